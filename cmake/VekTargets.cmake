@@ -1,0 +1,27 @@
+# Helpers shared by the folders' CMake files.
+
+# vek_test_folder(<name> LIBS <targets...>)
+# One GoogleTest executable for tests/<name>/, every *.cpp of the folder,
+# registered with CTest as a whole. The common test main gives each test a
+# fresh VEK_HOME and the offscreen Qt platform.
+function(vek_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  string(REPLACE "/" "_" target "test_${name}")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE vektestmain ${ARG_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    VEK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  add_test(NAME ${name} COMMAND ${target})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 900)
+endfunction()
+
+# vek_benchmark(<name> SOURCES <files...> LIBS <targets...>)
+# Google Benchmark executables: built with the tests, never run by CTest.
+function(vek_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+endfunction()
