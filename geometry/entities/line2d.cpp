@@ -28,6 +28,7 @@ double f2dLine::Length() const
 }
 
 // (0,0) -> (0,-1) gives 3π/2 = 4.71238898038469; (0,0) -> (1e-10,0) gives -1.0.
+// (0,0) -> (1,-1e-20) gives 0: its acos is exactly 0, and 2π - 0 would leave the range [0, 2π).
 double f2dLine::GetRadAng() const
 {
     double dx = endPt.x - startPt.x, dy = endPt.y - startPt.y;
@@ -35,9 +36,10 @@ double f2dLine::GetRadAng() const
         return -1.0;
     // Clamped so that rounding can never hand acos a value just outside [-1, 1].
     double k = std::clamp(dx / std::sqrt(dx * dx + dy * dy), -1.0, 1.0);
-    if (dy >= 0)
-        return std::acos(k);
-    return GEOM_2PI - std::acos(k);
+    double a = std::acos(k);
+    if (dy >= 0 || a == 0)
+        return a;
+    return GEOM_2PI - a;
 }
 
 // (5, 3) from (0,0) -> (10,0) is 3, from (10,0) -> (0,0) it is -3.
