@@ -12,7 +12,10 @@ f3dAtomLine::f3dAtomLine()
 {
 }
 
-int32_t f3dAtomLine::GetId() const { return id; }
+int32_t f3dAtomLine::GetId() const
+{
+    return id;
+}
 
 f3dAtomLine::operator f3dLine() const
 {

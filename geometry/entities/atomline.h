@@ -6,13 +6,13 @@
 // No header. The links belong to the line list; the two points are owned elsewhere (a body's or
 // face's point list), never by the edge.
 struct f3dAtomLine {
-    int32_t id;         // edge identifier, handed out by the line list
-    f3dAtomLine* next;  // links, owned by the line list
+    int32_t id; // edge identifier, handed out by the line list
+    f3dAtomLine* next; // links, owned by the line list
     f3dAtomLine* prev;
-    f3dPoint* pStart;   // the edge's end points
+    f3dPoint* pStart; // the edge's end points
     f3dPoint* pEnd;
-    int32_t feature;    // carried into the feature of the converted f3dLine
-    uint8_t flag;       // 1 for an edge appended from two point pointers
+    int32_t feature; // carried into the feature of the converted f3dLine
+    uint8_t flag; // 1 for an edge appended from two point pointers
 
     // id, links and point pointers 0; feature and flag 0 as well.
     f3dAtomLine();

@@ -33,7 +33,10 @@ f3dCircle::f3dCircle()
     atom_type = ATOM_CIRCLE;
 }
 
-int f3dCircle::GetRect(f3dRect*) const { return 0; }
+int f3dCircle::GetRect(f3dRect*) const
+{
+    return 0;
+}
 
 f2dArc::f2dArc()
     : angle(0)
@@ -73,6 +76,12 @@ f2dEllipse::f2dEllipse()
     atom_type = ATOM_ELLIPSE;
 }
 
-f3dEllipse::f3dEllipse() { atom_type = ATOM_ELLIPSE; }
+f3dEllipse::f3dEllipse()
+{
+    atom_type = ATOM_ELLIPSE;
+}
 
-int f3dEllipse::GetRect(f3dRect*) const { return 0; }
+int f3dEllipse::GetRect(f3dRect*) const
+{
+    return 0;
+}

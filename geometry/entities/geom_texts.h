@@ -1,4 +1,5 @@
-// The texts the geometry libraries throw, as plain character strings, for an invalid definition or a bad index.
+// The texts the geometry libraries throw, as plain character strings, for an invalid definition or a bad
+// index.
 #pragma once
 
 // Every geometry failure is thrown as `const char*` (throw GEOM_TEXT_...); callers catch `const char*`.

@@ -106,4 +106,7 @@ int f2dLine::IntWith2dLine(const f2dLine& other, double& x, double& y) const
     return 1;
 }
 
-f2dRay::f2dRay() { atom_type = ATOM_RAY; }
+f2dRay::f2dRay()
+{
+    atom_type = ATOM_RAY;
+}

@@ -5,7 +5,10 @@
 
 #include "geometry/entities/geom_texts.h"
 
-f3dLine::f3dLine() { atom_type = ATOM_LINE; }
+f3dLine::f3dLine()
+{
+    atom_type = ATOM_LINE;
+}
 
 f3dLine::f3dLine(const f3dPoint& start, const f3dPoint& end)
     : startPt(start)
@@ -72,4 +75,7 @@ f3dPoint f3dLine::SnapPerp(const f3dPoint& pt, double* dist) const
     return pt + m * h;
 }
 
-f3dRay::f3dRay() { atom_type = ATOM_RAY; }
+f3dRay::f3dRay()
+{
+    atom_type = ATOM_RAY;
+}

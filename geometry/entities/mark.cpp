@@ -57,7 +57,10 @@ void CMark::CreateMark(int size_, const f2dPoint& centre)
         line_count = n;
 }
 
-int CMark::GetLineN() const { return line_count; }
+int CMark::GetLineN() const
+{
+    return line_count;
+}
 
 void CMark::GetLine(f2dLine* out, int i) const
 {

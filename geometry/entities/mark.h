@@ -16,10 +16,10 @@ struct CMark {
 
     f2dLine line[MAX_LINE]; // the figure's plane lines; the first line_count are valid
     int32_t line_count;
-    int32_t size;  // half-size of the figure, set by the display server
-    int32_t id;    // the model object it marks
-    f3dPoint pos;  // place in space
-    int32_t kind;  // MARK_*
+    int32_t size; // half-size of the figure, set by the display server
+    int32_t id; // the model object it marks
+    f3dPoint pos; // place in space
+    int32_t kind; // MARK_*
     int32_t flag;
 
     // 16 lines as from f2dLine(), pos zero, kind 2, flag 1, line_count, size and id 0.

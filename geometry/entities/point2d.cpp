@@ -24,7 +24,10 @@ void f2dPoint::Set(double x_, double y_)
 }
 
 // (1, 2) * (3, 4) = 11.
-double f2dPoint::operator*(const f2dPoint& other) const { return x * other.x + y * other.y; }
+double f2dPoint::operator*(const f2dPoint& other) const
+{
+    return x * other.x + y * other.y;
+}
 
 // Only the coordinates and the type code come from the space point: a point with id 7 assigned
 // from (1, 2, 3) with id 9 becomes (1, 2) and keeps id 7.

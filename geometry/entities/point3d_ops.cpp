@@ -6,11 +6,20 @@
 #include "geometry/entities/geom_texts.h"
 #include "geometry/entities/tolerances.h"
 
-f3dPoint operator+(const f3dPoint& a, const f3dPoint& b) { return f3dPoint(a.x + b.x, a.y + b.y, a.z + b.z); }
+f3dPoint operator+(const f3dPoint& a, const f3dPoint& b)
+{
+    return f3dPoint(a.x + b.x, a.y + b.y, a.z + b.z);
+}
 
-f3dPoint operator-(const f3dPoint& a, const f3dPoint& b) { return f3dPoint(a.x - b.x, a.y - b.y, a.z - b.z); }
+f3dPoint operator-(const f3dPoint& a, const f3dPoint& b)
+{
+    return f3dPoint(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
-f3dPoint operator-(const f3dPoint& a) { return f3dPoint(-a.x, -a.y, -a.z); }
+f3dPoint operator-(const f3dPoint& a)
+{
+    return f3dPoint(-a.x, -a.y, -a.z);
+}
 
 // (1, 0, 0) ^ (0, 1, 0) = (0, 0, 1).
 f3dPoint operator^(const f3dPoint& a, const f3dPoint& b)
@@ -18,13 +27,25 @@ f3dPoint operator^(const f3dPoint& a, const f3dPoint& b)
     return f3dPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-double operator*(const f3dPoint& a, const f3dPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double operator*(const f3dPoint& a, const f3dPoint& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
-f3dPoint operator*(double k, const f3dPoint& a) { return f3dPoint(a.x * k, a.y * k, a.z * k); }
+f3dPoint operator*(double k, const f3dPoint& a)
+{
+    return f3dPoint(a.x * k, a.y * k, a.z * k);
+}
 
-f3dPoint operator*(int k, const f3dPoint& a) { return static_cast<double>(k) * a; }
+f3dPoint operator*(int k, const f3dPoint& a)
+{
+    return static_cast<double>(k) * a;
+}
 
-f3dPoint operator*(short k, const f3dPoint& a) { return static_cast<double>(k) * a; }
+f3dPoint operator*(short k, const f3dPoint& a)
+{
+    return static_cast<double>(k) * a;
+}
 
 f3dPoint operator/(const f3dPoint& a, double k)
 {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-f2dRect::f2dRect() { atom_type = ATOM_RECT; }
+f2dRect::f2dRect()
+{
+    atom_type = ATOM_RECT;
+}
 
 void f2dRect::SetRect(const f2dPoint& a, const f2dPoint& b)
 {
@@ -21,9 +24,15 @@ void f2dRect::NormalizeRect()
     endPt.Set(x2, y2);
 }
 
-double f2dRect::Width() const { return std::fabs(endPt.x - startPt.x); }
+double f2dRect::Width() const
+{
+    return std::fabs(endPt.x - startPt.x);
+}
 
-double f2dRect::Height() const { return std::fabs(startPt.y - endPt.y); }
+double f2dRect::Height() const
+{
+    return std::fabs(startPt.y - endPt.y);
+}
 
 // Bounds included: (10, 5) lies in (0,0)-(10,10).
 int f2dRect::PtInRect(const f2dPoint& pt) const
@@ -46,7 +55,10 @@ int f2dRect::IntersWithLine(const f2dLine& line) const
     return 0;
 }
 
-f3dRect::f3dRect() { atom_type = ATOM_RECT; }
+f3dRect::f3dRect()
+{
+    atom_type = ATOM_RECT;
+}
 
 void f3dRect::SetRect(const f3dPoint& a, const f3dPoint& b)
 {
@@ -56,6 +68,12 @@ void f3dRect::SetRect(const f3dPoint& a, const f3dPoint& b)
 
 void f3dRect::NormalizeRect() { }
 
-double f3dRect::Width() const { return std::fabs(endPt.x - startPt.x); }
+double f3dRect::Width() const
+{
+    return std::fabs(endPt.x - startPt.x);
+}
 
-double f3dRect::Height() const { return std::fabs(startPt.y - endPt.y); }
+double f3dRect::Height() const
+{
+    return std::fabs(startPt.y - endPt.y);
+}

@@ -3,7 +3,10 @@
 
 #include <cfloat>
 
-SCOPE_STRU::SCOPE_STRU() { ClearScope(); }
+SCOPE_STRU::SCOPE_STRU()
+{
+    ClearScope();
+}
 
 void SCOPE_STRU::ClearScope()
 {
@@ -37,13 +40,25 @@ bool SCOPE_STRU::IsIntersWith(const SCOPE_STRU& o) const
         && fMaxZ > o.fMinZ;
 }
 
-static double Extent(double lo, double hi) { return hi - lo > 0 ? hi - lo : 0; }
+static double Extent(double lo, double hi)
+{
+    return hi - lo > 0 ? hi - lo : 0;
+}
 
-double SCOPE_STRU::wide() const { return Extent(fMinX, fMaxX); }
+double SCOPE_STRU::wide() const
+{
+    return Extent(fMinX, fMaxX);
+}
 
-double SCOPE_STRU::high() const { return Extent(fMinY, fMaxY); }
+double SCOPE_STRU::high() const
+{
+    return Extent(fMinY, fMaxY);
+}
 
-double SCOPE_STRU::depth() const { return Extent(fMinZ, fMaxZ); }
+double SCOPE_STRU::depth() const
+{
+    return Extent(fMinZ, fMaxZ);
+}
 
 // Of the empty box: (DBL_MAX + -DBL_MAX) / 2 = 0 on every axis.
 void SCOPE_STRU::centre(double* x, double* y, double* z) const

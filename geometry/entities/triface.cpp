@@ -1,7 +1,10 @@
 // The triangle face and its unit normal.
 #include "geometry/entities/triface.h"
 
-f3dTriFace::f3dTriFace() { atom_type = ATOM_TRIFACE; }
+f3dTriFace::f3dTriFace()
+{
+    atom_type = ATOM_TRIFACE;
+}
 
 // (0,0,0), (1,0,0), (0,1,0): d1 = (1,0,0), d2 = (-1,1,0), d1 ^ d2 = (0,0,1).
 f3dPoint f3dTriFace::CalNorm() const

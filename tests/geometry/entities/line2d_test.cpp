@@ -8,7 +8,10 @@
 
 namespace {
 
-f2dLine Line(double x1, double y1, double x2, double y2) { return f2dLine(f2dPoint(x1, y1), f2dPoint(x2, y2)); }
+f2dLine Line(double x1, double y1, double x2, double y2)
+{
+    return f2dLine(f2dPoint(x1, y1), f2dPoint(x2, y2));
+}
 
 } // namespace
 
@@ -34,7 +37,10 @@ TEST(Line2d, Constructors)
     EXPECT_EQ(ray.vec.x, 0);
 }
 
-TEST(Line2d, Length) { EXPECT_DOUBLE_EQ(Line(1, 1, 4, 5).Length(), 5); }
+TEST(Line2d, Length)
+{
+    EXPECT_DOUBLE_EQ(Line(1, 1, 4, 5).Length(), 5);
+}
 
 TEST(Line2d, GetRadAng)
 {
@@ -84,9 +90,9 @@ TEST(Line2d, IntWith2dLine)
         { Line(10, -5, 10, 5), 2, 10, 0 },
         { Line(20, -5, 20, 5), -2, 20, 0 },
         { Line(0, 5, 0, -5), 2, 0, 0 },
-        { Line(3, 0, 3, 7), 2, 3, 0 },   // the other's start touches this line
-        { Line(3, 7, 3, 0), 2, 3, 0 },   // the other's end touches this line
-        { Line(5, 1, 5, 9), -2, 5, 0 },  // outside the other segment
+        { Line(3, 0, 3, 7), 2, 3, 0 }, // the other's start touches this line
+        { Line(3, 7, 3, 0), 2, 3, 0 }, // the other's end touches this line
+        { Line(5, 1, 5, 9), -2, 5, 0 }, // outside the other segment
         { Line(-5, -5, -5, 5), -2, -5, 0 },
     };
     f2dLine base = Line(0, 0, 10, 0);

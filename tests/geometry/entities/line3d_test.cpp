@@ -7,7 +7,10 @@
 
 namespace {
 
-f3dLine XAxis() { return f3dLine(f3dPoint(0, 0, 0), f3dPoint(10, 0, 0)); }
+f3dLine XAxis()
+{
+    return f3dLine(f3dPoint(0, 0, 0), f3dPoint(10, 0, 0));
+}
 
 } // namespace
 

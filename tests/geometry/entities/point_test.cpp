@@ -186,8 +186,8 @@ TEST(Point3d, NewValuesGetFreshHeaders)
     f3dPoint a(1, 2, 3), b(4, 5, 6);
     Dirty(a);
     Dirty(b);
-    const f3dPoint results[] = { a + b, a - b, -a, a ^ b, a * 2.0, a * 2, a * short(2), 2.0 * a, 2 * a,
-        short(2) * a, a / 2.0 };
+    const f3dPoint results[]
+        = { a + b, a - b, -a, a ^ b, a * 2.0, a * 2, a * short(2), 2.0 * a, 2 * a, short(2) * a, a / 2.0 };
     for (const f3dPoint& r : results)
         ExpectFreshPointHeader(r);
 }

@@ -64,7 +64,8 @@ TEST(Scope, IntersectionIsStrict)
     struct Case {
         double lo, hi;
         bool meets;
-    } cases[] = { { 1, 2, false }, { 0.5, 2, true }, { -3, 0, false }, { 0.25, 0.75, true }, { 2, 3, false } };
+    } cases[]
+        = { { 1, 2, false }, { 0.5, 2, true }, { -3, 0, false }, { 0.25, 0.75, true }, { 2, 3, false } };
     SCOPE_STRU unit = Box(0, 1);
     for (const Case& c : cases) {
         EXPECT_EQ(unit.IsIntersWith(Box(c.lo, c.hi)), c.meets) << c.lo << ".." << c.hi;

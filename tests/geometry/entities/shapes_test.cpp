@@ -11,7 +11,10 @@
 
 namespace {
 
-f2dLine Line(double x1, double y1, double x2, double y2) { return f2dLine(f2dPoint(x1, y1), f2dPoint(x2, y2)); }
+f2dLine Line(double x1, double y1, double x2, double y2)
+{
+    return f2dLine(f2dPoint(x1, y1), f2dPoint(x2, y2));
+}
 
 f2dRect Rect(double x1, double y1, double x2, double y2)
 {
@@ -125,11 +128,8 @@ TEST(Arc, RadiusAndEndPoint)
     struct Case {
         double sx, sy, cx, cy, angle, ex, ey;
     } cases[] = {
-        { 10, 0, 0, 0, M_PI / 2, 0, 10 },
-        { 15, 5, 5, 5, M_PI / 2, 5, 15 },
-        { 10, 0, 0, 0, M_PI, -10, 0 },
-        { 0, -10, 0, 0, M_PI / 2, 10, 0 },
-        { 5, 5, 5, 5, 1.0, 5, 5 }, // radius 0 ends at the centre
+        { 10, 0, 0, 0, M_PI / 2, 0, 10 }, { 15, 5, 5, 5, M_PI / 2, 5, 15 }, { 10, 0, 0, 0, M_PI, -10, 0 },
+        { 0, -10, 0, 0, M_PI / 2, 10, 0 }, { 5, 5, 5, 5, 1.0, 5, 5 }, // radius 0 ends at the centre
     };
     for (const Case& c : cases) {
         f2dArc arc;
