@@ -1,0 +1,326 @@
+// CArchive: raw and typed reads and writes, the string length prefix, and file commit.
+#include "platform/archive.h"
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+#include <bit>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16)
+        | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The plain (not wide) length forms.
+PrefixStatus DecodePlain(const uint8_t* data, size_t available, uint32_t& length, size_t& used, bool& wideMark)
+{
+    wideMark = false;
+    if (available < 1)
+        return PrefixStatus::truncated;
+    if (data[0] < 0xFF) {
+        length = data[0];
+        used = 1;
+        return PrefixStatus::ok;
+    }
+    if (available < 3)
+        return PrefixStatus::truncated;
+    uint16_t word = Le16(data + 1);
+    if (word == 0xFFFE) {
+        wideMark = true;
+        used = 3;
+        return PrefixStatus::ok;
+    }
+    if (word < 0xFFFF) {
+        length = word;
+        used = 3;
+        return PrefixStatus::ok;
+    }
+    if (available < 7)
+        return PrefixStatus::truncated;
+    length = Le32(data + 3);
+    used = 7;
+    return PrefixStatus::ok;
+}
+
+[[noreturn]] void ThrowEndOfFile() { throw CArchiveException(CArchiveException::endOfFile, "文件意外结束,数据不完整"); }
+
+[[noreturn]] void ThrowBadText()
+{
+    throw CArchiveException(CArchiveException::badFormat, "文件中的文字编码有误,数据可能已损坏");
+}
+
+} // namespace
+
+size_t EncodeStringLengthPrefix(uint32_t length, uint8_t out[kMaxStringLengthPrefix])
+{
+    if (length < 0xFF) {
+        out[0] = static_cast<uint8_t>(length);
+        return 1;
+    }
+    out[0] = 0xFF;
+    if (length < 0xFFFE) {
+        out[1] = static_cast<uint8_t>(length);
+        out[2] = static_cast<uint8_t>(length >> 8);
+        return 3;
+    }
+    out[1] = 0xFF;
+    out[2] = 0xFF;
+    for (int i = 0; i < 4; ++i)
+        out[3 + i] = static_cast<uint8_t>(length >> (8 * i));
+    return 7;
+}
+
+void AppendStringLengthPrefix(std::vector<uint8_t>& out, uint32_t length)
+{
+    uint8_t prefix[kMaxStringLengthPrefix];
+    size_t n = EncodeStringLengthPrefix(length, prefix);
+    out.insert(out.end(), prefix, prefix + n);
+}
+
+PrefixStatus DecodeStringLengthPrefix(const uint8_t* data, size_t available, StringLengthPrefix& prefix)
+{
+    uint32_t length = 0;
+    size_t used = 0;
+    bool wideMark = false;
+    PrefixStatus status = DecodePlain(data, available, length, used, wideMark);
+    if (status != PrefixStatus::ok)
+        return status;
+    if (!wideMark) {
+        prefix = {length, false, used};
+        return PrefixStatus::ok;
+    }
+    size_t inner = 0;
+    status = DecodePlain(data + used, available - used, length, inner, wideMark);
+    if (status != PrefixStatus::ok)
+        return status;
+    if (wideMark)
+        return PrefixStatus::malformed;
+    prefix = {length, true, used + inner};
+    return PrefixStatus::ok;
+}
+
+CArchive::CArchive(Mode mode) : m_mode(mode) {}
+
+CArchive::CArchive(std::span<const uint8_t> bytes) : m_mode(load), m_data(bytes.begin(), bytes.end()) {}
+
+CArchive::CArchive(std::vector<uint8_t>&& bytes) : m_mode(load), m_data(std::move(bytes)) {}
+
+CArchive::CArchive(Mode mode, const std::filesystem::path& path) : m_mode(mode), m_isFile(true), m_path(path)
+{
+    if (mode == load) {
+        std::string error;
+        if (!ReadWholeFile(path, m_data, &error))
+            throw CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s", path.string()));
+    }
+}
+
+CArchive::~CArchive()
+{
+    if (m_closed || !m_isFile || m_mode != store)
+        return;
+    if (std::uncaught_exceptions() > 0)
+        return; // a save that failed part-way leaves the old file
+    WriteFileAtomically(m_path, m_data);
+}
+
+void CArchive::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_isFile && m_mode == store) {
+        std::string error;
+        if (!WriteFileAtomically(m_path, m_data, &error))
+            throw CArchiveException(CArchiveException::writeFailed,
+                                    FormatText("文件%s写入失败(%s)", m_path.string(), error));
+    }
+}
+
+void CArchive::Abort() { m_closed = true; }
+
+void CArchive::RequireLoading() const
+{
+    if (m_mode != load)
+        throw CArchiveException(CArchiveException::writeOnly, "试图从写入中的文档读取数据");
+}
+
+void CArchive::RequireStoring() const
+{
+    if (m_mode != store)
+        throw CArchiveException(CArchiveException::readOnly, "试图向只读的文档写入数据");
+}
+
+void CArchive::Write(const void* data, size_t n)
+{
+    RequireStoring();
+    if (n == 0)
+        return;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    m_data.insert(m_data.end(), p, p + n);
+    m_pos = m_data.size();
+}
+
+void CArchive::Read(void* data, size_t n)
+{
+    RequireLoading();
+    if (n > m_data.size() - m_pos)
+        ThrowEndOfFile();
+    if (n)
+        std::memcpy(data, m_data.data() + m_pos, n);
+    m_pos += n;
+}
+
+void CArchive::Skip(size_t n)
+{
+    RequireLoading();
+    if (n > m_data.size() - m_pos)
+        ThrowEndOfFile();
+    m_pos += n;
+}
+
+void CArchive::PatchBytes(uint64_t position, const void* data, size_t n)
+{
+    RequireStoring();
+    if (position > m_data.size() || n > m_data.size() - position)
+        throw CArchiveException(CArchiveException::generic, "试图改写文档中尚未写入的位置");
+    if (n)
+        std::memcpy(m_data.data() + position, data, n);
+}
+
+void CArchive::PatchInt32(uint64_t position, int32_t value)
+{
+    uint32_t u = static_cast<uint32_t>(value);
+    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                    static_cast<uint8_t>(u >> 24)};
+    PatchBytes(position, b, 4);
+}
+
+void CArchive::WriteFloat(float v) { WriteLE(std::bit_cast<uint32_t>(v)); }
+void CArchive::WriteDouble(double v) { WriteLE(std::bit_cast<uint64_t>(v)); }
+
+int8_t CArchive::ReadInt8()
+{
+    int8_t v;
+    Read(&v, 1);
+    return v;
+}
+
+uint8_t CArchive::ReadUInt8()
+{
+    uint8_t v;
+    Read(&v, 1);
+    return v;
+}
+
+float CArchive::ReadFloat() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
+double CArchive::ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
+
+void CArchive::WriteRawString(std::string_view bytes)
+{
+    if (bytes.size() > 0xFFFFFFFFu)
+        throw CArchiveException(CArchiveException::badFormat, "字符串太长,无法保存");
+    uint8_t prefix[kMaxStringLengthPrefix];
+    size_t n = EncodeStringLengthPrefix(static_cast<uint32_t>(bytes.size()), prefix);
+    Write(prefix, n);
+    Write(bytes.data(), bytes.size());
+}
+
+void CArchive::WriteString(const CString& text)
+{
+    std::string error;
+    std::optional<std::string> bytes = TryUtf8ToCp936(text.View(), &error);
+    if (!bytes)
+        throw CArchiveException(CArchiveException::badFormat,
+                                FormatText("文字\"%s\"中有不能保存的字符", text));
+    WriteRawString(*bytes);
+}
+
+uint32_t CArchive::ReadLengthPrefix(bool& wide)
+{
+    RequireLoading();
+    StringLengthPrefix prefix;
+    switch (DecodeStringLengthPrefix(m_data.data() + m_pos, m_data.size() - m_pos, prefix)) {
+    case PrefixStatus::ok:
+        break;
+    case PrefixStatus::truncated:
+        ThrowEndOfFile();
+    case PrefixStatus::malformed:
+        throw CArchiveException(CArchiveException::badFormat, "文件中的字符串格式有误,数据可能已损坏");
+    }
+    // The stated length is checked against what remains before anything is allocated.
+    uint64_t bytes = prefix.wide ? uint64_t{prefix.length} * 2 : prefix.length;
+    if (bytes > m_data.size() - m_pos - prefix.prefixBytes)
+        throw CArchiveException(CArchiveException::badFormat, "文件中的字符串长度超出文件范围,数据可能已损坏");
+    m_pos += prefix.prefixBytes;
+    wide = prefix.wide;
+    return prefix.length;
+}
+
+std::string CArchive::ReadRawString()
+{
+    bool wide = false;
+    uint32_t length = ReadLengthPrefix(wide);
+    size_t bytes = wide ? size_t{length} * 2 : length;
+    std::string out(reinterpret_cast<const char*>(m_data.data() + m_pos), bytes);
+    m_pos += bytes;
+    if (wide) {
+        try {
+            return Utf8ToCp936(Utf16LeToUtf8(out));
+        } catch (const CodePageError&) {
+            ThrowBadText();
+        }
+    }
+    return out;
+}
+
+CString CArchive::ReadString()
+{
+    bool wide = false;
+    uint32_t length = ReadLengthPrefix(wide);
+    size_t bytes = wide ? size_t{length} * 2 : length;
+    std::string_view stored(reinterpret_cast<const char*>(m_data.data() + m_pos), bytes);
+    m_pos += bytes;
+    try {
+        return CString(wide ? Utf16LeToUtf8(stored) : Cp936ToUtf8(stored));
+    } catch (const CodePageError&) {
+        ThrowBadText();
+    }
+}
+
+void CArchive::WriteFixedText(const CString& text, size_t width)
+{
+    if (width == 0)
+        return;
+    std::string error;
+    std::optional<std::string> bytes = TryUtf8ToCp936(text.View(), &error);
+    if (!bytes)
+        throw CArchiveException(CArchiveException::badFormat,
+                                FormatText("文字\"%s\"中有不能保存的字符", text));
+    bytes->resize(Cp936CharBoundary(*bytes, width - 1));
+    bytes->resize(width, '\0');
+    Write(bytes->data(), width);
+}
+
+CString CArchive::ReadFixedText(size_t width)
+{
+    RequireLoading();
+    if (width > m_data.size() - m_pos)
+        ThrowEndOfFile();
+    std::string_view field(reinterpret_cast<const char*>(m_data.data() + m_pos), width);
+    m_pos += width;
+    field = field.substr(0, std::min(field.find('\0'), field.size()));
+    if (std::optional<std::string> text = TryCp936ToUtf8(field))
+        return CString(std::move(*text));
+    // A writer that counted bytes may have cut the last character in half; that half goes.
+    size_t whole = Cp936CharBoundary(field, field.size());
+    if (whole < field.size())
+        if (std::optional<std::string> text = TryCp936ToUtf8(field.substr(0, whole)))
+            return CString(std::move(*text));
+    ThrowBadText();
+}
