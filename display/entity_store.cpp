@@ -1,0 +1,103 @@
+// Deletion of the selected entities, clearing of the selection and the entity scope.
+#include "display/entity_store.h"
+
+namespace {
+
+// Deletes the selected records of one list that the approval allows. After a deletion the index
+// stays where it is (the next record has moved into it) and one record fewer is left to visit.
+template <class T>
+int DeleteSelectedOf(CEntityList<T>& list, int32_t typeCode, const EntityDeleteApproval& approve)
+{
+    int deleted = 0;
+    int32_t n = list.GetNodeNum();
+    for (int32_t i = 0; i < n;) {
+        T* entity = list.GetByIndex(i);
+        if (entity->state != 0 && (!approve || approve(entity->id, typeCode) != 0)) {
+            list.DeleteAt(i);
+            --n;
+            ++deleted;
+        } else {
+            ++i;
+        }
+    }
+    return deleted;
+}
+
+template <class T>
+int ClearSelectionOf(CEntityList<T>& list)
+{
+    int cleared = 0;
+    for (T* entity = list.GetFirst(); entity; entity = list.GetNext()) {
+        if (entity->state != 0) {
+            entity->state = 0;
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+} // namespace
+
+int CEntityStore::DeleteSelected(const EntityDeleteApproval& approve)
+{
+    int deleted = DeleteSelectedOf(buffer.ptList, 0, approve);
+    deleted += DeleteSelectedOf(buffer.lineList, 1, approve);
+    deleted += DeleteSelectedOf(buffer.circleList, 3, approve);
+    deleted += DeleteSelectedOf(buffer.rectList, 7, approve);
+    return deleted;
+}
+
+int CEntityStore::ClearSelection()
+{
+    int cleared = ClearSelectionOf(buffer.ptList);
+    cleared += ClearSelectionOf(buffer.lineList);
+    cleared += ClearSelectionOf(buffer.circleList);
+    cleared += ClearSelectionOf(buffer.rectList);
+    return cleared;
+}
+
+void CEntityStore::ComputeScope(SCOPE_STRU& scope)
+{
+    scope.ClearScope();
+    bool any = false;
+    for (f3dPoint* pt = buffer.ptList.GetFirst(); pt; pt = buffer.ptList.GetNext()) {
+        scope.VerifyVertex(*pt);
+        any = true;
+    }
+    for (f3dLine* line = buffer.lineList.GetFirst(); line; line = buffer.lineList.GetNext()) {
+        scope.VerifyVertex(line->startPt);
+        scope.VerifyVertex(line->endPt);
+        any = true;
+    }
+    for (f3dCircle* circle = buffer.circleList.GetFirst(); circle; circle = buffer.circleList.GetNext()) {
+        double r = circle->radius;
+        const f3dPoint& c = circle->centre;
+        scope.VerifyVertex(f3dPoint(c.x - r, c.y - r, c.z - r));
+        scope.VerifyVertex(f3dPoint(c.x + r, c.y + r, c.z + r));
+        any = true;
+    }
+    for (f3dRect* rect = buffer.rectList.GetFirst(); rect; rect = buffer.rectList.GetNext()) {
+        scope.VerifyVertex(rect->startPt);
+        scope.VerifyVertex(rect->endPt);
+        any = true;
+    }
+    if (!any) {
+        if (scope.fMaxX - scope.fMinX <= 0) {
+            scope.fMinX = -250;
+            scope.fMaxX = 250;
+        }
+        if (scope.fMaxY - scope.fMinY <= 0) {
+            scope.fMinY = -250;
+            scope.fMaxY = 250;
+        }
+        return;
+    }
+    if (scope.fMaxX - scope.fMinX <= 0) {
+        scope.fMinX -= 250;
+        scope.fMaxX += 250;
+    }
+    if (scope.fMaxY - scope.fMinY <= 0) {
+        scope.fMinY -= 250;
+        scope.fMaxY += 250;
+    }
+}

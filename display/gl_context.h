@@ -1,0 +1,62 @@
+// Off-screen OpenGL context of the display server: EGL without a window, a frame buffer object the size of the host window, and the "swap" that hands each frame to the host.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class IHostWindow;
+
+// One rendering context with its own frame buffer object (RGBA8 colour, 24-bit depth).
+// The context is a compatibility-profile OpenGL context, so fixed-function drawing, display lists
+// and GLU work as they do on a window. Nothing here throws: a failed set-up is shown through the
+// message hook once and leaves the context invalid, and every later call then does nothing.
+class CGlContext {
+public:
+    CGlContext() = default;
+    ~CGlContext();
+    CGlContext(const CGlContext&) = delete;
+    CGlContext& operator=(const CGlContext&) = delete;
+
+    // Creates the context for the host and a frame buffer of its client size, and makes it current.
+    // Returns false (after showing the reason under the caption "OpenGL初始化") when OpenGL cannot be
+    // had; the server then draws nothing.
+    bool Create(IHostWindow* host);
+    bool IsValid() const { return m_context != nullptr && m_fbo != 0; }
+    IHostWindow* Host() const { return m_host; }
+
+    // Makes the context current on this thread and binds its frame buffer, following the host's
+    // client size first (a resized window gets a resized frame buffer). False when invalid.
+    bool MakeCurrent();
+    // No context is current on this thread afterwards.
+    static void ReleaseCurrent();
+
+    // Resizes the frame buffer (at least 1 × 1). The context must be current.
+    bool Resize(int width, int height);
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // The "swap": waits for the frame, reads it back, flips it to top-down rows and hands it to the
+    // host window's PresentFrame. The frame stays in the frame buffer and in LastFrame().
+    bool Swap();
+    // The last frame presented: rows top-down, 4 bytes a pixel (R, G, B, A).
+    const std::vector<uint8_t>& LastFrame() const { return m_frame; }
+
+    // Reads the frame buffer as tightly packed RGB bytes, bottom row first (pack alignment 1).
+    bool ReadRgb(std::vector<uint8_t>& rgb);
+
+private:
+    bool CreateFramebuffer(int width, int height);
+    void DestroyFramebuffer();
+
+    IHostWindow* m_host = nullptr;
+    void* m_display = nullptr;  // EGLDisplay
+    void* m_context = nullptr;  // EGLContext
+    void* m_surface = nullptr;  // EGLSurface: a 1 × 1 pbuffer, only on displays without surfaceless contexts
+    uint32_t m_fbo = 0;
+    uint32_t m_colour = 0;      // renderbuffer RGBA8
+    uint32_t m_depth = 0;       // renderbuffer DEPTH_COMPONENT24
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_frame;
+    std::vector<uint8_t> m_readBack;
+};

@@ -1,0 +1,252 @@
+// The frame of the display server: clear, lighting, projection, wireframe or compiled solids, axes and the swap; and the display-list records.
+#include "display/renderer.h"
+
+#include "display/entity_store.h"
+#include "display/gl_report.h"
+#include "display/render_internal.h"
+#include "geometry/algorithms/ucs_funcs.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+// Every axis of the box has a positive extent (glOrtho refuses the others).
+bool IsUsableBox(const SCOPE_STRU& box)
+{
+    return box.fMaxX > box.fMinX && box.fMaxY > box.fMinY && box.fMaxZ > box.fMinZ;
+}
+
+void SetThousandBox(SCOPE_STRU& scope)
+{
+    scope.fMinX = scope.fMinY = scope.fMinZ = -1000;
+    scope.fMaxX = scope.fMaxY = scope.fMaxZ = 1000;
+}
+
+} // namespace
+
+namespace render {
+
+void ColorOf(uint32_t colorRef, float rgb[3])
+{
+    rgb[0] = static_cast<float>(colorRef & 0xFF) / 255.0f;
+    rgb[1] = static_cast<float>((colorRef >> 8) & 0xFF) / 255.0f;
+    rgb[2] = static_cast<float>((colorRef >> 16) & 0xFF) / 255.0f;
+}
+
+void SetColor(uint32_t colorRef)
+{
+    float rgb[3];
+    ColorOf(colorRef, rgb);
+    glColor3fv(rgb);
+}
+
+std::string ThrownText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const char* text) {
+        return text ? text : "";
+    } catch (const std::string& text) {
+        return text;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
+
+uint16_t StipplePattern(int32_t penStyle)
+{
+    switch (penStyle) {
+    case 1:
+        return 0x0F0F;
+    case 3:
+        return 0xF93F;
+    case 4:
+        return 0xFABF;
+    default:
+        return 0xFFFF;
+    }
+}
+
+} // namespace render
+
+CFrameView::CFrameView()
+{
+    LoadDefaultUCS(&displayUcs);
+    displayUcs.origin.Set(0, 0, 0);
+    LoadDefaultUCS(&workUcs);
+    workUcs.origin.Set(0, 0, 0);
+}
+
+void CDisplayList::Begin(bool execute)
+{
+    GLint current = 0;
+    glGetIntegerv(GL_LIST_INDEX, &current); // read as the original does; not used further
+    (void)current;
+    if (name == 0)
+        name = glGenLists(1);
+    if (name != 0)
+        glNewList(name, execute ? GL_COMPILE_AND_EXECUTE : GL_COMPILE);
+}
+
+void CDisplayList::End()
+{
+    GLint current = 0;
+    glGetIntegerv(GL_LIST_INDEX, &current);
+    if (name != 0 && static_cast<uint32_t>(current) == name)
+        glEndList();
+}
+
+void CDisplayList::Call() const
+{
+    if (name == 0)
+        return;
+    if (pushAttributes) {
+        glPushMatrix();
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+    }
+    glCallList(name);
+    if (pushAttributes) {
+        glPopAttrib();
+        glPopMatrix();
+    }
+}
+
+void CDisplayList::Delete()
+{
+    if (name != 0)
+        glDeleteLists(name, 1);
+}
+
+CRenderer::~CRenderer()
+{
+    if (m_context.IsValid() && m_context.MakeCurrent()) {
+        solidList.Delete();
+        outlineList.Delete();
+    }
+    // The context's own destructor leaves no context current.
+}
+
+bool CRenderer::Init(IHostWindow* host)
+{
+    return m_context.Create(host);
+}
+
+void CRenderer::InitDisplayState()
+{
+    if (!m_context.MakeCurrent())
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearDepth(1.0);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void CRenderer::SetupLighting()
+{
+    static const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    static const GLfloat diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
+    static const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
+    static const GLfloat position[] = {0.0f, 0.0f, 5.0f, 0.0f}; // directional, along the view axis
+    static const GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    // Set under an identity model-view matrix, so the light stays fixed to the eye.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 25.0f);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, modelAmbient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glShadeModel(GL_SMOOTH);
+}
+
+void CRenderer::SetupProjection(const CFrameView& view, CFrameMatrices& matrices)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMultMatrixd(view.rotation);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // An empty or flat view box (before the first zoom) would give glOrtho an error or infinities;
+    // the projection then stays the identity.
+    const SCOPE_STRU& box = view.viewBox;
+    if (IsUsableBox(box))
+        glOrtho(box.fMinX, box.fMaxX, box.fMinY, box.fMaxY, box.fMinZ, box.fMaxZ);
+    glViewport(view.clientLeft, view.clientTop, view.clientRight - view.clientLeft,
+               view.clientBottom - view.clientTop);
+    glGetDoublev(GL_PROJECTION_MATRIX, matrices.projection);
+    if (matrices.captureModelView) {
+        glGetDoublev(GL_MODELVIEW_MATRIX, matrices.modelView);
+        matrices.captureModelView = 0;
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+bool CRenderer::RenderFrame(const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope,
+                            CFrameMatrices& matrices)
+{
+    if (!m_context.MakeCurrent())
+        return false;
+    float back[3];
+    render::ColorOf(view.backColor, back);
+    glClearColor(back[0], back[1], back[2], 1.0f);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    SetupLighting();
+    if (view.displayMode == 0 || view.wireOverSolid) {
+        glDisable(GL_LIGHTING);
+        store.ComputeScope(entityScope);
+        if (!(entityScope.fMaxX - entityScope.fMinX > 1e-9))
+            SetThousandBox(entityScope);
+        SetupProjection(view, matrices);
+        render::DrawWireframe(view, store);
+    }
+    if (view.displayMode == 2) {
+        glEnable(GL_LIGHTING);
+        SetupProjection(view, matrices);
+        solidList.Call();
+    }
+    if (view.showWorkUcs)
+        render::DrawWorkUcsAxes(view);
+    if (view.showAxes)
+        render::DrawRotationAxes(view);
+    glFlush();
+    return m_context.Swap();
+}
+
+void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STRU& entityScope)
+{
+    faceFill = 1;
+    entityScope.ClearScope();
+    bool current = m_context.MakeCurrent();
+    CDisplayList& list = faceFill ? solidList : outlineList;
+    if (current)
+        list.Begin(false);
+    // The host's callback draws through DrawBody, which keeps a geometry text inside its body;
+    // whatever else escapes the callback is shown, and the list is still ended.
+    try {
+        if (drawSolids)
+            drawSolids();
+    } catch (...) {
+        std::string text = render::ThrownText(std::current_exception());
+        if (!text.empty())
+            ShowGlMessage(text, kGlTessCaption);
+    }
+    if (current)
+        list.End();
+    if (!(entityScope.fMaxX - entityScope.fMinX > 1e-9))
+        SetThousandBox(entityScope);
+}
