@@ -1,0 +1,101 @@
+// Index from handle to list node beside a handle list, so lookups by handle need no walk.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+// Kept by `CHandleList` for element types that carry a handle. It answers "the first
+// element whose handle is h" exactly as a walk from the head would, under one rule:
+// nodes are indexed lazily, at the first lookup after they were appended, so a handle
+// set right after appending (the list's `Add`, a serialiser reading the stored handle)
+// is the one indexed. Code that changes the handle of an element that may already have
+// been looked up calls the list's `ReindexHandles`. A hit whose element has since changed
+// its handle is noticed and repaired by a rebuild.
+template <class Node>
+class CHandleIndex {
+public:
+    void Appended(Node* node)
+    {
+        node->indexed = false;
+        if (!m_rebuild)
+            m_pending.push_back(node);
+    }
+
+    // Called before the node is unlinked and freed.
+    void Removed(Node* node)
+    {
+        if (m_rebuild)
+            return;
+        if (!node->indexed) {
+            Invalidate();  // it still sits in the pending queue; cheaper to rebuild later
+            return;
+        }
+        auto it = m_map.find(node->indexedHandle);
+        if (it != m_map.end() && it->second == node) {
+            m_map.erase(it);
+            if (m_duplicates)
+                Invalidate();  // a later element with the same handle must take its place
+        }
+    }
+
+    void Clear()
+    {
+        m_map.clear();
+        m_pending.clear();
+        m_rebuild = false;
+        m_duplicates = false;
+    }
+
+    void Invalidate()
+    {
+        m_rebuild = true;
+        m_pending.clear();
+    }
+
+    // The first node from head whose element has handle h, or null.
+    Node* Find(uint32_t h, Node* head)
+    {
+        Update(head);
+        auto it = m_map.find(h);
+        if (it == m_map.end())
+            return nullptr;
+        if (it->second->data.handle == h)
+            return it->second;
+        Invalidate();  // the element was renamed after it was indexed
+        Update(head);
+        it = m_map.find(h);
+        return it == m_map.end() ? nullptr : it->second;
+    }
+
+private:
+    void Update(Node* head)
+    {
+        if (m_rebuild) {
+            m_map.clear();
+            m_duplicates = false;
+            m_rebuild = false;
+            for (Node* n = head; n; n = n->next)
+                Index(n);
+        } else {
+            // Pending nodes were appended at the tail in this order, so every entry
+            // already in the map belongs to an earlier element: the first one wins.
+            for (Node* n : m_pending)
+                Index(n);
+        }
+        m_pending.clear();
+    }
+
+    void Index(Node* n)
+    {
+        n->indexed = true;
+        n->indexedHandle = n->data.handle;
+        if (!m_map.try_emplace(n->indexedHandle, n).second)
+            m_duplicates = true;
+    }
+
+    std::unordered_map<uint32_t, Node*> m_map;
+    std::vector<Node*> m_pending;
+    bool m_rebuild = false;
+    bool m_duplicates = false;
+};
