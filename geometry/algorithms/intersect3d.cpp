@@ -102,6 +102,8 @@ int Int3dpl(f3dLine a, f3dLine b, f3dPoint& p)
     return code;
 }
 
+// The ray is carried as the segment from its base to 100 units along it. (0,0,0) -> (10,0,0) and
+// the ray from (5, -5, 5e-9) along (0, 2, 0) meet at (5, 0, 0): code 1.
 int Int3dlr(f3dLine a, f3dRay r, f3dPoint& p)
 {
     f3dPoint dir = r.vec;
@@ -162,6 +164,8 @@ int Int3dll(const f3dAtomLine& a, const f3dAtomLine& b, f3dPoint& p)
     return Int3dll(*a.pStart, *a.pEnd, *b.pStart, *b.pEnd, p);
 }
 
+// (0,0,0) -> (10,0,0) and (40,-1,0) -> (40,1,0) are perpendicular and their lines meet at
+// (40, 0, 0), outside the first segment: 1. Lifted 1 mm in z they no longer meet: 0.
 int IsPerpToLine(f3dLine a, f3dLine b, f3dPoint& p, double tol)
 {
     f3dPoint da = a.endPt - a.startPt;

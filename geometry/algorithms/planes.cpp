@@ -27,8 +27,11 @@ int Int3dlf(f3dPoint* out, f3dPoint linePoint, f3dPoint lineDir, f3dPoint planeP
     ucs.axis_x = across ^ ucs.axis_z;
     normalize(ucs.axis_x);
     ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
-    vector_trans(lineDir, ucs, 0);
-    coord_trans(linePoint, ucs, 0);
+    // The system is orthogonal by construction; should rounding ever make it unusable, the line
+    // is reported as not meeting the plane rather than divided by a stale direction.
+    if (!vector_trans(lineDir, ucs, 0) || !coord_trans(linePoint, ucs, 0) || lineDir.z == 0) {
+        return 0;
+    }
     f3dPoint hit = linePoint - lineDir * (linePoint.z / lineDir.z);
     coord_trans(hit, ucs, 1);
     if (out != nullptr) {

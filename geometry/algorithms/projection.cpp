@@ -28,6 +28,7 @@ UCS_STRU PlaneSystem(f3dPoint base, f3dPoint norm)
 
 } // namespace
 
+// (1, 2, 3) against the normal (0, 0, 7) becomes (1, 2, 0); (1, 1, 0) against (1, 1, 0) becomes zero.
 int project_vector(f3dPoint& v, f3dPoint norm)
 {
     UCS_STRU ucs = PlaneSystem(f3dPoint(0, 0, 0), norm);
@@ -37,6 +38,7 @@ int project_vector(f3dPoint& v, f3dPoint norm)
     return 1;
 }
 
+// (1, 2, 3) onto the plane through (0, 0, 10) with normal (0, 0, -1) becomes (1, 2, 10).
 int project_point(f3dPoint& p, f3dPoint base, f3dPoint norm)
 {
     UCS_STRU ucs = PlaneSystem(base, norm);

@@ -44,7 +44,8 @@ int Tang2dpc(f2dPoint p, f2dCircle c, f2dPoint hint, f2dPoint& tangentPoint)
     return 1;
 }
 
-// The tangent to the arc's full circle, kept when it lies on the arc.
+// The tangent to the arc's full circle, kept when it lies on the arc. From (2, 0) to the upper half
+// of the unit circle, (0.5, sqrt 0.75) is kept; the lower tangent point (0.5, -sqrt 0.75) is not.
 int Tang2dpa(f2dPoint p, f2dArc a, f2dPoint hint, f2dPoint& tangentPoint)
 {
     f2dCircle circle(a.Radius(), a.centre.x, a.centre.y);

@@ -83,6 +83,25 @@ TEST(Int3dll, EndPointIsExactAndFormsAgree)
     EXPECT_EQ(Int3dll(ea, loose, r), -1);
 }
 
+TEST(Int3dll, SecondSegmentEnds)
+{
+    // A T-junction in a tilted plane: b starts on a, at 0.37 of its length. The reported point is
+    // b's start exactly.
+    f3dPoint a1(0.1, 0.2, 0.3), a2(1.7, -2.9, 3.3);
+    f3dPoint b1 = a1 + (a2 - a1) * 0.37;
+    f3dPoint b2 = b1 + ((a2 - a1) ^ f3dPoint(0, 0, 1));
+    f3dPoint p;
+    ASSERT_EQ(Int3dll(a1, a2, b1, b2, p), 2);
+    EXPECT_EQ(p.x, b1.x);
+    EXPECT_EQ(p.y, b1.y);
+    EXPECT_EQ(p.z, b1.z);
+
+    // Skew by 1 mm with b's start above a: the point is b's start moved into a's plane.
+    p = kSentinel;
+    EXPECT_EQ(Int3dll(f3dPoint(0, 0, 0), f3dPoint(10, 0, 0), f3dPoint(5, 0, 1), f3dPoint(5, 5, 1), p), 0);
+    ExpectPoint(p, 5, 0, 0);
+}
+
 TEST(Int3dll, FailedPlaneStepLeavesTheOutputAlone)
 {
     // Segments of 1e-5 cross at 90 degrees in space, but their plane images are so short that the
