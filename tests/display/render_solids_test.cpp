@@ -1,0 +1,285 @@
+// Solids compiled into the display list: lit faces, holes, the odd winding rule, the scope they grow and invalid faces.
+#include "display/entity_store.h"
+#include "display/renderer.h"
+#include "geometry/containers/body.h"
+#include "render_test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <set>
+#include <vector>
+
+using namespace rendertest;
+
+namespace {
+
+constexpr uint32_t kBack = 0x00000000;
+constexpr uint32_t kGrey = 0x00C0C0C0;
+
+// A face over the body's vertices, running through the given indices and back to the first.
+f3dPolyFace* AddFace(fBody& body, std::initializer_list<int> indices, uint32_t colour)
+{
+    f3dPolyFace* face = body.faces.append();
+    face->color = colour;
+    std::vector<int> idx(indices);
+    body.NewEdgeLine(face, idx[1], idx[0]);
+    for (size_t i = 2; i < idx.size(); ++i)
+        body.NewEdgeLine(face, idx[i]);
+    body.NewEdgeLine(face, idx[0]);
+    return face;
+}
+
+// A cube of half-size s about c, every face counter-clockwise seen from outside.
+void MakeBox(fBody& body, const f3dPoint& c, double s, uint32_t colour)
+{
+    for (int i = 0; i < 8; ++i) {
+        double x = (i == 1 || i == 2 || i == 5 || i == 6) ? s : -s;
+        double y = (i == 2 || i == 3 || i == 6 || i == 7) ? s : -s;
+        double z = i >= 4 ? s : -s;
+        body.vertices.append(f3dPoint(c.x + x, c.y + y, c.z + z));
+    }
+    AddFace(body, {0, 3, 2, 1}, colour);
+    AddFace(body, {4, 5, 6, 7}, colour);
+    AddFace(body, {0, 1, 5, 4}, colour);
+    AddFace(body, {2, 3, 7, 6}, colour);
+    AddFace(body, {0, 4, 7, 3}, colour);
+    AddFace(body, {1, 2, 6, 5}, colour);
+}
+
+// Column-major rotation about x by a, then about y by b (degrees): R = Rx(a) · Ry(b).
+void Rotation(double a, double b, double m[16])
+{
+    double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
+    double cb = std::cos(b * M_PI / 180), sb = std::sin(b * M_PI / 180);
+    double rx[9] = {1, 0, 0, 0, ca, sa, 0, -sa, ca}; // column-major 3 × 3
+    double ry[9] = {cb, 0, -sb, 0, 1, 0, sb, 0, cb};
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1 : 0;
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) {
+            double v = 0;
+            for (int k = 0; k < 3; ++k)
+                v += rx[row + 3 * k] * ry[k + 3 * col];
+            m[row + 4 * col] = v;
+        }
+}
+
+f3dPoint Apply(const double m[16], const f3dPoint& p)
+{
+    return f3dPoint(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+class RenderSolidsTest : public testing::Test {
+protected:
+    static constexpr int W = 300;
+    static constexpr int H = 300;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(renderer.Init(&host));
+        renderer.InitDisplayState();
+        view = PixelView(W, H);
+        view.viewBox.fMinX = view.viewBox.fMinY = -150;
+        view.viewBox.fMaxX = view.viewBox.fMaxY = 150;
+        view.displayMode = 2;
+    }
+
+    void Compile(const std::function<void()>& draw) { renderer.CompileSolids(draw, scope); }
+    void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
+    // Pixel at world (x, y) of the unrotated view (-150 .. 150 on both axes).
+    uint32_t AtWorld(double x, double y) const
+    {
+        return host.At(static_cast<int>(std::floor(x + 150)), static_cast<int>(std::floor(y + 150)));
+    }
+
+    TestHost host{W, H};
+    CRenderer renderer;
+    CEntityStore store;
+    CFrameView view;
+    SCOPE_STRU scope;
+    CFrameMatrices matrices;
+};
+
+} // namespace
+
+TEST_F(RenderSolidsTest, BoxFacesAreLitDifferently)
+{
+    fBody box;
+    MakeBox(box, f3dPoint(0, 0, 0), 60, kGrey);
+    Compile([&] { renderer.DrawBody(&box, view.displayUcs, scope); });
+    Rotation(35, -40, view.rotation);
+    Frame();
+
+    // The centre of every face turned towards the viewer shows a shade of grey of its own.
+    std::set<uint32_t> shades;
+    int visible = 0;
+    for (f3dPolyFace* face = box.faces.GetFirst(); face; face = box.faces.GetNext()) {
+        UCS_STRU ucs;
+        ASSERT_EQ(face->GetPolyUCS(ucs), 1);
+        f3dPoint n = Apply(view.rotation, ucs.axis_z) - Apply(view.rotation, f3dPoint());
+        if (n.z <= 0.1)
+            continue;
+        f3dPoint sum;
+        int count = 0;
+        for (f3dAtomLine* e = face->outerEdges.GetFirst(); e; e = face->outerEdges.GetNext(), ++count)
+            sum += *e->pStart;
+        f3dPoint centre = Apply(view.rotation, sum * (1.0 / count));
+        uint32_t c = AtWorld(centre.x, centre.y);
+        EXPECT_NE(c, kBack);
+        EXPECT_EQ(Red(c), Green(c)); // the face colour is grey; the light is white
+        EXPECT_EQ(Green(c), Blue(c));
+        shades.insert(c);
+        ++visible;
+    }
+    EXPECT_EQ(visible, 3);
+    EXPECT_EQ(shades.size(), 3u);
+    EXPECT_EQ(AtWorld(-140, -140), kBack);
+}
+
+TEST_F(RenderSolidsTest, FaceTowardsTheViewerIsBrighterThanItsColourAmbient)
+{
+    fBody box;
+    MakeBox(box, f3dPoint(0, 0, 0), 60, kGrey);
+    Compile([&] { renderer.DrawBody(&box, view.displayUcs, scope); });
+    Frame();
+    // Top face facing the eye: ambient 0.2 + model ambient 0.2 + diffuse 0.7 of 0xC0, clamped.
+    uint32_t c = AtWorld(0, 0);
+    EXPECT_GE(Red(c), 0xC0 * 9 / 10);
+    // Without lighting the wireframe mode shows no solid at all.
+    view.displayMode = 0;
+    Frame();
+    EXPECT_EQ(AtWorld(0, 0), kBack);
+}
+
+TEST_F(RenderSolidsTest, InnerLoopIsAHole)
+{
+    fBody plate;
+    for (auto [x, y] : {std::pair{-100, -100}, {100, -100}, {100, 100}, {-100, 100}, {-40, -40}, {-40, 40}, {40, 40}, {40, -40}})
+        plate.vertices.append(f3dPoint(x, y, 0));
+    f3dPolyFace* face = AddFace(plate, {0, 1, 2, 3}, 0x000000FF);
+    fLoop* hole = face->innerLoops.append();
+    for (int i = 0; i < 4; ++i)
+        hole->append(plate.vertices.GetByIndex(4 + i), plate.vertices.GetByIndex(4 + (i + 1) % 4));
+    Compile([&] { renderer.DrawPolyFace(face, view.displayUcs, scope); });
+    Frame();
+    EXPECT_EQ(AtWorld(0, 0), kBack);
+    EXPECT_NE(AtWorld(-70, -70), kBack);
+    EXPECT_GT(Red(AtWorld(70, 70)), 0x80);
+    EXPECT_EQ(AtWorld(-120, 0), kBack);
+}
+
+TEST_F(RenderSolidsTest, SelfCrossingOutlineIsFilledByTheOddRule)
+{
+    // A five-pointed star drawn in one stroke: the pentagon in the middle is wound twice.
+    fBody star;
+    for (int k = 0; k < 5; ++k) {
+        double a = (90 + 144.0 * k) * M_PI / 180;
+        star.vertices.append(f3dPoint(120 * std::cos(a), 120 * std::sin(a), 0));
+    }
+    f3dPolyFace* face = AddFace(star, {0, 1, 2, 3, 4}, 0x0000FF00);
+    MessageLog log;
+    Compile([&] { renderer.DrawPolyFace(face, view.displayUcs, scope); });
+    Frame();
+    EXPECT_EQ(AtWorld(0, 0), kBack);         // winding 2: outside by the odd rule
+    EXPECT_NE(AtWorld(0, 100), kBack);       // the upper tip, winding 1
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(RenderSolidsTest, CompiledFacesGrowTheScopeInWorldCoordinates)
+{
+    fBody box;
+    MakeBox(box, f3dPoint(0, 0, 0), 10, kGrey);
+    UCS_STRU display = view.displayUcs;
+    display.origin.Set(100, 0, 0);
+    scope.VerifyVertex(f3dPoint(-9999, -9999, -9999)); // emptied first
+    Compile([&] { renderer.DrawBody(&box, display, scope); });
+    EXPECT_DOUBLE_EQ(scope.fMinX, 90);
+    EXPECT_DOUBLE_EQ(scope.fMaxX, 110);
+    EXPECT_DOUBLE_EQ(scope.fMinY, -10);
+    EXPECT_DOUBLE_EQ(scope.fMaxZ, 10);
+}
+
+TEST_F(RenderSolidsTest, EmptyCompileGivesTheThousandBox)
+{
+    for (bool withCallback : {false, true}) {
+        scope.ClearScope();
+        Compile(withCallback ? std::function<void()>([] {}) : std::function<void()>());
+        EXPECT_DOUBLE_EQ(scope.fMinX, -1000);
+        EXPECT_DOUBLE_EQ(scope.fMaxX, 1000);
+        EXPECT_DOUBLE_EQ(scope.fMinY, -1000);
+        EXPECT_DOUBLE_EQ(scope.fMaxY, 1000);
+        EXPECT_DOUBLE_EQ(scope.fMinZ, -1000);
+        EXPECT_DOUBLE_EQ(scope.fMaxZ, 1000);
+    }
+    EXPECT_NE(renderer.solidList.name, 0u);
+}
+
+TEST_F(RenderSolidsTest, RecompileReplacesTheListUnderTheSameName)
+{
+    fBody left, right;
+    MakeBox(left, f3dPoint(-80, 0, 0), 30, kGrey);
+    MakeBox(right, f3dPoint(80, 0, 0), 30, kGrey);
+    Compile([&] { renderer.DrawBody(&left, view.displayUcs, scope); });
+    uint32_t name = renderer.solidList.name;
+    Compile([&] { renderer.DrawBody(&right, view.displayUcs, scope); });
+    EXPECT_EQ(renderer.solidList.name, name);
+    Frame();
+    EXPECT_EQ(AtWorld(-80, 0), kBack);
+    EXPECT_NE(AtWorld(80, 0), kBack);
+}
+
+TEST_F(RenderSolidsTest, InvalidFaceEndsItsBodyWithOneMessage)
+{
+    // The outline's second edge has no length, and the first edge has corners on both sides, so the
+    // face's coordinate system meets the degenerate edge and the geometry library throws.
+    fBody broken;
+    for (auto [x, y] : {std::pair{-140, 0}, {-60, 0}, {-60, 0}, {-60, 80}, {-100, -60}})
+        broken.vertices.append(f3dPoint(x, y, 0));
+    broken.vertices.append(f3dPoint(-140, 100, 0));
+    broken.vertices.append(f3dPoint(-100, 100, 0));
+    broken.vertices.append(f3dPoint(-100, 140, 0));
+    AddFace(broken, {0, 1, 2, 3, 4}, kGrey);
+    AddFace(broken, {5, 6, 7}, kGrey); // never reached
+    fBody good;
+    MakeBox(good, f3dPoint(80, 0, 0), 30, kGrey);
+
+    MessageLog log;
+    Compile([&] {
+        renderer.DrawBody(&broken, view.displayUcs, scope);
+        renderer.DrawBody(&good, view.displayUcs, scope);
+    });
+    Frame();
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].second, "OpenGL网格化错误");
+    EXPECT_FALSE(log.messages[0].first.empty());
+    EXPECT_EQ(AtWorld(-120, 110), kBack); // the body's later face is skipped
+    EXPECT_NE(AtWorld(80, 0), kBack);     // the next body is drawn
+
+    // Called directly, DrawPolyFace lets the text reach its caller.
+    EXPECT_ANY_THROW(renderer.DrawPolyFace(broken.faces.GetFirst(), view.displayUcs, scope));
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+TEST_F(RenderSolidsTest, NullFaceAndBodyDoNothing)
+{
+    MessageLog log;
+    scope.ClearScope();
+    renderer.DrawPolyFace(nullptr, view.displayUcs, scope);
+    renderer.DrawBody(nullptr, view.displayUcs, scope);
+    EXPECT_GT(scope.fMinX, scope.fMaxX);
+    EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(RenderSolidsTest, ExceptionFromTheHostCallbackIsShownAndTheListStillEnds)
+{
+    MessageLog log;
+    Compile([] { throw "模型数据有误"; });
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0].first, "模型数据有误");
+    // The list is closed: a frame calls it without error and draws.
+    Frame();
+    EXPECT_EQ(host.presented, 1);
+}
