@@ -1,0 +1,72 @@
+// Configuration root from the environment, program folder from /proc/self/exe, path text helpers.
+#include "platform/paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+std::filesystem::path GetConfigRoot()
+{
+    if (const char* home = std::getenv("VEK_HOME"); home && *home)
+        return std::filesystem::path(home);
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "vek";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "vek";
+    return std::filesystem::temp_directory_path() / "vek";
+}
+
+std::filesystem::path GetConfigFolder(const char* name)
+{
+    std::filesystem::path folder = GetConfigRoot() / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::filesystem::path GetSystemFolder() { return GetConfigFolder("system"); }
+
+std::filesystem::path GetProgramFolder()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+CString GetProgramFolderText()
+{
+    std::string folder = GetProgramFolder().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return CString(std::move(folder));
+}
+
+CString JoinPath(const CString& folder, const CString& name)
+{
+    if (folder.IsEmpty())
+        return name;
+    CString tail = name;
+    tail.TrimLeft('/');
+    CString head = folder;
+    if (head.GetAt(head.GetLength() - 1) != '/')
+        head += '/';
+    return head + tail;
+}
+
+CString ToSlashes(const CString& path)
+{
+    CString out = path;
+    out.Replace('\\', '/');
+    return out;
+}
+
+CString FolderOf(const CString& path)
+{
+    int slash = path.ReverseFind('/');
+    return slash < 0 ? CString() : path.Left(slash + 1);
+}
+
+std::filesystem::path ToPath(const CString& path) { return std::filesystem::path(path.Str()); }
+
+CString FromPath(const std::filesystem::path& path) { return CString(path.string()); }

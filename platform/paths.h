@@ -1,0 +1,30 @@
+// Where the program's files live: the configuration root, the system folder and the program folder.
+#pragma once
+
+#include "platform/text.h"
+
+#include <filesystem>
+
+// The configuration root: $VEK_HOME, else $XDG_CONFIG_HOME/vek, else ~/.config/vek. Read anew on
+// every call (tests point VEK_HOME at a fresh folder per test); not created here.
+std::filesystem::path GetConfigRoot();
+// A folder under the configuration root ("system", "pipes", …), created with its parents when
+// missing. Throws std::filesystem::filesystem_error when it cannot be created.
+std::filesystem::path GetConfigFolder(const char* name);
+// <root>/system/: our stand-in for the Windows system folder ("Tower.sys", "TowerClip.tmp", …).
+std::filesystem::path GetSystemFolder();
+
+// The folder of the running executable (/proc/self/exe), the program folder.
+std::filesystem::path GetProgramFolder();
+// The program folder as text with a trailing '/', ready for a file name to be appended.
+CString GetProgramFolderText();
+
+// Joins a folder and a name with exactly one '/' between them; an empty folder gives the name.
+CString JoinPath(const CString& folder, const CString& name);
+// Turns the backslashes of a path written for the other platform ("Sys\\", "a\\b.txt") into '/'.
+CString ToSlashes(const CString& path);
+// The folder text of a path with a trailing '/' ("" for a bare file name).
+CString FolderOf(const CString& path);
+// A UTF-8 path text as a filesystem path, and back.
+std::filesystem::path ToPath(const CString& path);
+CString FromPath(const std::filesystem::path& path);

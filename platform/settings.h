@@ -1,0 +1,73 @@
+// The registry profile as a settings store: INI files under the configuration root.
+#pragma once
+
+#include "platform/text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The profile of the company key (default "MORVANE") lives in <root>/MORVANE.ini, one INI
+// section per profile section ("Settings", "SETUP", "ACAD", "Recent File List"). The CAD
+// plug-in's key "Software\Halcyra\Vek\Settings" is the same file's [Settings], so the plug-in
+// reads what the main program writes. Other registry key paths go to <root>/registry.ini with the
+// key path as the section name.
+//
+// Section and entry names compare without regard to ASCII case, as the registry's do. Every
+// write reads the file afresh under a lock shared with other processes and replaces it
+// atomically. Values keep newlines, '=' and blanks: they are escaped in the file.
+
+// Sets the company key of the profile ("MORVANE"); the application does this at start.
+void SetRegistryKey(const CString& company);
+const CString& GetRegistryKey();
+// The INI file of the profile.
+std::filesystem::path GetProfileFilePath();
+
+CString GetProfileString(const CString& section, const CString& entry, const CString& defaultValue = CString());
+// The value read as a decimal (or 0x hexadecimal) integer; the default when absent or not a number.
+int32_t GetProfileInt(const CString& section, const CString& entry, int32_t defaultValue);
+// Writes a value; false (with the reason in *error) when the file cannot be written.
+bool WriteProfileString(const CString& section, const CString& entry, const CString& value,
+                        std::string* error = nullptr);
+bool WriteProfileInt(const CString& section, const CString& entry, int32_t value, std::string* error = nullptr);
+// Removes one entry, or (entry empty) a whole section.
+bool DeleteProfileEntry(const CString& section, const CString& entry, std::string* error = nullptr);
+
+// The same by registry key path ("Software\Halcyra\Vek\Settings", "HKEY_CURRENT_USER\Software\…").
+CString GetRegistryString(const CString& keyPath, const CString& entry, const CString& defaultValue = CString());
+int32_t GetRegistryInt(const CString& keyPath, const CString& entry, int32_t defaultValue);
+bool WriteRegistryString(const CString& keyPath, const CString& entry, const CString& value,
+                         std::string* error = nullptr);
+bool WriteRegistryInt(const CString& keyPath, const CString& entry, int32_t value, std::string* error = nullptr);
+
+// Where a key path is stored: the INI file and its section.
+std::pair<std::filesystem::path, CString> ResolveRegistryKey(const CString& keyPath);
+
+// One INI file in memory: sections of entries in file order.
+class CIniFile {
+public:
+    struct Section {
+        CString name;
+        std::vector<std::pair<CString, CString>> entries;
+    };
+
+    // Reads a file; a missing file is an empty one. False when it exists but cannot be read.
+    bool Load(const std::filesystem::path& path, std::string* error = nullptr);
+    void Parse(std::string_view text);
+    std::string Serialize() const;
+    bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+    std::optional<CString> Get(const CString& section, const CString& entry) const;
+    void Set(const CString& section, const CString& entry, const CString& value);
+    void Remove(const CString& section, const CString& entry);
+    void RemoveSection(const CString& section);
+    const std::vector<Section>& Sections() const { return m_sections; }
+
+private:
+    Section* Find(const CString& section);
+    const Section* Find(const CString& section) const;
+    std::vector<Section> m_sections;
+};

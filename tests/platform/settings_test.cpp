@@ -1,0 +1,208 @@
+// Tests of the configuration root, the program folder, path helpers and the profile settings store.
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+#include "platform/files.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Sets an environment variable for a scope and restores it after.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvVar()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+} // namespace
+
+TEST(Paths, ConfigurationRootFollowsTheEnvironment)
+{
+    EXPECT_EQ(GetConfigRoot(), vektest::Home());
+    {
+        EnvVar home("VEK_HOME", nullptr);
+        EnvVar xdg("XDG_CONFIG_HOME", "/tmp/xdgcfg");
+        EXPECT_EQ(GetConfigRoot(), std::filesystem::path("/tmp/xdgcfg/vek"));
+        EnvVar noXdg("XDG_CONFIG_HOME", nullptr);
+        EnvVar user("HOME", "/home/someone");
+        EXPECT_EQ(GetConfigRoot(), std::filesystem::path("/home/someone/.config/vek"));
+    }
+    EXPECT_EQ(GetConfigRoot(), vektest::Home());
+}
+
+TEST(Paths, SystemFolderIsCreatedOnDemand)
+{
+    auto system = GetSystemFolder();
+    EXPECT_EQ(system, vektest::Home() / "system");
+    EXPECT_TRUE(std::filesystem::is_directory(system));
+}
+
+TEST(Paths, ProgramFolderHoldsTheRunningExecutable)
+{
+    CString folder = GetProgramFolderText();
+    ASSERT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(folder.Right(1), "/");
+    EXPECT_TRUE(std::filesystem::exists(ToPath(folder + "test_platform")));
+}
+
+TEST(Paths, TextHelpers)
+{
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    } cases[] = {
+        {"/a/b", "c.txt", "/a/b/c.txt"}, {"/a/b/", "c.txt", "/a/b/c.txt"}, {"/a/b/", "/c.txt", "/a/b/c.txt"},
+        {"", "c.txt", "c.txt"},          {"/", "Sys", "/Sys"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined);
+    EXPECT_EQ(ToSlashes("Sys\\角钢\\a.jgt"), "Sys/角钢/a.jgt");
+    EXPECT_EQ(FolderOf("/opt/vek/bin/vek"), "/opt/vek/bin/");
+    EXPECT_EQ(FolderOf("vek.cfg"), "");
+    EXPECT_EQ(FromPath(ToPath("/tmp/角钢.vek")), "/tmp/角钢.vek");
+}
+
+TEST(Settings, ProfileRoundTripKeepsDifficultValues)
+{
+    struct Case {
+        const char* section;
+        const char* entry;
+        const char* value;
+    } cases[] = {
+        {"Settings", "USER_NAME", "张三"},
+        {"Settings", "WorkDirectory", "/home/x/塔 模型/"},
+        {"SETUP", "PATH", "C:\\Vek\\Sys\\"},
+        {"ACAD", "ACAD_PATH", "a=b=c"},
+        {"Settings", "Multi", "line1\nline2\r\nline3"},
+        {"Settings", "Blanks", "  padded  "},
+        {"Settings", "Comment", ";not a comment"},
+        {"Recent File List", "File1", "[x].vek"},
+        {"Settings", "Empty", ""},
+        {"Settings", "Key=With=Equals", "v"},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(WriteProfileString(c.section, c.entry, c.value)) << c.entry;
+    for (const Case& c : cases)
+        EXPECT_EQ(GetProfileString(c.section, c.entry, "default"), c.value) << c.entry;
+    EXPECT_EQ(GetProfileString("Settings", "Missing", "default"), "default");
+    EXPECT_EQ(GetProfileString("settings", "user_name"), "张三"); // names ignore ASCII case
+    EXPECT_TRUE(std::filesystem::exists(vektest::Home() / "MORVANE.ini"));
+}
+
+TEST(Settings, IntegerValues)
+{
+    ASSERT_TRUE(WriteProfileInt("Settings", "StartLoadData", 1));
+    ASSERT_TRUE(WriteProfileInt("Settings", "Negative", -12));
+    ASSERT_TRUE(WriteProfileString("Settings", "Hex", "0x1F"));
+    ASSERT_TRUE(WriteProfileString("Settings", "Text", "abc"));
+    EXPECT_EQ(GetProfileInt("Settings", "StartLoadData", 0), 1);
+    EXPECT_EQ(GetProfileInt("Settings", "Negative", 0), -12);
+    EXPECT_EQ(GetProfileInt("Settings", "Hex", 0), 31);
+    EXPECT_EQ(GetProfileInt("Settings", "Text", 5), 5);
+    EXPECT_EQ(GetProfileInt("Settings", "Missing", 7), 7);
+}
+
+TEST(Settings, PluginKeyReadsTheMainProgramsSettings)
+{
+    ASSERT_TRUE(WriteProfileString("Settings", "JgGuiGeFile", "/lib/jg.jgt"));
+    EXPECT_EQ(GetRegistryString("Software\\Halcyra\\Vek\\Settings", "JgGuiGeFile"), "/lib/jg.jgt");
+    EXPECT_EQ(GetRegistryString("HKEY_CURRENT_USER\\Software\\Halcyra\\Vek\\Settings", "jgguigefile"),
+              "/lib/jg.jgt");
+    ASSERT_TRUE(WriteRegistryInt("Software\\Halcyra\\Vek\\Settings", "LsCount", 3));
+    EXPECT_EQ(GetProfileInt("Settings", "LsCount", 0), 3);
+    EXPECT_EQ(GetRegistryString("Software\\MORVANE\\Vek\\Settings", "JgGuiGeFile"), "/lib/jg.jgt");
+
+    ASSERT_TRUE(WriteRegistryString("Software\\Other\\Tool", "x", "1"));
+    EXPECT_EQ(GetRegistryInt("Software\\Other\\Tool", "x", 0), 1);
+    EXPECT_EQ(GetProfileString("Tool", "x", "none"), "none");
+    EXPECT_EQ(ResolveRegistryKey("Software\\Other\\Tool").first, vektest::Home() / "registry.ini");
+}
+
+TEST(Settings, DeletingEntriesAndSections)
+{
+    ASSERT_TRUE(WriteProfileString("Recent File List", "File1", "a.vek"));
+    ASSERT_TRUE(WriteProfileString("Recent File List", "File2", "b.vek"));
+    ASSERT_TRUE(DeleteProfileEntry("Recent File List", "File1"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), "");
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), "b.vek");
+    ASSERT_TRUE(DeleteProfileEntry("Recent File List", ""));
+    EXPECT_EQ(GetProfileString("Recent File List", "File2", "gone"), "gone");
+}
+
+TEST(Settings, HandEditedFilesAreRead)
+{
+    std::string text = "; written by hand\n[Settings]\r\n  USER_NAME = 李四 \r\nnot an entry\n\n[ACAD]\nACAD_PATH=/opt/cad\n"
+                       "[Settings]\nStartCreateTa=1\n";
+    ASSERT_TRUE(WriteFileAtomically(vektest::Home() / "MORVANE.ini", text));
+    EXPECT_EQ(GetProfileString("Settings", "USER_NAME"), "李四");
+    EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), "/opt/cad");
+    EXPECT_EQ(GetProfileInt("Settings", "StartCreateTa", 0), 1);
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek/Sys/"));
+    EXPECT_EQ(GetProfileString("Settings", "USER_NAME"), "李四");
+}
+
+TEST(Settings, ConcurrentWritersLoseNothing)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 10; ++i)
+                WriteProfileInt("Settings", FormatText("T%dI%d", t, i), t * 100 + i);
+        });
+    for (auto& th : threads)
+        th.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(GetProfileInt("Settings", FormatText("T%dI%d", t, i), -1), t * 100 + i);
+}
+
+TEST(Settings, UnwritableRootIsReported)
+{
+    ASSERT_TRUE(WriteFileAtomically(vektest::Home() / "blocker", std::string("file")));
+    EnvVar home("VEK_HOME", (vektest::Home() / "blocker" / "sub").c_str());
+    std::string error;
+    EXPECT_FALSE(WriteProfileString("Settings", "x", "1", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(GetProfileString("Settings", "x", "d"), "d");
+}
+
+TEST(Settings, FileFormatEscapes)
+{
+    CIniFile ini;
+    ini.Set("Settings", "USER_NAME", "张三");
+    ini.Set("Settings", "a=b", "x=y");
+    ini.Set("Settings", "Multi", "1\n2\\3");
+    ini.Set("Settings", "Blank", " x ");
+    ini.Set("ACAD", "ACAD_PATH", "/opt/cad");
+    EXPECT_EQ(ini.Serialize(), "[Settings]\nUSER_NAME=张三\na\\=b=x=y\nMulti=1\\n2\\\\3\nBlank=\\sx\\s\n"
+                               "\n[ACAD]\nACAD_PATH=/opt/cad\n");
+    CIniFile back;
+    back.Parse(ini.Serialize());
+    EXPECT_EQ(back.Get("settings", "A=B"), CString("x=y"));
+    EXPECT_EQ(back.Get("Settings", "Multi"), CString("1\n2\\3"));
+    EXPECT_EQ(back.Get("Settings", "Blank"), CString(" x "));
+}
