@@ -5,6 +5,8 @@
 #include "geometry/containers/poly_face.h"
 #include "geometry/containers/pt_list.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace shapes {
@@ -19,7 +21,7 @@ inline void Outline(fPtList& points, f3dPolyFace& face, const std::vector<Xyz>& 
     std::vector<f3dPoint*> made;
     for (const Xyz& c : corners)
         made.push_back(points.append(c.x, c.y, c.z, 0));
-    for (size_t i = 0; i < made.size(); ++i)
+    for (std::size_t i = 0; i < made.size(); ++i)
         face.outerEdges.append(made[i], made[(i + 1) % made.size()]);
 }
 
