@@ -1,0 +1,203 @@
+// IDrawOperate, the host's mouse and keys: pan, zoom and rotate drags, the window zoom and the
+// bitmap window, keyboard turns, Del and Esc.
+#include "display/draw_solid.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMiddleButton = 0x10; // key flag of a mouse move with the middle button down
+constexpr int32_t kKeyDelete = 46;
+constexpr int32_t kKeyEscape = 27;
+
+} // namespace
+
+f3dPoint CDrawSolid::WorldAt(double x, double y, double depth)
+{
+    f3dPoint p;
+    ScreenToWorld(&p.x, &p.y, &p.z, x, y, depth);
+    return p;
+}
+
+void CDrawSolid::EndOperation()
+{
+    m_savedCursor = m_hover ? DRAW_CURSOR_SELECT : m_savedCursor;
+    ShowCursor(DRAW_CURSOR_SELECT);
+    m_clickPoints.clear();
+    m_clickCount = 0;
+    m_pickShape = DRAW_SHAPE_NONE;
+    m_operType = DRAW_OPER_DEFAULT;
+    m_pickFilter = -1;
+}
+
+HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
+{
+    // The model-view matrix of the last frame: the rotation arcball's transform.
+    m_rotation.GetTransform(m_matrices.modelView);
+    const f3dPoint at = WorldAt(x, y, 0.5);
+    const f3dPoint viewDir = WorldAt(0, 0, 0) - WorldAt(0, 0, 1);
+    for (ArcBall* ball : {&m_rotation, &m_axisIcon}) {
+        ball->SetViewAxis(viewDir);
+        ball->BeginDrag(at);
+    }
+    m_mouse = m_prevMouse = {x, y};
+    m_buttonDown = 1;
+    ShowCursor(m_currentCursor);
+    if (m_operType == DRAW_OPER_PAN || m_modalPick)
+        return S_OK;
+    if (m_clickCount == 0) {
+        m_clickPoints.assign(1, {x, y});
+        m_clickCount = 1;
+        // Entity picks of the default selection and of operation 4 come with the picking code;
+        // they leave no click taken.
+        if (m_operType == DRAW_OPER_DEFAULT || m_operType == DRAW_OPER_PICK_PROPERTIES) {
+            m_clickPoints.clear();
+            m_clickCount = 0;
+        }
+        return S_OK;
+    }
+    m_clickPoints.resize(static_cast<size_t>(m_clickCount) + 1);
+    m_clickPoints[m_clickCount++] = {x, y};
+    const WindowPoint first = m_clickPoints[0];
+    if (m_operType == DRAW_OPER_ZOOM_WINDOW) {
+        ZoomWindow(first.x, first.y, x, y);
+        m_clickPoints.clear();
+        m_clickCount = 0;
+    } else if (m_operType == DRAW_OPER_BITMAP_WINDOW) {
+        m_clickPoints.clear();
+        m_clickCount = 0;
+        FireOnExportWindow(std::min(first.x, x), std::min(first.y, y), std::max(first.x, x), std::max(first.y, y));
+    }
+    return S_OK;
+}
+
+HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
+{
+    m_mouse = {x, y};
+    const bool middle = flags != -1 && (flags & kMiddleButton);
+    if (middle)
+        ShowCursor(DRAW_CURSOR_PAN);
+    else if (flags != -1)
+        ShowCursor(m_currentCursor);
+
+    if (middle || (m_buttonDown && m_operType == DRAW_OPER_PAN)) {
+        // The model follows the mouse.
+        const double dx = x - m_prevMouse.x, dy = m_prevMouse.y - y;
+        m_viewBox.fMinX -= dx * m_scale;
+        m_viewBox.fMaxX -= dx * m_scale;
+        m_viewBox.fMinY -= dy * m_scale;
+        m_viewBox.fMaxY -= dy * m_scale;
+        m_dragged = 1;
+        if (middle)
+            ZoomBaseBox() = m_viewBox;
+        Invalidate();
+    } else if (m_buttonDown && m_operType == DRAW_OPER_ROTATE) {
+        const f3dPoint at = WorldAt(x, y, 0.5);
+        m_rotation.Drag(at, m_scale);
+        m_axisIcon.Drag(at, m_scale);
+        Invalidate();
+    } else if (m_buttonDown && m_operType == DRAW_OPER_ZOOM) {
+        // Up enlarges, down shrinks; the factor refers to where the button went down.
+        const double v = m_clickPoints.empty() ? 0 : m_clickPoints[0].y - y;
+        const double factor = v >= 1 ? 1 + 0.003 * v : 1 / (1 - 0.003 * v);
+        m_dragged = 1;
+        Zoom(factor);
+    }
+    m_prevMouse = {x, y};
+    if (!m_store.rawLines.empty() || !m_store.rawPoints.empty()) {
+        m_rawCursor = WorldAt(x, y, 0.5);
+        Render();
+    }
+    return S_OK;
+}
+
+HRESULT CDrawSolid::OnLButtonUp(int32_t x, int32_t y)
+{
+    m_rotation.GetTransform(m_matrices.modelView);
+    m_buttonDown = 0;
+    if (m_dragged) {
+        Invalidate();
+        m_dragged = 0;
+    }
+    if (m_operType == DRAW_OPER_PAN) {
+        ZoomBaseBox() = m_viewBox;
+    } else if (m_operType == DRAW_OPER_ZOOM) {
+        m_scale /= LastZoomFactor();
+        LastZoomFactor() = 1.0;
+        ZoomBaseBox() = m_viewBox;
+        m_clickCount = 0;
+        m_clickPoints.clear();
+    } else if (m_operType == DRAW_OPER_ROTATE) {
+        const f3dPoint at = WorldAt(x, y, 0.5);
+        m_rotation.EndDrag(at);
+        m_axisIcon.EndDrag(at);
+        m_clickCount = 0;
+        m_rotation.GetTransform(m_matrices.modelView);
+    }
+    if (m_displayMode == DRAW_MODE_SOLID && !m_hover && m_operType == DRAW_OPER_PICK_SHAPE)
+        ShowCursor(m_savedCursor);
+    return S_OK;
+}
+
+HRESULT CDrawSolid::OnLButtonDblClk(int32_t x, int32_t y)
+{
+    if (m_operType == DRAW_OPER_ROTATE || (m_operType == DRAW_OPER_ZOOM && m_zoomCentreMode == 2)) {
+        m_rotation.SetCentre(WorldAt(x, y, 0.5));
+        ResetView();
+    }
+    return S_OK;
+}
+
+HRESULT CDrawSolid::OnKeyDown(int32_t virtualKey)
+{
+    if (m_operType == DRAW_OPER_ROTATE) {
+        m_rotation.KeyRotate(virtualKey);
+        m_axisIcon.KeyRotate(virtualKey);
+        m_matrices.captureModelView = 1;
+        Invalidate();
+    }
+    if (m_displayMode == DRAW_MODE_WIREFRAME) {
+        if (virtualKey == kKeyDelete) {
+            EntityDeleteApproval approve;
+            if (m_deleteCallback) {
+                DeleteEntityCallback cb = m_deleteCallback;
+                approve = [cb](int32_t id, int32_t type) { return static_cast<int>(cb(id, type)); };
+            }
+            // The hover and the last pick may be among the deleted records.
+            m_hoverEntity = nullptr;
+            m_hover = 0;
+            m_lastPicked = nullptr;
+            if (m_store.DeleteSelected(approve) > 0)
+                Invalidate();
+        } else if (virtualKey == kKeyEscape) {
+            ClearSelection();
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CDrawSolid::CancelOperation(int32_t /*x*/, int32_t /*y*/)
+{
+    ShowCursor(m_currentCursor);
+    EndOperation();
+    return S_OK;
+}
+
+HRESULT CDrawSolid::OnRButtonUp(int32_t /*x*/, int32_t /*y*/)
+{
+    ShowCursor(m_currentCursor);
+    return S_OK;
+}
+
+HRESULT CDrawSolid::DrawTestLine(int32_t, int32_t, int32_t, int32_t)
+{
+    return E_NOTIMPL; // an XOR line on the window: there is no window drawing besides the frames
+}
+
+int32_t CDrawSolid::GetHoverPoint(f3dPoint* point)
+{
+    if (!point || !m_hover || !m_hoverEntity || m_hoverEntity->atom_type != ATOM_POINT)
+        return 0;
+    *point = *static_cast<f3dPoint*>(m_hoverEntity);
+    return 1;
+}
