@@ -1,32 +1,12 @@
-// The receiver of the OpenGL code's message boxes.
+// The OpenGL code's message boxes, handed to the UI seam in force.
 #include "display/gl_report.h"
 
-#include <cstdio>
-#include <utility>
+#include "platform/ui.h"
 
-namespace {
-
-GlMessageHook& Hook()
-{
-    static GlMessageHook hook;
-    return hook;
-}
-
-} // namespace
-
-void SetGlMessageHook(GlMessageHook hook)
-{
-    Hook() = std::move(hook);
-}
-
-void ShowGlMessage(const std::string& text, const std::string& caption)
+void ShowGlMessage(const std::string& text, const std::string& caption, bool exclamation)
 {
     try {
-        if (Hook()) {
-            Hook()(text, caption);
-            return;
-        }
-        std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        ShowMessageCaptioned(CString(text), CString(caption), MB_OK | (exclamation ? MB_ICONWARNING : 0u));
     } catch (...) {
         // A message that cannot be shown must not unwind into the host.
     }

@@ -1,17 +1,10 @@
-// Message boxes of the display server's OpenGL code (set-up, tessellation), shown through one hook.
+// Message boxes of the display server's OpenGL code (set-up, tessellation), shown through the platform's UI seam.
 #pragma once
 
-#include <functional>
 #include <string>
 
-// Receives (text, caption) of each message box the OpenGL code shows.
-using GlMessageHook = std::function<void(const std::string& text, const std::string& caption)>;
-
-// Replaces the receiver; an empty hook restores the default, the UI seam of the platform layer.
-void SetGlMessageHook(GlMessageHook hook);
-
-// Shows one message box with an OK button; never throws.
-void ShowGlMessage(const std::string& text, const std::string& caption);
+// Shows one message box (OK button) with the given caption; never throws.
+void ShowGlMessage(const std::string& text, const std::string& caption, bool exclamation = false);
 
 // Captions and texts of the OpenGL messages.
 inline constexpr const char* kGlInitCaption = "OpenGL初始化";

@@ -75,7 +75,7 @@ private:
         const char* what = reinterpret_cast<const char*>(gluErrorString(code));
         char text[256];
         std::snprintf(text, sizeof text, "Tessellation/Quadric Error: %s\n", what ? what : "");
-        ShowGlMessage(text, kGlErrorCaption);
+        ShowGlMessage(text, kGlErrorCaption, true);
     }
 
     GLUtesselator* m_tess = nullptr;

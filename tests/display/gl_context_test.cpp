@@ -140,9 +140,9 @@ TEST(GlContextDeathTest, MissingDriverIsReportedNotFatal)
             CGlContext context;
             bool created = context.Create(&host);
             bool drew = context.MakeCurrent() || context.Swap();
-            if (!created && !drew && log.messages.size() == 1 && log.messages[0].second == kGlInitCaption &&
-                log.messages[0].first == kGlNoPixelFormat) {
-                std::fprintf(stderr, "reported: %s\n", log.messages[0].first.c_str());
+            if (!created && !drew && log.Messages().size() == 1 && log.Messages()[0].second == kGlInitCaption &&
+                log.Messages()[0].first == kGlNoPixelFormat) {
+                std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
                 std::exit(0);
             }
             std::exit(1);

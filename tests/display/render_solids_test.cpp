@@ -185,7 +185,7 @@ TEST_F(RenderSolidsTest, SelfCrossingOutlineIsFilledByTheOddRule)
     Frame();
     EXPECT_EQ(AtWorld(0, 0), kBack);         // winding 2: outside by the odd rule
     EXPECT_NE(AtWorld(0, 100), kBack);       // the upper tip, winding 1
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(RenderSolidsTest, CompiledFacesGrowTheScopeInWorldCoordinates)
@@ -252,15 +252,15 @@ TEST_F(RenderSolidsTest, InvalidFaceEndsItsBodyWithOneMessage)
         renderer.DrawBody(&good, view.displayUcs, scope);
     });
     Frame();
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].second, "OpenGL网格化错误");
-    EXPECT_FALSE(log.messages[0].first.empty());
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].second, "OpenGL网格化错误");
+    EXPECT_FALSE(log.Messages()[0].first.empty());
     EXPECT_EQ(AtWorld(-120, 110), kBack); // the body's later face is skipped
     EXPECT_NE(AtWorld(80, 0), kBack);     // the next body is drawn
 
     // Called directly, DrawPolyFace lets the text reach its caller.
     EXPECT_ANY_THROW(renderer.DrawPolyFace(broken.faces.GetFirst(), view.displayUcs, scope));
-    EXPECT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.Messages().size(), 1u);
 }
 
 TEST_F(RenderSolidsTest, NullFaceAndBodyDoNothing)
@@ -270,15 +270,15 @@ TEST_F(RenderSolidsTest, NullFaceAndBodyDoNothing)
     renderer.DrawPolyFace(nullptr, view.displayUcs, scope);
     renderer.DrawBody(nullptr, view.displayUcs, scope);
     EXPECT_GT(scope.fMinX, scope.fMaxX);
-    EXPECT_TRUE(log.messages.empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(RenderSolidsTest, ExceptionFromTheHostCallbackIsShownAndTheListStillEnds)
 {
     MessageLog log;
     Compile([] { throw "模型数据有误"; });
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0].first, "模型数据有误");
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0].first, "模型数据有误");
     // The list is closed: a frame calls it without error and draws.
     Frame();
     EXPECT_EQ(host.presented, 1);

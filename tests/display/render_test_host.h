@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/gl_report.h"
+#include "platform/scripted_ui.h"
 #include "display/host_window.h"
 #include "display/renderer.h"
 
@@ -51,17 +52,18 @@ public:
     int presented = 0;
 };
 
-// Collects the OpenGL message boxes while it lives.
+// The scripted UI seam while it lives; Messages() gives (text, caption) of each message box shown.
 class MessageLog {
 public:
-    MessageLog()
+    std::vector<std::pair<std::string, std::string>> Messages() const
     {
-        SetGlMessageHook([this](const std::string& text, const std::string& caption) {
-            messages.emplace_back(text, caption);
-        });
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const UIEvent& e : ui.Events())
+            if (e.kind == UIEvent::message)
+                out.emplace_back(e.text.Str(), e.caption.Str());
+        return out;
     }
-    ~MessageLog() { SetGlMessageHook(nullptr); }
-    std::vector<std::pair<std::string, std::string>> messages;
+    CScriptedUI ui;
 };
 
 // A view in which one world unit is one pixel: the box (0, w) × (0, h), no rotation, no axes.
