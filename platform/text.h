@@ -24,8 +24,10 @@ decltype(auto) FormatArg(const T& value)
         return value.c_str();
     else if constexpr (std::is_enum_v<T>)
         return static_cast<std::underlying_type_t<T>>(value);
-    else
+    else {
+        static_assert(!std::is_class_v<T>, "pass text to Format as CString, std::string or a character pointer");
         return value;
+    }
 }
 
 } // namespace vek::detail
@@ -40,7 +42,7 @@ public:
     CString(const char* text, int length);
     CString(std::string text) : m_s(std::move(text)) {}
     CString(std::string_view text) : m_s(text) {}
-    CString(char ch, int repeat = 1) : m_s(repeat > 0 ? static_cast<size_t>(repeat) : 0, ch) {}
+    explicit CString(char ch, int repeat = 1) : m_s(repeat > 0 ? static_cast<size_t>(repeat) : 0, ch) {}
 
     // The framework converts a string to its character pointer implicitly; model code relies on it.
     operator const char*() const { return m_s.c_str(); }
