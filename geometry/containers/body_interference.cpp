@@ -4,9 +4,11 @@
 #include "geometry/containers/polygon_rgn.h"
 
 #include "geometry/algorithms/intersect.h"
-#include "geometry/entities/scope.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 using namespace tavrin_detail;
@@ -20,43 +22,76 @@ namespace {
 constexpr double kBoxMarginAbs = 1e-6;
 constexpr double kBoxMarginRel = 2e-5;
 
-double Extent(const SCOPE_STRU& box)
-{
-    return std::max({box.wide(), box.high(), box.depth()});
-}
+// An axis-aligned box kept as plain bounds, with its largest extent.
+struct Bounds {
+    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    double extent = 0;
 
-// Closed overlap of the two boxes, each grown by the margin.
-bool BoxesNear(const SCOPE_STRU& a, const SCOPE_STRU& b)
+    void Grow(const f3dPoint& p)
+    {
+        const double v[3] = {p.x, p.y, p.z};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v[k]);
+            hi[k] = std::max(hi[k], v[k]);
+        }
+        extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    }
+    void Grow(const Bounds& other)
+    {
+        if (!other.Empty()) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], other.lo[k]);
+                hi[k] = std::max(hi[k], other.hi[k]);
+            }
+            extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+        }
+    }
+    bool Empty() const { return lo[0] > hi[0]; }
+};
+
+// Closed overlap of the two boxes, each grown by the margin of the larger one.
+bool Near(const Bounds& a, const Bounds& b)
 {
-    if (a.fMinX > a.fMaxX || b.fMinX > b.fMaxX)
-        return false; // an empty box
-    const double m = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(Extent(a), Extent(b)));
-    return a.fMinX <= b.fMaxX + m && b.fMinX <= a.fMaxX + m && a.fMinY <= b.fMaxY + m
-        && b.fMinY <= a.fMaxY + m && a.fMinZ <= b.fMaxZ + m && b.fMinZ <= a.fMaxZ + m;
+    if (a.Empty() || b.Empty())
+        return false;
+    const double m = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(a.extent, b.extent));
+    return a.lo[0] <= b.hi[0] + m && b.lo[0] <= a.hi[0] + m && a.lo[1] <= b.hi[1] + m && b.lo[1] <= a.hi[1] + m
+        && a.lo[2] <= b.hi[2] + m && b.lo[2] <= a.hi[2] + m;
 }
 
 struct EdgeProbe {
-    const f3dPoint* p;
-    const f3dPoint* q;
-    SCOPE_STRU box;
+    EdgeEnds ends;
+    Bounds box;
 };
 
-// A face of the body whose region is built once, when an edge first comes near it.
-struct FaceProbe {
-    const f3dPolyFace* face = nullptr;
-    SCOPE_STRU box;
-    enum { Unbuilt, Ready, Skipped } state = Unbuilt;
+// The region of a face and its coordinate system, built when an edge first comes near the face.
+struct FaceRegion {
     fPolygonRgn rgn;
     UCS_STRU ucs;
 };
 
+struct FaceProbe {
+    const f3dPolyFace* face = nullptr;
+    Bounds box;
+    bool tried = false;
+    std::unique_ptr<FaceRegion> region; // stays empty for a face that cannot make one
+};
+
+// The outline edges and faces of a body with their boxes. Kept small: it is built on every call.
 struct BodyProbe {
     std::vector<EdgeProbe> edges; // the outline edges of every face
     std::vector<FaceProbe> faces;
-    SCOPE_STRU box;
+    Bounds box;
 
     explicit BodyProbe(const fBody& body)
     {
+        std::size_t edgeCount = 0;
+        body.faces.ForEach([&](f3dPolyFace& face) {
+            edgeCount += face.outerEdges.GetNodeNum();
+            return true;
+        });
+        edges.reserve(edgeCount);
         faces.reserve(body.faces.GetNodeNum());
         body.faces.ForEach([&](f3dPolyFace& face) {
             FaceProbe& probe = faces.emplace_back();
@@ -64,26 +99,25 @@ struct BodyProbe {
             face.outerEdges.ForEach([&](f3dAtomLine& edge) {
                 if (!edge.pStart || !edge.pEnd)
                     return true;
-                EdgeProbe& e = edges.emplace_back(EdgeProbe {edge.pStart, edge.pEnd, {}});
-                e.box.VerifyVertex(*edge.pStart);
-                e.box.VerifyVertex(*edge.pEnd);
-                for (const f3dPoint* pt : {edge.pStart, edge.pEnd}) {
-                    probe.box.VerifyVertex(*pt);
-                    box.VerifyVertex(*pt);
-                }
+                EdgeProbe& e = edges.emplace_back();
+                e.ends = {edge.pStart, edge.pEnd};
+                e.box.Grow(*edge.pStart);
+                e.box.Grow(*edge.pEnd);
+                probe.box.Grow(e.box);
                 return true;
             });
+            box.Grow(probe.box);
             return true;
         });
     }
 };
 
-// Builds the region of the face from the start points of its outline; a face whose region or system
-// cannot be built (too few or collinear corners, corners off one plane, two corners coinciding) is
-// skipped.
-bool Prepare(FaceProbe& probe)
+// The face's region from the start points of its outline; NULL for a face whose region or system
+// cannot be built (too few or collinear corners, corners off one plane, two corners coinciding).
+const FaceRegion* Prepare(FaceProbe& probe)
 {
-    if (probe.state == FaceProbe::Unbuilt) {
+    if (!probe.tried) {
+        probe.tried = true;
         std::vector<f3dPoint> corners;
         const bool complete = probe.face->outerEdges.ForEach([&](f3dAtomLine& edge) {
             if (!edge.pStart)
@@ -91,40 +125,43 @@ bool Prepare(FaceProbe& probe)
             corners.push_back(*edge.pStart);
             return true;
         });
-        probe.state = FaceProbe::Skipped;
+        auto region = std::make_unique<FaceRegion>();
         try {
-            if (complete && probe.rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
-                && probe.rgn.GetPolyUcs(probe.ucs))
-                probe.state = FaceProbe::Ready;
+            if (complete && region->rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
+                && region->rgn.GetPolyUcs(region->ucs))
+                probe.region = std::move(region);
         } catch (const char*) {
             // a degenerate outline: the face cannot be tested
         }
     }
-    return probe.state == FaceProbe::Ready;
+    return probe.region.get();
 }
 
 // The edge P -> Q meets the face's region: both ends not strictly on one side of its plane, the
 // intersection with the plane inside or on the region and on the segment.
-bool EdgeMeetsFace(const EdgeProbe& edge, const FaceProbe& face)
+bool EdgeMeetsFace(const EdgeEnds& edge, const FaceRegion& face)
 {
-    const double zp = ToLocal(*edge.p, face.ucs).z;
-    const double zq = ToLocal(*edge.q, face.ucs).z;
+    const double zp = ToLocal(*edge.start, face.ucs).z;
+    const double zq = ToLocal(*edge.end, face.ucs).z;
     if (zp * zq > 0)
         return false;
     f3dPoint meet;
-    if (Int3dlf(&meet, *edge.p, *edge.q - *edge.p, face.ucs.origin, face.ucs.axis_z) != 1)
+    if (Int3dlf(&meet, *edge.start, *edge.end - *edge.start, face.ucs.origin, face.ucs.axis_z) != 1)
         return false;
     return face.rgn.PtInRgnInUcs(meet, face.ucs) == RGN_PT_INSIDE
-        && f3dLine(*edge.p, *edge.q).PtInLine(meet, EPS) > 0;
+        && f3dLine(*edge.start, *edge.end).PtInLine(meet, EPS) > 0;
 }
 
 bool AnyEdgePierces(const BodyProbe& edgeBody, BodyProbe& faceBody)
 {
     for (const EdgeProbe& edge : edgeBody.edges) {
-        if (!BoxesNear(edge.box, faceBody.box))
+        if (!Near(edge.box, faceBody.box))
             continue;
         for (FaceProbe& face : faceBody.faces) {
-            if (BoxesNear(edge.box, face.box) && Prepare(face) && EdgeMeetsFace(edge, face))
+            if (!Near(edge.box, face.box))
+                continue;
+            const FaceRegion* region = Prepare(face);
+            if (region && EdgeMeetsFace(edge.ends, *region))
                 return true;
         }
     }
@@ -141,7 +178,7 @@ int fBody::IsIntWith(const fBody* other) const
         return 0;
     BodyProbe self(*this);
     BodyProbe that(*other);
-    if (!BoxesNear(self.box, that.box))
+    if (!Near(self.box, that.box))
         return 0;
     return (AnyEdgePierces(self, that) || AnyEdgePierces(that, self)) ? 1 : 0;
 }

@@ -158,6 +158,59 @@ int fPolygonRgn::PtInRgn(f3dPoint pt) const
     return PtInRgnInUcs(pt, ucs);
 }
 
+namespace {
+
+double Dot(const f3dPoint& a, double x, double y, double z)
+{
+    return a.x * x + a.y * y + a.z * z;
+}
+
+double Distance(const f3dPoint& a, const f3dPoint& b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Finds the sides that cannot add to the crossing count, so that the full ray test runs only on the few
+// sides near the ray's line. A side whose two corners lie on one side of the ray's line, both farther
+// than the margin, meets that line at a segment parameter below -5e-5 or above 1 + 5e-5 (far outside the
+// 1e-9 band of the intersection), and the query point lies farther from it than the on-line test
+// accepts (about 4.5e-5 times the nearer corner's distance): the full test would count nothing for it.
+class SideFilter {
+public:
+    SideFilter(const f3dPoint& pt, const f3dPoint& normal, const f3dPoint& rayDir)
+        : base(pt)
+    {
+        // The in-plane unit normal of the ray's line: normal x rayDir.
+        nx = normal.y * rayDir.z - normal.z * rayDir.y;
+        ny = normal.z * rayDir.x - normal.x * rayDir.z;
+        nz = normal.x * rayDir.y - normal.y * rayDir.x;
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        usable = len > EPS;
+        if (usable) {
+            nx /= len;
+            ny /= len;
+            nz /= len;
+        }
+    }
+
+    bool Misses(const f3dPoint& a, const f3dPoint& b) const
+    {
+        if (!usable)
+            return false;
+        const double da = Dot(a, nx, ny, nz) - Dot(base, nx, ny, nz);
+        const double db = Dot(b, nx, ny, nz) - Dot(base, nx, ny, nz);
+        const double margin = 1e-6 + 5e-5 * (Distance(a, base) + Distance(b, base));
+        return (da > margin && db > margin) || (da < -margin && db < -margin);
+    }
+
+private:
+    const f3dPoint& base;
+    double nx = 0, ny = 0, nz = 0;
+    bool usable = false;
+};
+
+} // namespace
+
 // Ray crossing in the region's plane, the ray running along 0.5 X + 0.5 Y from the point. A ray through a
 // corner where the boundary crosses counts 0.5 + 0.5 = 1; one that only touches a corner 0.5 + 1 + 0.5 = 2.
 // Example: in the unit square, (0.5, 0.5, 0) gives 1, (1.5, 0.5, 0) gives 2 and (0.5, 0.5, 0.001) gives 0.
@@ -172,10 +225,13 @@ int fPolygonRgn::PtInRgnInUcs(const f3dPoint& pt, const UCS_STRU& ucs) const
     ray.basePt = pt;
     ray.vec = ucs.axis_x * 0.5 + ucs.axis_y * 0.5;
     const std::size_t n = ends.size();
+    const SideFilter filter(pt, ucs.axis_z, ray.vec);
     double crossings = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const f3dPoint& from = *ends[i].start;
         const f3dPoint& to = *ends[(i + 1) % n].start;
+        if (filter.Misses(from, to))
+            continue;
         const f3dLine side(from, to);
         f3dPoint meet;
         switch (Int3dlr(side, ray, meet)) {
