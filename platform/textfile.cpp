@@ -1,0 +1,149 @@
+// Reading and writing text files with code page and line-end conversion.
+#include "platform/textfile.h"
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+#include <optional>
+
+namespace {
+
+std::string ToCrlf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string FromCrlf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        unsigned char c = static_cast<unsigned char>(bytes[i]);
+        size_t n;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= bytes.size())
+            return false; // the sequence is cut off by the end
+        for (size_t k = 1; k <= n; ++k) {
+            unsigned char t = static_cast<unsigned char>(bytes[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+size_t Utf8CharBoundary(std::string_view utf8, size_t maxBytes)
+{
+    if (maxBytes >= utf8.size())
+        return utf8.size();
+    size_t n = maxBytes;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+bool ReadTextFile(const std::filesystem::path& path, CString& text, std::string* error, TextEncoding encoding)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, error))
+        return false;
+    std::string_view view(bytes);
+    if (encoding == TextEncoding::automatic) {
+        bool bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+        if (bom)
+            view.remove_prefix(3);
+        encoding = (bom || IsValidUtf8(view)) ? TextEncoding::utf8 : TextEncoding::cp936;
+    }
+    std::string utf8;
+    if (encoding == TextEncoding::utf8) {
+        if (!IsValidUtf8(view)) {
+            if (error)
+                *error = path.string() + ": not UTF-8 text";
+            return false;
+        }
+        utf8 = std::string(view);
+    } else {
+        std::string reason;
+        std::optional<std::string> converted = TryCp936ToUtf8(view, &reason);
+        if (!converted) {
+            if (error)
+                *error = path.string() + ": " + reason;
+            return false;
+        }
+        utf8 = std::move(*converted);
+    }
+    text = CString(FromCrlf(utf8));
+    return true;
+}
+
+bool WriteTextFile(const std::filesystem::path& path, const CString& text, std::string* error, TextEncoding encoding,
+                   bool crlf)
+{
+    std::string bytes = crlf ? ToCrlf(text.Str()) : text.Str();
+    if (encoding == TextEncoding::cp936) {
+        std::string reason;
+        std::optional<std::string> converted = TryUtf8ToCp936(bytes, &reason);
+        if (!converted) {
+            if (error)
+                *error = path.string() + ": " + reason;
+            return false;
+        }
+        bytes = std::move(*converted);
+    }
+    return WriteFileAtomically(path, bytes, error);
+}
+
+std::vector<CString> SplitLines(const CString& text)
+{
+    std::vector<CString> lines;
+    std::string_view rest = text.View();
+    while (!rest.empty()) {
+        size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
+    }
+    return lines;
+}

@@ -1,0 +1,92 @@
+// Tests of text files: code page 936 and UTF-8 on disk, CRLF line ends, detection and refusals.
+#include "platform/textfile.h"
+
+#include "platform/files.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned> values)
+{
+    std::string out;
+    for (unsigned v : values)
+        out.push_back(static_cast<char>(v));
+    return out;
+}
+
+std::string FileBytes(const std::filesystem::path& p)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(p, bytes));
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextFile, WritesCodePage936WithCrlf)
+{
+    auto path = vektest::Home() / "datavalidcheck.txt";
+    ASSERT_TRUE(WriteTextFile(path, "角钢\n0X20\n"));
+    EXPECT_EQ(FileBytes(path), Bytes({0xBD, 0xC7, 0xB8, 0xD6, '\r', '\n'}) + "0X20\r\n");
+    CString back;
+    ASSERT_TRUE(ReadTextFile(path, back, nullptr, TextEncoding::cp936));
+    EXPECT_EQ(back, "角钢\n0X20\n");
+    ASSERT_TRUE(ReadTextFile(path, back)); // detected: not UTF-8
+    EXPECT_EQ(back, "角钢\n0X20\n");
+}
+
+TEST(TextFile, WritesUtf8WithLineFeeds)
+{
+    auto path = vektest::Home() / "Tower.sys";
+    ASSERT_TRUE(WriteTextFile(path, "/opt/vek/\n/opt/vek/Sys/\n", nullptr, TextEncoding::utf8, false));
+    EXPECT_EQ(FileBytes(path), "/opt/vek/\n/opt/vek/Sys/\n");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("\xEF\xBB\xBF角钢\r\n")));
+    CString back;
+    ASSERT_TRUE(ReadTextFile(path, back));
+    EXPECT_EQ(back, "角钢\n");
+}
+
+TEST(TextFile, RefusalsLeaveTheTextAlone)
+{
+    CString text = "kept";
+    std::string error;
+    EXPECT_FALSE(ReadTextFile(vektest::Home() / "none.txt", text, &error));
+    auto bad = vektest::Home() / "bad.txt";
+    ASSERT_TRUE(WriteFileAtomically(bad, Bytes({'a', 0xFF, 'b'})));
+    EXPECT_FALSE(ReadTextFile(bad, text, &error));
+    EXPECT_FALSE(ReadTextFile(bad, text, &error, TextEncoding::utf8));
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(WriteTextFile(vektest::Home() / "x.txt", "😀", &error));
+    EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "x.txt"));
+}
+
+TEST(TextFile, Utf8Validation)
+{
+    struct Case {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"abc", true},
+        {"角钢", true},
+        {"😀", true},
+        {Bytes({0xBD, 0xC7}), false},             // code page 936 "角"
+        {Bytes({0xC0, 0x80}), false},             // overlong NUL
+        {Bytes({0xED, 0xA0, 0x80}), false},       // surrogate
+        {Bytes({0xE8, 0xA7}), false},             // cut off
+        {Bytes({0xF4, 0x90, 0x80, 0x80}), false}, // past U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+    EXPECT_EQ(Utf8CharBoundary("a角", 3), 1u);
+    EXPECT_EQ(Utf8CharBoundary("a角", 4), 4u);
+    EXPECT_EQ(Utf8CharBoundary("a角", 99), 4u);
+}
+
+TEST(TextFile, SplitLines)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<CString>{"a", "b", "", "c"}));
+    EXPECT_EQ(SplitLines("a\n"), (std::vector<CString>{"a"}));
+    EXPECT_TRUE(SplitLines("").empty());
+}
