@@ -169,6 +169,17 @@ TEST(PolyFace, InvalidOutlinesThrowTheirTexts)
     EXPECT_EQ(ExplodeText(empty), "多边形定义有误(所有边界线重合)");
 }
 
+TEST(PolyFace, DoubledCornerThrowsTheLineText)
+{
+    // Valid by the closure, plane and crossing tests, but the convexity test meets an edge of no length.
+    fPtList points;
+    f3dPolyFace face;
+    shapes::Outline(points, face, {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    EXPECT_EQ(ExplodeText(face), "直线端点重合,定义有误");
+    ASSERT_NE(face.GetTriFaceList(), nullptr);
+    EXPECT_EQ(face.GetTriFaceList()->GetNodeNum(), 0);
+}
+
 // Sums the triangles' areas and checks each lies inside the outline (its centroid does).
 double TriangleArea(const fTriFaceList& tris, const std::function<bool(double, double)>& inside)
 {
