@@ -161,8 +161,9 @@ void CArchive::Write(const void* data, size_t n)
     RequireStoring();
     if (n == 0)
         return;
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    m_data.insert(m_data.end(), p, p + n);
+    size_t at = m_data.size();
+    m_data.resize(at + n);
+    std::memcpy(m_data.data() + at, data, n);
     m_pos = m_data.size();
 }
 
@@ -233,6 +234,10 @@ void CArchive::WriteRawString(std::string_view bytes)
 
 void CArchive::WriteString(const CString& text)
 {
+    if (IsAscii(text.View())) {
+        WriteRawString(text.View());
+        return;
+    }
     std::string error;
     std::optional<std::string> bytes = TryUtf8ToCp936(text.View(), &error);
     if (!bytes)

@@ -54,9 +54,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::string pattern;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        pattern = (folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "."
-                             + std::to_string(s_counter++) + ".tmp"))
-                      .string();
+        std::string name = ".";
+        name += path.filename().string();
+        name += '.';
+        name += std::to_string(::getpid());
+        name += '.';
+        name += std::to_string(s_counter++);
+        name += ".tmp";
+        pattern = (folder / name).string();
         fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

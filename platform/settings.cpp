@@ -227,9 +227,15 @@ std::string CIniFile::Serialize() const
     for (const Section& s : m_sections) {
         if (!out.empty())
             out += '\n';
-        out += "[" + Escape(s.name.Str(), true) + "]\n";
-        for (const auto& [key, value] : s.entries)
-            out += Escape(key.Str(), true) + "=" + Escape(value.Str(), false) + "\n";
+        out += '[';
+        out += Escape(s.name.Str(), true);
+        out += "]\n";
+        for (const auto& [key, value] : s.entries) {
+            out += Escape(key.Str(), true);
+            out += '=';
+            out += Escape(value.Str(), false);
+            out += '\n';
+        }
     }
     return out;
 }
