@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -10,8 +12,9 @@
 // nodes are indexed lazily, at the first lookup after they were appended, so a handle
 // set right after appending (the list's `Add`, a serialiser reading the stored handle)
 // is the one indexed. Code that changes the handle of an element that may already have
-// been looked up calls the list's `ReindexHandles`. A hit whose element has since changed
-// its handle is noticed and repaired by a rebuild.
+// been looked up renames it through the list's `SetHandle` (or calls `ReindexHandles`
+// after renaming many). A hit whose element has since changed its handle is noticed and
+// repaired by a rebuild; a miss cannot be, so test builds check misses in small lists.
 template <class Node>
 class CHandleIndex {
 public:
@@ -53,13 +56,40 @@ public:
         m_pending.clear();
     }
 
+    // Before an element of the list is renamed through the list (`CHandleList::SetHandle`).
+    void Renaming(const void* element, uint32_t oldHandle, uint32_t newHandle)
+    {
+        if (m_rebuild || oldHandle == newHandle)
+            return;
+        // Just appended and not yet looked up: the pending queue reads the new handle.
+        for (size_t i = m_pending.size(), seen = 0; i > 0 && seen < 8; --i, ++seen) {
+            if (&m_pending[i - 1]->data == element)
+                return;
+        }
+        auto it = m_map.find(oldHandle);
+        if (it == m_map.end() || &it->second->data != element || m_duplicates ||
+            m_map.contains(newHandle)) {
+            // Pending, a later duplicate, or a clash whose order only a walk can settle.
+            Invalidate();
+            return;
+        }
+        Node* node = it->second;
+        m_map.erase(it);
+        node->indexedHandle = newHandle;
+        m_map.emplace(newHandle, node);
+    }
+
     // The first node from head whose element has handle h, or null.
     Node* Find(uint32_t h, Node* head)
     {
         Update(head);
         auto it = m_map.find(h);
-        if (it == m_map.end())
+        if (it == m_map.end()) {
+#ifndef NDEBUG
+            CheckMiss(h, head);
+#endif
             return nullptr;
+        }
         if (it->second->data.handle == h)
             return it->second;
         Invalidate();  // the element was renamed after it was indexed
@@ -69,6 +99,25 @@ public:
     }
 
 private:
+#ifndef NDEBUG
+    // Test builds: a miss in a small list is checked by a walk, so that an element renamed
+    // behind the list's back (by plain assignment instead of SetHandle) stops the test
+    // where it happens instead of turning into a silent "not found" later.
+    static void CheckMiss(uint32_t h, Node* head)
+    {
+        int steps = 0;
+        for (Node* n = head; n && steps < 4096; n = n->next, ++steps) {
+            if (n->data.handle == h) {
+                std::fprintf(stderr,
+                             "CHandleList: handle 0X%X was given to an element after it had been "
+                             "indexed; rename through CHandleList::SetHandle or call ReindexHandles\n",
+                             unsigned(h));
+                std::abort();
+            }
+        }
+    }
+#endif
+
     void Update(Node* head)
     {
         if (m_rebuild) {

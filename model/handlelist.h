@@ -228,7 +228,15 @@ public:
     // lists); null when none. Neither the cursor nor the cursor stack changes.
     auto FromHandle(uint32_t h);
 
-    // Code that renames an element's handle after it may have been looked up calls this.
+    // Gives an element of this list a new handle. Code that renames objects already in a
+    // list (handle replacement, conversions that hand one object's handle to another,
+    // undo restoring a saved object) goes through here, so that lookups stay right.
+    void SetHandle(T* element, uint32_t handle) requires vek::handlelist::HandleElement<T>
+    {
+        m_index.Renaming(element, uint32_t(element->handle), handle);
+        element->handle = handle;
+    }
+    // After renaming many elements directly: the index is rebuilt at the next lookup.
     void ReindexHandles()
     {
         if constexpr (vek::handlelist::HandleElement<T>)

@@ -190,6 +190,38 @@ TEST(HandleListLookup, RenamedElementsAreFoundAfterReindexing)
     EXPECT_EQ(list.FromHandle(0x88)->tag, 3);
 }
 
+TEST(HandleListLookup, SetHandleKeepsLookupsRight)
+{
+    CHandleList<FakePart> list;
+    Fill(list, 4);
+    ASSERT_EQ(list.FromHandle(0x22)->tag, 2);
+    // Indexed element renamed; a free handle and one that another element holds.
+    list.SetHandle(list.GetByIndex(1), 0x500);
+    EXPECT_EQ(list.FromHandle(0x22), nullptr);
+    EXPECT_EQ(list.FromHandle(0x500)->tag, 2);
+    list.SetHandle(list.GetByIndex(3), 0x500);
+    EXPECT_EQ(list.FromHandle(0x500)->tag, 2);
+    list.SetHandle(list.GetByIndex(1), 0x501);
+    EXPECT_EQ(list.FromHandle(0x500)->tag, 4);
+    // A new element renamed before any lookup, as a conversion does with a fresh object.
+    FakePart* fresh = list.AppendNode();
+    fresh->tag = 9;
+    list.SetHandle(fresh, 0x21);
+    EXPECT_EQ(list.FromHandle(0x21)->tag, 1);  // the first element with the handle
+    EXPECT_EQ(list.DeleteByHandle(0x21), 1);
+    EXPECT_EQ(list.FromHandle(0x21)->tag, 9);
+}
+
+TEST(HandleListLookupDeathTest, RenamingBehindTheListIsCaughtInTestBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CHandleList<FakePart> list;
+    Fill(list, 3);
+    list.FromHandle(0x21);
+    list.GetByIndex(2)->handle = 0x99;  // plain assignment after indexing
+    EXPECT_DEBUG_DEATH(list.FromHandle(0x99), "SetHandle");
+}
+
 TEST(HandleListLookup, DuplicateHandlesFindTheFirstElement)
 {
     CHandleList<FakePart> list;
