@@ -144,6 +144,55 @@ TEST(Body, TwoEndCutsLikeAnAngle)
     EXPECT_EQ(EdgeCount(body), 24);
 }
 
+TEST(Body, SectionsThatDoNotCloseAreDiscarded)
+{
+    // A cube without its x = 0 side: the three section edges chain but never return to their start.
+    fBody open;
+    shapes::Cube(open, 0, 0, 0, 1);
+    open.faces.DeleteAt(5);
+    EXPECT_EQ(open.CutByPlane(f3dPoint(0, 0, 0.5), f3dPoint(0, 0, 1), 0), 1);
+    EXPECT_EQ(open.faces.GetTail()->outerEdges.GetNodeNum(), 3);
+    EXPECT_EQ(open.faces.GetTail()->is_fPolyFace_protrusive(), POLYFACE_NOT_CLOSED);
+}
+
+TEST(Body, CutThroughAHole)
+{
+    // A plate with a square hole: the hole walls are side faces, the hole rims inner loops of the top
+    // and bottom faces. The cut runs through the hole.
+    fBody plate;
+    shapes::Box(plate, 0, 0, 0, 10, 10, 1);
+    const int base = plate.vertices.GetNodeNum();
+    for (double z : {0.0, 1.0}) {
+        plate.vertices.append(4, 4, z, 0);
+        plate.vertices.append(6, 4, z, 0);
+        plate.vertices.append(6, 6, z, 0);
+        plate.vertices.append(4, 6, z, 0);
+    }
+    for (int k = 0; k < 4; ++k) {
+        f3dPolyFace* wall = plate.faces.append();
+        const int a = base + k, b = base + (k + 1) % 4;
+        plate.NewEdgeLine(wall, a, b, 1);
+        plate.NewEdgeLine(wall, a + 4, -1, 1);
+        plate.NewEdgeLine(wall, b + 4, -1, 1);
+        plate.NewEdgeLine(wall, b, -1, 1);
+    }
+    for (int face = 0; face < 2; ++face) {
+        fLoop* rim = plate.faces.GetByIndex(face)->innerLoops.append();
+        for (int k = 0; k < 4; ++k)
+            rim->append(plate.vertices.GetByIndex(base + 4 * face + k), plate.vertices.GetByIndex(base + 4 * face + (k + 1) % 4));
+    }
+    EXPECT_GE(plate.CutByPlane(f3dPoint(5, 0, 0), f3dPoint(1, 0, 0), 0x10), 1);
+    plate.faces.ForEach([](f3dPolyFace& face) {
+        face.outerEdges.ForEach([](f3dAtomLine& edge) {
+            EXPECT_LE(edge.pStart->x, 5 + 1e-12);
+            return true;
+        });
+        return true;
+    });
+    fBody copy = plate;
+    EXPECT_EQ(copy.faces.GetNodeNum(), plate.faces.GetNodeNum());
+}
+
 struct Placed {
     double x, y, z, size;
 };
