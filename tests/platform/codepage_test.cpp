@@ -7,13 +7,14 @@
 
 namespace {
 
-std::string Bytes(std::initializer_list<unsigned> values)
+std::string Bytes(std::string out, std::initializer_list<unsigned> values)
 {
-    std::string out;
     for (unsigned v : values)
         out.push_back(static_cast<char>(v));
     return out;
 }
+
+std::string Bytes(std::initializer_list<unsigned> values) { return Bytes(std::string(), values); }
 
 } // namespace
 
@@ -43,8 +44,8 @@ TEST(CodePage, InvalidBytesAreReportedNotDropped)
         std::string cp936;
         size_t offset;
     } cases[] = {
-        {"ab" + Bytes({0xBD}), 2},             // lead byte without its trail byte
-        {"a" + Bytes({0xFF}) + "b", 1},        // never a code page 936 byte
+        {Bytes("ab", {0xBD}), 2},             // lead byte without its trail byte
+        {Bytes("a", {0xFF}) + "b", 1},        // never a code page 936 byte
         {Bytes({0xBD, 0xC7, 0x81, 0x20}), 2},  // trail byte out of range
     };
     for (const Case& c : cases) {
@@ -91,12 +92,12 @@ TEST(CodePage, CutAtCharacterBoundary)
     for (const Case& c : cases)
         EXPECT_EQ(CutToCp936Bytes(c.utf8, c.maxBytes), c.kept) << c.utf8 << " " << c.maxBytes;
 
-    std::string cp = "a" + Bytes({0xBD, 0xC7, 0xB8, 0xD6});
+    std::string cp = Bytes("a", {0xBD, 0xC7, 0xB8, 0xD6});
     EXPECT_EQ(Cp936CharBoundary(cp, 5), 5u);
     EXPECT_EQ(Cp936CharBoundary(cp, 4), 3u);
     EXPECT_EQ(Cp936CharBoundary(cp, 2), 1u);
     EXPECT_EQ(Cp936CharBoundary(cp, 100), 5u);
-    EXPECT_EQ(Cp936CharBoundary("a" + Bytes({0xBD}), 2), 1u); // incomplete final character
+    EXPECT_EQ(Cp936CharBoundary(Bytes("a", {0xBD}), 2), 1u); // incomplete final character
 }
 
 TEST(CodePage, LongTextRoundTrip)
