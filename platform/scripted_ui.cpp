@@ -21,6 +21,14 @@ const char* KindName(UIEvent::Kind kind)
     }
 }
 
+UIEvent MakeEvent(UIEvent::Kind kind, const CString& text)
+{
+    UIEvent event;
+    event.kind = kind;
+    event.text = text;
+    return event;
+}
+
 } // namespace
 
 CScriptedUI::CScriptedUI(bool install) : m_installed(install)
@@ -125,7 +133,10 @@ int CScriptedUI::MessageBox(const CString& text, const CString& caption, unsigne
 {
     // The event is recorded first, so that it is there even when the answer fails.
     size_t index = m_events.size();
-    m_events.push_back({UIEvent::message, caption, text, flags, IDOK, 0});
+    m_events.push_back(MakeEvent(UIEvent::message, text));
+    m_events[index].caption = caption;
+    m_events[index].flags = flags;
+    m_events[index].answer = IDOK;
     if (MessageBoxButtonCount(flags) == 1)
         return IDOK;
     m_events[index].answer = MessageBoxDefaultAnswer(flags);
@@ -141,10 +152,12 @@ int CScriptedUI::MessageBox(const CString& text, const CString& caption, unsigne
     return m_events[index].answer;
 }
 
-std::optional<CString> CScriptedUI::InputText(const CString& prompt, const CString&)
+std::optional<CString> CScriptedUI::InputText(const CString& prompt, const CString& initial)
 {
     size_t index = m_events.size();
-    m_events.push_back({UIEvent::input, CString(), prompt, 0, IDCANCEL, 0});
+    m_events.push_back(MakeEvent(UIEvent::input, prompt));
+    m_events[index].answer = IDCANCEL;
+    m_events[index].initial = initial;
     Answer a;
     if (!TakeAnswer(UIEvent::input, prompt, a))
         return std::nullopt;
@@ -154,20 +167,22 @@ std::optional<CString> CScriptedUI::InputText(const CString& prompt, const CStri
 
 void CScriptedUI::BeginProgress(const CString& title)
 {
-    m_events.push_back({UIEvent::progressBegin, CString(), title, 0, 0, 0});
+    m_events.push_back(MakeEvent(UIEvent::progressBegin, title));
 }
 
 void CScriptedUI::SetProgress(int percent)
 {
-    m_events.push_back({UIEvent::progressSet, CString(), CString(), 0, 0, percent});
+    m_events.push_back(MakeEvent(UIEvent::progressSet, CString()));
+    m_events.back().percent = percent;
 }
 
-void CScriptedUI::EndProgress() { m_events.push_back({UIEvent::progressEnd, CString(), CString(), 0, 0, 0}); }
+void CScriptedUI::EndProgress() { m_events.push_back(MakeEvent(UIEvent::progressEnd, CString())); }
 
 int CScriptedUI::RunDialog(CDialogRecord& record)
 {
     size_t index = m_events.size();
-    m_events.push_back({UIEvent::dialog, CString(), record.GetDialogName(), 0, IDCANCEL, 0});
+    m_events.push_back(MakeEvent(UIEvent::dialog, record.GetDialogName()));
+    m_events[index].answer = IDCANCEL;
     Answer a;
     if (!TakeAnswer(UIEvent::dialog, record.GetDialogName(), a))
         return IDCANCEL;
@@ -177,13 +192,13 @@ int CScriptedUI::RunDialog(CDialogRecord& record)
     return a.answer;
 }
 
-void CScriptedUI::ShowPrompt(const CString& text) { m_events.push_back({UIEvent::prompt, CString(), text, 0, 0, 0}); }
+void CScriptedUI::ShowPrompt(const CString& text) { m_events.push_back(MakeEvent(UIEvent::prompt, text)); }
 
-void CScriptedUI::ClosePrompt() { m_events.push_back({UIEvent::promptClosed, CString(), CString(), 0, 0, 0}); }
+void CScriptedUI::ClosePrompt() { m_events.push_back(MakeEvent(UIEvent::promptClosed, CString())); }
 
 void CScriptedUI::ShowTextReport(const std::filesystem::path& path)
 {
-    m_events.push_back({UIEvent::report, CString(), CString(path.string()), 0, 0, 0});
+    m_events.push_back(MakeEvent(UIEvent::report, CString(path.string())));
 }
 
 std::vector<CString> CScriptedUI::Messages() const

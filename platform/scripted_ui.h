@@ -12,12 +12,13 @@
 // One thing the program showed or asked, in the order it happened.
 struct UIEvent {
     enum Kind { message, input, progressBegin, progressSet, progressEnd, dialog, prompt, promptClosed, report };
-    Kind kind;
+    Kind kind = message;
     CString caption; // message boxes
     CString text;    // message text, input prompt, progress title, dialog name, prompt text, report path
     unsigned flags = 0;
     int answer = 0;  // message boxes and dialogs: the answer given
     int percent = 0; // progressSet
+    CString initial; // value input: the text offered first
 };
 
 // A failure of the script: a question nobody expected, an answer of the wrong kind, or answers

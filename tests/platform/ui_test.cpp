@@ -58,6 +58,8 @@ TEST(ScriptedUI, RecordsMessagesAndAnswersQuestionsInOrder)
     EXPECT_EQ(ui.Events()[1].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     EXPECT_EQ(ui.Events()[1].answer, IDNO);
     EXPECT_EQ(ui.Events()[2].kind, UIEvent::input);
+    EXPECT_EQ(ui.Events()[2].initial, "1");
+    EXPECT_EQ(ui.Events()[2].answer, IDOK);
     EXPECT_EQ(ui.Events()[3].caption, "提示");
     EXPECT_EQ(ui.Messages(),
               (std::vector<CString>{"设计完成", "是否需要开合角处理?", "是否将修改后的数据存储到服务器？"}));
