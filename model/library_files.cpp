@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,11 +25,15 @@ constexpr std::streamoff kMaxLibraryFileSize = 1 << 20;
 
 void ShowLibraryMessage(const char* text) { ShowMessage(text, MB_OK); }
 
-// The whole file, or nothing when it cannot be opened (or is too large to be a library file,
-// which the caller reports as damaged through an empty optional plus the flag).
+// The whole file, or nothing when it cannot be opened; *tooLarge (with an empty text) when it is
+// far larger than any library file, which the caller reports as damaged.
 std::optional<std::string> ReadLibraryText(const char* fileName, bool* tooLarge)
 {
     *tooLarge = false;
+    // A folder or a device opens as a stream too, but is no file to read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        return std::nullopt;
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
         return std::nullopt;

@@ -352,7 +352,12 @@ TEST_F(LibraryFilesTest, OpenFailuresAndEmptyNames)
         ASSERT_EQ(ui.Messages().size(), 1u) << c.message;
         EXPECT_EQ(ui.LastMessage(), c.message);
     }
+    // A folder is no file to read.
+    ui.ClearEvents();
+    ReadWriteJgGuiGeFile(vektest::Home().string().c_str(), 0);
+    EXPECT_EQ(ui.LastMessage(), "打不开角钢规格库文件,角钢规格将缺省");
     EXPECT_TRUE(SameZhunJu(JgZhunJuTbl, BuiltInJgZhunJuTable()));
+    EXPECT_TRUE(SameJgGuiGe(JgGuiGeTbl, BuiltInJgGuiGeTable()));
 
     // The size and bolt files do nothing for an empty name; the gauge file reports it.
     ui.ClearEvents();
