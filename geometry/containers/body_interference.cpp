@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -112,6 +114,100 @@ struct BodyProbe {
     }
 };
 
+// A uniform grid over the faces of a body, so that an edge is checked only against the faces whose
+// padded boxes share a cell with its own. Cells are about cube-shaped, some eight per face; a face is
+// listed in every cell its padded box touches. The lists are kept in one array (counts, then offsets).
+class FaceGrid {
+public:
+    FaceGrid(const std::vector<FaceProbe>& faces, const Bounds& box, double pad)
+        : pad(pad)
+        , stamps(faces.size(), 0)
+    {
+        double size[3];
+        double longest = 0;
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = box.lo[k] - pad;
+            size[k] = box.hi[k] - box.lo[k] + 2 * pad;
+            longest = std::max(longest, size[k]);
+        }
+        double volume = 1;
+        for (double extent : size)
+            volume *= std::max(extent, longest / kMaxCellsPerAxis);
+        const double cellCount = 8.0 * std::max<std::size_t>(faces.size(), 1);
+        cell = std::max(std::cbrt(volume / cellCount), longest / kMaxCellsPerAxis);
+        if (!(cell > 0))
+            cell = 1; // a body of one point
+        for (int k = 0; k < 3; ++k)
+            dims[k] = std::clamp(static_cast<int>(std::ceil(size[k] / cell)), 1, kMaxCellsPerAxis);
+
+        offsets.assign(static_cast<std::size_t>(dims[0]) * dims[1] * dims[2] + 1, 0);
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            Cover(faces[i].box, [&](std::size_t c) { ++offsets[c + 1]; });
+        for (std::size_t c = 1; c < offsets.size(); ++c)
+            offsets[c] += offsets[c - 1];
+        entries.resize(offsets.back());
+        std::vector<uint32_t> fill(offsets.begin(), offsets.end() - 1);
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            Cover(faces[i].box, [&](std::size_t c) { entries[fill[c]++] = static_cast<uint32_t>(i); });
+    }
+
+    // Calls visit(face index) once for every face sharing a cell with the box; stops when visit returns
+    // true and then returns true.
+    template <class Visit>
+    bool AnyCandidate(const Bounds& query, Visit&& visit)
+    {
+        ++round;
+        bool hit = false;
+        Cover(query, [&](std::size_t c) {
+            for (uint32_t k = offsets[c]; k < offsets[c + 1] && !hit; ++k) {
+                const uint32_t face = entries[k];
+                if (stamps[face] != round) {
+                    stamps[face] = round;
+                    hit = visit(face);
+                }
+            }
+        });
+        return hit;
+    }
+
+private:
+    static constexpr int kMaxCellsPerAxis = 64;
+
+    // Calls each(cell index) for every cell the padded box touches.
+    template <class Each>
+    void Cover(const Bounds& box, Each&& each) const
+    {
+        if (box.Empty())
+            return;
+        int from[3], to[3];
+        for (int k = 0; k < 3; ++k) {
+            from[k] = Clamp((box.lo[k] - pad - lo[k]) / cell, k);
+            to[k] = Clamp((box.hi[k] + pad - lo[k]) / cell, k);
+        }
+        for (int z = from[2]; z <= to[2]; ++z) {
+            for (int y = from[1]; y <= to[1]; ++y) {
+                for (int x = from[0]; x <= to[0]; ++x)
+                    each((static_cast<std::size_t>(z) * dims[1] + y) * dims[0] + x);
+            }
+        }
+    }
+    int Clamp(double position, int axis) const
+    {
+        if (!(position > 0))
+            return 0;
+        return position >= dims[axis] ? dims[axis] - 1 : static_cast<int>(position);
+    }
+
+    double lo[3] = {0, 0, 0};
+    double cell = 1;
+    double pad = 0;
+    int dims[3] = {1, 1, 1};
+    std::vector<uint32_t> offsets; // cell c lists entries[offsets[c] .. offsets[c + 1])
+    std::vector<uint32_t> entries;
+    std::vector<uint32_t> stamps; // the last query that visited each face
+    uint32_t round = 0;
+};
+
 // The face's region from the start points of its outline; NULL for a face whose region or system
 // cannot be built (too few or collinear corners, corners off one plane, two corners coinciding).
 const FaceRegion* Prepare(FaceProbe& probe)
@@ -154,16 +250,22 @@ bool EdgeMeetsFace(const EdgeEnds& edge, const FaceRegion& face)
 
 bool AnyEdgePierces(const BodyProbe& edgeBody, BodyProbe& faceBody)
 {
+    // The grid pads every box by the largest margin any pair of these two bodies can have, so it never
+    // drops a pair that Near would keep; Near then decides.
+    const double pad = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(edgeBody.box.extent, faceBody.box.extent));
+    FaceGrid grid(faceBody.faces, faceBody.box, pad);
     for (const EdgeProbe& edge : edgeBody.edges) {
         if (!Near(edge.box, faceBody.box))
             continue;
-        for (FaceProbe& face : faceBody.faces) {
+        const bool hit = grid.AnyCandidate(edge.box, [&](uint32_t index) {
+            FaceProbe& face = faceBody.faces[index];
             if (!Near(edge.box, face.box))
-                continue;
+                return false;
             const FaceRegion* region = Prepare(face);
-            if (region && EdgeMeetsFace(edge.ends, *region))
-                return true;
-        }
+            return region && EdgeMeetsFace(edge.ends, *region);
+        });
+        if (hit)
+            return true;
     }
     return false;
 }

@@ -165,9 +165,10 @@ double Dot(const f3dPoint& a, double x, double y, double z)
     return a.x * x + a.y * y + a.z * z;
 }
 
-double Distance(const f3dPoint& a, const f3dPoint& b)
+// |dx| + |dy| + |dz|: never below the distance, and cheaper.
+double TaxicabDistance(const f3dPoint& a, const f3dPoint& b)
 {
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+    return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
 }
 
 // Finds the sides that cannot add to the crossing count, so that the full ray test runs only on the few
@@ -191,21 +192,23 @@ public:
             ny /= len;
             nz /= len;
         }
+        baseOffset = Dot(base, nx, ny, nz);
     }
 
     bool Misses(const f3dPoint& a, const f3dPoint& b) const
     {
         if (!usable)
             return false;
-        const double da = Dot(a, nx, ny, nz) - Dot(base, nx, ny, nz);
-        const double db = Dot(b, nx, ny, nz) - Dot(base, nx, ny, nz);
-        const double margin = 1e-6 + 5e-5 * (Distance(a, base) + Distance(b, base));
+        const double da = Dot(a, nx, ny, nz) - baseOffset;
+        const double db = Dot(b, nx, ny, nz) - baseOffset;
+        const double margin = 1e-6 + 5e-5 * (TaxicabDistance(a, base) + TaxicabDistance(b, base));
         return (da > margin && db > margin) || (da < -margin && db < -margin);
     }
 
 private:
     const f3dPoint& base;
     double nx = 0, ny = 0, nz = 0;
+    double baseOffset = 0;
     bool usable = false;
 };
 

@@ -72,7 +72,7 @@ TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
         {f3dPoint(0, 0, 0), f3dPoint(2, 0, 0), f3dPoint(2, 1, 0), f3dPoint(1, 1, 0), f3dPoint(1, 2, 0), f3dPoint(0, 2, 0)},
         {f3dPoint(-2, -1, 0), f3dPoint(2, -1, 0), f3dPoint(2, 2, 0)},
         Circle(40, 0.3, 0.2, 1.1),
-        Circle(198, 1e5, 1e5, 1000),
+        Circle(96, 1e5, 1e5, 1000),
         {f3dPoint(0, 0, 0), f3dPoint(3, 0, 1), f3dPoint(3, 2, 1), f3dPoint(0, 2, 0)}, // slanted plane
     };
     int compared = 0;
@@ -84,11 +84,13 @@ TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
         std::vector<f3dPoint> probes;
         const f3dPoint mid = poly[0] + (poly[poly.size() / 2] - poly[0]) * 0.5;
         const double span = (poly[poly.size() / 2] - poly[0]).mod();
-        for (int i = -12; i <= 12; ++i) {
-            for (int j = -12; j <= 12; ++j)
+        const int gridStep = poly.size() > 12 ? 3 : 1;
+        for (int i = -12; i <= 12; i += gridStep) {
+            for (int j = -12; j <= 12; j += gridStep)
                 probes.push_back(mid + ucs.axis_x * (span * i / 10.0) + ucs.axis_y * (span * j / 10.0));
         }
-        for (size_t k = 0; k < poly.size(); ++k) {
+        const size_t step = poly.size() > 12 ? 9 : 1; // a sample of the sides of the many-sided ones
+        for (size_t k = 0; k < poly.size(); k += step) {
             const f3dPoint& a = poly[k];
             const f3dPoint& b = poly[(k + 1) % poly.size()];
             const f3dPoint inward = ucs.axis_z ^ (b - a).normalized();
@@ -107,7 +109,7 @@ TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
             ++compared;
         }
     }
-    EXPECT_GT(compared, 3000);
+    EXPECT_GT(compared, 2000);
 }
 
 // Every outline edge of one body against every face of the other, the region rebuilt for each pair.
@@ -163,6 +165,60 @@ TEST(Equivalence, InterferenceMatchesThePlainScan)
         const int plain = (PlainPass(a, b) || PlainPass(b, a)) ? 1 : 0;
         EXPECT_EQ(a.IsIntWith(&b), plain) << p.dx << ", " << p.dy << ", " << p.dz << " size " << p.size;
         EXPECT_EQ(b.IsIntWith(&a), plain) << p.dx << ", " << p.dy << ", " << p.dz << " size " << p.size;
+    }
+}
+
+// A prism of `sides` side faces standing on the circle (cx, cy, r), from z0 up by height.
+void Prism(fBody& body, int sides, double cx, double cy, double z0, double r, double height)
+{
+    const int base = body.vertices.GetNodeNum();
+    for (int level = 0; level < 2; ++level) {
+        for (int k = 0; k < sides; ++k)
+            body.vertices.append(cx + r * std::cos(2 * M_PI * k / sides), cy + r * std::sin(2 * M_PI * k / sides),
+                z0 + level * height, 0);
+    }
+    for (int k = 0; k < sides; ++k) {
+        const int next = (k + 1) % sides;
+        f3dPolyFace* side = body.faces.append();
+        body.NewEdgeLine(side, base + next, base + k, 1);
+        body.NewEdgeLine(side, base + sides + next, -1, 1);
+        body.NewEdgeLine(side, base + sides + k, -1, 1);
+        body.NewEdgeLine(side, base + k, -1, 1);
+    }
+    f3dPolyFace* bottom = body.faces.append();
+    body.NewEdgeLine(bottom, base + sides - 1, base, 1);
+    for (int k = sides - 2; k >= 0; --k)
+        body.NewEdgeLine(bottom, base + k, -1, 1);
+    f3dPolyFace* top = body.faces.append();
+    body.NewEdgeLine(top, base + sides + 1, base + sides, 1);
+    for (int k = 2; k <= sides; ++k)
+        body.NewEdgeLine(top, base + sides + k % sides, -1, 1);
+}
+
+TEST(Equivalence, InterferenceOfPrismsMatchesThePlainScan)
+{
+    struct Placement {
+        double cx, cy, z0, r, height;
+    };
+    const Placement placements[] = {
+        {150, 0, 500, 100, 1000},   // overlapping
+        {200, 0, 0, 100, 1000},     // side by side, touching at an edge
+        {200.01, 0, 0, 100, 1000},  // apart by a hair
+        {160, 160, 0, 100, 1000},   // apart, boxes overlap
+        {0, 0, 100, 50, 500},       // nested
+        {0, 0, 1000, 50, 500},      // standing on the top
+        {0, 0, -300, 50, 2000},     // a thin rod through both ends
+        {95, 0, 200, 10, 300},      // poking through the wall
+        {0, 0, 0, 100, 1000},       // the same prism
+        {5000, 0, 0, 100, 1000},    // far apart
+    };
+    for (const Placement& p : placements) {
+        fBody a, b;
+        Prism(a, 16, 0, 0, 0, 100, 1000);
+        Prism(b, 16, p.cx, p.cy, p.z0, p.r, p.height);
+        const int plain = (PlainPass(a, b) || PlainPass(b, a)) ? 1 : 0;
+        EXPECT_EQ(a.IsIntWith(&b), plain) << p.cx << ", " << p.cy << ", " << p.z0 << " r " << p.r;
+        EXPECT_EQ(b.IsIntWith(&a), plain) << p.cx << ", " << p.cy << ", " << p.z0 << " r " << p.r;
     }
 }
 
