@@ -284,6 +284,14 @@ TEST(Archive, FileRoundTripIsCommittedOnClose)
     EXPECT_EQ(in.ReadString(), "Vekora");
     EXPECT_EQ(in.ReadRawString(), "2.71.1.6");
     EXPECT_EQ(in.ReadUInt32(), 5u);
+
+    // Leaving the scope normally without Close() writes the file too.
+    {
+        CArchive out(CArchive::store, path);
+        out << uint8_t(9);
+    }
+    CArchive again(CArchive::load, path);
+    EXPECT_EQ(again.GetLength(), 1u);
 }
 
 TEST(Archive, FailedSaveKeepsTheOldFile)

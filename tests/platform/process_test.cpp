@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 TEST(Process, ArgumentsArePassedLiterally)
 {
     std::vector<std::string> args = {
