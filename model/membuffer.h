@@ -117,8 +117,9 @@ public:
     bool ReadString(CString& text);
     // The framework's form: reads a string and stores its UTF-8 text with a terminating
     // zero in a caller's buffer of bufferSize bytes (cut between characters when it does
-    // not fit; nothing stored without a buffer). Returns the stored length in bytes, or
-    // kStringError with nothing consumed when the string cannot be read.
+    // not fit). Returns the stored length in bytes, or kStringError with nothing consumed
+    // when the string cannot be read. Without a buffer only the prefix is consumed, as
+    // ReadStringLength does, and its result returned.
     int32_t ReadString(char* buffer, size_t bufferSize);
     // The stored bytes of a string without conversion; the same failures as ReadString.
     bool ReadRawString(std::string& bytes);

@@ -106,12 +106,14 @@ bool CMemBuffer::ReadString(CString& text)
 
 int32_t CMemBuffer::ReadString(char* buffer, size_t bufferSize)
 {
+    if (!buffer)
+        return ReadStringLength();
     uint32_t prefixBytes, textBytes;
     bool wide;
     CString text;
     if (!PeekString(prefixBytes, textBytes, wide) || !ReadString(text))
         return kStringError;
-    if (buffer && bufferSize > 0) {
+    if (bufferSize > 0) {
         // Cut between UTF-8 characters, never inside one.
         const std::string& s = text.Str();
         size_t n = std::min(s.size(), bufferSize - 1);

@@ -259,6 +259,13 @@ TEST(MemBufferString, TextIsStoredInCodePage936)
     EXPECT_STREQ(small, "角");  // cut between characters: "角钢" needs 6 + 1 bytes
     EXPECT_EQ(buffer.ReadString(nullptr, 0), 0);
     EXPECT_EQ(buffer.GetRemnantSize(), 1);
+    // Without a buffer only the prefix goes; the text is still there to read.
+    buffer.SeekToBegin();
+    EXPECT_EQ(buffer.ReadString(nullptr, 0), 7);
+    EXPECT_EQ(buffer.GetCursorPosition(), 1);
+    char raw[8] = {};
+    EXPECT_TRUE(buffer.Read(raw, 7));
+    EXPECT_STREQ(raw, "\xBD\xC7\xB8\xD6L50");
 }
 
 TEST(MemBufferString, CharacterOutsideCodePage936IsRefused)
