@@ -20,7 +20,8 @@ void Prism(fBody& body, double cx, double cy, double z0, double radius, double h
     for (int level = 0; level < 2; ++level) {
         for (int k = 0; k < kSides; ++k) {
             const double a = 2 * M_PI * k / kSides;
-            body.vertices.append(cx + radius * std::cos(a), cy + radius * std::sin(a), z0 + level * height, 0);
+            body.vertices.append(
+                cx + radius * std::cos(a), cy + radius * std::sin(a), z0 + level * height, 0);
         }
     }
     for (int k = 0; k < kSides; ++k) {
@@ -61,7 +62,7 @@ void Layout(int which, fBody& a, fBody& b)
     }
 }
 
-const char* kLayoutNames[] = {"overlapping", "apart, boxes overlap", "nested", "far apart"};
+const char* kLayoutNames[] = { "overlapping", "apart, boxes overlap", "nested", "far apart" };
 
 void BM_IsIntWith(benchmark::State& state)
 {
@@ -91,7 +92,8 @@ bool PlainPass(const fBody& edges, const fBody& faces)
                 });
                 fPolygonRgn rgn;
                 UCS_STRU ucs;
-                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size())) || !rgn.GetPolyUcs(ucs))
+                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
+                    || !rgn.GetPolyUcs(ucs))
                     return true;
                 f3dPoint p = *e.pStart, q = *e.pEnd;
                 coord_trans(p, ucs, 0);
@@ -101,7 +103,8 @@ bool PlainPass(const fBody& edges, const fBody& faces)
                 f3dPoint meet;
                 if (Int3dlf(&meet, *e.pStart, *e.pEnd - *e.pStart, ucs.origin, ucs.axis_z) != 1)
                     return true;
-                hit = rgn.PtInRgn(meet) == RGN_PT_INSIDE && f3dLine(*e.pStart, *e.pEnd).PtInLine(meet, EPS) > 0;
+                hit = rgn.PtInRgn(meet) == RGN_PT_INSIDE
+                    && f3dLine(*e.pStart, *e.pEnd).PtInLine(meet, EPS) > 0;
                 return !hit;
             });
         });

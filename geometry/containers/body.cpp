@@ -90,7 +90,8 @@ int fBody::NewEdgeLine(f3dPolyFace* face, int endIndex, int startIndex, int flag
     if (!face || count == 0 || startIndex < 0 || startIndex >= count || endIndex < 0 || endIndex >= count)
         return 0;
     lastVertexIndex = endIndex;
-    f3dAtomLine* edge = face->outerEdges.append(vertices.GetByIndex(startIndex), vertices.GetByIndex(endIndex));
+    f3dAtomLine* edge
+        = face->outerEdges.append(vertices.GetByIndex(startIndex), vertices.GetByIndex(endIndex));
     edge->flag = (startIndex < endIndex && flag) ? 1 : 0;
     return 1;
 }

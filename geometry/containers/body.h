@@ -15,9 +15,9 @@
 class fBody {
 public:
     int32_t lastVertexIndex = 0; // the vertex index the last NewEdgeLine ended at
-    int32_t reserved = 0;        // carried and copied; not used by the containers library
-    fPolyFaceList faces;         // faces are added with faces.append()
-    fPtList vertices;            // vertices are added with vertices.append()
+    int32_t reserved = 0; // carried and copied; not used by the containers library
+    fPolyFaceList faces; // faces are added with faces.append()
+    fPtList vertices; // vertices are added with vertices.append()
 
     fBody() = default;
     fBody(const fBody& other);
@@ -40,7 +40,7 @@ public:
     // (not even their cursors). A body wholly inside the other is not reported.
     int IsIntWith(const fBody* other) const;
     // Does nothing.
-    void GetProfile(f3dPoint, f3dPoint, fPolyFaceList*) {}
+    void GetProfile(f3dPoint, f3dPoint, fPolyFaceList*) { }
 
 private:
     void CopyFrom(const fBody& other);

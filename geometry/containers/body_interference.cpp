@@ -26,18 +26,18 @@ constexpr double kBoxMarginRel = 2e-5;
 
 // An axis-aligned box kept as plain bounds, with its largest extent.
 struct Bounds {
-    double lo[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
-    double hi[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    double lo[3] = { DBL_MAX, DBL_MAX, DBL_MAX };
+    double hi[3] = { -DBL_MAX, -DBL_MAX, -DBL_MAX };
     double extent = 0;
 
     void Grow(const f3dPoint& p)
     {
-        const double v[3] = {p.x, p.y, p.z};
+        const double v[3] = { p.x, p.y, p.z };
         for (int k = 0; k < 3; ++k) {
             lo[k] = std::min(lo[k], v[k]);
             hi[k] = std::max(hi[k], v[k]);
         }
-        extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+        extent = std::max({ hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2] });
     }
     void Grow(const Bounds& other)
     {
@@ -46,7 +46,7 @@ struct Bounds {
                 lo[k] = std::min(lo[k], other.lo[k]);
                 hi[k] = std::max(hi[k], other.hi[k]);
             }
-            extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+            extent = std::max({ hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2] });
         }
     }
     bool Empty() const { return lo[0] > hi[0]; }
@@ -58,8 +58,8 @@ bool Near(const Bounds& a, const Bounds& b)
     if (a.Empty() || b.Empty())
         return false;
     const double m = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(a.extent, b.extent));
-    return a.lo[0] <= b.hi[0] + m && b.lo[0] <= a.hi[0] + m && a.lo[1] <= b.hi[1] + m && b.lo[1] <= a.hi[1] + m
-        && a.lo[2] <= b.hi[2] + m && b.lo[2] <= a.hi[2] + m;
+    return a.lo[0] <= b.hi[0] + m && b.lo[0] <= a.hi[0] + m && a.lo[1] <= b.hi[1] + m
+        && b.lo[1] <= a.hi[1] + m && a.lo[2] <= b.hi[2] + m && b.lo[2] <= a.hi[2] + m;
 }
 
 struct EdgeProbe {
@@ -102,7 +102,7 @@ struct BodyProbe {
                 if (!edge.pStart || !edge.pEnd)
                     return true;
                 EdgeProbe& e = edges.emplace_back();
-                e.ends = {edge.pStart, edge.pEnd};
+                e.ends = { edge.pStart, edge.pEnd };
                 e.box.Grow(*edge.pStart);
                 e.box.Grow(*edge.pEnd);
                 probe.box.Grow(e.box);
@@ -153,8 +153,7 @@ public:
 
     // Calls visit(face index) once for every face sharing a cell with the box; stops when visit returns
     // true and then returns true.
-    template <class Visit>
-    bool AnyCandidate(const Bounds& query, Visit&& visit)
+    template <class Visit> bool AnyCandidate(const Bounds& query, Visit&& visit)
     {
         ++round;
         bool hit = false;
@@ -174,8 +173,7 @@ private:
     static constexpr int kMaxCellsPerAxis = 64;
 
     // Calls each(cell index) for every cell the padded box touches.
-    template <class Each>
-    void Cover(const Bounds& box, Each&& each) const
+    template <class Each> void Cover(const Bounds& box, Each&& each) const
     {
         if (box.Empty())
             return;
@@ -198,10 +196,10 @@ private:
         return position >= dims[axis] ? dims[axis] - 1 : static_cast<int>(position);
     }
 
-    double lo[3] = {0, 0, 0};
+    double lo[3] = { 0, 0, 0 };
     double cell = 1;
     double pad = 0;
-    int dims[3] = {1, 1, 1};
+    int dims[3] = { 1, 1, 1 };
     std::vector<uint32_t> offsets; // cell c lists entries[offsets[c] .. offsets[c + 1])
     std::vector<uint32_t> entries;
     std::vector<uint32_t> stamps; // the last query that visited each face
@@ -252,7 +250,8 @@ bool AnyEdgePierces(const BodyProbe& edgeBody, BodyProbe& faceBody)
 {
     // The grid pads every box by the largest margin any pair of these two bodies can have, so it never
     // drops a pair that Near would keep; Near then decides.
-    const double pad = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(edgeBody.box.extent, faceBody.box.extent));
+    const double pad
+        = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(edgeBody.box.extent, faceBody.box.extent));
     FaceGrid grid(faceBody.faces, faceBody.box, pad);
     for (const EdgeProbe& edge : edgeBody.edges) {
         if (!Near(edge.box, faceBody.box))

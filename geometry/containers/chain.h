@@ -6,8 +6,7 @@
 #include "geometry/entities/geom_texts.h"
 
 // A list node that carries its element in front of its two links.
-template <class T>
-struct fListNode {
+template <class T> struct fListNode {
     T data;
     fListNode* prev = nullptr;
     fListNode* next = nullptr;
@@ -15,8 +14,7 @@ struct fListNode {
 
 // How a chain reaches the element of a node. The edge list is the exception: its element is its own node
 // (see line_list.h, which specialises this for f3dAtomLine).
-template <class Node>
-struct fChainTraits {
+template <class Node> struct fChainTraits {
     using Elem = decltype(Node::data);
     static Elem* ElemOf(Node* node) { return node ? &node->data : nullptr; }
 };
@@ -26,7 +24,8 @@ struct fChainRulesPlain {
     static constexpr bool appendMovesCursorToNew = false; // else the cursor lands on the old tail
     static constexpr bool getFirstKeepsCursorWhenEmpty = false;
     static constexpr bool indexMovesCursor = false;
-    static constexpr bool deleteAtLandsOnPrevious = false; // a deleted middle element leaves the cursor before it
+    static constexpr bool deleteAtLandsOnPrevious
+        = false; // a deleted middle element leaves the cursor before it
 };
 struct fChainRulesPoints {
     static constexpr bool appendMovesCursorToNew = true;
@@ -45,8 +44,7 @@ struct fChainRulesFaces {
 // chain_impl.h and instantiated there for each list. Ownership: a chain owns its nodes. Copying a chain
 // copies every element into nodes of its own; moving hands the nodes over and leaves the source empty.
 // No two chains ever share a node, so destroying either can never free the other's elements.
-template <class Node, class Rules>
-class fChain {
+template <class Node, class Rules> class fChain {
 public:
     using Elem = typename fChainTraits<Node>::Elem;
 
@@ -63,7 +61,8 @@ public:
     Elem* GetPrev();
     // NULL outside 0 .. count - 1.
     Elem* GetByIndex(int32_t index);
-    // Throws GEOM_TEXT_INDEX_OUT_OF_RANGE outside 0 .. count - 1 instead of handing out a reference to nothing.
+    // Throws GEOM_TEXT_INDEX_OUT_OF_RANGE outside 0 .. count - 1 instead of handing out a reference to
+    // nothing.
     Elem& operator[](int32_t index);
     int32_t GetCurrentIndex() const { return cursorIndex; }
     int32_t GetNodeNum() const { return count; }
@@ -73,8 +72,7 @@ public:
 
     // Visits every element from the head without touching the cursor; a visitor that returns false
     // stops the walk. Returns false when it was stopped.
-    template <class Visit>
-    bool ForEach(Visit&& visit) const
+    template <class Visit> bool ForEach(Visit&& visit) const
     {
         for (Node* node = head; node; node = node->next) {
             if (!visit(*ElemOf(node)))

@@ -6,8 +6,7 @@
 #include <utility>
 
 // Allocation and element copy of one node kind. The edge list specialises it for its own node record.
-template <class Node>
-struct fChainNodeOps {
+template <class Node> struct fChainNodeOps {
     static Node* New() { return new Node(); }
     static Node* Clone(const Node* src)
     {
@@ -18,20 +17,17 @@ struct fChainNodeOps {
     static void Free(Node* node) { delete node; }
 };
 
-template <class Node, class Rules>
-fChain<Node, Rules>::fChain(const fChain& other)
+template <class Node, class Rules> fChain<Node, Rules>::fChain(const fChain& other)
 {
     *this = other;
 }
 
-template <class Node, class Rules>
-fChain<Node, Rules>::fChain(fChain&& other) noexcept
+template <class Node, class Rules> fChain<Node, Rules>::fChain(fChain&& other) noexcept
 {
     *this = std::move(other);
 }
 
-template <class Node, class Rules>
-fChain<Node, Rules>& fChain<Node, Rules>::operator=(const fChain& other)
+template <class Node, class Rules> fChain<Node, Rules>& fChain<Node, Rules>::operator=(const fChain& other)
 {
     if (this == &other)
         return *this;
@@ -69,14 +65,12 @@ fChain<Node, Rules>& fChain<Node, Rules>::operator=(fChain&& other) noexcept
     return *this;
 }
 
-template <class Node, class Rules>
-fChain<Node, Rules>::~fChain()
+template <class Node, class Rules> fChain<Node, Rules>::~fChain()
 {
     Empty();
 }
 
-template <class Node, class Rules>
-typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetFirst()
+template <class Node, class Rules> typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetFirst()
 {
     if (!head && Rules::getFirstKeepsCursorWhenEmpty)
         return nullptr;
@@ -85,8 +79,7 @@ typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetFirst()
     return ElemOf(cursor);
 }
 
-template <class Node, class Rules>
-typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetTail()
+template <class Node, class Rules> typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetTail()
 {
     if (!tail && Rules::getFirstKeepsCursorWhenEmpty)
         return nullptr;
@@ -95,8 +88,7 @@ typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetTail()
     return ElemOf(cursor);
 }
 
-template <class Node, class Rules>
-typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetNext()
+template <class Node, class Rules> typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetNext()
 {
     if (!cursor || !cursor->next)
         return nullptr;
@@ -105,8 +97,7 @@ typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetNext()
     return ElemOf(cursor);
 }
 
-template <class Node, class Rules>
-typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetPrev()
+template <class Node, class Rules> typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetPrev()
 {
     if (!cursor || !cursor->prev)
         return nullptr;
@@ -115,8 +106,7 @@ typename fChain<Node, Rules>::Elem* fChain<Node, Rules>::GetPrev()
     return ElemOf(cursor);
 }
 
-template <class Node, class Rules>
-Node* fChain<Node, Rules>::NodeAt(int32_t index) const
+template <class Node, class Rules> Node* fChain<Node, Rules>::NodeAt(int32_t index) const
 {
     if (index < 0 || index >= count)
         return nullptr;
@@ -148,8 +138,7 @@ typename fChain<Node, Rules>::Elem& fChain<Node, Rules>::operator[](int32_t inde
     return *elem;
 }
 
-template <class Node, class Rules>
-Node* fChain<Node, Rules>::LinkAppend(Node* node)
+template <class Node, class Rules> Node* fChain<Node, Rules>::LinkAppend(Node* node)
 {
     node->next = nullptr;
     node->prev = tail;
@@ -170,8 +159,7 @@ Node* fChain<Node, Rules>::LinkAppend(Node* node)
     return node;
 }
 
-template <class Node, class Rules>
-Node* fChain<Node, Rules>::LinkInsert(Node* node, int32_t index)
+template <class Node, class Rules> Node* fChain<Node, Rules>::LinkInsert(Node* node, int32_t index)
 {
     if (!head || index >= count) {
         LinkAppend(node);
@@ -206,8 +194,7 @@ Node* fChain<Node, Rules>::LinkInsert(Node* node, int32_t index)
     return node;
 }
 
-template <class Node, class Rules>
-void fChain<Node, Rules>::Unlink(Node* node)
+template <class Node, class Rules> void fChain<Node, Rules>::Unlink(Node* node)
 {
     if (node->prev)
         node->prev->next = node->next;
@@ -221,8 +208,7 @@ void fChain<Node, Rules>::Unlink(Node* node)
     --count;
 }
 
-template <class Node, class Rules>
-void fChain<Node, Rules>::DeleteIndex(int32_t index)
+template <class Node, class Rules> void fChain<Node, Rules>::DeleteIndex(int32_t index)
 {
     Node* node = NodeAt(index);
     if (!node)
@@ -243,8 +229,7 @@ void fChain<Node, Rules>::DeleteIndex(int32_t index)
         SetCursor(nullptr, 0);
 }
 
-template <class Node, class Rules>
-void fChain<Node, Rules>::DeleteNodeLandingBefore(Node* node)
+template <class Node, class Rules> void fChain<Node, Rules>::DeleteNodeLandingBefore(Node* node)
 {
     int32_t index = 0;
     for (Node* walk = head; walk && walk != node; walk = walk->next)
@@ -258,8 +243,7 @@ void fChain<Node, Rules>::DeleteNodeLandingBefore(Node* node)
         SetCursor(head, 0);
 }
 
-template <class Node, class Rules>
-void fChain<Node, Rules>::Empty()
+template <class Node, class Rules> void fChain<Node, Rules>::Empty()
 {
     Node* node = tail;
     while (node) {

@@ -24,7 +24,7 @@ bool EndsOf(const fLineList& list, std::vector<EdgeEnds>& ends)
     return list.ForEach([&](f3dAtomLine& edge) {
         if (!edge.pStart || !edge.pEnd)
             return false;
-        ends.push_back({edge.pStart, edge.pEnd});
+        ends.push_back({ edge.pStart, edge.pEnd });
         return true;
     });
 }

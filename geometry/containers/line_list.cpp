@@ -7,8 +7,7 @@
 #include <utility>
 
 // The edge record is its own node: a copy takes the edge's data, never its links.
-template <>
-struct fChainNodeOps<f3dAtomLine> {
+template <> struct fChainNodeOps<f3dAtomLine> {
     static f3dAtomLine* New() { return new f3dAtomLine(); }
     static f3dAtomLine* Clone(const f3dAtomLine* src)
     {

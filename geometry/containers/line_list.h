@@ -5,8 +5,7 @@
 #include "geometry/entities/atomline.h"
 
 // The edge record carries its own links, so it is the node of the edge list.
-template <>
-struct fChainTraits<f3dAtomLine> {
+template <> struct fChainTraits<f3dAtomLine> {
     using Elem = f3dAtomLine;
     static Elem* ElemOf(f3dAtomLine* node) { return node; }
 };
@@ -47,7 +46,7 @@ private:
 // One closed edge loop (a hole of a face). It owns its edge list; every list operation acts on it.
 class fLoop {
 public:
-    int32_t reserved[2] = {0, 0}; // carried and copied; not used by the containers library
+    int32_t reserved[2] = { 0, 0 }; // carried and copied; not used by the containers library
 
     f3dAtomLine* append(const f3dAtomLine& edge) { return edges.append(edge); }
     f3dAtomLine* append(f3dPoint* start, f3dPoint* end) { return edges.append(start, end); }

@@ -28,10 +28,10 @@ enum : int {
 // whole face (edge ids and triangles included) into records of its own; moving hands everything over.
 class f3dPolyFace {
 public:
-    int32_t id = 0;           // given by the owning fPolyFaceList (1, 2, 3...)
-    fLineList outerEdges;     // the outline
-    fLoopList innerLoops;     // holes: carried along, not examined by the algorithms below
-    uint32_t color = 0;       // colour value 0x00BBGGRR
+    int32_t id = 0; // given by the owning fPolyFaceList (1, 2, 3...)
+    fLineList outerEdges; // the outline
+    fLoopList innerLoops; // holes: carried along, not examined by the algorithms below
+    uint32_t color = 0; // colour value 0x00BBGGRR
 
     f3dPolyFace() = default;
     f3dPolyFace(const f3dPolyFace& src);
@@ -57,7 +57,8 @@ public:
     // Keeps the part of the face on the negative side of the plane. New vertices go into `vertices`
     // (merged within 1e-9); every closing edge in the plane is also appended to `section` when given.
     // A zero normal or a missing vertex list leaves the face as it is.
-    void CutByPlane(fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm, fLineList* section);
+    void CutByPlane(
+        fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm, fLineList* section);
 
 private:
     void FreeTriangles();

@@ -13,8 +13,8 @@ using namespace tavrin_detail;
 // Example: the unit square in z = 0 cut by the plane x = 0.5 with normal (1, 0, 0) keeps the half
 // with x <= 0.5; two vertices at x = 0.5 join `vertices` and the one closing edge, which lies in the
 // plane, joins `section` in outline direction.
-void f3dPolyFace::CutByPlane(fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm,
-    fLineList* section)
+void f3dPolyFace::CutByPlane(
+    fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm, fLineList* section)
 {
     f3dPoint z = planeNorm;
     if (!vertices || normalize(z) == 0)

@@ -5,8 +5,8 @@
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/vector_math.h"
 
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 using namespace tavrin_detail;
 

@@ -10,7 +10,7 @@
 // Results of fPolygonRgn::PtInRgn.
 enum : int {
     RGN_PT_OFF_PLANE = 0, // not in the region's plane, or the region has no coordinate system
-    RGN_PT_INSIDE = 1,    // inside or on the boundary
+    RGN_PT_INSIDE = 1, // inside or on the boundary
     RGN_PT_OUTSIDE = 2,
 };
 

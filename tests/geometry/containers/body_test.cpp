@@ -41,7 +41,7 @@ TEST(Body, NewEdgeLineRefusesBadIndices)
     struct Case {
         int end, start;
     };
-    for (const Case c : {Case {1, 5}, Case {5, 1}, Case {-2, 1}, Case {1, -3}}) {
+    for (const Case c : { Case { 1, 5 }, Case { 5, 1 }, Case { -2, 1 }, Case { 1, -3 } }) {
         EXPECT_EQ(body.NewEdgeLine(face, c.end, c.start, 1), 0) << c.end << " from " << c.start;
         EXPECT_EQ(body.lastVertexIndex, 2);
     }
@@ -111,12 +111,12 @@ TEST(Body, CutsOfOtherShapes)
         int capEdges;
     };
     const Case cases[] = {
-        {"plane misses the body", f3dPoint(0, 0, 2), f3dPoint(0, 0, 1), 0, 0, 6, 0},
-        {"through the bottom face", f3dPoint(0, 0, 0), f3dPoint(0, 0, -1), 0, 0, 6, 0},
-        {"corner off by a diagonal plane", f3dPoint(0.5, 0.5, 0.5), f3dPoint(1, 1, 1), 0xFF, 1, 7, 6},
-        {"slanted end", f3dPoint(0, 0, 0.5), f3dPoint(0.3, 0, 1), 0xFF, 1, 6, 4},
-        {"whole body removed", f3dPoint(0, 0, -1), f3dPoint(0, 0, 1), 0, 0, 0, 0},
-        {"zero normal", f3dPoint(0.5, 0.5, 0.5), f3dPoint(0, 0, 0), 0, 0, 6, 0},
+        { "plane misses the body", f3dPoint(0, 0, 2), f3dPoint(0, 0, 1), 0, 0, 6, 0 },
+        { "through the bottom face", f3dPoint(0, 0, 0), f3dPoint(0, 0, -1), 0, 0, 6, 0 },
+        { "corner off by a diagonal plane", f3dPoint(0.5, 0.5, 0.5), f3dPoint(1, 1, 1), 0xFF, 1, 7, 6 },
+        { "slanted end", f3dPoint(0, 0, 0.5), f3dPoint(0.3, 0, 1), 0xFF, 1, 6, 4 },
+        { "whole body removed", f3dPoint(0, 0, -1), f3dPoint(0, 0, 1), 0, 0, 0, 0 },
+        { "zero normal", f3dPoint(0.5, 0.5, 0.5), f3dPoint(0, 0, 0), 0, 0, 6, 0 },
     };
     for (const Case& c : cases) {
         fBody body;
@@ -162,7 +162,7 @@ TEST(Body, CutThroughAHole)
     fBody plate;
     shapes::Box(plate, 0, 0, 0, 10, 10, 1);
     const int base = plate.vertices.GetNodeNum();
-    for (double z : {0.0, 1.0}) {
+    for (double z : { 0.0, 1.0 }) {
         plate.vertices.append(4, 4, z, 0);
         plate.vertices.append(6, 4, z, 0);
         plate.vertices.append(6, 6, z, 0);
@@ -179,7 +179,8 @@ TEST(Body, CutThroughAHole)
     for (int face = 0; face < 2; ++face) {
         fLoop* rim = plate.faces.GetByIndex(face)->innerLoops.append();
         for (int k = 0; k < 4; ++k)
-            rim->append(plate.vertices.GetByIndex(base + 4 * face + k), plate.vertices.GetByIndex(base + 4 * face + (k + 1) % 4));
+            rim->append(plate.vertices.GetByIndex(base + 4 * face + k),
+                plate.vertices.GetByIndex(base + 4 * face + (k + 1) % 4));
     }
     EXPECT_GE(plate.CutByPlane(f3dPoint(5, 0, 0), f3dPoint(1, 0, 0), 0x10), 1);
     plate.faces.ForEach([](f3dPolyFace& face) {
@@ -215,14 +216,15 @@ TEST(Body, InterferenceOfCubes)
         int expected;
     };
     const Case cases[] = {
-        {"overlapping by 0.5 along x", {0, 0, 0, 1}, {0.5, 0, 0, 1}, 1},
-        {"overlapping on a corner", {0, 0, 0, 1}, {0.5, 0.5, 0.5, 1}, 1},
-        {"0.001 apart", {0, 0, 0, 1}, {1.001, 0, 0, 1}, 0},
-        {"far apart", {0, 0, 0, 1}, {50, 50, 50, 1}, 0},
-        {"small wholly inside large", {0, 0, 0, 10}, {4, 4, 4, 1}, 0},
-        {"sharing a face", {0, 0, 0, 1}, {1, 0, 0, 1}, 1},
-        {"same cube", {0, 0, 0, 1}, {0, 0, 0, 1}, 1},
-        {"large with huge coordinates, 0.5 apart", {1e5, 1e5, 0, 1000}, {1e5 + 1000.5, 1e5, 0, 1000}, 0},
+        { "overlapping by 0.5 along x", { 0, 0, 0, 1 }, { 0.5, 0, 0, 1 }, 1 },
+        { "overlapping on a corner", { 0, 0, 0, 1 }, { 0.5, 0.5, 0.5, 1 }, 1 },
+        { "0.001 apart", { 0, 0, 0, 1 }, { 1.001, 0, 0, 1 }, 0 },
+        { "far apart", { 0, 0, 0, 1 }, { 50, 50, 50, 1 }, 0 },
+        { "small wholly inside large", { 0, 0, 0, 10 }, { 4, 4, 4, 1 }, 0 },
+        { "sharing a face", { 0, 0, 0, 1 }, { 1, 0, 0, 1 }, 1 },
+        { "same cube", { 0, 0, 0, 1 }, { 0, 0, 0, 1 }, 1 },
+        { "large with huge coordinates, 0.5 apart", { 1e5, 1e5, 0, 1000 }, { 1e5 + 1000.5, 1e5, 0, 1000 },
+            0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Interferes(c.a, c.b), c.expected) << c.name;
@@ -284,7 +286,8 @@ TEST(Body, EmptyDeletesFacesAndVertices)
     fBody body;
     shapes::Cube(body, 0, 0, 0, 1);
     body.faces.GetFirst()->ExplodeToTriFace();
-    body.faces.GetFirst()->innerLoops.append()->append(body.vertices.GetByIndex(0), body.vertices.GetByIndex(1));
+    body.faces.GetFirst()->innerLoops.append()->append(
+        body.vertices.GetByIndex(0), body.vertices.GetByIndex(1));
     body.Empty();
     EXPECT_EQ(body.faces.GetNodeNum(), 0);
     EXPECT_EQ(body.vertices.GetNodeNum(), 0);

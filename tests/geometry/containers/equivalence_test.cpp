@@ -68,12 +68,12 @@ std::vector<f3dPoint> Circle(int sides, double cx, double cy, double r)
 TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
 {
     const std::vector<std::vector<f3dPoint>> polygons = {
-        {f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), f3dPoint(1, 1, 0), f3dPoint(0, 1, 0)},
-        {f3dPoint(0, 0, 0), f3dPoint(2, 0, 0), f3dPoint(2, 1, 0), f3dPoint(1, 1, 0), f3dPoint(1, 2, 0), f3dPoint(0, 2, 0)},
-        {f3dPoint(-2, -1, 0), f3dPoint(2, -1, 0), f3dPoint(2, 2, 0)},
-        Circle(40, 0.3, 0.2, 1.1),
+        { f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), f3dPoint(1, 1, 0), f3dPoint(0, 1, 0) },
+        { f3dPoint(0, 0, 0), f3dPoint(2, 0, 0), f3dPoint(2, 1, 0), f3dPoint(1, 1, 0), f3dPoint(1, 2, 0),
+            f3dPoint(0, 2, 0) },
+        { f3dPoint(-2, -1, 0), f3dPoint(2, -1, 0), f3dPoint(2, 2, 0) }, Circle(40, 0.3, 0.2, 1.1),
         Circle(96, 1e5, 1e5, 1000),
-        {f3dPoint(0, 0, 0), f3dPoint(3, 0, 1), f3dPoint(3, 2, 1), f3dPoint(0, 2, 0)}, // slanted plane
+        { f3dPoint(0, 0, 0), f3dPoint(3, 0, 1), f3dPoint(3, 2, 1), f3dPoint(0, 2, 0) }, // slanted plane
     };
     int compared = 0;
     for (const auto& poly : polygons) {
@@ -95,13 +95,13 @@ TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
             const f3dPoint& b = poly[(k + 1) % poly.size()];
             const f3dPoint inward = ucs.axis_z ^ (b - a).normalized();
             probes.push_back(a);
-            for (double t : {0.0, 0.25, 0.5, 1.0}) {
-                for (double off : {0.0, 1e-10, -1e-10, 1e-7, -1e-7, 1e-4, -1e-4})
+            for (double t : { 0.0, 0.25, 0.5, 1.0 }) {
+                for (double off : { 0.0, 1e-10, -1e-10, 1e-7, -1e-7, 1e-4, -1e-4 })
                     probes.push_back(a + (b - a) * t + inward * off);
             }
             // Points whose ray passes exactly through corner a.
             const f3dPoint diag = (ucs.axis_x + ucs.axis_y).normalized();
-            for (double back : {0.01, 0.5, 2.0})
+            for (double back : { 0.01, 0.5, 2.0 })
                 probes.push_back(a - diag * back);
         }
         for (const f3dPoint& p : probes) {
@@ -125,7 +125,8 @@ bool PlainPass(const fBody& edges, const fBody& faces)
                 });
                 fPolygonRgn rgn;
                 UCS_STRU ucs;
-                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size())) || !rgn.GetPolyUcs(ucs))
+                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
+                    || !rgn.GetPolyUcs(ucs))
                     return true;
                 f3dPoint p = *e.pStart, q = *e.pEnd;
                 coord_trans(p, ucs, 0);
@@ -148,16 +149,16 @@ TEST(Equivalence, InterferenceMatchesThePlainScan)
         double dx, dy, dz, size;
     };
     std::vector<Placement> placements;
-    for (double gap : {-0.5, -1e-6, -1e-10, 0.0, 1e-10, 1e-8, 1e-6, 1e-3, 0.5})
-        placements.push_back({1 + gap, 0, 0, 1});
-    for (double gap : {-0.3, 0.0, 1e-9, 1e-5})
-        placements.push_back({1 + gap, 1 + gap, 1 + gap, 1});
-    placements.push_back({0.25, 0.25, 0.25, 0.5});  // inside, apart from the walls
-    placements.push_back({0.25, 0.25, 0.0, 0.5});   // inside, on the floor
-    placements.push_back({-0.5, -0.5, -0.5, 2});   // around
-    placements.push_back({0.5, 0.5, 0.5, 1e-7});    // a speck inside
-    placements.push_back({1.0, 1.0, 1.0, 1e-7});    // a speck on the corner
-    placements.push_back({3e4, 0, 0, 1});
+    for (double gap : { -0.5, -1e-6, -1e-10, 0.0, 1e-10, 1e-8, 1e-6, 1e-3, 0.5 })
+        placements.push_back({ 1 + gap, 0, 0, 1 });
+    for (double gap : { -0.3, 0.0, 1e-9, 1e-5 })
+        placements.push_back({ 1 + gap, 1 + gap, 1 + gap, 1 });
+    placements.push_back({ 0.25, 0.25, 0.25, 0.5 }); // inside, apart from the walls
+    placements.push_back({ 0.25, 0.25, 0.0, 0.5 }); // inside, on the floor
+    placements.push_back({ -0.5, -0.5, -0.5, 2 }); // around
+    placements.push_back({ 0.5, 0.5, 0.5, 1e-7 }); // a speck inside
+    placements.push_back({ 1.0, 1.0, 1.0, 1e-7 }); // a speck on the corner
+    placements.push_back({ 3e4, 0, 0, 1 });
     for (const Placement& p : placements) {
         fBody a, b;
         shapes::Cube(a, 0, 0, 0, 1);
@@ -174,8 +175,8 @@ void Prism(fBody& body, int sides, double cx, double cy, double z0, double r, do
     const int base = body.vertices.GetNodeNum();
     for (int level = 0; level < 2; ++level) {
         for (int k = 0; k < sides; ++k)
-            body.vertices.append(cx + r * std::cos(2 * M_PI * k / sides), cy + r * std::sin(2 * M_PI * k / sides),
-                z0 + level * height, 0);
+            body.vertices.append(cx + r * std::cos(2 * M_PI * k / sides),
+                cy + r * std::sin(2 * M_PI * k / sides), z0 + level * height, 0);
     }
     for (int k = 0; k < sides; ++k) {
         const int next = (k + 1) % sides;
@@ -201,16 +202,16 @@ TEST(Equivalence, InterferenceOfPrismsMatchesThePlainScan)
         double cx, cy, z0, r, height;
     };
     const Placement placements[] = {
-        {150, 0, 500, 100, 1000},   // overlapping
-        {200, 0, 0, 100, 1000},     // side by side, touching at an edge
-        {200.01, 0, 0, 100, 1000},  // apart by a hair
-        {160, 160, 0, 100, 1000},   // apart, boxes overlap
-        {0, 0, 100, 50, 500},       // nested
-        {0, 0, 1000, 50, 500},      // standing on the top
-        {0, 0, -300, 50, 2000},     // a thin rod through both ends
-        {95, 0, 200, 10, 300},      // poking through the wall
-        {0, 0, 0, 100, 1000},       // the same prism
-        {5000, 0, 0, 100, 1000},    // far apart
+        { 150, 0, 500, 100, 1000 }, // overlapping
+        { 200, 0, 0, 100, 1000 }, // side by side, touching at an edge
+        { 200.01, 0, 0, 100, 1000 }, // apart by a hair
+        { 160, 160, 0, 100, 1000 }, // apart, boxes overlap
+        { 0, 0, 100, 50, 500 }, // nested
+        { 0, 0, 1000, 50, 500 }, // standing on the top
+        { 0, 0, -300, 50, 2000 }, // a thin rod through both ends
+        { 95, 0, 200, 10, 300 }, // poking through the wall
+        { 0, 0, 0, 100, 1000 }, // the same prism
+        { 5000, 0, 0, 100, 1000 }, // far apart
     };
     for (const Placement& p : placements) {
         fBody a, b;

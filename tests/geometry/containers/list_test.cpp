@@ -43,7 +43,7 @@ std::string ThrownText(const std::function<void()>& run)
 
 TEST(PtList, WalkStopsAtEitherEndAndKeepsTheCursor)
 {
-    fPtList list = Points({1, 2, 3});
+    fPtList list = Points({ 1, 2, 3 });
     ASSERT_EQ(list.GetFirst()->x, 1);
     ASSERT_EQ(list.GetNext()->x, 2);
     ASSERT_EQ(list.GetNext()->x, 3);
@@ -78,9 +78,9 @@ TEST(PtList, MergeCheckReturnsTheListedPoint)
         int merge;
         bool merged;
     };
-    const Case cases[] = {{5e-10, 1, true}, {2e-9, 1, false}, {0, 0, false}, {0, 1, true}};
+    const Case cases[] = { { 5e-10, 1, true }, { 2e-9, 1, false }, { 0, 0, false }, { 0, 1, true } };
     for (const Case& c : cases) {
-        fPtList list = Points({1, 2, 3});
+        fPtList list = Points({ 1, 2, 3 });
         f3dPoint* listed = list.GetByIndex(1);
         f3dPoint* got = list.append(2 + c.offset, 0, 0, c.merge);
         EXPECT_EQ(got == listed, c.merged) << c.offset << " merge " << c.merge;
@@ -105,7 +105,7 @@ TEST(PtList, AppendCopiesTheWholeRecord)
 
 TEST(Lists, AppendMovesTheCursorDifferently)
 {
-    fPtList points = Points({1, 2, 3});
+    fPtList points = Points({ 1, 2, 3 });
     points.GetFirst();
     points.append(4, 0, 0, 0);
     EXPECT_EQ(points.GetNext(), nullptr) << "point list: the cursor is on the new tail";
@@ -129,16 +129,16 @@ TEST(PtList, InsertPositions)
         int32_t cursorIndex;
     };
     const Case cases[] = {
-        {-1, 1, {1, 9, 2, 3}, 2, 2},  // before the cursor, which stays on its element
-        {-1, 0, {9, 1, 2, 3}, 1, 1},  // before the head cursor: the new point is the head
-        {-5, 2, {9, 1, 2, 3}, 9, 0},  // other negatives: the new head is the cursor
-        {0, 2, {9, 1, 2, 3}, 1, 1},   // before position 0, the cursor on that element
-        {2, 0, {1, 2, 9, 3}, 3, 3},   // before position 2
-        {3, 0, {1, 2, 3, 9}, 9, 3},   // at the count: the new tail is the cursor
-        {17, 0, {1, 2, 3, 9}, 9, 3},
+        { -1, 1, { 1, 9, 2, 3 }, 2, 2 }, // before the cursor, which stays on its element
+        { -1, 0, { 9, 1, 2, 3 }, 1, 1 }, // before the head cursor: the new point is the head
+        { -5, 2, { 9, 1, 2, 3 }, 9, 0 }, // other negatives: the new head is the cursor
+        { 0, 2, { 9, 1, 2, 3 }, 1, 1 }, // before position 0, the cursor on that element
+        { 2, 0, { 1, 2, 9, 3 }, 3, 3 }, // before position 2
+        { 3, 0, { 1, 2, 3, 9 }, 9, 3 }, // at the count: the new tail is the cursor
+        { 17, 0, { 1, 2, 3, 9 }, 9, 3 },
     };
     for (const Case& c : cases) {
-        fPtList list = Points({1, 2, 3});
+        fPtList list = Points({ 1, 2, 3 });
         list.GetFirst();
         for (int i = 0; i < c.cursorAt; ++i)
             list.GetNext();
@@ -150,29 +150,29 @@ TEST(PtList, InsertPositions)
     }
     fPtList empty;
     empty.insert(f3dPoint(5, 0, 0), -1);
-    EXPECT_EQ(Xs(empty), std::vector<double>({5}));
+    EXPECT_EQ(Xs(empty), std::vector<double>({ 5 }));
     EXPECT_EQ(empty.GetCursor()->x, 5);
 }
 
 TEST(PtList, InsertBeforeTheCursorDuringAWalk)
 {
-    fPtList list = Points({1, 2, 3});
+    fPtList list = Points({ 1, 2, 3 });
     std::vector<double> visited;
     for (f3dPoint* pt = list.GetFirst(); pt; pt = list.GetNext()) {
         visited.push_back(pt->x);
         if (pt->x == 2)
             list.insert(f3dPoint(1.5, 0, 0), -1);
     }
-    EXPECT_EQ(visited, std::vector<double>({1, 2, 3}));
-    EXPECT_EQ(Xs(list), std::vector<double>({1, 1.5, 2, 3}));
+    EXPECT_EQ(visited, std::vector<double>({ 1, 2, 3 }));
+    EXPECT_EQ(Xs(list), std::vector<double>({ 1, 1.5, 2, 3 }));
 }
 
 TEST(Lists, DeleteOutOfRangeThrowsAndKeepsTheList)
 {
-    fPtList points = Points({1, 2, 3});
-    for (int32_t index : {3, -1, 100}) {
+    fPtList points = Points({ 1, 2, 3 });
+    for (int32_t index : { 3, -1, 100 }) {
         EXPECT_EQ(ThrownText([&] { points.DeleteAt(index); }), "索引号超界");
-        EXPECT_EQ(Xs(points), std::vector<double>({1, 2, 3}));
+        EXPECT_EQ(Xs(points), std::vector<double>({ 1, 2, 3 }));
     }
     EXPECT_EQ(ThrownText([&] { points[3]; }), "索引号超界");
 
@@ -199,17 +199,17 @@ TEST(Lists, DeleteByPositionLeavesTheCursor)
 {
     struct Case {
         int32_t index;
-        double ptCursor;   // point list
+        double ptCursor; // point list
         int32_t lineCursor; // edge list: id of the cursor edge
     };
     const Case cases[] = {
-        {0, 2, 2},  // head: the new head
-        {1, 1, 3},  // middle: points go back, edges forward
-        {2, 2, 4},  // middle
-        {3, 3, 3},  // tail: the new tail
+        { 0, 2, 2 }, // head: the new head
+        { 1, 1, 3 }, // middle: points go back, edges forward
+        { 2, 2, 4 }, // middle
+        { 3, 3, 3 }, // tail: the new tail
     };
     for (const Case& c : cases) {
-        fPtList points = Points({1, 2, 3, 4});
+        fPtList points = Points({ 1, 2, 3, 4 });
         EXPECT_EQ(points.DeleteAt(c.index), 1);
         EXPECT_EQ(points.GetCursor()->x, c.ptCursor) << c.index;
         EXPECT_EQ(points.GetNodeNum(), 3);
@@ -222,7 +222,7 @@ TEST(Lists, DeleteByPositionLeavesTheCursor)
         const int32_t at = edges.GetCurrentIndex();
         EXPECT_EQ(edges.GetByIndex(at)->id, c.lineCursor) << c.index;
     }
-    fPtList single = Points({7});
+    fPtList single = Points({ 7 });
     single.DeleteAt(0);
     EXPECT_EQ(single.GetCursor(), nullptr);
     EXPECT_EQ(single.GetNodeNum(), 0);
@@ -230,15 +230,15 @@ TEST(Lists, DeleteByPositionLeavesTheCursor)
 
 TEST(PtList, DeleteCursorDuringAWalkSkipsOnlyAfterTheHead)
 {
-    fPtList list = Points({1, 2, 3, 4, 5});
+    fPtList list = Points({ 1, 2, 3, 4, 5 });
     std::vector<double> visited;
     for (f3dPoint* pt = list.GetFirst(); pt; pt = list.GetNext()) {
         visited.push_back(pt->x);
         if (pt->x == 1 || pt->x == 3)
             list.DeleteCursor();
     }
-    EXPECT_EQ(visited, std::vector<double>({1, 3, 4, 5})); // 2 followed the deleted head
-    EXPECT_EQ(Xs(list), std::vector<double>({2, 4, 5}));
+    EXPECT_EQ(visited, std::vector<double>({ 1, 3, 4, 5 })); // 2 followed the deleted head
+    EXPECT_EQ(Xs(list), std::vector<double>({ 2, 4, 5 }));
 }
 
 TEST(LineList, IdsAndFlags)

@@ -91,7 +91,7 @@ TEST(Ownership, FaceCopyConstructorRenumbersAndLeavesTriangles)
 {
     fPtList points;
     auto face = std::make_unique<f3dPolyFace>();
-    shapes::Outline(points, *face, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    shapes::Outline(points, *face, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 0 }, { 0, 2, 0 } });
     face->outerEdges.DeleteAt(0);
     face->outerEdges.insert(f3dAtomLine(), 0); // ids now 5, 2, 3, 4
     face->outerEdges.GetFirst()->pStart = points.GetByIndex(0);
@@ -130,7 +130,7 @@ TEST(Ownership, FaceListCopiesFacesWithEverythingTheyOwn)
 {
     fPtList points;
     fPolyFaceList faces;
-    shapes::Outline(points, *faces.append(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    shapes::Outline(points, *faces.append(), { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } });
     faces.GetFirst()->ExplodeToTriFace();
     faces.GetFirst()->innerLoops.append();
     fPolyFaceList copy;
@@ -144,7 +144,8 @@ TEST(Ownership, FaceListCopiesFacesWithEverythingTheyOwn)
 
 TEST(Ownership, RegionCopyUsesItsOwnCorners)
 {
-    const std::vector<f3dPoint> corners = {f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), f3dPoint(1, 1, 0), f3dPoint(0, 1, 0)};
+    const std::vector<f3dPoint> corners
+        = { f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), f3dPoint(1, 1, 0), f3dPoint(0, 1, 0) };
     auto source = std::make_unique<fPolygonRgn>();
     ASSERT_EQ(source->CreatePolygonRgn(corners.data(), 4), 1);
     source->id = 0x77;
@@ -153,7 +154,7 @@ TEST(Ownership, RegionCopyUsesItsOwnCorners)
     assigned = *source;
     fPolygonRgn moved(std::move(*source));
     source.reset();
-    for (fPolygonRgn* rgn : {&copy, &assigned, &moved}) {
+    for (fPolygonRgn* rgn : { &copy, &assigned, &moved }) {
         EXPECT_EQ(rgn->id, 0x77);
         EXPECT_EQ(rgn->edges.GetFirst()->pStart, rgn->vertices.GetFirst());
         EXPECT_EQ(rgn->edges.GetTail()->pEnd, rgn->vertices.GetFirst());
@@ -166,7 +167,8 @@ TEST(Ownership, BodyCopyIsIndependentOfItsSource)
 {
     auto source = std::make_unique<fBody>();
     shapes::Cube(*source, 0, 0, 0, 1);
-    source->faces.GetFirst()->innerLoops.append()->append(source->vertices.GetByIndex(0), source->vertices.GetByIndex(2));
+    source->faces.GetFirst()->innerLoops.append()->append(
+        source->vertices.GetByIndex(0), source->vertices.GetByIndex(2));
     fBody copy(*source);
     fBody assigned;
     shapes::Cube(assigned, 7, 7, 7, 1);
@@ -175,7 +177,7 @@ TEST(Ownership, BodyCopyIsIndependentOfItsSource)
     EXPECT_EQ(copy.faces.GetNodeNum(), 6);
     EXPECT_EQ(copy.vertices.GetNodeNum(), 8);
     // Every edge of the copy points at the copy's own vertices.
-    for (fBody* body : {&copy, &assigned}) {
+    for (fBody* body : { &copy, &assigned }) {
         body->faces.ForEach([&](f3dPolyFace& face) {
             face.outerEdges.ForEach([&](f3dAtomLine& edge) {
                 bool own = false;
@@ -188,7 +190,8 @@ TEST(Ownership, BodyCopyIsIndependentOfItsSource)
             });
             return true;
         });
-        EXPECT_EQ(body->faces.GetFirst()->innerLoops.GetFirst()->GetFirst()->pStart, body->vertices.GetByIndex(0));
+        EXPECT_EQ(
+            body->faces.GetFirst()->innerLoops.GetFirst()->GetFirst()->pStart, body->vertices.GetByIndex(0));
     }
     EXPECT_EQ(copy.CutByPlane(f3dPoint(0, 0, 0.5), f3dPoint(0, 0, 1), 0), 1);
     EXPECT_EQ(source->vertices.GetNodeNum(), 8) << "cutting the copy leaves the source";

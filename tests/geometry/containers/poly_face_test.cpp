@@ -15,12 +15,15 @@ namespace {
 
 using shapes::Xyz;
 
-const std::vector<Xyz> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-const std::vector<Xyz> kSquareClockwise = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-const std::vector<Xyz> kLShape = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+const std::vector<Xyz> kSquare = { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } };
+const std::vector<Xyz> kSquareClockwise = { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0, 0 } };
+const std::vector<Xyz> kLShape
+    = { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 1, 1, 0 }, { 1, 2, 0 }, { 0, 2, 0 } };
 // The same L starting at its reflex corner, so that the first turn is the reflex one.
-const std::vector<Xyz> kLFromReflex = {{1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}};
-const std::vector<Xyz> kHexagon = {{2, 0, 0}, {1, 1.7, 0}, {-1, 1.7, 0}, {-2, 0, 0}, {-1, -1.7, 0}, {1, -1.7, 0}};
+const std::vector<Xyz> kLFromReflex
+    = { { 1, 1, 0 }, { 1, 2, 0 }, { 0, 2, 0 }, { 0, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 } };
+const std::vector<Xyz> kHexagon
+    = { { 2, 0, 0 }, { 1, 1.7, 0 }, { -1, 1.7, 0 }, { -2, 0, 0 }, { -1, -1.7, 0 }, { 1, -1.7, 0 } };
 
 // Signed area of the outline in the face's own x-y plane: positive when counter-clockwise about Z.
 double LocalArea(const f3dPolyFace& face, const UCS_STRU& ucs)
@@ -54,11 +57,11 @@ TEST(PolyFace, CoordinateSystemRunsTheOutlineCounterClockwise)
         double zz; // z of the normal
     };
     const Case cases[] = {
-        {"square", kSquare, 1},
-        {"square clockwise", kSquareClockwise, -1},
-        {"L shape", kLShape, 1},
-        {"L from its reflex corner", kLFromReflex, 1},
-        {"hexagon", kHexagon, 1},
+        { "square", kSquare, 1 },
+        { "square clockwise", kSquareClockwise, -1 },
+        { "L shape", kLShape, 1 },
+        { "L from its reflex corner", kLFromReflex, 1 },
+        { "hexagon", kHexagon, 1 },
     };
     for (const Case& c : cases) {
         fPtList points;
@@ -81,9 +84,9 @@ TEST(PolyFace, CoordinateSystemRefusals)
         std::vector<Xyz> corners;
     };
     const Case cases[] = {
-        {"two edges", {{0, 0, 0}, {1, 0, 0}}},
-        {"sliver within one degree", {{0, 0, 0}, {10, 0, 0}, {5, 0.05, 0}}},
-        {"zero first edge", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+        { "two edges", { { 0, 0, 0 }, { 1, 0, 0 } } },
+        { "sliver within one degree", { { 0, 0, 0 }, { 10, 0, 0 }, { 5, 0.05, 0 } } },
+        { "zero first edge", { { 0, 0, 0 }, { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } } },
     };
     for (const Case& c : cases) {
         fPtList points;
@@ -107,16 +110,16 @@ TEST(PolyFace, ValidityAndConvexity)
         int expected;
     };
     const Case cases[] = {
-        {"square", kSquare, POLYFACE_CONVEX},
-        {"square clockwise", kSquareClockwise, POLYFACE_CONVEX},
-        {"hexagon", kHexagon, POLYFACE_CONVEX},
-        {"sliver", {{0, 0, 0}, {10, 0, 0}, {5, 0.05, 0}}, POLYFACE_CONVEX},
-        {"L shape", kLShape, POLYFACE_CONCAVE},
-        {"L from its reflex corner", kLFromReflex, POLYFACE_CONCAVE},
-        {"figure eight", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, POLYFACE_SELF_CROSSING},
-        {"out of plane", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.001}}, POLYFACE_NOT_PLANAR},
-        {"collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, POLYFACE_ALL_EDGES_PARALLEL},
-        {"coincident", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, POLYFACE_ALL_EDGES_PARALLEL},
+        { "square", kSquare, POLYFACE_CONVEX },
+        { "square clockwise", kSquareClockwise, POLYFACE_CONVEX },
+        { "hexagon", kHexagon, POLYFACE_CONVEX },
+        { "sliver", { { 0, 0, 0 }, { 10, 0, 0 }, { 5, 0.05, 0 } }, POLYFACE_CONVEX },
+        { "L shape", kLShape, POLYFACE_CONCAVE },
+        { "L from its reflex corner", kLFromReflex, POLYFACE_CONCAVE },
+        { "figure eight", { { 0, 0, 0 }, { 1, 1, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, POLYFACE_SELF_CROSSING },
+        { "out of plane", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0.001 } }, POLYFACE_NOT_PLANAR },
+        { "collinear", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }, POLYFACE_ALL_EDGES_PARALLEL },
+        { "coincident", { { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 } }, POLYFACE_ALL_EDGES_PARALLEL },
     };
     for (const Case& c : cases) {
         fPtList points;
@@ -154,9 +157,11 @@ TEST(PolyFace, InvalidOutlinesThrowTheirTexts)
         std::string text;
     };
     const Case cases[] = {
-        {"figure eight", {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, "多边形面定义有误(多边形边界相交叉)"},
-        {"out of plane", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.001}}, "多边形定义有误(边界线间互相不共面)"},
-        {"collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, "多边形定义有误(所有边界线重合)"},
+        { "figure eight", { { 0, 0, 0 }, { 1, 1, 0 }, { 1, 0, 0 }, { 0, 1, 0 } },
+            "多边形面定义有误(多边形边界相交叉)" },
+        { "out of plane", { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0.001 } },
+            "多边形定义有误(边界线间互相不共面)" },
+        { "collinear", { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }, "多边形定义有误(所有边界线重合)" },
     };
     for (const Case& c : cases) {
         fPtList points;
@@ -174,7 +179,7 @@ TEST(PolyFace, DoubledCornerThrowsTheLineText)
     // Valid by the closure, plane and crossing tests, but the convexity test meets an edge of no length.
     fPtList points;
     f3dPolyFace face;
-    shapes::Outline(points, face, {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    shapes::Outline(points, face, { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } });
     EXPECT_EQ(ExplodeText(face), "直线端点重合,定义有误");
     ASSERT_NE(face.GetTriFaceList(), nullptr);
     EXPECT_EQ(face.GetTriFaceList()->GetNodeNum(), 0);
@@ -215,7 +220,7 @@ TEST(PolyFace, ConvexOutlineTriangulatesAsAFan)
 
 TEST(PolyFace, ConcaveOutlineTriangulatesByEarClipping)
 {
-    for (const auto& corners : {kLShape, kLFromReflex}) {
+    for (const auto& corners : { kLShape, kLFromReflex }) {
         fPtList points;
         f3dPolyFace face;
         shapes::Outline(points, face, corners);
@@ -223,7 +228,8 @@ TEST(PolyFace, ConcaveOutlineTriangulatesByEarClipping)
         const fTriFaceList* tris = face.GetTriFaceList();
         ASSERT_NE(tris, nullptr);
         EXPECT_EQ(tris->GetNodeNum(), 4);
-        const auto inL = [](double x, double y) { return x >= 0 && y >= 0 && (x <= 1 || y <= 1) && x <= 2 && y <= 2; };
+        const auto inL
+            = [](double x, double y) { return x >= 0 && y >= 0 && (x <= 1 || y <= 1) && x <= 2 && y <= 2; };
         EXPECT_NEAR(TriangleArea(*tris, inL), 3, 1e-9);
         EXPECT_EQ(face.outerEdges.GetNodeNum(), 6) << "the face's own outline is untouched";
     }
@@ -234,7 +240,7 @@ TEST(PolyFace, DegenerateFanTriangleThrowsAndKeepsTheEarlierOnes)
     fPtList points;
     f3dPolyFace face;
     // (0,1) lies on the straight edge back to the first vertex, so the last fan triangle is flat.
-    shapes::Outline(points, face, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 1, 0}});
+    shapes::Outline(points, face, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 2, 0 }, { 0, 2, 0 }, { 0, 1, 0 } });
     ASSERT_EQ(face.is_fPolyFace_protrusive(), POLYFACE_CONVEX);
     EXPECT_EQ(ExplodeText(face), "点坐标或矢量的除数为零!");
     ASSERT_NE(face.GetTriFaceList(), nullptr);
@@ -283,11 +289,11 @@ TEST(PolyFace, CutByPlaneEdgeCases)
         int sectionEdges;
     };
     const Case cases[] = {
-        {"wholly positive", f3dPoint(0, 0, -1), f3dPoint(0, 0, 1), 0, 0},
-        {"wholly negative", f3dPoint(0, 0, 1), f3dPoint(0, 0, 1), 4, 0},
-        {"in the plane", f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 4, 0},
-        {"zero normal", f3dPoint(0.5, 0, 0), f3dPoint(0, 0, 0), 4, 0},
-        {"through a diagonal", f3dPoint(0, 0, 0), f3dPoint(-1, 1, 0), 3, 1},
+        { "wholly positive", f3dPoint(0, 0, -1), f3dPoint(0, 0, 1), 0, 0 },
+        { "wholly negative", f3dPoint(0, 0, 1), f3dPoint(0, 0, 1), 4, 0 },
+        { "in the plane", f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 4, 0 },
+        { "zero normal", f3dPoint(0.5, 0, 0), f3dPoint(0, 0, 0), 4, 0 },
+        { "through a diagonal", f3dPoint(0, 0, 0), f3dPoint(-1, 1, 0), 3, 1 },
     };
     for (const Case& c : cases) {
         fPtList points;

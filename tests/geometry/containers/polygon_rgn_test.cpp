@@ -19,7 +19,7 @@ std::vector<f3dPoint> Corners(std::initializer_list<std::initializer_list<double
 
 fPolygonRgn UnitSquare()
 {
-    const auto pts = Corners({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    const auto pts = Corners({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } });
     fPolygonRgn rgn;
     EXPECT_EQ(rgn.CreatePolygonRgn(pts.data(), 4), 1);
     return rgn;
@@ -33,16 +33,17 @@ TEST(PolygonRgn, Building)
         int expected;
     };
     const Case cases[] = {
-        {"unit square", Corners({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), 1},
-        {"collinear", Corners({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), 0},
-        {"corner off the plane", Corners({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1e-6}}), 0},
-        {"first edge of zero length", Corners({{0, 0, 0}, {0, 0, 0}, {1, 1, 0}}), 0},
-        {"one corner", Corners({{3, 3, 3}}), 0},
+        { "unit square", Corners({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } }), 1 },
+        { "collinear", Corners({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } }), 0 },
+        { "corner off the plane", Corners({ { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 1e-6 } }), 0 },
+        { "first edge of zero length", Corners({ { 0, 0, 0 }, { 0, 0, 0 }, { 1, 1, 0 } }), 0 },
+        { "one corner", Corners({ { 3, 3, 3 } }), 0 },
     };
     for (const Case& c : cases) {
         fPolygonRgn rgn;
         EXPECT_EQ(rgn.atom_type, 4);
-        EXPECT_EQ(rgn.CreatePolygonRgn(c.corners.data(), static_cast<int>(c.corners.size())), c.expected) << c.name;
+        EXPECT_EQ(rgn.CreatePolygonRgn(c.corners.data(), static_cast<int>(c.corners.size())), c.expected)
+            << c.name;
         const int kept = c.expected ? static_cast<int>(c.corners.size()) : 0;
         EXPECT_EQ(rgn.vertices.GetNodeNum(), kept) << c.name;
         EXPECT_EQ(rgn.edges.GetNodeNum(), kept) << c.name;
@@ -55,7 +56,7 @@ TEST(PolygonRgn, Building)
 TEST(PolygonRgn, RebuildKeepsOnlyTheSecondPolygon)
 {
     fPolygonRgn rgn = UnitSquare();
-    const auto tri = Corners({{0, 0, 5}, {2, 0, 5}, {0, 2, 5}});
+    const auto tri = Corners({ { 0, 0, 5 }, { 2, 0, 5 }, { 0, 2, 5 } });
     ASSERT_EQ(rgn.CreatePolygonRgn(tri.data(), 3), 1);
     EXPECT_EQ(rgn.vertices.GetNodeNum(), 3);
     EXPECT_EQ(rgn.edges.GetNodeNum(), 3);
@@ -72,16 +73,14 @@ TEST(PolygonRgn, PointInUnitSquare)
         int expected;
     };
     const Case cases[] = {
-        {f3dPoint(0.5, 0.5, 0), RGN_PT_INSIDE},
-        {f3dPoint(1.5, 0.5, 0), RGN_PT_OUTSIDE},
-        {f3dPoint(-0.5, 0.5, 0), RGN_PT_OUTSIDE},
-        {f3dPoint(0.5, 0.5, 0.001), RGN_PT_OFF_PLANE},
-        {f3dPoint(1, 0.5, 0), RGN_PT_INSIDE},  // on an edge
-        {f3dPoint(1, 1, 0), RGN_PT_INSIDE},    // a corner
-        {f3dPoint(0, 0, 0), RGN_PT_INSIDE},    // the first corner
-        {f3dPoint(0.25, 0.75, 0), RGN_PT_INSIDE},
-        {f3dPoint(2, 2, 0), RGN_PT_OUTSIDE},   // the ray runs away along the diagonal
-        {f3dPoint(-1, -1, 0), RGN_PT_OUTSIDE}, // the ray passes through two corners
+        { f3dPoint(0.5, 0.5, 0), RGN_PT_INSIDE }, { f3dPoint(1.5, 0.5, 0), RGN_PT_OUTSIDE },
+        { f3dPoint(-0.5, 0.5, 0), RGN_PT_OUTSIDE }, { f3dPoint(0.5, 0.5, 0.001), RGN_PT_OFF_PLANE },
+        { f3dPoint(1, 0.5, 0), RGN_PT_INSIDE }, // on an edge
+        { f3dPoint(1, 1, 0), RGN_PT_INSIDE }, // a corner
+        { f3dPoint(0, 0, 0), RGN_PT_INSIDE }, // the first corner
+        { f3dPoint(0.25, 0.75, 0), RGN_PT_INSIDE },
+        { f3dPoint(2, 2, 0), RGN_PT_OUTSIDE }, // the ray runs away along the diagonal
+        { f3dPoint(-1, -1, 0), RGN_PT_OUTSIDE }, // the ray passes through two corners
     };
     const fPolygonRgn rgn = UnitSquare();
     for (const Case& c : cases)
@@ -92,8 +91,9 @@ TEST(PolygonRgn, RayThroughACorner)
 {
     // The region's system has X along the first edge (+x) and Z up, so the ray from (0, 0) runs along (1, 1)
     // and meets the corner (2, 2) of each triangle.
-    const auto crossing = Corners({{-2, -1, 0}, {2, -1, 0}, {2, 2, 0}}); // edges on both sides of the ray
-    const auto touching = Corners({{3, 0, 0}, {5, 0, 0}, {2, 2, 0}});    // edges on one side
+    const auto crossing
+        = Corners({ { -2, -1, 0 }, { 2, -1, 0 }, { 2, 2, 0 } }); // edges on both sides of the ray
+    const auto touching = Corners({ { 3, 0, 0 }, { 5, 0, 0 }, { 2, 2, 0 } }); // edges on one side
     fPolygonRgn rgn;
     ASSERT_EQ(rgn.CreatePolygonRgn(crossing.data(), 3), 1);
     EXPECT_EQ(rgn.PtInRgn(f3dPoint(0, 0, 0)), RGN_PT_INSIDE);
@@ -103,7 +103,7 @@ TEST(PolygonRgn, RayThroughACorner)
 
 TEST(PolygonRgn, ConcaveRegion)
 {
-    const auto l = Corners({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+    const auto l = Corners({ { 0, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 1, 1, 0 }, { 1, 2, 0 }, { 0, 2, 0 } });
     fPolygonRgn rgn;
     ASSERT_EQ(rgn.CreatePolygonRgn(l.data(), 6), 1);
     EXPECT_EQ(rgn.PtInRgn(f3dPoint(0.5, 1.5, 0)), RGN_PT_INSIDE);
@@ -118,11 +118,11 @@ TEST(PolygonRgn, SegmentInRegion)
         int expected;
     };
     const Case cases[] = {
-        {f3dPoint(0.5, 0.5, 0), f3dPoint(2, 0.5, 0), RGN_LINE_ONE_INSIDE},
-        {f3dPoint(0.2, 0.2, 0), f3dPoint(0.8, 0.8, 0), RGN_LINE_BOTH_INSIDE},
-        {f3dPoint(2, 0, 0), f3dPoint(3, 3, 0), RGN_LINE_BOTH_OUTSIDE},
-        {f3dPoint(0.5, 0.5, 1), f3dPoint(0.6, 0.5, 1), RGN_LINE_OFF_PLANE},
-        {f3dPoint(0.5, 0.5, 0), f3dPoint(0.5, 0.5, 1), RGN_LINE_OFF_PLANE},
+        { f3dPoint(0.5, 0.5, 0), f3dPoint(2, 0.5, 0), RGN_LINE_ONE_INSIDE },
+        { f3dPoint(0.2, 0.2, 0), f3dPoint(0.8, 0.8, 0), RGN_LINE_BOTH_INSIDE },
+        { f3dPoint(2, 0, 0), f3dPoint(3, 3, 0), RGN_LINE_BOTH_OUTSIDE },
+        { f3dPoint(0.5, 0.5, 1), f3dPoint(0.6, 0.5, 1), RGN_LINE_OFF_PLANE },
+        { f3dPoint(0.5, 0.5, 0), f3dPoint(0.5, 0.5, 1), RGN_LINE_OFF_PLANE },
     };
     const fPolygonRgn rgn = UnitSquare();
     for (const Case& c : cases)
@@ -145,7 +145,8 @@ TEST(PolygonRgn, CoincidentCornersThrowTheLineText)
     // An L starting at its reflex corner with that corner's neighbour doubled: coplanar and not all
     // parallel, so the region is built; the first edge does not decide the orientation, and the second
     // has no length.
-    const auto pts = Corners({{1, 1, 0}, {1, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    const auto pts = Corners(
+        { { 1, 1, 0 }, { 1, 2, 0 }, { 1, 2, 0 }, { 0, 2, 0 }, { 0, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 } });
     fPolygonRgn rgn;
     ASSERT_EQ(rgn.CreatePolygonRgn(pts.data(), 7), 1);
     try {

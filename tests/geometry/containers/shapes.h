@@ -27,14 +27,16 @@ inline void Outline(fPtList& points, f3dPolyFace& face, const std::vector<Xyz>& 
 
 // The axis-aligned box [x0, x0 + dx] x [y0, y0 + dy] x [z0, z0 + dz], faces counter-clockwise seen from
 // outside, built vertex by vertex and edge by edge like the part solids.
-inline void Box(fBody& body, double x0, double y0, double z0, double dx, double dy, double dz, uint32_t color = 0x123456)
+inline void Box(
+    fBody& body, double x0, double y0, double z0, double dx, double dy, double dz, uint32_t color = 0x123456)
 {
-    const Xyz corners[8] = {{x0, y0, z0}, {x0 + dx, y0, z0}, {x0 + dx, y0 + dy, z0}, {x0, y0 + dy, z0},
-        {x0, y0, z0 + dz}, {x0 + dx, y0, z0 + dz}, {x0 + dx, y0 + dy, z0 + dz}, {x0, y0 + dy, z0 + dz}};
+    const Xyz corners[8] = { { x0, y0, z0 }, { x0 + dx, y0, z0 }, { x0 + dx, y0 + dy, z0 },
+        { x0, y0 + dy, z0 }, { x0, y0, z0 + dz }, { x0 + dx, y0, z0 + dz }, { x0 + dx, y0 + dy, z0 + dz },
+        { x0, y0 + dy, z0 + dz } };
     for (const Xyz& c : corners)
         body.vertices.append(c.x, c.y, c.z, 0);
-    const int cycles[6][4] = {
-        {0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    const int cycles[6][4]
+        = { { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 1, 2, 6, 5 }, { 2, 3, 7, 6 }, { 3, 0, 4, 7 } };
     for (const auto& cycle : cycles) {
         f3dPolyFace* face = body.faces.append();
         face->color = color;
