@@ -253,6 +253,9 @@ TEST(SettingsArchiveTest, WrittenValuesAreTruncatedAndCheckedByTheLayout)
     p.ResetDisplayFilter();
     p.layerFilter1[2] = "角钢";            // code page 936 bytes BD C7 B8 D6
     p.layerFilter3[5] = std::string(300, 'Q');  // a length in the three-byte prefix
+    p.layerFilter2[0] = std::string(254, 'A');  // the longest one-byte prefix
+    p.layerFilter2[1] = std::string(255, 'B');  // the shortest three-byte prefix
+    p.layerFilter2[2] = std::string(0xFFFE, 'C');  // the shortest seven-byte prefix
     p.showLineNode[1] = 0x12345678;           // only the low 16 bits are stored
     p.dispLineInSolid = 1;
     p.footNailHoleRange = 60.7;
@@ -267,6 +270,9 @@ TEST(SettingsArchiveTest, WrittenValuesAreTruncatedAndCheckedByTheLayout)
     ArchiveValues a;
     a.filter1[2] = "\xBD\xC7\xB8\xD6";
     a.filter3[5] = std::string(300, 'Q');
+    a.filter2[0] = std::string(254, 'A');
+    a.filter2[1] = std::string(255, 'B');
+    a.filter2[2] = std::string(0xFFFE, 'C');
     a.showNode[1] = 0x5678;
     a.lineInSolid = 1;
     a.holeRange = 60;
@@ -284,6 +290,7 @@ TEST(SettingsArchiveTest, WrittenValuesAreTruncatedAndCheckedByTheLayout)
     ASSERT_EQ(q.ReadCfgFile(path.c_str()), 1);
     EXPECT_EQ(q.layerFilter1[2], "角钢");
     EXPECT_EQ(q.layerFilter3[5], CString(std::string(300, 'Q')));
+    EXPECT_EQ(q.layerFilter2[2], CString(std::string(0xFFFE, 'C')));
     EXPECT_EQ(q.showLineNode[1], 0x5678);
     EXPECT_EQ(q.footNailHoleRange, 60.0);
     EXPECT_EQ(q.partNoRule[2].type, 0);
