@@ -56,7 +56,7 @@ public:
     void ExplodeToTriFace();
     // Keeps the part of the face on the negative side of the plane. New vertices go into `vertices`
     // (merged within 1e-9); every closing edge in the plane is also appended to `section` when given.
-    // A zero normal or a missing vertex list leaves the face as it is.
+    // A zero normal, a missing vertex list or an edge without its points leaves the face as it is.
     void CutByPlane(
         fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm, fLineList* section);
 

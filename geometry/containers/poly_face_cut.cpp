@@ -17,8 +17,9 @@ void f3dPolyFace::CutByPlane(
     fPtList* vertices, const f3dPoint& planePt, const f3dPoint& planeNorm, fLineList* section)
 {
     f3dPoint z = planeNorm;
-    if (!vertices || normalize(z) == 0)
-        return;
+    std::vector<EdgeEnds> ends;
+    if (!vertices || normalize(z) == 0 || !EndsOf(outerEdges, ends))
+        return; // an edge without its points cannot be placed against the plane
     UCS_STRU plane;
     plane.origin = planePt;
     plane.axis_z = z;
@@ -29,8 +30,6 @@ void f3dPolyFace::CutByPlane(
 
     std::vector<int32_t> removed;
     for (f3dAtomLine* edge : EdgesOf(outerEdges)) {
-        if (!edge->pStart || !edge->pEnd)
-            continue; // an edge without its points cannot be placed; it stays as it is
         const double zs = ToLocal(*edge->pStart, plane).z;
         const double ze = ToLocal(*edge->pEnd, plane).z;
         if (zs <= EPS && ze <= EPS)

@@ -301,6 +301,12 @@ TEST(PolyFace, CutByPlaneEdgeCases)
         shapes::Outline(points, face, kSquare);
         fLineList section;
         face.CutByPlane(&points, c.point, c.normal, &section);
+        f3dPolyFace broken; // an edge without its points
+        shapes::Outline(points, broken, kSquare);
+        broken.outerEdges.append(nullptr, nullptr);
+        broken.CutByPlane(&points, c.point, c.normal, &section);
+        EXPECT_EQ(broken.outerEdges.GetNodeNum(), 5) << c.name;
+        face.CutByPlane(nullptr, c.point, c.normal, &section);
         EXPECT_EQ(face.outerEdges.GetNodeNum(), c.edgesLeft) << c.name;
         EXPECT_EQ(section.GetNodeNum(), c.sectionEdges) << c.name;
     }
