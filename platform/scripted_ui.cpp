@@ -201,6 +201,11 @@ void CScriptedUI::ShowTextReport(const std::filesystem::path& path)
     m_events.push_back(MakeEvent(UIEvent::report, CString(path.string())));
 }
 
+void CScriptedUI::ShowMessageWindow(const CString& text)
+{
+    m_events.push_back(MakeEvent(UIEvent::messageWindow, text));
+}
+
 std::vector<CString> CScriptedUI::Messages() const
 {
     std::vector<CString> texts;

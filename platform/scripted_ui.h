@@ -11,10 +11,21 @@
 
 // One thing the program showed or asked, in the order it happened.
 struct UIEvent {
-    enum Kind { message, input, progressBegin, progressSet, progressEnd, dialog, prompt, promptClosed, report };
+    enum Kind {
+        message,
+        input,
+        progressBegin,
+        progressSet,
+        progressEnd,
+        dialog,
+        prompt,
+        promptClosed,
+        report,
+        messageWindow, // text; empty when closed
+    };
     Kind kind = message;
     CString caption; // message boxes
-    CString text;    // message text, input prompt, progress title, dialog name, prompt text, report path
+    CString text;    // message, input prompt, progress title, dialog name, prompt, report path, window text
     unsigned flags = 0;
     int answer = 0;  // message boxes and dialogs: the answer given
     int percent = 0; // progressSet
@@ -98,6 +109,7 @@ public:
     void ShowPrompt(const CString& text) override;
     void ClosePrompt() override;
     void ShowTextReport(const std::filesystem::path& path) override;
+    void ShowMessageWindow(const CString& text) override;
 
 private:
     struct Answer {

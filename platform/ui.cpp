@@ -118,6 +118,7 @@ int RunDialog(CDialogRecord& record) { return GetUI().RunDialog(record); }
 void ShowPrompt(const CString& text) { GetUI().ShowPrompt(text); }
 void ClosePrompt() { GetUI().ClosePrompt(); }
 void ShowTextReport(const std::filesystem::path& path) { GetUI().ShowTextReport(path); }
+void ShowMessageWindow(const CString& text) { GetUI().ShowMessageWindow(text); }
 
 void ShowException(std::exception_ptr error) { ShowMessage(ExceptionText(error), MB_OK); }
 void ShowCurrentException() { ShowException(std::current_exception()); }
@@ -222,4 +223,10 @@ void CConsoleUI::ShowTextReport(const std::filesystem::path& path)
     if (m_interactive && OpenInTextViewer(path, &error))
         return;
     std::fprintf(m_out, "报告已写入 %s\n", path.string().c_str());
+}
+
+void CConsoleUI::ShowMessageWindow(const CString& text)
+{
+    if (m_interactive && !text.IsEmpty())
+        std::fprintf(m_out, "%s\n", text.GetString());
 }

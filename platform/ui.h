@@ -72,6 +72,9 @@ public:
     virtual void ClosePrompt() = 0;
     // Opens a finished text report (a check report) for reading.
     virtual void ShowTextReport(const std::filesystem::path& path) = 0;
+    // The small message window that shows the stage of a long operation until an empty text
+    // closes it. Bindings without such a window may ignore it.
+    virtual void ShowMessageWindow(const CString& text) { (void)text; }
 };
 
 // The interface in force; never null (the headless default until something else is set).
@@ -108,6 +111,8 @@ int RunDialog(CDialogRecord& record);
 void ShowPrompt(const CString& text);
 void ClosePrompt();
 void ShowTextReport(const std::filesystem::path& path);
+// Shows a stage text in the message window; an empty text closes it.
+void ShowMessageWindow(const CString& text);
 
 // Shows the text of an exception in a message box (OK button); call from a catch block.
 void ShowException(std::exception_ptr error);
@@ -156,6 +161,7 @@ public:
     void ShowPrompt(const CString& text) override;
     void ClosePrompt() override;
     void ShowTextReport(const std::filesystem::path& path) override;
+    void ShowMessageWindow(const CString& text) override;
 
 private:
     std::optional<CString> ReadLine();

@@ -154,8 +154,13 @@ TEST(ScriptedUI, RecordsProgressPromptsAndReports)
     ShowPrompt("请选择要设计的节点");
     ClosePrompt();
     ShowTextReport("/tmp/datavalidcheck.txt");
+    ShowMessageWindow("正在建立全塔的构件汇总库!");
+    ShowMessageWindow("");
     auto& e = ui.Events();
-    ASSERT_EQ(e.size(), 6u);
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(e[6].kind, UIEvent::messageWindow);
+    EXPECT_EQ(e[6].text, "正在建立全塔的构件汇总库!");
+    EXPECT_EQ(e[7].text, "");
     EXPECT_EQ(e[0].kind, UIEvent::progressBegin);
     EXPECT_EQ(e[0].text, "打开文件...");
     EXPECT_EQ(e[1].percent, 50);
