@@ -1,0 +1,163 @@
+// CJgPart: the angle member: ridge line, leg normals, oddments, end nodes and design records.
+#pragma once
+
+#include "geometry/entities/point3d.h"
+#include "model/handlelist.h"
+#include "model/jgpara.h"
+#include "model/lsref.h"
+#include "model/rodpart.h"
+
+#include <cstdint>
+
+struct CNode;
+
+// The ridge line runs from startPos to endPos; normX and normY are the unit normals of the X
+// and Y legs, perpendicular to the member axis. The X leg extends from the ridge along
+// unit((end - start) x normX), the Y leg along unit(normY x (end - start)). A gauge set is
+// {g, g1, g2, g3}: the distances of the bolt gauge lines from the ridge.
+struct CJgPart : CRodPart {
+    // design state
+    int32_t startCalculated;  // the end's position design ran in the current cycle
+    int32_t endCalculated;
+    int32_t startLocked;      // "锁定": the end point may not change
+    int32_t endLocked;
+    // lists, owned
+    CHandleList<uint32_t>* attachPlankList;  // handles of the attached plates
+    CLsRefList* lsRefList;                   // bolt references
+    // geometry
+    f3dPoint startPos;
+    f3dPoint endPos;
+    f3dPoint normX;
+    f3dPoint normY;
+    double startOddment;      // "正负头": extension beyond startPos; negative shortens
+    double endOddment;
+    int32_t normCalCount;     // nesting counter of the leg-normal design
+    int32_t useOwnGauge;      // "启用特殊准距": else gaugeX/gaugeY come from the gauge library
+    f3dPoint preBendStart;    // ridge points before the segment was joined into a bent angle
+    f3dPoint preBendEnd;
+    uint32_t startPermission; // owner masks of the two ends
+    uint32_t endPermission;
+    int32_t gaugeX[4];        // {g, g1, g2, g3} of the X leg
+    int32_t gaugeY[4];        // and of the Y leg
+    // flattening ("压扁处理")
+    int32_t flatPos;          // 0 none, 1 start, 2 end
+    int32_t flatWing;         // 0 X, 1 Y
+    double flatLength;        // "压扁长度"
+    int32_t placeStyle;       // placement style 1 to 4, 0 until chosen; not stored
+    // membership and bending
+    uint32_t groupJgHandle;   // combined angle of a sub-angle; 1 for none
+    int32_t segNo;            // "分段号"
+    double bendRadius;        // "火曲半径"
+    double nominalSize;       // "名义尺寸"
+    int32_t openWing;         // "开合肢": 0 X, 1 Y, 2 automatic
+    int32_t bendDatumWing;    // "火曲基准方向": 0 X leg, 1 Y leg, 2 both
+    int32_t bendEnd;          // end last joined to its neighbour: 0 none, 1 start, 2 end
+    int32_t startBent;        // the end is a bend point of a bent angle
+    int32_t endBent;
+    uint32_t bentJgHandle;    // bent angle of which this angle is a segment
+    // links
+    CNode* startNode;         // stored in files as node handles
+    CNode* endNode;
+    // mirrors
+    uint32_t fatherJgHandle;  // "父角钢": the angle this one was mirrored from
+    uint32_t mirXHandle;      // mirror type 2 (y negated)
+    uint32_t mirYHandle;      // mirror type 1 (x negated)
+    uint32_t mirZHandle;      // mirror type 3
+    uint32_t sonJgHandle[4];  // sub-angles of a combined angle, slots 1 to 4
+    // ends
+    CJgEndLinkPara startLink;
+    CJgEndLinkPara midLink;   // a node in the middle; used by the plate designer, not stored
+    CJgEndLinkPara endLink;
+    // cutting
+    CJgCutWing cutWing[2];    // "切肢" of the start and of the end
+    int32_t cutWingSide[2];   // leg cut at the start / end: 0 none, 1 X, 2 Y
+    double cutAngle[8];       // "切角": start {X L, X W, Y L, Y W}, end likewise
+    // leg normals and end positions
+    CJgNormPara normXDesign;
+    CJgNormPara normYDesign;
+    CJgPosPara startPosPara;
+    CJgPosPara endPosPara;
+
+    // A plain angle of 100 x 10 with the gauges of width 100, connection records M20 x 2 in one
+    // row, owner masks 0x80000000, open leg automatic; everything else 0 (also the material and
+    // the root process, which the creating command sets).
+    CJgPart();
+    ~CJgPart();
+    CJgPart(const CJgPart&) = delete;
+    CJgPart& operator=(const CJgPart&) = delete;
+
+    // Copies every field of the other angle but keeps this angle's solid and lists: the
+    // attached-plate handles are copied over, the bolt references are not.
+    CJgPart& CopyFrom(const CJgPart& other);
+
+    // Owner mask of the body and of both ends.
+    void SetPermission(uint32_t mask);
+    // Starts a design cycle: neither end calculated, leg-normal nesting 0.
+    void ClearCalFlags();
+    // Sets the member's own flag and the tower's; a set flag marks the bent angle too.
+    void SetModified(int32_t flag = 1);
+
+    // Length of the member: ridge length plus both oddments.
+    double GetLength() const;
+    // Refused while the end is locked; otherwise stores the point and marks the angle modified.
+    void SetStartPos(const f3dPoint& pos);
+    void SetEndPos(const f3dPoint& pos);
+    f3dPoint GetStartPos() const { return startPos; }
+    f3dPoint GetEndPos() const { return endPos; }
+    // The inner corner point of the legs at that end.
+    f3dPoint GetStartInnerBerPos() const;
+    f3dPoint GetEndInnerBerPos() const;
+    // Stores the normal made perpendicular to the axis and normalised; the flag goes to the
+    // design record's `specified` in every case. A normal shorter than 1e-9 changes nothing else.
+    f3dPoint SetWingNormX(const f3dPoint& norm, int32_t specified = 0);
+    f3dPoint SetWingNormY(const f3dPoint& norm, int32_t specified = 0);
+    // Re-makes the stored normal perpendicular to the axis, normalises it and returns it.
+    f3dPoint GetWingNormX();
+    f3dPoint GetWingNormY();
+    // Unit directions in which the legs extend from the ridge.
+    f3dPoint GetWingVecX() const;
+    f3dPoint GetWingVecY() const;
+
+    // Store an oddment; see the definition for the lock and the modification threshold.
+    int SetStartOddment(double value, int shiftBolts = 0);
+    int SetEndOddment(double value, int shiftBolts = 0);
+    // 0 when already locked; otherwise locks the end and returns 1.
+    int LockStart();
+    int LockEnd();
+
+    CLsRef* GetFirstLsRef();
+    CLsRef* GetNextLsRef();
+    CLsRefList* GetLsRefList() { return lsRefList; }
+
+    // Makes this angle the father of the nodes strictly inside its end nodes that lie on no
+    // other father rod; returns how many changed.
+    int ResetInsideNodeFather();
+    // Position of the node on the segment from the start node to the end node (f3dLine::PtInLine
+    // codes: 1 end, 2 inside, 0 off, -2 before the start, -1 beyond the end); 0 without end nodes.
+    int IsNodeInJg(const CNode* node) const;
+    // 1 when a leg is cut or any cut angle is set.
+    int IsCutAngleOrWing() const;
+
+    // Self-offsets of the end position designs along the X-leg and Y-leg normals.
+    double GetStartWingXNormOffset();
+    double GetStartWingYNormOffset();
+    double GetEndWingXNormOffset();
+    double GetEndWingYNormOffset();
+    // Datum angle of an end: the record's datum angle when above 0x20 and found, else the end
+    // node's father rod; null without an end node.
+    CRodPart* GetStartDatumJg();
+    CRodPart* GetEndDatumJg();
+    // Refills the gauge sets from the gauge library unless the angle uses its own.
+    void RefreshGauges();
+
+    // Data check: 0, or a negative code whose report line JgCheckMessage gives.
+    int CheckData() const;
+
+private:
+    double WingNormOffset(const CJgPosPara& para, bool xLeg);
+    CRodPart* DatumJg(const CJgPosPara& para, CNode* node);
+};
+
+// The report line of an angle data-check code ("0X%X角钢...数据有误!\n"); "" for 0 and for -1,
+// which the data-integrity command does not report.
+CString JgCheckMessage(int code, uint32_t handle);

@@ -1,0 +1,78 @@
+// CPart: the leading record of every object of the tower model (handle, layer, owner mask, leg word, notes).
+#pragma once
+
+#include "geometry/entities/ucs.h"
+
+#include <cstdint>
+
+// Part type codes held in CPart::partType.
+enum : int32_t {
+    PART_TYPE_NODE = 0,
+    PART_TYPE_ROD = 1,  // angles and their kinds; tell them apart by CRodPart::classFlags
+    PART_TYPE_BOLT = 2,
+    PART_TYPE_PLATE = 3,
+    PART_TYPE_JOINT = 4,
+    PART_TYPE_FOOT = 5,
+    PART_TYPE_UNSET = 100,
+};
+
+// Handles below this value name no object.
+inline constexpr uint32_t kFirstHandle = 0x20;
+// The owner mask of objects made standalone: user 0.
+inline constexpr uint32_t kDefaultPermission = 0x80000000u;
+
+// The model classes carry no virtual functions: each class is this record followed by its own
+// fields, and code that needs the kind of an object reads `partType`. Objects live as elements
+// of the tower's lists, which own them; objects refer to each other by handle.
+struct CPart {
+    char layer[4];            // up to three letters; the third is the position letter
+    int32_t reserved0;        // nodes: the mark that the position is already calculated
+    int32_t* modifiedFlag;    // the tower's modified flag, set by the list that holds the object
+    uint32_t permission;      // owner mask, one bit per collaboration user
+    uint32_t cfgWord;         // leg-configuration word: bit n-1 for body or leg number n
+    int32_t statMatCoef;      // general-material coefficient ("统材系数"); stored as 16 bits
+    char notes[50];           // free text ("备注")
+    int32_t partType;         // PART_TYPE_*, fixed for the object's life
+    int32_t reserved1;
+    int32_t reserved2;
+    uint32_t handle;          // given by the list; below 0x20 only before the object is added
+    int32_t syncMark;         // scratch mark of the collaboration update
+    UCS_STRU ucs;             // part coordinate system, world axes at the origin by default
+
+    // The initial values: empty layer, owner mask 0x80000000, the active module's body bit as the
+    // leg word, coefficient 1, type 100 (unset), handle 0.
+    CPart();
+
+    // Stores the owner mask.
+    void SetPermission(uint32_t mask) { permission = mask; }
+
+    // i >= 0: upper-cases letter min(i, 2) in place and returns a pointer to it; i < 0:
+    // upper-cases the first letter and returns the whole code.
+    char* GetLayerChar(int i);
+    // Upper-cases the three letters in place and returns the code.
+    char* GetLayer();
+    // Copies a code of at most three characters and returns 1; a longer (or null) text is
+    // refused with 0 and the old code kept.
+    int SetLayer(const char* text);
+
+    // Sets the owner's modified flag, when the object is linked to one.
+    void MarkModified() const
+    {
+        if (modifiedFlag)
+            *modifiedFlag = 1;
+    }
+
+    // Data check of plates, joints and foot plates in the data-integrity command: no error.
+    int NoValidCheck() const { return 0; }
+    // Called after a bolt's designs; always 1.
+    int IsValid() const { return 1; }
+};
+
+// A bolt position-design type as read from a file or the server: 1 to 6 stay, anything else is 0.
+int GetValidLsPosType(int type);
+
+// Does nothing: the element destructor of point arrays and of empty slots.
+template <class T>
+void NoOp(T&&)
+{
+}

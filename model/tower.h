@@ -1,0 +1,151 @@
+// CTower: the one tower model, owning every node, part, datum item and calculation module in its lists.
+#pragma once
+
+#include "geometry/entities/point3d.h"
+#include "geometry/entities/scope.h"
+#include "geometry/entities/ucs.h"
+#include "model/datumitems.h"
+#include "model/footplank.h"
+#include "model/groupjg.h"
+#include "model/handlelist.h"
+#include "model/huoqujg.h"
+#include "model/jgpart.h"
+#include "model/joint.h"
+#include "model/lspart.h"
+#include "model/membuffer.h"
+#include "model/node.h"
+#include "model/nopool.h"
+#include "model/part.h"
+#include "model/plankpart.h"
+#include "model/supplementpart.h"
+#include "model/towermodule.h"
+#include "model/weldpart.h"
+
+#include <cstdint>
+
+class IHandleSession;
+
+// Objects refer to each other by handle and are found through the tower. Every list links the
+// tower's modified flag and handle counter (and, in client mode, the collaboration session), so
+// adding with `Add` hands out handles and marks the model modified. Each list keeps an index by
+// handle, so lookups by handle do not walk the lists and never move their cursors.
+//
+// Model objects find "the tower" through CTower::GetCurTower(): the program's one instance, or in
+// tests the tower made last.
+class CTower {
+public:
+    // Tower coordinate system used by the view.
+    f3dPoint m_towerAxisX;
+    f3dPoint m_towerAxisY;
+    f3dPoint m_towerAxisZ;
+    f3dPoint m_towerOrigin;
+    // The fourteen model lists.
+    CHandleList<CDatumPoint> DatumPoint;
+    CHandleList<CDatumLine> DatumLine;
+    CHandleList<CDatumPlane> DatumPlane;
+    CHandleList<CNode> Node;
+    CHandleList<CLsPart> Ls;
+    CHandleList<CJgPart> Jg;              // single angles, sub-angles and bent-angle segments too
+    CHandleList<CGroupJgPart> GroupJg;
+    CHandleList<CHuoQuJgPart> HuoQuJg;
+    CHandleList<CPlankPart> Plank;
+    CHandleList<CJoint> Joint;
+    CHandleList<CFootPlank> Foot;
+    CHandleList<CTowerModule> Module;
+    CHandleList<CSupplementPart> SupplementPart;
+    CHandleList<CWeldPart> WeldPart;
+    // Version text of the model file being read or written; every version gate compares with it.
+    char m_sVersion[20];
+    // Number pools of modules and datum items.
+    CNoPoolList NoPool;
+    // Rods and nodes shown in the current view; rebuilt by the views, never stored.
+    CHandleList<CPart*> DispPartSet;
+    CHandleList<CNode*> DispNodeSet;
+    // The part open in the single-part editor, or null.
+    CPart* m_pEditPart;
+    uint32_t m_hActiveModule;
+    int16_t m_arrActiveQuadLegNo[4];  // active leg number of quadrants 1 to 4
+    uint32_t m_dwUsedLegWord;         // leg numbers in use
+    UCS_STRU m_partEditorAcs;           // assembly system of the part editor
+    UCS_STRU m_partEditorViewUcs;       // display system of the part editor
+    uint32_t m_dwHandleCounter;          // next handle in standalone mode
+    int32_t m_bModified;              // changed since last read or written
+    int16_t m_nStoredA;               // stored in the model body; no other use
+    uint16_t m_nSegNum;               // current segment number ("请输入当前分段号")
+    double m_fMaxJgLength;            // largest angle length in millimetres
+    uint32_t m_dwHeaderValue;         // stored in the file header
+    char m_sPrjName[50];              // "工程名称"
+    char m_sTaType[50];               // "塔型"
+    char m_sTaAlias[50];              // "代号"
+    char m_sTaStampNo[50];            // "钢印号"
+    char m_sImportText[50];           // filled only by the stress-analysis import
+    int32_t m_nTaNum;                 // "基数": towers of this type
+    CMemBuffer m_exchangeBuffer;       // model data exchanged with the collaboration server
+
+    // Builds every member, makes this the current tower when there is none, then runs Init.
+    CTower();
+    virtual ~CTower();
+    CTower(const CTower&) = delete;
+    CTower& operator=(const CTower&) = delete;
+
+    // The tower that model objects resolve handles through; null when none exists.
+    static CTower* GetCurTower();
+    // Makes another tower current (null: none) and returns the previous one. The file version
+    // text of the version gates follows the current tower.
+    static CTower* SetCurTower(CTower* tower);
+    // GetActiveLegWord of the current tower; 1 without a tower. Constructors of model objects
+    // take their leg word from it.
+    static uint32_t ActiveLegWord(int32_t quad);
+
+    // Defaults of a new model: tower system, counters, texts and the first calculation module
+    // "呼高1". Neither empties the lists nor resets pools, view sets, editor systems or the header value.
+    void Init();
+    // Deletes every element of every list, empties the module number pool and resets the counter.
+    void Empty();
+
+    void SetModified(int32_t modified = 1) { m_bModified = modified; }
+    int32_t IsModified() const { return m_bModified; }
+
+    // The next handle: standalone the counter, post-incremented; in client mode one from the
+    // collaboration server (throws the CString "服务器已关闭！" when it cannot be reached).
+    uint32_t GetNewHandle();
+    // The session the lists are linked to in client mode; null standalone.
+    IHandleSession* GetSession() const { return m_session; }
+
+    // Lookups; none of them moves a list's cursor unless said.
+    // Any node, part or datum item with the handle (not calculation modules), searching datum
+    // points, datum lines, datum planes, angles, bent angles, combined angles, nodes, plates,
+    // joints, foot plates, bolts, supplementary parts, welded assemblies in this order.
+    CPart* FromHandle(uint32_t h);
+    // The angle, bent angle or combined angle with the handle, searched in that order.
+    CRodPart* FromRodHandle(uint32_t h);
+    // The first node whose point number is n; the node list's cursor is left on it (or on the
+    // last node).
+    CNode* FromNodePointI(int32_t n);
+    // Widens the caller's box by every node position.
+    void GetNodeScope(SCOPE_STRU& scope);
+    // The bent angle, angle (neither split, hidden nor a hidden sub-angle), plate or
+    // supplementary part whose part number equals the text regardless of case; the lists'
+    // cursors are left on the part found.
+    CPart* FromPartNo(const char* partNo);
+
+    // The active calculation module, or null.
+    CTowerModule* GetActiveModule();
+    // quad 1 to 4: the bit of the active module's leg in that quadrant; otherwise the bit of its
+    // body number; 1 without an active module.
+    uint32_t GetActiveLegWord(int32_t quad);
+
+    // Removes a rod from its list: a bent angle from the bent angles, a combined angle from the
+    // combined angles, any other angle from the angles. In client mode only when the user owns
+    // it. 0 when no rod has the handle; 1 otherwise, with the tower marked modified.
+    int DelHuoQuJgOfRod(uint32_t h);
+
+private:
+    void LinkLists();
+
+    IHandleSession* m_session = nullptr;
+};
+
+// Splits a full path into its folder with the trailing separator, its file name without extension
+// and its extension with the dot; a null output is skipped.
+void SplitFilePath(const char* path, CString* folder, CString* name, CString* ext);
