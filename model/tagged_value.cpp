@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 void CellValue::Init()
@@ -32,8 +33,9 @@ bool CellValue::SetString(const char* text, int convert)
         return false;
     const size_t length = std::strlen(text);
     // A text that is this value's own moves with realloc; copy it aside first.
-    const bool own = type == kText && payload.text && text >= payload.text &&
-                     text < payload.text + std::strlen(payload.text) + 1;
+    const std::less<const char*> before;
+    const bool own = type == kText && payload.text && !before(text, payload.text) &&
+                     before(text, payload.text + std::strlen(payload.text) + 1);
     char* aside = nullptr;
     if (own) {
         aside = static_cast<char*>(std::malloc(length + 1));
