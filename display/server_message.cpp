@@ -1,7 +1,13 @@
-// The display server's message boxes go through the same receiver as its OpenGL messages, so a
-// host (or a test) that watches one sees them all.
+// The display server's own message boxes go to the UI seam in force.
 #include "display/server_message.h"
 
-#include "display/gl_report.h"
+#include "platform/ui.h"
 
-void ShowServerMessage(const std::string& text) { ShowGlMessage(text, std::string()); }
+void ShowServerMessage(const std::string& text)
+{
+    try {
+        ShowMessage(CString(text), MB_OK);
+    } catch (...) {
+        // A message that cannot be shown must not unwind into the host.
+    }
+}

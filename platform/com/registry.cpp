@@ -1,7 +1,8 @@
 // The component registry file: reading, updating and rewriting it whole.
 #include "platform/com/registry.h"
 
-#include <cstdlib>
+#include "platform/paths.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -10,19 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The configuration root: VEK_HOME, else $XDG_CONFIG_HOME/vek, else ~/.config/vek.
-// Kept private until the platform layer offers one shared helper.
-std::filesystem::path ConfigRoot()
-{
-    if (const char* home = std::getenv("VEK_HOME"); home && *home)
-        return home;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "vek";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config" / "vek";
-    return std::filesystem::path(".config") / "vek";
-}
 
 constexpr std::string_view kProgIdSection = "ProgID";
 constexpr std::string_view kClassPrefix = "CLSID ";
@@ -144,7 +132,7 @@ bool WriteRegistry(const std::vector<Section>& sections)
 
 } // namespace
 
-std::filesystem::path ComponentRegistryPath() { return ConfigRoot() / "components.ini"; }
+std::filesystem::path ComponentRegistryPath() { return GetConfigRoot() / "components.ini"; }
 
 HRESULT RegisterComponentClass(const ComponentClassEntry& entry)
 {
