@@ -14,8 +14,14 @@ namespace {
 // collected without end.
 constexpr size_t kMaxNumberChars = 400;
 
-bool IsBlank(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
+bool IsBlank(int ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+bool IsDigit(int ch)
+{
+    return ch >= '0' && ch <= '9';
+}
 
 } // namespace
 

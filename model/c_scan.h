@@ -1,4 +1,5 @@
-// Locale-free readers of "%lf" and "%d" numbers from a stream or a text, as the C library reads them in the "C" locale.
+// Locale-free readers of "%lf" and "%d" numbers from a stream or a text, as the C library reads them in the
+// "C" locale.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,8 @@
 // optional exponent. Hexadecimal numbers, "inf" and "nan" are not numbers here.
 
 enum class ScanStatus {
-    ok,      // a number was read
-    end,     // only blanks before the end of the input
+    ok, // a number was read
+    end, // only blanks before the end of the input
     garbled, // something that starts no number, a number out of range, or an endless one
 };
 
@@ -28,7 +29,10 @@ public:
 // Reads an open C stream; the stream stays open and its position follows what was read.
 class FileCharSource : public CharSource {
 public:
-    explicit FileCharSource(std::FILE* fp) : m_fp(fp) {}
+    explicit FileCharSource(std::FILE* fp)
+        : m_fp(fp)
+    {
+    }
     int Get() override { return std::getc(m_fp); }
     void Unget(int ch) override
     {
@@ -43,7 +47,10 @@ private:
 // Reads a text held in memory; Position() tells how far.
 class TextCharSource : public CharSource {
 public:
-    explicit TextCharSource(std::string_view text) : m_text(text) {}
+    explicit TextCharSource(std::string_view text)
+        : m_text(text)
+    {
+    }
     int Get() override { return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos++]) : EOF; }
     void Unget(int ch) override
     {

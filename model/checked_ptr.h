@@ -9,11 +9,13 @@
 //     CCheckedPtr<CLsPart> ls;
 //     ls = tower.Ls.FromHandle(h);
 //     ls->ucs ...                 // throws when no bolt was found
-template <class T>
-class CCheckedPtr {
+template <class T> class CCheckedPtr {
 public:
     CCheckedPtr() = default;
-    CCheckedPtr(T* pointer) : m_pointer(pointer) {}
+    CCheckedPtr(T* pointer)
+        : m_pointer(pointer)
+    {
+    }
 
     CCheckedPtr& operator=(T* pointer)
     {

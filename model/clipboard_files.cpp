@@ -92,7 +92,10 @@ bool ReadValues(std::FILE* fp, double* values, int count)
 
 } // namespace
 
-std::filesystem::path ClipFilePath(const char* fileName) { return GetSystemFolder() / fileName; }
+std::filesystem::path ClipFilePath(const char* fileName)
+{
+    return GetSystemFolder() / fileName;
+}
 
 std::string FormatClipPoint(const f3dPoint& point)
 {
@@ -121,9 +124,15 @@ std::string FormatClipPlane(const f3dPoint& base, const f3dPoint& normal)
     return text;
 }
 
-int WriteClipPoint(f3dPoint point) { return WriteText(kClipPointFileName, FormatClipPoint(point), nullptr); }
+int WriteClipPoint(f3dPoint point)
+{
+    return WriteText(kClipPointFileName, FormatClipPoint(point), nullptr);
+}
 
-int WriteClipUcs(const UCS_STRU& ucs, std::FILE* fp) { return WriteText(kClipUcsFileName, FormatClipUcs(ucs), fp); }
+int WriteClipUcs(const UCS_STRU& ucs, std::FILE* fp)
+{
+    return WriteText(kClipUcsFileName, FormatClipUcs(ucs), fp);
+}
 
 int WriteClipPlane(const f3dPoint& base, const f3dPoint& normal, std::FILE* fp)
 {

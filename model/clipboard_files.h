@@ -1,4 +1,5 @@
-// The clipboard files through which copy and paste buttons pass a point, a coordinate system or a plane between dialogs and programs.
+// The clipboard files through which copy and paste buttons pass a point, a coordinate system or a plane
+// between dialogs and programs.
 #pragma once
 
 #include "geometry/entities/point3d.h"

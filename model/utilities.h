@@ -1,4 +1,5 @@
-// Small shared utilities: number lists, folder making, mirror and quadrant numbers, bolt diameters and angle size texts.
+// Small shared utilities: number lists, folder making, mirror and quadrant numbers, bolt diameters and angle
+// size texts.
 #pragma once
 
 #include "geometry/entities/point3d.h"

@@ -33,7 +33,10 @@ std::string Values(std::initializer_list<double> values)
     return text;
 }
 
-fs::path SystemFile(const char* name) { return vektest::Home() / "system" / name; }
+fs::path SystemFile(const char* name)
+{
+    return vektest::Home() / "system" / name;
+}
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -69,7 +72,7 @@ TEST(ClipboardFiles, PointFileTextIsExactAndHasNoLineEnd)
     f3dPoint point(kA, kB, kC);
     ASSERT_EQ(WriteClipPoint(point), 1);
     std::string bytes = ReadBytes(SystemFile("TowerClip.tmp"));
-    EXPECT_EQ(bytes, Values({kA, kB, kC}));
+    EXPECT_EQ(bytes, Values({ kA, kB, kC }));
     EXPECT_EQ(bytes, "1234.56789012345689 -0.00003051757812 -0.00000000000000 ");
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -80,8 +83,8 @@ TEST(ClipboardFiles, UcsFileIsOneLineEndingInBlankCrLf)
     UCS_STRU ucs = MakeUcs(1e20);
     ucs.axis_z.Set(1e-20, 1e15 + 0.5, -7);
     ASSERT_EQ(WriteClipUcs(ucs), 1);
-    std::string expected = Values({ucs.origin.x, ucs.origin.y, ucs.origin.z, 0.6, 0.8, 0, -0.8, 0.6, 0, 1e-20,
-                                   1e15 + 0.5, -7})
+    std::string expected = Values({ ucs.origin.x, ucs.origin.y, ucs.origin.z, 0.6, 0.8, 0, -0.8, 0.6, 0,
+                               1e-20, 1e15 + 0.5, -7 })
         + "\r\n";
     EXPECT_EQ(ReadBytes(SystemFile("TowerUcs.tmp")), expected);
     EXPECT_EQ(expected.find('\n'), expected.size() - 1);
@@ -92,14 +95,14 @@ TEST(ClipboardFiles, PlaneFileIsSixValuesThenCrLf)
     CScriptedUI ui;
     ASSERT_EQ(WriteClipPlane(f3dPoint(1, -2.5, 3), f3dPoint(0, 0, -1)), 1);
     EXPECT_EQ(ReadBytes(SystemFile("TowerPlane.tmp")),
-              "1.00000000000000 -2.50000000000000 3.00000000000000 "
-              "0.00000000000000 0.00000000000000 -1.00000000000000 \r\n");
+        "1.00000000000000 -2.50000000000000 3.00000000000000 "
+        "0.00000000000000 0.00000000000000 -1.00000000000000 \r\n");
 }
 
 TEST(ClipboardFiles, RoundTripsKeepFourteenDecimals)
 {
     CScriptedUI ui;
-    const double values[] = {kA, kB, 1.0 / 3, -98765.43210987654, 2.0 / 7, 0};
+    const double values[] = { kA, kB, 1.0 / 3, -98765.43210987654, 2.0 / 7, 0 };
     f3dPoint point(values[0], values[1], values[2]);
     ASSERT_EQ(WriteClipPoint(point), 1);
     f3dPoint pasted(9, 9, 9);
@@ -159,25 +162,25 @@ struct DamagedCase {
 TEST(ClipboardFiles, DamagedFilesFailWithoutChangingTheTarget)
 {
     const std::string longDigits(5000, '7');
-    const std::string twoValues = Values({1, 2});
-    const std::string elevenValues = Values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-    const std::string fiveValues = Values({1, 2, 3, 4, 5});
+    const std::string twoValues = Values({ 1, 2 });
+    const std::string elevenValues = Values({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 });
+    const std::string fiveValues = Values({ 1, 2, 3, 4, 5 });
     const DamagedCase common[] = {
-        {"missing", nullptr, "无数据可粘贴!"},
-        {"empty", "", "粘贴数据不完整"},
-        {"blanks", " \r\n\t ", "粘贴数据不完整"},
-        {"letters", "abc def ghi jkl mno pqr stu vwx yza bcd efg hij", "粘贴数据不完整"},
-        {"garbled middle", "1 2 x 4 5 6 7 8 9 10 11 12", "粘贴数据不完整"},
-        {"not a number", "nan inf nan 1 2 3 4 5 6 7 8 9", "粘贴数据不完整"},
-        {"out of range", "1e999 1 1 1 1 1 1 1 1 1 1 1", "粘贴数据不完整"},
-        {"bare exponent", "1e 2 3 4 5 6 7 8 9 10 11 12", "粘贴数据不完整"},
-        {"lone sign", "- 2 3 4 5 6 7 8 9 10 11 12", "粘贴数据不完整"},
-        {"endless digits", longDigits.c_str(), "粘贴数据不完整"},
-        {"binary", "\x01\x02\xff\xfe", "粘贴数据不完整"},
+        { "missing", nullptr, "无数据可粘贴!" },
+        { "empty", "", "粘贴数据不完整" },
+        { "blanks", " \r\n\t ", "粘贴数据不完整" },
+        { "letters", "abc def ghi jkl mno pqr stu vwx yza bcd efg hij", "粘贴数据不完整" },
+        { "garbled middle", "1 2 x 4 5 6 7 8 9 10 11 12", "粘贴数据不完整" },
+        { "not a number", "nan inf nan 1 2 3 4 5 6 7 8 9", "粘贴数据不完整" },
+        { "out of range", "1e999 1 1 1 1 1 1 1 1 1 1 1", "粘贴数据不完整" },
+        { "bare exponent", "1e 2 3 4 5 6 7 8 9 10 11 12", "粘贴数据不完整" },
+        { "lone sign", "- 2 3 4 5 6 7 8 9 10 11 12", "粘贴数据不完整" },
+        { "endless digits", longDigits.c_str(), "粘贴数据不完整" },
+        { "binary", "\x01\x02\xff\xfe", "粘贴数据不完整" },
     };
     for (const DamagedCase& c : common) {
         SCOPED_TRACE(c.name);
-        for (const char* file : {"TowerClip.tmp", "TowerUcs.tmp", "TowerPlane.tmp"}) {
+        for (const char* file : { "TowerClip.tmp", "TowerUcs.tmp", "TowerPlane.tmp" }) {
             SCOPED_TRACE(file);
             std::error_code ec;
             fs::remove(SystemFile(file), ec);
@@ -234,8 +237,9 @@ TEST(ClipboardFiles, OpenFileIsWrittenAndReadInPlaceAndLeftOpen)
     std::string all;
     for (int ch = std::fgetc(fp); ch != EOF; ch = std::fgetc(fp))
         all.push_back(static_cast<char>(ch));
-    EXPECT_EQ(all, "head\n" + Values({-12.4, -12.3, -12.2, 0.6, 0.8, 0, -0.8, 0.6, 0, 0, 0, 1}) + "\r\n"
-                  + Values({1, 2, 3, 0, 1, 0}) + "\r\n  0X20\r\n");
+    EXPECT_EQ(all,
+        "head\n" + Values({ -12.4, -12.3, -12.2, 0.6, 0.8, 0, -0.8, 0.6, 0, 0, 0, 1 }) + "\r\n"
+            + Values({ 1, 2, 3, 0, 1, 0 }) + "\r\n  0X20\r\n");
 
     std::fseek(fp, 5, SEEK_SET);
     UCS_STRU readUcs;
@@ -267,8 +271,8 @@ TEST(ClipboardFiles, ReplacementIsWholeAndLeavesNoTemporaryFiles)
     for (const auto& entry : fs::directory_iterator(vektest::Home() / "system"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"TowerClip.tmp", "TowerPlane.tmp", "TowerUcs.tmp"}));
-    EXPECT_EQ(ReadBytes(SystemFile("TowerClip.tmp")), Values({19, 38, 57}));
+    EXPECT_EQ(names, (std::vector<std::string> { "TowerClip.tmp", "TowerPlane.tmp", "TowerUcs.tmp" }));
+    EXPECT_EQ(ReadBytes(SystemFile("TowerClip.tmp")), Values({ 19, 38, 57 }));
 }
 
 TEST(ClipboardFiles, WriteFailureShowsMessageAndLeavesNoTemporaryFile)
@@ -277,7 +281,7 @@ TEST(ClipboardFiles, WriteFailureShowsMessageAndLeavesNoTemporaryFile)
     // A folder where the point file should be: the rename cannot replace it.
     fs::create_directories(SystemFile("TowerClip.tmp"));
     EXPECT_EQ(WriteClipPoint(f3dPoint(1, 2, 3)), 0);
-    EXPECT_EQ(ui.Messages(), std::vector<CString>{CString("临时文件读写失败,粘贴失败!")});
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("临时文件读写失败,粘贴失败!") });
     EXPECT_TRUE(fs::is_directory(SystemFile("TowerClip.tmp")));
     size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(vektest::Home() / "system"))
@@ -293,15 +297,16 @@ TEST(ClipboardFiles, WriteFailureShowsMessageAndLeavesNoTemporaryFile)
     f3dPoint point(4, 5, 6);
     EXPECT_EQ(ReadClipPoint(point), 0);
     EXPECT_EQ(point.x, 4.0);
-    EXPECT_EQ(ui.Messages(), (std::vector<CString>{"临时文件读写失败,粘贴失败!", "临时文件读写失败,粘贴失败!",
-                                                   "无数据可粘贴!"}));
+    EXPECT_EQ(ui.Messages(),
+        (std::vector<CString> {
+            "临时文件读写失败,粘贴失败!", "临时文件读写失败,粘贴失败!", "无数据可粘贴!" }));
     EXPECT_EQ(ReadBytes(vektest::Home() / "system"), "not a folder");
 }
 
 TEST(ClipboardFiles, TextIgnoresTheProcessLocale)
 {
     const char* german = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" }) {
         if (std::setlocale(LC_NUMERIC, name)) {
             german = name;
             break;

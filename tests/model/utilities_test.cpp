@@ -1,4 +1,5 @@
-// Small utilities: number lists, folder making, mirror numbers and points, bolt diameters, size texts, checked pointers.
+// Small utilities: number lists, folder making, mirror numbers and points, bolt diameters, size texts,
+// checked pointers.
 #include "model/checked_ptr.h"
 #include "model/utilities.h"
 
@@ -35,21 +36,21 @@ struct NumListCase {
 TEST(ParseNumList, PiecesAndRanges)
 {
     const NumListCase cases[] = {
-        {"1,3-5", {1, 3, 4, 5}},
-        {"7", {7}},
-        {"5-3", {}},
-        {"", {}},
-        {"2\n4-6,8", {2, 4, 5, 6, 8}},
-        {"1,,2,", {1, 2}},
-        {" 3 - 4 ,\r\n9\r\n", {3, 4, 9}},
-        {"12abc,x,13", {12}}, // "x" reads as 0 and ends the walk, as atoi would give
-        {"1,\r\n2, ,3", {1, 2, 3}},
-        {"5-", {5}},
-        {"-3", {3}},
-        {"-", {}},
-        {"4-4", {4}},
-        {"99999999999", {2147483647}},
-        {"2147483646-99999999999", {2147483646, 2147483647}},
+        { "1,3-5", { 1, 3, 4, 5 } },
+        { "7", { 7 } },
+        { "5-3", {} },
+        { "", {} },
+        { "2\n4-6,8", { 2, 4, 5, 6, 8 } },
+        { "1,,2,", { 1, 2 } },
+        { " 3 - 4 ,\r\n9\r\n", { 3, 4, 9 } },
+        { "12abc,x,13", { 12 } }, // "x" reads as 0 and ends the walk, as atoi would give
+        { "1,\r\n2, ,3", { 1, 2, 3 } },
+        { "5-", { 5 } },
+        { "-3", { 3 } },
+        { "-", {} },
+        { "4-4", { 4 } },
+        { "99999999999", { 2147483647 } },
+        { "2147483646-99999999999", { 2147483646, 2147483647 } },
     };
     for (const NumListCase& c : cases)
         EXPECT_EQ(WalkNumList(c.text), c.numbers) << c.text;
@@ -72,7 +73,8 @@ TEST(ParseNumList, HugeRangesStayBounded)
 {
     int count = 0;
     int last = 0;
-    for (int n = ParseNumList("1-2000000000,7"); n != 0 && count <= kNumListMaxCount; n = ParseNumList(nullptr)) {
+    for (int n = ParseNumList("1-2000000000,7"); n != 0 && count <= kNumListMaxCount;
+         n = ParseNumList(nullptr)) {
         ++count;
         last = n;
     }
@@ -121,8 +123,8 @@ TEST(MakeDirPath, RefusesFilesInTheWayAndEmptyPaths)
 TEST(SmallNumbers, MirQuadNoTable)
 {
     // expected[type][q - 1] for types 0, 1, 2 and one other.
-    const int expected[4][4] = {{4, 3, 2, 1}, {2, 1, 4, 3}, {3, 4, 1, 2}, {1, 2, 3, 4}};
-    const int types[4] = {0, 1, 2, 5};
+    const int expected[4][4] = { { 4, 3, 2, 1 }, { 2, 1, 4, 3 }, { 3, 4, 1, 2 }, { 1, 2, 3, 4 } };
+    const int types[4] = { 0, 1, 2, 5 };
     for (int t = 0; t < 4; ++t)
         for (int q = 1; q <= 4; ++q)
             EXPECT_EQ(MirQuadNo(q, types[t]), expected[t][q - 1]) << "q " << q << " type " << types[t];
@@ -148,7 +150,8 @@ TEST(SmallNumbers, SwapIntAndBoltDiameter)
     SwapInt(a, b);
     EXPECT_EQ(a, -8);
     EXPECT_EQ(b, 3);
-    const std::pair<double, int> widths[] = {{40, 16}, {62.9, 16}, {63, 20}, {139.99, 20}, {140, 24}, {200, 24}};
+    const std::pair<double, int> widths[]
+        = { { 40, 16 }, { 62.9, 16 }, { 63, 20 }, { 139.99, 20 }, { 140, 24 }, { 200, 24 } };
     for (auto [width, diameter] : widths)
         EXPECT_EQ(SelLsDByWingWide(width), diameter) << width;
 }
@@ -162,15 +165,15 @@ struct PointCase {
 TEST(SmallNumbers, MirPosParaAndCalQuadPoint)
 {
     const f3dPoint p(1, 2, 3);
-    const PointCase mirrors[] = {{1, 1, -1, 2, 3}, {2, 1, 1, -2, 3}, {3, 1, -1, -2, 3},
-                                 {0, 0, 9, 9, 9}, {4, 0, 9, 9, 9}, {-1, 0, 9, 9, 9}};
+    const PointCase mirrors[] = { { 1, 1, -1, 2, 3 }, { 2, 1, 1, -2, 3 }, { 3, 1, -1, -2, 3 },
+        { 0, 0, 9, 9, 9 }, { 4, 0, 9, 9, 9 }, { -1, 0, 9, 9, 9 } };
     for (const PointCase& c : mirrors) {
         f3dPoint out(9, 9, 9);
         EXPECT_EQ(MirPosPara(out, p, c.type), c.result) << c.type;
         EXPECT_TRUE(out.x == c.x && out.y == c.y && out.z == c.z) << c.type;
     }
-    const PointCase turns[] = {{1, 1, 2, -1, 3}, {2, 1, 2, -1, 3}, {3, 1, -2, 1, 3},
-                               {4, 1, -2, 1, 3}, {0, 0, 9, 9, 9}, {5, 0, 9, 9, 9}};
+    const PointCase turns[] = { { 1, 1, 2, -1, 3 }, { 2, 1, 2, -1, 3 }, { 3, 1, -2, 1, 3 },
+        { 4, 1, -2, 1, 3 }, { 0, 0, 9, 9, 9 }, { 5, 0, 9, 9, 9 } };
     for (const PointCase& c : turns) {
         f3dPoint out(9, 9, 9);
         EXPECT_EQ(CalQuadPoint(out, p, c.type), c.result) << c.type;
@@ -193,17 +196,17 @@ struct SizeCase {
 TEST(SizeText, ParseGuiGeText)
 {
     const SizeCase cases[] = {
-        {"100X10H", 'H', 100, 10},
-        {"100x10s", 'S', 100, 10},
-        {"63X5.5", 0, 63, 5.5},
-        {"90X7", 0, 90, 7},
-        {"L90X7", 0, -1, -1},
-        {"90", 0, 90, -1},
-        {"90X", 0, 90, -1},
-        {"90XY", 0, 90, -1},
-        {"", 0, -1, -1},
-        {"45*4 ", ' ', 45, 4},
-        {"1e2X1e1h", 'H', 100, 10},
+        { "100X10H", 'H', 100, 10 },
+        { "100x10s", 'S', 100, 10 },
+        { "63X5.5", 0, 63, 5.5 },
+        { "90X7", 0, 90, 7 },
+        { "L90X7", 0, -1, -1 },
+        { "90", 0, 90, -1 },
+        { "90X", 0, 90, -1 },
+        { "90XY", 0, 90, -1 },
+        { "", 0, -1, -1 },
+        { "45*4 ", ' ', 45, 4 },
+        { "1e2X1e1h", 'H', 100, 10 },
     };
     for (const SizeCase& c : cases) {
         double width = -1, thick = -1;
