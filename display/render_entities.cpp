@@ -8,10 +8,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <deque>
+#include <vector>
 
 namespace {
 
-constexpr float kSelectedRgb[3] = {0.0f, 1.0f, 0.0f};
 constexpr uint16_t kSelectedPattern = 0x0F0F;
 
 // A pen width that OpenGL would refuse leaves the width of the step before, which is always 1.
@@ -20,93 +21,129 @@ float LineWidthOf(int32_t penWidth)
     return penWidth > 0 ? static_cast<float>(penWidth) : 1.0f;
 }
 
-// Consecutive segments that share width and stipple pattern go into one glBegin(GL_LINES): the
-// stipple counter restarts at every independent segment, so the picture is that of one glBegin
-// per entity, at a fraction of the cost for large drawings.
-class SegmentBatch {
+// Stipple with factor 4. The solid pattern draws exactly as no stipple, and leaving stippling off
+// for it keeps the software renderer on its fast path for lines.
+void SetStipple(uint16_t pattern)
+{
+    if (pattern == 0xFFFF) {
+        glDisable(GL_LINE_STIPPLE);
+    } else {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(4, pattern);
+    }
+}
+
+// Segments grouped by their line state (width and stipple pattern), each group drawn with one
+// vertex-array call. The stipple counter restarts at every independent segment of GL_LINES, so
+// the picture is that of one glBegin per entity; only the order in which coplanar segments of
+// different groups overlap may differ. One draw call per group instead of one per state change
+// keeps a frame of 100,000 lines within the software renderer's budget.
+class SegmentBuckets {
 public:
-    ~SegmentBatch() { Close(); }
+    // The group of this state becomes current for Add.
     void Use(float width, uint16_t pattern)
     {
-        if (m_open && width == m_width && pattern == m_pattern)
+        if (m_current && m_current->width == width && m_current->pattern == pattern)
             return;
-        Prepare(width, pattern);
-        glBegin(GL_LINES);
-        m_open = true;
+        for (Bucket& b : m_buckets)
+            if (b.width == width && b.pattern == pattern) {
+                m_current = &b;
+                return;
+            }
+        m_buckets.push_back(Bucket{width, pattern, {}, {}});
+        m_current = &m_buckets.back();
     }
-    // Closes the batch and sets the state for a primitive of its own (a loop).
-    void Prepare(float width, uint16_t pattern)
+    void Add(const f3dPoint& a, const f3dPoint& b, uint32_t colorRef)
     {
-        Close();
-        if (width != m_width) {
-            glLineWidth(width);
-            m_width = width;
+        Bucket& k = *m_current;
+        k.xyz.insert(k.xyz.end(), {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
+                                   static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)});
+        const uint8_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, bl = (colorRef >> 16) & 0xFF;
+        k.rgb.insert(k.rgb.end(), {r, g, bl, r, g, bl});
+    }
+    // Draws every group and empties them (their storage is kept for the next frame).
+    void Flush()
+    {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        for (Bucket& b : m_buckets) {
+            if (b.xyz.empty())
+                continue;
+            glLineWidth(b.width);
+            SetStipple(b.pattern);
+            glVertexPointer(3, GL_FLOAT, 0, b.xyz.data());
+            glColorPointer(3, GL_UNSIGNED_BYTE, 0, b.rgb.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.xyz.size() / 3));
+            b.xyz.clear();
+            b.rgb.clear();
         }
-        if (pattern != m_pattern) {
-            glLineStipple(4, pattern);
-            m_pattern = pattern;
-        }
-    }
-    // Ends the open glBegin, so that loops or state changes may follow.
-    void Close()
-    {
-        if (m_open)
-            glEnd();
-        m_open = false;
-    }
-    static void Segment(const f3dPoint& a, const f3dPoint& b)
-    {
-        glVertex3d(a.x, a.y, a.z);
-        glVertex3d(b.x, b.y, b.z);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        m_current = nullptr;
     }
 
 private:
-    bool m_open = false;
-    float m_width = -1.0f;
-    uint16_t m_pattern = 0;
+    struct Bucket {
+        float width;
+        uint16_t pattern;
+        std::vector<float> xyz;
+        std::vector<uint8_t> rgb;
+    };
+    std::deque<Bucket> m_buckets; // a deque keeps m_current valid while groups are added
+    Bucket* m_current = nullptr;
 };
 
-// Width, stipple and colour of a line, circle or rectangle: a selected one is green and dashed
-// (0x0F0F) whatever its own pen. Segments join the batch; loops (batched = false) stand alone.
-void UseLineStyle(SegmentBatch& batch, const fAtom& entity, bool batched)
+// The frame's groups live as long as the thread, so their storage is reused frame after frame.
+SegmentBuckets& Buckets()
 {
-    float width = LineWidthOf(entity.pen.width);
-    uint16_t pattern = entity.state != 0 ? kSelectedPattern : render::StipplePattern(entity.pen.style);
-    if (batched)
-        batch.Use(width, pattern);
-    else
-        batch.Prepare(width, pattern);
-    if (entity.state != 0)
-        glColor3fv(kSelectedRgb);
-    else
-        render::SetColor(entity.pen.crColor);
+    thread_local SegmentBuckets buckets;
+    return buckets;
 }
 
+constexpr uint32_t kSelectedColor = 0x0000FF00;
+constexpr uint32_t kLineEndColor = 0x0000FFFF; // yellow
+
+// Width, stipple and colour of a line, circle or rectangle: a selected one is green and dashed
+// (0x0F0F) whatever its own pen.
+uint16_t PatternOf(const fAtom& entity)
+{
+    return entity.state != 0 ? kSelectedPattern : render::StipplePattern(entity.pen.style);
+}
+uint32_t ColorOfEntity(const fAtom& entity)
+{
+    return entity.state != 0 ? kSelectedColor : entity.pen.crColor;
+}
+
+// Points in two vertex-array calls: the plain ones at the store's point size, then the selected
+// ones one pixel larger and green.
 void DrawPoints(CEntityStore& store)
 {
-    const float size = store.pointSize;
-    glPointSize(size);
-    bool open = false;
-    float current = size;
-    for (f3dPoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
-        float want = pt->state != 0 ? size + 1.0f : size;
-        if (!open || want != current) {
-            if (open)
-                glEnd();
-            glPointSize(want);
-            current = want;
-            glBegin(GL_POINTS);
-            open = true;
-        }
-        if (pt->state != 0)
-            glColor3fv(kSelectedRgb);
-        else
-            render::SetColor(pt->pen.crColor);
-        glVertex3d(pt->x, pt->y, pt->z);
+    thread_local std::vector<float> xyz[2];
+    thread_local std::vector<uint8_t> rgb[2];
+    for (int k = 0; k < 2; ++k) {
+        xyz[k].clear();
+        rgb[k].clear();
     }
-    if (open)
-        glEnd();
-    glPointSize(size);
+    for (f3dPoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
+        const int k = pt->state != 0 ? 1 : 0;
+        const uint32_t c = k ? kSelectedColor : pt->pen.crColor;
+        xyz[k].insert(xyz[k].end(), {static_cast<float>(pt->x), static_cast<float>(pt->y), static_cast<float>(pt->z)});
+        rgb[k].insert(rgb[k].end(), {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                                     static_cast<uint8_t>((c >> 16) & 0xFF)});
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (int k = 0; k < 2; ++k) {
+        if (xyz[k].empty())
+            continue;
+        glPointSize(k ? store.pointSize + 1.0f : store.pointSize);
+        glVertexPointer(3, GL_FLOAT, 0, xyz[k].data());
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, rgb[k].data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(xyz[k].size() / 3));
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPointSize(store.pointSize);
 }
 
 void DrawPointVectors(const CFrameView& view, CEntityStore& store)
@@ -139,13 +176,12 @@ void DrawRawItems(const CFrameView& view, CEntityStore& store)
     }
     if (!store.rawLines.empty()) {
         glEnable(GL_LINE_STIPPLE);
-        SegmentBatch batch;
+        SegmentBuckets& buckets = Buckets();
         for (const f3dLine& line : store.rawLines) {
-            batch.Use(LineWidthOf(line.pen.width), render::StipplePattern(line.pen.style));
-            render::SetColor(line.pen.crColor);
-            SegmentBatch::Segment(line.startPt + shift, line.endPt + shift);
+            buckets.Use(LineWidthOf(line.pen.width), render::StipplePattern(line.pen.style));
+            buckets.Add(line.startPt + shift, line.endPt + shift, line.pen.crColor);
         }
-        batch.Close();
+        buckets.Flush();
         glDisable(GL_LINE_STIPPLE);
         glLineWidth(1.0f);
     }
@@ -172,29 +208,38 @@ void DrawMarks(const CFrameView& view, CEntityStore& store)
     }
 }
 
-void DrawLines(const CFrameView& view, CEntityStore& store, SegmentBatch& batch)
+void DrawLines(const CFrameView& view, CEntityStore& store)
 {
     const double h = store.pointSize * view.scale;
+    SegmentBuckets& buckets = Buckets();
     CEntityList<f3dLine>& lines = store.buffer.lineList;
     for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
-        UseLineStyle(batch, *line, true);
-        SegmentBatch::Segment(line->startPt, line->endPt);
+        buckets.Use(LineWidthOf(line->pen.width), PatternOf(*line));
+        buckets.Add(line->startPt, line->endPt, ColorOfEntity(*line));
         if (view.showLineEnds) {
-            // A small yellow cross a tenth of the way along shows which end is the start.
+            // A small cross a tenth of the way along shows which end is the start.
             f3dPoint c = line->startPt + (line->endPt - line->startPt) * 0.1;
-            glColor3f(1.0f, 1.0f, 0.0f);
-            SegmentBatch::Segment(f3dPoint(c.x - h, c.y, c.z), f3dPoint(c.x + h, c.y, c.z));
-            SegmentBatch::Segment(f3dPoint(c.x, c.y - h, c.z), f3dPoint(c.x, c.y + h, c.z));
-            SegmentBatch::Segment(f3dPoint(c.x, c.y, c.z - h), f3dPoint(c.x, c.y, c.z + h));
+            buckets.Add(f3dPoint(c.x - h, c.y, c.z), f3dPoint(c.x + h, c.y, c.z), kLineEndColor);
+            buckets.Add(f3dPoint(c.x, c.y - h, c.z), f3dPoint(c.x, c.y + h, c.z), kLineEndColor);
+            buckets.Add(f3dPoint(c.x, c.y, c.z - h), f3dPoint(c.x, c.y, c.z + h), kLineEndColor);
         }
     }
+    buckets.Flush();
 }
 
-void DrawCircles(CEntityStore& store, SegmentBatch& batch)
+// Width, stipple and colour for a loop of its own.
+void UseLoopStyle(const fAtom& entity)
+{
+    glLineWidth(LineWidthOf(entity.pen.width));
+    SetStipple(PatternOf(entity));
+    render::SetColor(ColorOfEntity(entity));
+}
+
+void DrawCircles(CEntityStore& store)
 {
     CEntityList<f3dCircle>& circles = store.buffer.circleList;
     for (f3dCircle* circle = circles.GetFirst(); circle; circle = circles.GetNext()) {
-        UseLineStyle(batch, *circle, false);
+        UseLoopStyle(*circle);
         // The circle's plane system: z the normal, x perpendicular to it, origin the centre.
         f3dPoint axisZ = circle->norm;
         normalize(axisZ);
@@ -215,11 +260,11 @@ void DrawCircles(CEntityStore& store, SegmentBatch& batch)
     }
 }
 
-void DrawRects(CEntityStore& store, SegmentBatch& batch)
+void DrawRects(CEntityStore& store)
 {
     CEntityList<f3dRect>& rects = store.buffer.rectList;
     for (f3dRect* rect = rects.GetFirst(); rect; rect = rects.GetNext()) {
-        UseLineStyle(batch, *rect, false);
+        UseLoopStyle(*rect);
         const f3dPoint& a = rect->startPt;
         const f3dPoint& b = rect->endPt;
         glBegin(GL_LINE_LOOP);
@@ -253,12 +298,9 @@ void render::DrawWireframe(const CFrameView& view, CEntityStore& store)
     DrawMarks(view, store);
 
     glEnable(GL_LINE_STIPPLE);
-    {
-        SegmentBatch batch;
-        DrawLines(view, store, batch);
-        DrawCircles(store, batch);
-        DrawRects(store, batch);
-    }
+    DrawLines(view, store);
+    DrawCircles(store);
+    DrawRects(store);
     glDisable(GL_LINE_STIPPLE);
     glLineWidth(1.0f);
     DrawFenceInProgress(view, store);

@@ -29,7 +29,10 @@ public:
         if (!m_tess)
             return;
         using Callback = void (*)();
-        gluTessCallback(m_tess, GLU_TESS_BEGIN, reinterpret_cast<Callback>(&OnBegin));
+        gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(&OnBegin));
+        // With an edge-flag callback GLU hands out separate triangles only (no fans or strips),
+        // which the display list merges into one draw for the whole solid list.
+        gluTessCallback(m_tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(&OnEdgeFlag));
         gluTessCallback(m_tess, GLU_TESS_VERTEX, reinterpret_cast<Callback>(&OnVertex));
         gluTessCallback(m_tess, GLU_TESS_END, reinterpret_cast<Callback>(&OnEnd));
         gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));
@@ -57,9 +60,20 @@ public:
     void EndPolygon() { gluTessEndPolygon(m_tess); }
 
     std::deque<Vertex> vertices;
+    double normal[3] = {0, 0, 1};
+    double colour[3] = {0, 0, 0};
 
 private:
-    static void OnBegin(GLenum type) { glBegin(type); }
+    // The face's normal and colour are issued inside each glBegin, as vertex attributes: a change of
+    // current state between primitives would split the compiled list into one draw per face.
+    static void OnBegin(GLenum type, void* self)
+    {
+        auto* tess = static_cast<Tessellator*>(self);
+        glBegin(type);
+        glNormal3dv(tess->normal);
+        glColor3dv(tess->colour);
+    }
+    static void OnEdgeFlag(GLboolean) {}
     static void OnVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
     static void OnEnd() { glEnd(); }
     // A new vertex where edges cross: only its three coordinates are carried.
@@ -123,10 +137,14 @@ void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOP
     UCS_STRU faceUcs;
     f3dPoint normal = face->GetPolyUCS(faceUcs) ? faceUcs.axis_z : OutlineNormal(*face);
     vector_trans(normal, displayUcs, 1);
-    glNormal3d(normal.x, normal.y, normal.z);
+    tess.normal[0] = normal.x;
+    tess.normal[1] = normal.y;
+    tess.normal[2] = normal.z;
 
     const double k = 0.003921569; // 1 / 255
-    glColor3d((face->color & 0xFF) * k, ((face->color >> 8) & 0xFF) * k, ((face->color >> 16) & 0xFF) * k);
+    tess.colour[0] = (face->color & 0xFF) * k;
+    tess.colour[1] = ((face->color >> 8) & 0xFF) * k;
+    tess.colour[2] = ((face->color >> 16) & 0xFF) * k;
 
     tess.BeginPolygon();
     tess.BeginContour();

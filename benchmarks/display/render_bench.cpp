@@ -1,0 +1,173 @@
+// Frame times of the off-screen renderer at 1920 × 1080: 10,000 lit boxes compiled into the solid display list and 100,000 wireframe lines, each frame read back and presented.
+#include "display/entity_store.h"
+#include "display/host_window.h"
+#include "display/renderer.h"
+#include "geometry/containers/body.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kBoxes = 10000;
+constexpr int kLines = 100000;
+
+class BenchHost : public IHostWindow {
+public:
+    void GetClientSize(int* w, int* h) override
+    {
+        *w = kWidth;
+        *h = kHeight;
+    }
+    void PostMessage(uint32_t, uintptr_t, intptr_t) override {}
+    void SetCursor(int) override {}
+    void PresentFrame(const uint8_t* rgba, int, int) override { benchmark::DoNotOptimize(rgba[0]); }
+    void SetCapture() override {}
+    void ReleaseCapture() override {}
+    void ProcessEvents() override {}
+};
+
+void AddBox(fBody& body, double cx, double cy, double cz, double s, uint32_t colour)
+{
+    for (int i = 0; i < 8; ++i) {
+        double x = (i == 1 || i == 2 || i == 5 || i == 6) ? s : -s;
+        double y = (i == 2 || i == 3 || i == 6 || i == 7) ? s : -s;
+        body.vertices.append(f3dPoint(cx + x, cy + y, cz + (i >= 4 ? s : -s)));
+    }
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    for (const auto& f : faces) {
+        f3dPolyFace* face = body.faces.append();
+        face->color = colour;
+        body.NewEdgeLine(face, f[1], f[0]);
+        body.NewEdgeLine(face, f[2]);
+        body.NewEdgeLine(face, f[3]);
+        body.NewEdgeLine(face, f[0]);
+    }
+}
+
+// The scene: a 100 × 100 grid of boxes in the z = 0 plane and random lines over the same area,
+// seen turned so that three faces of every box show.
+struct Scene {
+    BenchHost host;
+    CRenderer renderer;
+    CEntityStore store;
+    CFrameView view;
+    SCOPE_STRU scope;
+    CFrameMatrices matrices;
+    std::vector<std::unique_ptr<fBody>> bodies;
+
+    Scene()
+    {
+        renderer.Init(&host);
+        renderer.InitDisplayState();
+        for (int i = 0; i < kBoxes; ++i) {
+            auto body = std::make_unique<fBody>();
+            AddBox(*body, (i % 100) * 100.0 - 5000, (i / 100) * 100.0 - 5000, 0, 30, 0x00A0B0C0);
+            bodies.push_back(std::move(body));
+        }
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> coord(-5000, 5000);
+        std::uniform_real_distribution<double> offset(-300, 300);
+        for (int i = 0; i < kLines; ++i) {
+            // Members of a model seen whole are short: up to 300 units, about 25 pixels.
+            f3dLine* line = store.buffer.lineList.AppendNode();
+            line->startPt.Set(coord(random), coord(random), 40);
+            line->endPt.Set(line->startPt.x + offset(random), line->startPt.y + offset(random), 40);
+            line->pen = {0x00FFFFFF, 1, (i % 7 == 0) ? 1 : 0};
+            line->state = (i % 50 == 0) ? 1 : 0;
+        }
+        const double aspect = static_cast<double>(kWidth) / kHeight;
+        view.viewBox.fMinX = -7000 * aspect;
+        view.viewBox.fMaxX = 7000 * aspect;
+        view.viewBox.fMinY = -7000;
+        view.viewBox.fMaxY = 7000;
+        view.viewBox.fMinZ = -10000;
+        view.viewBox.fMaxZ = 10000;
+        view.clientRight = kWidth;
+        view.clientBottom = kHeight;
+        view.scale = 14000.0 / kHeight;
+        // Turned 50° about x, then 30° about y.
+        const double a = 50 * M_PI / 180, b = 30 * M_PI / 180;
+        const double m[16] = {std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), 0,
+                              0, std::cos(a), std::sin(a), 0,
+                              std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), 0,
+                              0, 0, 0, 1};
+        std::copy(m, m + 16, view.rotation);
+    }
+
+    void Compile()
+    {
+        renderer.CompileSolids(
+            [this] {
+                for (auto& body : bodies)
+                    renderer.DrawBody(body.get(), view.displayUcs, scope);
+            },
+            scope);
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+void BM_CompileBoxes(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state)
+        scene.Compile();
+    state.counters["faces"] = kBoxes * 6;
+}
+
+void Frames(benchmark::State& state, int32_t mode, int32_t wireOverSolid)
+{
+    Scene& scene = TheScene();
+    if (scene.renderer.solidList.name == 0)
+        scene.Compile();
+    scene.view.displayMode = mode;
+    scene.view.wireOverSolid = wireOverSolid;
+    for (auto _ : state) {
+        if (!scene.renderer.RenderFrame(scene.view, scene.store, scene.scope, scene.matrices))
+            state.SkipWithError("no OpenGL context");
+    }
+}
+
+// Nothing but the clear and the read-back of the 1920 × 1080 frame.
+void BM_FrameEmpty(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    CEntityStore empty;
+    scene.view.displayMode = 0;
+    scene.view.wireOverSolid = 0;
+    for (auto _ : state)
+        scene.renderer.RenderFrame(scene.view, empty, scene.scope, scene.matrices);
+}
+// Solid mode: the compiled list of 10,000 boxes, lit.
+void BM_FrameSolids(benchmark::State& state) { Frames(state, 2, 0); }
+// Wireframe mode: 100,000 lines with their start markers, every 50th selected, every 7th dashed.
+void BM_FrameLines(benchmark::State& state) { Frames(state, 0, 0); }
+// The same without the start markers (three short segments a line).
+void BM_FrameLinesNoEnds(benchmark::State& state)
+{
+    TheScene().view.showLineEnds = 0;
+    Frames(state, 0, 0);
+    TheScene().view.showLineEnds = 1;
+}
+// Both in one frame: solid mode with the wireframe drawn over it.
+void BM_FrameScene(benchmark::State& state) { Frames(state, 2, 1); }
+
+} // namespace
+
+BENCHMARK(BM_CompileBoxes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FrameEmpty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSolids)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameLinesNoEnds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
