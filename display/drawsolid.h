@@ -73,6 +73,28 @@ enum : int32_t {
     DRAW_MODE_SOLID = 2,
 };
 
+// Cursor resources of the server; the host maps them to pictures (0 is the arrow).
+enum : int32_t {
+    DRAW_CURSOR_NONE = 0,
+    DRAW_CURSOR_HOVER_POINT = 133,
+    DRAW_CURSOR_HOVER_LINE = 134,
+    DRAW_CURSOR_PICK_PROPERTIES = 140,
+    DRAW_CURSOR_HOVER_CIRCLE = 142,
+    DRAW_CURSOR_HOVER_RECT = 143,
+    DRAW_CURSOR_PICK_POINT_ENTITY = 152,
+    DRAW_CURSOR_ZOOM_WINDOW = 1000,
+    DRAW_CURSOR_ZOOM = 1001,
+    DRAW_CURSOR_ROTATE = 1002,
+    DRAW_CURSOR_PAN = 1003,
+    DRAW_CURSOR_SELECT = 1004,
+    DRAW_CURSOR_PICK_SHAPE = 1005,
+    DRAW_CURSOR_WAIT = 1100, // shown while the solids are rebuilt
+};
+
+// Posted to the host window when its content changed and it should call IDrawEntities::Render
+// (the window's paint message: repaint without erasing). At most one is pending: a frame clears it.
+constexpr uint32_t WM_DRAW_INVALIDATE = 0x000F;
+
 // Conventions of the four interfaces: every call comes on the host's user-interface thread.
 // Coordinates the host gives are in the display coordinate system (IDrawSetup::SetDisplayUcs);
 // the server keeps world coordinates. Window coordinates are client pixels, y from the top.

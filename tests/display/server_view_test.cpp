@@ -213,4 +213,40 @@ TEST(ServerView, PanMovesTheViewBoxWithTheMouse)
     EXPECT_NEAR(box.fMinY, -5, 1e-9);
 }
 
+TEST(ServerView, AZoomDragDividesTheScaleByItsFactor)
+{
+    struct {
+        int up;
+        double factor;
+    } cases[] = {{100, 1.3}, {-100, 1 / 1.3}, {0, 1.0}};
+    for (auto c : cases) {
+        ViewServer s;
+        s.entities->AddLineXyz(0, 0, 0, 100, 100, 0, 1);
+        s.operate->ZoomAll(1.0);
+        const double scale = s.Object().Scale();
+        s.setup->SetOperType(DRAW_OPER_ZOOM);
+        s.operate->OnLButtonDown(200, 200);
+        s.operate->OnMouseMove(200, 200 - c.up, 1);
+        s.operate->OnLButtonUp(200, 200 - c.up);
+        EXPECT_NEAR(s.Object().Scale(), scale / c.factor, 1e-12) << c.up;
+        EXPECT_NEAR(s.Object().ViewBox().fMaxX - s.Object().ViewBox().fMinX, 100 / c.factor, 1e-9) << c.up;
+    }
+}
+
+TEST(ServerView, ADoubleClickMovesTheRotationCentreOnlyWhenRotating)
+{
+    ViewServer s;
+    s.entities->AddLineXyz(0, 0, 0, 100, 100, 0, 1);
+    s.operate->ZoomAll(1.0);
+    s.entities->InitDisplay();
+    s.entities->Render();
+    s.setup->SetOperType(DRAW_OPER_ZOOM_WINDOW);
+    s.operate->OnLButtonDblClk(200, 200);
+    EXPECT_EQ(s.Object().RotationArcBall().Centre(), f3dPoint(0, 0, 0));
+    s.setup->SetOperType(DRAW_OPER_ROTATE);
+    s.operate->OnLButtonDblClk(200, 200);
+    EXPECT_NEAR(s.Object().RotationArcBall().Centre().x, 50, 1e-4);
+    EXPECT_NEAR(s.Object().RotationArcBall().Centre().y, 50, 1e-4);
+}
+
 } // namespace
