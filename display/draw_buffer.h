@@ -9,7 +9,8 @@
 #include "geometry/entities/rect.h"
 
 // The lists are in this order: points, lines, three-point records (rectangles), circles, marks.
-// Each list owns its records; appending gives no handle and marks nothing.
+// Each list owns its records; appending gives no handle and marks nothing. Header-only, so the
+// foot-plate designer uses it without linking the display server.
 class CDrawBuffer {
 public:
     CDrawBuffer() = default;
@@ -19,7 +20,14 @@ public:
     CDrawBuffer& operator=(const CDrawBuffer&) = delete;
 
     // Deletes every element of the five lists; the lists themselves stay usable.
-    void Empty();
+    void Empty()
+    {
+        ptList.Empty();
+        lineList.Empty();
+        rectList.Empty();
+        circleList.Empty();
+        markList.Empty();
+    }
 
     CEntityList<f3dPoint> ptList;
     CEntityList<f3dLine> lineList;

@@ -123,7 +123,9 @@ void render::DrawRotationAxes(const CFrameView& view)
     glPushMatrix();
     glLoadIdentity();
     glOrtho(0, width > 0 ? width : 1, 0, height > 0 ? height : 1, -1000, 1000);
-    glViewport(0, 0, width, height);
+    // The viewport keeps the client rectangle's origin: while a bitmap larger than the window is
+    // rendered tile by tile, the icon then lands once, in the picture's corner, not in every tile.
+    glViewport(view.clientLeft, view.clientTop, width, height);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMultMatrixd(view.iconRotation);

@@ -324,3 +324,19 @@ TEST_F(RenderFrameTest, AxisIconAndWorkAxes)
     EXPECT_EQ(host.At(225, 50), kRed);
     EXPECT_TRUE(Near(200, 75, kGreen));
 }
+
+// While a picture twice the window's width is rendered tile by tile, the viewport is shifted left
+// by a window's width for the second tile: the icon belongs to the picture's corner, so it shows
+// in the first tile only.
+TEST_F(RenderFrameTest, AxisIconIsNotRepeatedInLaterTiles)
+{
+    view.showAxes = 1;
+    view.viewBox.fMaxX = 2 * W;
+    view.clientRight = 2 * W;
+    Frame();
+    EXPECT_TRUE(Near(125, 150, kRed));
+    view.clientLeft = -W;
+    view.clientRight = W;
+    Frame();
+    EXPECT_FALSE(Near(125, 150, kRed, 3));
+}
