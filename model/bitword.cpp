@@ -7,7 +7,7 @@ uint32_t NumToBit(int32_t n)
         return 0;
     uint32_t bit = 1;
     for (int32_t i = 1; i < n; ++i)
-        bit *= 2;  // wraps to 0 past bit 31
+        bit *= 2; // wraps to 0 past bit 31
     return bit;
 }
 

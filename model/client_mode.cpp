@@ -5,9 +5,18 @@ namespace {
 IHandleSession* g_session = nullptr;
 }
 
-void SetClientSession(IHandleSession* session) { g_session = session; }
-IHandleSession* GetClientSession() { return g_session; }
-bool IsClientMode() { return g_session != nullptr; }
+void SetClientSession(IHandleSession* session)
+{
+    g_session = session;
+}
+IHandleSession* GetClientSession()
+{
+    return g_session;
+}
+bool IsClientMode()
+{
+    return g_session != nullptr;
+}
 
 uint32_t GetCurUserPerm()
 {

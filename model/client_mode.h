@@ -23,7 +23,8 @@ int HasPermission(uint32_t ownerMask);
 // Sets a session for the lifetime of the guard and restores the previous one afterwards.
 class CClientSessionScope {
 public:
-    explicit CClientSessionScope(IHandleSession* session) : m_previous(GetClientSession())
+    explicit CClientSessionScope(IHandleSession* session)
+        : m_previous(GetClientSession())
     {
         SetClientSession(session);
     }

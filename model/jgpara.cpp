@@ -3,13 +3,25 @@
 
 namespace {
 
-const char* const kRidgeTexts[] = {"0.分两步偏移", "1.点线投影", "2.点线平推", "3.直接指定楞点坐标"};
+const char* const kRidgeTexts[] = { "0.分两步偏移", "1.点线投影", "2.点线平推", "3.直接指定楞点坐标" };
 
 const char* const kBaseTexts[] = {
-    " 0.节点即基点",       " 1.节点向楞线投影",   " 2.节点向X肢心线投影", " 3.节点向Y肢心线投影",
-    " 4.节点向楞线平推",   " 5.节点向X肢心线平推", " 6.节点向Y肢心线平推", " 7.投影楞线火曲线",
-    " 8.投影X肢心线火曲线", " 9.投影Y肢心线火曲线", "10.平推楞线火曲线",   "11.平推X肢火曲线",
-    "12.平推Y肢火曲线",    "13.X肢偏移准线",      "14.Y肢偏移准线",      "15.直接指定基点坐标",
+    " 0.节点即基点",
+    " 1.节点向楞线投影",
+    " 2.节点向X肢心线投影",
+    " 3.节点向Y肢心线投影",
+    " 4.节点向楞线平推",
+    " 5.节点向X肢心线平推",
+    " 6.节点向Y肢心线平推",
+    " 7.投影楞线火曲线",
+    " 8.投影X肢心线火曲线",
+    " 9.投影Y肢心线火曲线",
+    "10.平推楞线火曲线",
+    "11.平推X肢火曲线",
+    "12.平推Y肢火曲线",
+    "13.X肢偏移准线",
+    "14.Y肢偏移准线",
+    "15.直接指定基点坐标",
 };
 
 // Column of a position code: 0 ridge, 1 X leg, 2 Y leg, -1 none (codes 0 and 15).
@@ -54,9 +66,15 @@ int CJgPosPara::IsInDatumJgWingY() const
     return c == 3 || c == 6 || c == 9 || c == 12 || c == 14;
 }
 
-int CJgPosPara::IsHuoQuPos() const { return basePosStyle >= 7 && basePosStyle <= 12; }
+int CJgPosPara::IsHuoQuPos() const
+{
+    return basePosStyle >= 7 && basePosStyle <= 12;
+}
 
-int CJgPosPara::IsOffsetZhunLine() const { return basePosStyle == 13 || basePosStyle == 14; }
+int CJgPosPara::IsOffsetZhunLine() const
+{
+    return basePosStyle == 13 || basePosStyle == 14;
+}
 
 int CJgPosPara::GetPosGroup() const
 {
@@ -89,7 +107,7 @@ int CJgPosPara::SetPosGroup(int group)
     }
     int column = Column(code);
     if (column < 0)
-        return 0;  // a code outside 0 to 15 has no column to keep
+        return 0; // a code outside 0 to 15 has no column to keep
     if (group == 5) {
         if (column == 0)
             return 0;

@@ -14,7 +14,7 @@ constexpr double kOddmentModifyTolerance = 0.03;
 
 void FillGauges(int32_t gauge[4], double wingWide)
 {
-    JgZhunJu zj{};
+    JgZhunJu zj {};
     if (GetJgZhunJu(&zj, wingWide)) {
         gauge[0] = zj.g;
         gauge[1] = zj.g1;
@@ -26,43 +26,43 @@ void FillGauges(int32_t gauge[4], double wingWide)
 } // namespace
 
 CJgPart::CJgPart()
-    : startCalculated(0),
-      endCalculated(0),
-      startLocked(0),
-      endLocked(0),
-      attachPlankList(new CHandleList<uint32_t>()),
-      lsRefList(new CLsRefList()),
-      startOddment(0),
-      endOddment(0),
-      normCalCount(0),
-      useOwnGauge(0),
-      startPermission(kDefaultPermission),
-      endPermission(kDefaultPermission),
-      gaugeX{},
-      gaugeY{},
-      flatPos(0),
-      flatWing(0),
-      flatLength(0),
-      placeStyle(0),
-      groupJgHandle(1),
-      segNo(0),
-      bendRadius(0),
-      nominalSize(0),
-      openWing(2),
-      bendDatumWing(0),
-      bendEnd(0),
-      startBent(0),
-      endBent(0),
-      bentJgHandle(0),
-      startNode(nullptr),
-      endNode(nullptr),
-      fatherJgHandle(0),
-      mirXHandle(0),
-      mirYHandle(0),
-      mirZHandle(0),
-      sonJgHandle{},
-      cutWingSide{},
-      cutAngle{}
+    : startCalculated(0)
+    , endCalculated(0)
+    , startLocked(0)
+    , endLocked(0)
+    , attachPlankList(new CHandleList<uint32_t>())
+    , lsRefList(new CLsRefList())
+    , startOddment(0)
+    , endOddment(0)
+    , normCalCount(0)
+    , useOwnGauge(0)
+    , startPermission(kDefaultPermission)
+    , endPermission(kDefaultPermission)
+    , gaugeX {}
+    , gaugeY {}
+    , flatPos(0)
+    , flatWing(0)
+    , flatLength(0)
+    , placeStyle(0)
+    , groupJgHandle(1)
+    , segNo(0)
+    , bendRadius(0)
+    , nominalSize(0)
+    , openWing(2)
+    , bendDatumWing(0)
+    , bendEnd(0)
+    , startBent(0)
+    , endBent(0)
+    , bentJgHandle(0)
+    , startNode(nullptr)
+    , endNode(nullptr)
+    , fatherJgHandle(0)
+    , mirXHandle(0)
+    , mirYHandle(0)
+    , mirZHandle(0)
+    , sonJgHandle {}
+    , cutWingSide {}
+    , cutAngle {}
 {
     // The angle starts from a zeroed member record, not from the linear-member defaults: the
     // creating command sets the material and the root process.
@@ -267,8 +267,14 @@ int CJgPart::LockEnd()
     return 1;
 }
 
-CLsRef* CJgPart::GetFirstLsRef() { return lsRefList ? lsRefList->GetFirst() : nullptr; }
-CLsRef* CJgPart::GetNextLsRef() { return lsRefList ? lsRefList->GetNext() : nullptr; }
+CLsRef* CJgPart::GetFirstLsRef()
+{
+    return lsRefList ? lsRefList->GetFirst() : nullptr;
+}
+CLsRef* CJgPart::GetNextLsRef()
+{
+    return lsRefList ? lsRefList->GetNext() : nullptr;
+}
 
 void CJgPart::RefreshGauges()
 {

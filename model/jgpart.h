@@ -17,61 +17,61 @@ struct CNode;
 // {g, g1, g2, g3}: the distances of the bolt gauge lines from the ridge.
 struct CJgPart : CRodPart {
     // design state
-    int32_t startCalculated;  // the end's position design ran in the current cycle
+    int32_t startCalculated; // the end's position design ran in the current cycle
     int32_t endCalculated;
-    int32_t startLocked;      // "锁定": the end point may not change
+    int32_t startLocked; // "锁定": the end point may not change
     int32_t endLocked;
     // lists, owned
-    CHandleList<uint32_t>* attachPlankList;  // handles of the attached plates
-    CLsRefList* lsRefList;                   // bolt references
+    CHandleList<uint32_t>* attachPlankList; // handles of the attached plates
+    CLsRefList* lsRefList; // bolt references
     // geometry
     f3dPoint startPos;
     f3dPoint endPos;
     f3dPoint normX;
     f3dPoint normY;
-    double startOddment;      // "正负头": extension beyond startPos; negative shortens
+    double startOddment; // "正负头": extension beyond startPos; negative shortens
     double endOddment;
-    int32_t normCalCount;     // nesting counter of the leg-normal design
-    int32_t useOwnGauge;      // "启用特殊准距": else gaugeX/gaugeY come from the gauge library
-    f3dPoint preBendStart;    // ridge points before the segment was joined into a bent angle
+    int32_t normCalCount; // nesting counter of the leg-normal design
+    int32_t useOwnGauge; // "启用特殊准距": else gaugeX/gaugeY come from the gauge library
+    f3dPoint preBendStart; // ridge points before the segment was joined into a bent angle
     f3dPoint preBendEnd;
     uint32_t startPermission; // owner masks of the two ends
     uint32_t endPermission;
-    int32_t gaugeX[4];        // {g, g1, g2, g3} of the X leg
-    int32_t gaugeY[4];        // and of the Y leg
+    int32_t gaugeX[4]; // {g, g1, g2, g3} of the X leg
+    int32_t gaugeY[4]; // and of the Y leg
     // flattening ("压扁处理")
-    int32_t flatPos;          // 0 none, 1 start, 2 end
-    int32_t flatWing;         // 0 X, 1 Y
-    double flatLength;        // "压扁长度"
-    int32_t placeStyle;       // placement style 1 to 4, 0 until chosen; not stored
+    int32_t flatPos; // 0 none, 1 start, 2 end
+    int32_t flatWing; // 0 X, 1 Y
+    double flatLength; // "压扁长度"
+    int32_t placeStyle; // placement style 1 to 4, 0 until chosen; not stored
     // membership and bending
-    uint32_t groupJgHandle;   // combined angle of a sub-angle; 1 for none
-    int32_t segNo;            // "分段号"
-    double bendRadius;        // "火曲半径"
-    double nominalSize;       // "名义尺寸"
-    int32_t openWing;         // "开合肢": 0 X, 1 Y, 2 automatic
-    int32_t bendDatumWing;    // "火曲基准方向": 0 X leg, 1 Y leg, 2 both
-    int32_t bendEnd;          // end last joined to its neighbour: 0 none, 1 start, 2 end
-    int32_t startBent;        // the end is a bend point of a bent angle
+    uint32_t groupJgHandle; // combined angle of a sub-angle; 1 for none
+    int32_t segNo; // "分段号"
+    double bendRadius; // "火曲半径"
+    double nominalSize; // "名义尺寸"
+    int32_t openWing; // "开合肢": 0 X, 1 Y, 2 automatic
+    int32_t bendDatumWing; // "火曲基准方向": 0 X leg, 1 Y leg, 2 both
+    int32_t bendEnd; // end last joined to its neighbour: 0 none, 1 start, 2 end
+    int32_t startBent; // the end is a bend point of a bent angle
     int32_t endBent;
-    uint32_t bentJgHandle;    // bent angle of which this angle is a segment
+    uint32_t bentJgHandle; // bent angle of which this angle is a segment
     // links
-    CNode* startNode;         // stored in files as node handles
+    CNode* startNode; // stored in files as node handles
     CNode* endNode;
     // mirrors
-    uint32_t fatherJgHandle;  // "父角钢": the angle this one was mirrored from
-    uint32_t mirXHandle;      // mirror type 2 (y negated)
-    uint32_t mirYHandle;      // mirror type 1 (x negated)
-    uint32_t mirZHandle;      // mirror type 3
-    uint32_t sonJgHandle[4];  // sub-angles of a combined angle, slots 1 to 4
+    uint32_t fatherJgHandle; // "父角钢": the angle this one was mirrored from
+    uint32_t mirXHandle; // mirror type 2 (y negated)
+    uint32_t mirYHandle; // mirror type 1 (x negated)
+    uint32_t mirZHandle; // mirror type 3
+    uint32_t sonJgHandle[4]; // sub-angles of a combined angle, slots 1 to 4
     // ends
     CJgEndLinkPara startLink;
-    CJgEndLinkPara midLink;   // a node in the middle; used by the plate designer, not stored
+    CJgEndLinkPara midLink; // a node in the middle; used by the plate designer, not stored
     CJgEndLinkPara endLink;
     // cutting
-    CJgCutWing cutWing[2];    // "切肢" of the start and of the end
-    int32_t cutWingSide[2];   // leg cut at the start / end: 0 none, 1 X, 2 Y
-    double cutAngle[8];       // "切角": start {X L, X W, Y L, Y W}, end likewise
+    CJgCutWing cutWing[2]; // "切肢" of the start and of the end
+    int32_t cutWingSide[2]; // leg cut at the start / end: 0 none, 1 X, 2 Y
+    double cutAngle[8]; // "切角": start {X L, X W, Y L, Y W}, end likewise
     // leg normals and end positions
     CJgNormPara normXDesign;
     CJgNormPara normYDesign;

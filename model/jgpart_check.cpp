@@ -6,7 +6,10 @@
 
 namespace {
 
-bool RodExists(CTower* tower, uint32_t h) { return tower && tower->FromRodHandle(h) != nullptr; }
+bool RodExists(CTower* tower, uint32_t h)
+{
+    return tower && tower->FromRodHandle(h) != nullptr;
+}
 
 // -4/-6 for a missing bend datum angle, -5/-7 for a missing projection-line angle; 1 when the
 // record's ridge style is none of 0, 1, 2 (nothing to test), 0 when it passes.
@@ -41,10 +44,22 @@ double CJgPart::WingNormOffset(const CJgPosPara& para, bool xLeg)
     return xLeg ? para.offsetXDist : para.offsetYDist;
 }
 
-double CJgPart::GetStartWingXNormOffset() { return WingNormOffset(startPosPara, true); }
-double CJgPart::GetStartWingYNormOffset() { return WingNormOffset(startPosPara, false); }
-double CJgPart::GetEndWingXNormOffset() { return WingNormOffset(endPosPara, true); }
-double CJgPart::GetEndWingYNormOffset() { return WingNormOffset(endPosPara, false); }
+double CJgPart::GetStartWingXNormOffset()
+{
+    return WingNormOffset(startPosPara, true);
+}
+double CJgPart::GetStartWingYNormOffset()
+{
+    return WingNormOffset(startPosPara, false);
+}
+double CJgPart::GetEndWingXNormOffset()
+{
+    return WingNormOffset(endPosPara, true);
+}
+double CJgPart::GetEndWingYNormOffset()
+{
+    return WingNormOffset(endPosPara, false);
+}
 
 CRodPart* CJgPart::DatumJg(const CJgPosPara& para, CNode* node)
 {
@@ -60,8 +75,14 @@ CRodPart* CJgPart::DatumJg(const CJgPosPara& para, CNode* node)
     return tower ? tower->FromRodHandle(node->fatherJgHandle) : nullptr;
 }
 
-CRodPart* CJgPart::GetStartDatumJg() { return DatumJg(startPosPara, startNode); }
-CRodPart* CJgPart::GetEndDatumJg() { return DatumJg(endPosPara, endNode); }
+CRodPart* CJgPart::GetStartDatumJg()
+{
+    return DatumJg(startPosPara, startNode);
+}
+CRodPart* CJgPart::GetEndDatumJg()
+{
+    return DatumJg(endPosPara, endNode);
+}
 
 int CJgPart::CheckData() const
 {
@@ -89,15 +110,32 @@ CString JgCheckMessage(int code, uint32_t handle)
 {
     const char* format = nullptr;
     switch (code) {
-    case -2: format = "0X%X角钢始终端节点为空,数据有误!\n"; break;
-    case -3: format = "0X%X角钢缺少螺栓链表,数据有误!\n"; break;
-    case -4: format = "0X%X角钢始端缺少火曲基准角钢,数据有误!\n"; break;
-    case -5: format = "0X%X角钢始端缺少共线位置基准角钢,数据有误!\n"; break;
-    case -6: format = "0X%X角钢终端缺少火曲基准角钢,数据有误!\n"; break;
-    case -7: format = "0X%X角钢终端缺少共线位置基准角钢,数据有误!\n"; break;
-    case -8: format = "0X%X角钢X肢法线计算过程中缺少参照角钢,数据有误!\n"; break;
-    case -9: format = "0X%X角钢Y肢法线计算过程中缺少参照角钢,数据有误!\n"; break;
-    default: return CString();
+    case -2:
+        format = "0X%X角钢始终端节点为空,数据有误!\n";
+        break;
+    case -3:
+        format = "0X%X角钢缺少螺栓链表,数据有误!\n";
+        break;
+    case -4:
+        format = "0X%X角钢始端缺少火曲基准角钢,数据有误!\n";
+        break;
+    case -5:
+        format = "0X%X角钢始端缺少共线位置基准角钢,数据有误!\n";
+        break;
+    case -6:
+        format = "0X%X角钢终端缺少火曲基准角钢,数据有误!\n";
+        break;
+    case -7:
+        format = "0X%X角钢终端缺少共线位置基准角钢,数据有误!\n";
+        break;
+    case -8:
+        format = "0X%X角钢X肢法线计算过程中缺少参照角钢,数据有误!\n";
+        break;
+    case -9:
+        format = "0X%X角钢Y肢法线计算过程中缺少参照角钢,数据有误!\n";
+        break;
+    default:
+        return CString();
     }
     CString text;
     text.Format(format, handle);

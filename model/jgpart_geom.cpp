@@ -21,7 +21,7 @@ f3dPoint InnerBerPos(const f3dPoint& ridge, const f3dPoint& normX, const f3dPoin
     f3dPoint s = (normX + normY).normalized();
     double c = std::cos(cal_angle_of_2vec(s, normX));
     if (std::fabs(c) < kZeroLength)
-        return ridge;  // legs folded flat: no inner corner
+        return ridge; // legs folded flat: no inner corner
     return ridge - s * (thick / c);
 }
 
@@ -33,8 +33,8 @@ f3dPoint Perpendicular(const f3dPoint& axis, const f3dPoint& n)
     return (axis ^ n) ^ axis;
 }
 
-f3dPoint SetWingNorm(CJgPart& jg, f3dPoint& stored, CJgNormPara& design, const f3dPoint& norm,
-                     int32_t specified)
+f3dPoint SetWingNorm(
+    CJgPart& jg, f3dPoint& stored, CJgNormPara& design, const f3dPoint& norm, int32_t specified)
 {
     design.specified = specified;
     if (norm.mod() < kZeroLength)
@@ -56,8 +56,14 @@ f3dPoint GetWingNorm(const CJgPart& jg, f3dPoint& stored)
 
 } // namespace
 
-f3dPoint CJgPart::GetStartInnerBerPos() const { return InnerBerPos(startPos, normX, normY, wingThick); }
-f3dPoint CJgPart::GetEndInnerBerPos() const { return InnerBerPos(endPos, normX, normY, wingThick); }
+f3dPoint CJgPart::GetStartInnerBerPos() const
+{
+    return InnerBerPos(startPos, normX, normY, wingThick);
+}
+f3dPoint CJgPart::GetEndInnerBerPos() const
+{
+    return InnerBerPos(endPos, normX, normY, wingThick);
+}
 
 f3dPoint CJgPart::SetWingNormX(const f3dPoint& norm, int32_t specified)
 {
@@ -69,11 +75,23 @@ f3dPoint CJgPart::SetWingNormY(const f3dPoint& norm, int32_t specified)
     return SetWingNorm(*this, normY, normYDesign, norm, specified);
 }
 
-f3dPoint CJgPart::GetWingNormX() { return GetWingNorm(*this, normX); }
-f3dPoint CJgPart::GetWingNormY() { return GetWingNorm(*this, normY); }
+f3dPoint CJgPart::GetWingNormX()
+{
+    return GetWingNorm(*this, normX);
+}
+f3dPoint CJgPart::GetWingNormY()
+{
+    return GetWingNorm(*this, normY);
+}
 
-f3dPoint CJgPart::GetWingVecX() const { return ((endPos - startPos) ^ normX).normalized(); }
-f3dPoint CJgPart::GetWingVecY() const { return (normY ^ (endPos - startPos)).normalized(); }
+f3dPoint CJgPart::GetWingVecX() const
+{
+    return ((endPos - startPos) ^ normX).normalized();
+}
+f3dPoint CJgPart::GetWingVecY() const
+{
+    return (normY ^ (endPos - startPos)).normalized();
+}
 
 int CJgPart::IsNodeInJg(const CNode* node) const
 {
@@ -108,8 +126,8 @@ int CJgPart::ResetInsideNodeFather()
         if ((p - a).normalized() * d <= kParallelCos || (p - b).normalized() * d >= -kParallelCos)
             continue;
         CRodPart* father = tower->FromRodHandle(node.fatherJgHandle);
-        if (father && !(father->classFlags & JG_CLASS_BENT) &&
-            static_cast<CJgPart*>(father)->IsNodeInJg(&node) > 0)
+        if (father && !(father->classFlags & JG_CLASS_BENT)
+            && static_cast<CJgPart*>(father)->IsNodeInJg(&node) > 0)
             continue;
         node.fatherJgHandle = handle;
         node.MarkModified();

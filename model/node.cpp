@@ -7,10 +7,18 @@
 namespace {
 
 const char* const kAttachTexts[] = {
-    " 0-坐标无任何依赖的节点",     " 1-角钢上X坐标值不变点",     " 2-角钢上Y坐标值不变点",
-    " 3-角钢上Z坐标值不变点",     " 4-两角钢交叉交点",         " 5-角钢上的比例等分点",
-    " 6-沿角钢与某节点等高的节点", " 7-沿角钢自某节点的偏移点",   " 8-沿角钢自某节点的垂直偏移点",
-    " 9-基准面上XY坐标值不变点",   "10-基准面上YZ坐标值不变点",   "11-基准面上XZ坐标值不变点",
+    " 0-坐标无任何依赖的节点",
+    " 1-角钢上X坐标值不变点",
+    " 2-角钢上Y坐标值不变点",
+    " 3-角钢上Z坐标值不变点",
+    " 4-两角钢交叉交点",
+    " 5-角钢上的比例等分点",
+    " 6-沿角钢与某节点等高的节点",
+    " 7-沿角钢自某节点的偏移点",
+    " 8-沿角钢自某节点的垂直偏移点",
+    " 9-基准面上XY坐标值不变点",
+    "10-基准面上YZ坐标值不变点",
+    "11-基准面上XZ坐标值不变点",
 };
 
 } // namespace
@@ -21,24 +29,24 @@ const char* NodeAttachTypeText(int type)
 }
 
 CNode::CNode()
-    : shortJgList(new CHandleList<uint32_t>()),
-      skipSegCheck(0),
-      fatherNodeHandle(0),
-      fatherJgHandle(0),
-      mirYHandle(0),
-      mirXHandle(0),
-      mirZHandle(0),
-      nodeNo(0),
-      wingXOffsetStyle(0),
-      wingYOffsetStyle(0),
-      wingXOffsetDist(0),
-      wingYOffsetDist(0),
-      attachType(0),
-      attachScale(0),
-      attachOffset(0),
-      datumPlaneHandle(0),
-      attachNode{},
-      attachJg{}
+    : shortJgList(new CHandleList<uint32_t>())
+    , skipSegCheck(0)
+    , fatherNodeHandle(0)
+    , fatherJgHandle(0)
+    , mirYHandle(0)
+    , mirXHandle(0)
+    , mirZHandle(0)
+    , nodeNo(0)
+    , wingXOffsetStyle(0)
+    , wingYOffsetStyle(0)
+    , wingXOffsetDist(0)
+    , wingYOffsetDist(0)
+    , attachType(0)
+    , attachScale(0)
+    , attachOffset(0)
+    , datumPlaneHandle(0)
+    , attachNode {}
+    , attachJg {}
 {
     partType = PART_TYPE_NODE;
     linkRec.cfgWord = cfgWord;
@@ -103,7 +111,10 @@ CNode& CNode::CopyFrom(const CNode& other)
     return *this;
 }
 
-int CNode::GetShortJgCount() const { return shortJgList ? shortJgList->GetNodeNum() : 0; }
+int CNode::GetShortJgCount() const
+{
+    return shortJgList ? shortJgList->GetNodeNum() : 0;
+}
 
 int CNode::AppendShortJg(uint32_t handle)
 {
@@ -230,13 +241,26 @@ CString NodeCheckMessage(int code, uint32_t handle)
 {
     const char* format = nullptr;
     switch (code) {
-    case -1: format = "0X%X节点附加短角钢链表有误!\n"; break;
-    case -2: format = "0X%X节点缺少节点父角钢,数据有误!\n"; break;
-    case -3: format = "0X%X节点缺少依附节点,数据有误!\n"; break;
-    case -4: format = "0X%X节点缺少依附角钢,数据有误!\n"; break;
-    case -5: format = "0X%X节点缺少依附节点或角钢,数据有误!\n"; break;
-    case -6: format = "0X%X节点缺少依附平面,数据有误!\n"; break;
-    default: return CString();
+    case -1:
+        format = "0X%X节点附加短角钢链表有误!\n";
+        break;
+    case -2:
+        format = "0X%X节点缺少节点父角钢,数据有误!\n";
+        break;
+    case -3:
+        format = "0X%X节点缺少依附节点,数据有误!\n";
+        break;
+    case -4:
+        format = "0X%X节点缺少依附角钢,数据有误!\n";
+        break;
+    case -5:
+        format = "0X%X节点缺少依附节点或角钢,数据有误!\n";
+        break;
+    case -6:
+        format = "0X%X节点缺少依附平面,数据有误!\n";
+        break;
+    default:
+        return CString();
     }
     CString text;
     text.Format(format, handle);

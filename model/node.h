@@ -12,28 +12,28 @@ struct CRodPart;
 // One member group of a node ("构件组"): what is designed at the node for one set of body and leg
 // numbers. The first record is embedded in the node; further ones are chained and owned by it.
 struct CNodeLinkRec {
-    uint32_t jointHandle = 0;     // joint designed at the node ("接头")
-    uint32_t footHandle = 0;      // foot plate ("塔脚")
+    uint32_t jointHandle = 0; // joint designed at the node ("接头")
+    uint32_t footHandle = 0; // foot plate ("塔脚")
     uint32_t plankHandle[3] = {}; // node plates of the group
-    uint32_t cfgWord = 0;         // "组配材号": the body and leg numbers the group serves
-    int32_t segNo = 0;            // segment number ("分段号"), never negative in files
+    uint32_t cfgWord = 0; // "组配材号": the body and leg numbers the group serves
+    int32_t segNo = 0; // segment number ("分段号"), never negative in files
     CNodeLinkRec* next = nullptr;
 };
 
 // Attach types ("依附类型"), the position rule of a node.
 enum : int16_t {
-    NODE_ATTACH_NONE = 0,           // " 0-坐标无任何依赖的节点"
-    NODE_ATTACH_X_ON_LINE = 1,      // " 1-角钢上X坐标值不变点"
-    NODE_ATTACH_Y_ON_LINE = 2,      // " 2-角钢上Y坐标值不变点"
-    NODE_ATTACH_Z_ON_LINE = 3,      // " 3-角钢上Z坐标值不变点"
-    NODE_ATTACH_CROSS = 4,          // " 4-两角钢交叉交点"
-    NODE_ATTACH_SCALE = 5,          // " 5-角钢上的比例等分点"
-    NODE_ATTACH_SAME_Z = 6,         // " 6-沿角钢与某节点等高的节点"
-    NODE_ATTACH_OFFSET = 7,         // " 7-沿角钢自某节点的偏移点"
-    NODE_ATTACH_VERT_OFFSET = 8,    // " 8-沿角钢自某节点的垂直偏移点"
-    NODE_ATTACH_PLANE_XY = 9,       // " 9-基准面上XY坐标值不变点"
-    NODE_ATTACH_PLANE_YZ = 10,      // "10-基准面上YZ坐标值不变点"
-    NODE_ATTACH_PLANE_XZ = 11,      // "11-基准面上XZ坐标值不变点"
+    NODE_ATTACH_NONE = 0, // " 0-坐标无任何依赖的节点"
+    NODE_ATTACH_X_ON_LINE = 1, // " 1-角钢上X坐标值不变点"
+    NODE_ATTACH_Y_ON_LINE = 2, // " 2-角钢上Y坐标值不变点"
+    NODE_ATTACH_Z_ON_LINE = 3, // " 3-角钢上Z坐标值不变点"
+    NODE_ATTACH_CROSS = 4, // " 4-两角钢交叉交点"
+    NODE_ATTACH_SCALE = 5, // " 5-角钢上的比例等分点"
+    NODE_ATTACH_SAME_Z = 6, // " 6-沿角钢与某节点等高的节点"
+    NODE_ATTACH_OFFSET = 7, // " 7-沿角钢自某节点的偏移点"
+    NODE_ATTACH_VERT_OFFSET = 8, // " 8-沿角钢自某节点的垂直偏移点"
+    NODE_ATTACH_PLANE_XY = 9, // " 9-基准面上XY坐标值不变点"
+    NODE_ATTACH_PLANE_YZ = 10, // "10-基准面上YZ坐标值不变点"
+    NODE_ATTACH_PLANE_XZ = 11, // "11-基准面上XZ坐标值不变点"
 };
 
 // The texts of the attach types as the property page lists them; null outside 0 to 11.
@@ -41,27 +41,27 @@ const char* NodeAttachTypeText(int type);
 
 // The CPart word reserved0 is the mark that the node's position is already calculated.
 struct CNode : CPart {
-    CHandleList<uint32_t>* shortJgList;  // handles of the short angles attached here ("附加短角钢")
-    f3dPoint pos;                        // position ("准线坐标")
-    int32_t skipSegCheck;                // 1: left out of the segment-number check
-    uint32_t fatherNodeHandle;           // "父节点": the node this one was mirrored from
-    uint32_t fatherJgHandle;             // "父角钢": the rod the node lies on
-    uint32_t mirYHandle;                 // mirror type 1 (x negated)
-    uint32_t mirXHandle;                 // mirror type 2 (y negated)
-    uint32_t mirZHandle;                 // mirror type 3 (x and y negated)
-    CNodeLinkRec linkRec;                // first member group; the rest chain from linkRec.next
-    int32_t nodeNo;                      // node number ("编号"), also the point number carried over
-                                         // from stress-analysis data (CTower::FromNodePointI)
-    int32_t wingXOffsetStyle;            // datum point gauge on the X leg: 0 g .. 3 g3, 4 custom
+    CHandleList<uint32_t>* shortJgList; // handles of the short angles attached here ("附加短角钢")
+    f3dPoint pos; // position ("准线坐标")
+    int32_t skipSegCheck; // 1: left out of the segment-number check
+    uint32_t fatherNodeHandle; // "父节点": the node this one was mirrored from
+    uint32_t fatherJgHandle; // "父角钢": the rod the node lies on
+    uint32_t mirYHandle; // mirror type 1 (x negated)
+    uint32_t mirXHandle; // mirror type 2 (y negated)
+    uint32_t mirZHandle; // mirror type 3 (x and y negated)
+    CNodeLinkRec linkRec; // first member group; the rest chain from linkRec.next
+    int32_t nodeNo; // node number ("编号"), also the point number carried over
+                    // from stress-analysis data (CTower::FromNodePointI)
+    int32_t wingXOffsetStyle; // datum point gauge on the X leg: 0 g .. 3 g3, 4 custom
     int32_t wingYOffsetStyle;
-    double wingXOffsetDist;              // custom distance of style 4
+    double wingXOffsetDist; // custom distance of style 4
     double wingYOffsetDist;
-    int16_t attachType;                  // NODE_ATTACH_*
-    double attachScale;                  // "比例点所占比例" (type 5)
-    double attachOffset;                 // "偏移点偏移距离" (types 7 and 8)
-    uint32_t datumPlaneHandle;           // "基准面" (types 9 to 11)
-    uint32_t attachNode[2];              // "依附节点" 1 and 2
-    uint32_t attachJg[2];                // "依附角钢" 1 and 2
+    int16_t attachType; // NODE_ATTACH_*
+    double attachScale; // "比例点所占比例" (type 5)
+    double attachOffset; // "偏移点偏移距离" (types 7 and 8)
+    uint32_t datumPlaneHandle; // "基准面" (types 9 to 11)
+    uint32_t attachNode[2]; // "依附节点" 1 and 2
+    uint32_t attachJg[2]; // "依附角钢" 1 and 2
 
     CNode();
     ~CNode();

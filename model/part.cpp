@@ -15,18 +15,18 @@ char Upper(char c)
 } // namespace
 
 CPart::CPart()
-    : layer{},
-      reserved0(0),
-      modifiedFlag(nullptr),
-      permission(kDefaultPermission),
-      cfgWord(CTower::ActiveLegWord(0)),
-      statMatCoef(1),
-      notes{},
-      partType(PART_TYPE_UNSET),
-      reserved1(0),
-      reserved2(1),
-      handle(0),
-      syncMark(0)
+    : layer {}
+    , reserved0(0)
+    , modifiedFlag(nullptr)
+    , permission(kDefaultPermission)
+    , cfgWord(CTower::ActiveLegWord(0))
+    , statMatCoef(1)
+    , notes {}
+    , partType(PART_TYPE_UNSET)
+    , reserved1(0)
+    , reserved2(1)
+    , handle(0)
+    , syncMark(0)
 {
     LoadDefaultUCS(&ucs);
 }

@@ -8,7 +8,7 @@
 // Part type codes held in CPart::partType.
 enum : int32_t {
     PART_TYPE_NODE = 0,
-    PART_TYPE_ROD = 1,  // angles and their kinds; tell them apart by CRodPart::classFlags
+    PART_TYPE_ROD = 1, // angles and their kinds; tell them apart by CRodPart::classFlags
     PART_TYPE_BOLT = 2,
     PART_TYPE_PLATE = 3,
     PART_TYPE_JOINT = 4,
@@ -25,19 +25,19 @@ inline constexpr uint32_t kDefaultPermission = 0x80000000u;
 // fields, and code that needs the kind of an object reads `partType`. Objects live as elements
 // of the tower's lists, which own them; objects refer to each other by handle.
 struct CPart {
-    char layer[4];            // up to three letters; the third is the position letter
-    int32_t reserved0;        // nodes: the mark that the position is already calculated
-    int32_t* modifiedFlag;    // the tower's modified flag, set by the list that holds the object
-    uint32_t permission;      // owner mask, one bit per collaboration user
-    uint32_t cfgWord;         // leg-configuration word: bit n-1 for body or leg number n
-    int32_t statMatCoef;      // general-material coefficient ("统材系数"); stored as 16 bits
-    char notes[50];           // free text ("备注")
-    int32_t partType;         // PART_TYPE_*, fixed for the object's life
+    char layer[4]; // up to three letters; the third is the position letter
+    int32_t reserved0; // nodes: the mark that the position is already calculated
+    int32_t* modifiedFlag; // the tower's modified flag, set by the list that holds the object
+    uint32_t permission; // owner mask, one bit per collaboration user
+    uint32_t cfgWord; // leg-configuration word: bit n-1 for body or leg number n
+    int32_t statMatCoef; // general-material coefficient ("统材系数"); stored as 16 bits
+    char notes[50]; // free text ("备注")
+    int32_t partType; // PART_TYPE_*, fixed for the object's life
     int32_t reserved1;
     int32_t reserved2;
-    uint32_t handle;          // given by the list; below 0x20 only before the object is added
-    int32_t syncMark;         // scratch mark of the collaboration update
-    UCS_STRU ucs;             // part coordinate system, world axes at the origin by default
+    uint32_t handle; // given by the list; below 0x20 only before the object is added
+    int32_t syncMark; // scratch mark of the collaboration update
+    UCS_STRU ucs; // part coordinate system, world axes at the origin by default
 
     // The initial values: empty layer, owner mask 0x80000000, the active module's body bit as the
     // leg word, coefficient 1, type 100 (unset), handle 0.
@@ -72,7 +72,4 @@ struct CPart {
 int GetValidLsPosType(int type);
 
 // Does nothing: the element destructor of point arrays and of empty slots.
-template <class T>
-void NoOp(T&&)
-{
-}
+template <class T> void NoOp(T&&) { }

@@ -4,26 +4,29 @@
 #include "geometry/containers/body.h"
 
 CRodPart::CRodPart()
-    : wingWide(100),
-      wingThick(10),
-      isModified(1),
-      classFlags(0),
-      rootProcess(3),
-      showHoles(0),
-      isVirtual(0),
-      body(nullptr),
-      statMatNo(0),
-      partNo{},
-      material('S'),
-      rodAttrInt(0),
-      rodAttrA(0),
-      rodAttrB(0),
-      rodAttrChar('S')
+    : wingWide(100)
+    , wingThick(10)
+    , isModified(1)
+    , classFlags(0)
+    , rootProcess(3)
+    , showHoles(0)
+    , isVirtual(0)
+    , body(nullptr)
+    , statMatNo(0)
+    , partNo {}
+    , material('S')
+    , rodAttrInt(0)
+    , rodAttrA(0)
+    , rodAttrB(0)
+    , rodAttrChar('S')
 {
     partType = PART_TYPE_ROD;
 }
 
-CRodPart::~CRodPart() { FreeBody(); }
+CRodPart::~CRodPart()
+{
+    FreeBody();
+}
 
 void CRodPart::FreeBody()
 {

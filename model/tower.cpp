@@ -11,24 +11,24 @@ CTower* g_curTower = nullptr;
 }
 
 CTower::CTower()
-    : m_sVersion{},
-      m_pEditPart(nullptr),
-      m_hActiveModule(0),
-      m_arrActiveQuadLegNo{1, 1, 1, 1},
-      m_dwUsedLegWord(1),
-      m_dwHandleCounter(kFirstHandle),
-      m_bModified(0),
-      m_nStoredA(1),
-      m_nSegNum(0),
-      m_fMaxJgLength(8500.0),
-      m_dwHeaderValue(0),
-      m_sPrjName{},
-      m_sTaType{},
-      m_sTaAlias{},
-      m_sTaStampNo{},
-      m_sImportText{},
-      m_nTaNum(1),
-      m_exchangeBuffer(1024)
+    : m_sVersion {}
+    , m_pEditPart(nullptr)
+    , m_hActiveModule(0)
+    , m_arrActiveQuadLegNo { 1, 1, 1, 1 }
+    , m_dwUsedLegWord(1)
+    , m_dwHandleCounter(kFirstHandle)
+    , m_bModified(0)
+    , m_nStoredA(1)
+    , m_nSegNum(0)
+    , m_fMaxJgLength(8500.0)
+    , m_dwHeaderValue(0)
+    , m_sPrjName {}
+    , m_sTaType {}
+    , m_sTaAlias {}
+    , m_sTaStampNo {}
+    , m_sImportText {}
+    , m_nTaNum(1)
+    , m_exchangeBuffer(1024)
 {
     LoadDefaultUCS(&m_partEditorAcs);
     LoadDefaultUCS(&m_partEditorViewUcs);
@@ -48,7 +48,10 @@ CTower::~CTower()
         SetCurTower(nullptr);
 }
 
-CTower* CTower::GetCurTower() { return g_curTower; }
+CTower* CTower::GetCurTower()
+{
+    return g_curTower;
+}
 
 CTower* CTower::SetCurTower(CTower* tower)
 {

@@ -45,7 +45,7 @@ public:
     CHandleList<CDatumPlane> DatumPlane;
     CHandleList<CNode> Node;
     CHandleList<CLsPart> Ls;
-    CHandleList<CJgPart> Jg;              // single angles, sub-angles and bent-angle segments too
+    CHandleList<CJgPart> Jg; // single angles, sub-angles and bent-angle segments too
     CHandleList<CGroupJgPart> GroupJg;
     CHandleList<CHuoQuJgPart> HuoQuJg;
     CHandleList<CPlankPart> Plank;
@@ -64,23 +64,23 @@ public:
     // The part open in the single-part editor, or null.
     CPart* m_pEditPart;
     uint32_t m_hActiveModule;
-    int16_t m_arrActiveQuadLegNo[4];  // active leg number of quadrants 1 to 4
-    uint32_t m_dwUsedLegWord;         // leg numbers in use
-    UCS_STRU m_partEditorAcs;           // assembly system of the part editor
-    UCS_STRU m_partEditorViewUcs;       // display system of the part editor
-    uint32_t m_dwHandleCounter;          // next handle in standalone mode
-    int32_t m_bModified;              // changed since last read or written
-    int16_t m_nStoredA;               // stored in the model body; no other use
-    uint16_t m_nSegNum;               // current segment number ("请输入当前分段号")
-    double m_fMaxJgLength;            // largest angle length in millimetres
-    uint32_t m_dwHeaderValue;         // stored in the file header
-    char m_sPrjName[50];              // "工程名称"
-    char m_sTaType[50];               // "塔型"
-    char m_sTaAlias[50];              // "代号"
-    char m_sTaStampNo[50];            // "钢印号"
-    char m_sImportText[50];           // filled only by the stress-analysis import
-    int32_t m_nTaNum;                 // "基数": towers of this type
-    CMemBuffer m_exchangeBuffer;       // model data exchanged with the collaboration server
+    int16_t m_arrActiveQuadLegNo[4]; // active leg number of quadrants 1 to 4
+    uint32_t m_dwUsedLegWord; // leg numbers in use
+    UCS_STRU m_partEditorAcs; // assembly system of the part editor
+    UCS_STRU m_partEditorViewUcs; // display system of the part editor
+    uint32_t m_dwHandleCounter; // next handle in standalone mode
+    int32_t m_bModified; // changed since last read or written
+    int16_t m_nStoredA; // stored in the model body; no other use
+    uint16_t m_nSegNum; // current segment number ("请输入当前分段号")
+    double m_fMaxJgLength; // largest angle length in millimetres
+    uint32_t m_dwHeaderValue; // stored in the file header
+    char m_sPrjName[50]; // "工程名称"
+    char m_sTaType[50]; // "塔型"
+    char m_sTaAlias[50]; // "代号"
+    char m_sTaStampNo[50]; // "钢印号"
+    char m_sImportText[50]; // filled only by the stress-analysis import
+    int32_t m_nTaNum; // "基数": towers of this type
+    CMemBuffer m_exchangeBuffer; // model data exchanged with the collaboration server
 
     // Builds every member, makes this the current tower when there is none, then runs Init.
     CTower();

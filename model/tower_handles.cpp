@@ -11,7 +11,10 @@ uint32_t CTower::GetNewHandle()
     return m_dwHandleCounter++;
 }
 
-CTowerModule* CTower::GetActiveModule() { return Module.FromHandle(m_hActiveModule); }
+CTowerModule* CTower::GetActiveModule()
+{
+    return Module.FromHandle(m_hActiveModule);
+}
 
 uint32_t CTower::GetActiveLegWord(int32_t quad)
 {
@@ -40,7 +43,7 @@ int CTower::DelHuoQuJgOfRod(uint32_t h)
                 DispPartSet.DeleteByHandle(bentHandle);
                 if (!HuoQuJg.DeleteByHandle(bentHandle)) {
                     if (CHuoQuJgPart* bent = HuoQuJg.FromHandle(bentHandle))
-                        bent->segList.DeleteByHandle(h);  // kept for lack of permission
+                        bent->segList.DeleteByHandle(h); // kept for lack of permission
                 }
             }
             Jg.DeleteByHandle(h);

@@ -7,18 +7,16 @@
 namespace {
 
 // Part numbers are char[16] that may fill all 16 bytes.
-template <std::size_t N>
-bool PartNoEquals(const char (&stored)[N], const char* partNo)
+template <std::size_t N> bool PartNoEquals(const char (&stored)[N], const char* partNo)
 {
     CString text(stored, static_cast<int>(strnlen(stored, N)));
     return text.CompareNoCase(partNo) == 0;
 }
 
 // The first element of the list whose part number matches, walking with the list's cursor.
-template <class T>
-T* FindByPartNo(CHandleList<T>& list, const char* partNo)
+template <class T> T* FindByPartNo(CHandleList<T>& list, const char* partNo)
 {
-    if constexpr (requires(T& t) { t.partNo; }) {
+    if constexpr (requires(T & t) { t.partNo; }) {
         for (T* part = list.GetFirst(); part; part = list.GetNext()) {
             if (PartNoEquals(part->partNo, partNo))
                 return part;

@@ -20,11 +20,19 @@ struct BigTower {
             CPart* part;
             switch (i % 10) {
             case 0:
-            case 1: part = tower->Node.Add(true); break;
+            case 1:
+                part = tower->Node.Add(true);
+                break;
             case 2:
-            case 3: part = tower->Jg.Add(true); break;
-            case 9: part = tower->Plank.Add(true); break;
-            default: part = tower->Ls.Add(true); break;
+            case 3:
+                part = tower->Jg.Add(true);
+                break;
+            case 9:
+                part = tower->Plank.Add(true);
+                break;
+            default:
+                part = tower->Ls.Add(true);
+                break;
             }
             handles.push_back(part->handle);
         }

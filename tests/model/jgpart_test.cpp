@@ -37,7 +37,7 @@ TEST(JgPart, NewAngleDefaults)
     EXPECT_EQ(jg->reserved2, 1);
     EXPECT_EQ(jg->statMatCoef, 1);
     EXPECT_EQ(jg->cfgWord, 1u);
-    for (const CJgEndLinkPara* link : {&jg->startLink, &jg->midLink, &jg->endLink}) {
+    for (const CJgEndLinkPara* link : { &jg->startLink, &jg->midLink, &jg->endLink }) {
         EXPECT_EQ(link->lsDiameter, 20);
         EXPECT_EQ(link->lsCount, 2);
         EXPECT_EQ(link->lsRows, 1);
@@ -57,13 +57,13 @@ TEST(JgPart, NewAngleDefaults)
     EXPECT_EQ(jg->permission, 0x80000000u);
     EXPECT_EQ(jg->startPermission, 0x80000000u);
     EXPECT_EQ(jg->endPermission, 0x80000000u);
-    EXPECT_EQ(jg->material, 0);  // set by the creating command
+    EXPECT_EQ(jg->material, 0); // set by the creating command
     EXPECT_EQ(jg->rootProcess, 0);
     EXPECT_EQ(jg->isModified, 0);
     EXPECT_EQ(jg->body, nullptr);
     EXPECT_EQ(jg->startNode, nullptr);
     EXPECT_EQ(jg->sonJgHandle[3], 0u);
-    JgZhunJu zj{};
+    JgZhunJu zj {};
     ASSERT_EQ(GetJgZhunJu(&zj, 100), 1);
     EXPECT_EQ(jg->gaugeX[0], zj.g);
     EXPECT_EQ(jg->gaugeX[1], zj.g1);
@@ -74,7 +74,7 @@ TEST(JgPart, NewAngleDefaults)
 
 TEST(RodPart, LinearMemberDefaults)
 {
-    CHuoQuJgPart bent;  // a rod that keeps the linear-member defaults
+    CHuoQuJgPart bent; // a rod that keeps the linear-member defaults
     EXPECT_EQ(bent.partType, PART_TYPE_ROD);
     EXPECT_EQ(bent.classFlags, JG_CLASS_BENT);
     EXPECT_DOUBLE_EQ(bent.wingWide, 100);
@@ -92,7 +92,7 @@ TEST(RodPart, ThicknessMustLieInsideTheWidth)
     const struct {
         double t;
         double result;
-    } cases[] = {{12, 12}, {100, 10}, {150, 10}, {0, 10}, {-3, 10}, {99.9, 99.9}};
+    } cases[] = { { 12, 12 }, { 100, 10 }, { 150, 10 }, { 0, 10 }, { -3, 10 }, { 99.9, 99.9 } };
     for (const auto& c : cases) {
         CJgPart jg;
         jg.isModified = 0;
@@ -141,7 +141,7 @@ TEST(JgPart, OddmentChangeBelowThresholdIsNoModification)
     EXPECT_EQ(tower.IsModified(), 0);
     EXPECT_EQ(jg->SetEndOddment(-0.029), 1);
     EXPECT_EQ(jg->isModified, 0);
-    EXPECT_EQ(jg->SetStartOddment(0.06), 1);  // 0.04 from 0.02
+    EXPECT_EQ(jg->SetStartOddment(0.06), 1); // 0.04 from 0.02
     EXPECT_EQ(jg->isModified, 1);
     EXPECT_EQ(tower.IsModified(), 1);
     jg->isModified = 0;
@@ -155,12 +155,12 @@ TEST(JgPart, LockedBentEndRefusesOddments)
     CJgPart jg;
     EXPECT_EQ(jg.LockStart(), 1);
     EXPECT_EQ(jg.LockStart(), 0);
-    EXPECT_EQ(jg.SetStartOddment(5), 1);  // locked but not bent
+    EXPECT_EQ(jg.SetStartOddment(5), 1); // locked but not bent
     jg.startBent = 1;
     EXPECT_EQ(jg.SetStartOddment(7), 0);
     EXPECT_DOUBLE_EQ(jg.startOddment, 5);
     jg.endBent = 1;
-    EXPECT_EQ(jg.SetEndOddment(3), 1);  // bent but not locked
+    EXPECT_EQ(jg.SetEndOddment(3), 1); // bent but not locked
     EXPECT_EQ(jg.LockEnd(), 1);
     EXPECT_EQ(jg.SetEndOddment(4), 0);
     EXPECT_DOUBLE_EQ(jg.endOddment, 3);
@@ -174,10 +174,10 @@ TEST(JgPart, CombinedAngleOddmentReachesItsSubAngles)
     CJgPart* son2 = tower.Jg.Add(true);
     group->sonJgHandle[0] = son1->handle;
     group->sonJgHandle[1] = son2->handle;
-    group->sonJgHandle[2] = 0x999;  // not found: skipped
+    group->sonJgHandle[2] = 0x999; // not found: skipped
     EXPECT_EQ(group->SetStartOddment(15), 1);
     EXPECT_EQ(group->SetEndOddment(-8), 1);
-    for (CJgPart* son : {son1, son2}) {
+    for (CJgPart* son : { son1, son2 }) {
         EXPECT_DOUBLE_EQ(son->startOddment, 15);
         EXPECT_DOUBLE_EQ(son->endOddment, -8);
     }
@@ -226,11 +226,11 @@ TEST(JgPart, LegNormalsAreKeptPerpendicularToTheAxis)
     // A zero normal changes nothing but the flag.
     EXPECT_EQ(jg.SetWingNormX(f3dPoint(0, 0, 0), 0), f3dPoint(0, -1, 0));
     EXPECT_EQ(jg.normXDesign.specified, 0);
-    jg.normY.Set(-3, 0, 4);  // stored off the perpendicular
+    jg.normY.Set(-3, 0, 4); // stored off the perpendicular
     EXPECT_EQ(jg.GetWingNormY(), f3dPoint(-1, 0, 0));
     EXPECT_EQ(jg.normY, f3dPoint(-1, 0, 0));
-    EXPECT_EQ(jg.GetWingVecX(), f3dPoint(1, 0, 0));  // (0,0,1) x (0,-1,0)
-    EXPECT_EQ(jg.GetWingVecY(), f3dPoint(0, 1, 0));  // (-1,0,0) x (0,0,1)
+    EXPECT_EQ(jg.GetWingVecX(), f3dPoint(1, 0, 0)); // (0,0,1) x (0,-1,0)
+    EXPECT_EQ(jg.GetWingVecY(), f3dPoint(0, 1, 0)); // (-1,0,0) x (0,0,1)
 }
 
 TEST(JgPart, InnerCornerOfARightAngle)
@@ -253,9 +253,18 @@ TEST(JgPosPara, Groups)
         int group;
         int ber, wingX, wingY, huoQu, offset;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},  {1, 1, 1, 0, 0, 0, 0},  {2, 1, 0, 1, 0, 0, 0},  {6, 2, 0, 0, 1, 0, 0},
-        {7, 3, 1, 0, 0, 1, 0},  {11, 4, 0, 1, 0, 1, 0}, {12, 4, 0, 0, 1, 1, 0}, {13, 5, 0, 1, 0, 0, 1},
-        {14, 5, 0, 0, 1, 0, 1}, {15, 6, 0, 0, 0, 0, 0}, {16, 6, 0, 0, 0, 0, 0}, {-1, 6, 0, 0, 0, 0, 0},
+        { 0, 0, 0, 0, 0, 0, 0 },
+        { 1, 1, 1, 0, 0, 0, 0 },
+        { 2, 1, 0, 1, 0, 0, 0 },
+        { 6, 2, 0, 0, 1, 0, 0 },
+        { 7, 3, 1, 0, 0, 1, 0 },
+        { 11, 4, 0, 1, 0, 1, 0 },
+        { 12, 4, 0, 0, 1, 1, 0 },
+        { 13, 5, 0, 1, 0, 0, 1 },
+        { 14, 5, 0, 0, 1, 0, 1 },
+        { 15, 6, 0, 0, 0, 0, 0 },
+        { 16, 6, 0, 0, 0, 0, 0 },
+        { -1, 6, 0, 0, 0, 0, 0 },
     };
     for (const auto& c : cases) {
         CJgPosPara para;
@@ -277,9 +286,23 @@ TEST(JgPosPara, SetPosGroupKeepsTheColumn)
         int result;
         int after;
     } cases[] = {
-        {1, 5, 0, 1},   {8, 5, 1, 13},  {9, 5, 1, 14},  {0, 3, 0, 0},  {15, 1, 0, 15}, {15, 6, 0, 15},
-        {2, 4, 1, 11},  {12, 1, 1, 3},  {13, 2, 1, 5},  {14, 3, 1, 9}, {4, 0, 1, 0},   {5, 6, 1, 15},
-        {5, 7, 0, 5},   {5, -1, 0, 5},  {10, 4, 1, 10}, {1, 2, 1, 4},  {13, 5, 1, 13},
+        { 1, 5, 0, 1 },
+        { 8, 5, 1, 13 },
+        { 9, 5, 1, 14 },
+        { 0, 3, 0, 0 },
+        { 15, 1, 0, 15 },
+        { 15, 6, 0, 15 },
+        { 2, 4, 1, 11 },
+        { 12, 1, 1, 3 },
+        { 13, 2, 1, 5 },
+        { 14, 3, 1, 9 },
+        { 4, 0, 1, 0 },
+        { 5, 6, 1, 15 },
+        { 5, 7, 0, 5 },
+        { 5, -1, 0, 5 },
+        { 10, 4, 1, 10 },
+        { 1, 2, 1, 4 },
+        { 13, 5, 1, 13 },
     };
     for (const auto& c : cases) {
         CJgPosPara para;
@@ -303,11 +326,11 @@ TEST(JgPart, DatumAngleFallsBackToTheNodesFather)
 
     jg->startPosPara.datumJgHandle = datum->handle;
     EXPECT_EQ(jg->GetStartDatumJg(), datum);
-    jg->startPosPara.datumJgHandle = 0x20;  // not above 0x20: ignored
+    jg->startPosPara.datumJgHandle = 0x20; // not above 0x20: ignored
     EXPECT_EQ(jg->GetStartDatumJg(), father);
-    jg->startPosPara.datumJgHandle = 0x999;  // not found
+    jg->startPosPara.datumJgHandle = 0x999; // not found
     EXPECT_EQ(jg->GetStartDatumJg(), father);
-    EXPECT_EQ(jg->GetEndDatumJg(), jg);  // the end node lies on this angle
+    EXPECT_EQ(jg->GetEndDatumJg(), jg); // the end node lies on this angle
     jg->endNode = nullptr;
     EXPECT_EQ(jg->GetEndDatumJg(), nullptr);
 }
@@ -316,8 +339,8 @@ TEST(JgPart, SelfOffsetsUseTheOtherLegsGauges)
 {
     CJgPart jg;
     jg.useOwnGauge = 1;
-    const int32_t gx[4] = {55, 40, 80, 0};
-    const int32_t gy[4] = {60, 45, 85, 1};
+    const int32_t gx[4] = { 55, 40, 80, 0 };
+    const int32_t gy[4] = { 60, 45, 85, 1 };
     std::memcpy(jg.gaugeX, gx, sizeof(gx));
     std::memcpy(jg.gaugeY, gy, sizeof(gy));
     jg.startPosPara.offsetXStyle = 1;
@@ -329,8 +352,8 @@ TEST(JgPart, SelfOffsetsUseTheOtherLegsGauges)
     EXPECT_DOUBLE_EQ(jg.GetStartWingYNormOffset(), 80);
     EXPECT_DOUBLE_EQ(jg.GetEndWingXNormOffset(), -12.5);
     EXPECT_DOUBLE_EQ(jg.GetEndWingYNormOffset(), 55);
-    jg.useOwnGauge = 0;  // refilled from the library for width 100
-    JgZhunJu zj{};
+    jg.useOwnGauge = 0; // refilled from the library for width 100
+    JgZhunJu zj {};
     GetJgZhunJu(&zj, 100);
     EXPECT_DOUBLE_EQ(jg.GetStartWingXNormOffset(), zj.g1);
 }
@@ -343,8 +366,8 @@ TEST(JgPart, NodesOnTheMember)
     const struct {
         f3dPoint p;
         int code;
-    } cases[] = {{f3dPoint(0, 0, 0), 1},     {f3dPoint(0, 0, 500), 2}, {f3dPoint(0, 0, -1), -2},
-                 {f3dPoint(0, 0, 1001), -1}, {f3dPoint(1, 0, 500), 0}};
+    } cases[] = { { f3dPoint(0, 0, 0), 1 }, { f3dPoint(0, 0, 500), 2 }, { f3dPoint(0, 0, -1), -2 },
+        { f3dPoint(0, 0, 1001), -1 }, { f3dPoint(1, 0, 500), 0 } };
     for (const auto& c : cases) {
         probe.pos = c.p;
         EXPECT_EQ(jg->IsNodeInJg(&probe), c.code) << c.p.z;
@@ -358,15 +381,15 @@ TEST(JgPart, ResetInsideNodeFather)
     CTower tower;
     CJgPart* jg = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 3000));
     CJgPart* other = MakeJg(tower, f3dPoint(0, 0, 1000), f3dPoint(0, 0, 2000));
-    other->startNode->fatherJgHandle = other->handle;  // end points of their own father
+    other->startNode->fatherJgHandle = other->handle; // end points of their own father
     other->endNode->fatherJgHandle = other->handle;
-    CNode* inside = tower.Node.Add(true);  // father missing
+    CNode* inside = tower.Node.Add(true); // father missing
     inside->pos.Set(0, 0, 500);
     inside->fatherJgHandle = 0x999;
-    CNode* onOther = tower.Node.Add(true);  // lies on its own father's segment
+    CNode* onOther = tower.Node.Add(true); // lies on its own father's segment
     onOther->pos.Set(0, 0, 1500);
     onOther->fatherJgHandle = other->handle;
-    CNode* offFather = tower.Node.Add(true);  // its father's segment does not hold it
+    CNode* offFather = tower.Node.Add(true); // its father's segment does not hold it
     offFather->pos.Set(0, 0, 2500);
     offFather->fatherJgHandle = other->handle;
     CNode* outside = tower.Node.Add(true);
@@ -379,7 +402,7 @@ TEST(JgPart, ResetInsideNodeFather)
     EXPECT_EQ(offFather->fatherJgHandle, jg->handle);
     EXPECT_EQ(outside->fatherJgHandle, 0u);
     EXPECT_EQ(offLine->fatherJgHandle, 0u);
-    EXPECT_EQ(jg->startNode->fatherJgHandle, 0u);  // end nodes are not inside
+    EXPECT_EQ(jg->startNode->fatherJgHandle, 0u); // end nodes are not inside
     EXPECT_EQ(jg->ResetInsideNodeFather(), 0);
     jg->endNode = nullptr;
     EXPECT_EQ(jg->ResetInsideNodeFather(), 0);
@@ -412,7 +435,7 @@ TEST(JgPart, CopyFromKeepsOwnObjects)
     CHandleList<uint32_t>* ownPlanks = to->attachPlankList;
     to->CopyFrom(*from);
     EXPECT_EQ(to->lsRefList, ownRefs);
-    EXPECT_EQ(to->lsRefList->GetNodeNum(), 0);  // bolt references are not copied
+    EXPECT_EQ(to->lsRefList->GetNodeNum(), 0); // bolt references are not copied
     EXPECT_EQ(to->attachPlankList, ownPlanks);
     EXPECT_EQ(to->attachPlankList->GetNodeNum(), 2);
     EXPECT_EQ(*to->attachPlankList->GetByIndex(1), 0x301u);
@@ -472,7 +495,7 @@ TEST(JgPart, CheckDataCodes)
     {
         CJgPart* jg = fresh();
         jg->startPosPara.basePosStyle = 8;
-        jg->startPosPara.bendDatumJgHandle = B;  // a bent angle is not in the angle list
+        jg->startPosPara.bendDatumJgHandle = B; // a bent angle is not in the angle list
         EXPECT_EQ(jg->CheckData(), -4);
         jg->startPosPara.bendDatumJgHandle = R;
         EXPECT_EQ(jg->CheckData(), 0);
@@ -480,7 +503,7 @@ TEST(JgPart, CheckDataCodes)
     {
         CJgPart* jg = fresh();
         jg->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-        jg->startPosPara.lineStartJgHandle = B;  // any rod will do
+        jg->startPosPara.lineStartJgHandle = B; // any rod will do
         jg->startPosPara.lineEndJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -5);
         jg->startPosPara.lineEndJgHandle = R;
@@ -493,7 +516,7 @@ TEST(JgPart, CheckDataCodes)
         jg->endPosPara.bendDatumJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -6);
         jg->endPosPara.basePosStyle = 0;
-        EXPECT_EQ(jg->CheckData(), 0);  // the end record passes: the normals are not tested
+        EXPECT_EQ(jg->CheckData(), 0); // the end record passes: the normals are not tested
         jg->endPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
         EXPECT_EQ(jg->CheckData(), -7);
     }

@@ -11,7 +11,10 @@ namespace modeltest {
 
 class ScriptedSession : public IHandleSession {
 public:
-    explicit ScriptedSession(uint32_t userBit = 0x4) : userBit(userBit) {}
+    explicit ScriptedSession(uint32_t userBit = 0x4)
+        : userBit(userBit)
+    {
+    }
     uint32_t GetNewHandle() override
     {
         ++requests;

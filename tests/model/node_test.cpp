@@ -52,8 +52,8 @@ TEST(Node, AppendShortJgRefusesHandlesUpTo0x20)
     EXPECT_EQ(node.AppendShortJg(0x20), 0);
     EXPECT_EQ(node.AppendShortJg(0x1F), 0);
     EXPECT_EQ(node.AppendShortJg(0x21), 1);
-    EXPECT_EQ(node.AppendShortJg(0x21), 1);  // no duplicate test
-    EXPECT_EQ(ShortHandles(node), (std::vector<uint32_t>{0x21, 0x21}));
+    EXPECT_EQ(node.AppendShortJg(0x21), 1); // no duplicate test
+    EXPECT_EQ(ShortHandles(node), (std::vector<uint32_t> { 0x21, 0x21 }));
 }
 
 TEST(Node, ShortJgWalkDropsHandlesThatNoLongerResolve)
@@ -63,13 +63,13 @@ TEST(Node, ShortJgWalkDropsHandlesThatNoLongerResolve)
     CJgPart* b = tower.Jg.Add(true);
     CNode* node = tower.Node.Add(true);
     // Missing handles at the head, in the middle and at the tail.
-    for (uint32_t h : {0x700u, a->handle, 0x701u, 0x702u, b->handle, 0x703u})
+    for (uint32_t h : { 0x700u, a->handle, 0x701u, 0x702u, b->handle, 0x703u })
         node->AppendShortJg(h);
     std::vector<CRodPart*> seen;
     for (CRodPart* rod = node->GetFirstShortJg(); rod; rod = node->GetNextShortJg())
         seen.push_back(rod);
-    EXPECT_EQ(seen, (std::vector<CRodPart*>{a, b}));
-    EXPECT_EQ(ShortHandles(*node), (std::vector<uint32_t>{a->handle, b->handle}));
+    EXPECT_EQ(seen, (std::vector<CRodPart*> { a, b }));
+    EXPECT_EQ(ShortHandles(*node), (std::vector<uint32_t> { a->handle, b->handle }));
 
     CNode* lonely = tower.Node.Add(true);
     lonely->AppendShortJg(0x800);
@@ -99,7 +99,7 @@ TEST(Node, DeleteShortJgRemovesTheRodFromTheTower)
 TEST(Node, MemberGroups)
 {
     CTower tower;
-    CNode* node = tower.Node.Add(true);  // embedded group serves body 1
+    CNode* node = tower.Node.Add(true); // embedded group serves body 1
     EXPECT_EQ(node->GetModuleRec(1), &node->linkRec);
     EXPECT_EQ(node->GetModuleRec(2), nullptr);
     CNodeLinkRec* second = node->AppendModuleRec(2);
@@ -113,7 +113,7 @@ TEST(Node, MemberGroups)
     tower.GetActiveModule()->cfgWord = 2;
     EXPECT_EQ(node->GetCurModuleRec(), second);
     tower.GetActiveModule()->cfgWord = 5;
-    EXPECT_EQ(node->GetCurModuleRec(), &node->linkRec);  // none serves body 5
+    EXPECT_EQ(node->GetCurModuleRec(), &node->linkRec); // none serves body 5
 }
 
 TEST(Node, CopyFromKeepsOwnListAndCopiesGroups)
@@ -136,16 +136,16 @@ TEST(Node, CopyFromKeepsOwnListAndCopiesGroups)
     CHandleList<uint32_t>* ownList = to->shortJgList;
     to->CopyFrom(*from);
     EXPECT_EQ(to->shortJgList, ownList);
-    EXPECT_EQ(ShortHandles(*to), (std::vector<uint32_t>{0x70, 0x71}));
+    EXPECT_EQ(ShortHandles(*to), (std::vector<uint32_t> { 0x70, 0x71 }));
     EXPECT_EQ(to->pos, f3dPoint(1, 2, 3));
     EXPECT_STREQ(to->layer, "SZ1");
-    EXPECT_EQ(to->handle, from->handle);  // the whole record, handle included
+    EXPECT_EQ(to->handle, from->handle); // the whole record, handle included
     EXPECT_EQ(to->attachType, NODE_ATTACH_SCALE);
     EXPECT_DOUBLE_EQ(to->attachScale, 0.25);
     EXPECT_EQ(to->attachNode[1], 0x55u);
     EXPECT_EQ(to->linkRec.jointHandle, 0x60u);
     ASSERT_NE(to->linkRec.next, nullptr);
-    EXPECT_NE(to->linkRec.next, from->linkRec.next);  // new records, not shared
+    EXPECT_NE(to->linkRec.next, from->linkRec.next); // new records, not shared
     EXPECT_EQ(to->linkRec.next->plankHandle[2], 0x61u);
     EXPECT_EQ(to->GetModuleRecCount(), 2);
     to->linkRec.next->plankHandle[2] = 0;
@@ -169,21 +169,21 @@ TEST(Node, CheckDataCodes)
     };
     const uint32_t J = jg->handle, N = other->handle, P = plane->handle;
     const Case cases[] = {
-        {"plain node on an angle", 0, J, 0, 0, 0, 0, 0, 0},
-        {"no father angle", 0, 0, 0, 0, 0, 0, 0, -2},
-        {"father is a node", 0, N, 0, 0, 0, 0, 0, -2},
-        {"type 1 with both nodes", 1, J, N, N, 0, 0, 0, 0},
-        {"type 2 missing node 2", 2, J, N, missing, 0, 0, 0, -3},
-        {"type 5 missing node 1", 5, J, missing, N, 0, 0, 0, -3},
-        {"type 4 with both angles", 4, J, 0, 0, J, J, 0, 0},
-        {"type 4 missing angle 2", 4, J, 0, 0, J, missing, 0, -4},
-        {"type 7 with angle and node", 7, J, N, 0, J, 0, 0, 0},
-        {"type 6 missing angle", 6, J, N, 0, missing, 0, 0, -5},
-        {"type 8 missing node", 8, J, missing, 0, J, 0, 0, -5},
-        {"type 10 with plane", 10, J, 0, 0, 0, 0, P, 0},
-        {"type 9 missing plane", 9, J, 0, 0, 0, 0, missing, -6},
-        {"type 11 plane is a node", 11, J, 0, 0, 0, 0, N, -6},
-        {"unknown type", 12, J, 0, 0, 0, 0, 0, 0},
+        { "plain node on an angle", 0, J, 0, 0, 0, 0, 0, 0 },
+        { "no father angle", 0, 0, 0, 0, 0, 0, 0, -2 },
+        { "father is a node", 0, N, 0, 0, 0, 0, 0, -2 },
+        { "type 1 with both nodes", 1, J, N, N, 0, 0, 0, 0 },
+        { "type 2 missing node 2", 2, J, N, missing, 0, 0, 0, -3 },
+        { "type 5 missing node 1", 5, J, missing, N, 0, 0, 0, -3 },
+        { "type 4 with both angles", 4, J, 0, 0, J, J, 0, 0 },
+        { "type 4 missing angle 2", 4, J, 0, 0, J, missing, 0, -4 },
+        { "type 7 with angle and node", 7, J, N, 0, J, 0, 0, 0 },
+        { "type 6 missing angle", 6, J, N, 0, missing, 0, 0, -5 },
+        { "type 8 missing node", 8, J, missing, 0, J, 0, 0, -5 },
+        { "type 10 with plane", 10, J, 0, 0, 0, 0, P, 0 },
+        { "type 9 missing plane", 9, J, 0, 0, 0, 0, missing, -6 },
+        { "type 11 plane is a node", 11, J, 0, 0, 0, 0, N, -6 },
+        { "unknown type", 12, J, 0, 0, 0, 0, 0, 0 },
     };
     for (const Case& c : cases) {
         CNode* node = tower.Node.Add(true);

@@ -10,7 +10,7 @@ TEST(NoPool, FreshPoolGivesOneUntilUsed)
     CNoPool pool;
     EXPECT_EQ(pool.GetFreeNo(), 1);
     EXPECT_EQ(pool.GetFreeNo(), 1);
-    EXPECT_EQ(pool.entries.GetNodeNum(), 1);  // listed once, as free
+    EXPECT_EQ(pool.entries.GetNodeNum(), 1); // listed once, as free
     pool.SetNoState(1, 1);
     EXPECT_EQ(pool.GetFreeNo(), 2);
 }

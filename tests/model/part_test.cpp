@@ -11,7 +11,10 @@ namespace {
 
 class UserSession : public IHandleSession {
 public:
-    explicit UserSession(uint32_t bit) : m_bit(bit) {}
+    explicit UserSession(uint32_t bit)
+        : m_bit(bit)
+    {
+    }
     uint32_t GetNewHandle() override { return 0x100; }
     uint32_t GetCurUserPerm() const override { return m_bit; }
 
@@ -27,7 +30,7 @@ TEST(Part, FreshRecordDefaults)
     EXPECT_EQ(part.partType, PART_TYPE_UNSET);
     EXPECT_EQ(part.handle, 0u);
     EXPECT_EQ(part.modifiedFlag, nullptr);
-    EXPECT_EQ(part.cfgWord, 1u);  // no tower: body 1
+    EXPECT_EQ(part.cfgWord, 1u); // no tower: body 1
     EXPECT_EQ(part.reserved2, 1);
     EXPECT_STREQ(part.layer, "");
     EXPECT_EQ(part.notes[0], '\0');
@@ -45,7 +48,7 @@ TEST(Part, SetLayerRefusesMoreThanThreeLetters)
     EXPECT_EQ(part.SetLayer(nullptr), 0);
     EXPECT_STREQ(part.layer, "SZ1");
     EXPECT_EQ(part.SetLayer("L"), 1);
-    EXPECT_EQ(std::memcmp(part.layer, "L\0\0\0", 4), 0);  // the old letters do not survive
+    EXPECT_EQ(std::memcmp(part.layer, "L\0\0\0", 4), 0); // the old letters do not survive
     EXPECT_EQ(part.SetLayer(""), 1);
     EXPECT_STREQ(part.layer, "");
 }
@@ -70,7 +73,7 @@ TEST(Part, ValidBoltPositionTypes)
     const struct {
         int in;
         int out;
-    } cases[] = {{0, 0}, {1, 1}, {3, 3}, {6, 6}, {7, 0}, {-1, 0}, {-100, 0}, {1000, 0}};
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 3, 3 }, { 6, 6 }, { 7, 0 }, { -1, 0 }, { -100, 0 }, { 1000, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(GetValidLsPosType(c.in), c.out) << c.in;
 }
@@ -78,7 +81,7 @@ TEST(Part, ValidBoltPositionTypes)
 TEST(Part, MarkModifiedWritesThroughTheLink)
 {
     CPart part;
-    part.MarkModified();  // unlinked: nothing to write
+    part.MarkModified(); // unlinked: nothing to write
     int32_t flag = 0;
     part.modifiedFlag = &flag;
     part.MarkModified();
@@ -90,7 +93,8 @@ TEST(BitWord, NumToBit)
     const struct {
         int32_t n;
         uint32_t bit;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {5, 0x10}, {32, 0x80000000u}, {33, 0}, {40, 0}, {-1, 1}, {-7, 1}};
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 5, 0x10 }, { 32, 0x80000000u }, { 33, 0 }, { 40, 0 },
+        { -1, 1 }, { -7, 1 } };
     for (const auto& c : cases)
         EXPECT_EQ(NumToBit(c.n), c.bit) << c.n;
 }

@@ -37,21 +37,20 @@ InitState Capture(CTower& t)
     s.moduleHandle = m ? m->handle : 0;
     s.counter = t.m_dwHandleCounter;
     s.activeModule = t.m_hActiveModule;
-    s.counts = {t.DatumPoint.GetNodeNum(), t.DatumLine.GetNodeNum(), t.DatumPlane.GetNodeNum(),
-                t.Node.GetNodeNum(),       t.Ls.GetNodeNum(),        t.Jg.GetNodeNum(),
-                t.GroupJg.GetNodeNum(),    t.HuoQuJg.GetNodeNum(),   t.Plank.GetNodeNum(),
-                t.Joint.GetNodeNum(),      t.Foot.GetNodeNum(),      t.SupplementPart.GetNodeNum(),
-                t.WeldPart.GetNodeNum()};
+    s.counts = { t.DatumPoint.GetNodeNum(), t.DatumLine.GetNodeNum(), t.DatumPlane.GetNodeNum(),
+        t.Node.GetNodeNum(), t.Ls.GetNodeNum(), t.Jg.GetNodeNum(), t.GroupJg.GetNodeNum(),
+        t.HuoQuJg.GetNodeNum(), t.Plank.GetNodeNum(), t.Joint.GetNodeNum(), t.Foot.GetNodeNum(),
+        t.SupplementPart.GetNodeNum(), t.WeldPart.GetNodeNum() };
     return s;
 }
 
-const InitState kFresh{1, "呼高1", 1, 0x20, 0x21, 0x20, std::vector<int32_t>(13, 0)};
+const InitState kFresh { 1, "呼高1", 1, 0x20, 0x21, 0x20, std::vector<int32_t>(13, 0) };
 
 TEST(Tower, FreshTowerHoldsOneModule)
 {
     CTower tower;
     EXPECT_EQ(Capture(tower), kFresh);
-    EXPECT_EQ(tower.IsModified(), 1);  // appending the module marks the model
+    EXPECT_EQ(tower.IsModified(), 1); // appending the module marks the model
     CTowerModule* module = tower.GetActiveModule();
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->modifiedFlag, &tower.m_bModified);
@@ -88,21 +87,21 @@ TEST(Tower, EmptyThenInitGivesTheFreshState)
     EXPECT_EQ(tower.m_dwHandleCounter, 0x20u);
     tower.SetModified(0);
     tower.Empty();
-    EXPECT_EQ(tower.IsModified(), 1);  // emptying marks the model even when already empty
+    EXPECT_EQ(tower.IsModified(), 1); // emptying marks the model even when already empty
     tower.Init();
     EXPECT_EQ(Capture(tower), kFresh);
-    EXPECT_EQ(tower.m_dwHeaderValue, 77u);  // Init leaves the header value
+    EXPECT_EQ(tower.m_dwHeaderValue, 77u); // Init leaves the header value
     EXPECT_STREQ(tower.m_sPrjName, "");
 }
 
 TEST(Tower, InitWithoutEmptyTakesTheNextModuleNumber)
 {
     CTower tower;
-    tower.Init();  // lists and pools are not reset
+    tower.Init(); // lists and pools are not reset
     ASSERT_EQ(tower.Module.GetNodeNum(), 2);
     CTowerModule* second = tower.Module.GetTail();
     EXPECT_EQ(second->number, 2);
-    EXPECT_EQ(second->handle, 0x20u);  // the counter restarted
+    EXPECT_EQ(second->handle, 0x20u); // the counter restarted
     EXPECT_EQ(tower.m_hActiveModule, 0x20u);
 }
 
@@ -141,9 +140,9 @@ TEST(Tower, NewPartsTakeHandlesFromTheCounterAndTheTowerFlag)
 TEST(Tower, ClientModeTakesHandlesAndOwnerBitFromTheSession)
 {
     ScriptedSession session(0x8);
-    session.replies = {0x500, 0x501, 0x502};
+    session.replies = { 0x500, 0x501, 0x502 };
     CClientSessionScope scope(&session);
-    CTower tower;  // constructed in client mode: Init asks the server
+    CTower tower; // constructed in client mode: Init asks the server
     ASSERT_EQ(tower.Module.GetNodeNum(), 1);
     EXPECT_EQ(tower.Module.GetFirst()->handle, 0x500u);
     EXPECT_EQ(tower.Module.GetFirst()->permission, 0x8u);
@@ -151,10 +150,10 @@ TEST(Tower, ClientModeTakesHandlesAndOwnerBitFromTheSession)
     CJgPart* jg = tower.Jg.Add(true);
     EXPECT_EQ(jg->handle, 0x501u);
     EXPECT_EQ(jg->permission, 0x8u);
-    EXPECT_EQ(jg->startPermission, 0x8u);  // the angle's own SetPermission stamps its ends too
+    EXPECT_EQ(jg->startPermission, 0x8u); // the angle's own SetPermission stamps its ends too
     EXPECT_EQ(jg->endPermission, 0x8u);
     EXPECT_EQ(tower.GetNewHandle(), 0x502u);
-    EXPECT_EQ(tower.m_dwHandleCounter, 0x20u);  // the counter is not touched in client mode
+    EXPECT_EQ(tower.m_dwHandleCounter, 0x20u); // the counter is not touched in client mode
     try {
         tower.GetNewHandle();
         FAIL() << "expected the closed-server text";
@@ -166,7 +165,7 @@ TEST(Tower, ClientModeTakesHandlesAndOwnerBitFromTheSession)
 TEST(Tower, ClientModeInitFailureLeavesNoModule)
 {
     CTower tower;
-    ScriptedSession session;  // no replies: the server is gone
+    ScriptedSession session; // no replies: the server is gone
     CClientSessionScope scope(&session);
     tower.Empty();
     EXPECT_THROW(tower.Init(), CString);
@@ -179,7 +178,7 @@ TEST(Tower, ActiveLegWordFollowsTheActiveModule)
 {
     CTower tower;
     CTowerModule* module = tower.GetActiveModule();
-    module->cfgWord = 3;  // body number 3
+    module->cfgWord = 3; // body number 3
     module->activeLegs[2] = 5;
     EXPECT_EQ(tower.GetActiveLegWord(0), 4u);
     EXPECT_EQ(tower.GetActiveLegWord(3), 0x10u);
@@ -230,11 +229,11 @@ struct Populated {
 TEST(TowerLookup, FromHandleFindsEveryKind)
 {
     Populated p;
-    const std::vector<CPart*> all = {p.point, p.line, p.plane, p.jg,   p.bent, p.group, p.node,
-                                     p.plank, p.joint, p.foot, p.ls, p.supp, p.weld};
+    const std::vector<CPart*> all = { p.point, p.line, p.plane, p.jg, p.bent, p.group, p.node, p.plank,
+        p.joint, p.foot, p.ls, p.supp, p.weld };
     for (CPart* part : all)
         EXPECT_EQ(p.tower.FromHandle(part->handle), part) << std::hex << part->handle;
-    EXPECT_EQ(p.tower.FromHandle(0x20), nullptr);  // the calculation module
+    EXPECT_EQ(p.tower.FromHandle(0x20), nullptr); // the calculation module
     EXPECT_EQ(p.tower.FromHandle(0x9999), nullptr);
     EXPECT_EQ(p.tower.FromHandle(0), nullptr);
     EXPECT_EQ(p.node->partType, PART_TYPE_NODE);
@@ -243,7 +242,7 @@ TEST(TowerLookup, FromHandleFindsEveryKind)
     EXPECT_EQ(p.plank->partType, PART_TYPE_PLATE);
     EXPECT_EQ(p.joint->partType, PART_TYPE_JOINT);
     EXPECT_EQ(p.foot->partType, PART_TYPE_FOOT);
-    EXPECT_NE(p.point->partType, PART_TYPE_NODE);  // a datum point never passes for a node
+    EXPECT_NE(p.point->partType, PART_TYPE_NODE); // a datum point never passes for a node
 }
 
 TEST(TowerLookup, FromHandleSearchesInTheFixedOrder)
@@ -261,19 +260,19 @@ TEST(TowerLookup, FromHandleSearchesInTheFixedOrder)
     p.tower.DatumPoint.ReindexHandles();
     p.node->handle = h;
     p.tower.Node.ReindexHandles();
-    EXPECT_EQ(p.tower.FromHandle(h), p.jg);  // angles before nodes
+    EXPECT_EQ(p.tower.FromHandle(h), p.jg); // angles before nodes
 
     p.jg->handle = 2;
     p.tower.Jg.ReindexHandles();
     p.group->handle = h;
     p.tower.GroupJg.ReindexHandles();
-    EXPECT_EQ(p.tower.FromHandle(h), p.group);  // combined angles before nodes
+    EXPECT_EQ(p.tower.FromHandle(h), p.group); // combined angles before nodes
 
     p.group->handle = 3;
     p.tower.GroupJg.ReindexHandles();
     p.ls->handle = h;
     p.tower.Ls.ReindexHandles();
-    EXPECT_EQ(p.tower.FromHandle(h), p.node);  // nodes before bolts
+    EXPECT_EQ(p.tower.FromHandle(h), p.node); // nodes before bolts
 }
 
 TEST(TowerLookup, FromHandleLeavesEveryCursorInPlace)
@@ -307,7 +306,7 @@ TEST(TowerLookup, FromHandleLeavesEveryCursorInPlace)
     t.Ls.GetFirst();
     t.SupplementPart.GetFirst();
     // The welded assemblies' cursor stays on their tail.
-    for (uint32_t h : {p.weld->handle, t.WeldPart.GetTail()->handle, 0x9999u, p.node->handle})
+    for (uint32_t h : { p.weld->handle, t.WeldPart.GetTail()->handle, 0x9999u, p.node->handle })
         t.FromHandle(h);
     t.FromRodHandle(p.group->handle);
     EXPECT_EQ(t.DatumPoint.GetCursor(), p.point);
@@ -323,7 +322,7 @@ TEST(TowerLookup, FromHandleLeavesEveryCursorInPlace)
     EXPECT_EQ(t.Ls.GetCursor(), p.ls);
     EXPECT_EQ(t.SupplementPart.GetCursor(), p.supp);
     EXPECT_EQ(t.WeldPart.GetCursor(), t.WeldPart.GetByIndex(1));
-    EXPECT_EQ(t.Jg.GetNext(), t.Jg.GetByIndex(1));  // a walk goes on where it was
+    EXPECT_EQ(t.Jg.GetNext(), t.Jg.GetByIndex(1)); // a walk goes on where it was
 }
 
 TEST(TowerLookup, IndexFollowsDeletionsAndEmptying)
@@ -337,7 +336,7 @@ TEST(TowerLookup, IndexFollowsDeletionsAndEmptying)
     EXPECT_EQ(t.FromHandle(jgHandle), nullptr);
     EXPECT_EQ(t.FromRodHandle(jgHandle), nullptr);
     CJgPart* again = t.Jg.Add(false);
-    again->handle = jgHandle;  // a serialiser sets the stored handle after appending
+    again->handle = jgHandle; // a serialiser sets the stored handle after appending
     EXPECT_EQ(t.FromHandle(jgHandle), again);
     t.Empty();
     EXPECT_EQ(t.FromHandle(nodeHandle), nullptr);
@@ -358,13 +357,13 @@ TEST(TowerLookup, FromRodHandleOrder)
     EXPECT_EQ(t.FromRodHandle(p.point->handle), nullptr);
     p.bent->handle = p.group->handle;
     t.HuoQuJg.ReindexHandles();
-    EXPECT_EQ(t.FromRodHandle(p.group->handle), p.bent);  // bent angles before combined angles
+    EXPECT_EQ(t.FromRodHandle(p.group->handle), p.bent); // bent angles before combined angles
 }
 
 TEST(TowerLookup, FromNodePointILeavesTheCursorOnTheNode)
 {
     CTower tower;
-    for (int32_t n : {10, 21, 32}) {
+    for (int32_t n : { 10, 21, 32 }) {
         CNode* node = tower.Node.Add(true);
         node->nodeNo = n;
     }
@@ -412,9 +411,9 @@ TEST(TowerLookup, FromPartNo)
     CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
     std::strcpy(bent->partNo, "103A");
     CJgPart* full = tower.Jg.Add(true);
-    std::memcpy(full->partNo, "ABCDEFGHIJKLMNOP", 16);  // all 16 bytes used, no terminator
+    std::memcpy(full->partNo, "ABCDEFGHIJKLMNOP", 16); // all 16 bytes used, no terminator
 
-    EXPECT_EQ(tower.FromPartNo("103A"), bent);  // bent angles first
+    EXPECT_EQ(tower.FromPartNo("103A"), bent); // bent angles first
     EXPECT_EQ(tower.FromPartNo("101"), nullptr);
     EXPECT_EQ(tower.FromPartNo("102"), nullptr);
     bent->partNo[0] = '\0';
@@ -466,12 +465,12 @@ TEST(TowerDelete, ClientModeKeepsRodsOfOtherUsers)
 {
     CTower t;
     ScriptedSession session(0x2);
-    session.replies = {0x40, 0x41};
+    session.replies = { 0x40, 0x41 };
     CClientSessionScope scope(&session);
     t.Empty();
     t.Init();
     CJgPart* jg = t.Jg.Add(true);
-    jg->SetPermission(0x4);  // another user's angle
+    jg->SetPermission(0x4); // another user's angle
     EXPECT_EQ(t.DelHuoQuJgOfRod(0x41), 1);
     EXPECT_EQ(t.Jg.GetNodeNum(), 1);
     jg->SetPermission(0x6);
@@ -485,11 +484,11 @@ TEST(Tower, CurrentTowerAndFileVersionText)
     std::strcpy(first.m_sVersion, "2.71.0.1");
     EXPECT_EQ(CompareFileVersion("2.71.0.1"), 0);
     {
-        CTower second;  // the first stays current
+        CTower second; // the first stays current
         EXPECT_EQ(CTower::GetCurTower(), &first);
         CTower* previous = CTower::SetCurTower(&second);
         EXPECT_EQ(previous, &first);
-        EXPECT_EQ(CompareFileVersion("1.0.0.0"), -1);  // the second's empty version text
+        EXPECT_EQ(CompareFileVersion("1.0.0.0"), -1); // the second's empty version text
         CTower::SetCurTower(&first);
     }
     EXPECT_EQ(CTower::GetCurTower(), &first);
