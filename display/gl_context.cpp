@@ -170,22 +170,22 @@ bool CGlContext::Create(IHostWindow* host)
     return true;
 }
 
-bool CGlContext::MakeCurrent()
+bool CGlContext::MakeCurrent(bool followHost)
 {
-    if (!IsValid())
+    if (!m_context)
         return false;
     auto surface = static_cast<EGLSurface>(m_surface);
     if (!eglMakeCurrent(static_cast<EGLDisplay>(m_display), surface, surface, static_cast<EGLContext>(m_context)))
         return false;
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    if (m_host) {
-        int width = 0, height = 0;
+    int width = m_width, height = m_height;
+    if (followHost && m_host) {
         m_host->GetClientSize(&width, &height);
         width = std::max(width, 1);
         height = std::max(height, 1);
-        if (width != m_width || height != m_height)
-            return Resize(width, height);
     }
+    if (!m_fbo || width != m_width || height != m_height)
+        return Resize(width, height);
+    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return true;
 }
 
@@ -200,15 +200,17 @@ bool CGlContext::Resize(int width, int height)
 {
     if (!m_context || !g_fbo.genFramebuffers)
         return false;
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    if (m_fbo && width == m_width && height == m_height)
-        return true;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     if (maxSize > 0) {
         width = std::min(width, static_cast<int>(maxSize));
         height = std::min(height, static_cast<int>(maxSize));
+    }
+    if (m_fbo && width == m_width && height == m_height) {
+        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        return true;
     }
     DestroyFramebuffer();
     return CreateFramebuffer(width, height);

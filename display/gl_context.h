@@ -25,8 +25,10 @@ public:
     IHostWindow* Host() const { return m_host; }
 
     // Makes the context current on this thread and binds its frame buffer, following the host's
-    // client size first (a resized window gets a resized frame buffer). False when invalid.
-    bool MakeCurrent();
+    // client size first (a resized window gets a resized frame buffer; a frame buffer that could
+    // not be made is tried again). False when there is no context or no frame buffer.
+    // followHost = false leaves the host alone (teardown, when the window may be gone already).
+    bool MakeCurrent(bool followHost = true);
     // No context is current on this thread afterwards.
     static void ReleaseCurrent();
 

@@ -122,7 +122,7 @@ void CDisplayList::Delete()
 
 CRenderer::~CRenderer()
 {
-    if (m_context.IsValid() && m_context.MakeCurrent()) {
+    if (m_context.IsValid() && m_context.MakeCurrent(false)) {
         solidList.Delete();
         outlineList.Delete();
     }

@@ -1,9 +1,11 @@
 // The off-screen context: creation without a window, frame buffer sizing, and the swap that hands top-down frames to the host.
 #include "display/gl_context.h"
+#include "display/renderer.h"
 #include "render_test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -152,4 +154,30 @@ TEST(GlContextDeathTest, MissingDriverIsReportedNotFatal)
         setenv("__EGL_VENDOR_LIBRARY_FILENAMES", saved.c_str(), 1);
     else
         unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+}
+
+// The host window may be gone before the server object: tearing the renderer down (display
+// lists and context) must not ask it for anything.
+TEST(GlContext, TeardownLeavesTheHostAlone)
+{
+    struct CountingHost : TestHost {
+        using TestHost::TestHost;
+        void GetClientSize(int* w, int* h) override
+        {
+            ++asked;
+            TestHost::GetClientSize(w, h);
+        }
+        int asked = 0;
+    } host(16, 16);
+    int askedBeforeTeardown = 0;
+    {
+        CRenderer renderer;
+        ASSERT_TRUE(renderer.Init(&host));
+        SCOPE_STRU scope;
+        renderer.CompileSolids([] {}, scope);
+        ASSERT_NE(renderer.solidList.name, 0u);
+        askedBeforeTeardown = host.asked;
+    }
+    EXPECT_EQ(host.asked, askedBeforeTeardown);
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
 }
