@@ -174,6 +174,9 @@ bool CGlContext::MakeCurrent(bool followHost)
 {
     if (!m_context)
         return false;
+    // The rendering API is a per-thread setting of EGL; a context made current from a thread that
+    // never chose desktop OpenGL would otherwise be looked for among the ES contexts.
+    eglBindAPI(EGL_OPENGL_API);
     auto surface = static_cast<EGLSurface>(m_surface);
     if (!eglMakeCurrent(static_cast<EGLDisplay>(m_display), surface, surface, static_cast<EGLContext>(m_context)))
         return false;
@@ -192,6 +195,7 @@ bool CGlContext::MakeCurrent(bool followHost)
 void CGlContext::ReleaseCurrent()
 {
     EGLDisplay display = eglGetCurrentDisplay();
+    eglBindAPI(EGL_OPENGL_API);
     if (display != EGL_NO_DISPLAY)
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using rendertest::TestHost;
 
@@ -180,4 +181,25 @@ TEST(GlContext, TeardownLeavesTheHostAlone)
     }
     EXPECT_EQ(host.asked, askedBeforeTeardown);
     EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
+
+// Frames may come from another thread than the one that made the context (each thread chooses
+// its EGL rendering API for itself).
+TEST(GlContext, MakeCurrentFromAnotherThread)
+{
+    TestHost host(4, 4);
+    CGlContext context;
+    ASSERT_TRUE(context.Create(&host));
+    CGlContext::ReleaseCurrent();
+    bool presented = false;
+    std::thread other([&] {
+        if (context.MakeCurrent()) {
+            ClearTo(0, 1, 0);
+            presented = context.Swap();
+            CGlContext::ReleaseCurrent();
+        }
+    });
+    other.join();
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(host.Pixel(2, 2), 0x00FF00u);
 }
