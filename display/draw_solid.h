@@ -188,9 +188,36 @@ private:
     CDrawSolid(const CDrawSolid&) = delete;
     CDrawSolid& operator=(const CDrawSolid&) = delete;
 
-    // Ends the running operation: default selection (1000), pick shape 1000, filter -1, clicks
-    // forgotten, the select cursor shown. Rubber bands and polygon fences are the picking code's.
+    // Ends the running operation: a polygon fence under way is closed and reported, then default
+    // selection (1000), pick shape 1000, filter -1, clicks forgotten, the select cursor shown.
     void EndOperation();
+
+    // Picking (draw_solid_picking.cpp). Window points are client pixels, y from the top.
+    // The entity under a window point: points first (within twice the aperture), then lines,
+    // circles and rectangles (within the aperture), as the filter allows; the nearer to the
+    // viewer wins, then the nearer on the window. typeCode receives 0, 1, 3 or 7.
+    fAtom* HitTest(int32_t x, int32_t y, int32_t* typeCode = nullptr);
+    // The test of one entity of a kind (0, 1, 3, 7) at a window point.
+    bool EntityCheck(int32_t x, int32_t y, const fAtom* entity, int32_t typeCode);
+    void FirstClick(int32_t x, int32_t y);
+    void NextClick(int32_t x, int32_t y);
+    void CompleteShape();
+    int32_t LineFence(const WindowPoint& a, const WindowPoint& b);
+    int32_t RectFence(const WindowPoint& c1, const WindowPoint& c2);
+    int32_t PolygonFence();
+    // Posts WM_DRAW_PICKED (identifier, type code) to the host.
+    void PostPick(int32_t id, int32_t typeCode);
+    // The hover state on a mouse move: an entity under the cursor gets its kind's cursor.
+    void UpdateHover(int32_t x, int32_t y);
+    // The modal picks' wait: true on a click, false on a right click, Esc or without a host.
+    bool WaitForClick();
+    // The three pick events, one set per process: click, right click (cancel) and Esc.
+    struct PickEventFlags {
+        bool click = false;
+        bool cancel = false;
+        bool escape = false;
+    };
+    static PickEventFlags& PickEvents();
     // The world point at a window depth under a window point.
     f3dPoint WorldAt(double x, double y, double depth);
     // Marks the host window for repainting (no erase); the result is the invalidation's (1).
@@ -237,6 +264,8 @@ private:
     // Picking.
     int32_t m_aperture = 4;
     int32_t m_hover = 0;
+    int32_t m_hoverType = 0;            // kind of the hover entity (0, 1, 3, 7)
+    int32_t m_lastPickedType = 0;
     int32_t m_showAxes = 1;
     int32_t m_modalPick = 0;
     int32_t m_pickSelectedToo = 0;

@@ -1,5 +1,5 @@
-// IDrawOperate, the host's mouse and keys: pan, zoom and rotate drags, the window zoom and the
-// bitmap window, keyboard turns, Del and Esc.
+// IDrawOperate, the host's mouse and keys: pan, zoom and rotate drags, clicks handed to the
+// picking code, keyboard turns, Del and Esc.
 #include "display/draw_solid.h"
 
 #include <algorithm>
@@ -19,19 +19,9 @@ f3dPoint CDrawSolid::WorldAt(double x, double y, double depth)
     return p;
 }
 
-void CDrawSolid::EndOperation()
-{
-    m_savedCursor = m_hover ? DRAW_CURSOR_SELECT : m_savedCursor;
-    ShowCursor(DRAW_CURSOR_SELECT);
-    m_clickPoints.clear();
-    m_clickCount = 0;
-    m_pickShape = DRAW_SHAPE_NONE;
-    m_operType = DRAW_OPER_DEFAULT;
-    m_pickFilter = -1;
-}
-
 HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
 {
+    PickEvents().click = true;
     // The model-view matrix of the last frame: the rotation arcball's transform.
     m_rotation.GetTransform(m_matrices.modelView);
     const f3dPoint at = WorldAt(x, y, 0.5);
@@ -45,29 +35,11 @@ HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
     ShowCursor(m_currentCursor);
     if (m_operType == DRAW_OPER_PAN || m_modalPick)
         return S_OK;
-    if (m_clickCount == 0) {
-        m_clickPoints.assign(1, {x, y});
-        m_clickCount = 1;
-        // Entity picks of the default selection and of operation 4 come with the picking code;
-        // they leave no click taken.
-        if (m_operType == DRAW_OPER_DEFAULT || m_operType == DRAW_OPER_PICK_PROPERTIES) {
-            m_clickPoints.clear();
-            m_clickCount = 0;
-        }
-        return S_OK;
-    }
-    m_clickPoints.resize(static_cast<size_t>(m_clickCount) + 1);
-    m_clickPoints[m_clickCount++] = {x, y};
-    const WindowPoint first = m_clickPoints[0];
-    if (m_operType == DRAW_OPER_ZOOM_WINDOW) {
-        ZoomWindow(first.x, first.y, x, y);
-        m_clickPoints.clear();
-        m_clickCount = 0;
-    } else if (m_operType == DRAW_OPER_BITMAP_WINDOW) {
-        m_clickPoints.clear();
-        m_clickCount = 0;
-        FireOnExportWindow(std::min(first.x, x), std::min(first.y, y), std::max(first.x, x), std::max(first.y, y));
-    }
+    // Picks, fences, the window zoom and the bitmap window.
+    if (m_clickCount > 0)
+        NextClick(x, y);
+    else
+        FirstClick(x, y);
     return S_OK;
 }
 
@@ -103,6 +75,10 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
         m_dragged = 1;
         Zoom(factor);
     }
+    if (m_displayMode == DRAW_MODE_WIREFRAME &&
+        (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
+         m_operType == DRAW_OPER_DEFAULT))
+        UpdateHover(x, y);
     m_prevMouse = {x, y};
     if (!m_store.rawLines.empty() || !m_store.rawPoints.empty()) {
         m_rawCursor = WorldAt(x, y, 0.5);
@@ -170,6 +146,7 @@ HRESULT CDrawSolid::OnKeyDown(int32_t virtualKey)
             if (m_store.DeleteSelected(approve) > 0)
                 Invalidate();
         } else if (virtualKey == kKeyEscape) {
+            PickEvents().escape = true;
             ClearSelection();
         }
     }
@@ -179,6 +156,7 @@ HRESULT CDrawSolid::OnKeyDown(int32_t virtualKey)
 HRESULT CDrawSolid::CancelOperation(int32_t /*x*/, int32_t /*y*/)
 {
     ShowCursor(m_currentCursor);
+    PickEvents().cancel = true;
     EndOperation();
     return S_OK;
 }

@@ -1,5 +1,5 @@
-// IDrawPick: the aperture and the filter, the selected and fenced identifiers, the last pick.
-// The modal picks wait for clicks that the picking code delivers; until it is built they refuse.
+// IDrawPick: the aperture and the filter, the modal picks, the selected and fenced identifiers,
+// the last pick.
 #include "display/draw_solid.h"
 
 #include <algorithm>
@@ -16,11 +16,88 @@ HRESULT CDrawSolid::SetPickFilter(int32_t mask)
     return S_OK;
 }
 
-int32_t CDrawSolid::PickPoint(fAtom** /*point*/, int32_t /*allowSelected*/) { return 0; }
+namespace {
 
-int32_t CDrawSolid::PickLine(f3dLine* /*line*/, int32_t /*allowSelected*/) { return 0; }
+constexpr int32_t kKindPoints = 1;
+constexpr int32_t kKindLines = 2;
+constexpr int32_t kKindCircles = 4;
 
-int32_t CDrawSolid::PickCircle(fAtom** /*circle*/, int32_t /*allowSelected*/) { return 0; }
+} // namespace
+
+// The modal picks: operation 4 with the kind's filter while the host's events run, until a click
+// (picked), a right click or Esc (abandoned). Nested modal picks are not supported.
+int32_t CDrawSolid::PickPoint(fAtom** point, int32_t allowSelected)
+{
+    const int32_t remembered = m_operType;
+    SetOperType(DRAW_OPER_PICK_PROPERTIES);
+    m_pickFilter = kKindPoints;
+    m_modalPick = 1;
+    PickEvents() = PickEventFlags();
+    m_pickSelectedToo = allowSelected;
+    if (!WaitForClick()) {
+        SetOperType(DRAW_OPER_DEFAULT);
+        m_pickSelectedToo = m_modalPick = 0;
+        return 0;
+    }
+    fAtom* e = HitTest(m_mouse.x, m_mouse.y);
+    if (point)
+        *point = e;
+    SetOperType(remembered);
+    m_pickSelectedToo = m_modalPick = 0;
+    return e ? 1 : 0;
+}
+
+int32_t CDrawSolid::PickCircle(fAtom** circle, int32_t allowSelected)
+{
+    const int32_t remembered = m_operType;
+    SetOperType(DRAW_OPER_PICK_PROPERTIES);
+    m_pickFilter = kKindCircles;
+    m_modalPick = 1;
+    PickEvents() = PickEventFlags();
+    m_pickSelectedToo = allowSelected;
+    if (!WaitForClick()) {
+        SetOperType(DRAW_OPER_DEFAULT);
+        m_pickSelectedToo = m_modalPick = 0;
+        return 0;
+    }
+    fAtom* e = HitTest(m_mouse.x, m_mouse.y);
+    if (circle)
+        *circle = e;
+    SetOperType(remembered);
+    m_pickSelectedToo = m_modalPick = 0;
+    return e ? 1 : 0;
+}
+
+int32_t CDrawSolid::PickLine(f3dLine* line, int32_t allowSelected)
+{
+    const int32_t remembered = m_operType;
+    SetOperType(DRAW_OPER_PICK_PROPERTIES);
+    m_pickFilter = kKindLines;
+    m_modalPick = 1;
+    PickEvents() = PickEventFlags();
+    m_pickSelectedToo = allowSelected;
+    if (!WaitForClick()) {
+        SetOperType(DRAW_OPER_DEFAULT);
+        m_pickSelectedToo = m_modalPick = 0;
+        return 0;
+    }
+    m_pickFilter = kKindLines;
+    SetOperType(remembered);
+    m_pickSelectedToo = m_modalPick = 0;
+    int32_t type = 0;
+    fAtom* e = HitTest(m_mouse.x, m_mouse.y, &type);
+    if (!e || type != ATOM_LINE)
+        return 0;
+    const auto* found = static_cast<const f3dLine*>(e);
+    const int32_t id = FireResolvePickedId(found->id);
+    if (line) {
+        line->atom_type = found->atom_type;
+        line->id = id;
+        line->startPt = found->startPt;
+        line->endPt = found->endPt;
+    }
+    return 1;
+}
 
 int32_t CDrawSolid::SnapPerpCursor(f3dPoint* foot, const f3dLine* line)
 {

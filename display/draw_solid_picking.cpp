@@ -1,0 +1,428 @@
+// Picking: the entity under the cursor, clicks of the pick operations and shapes, the line,
+// rectangle and polygon fences, the end of an operation and the notices posted to the host.
+// The host shows finished frames only, so hover highlights and rubber bands are not drawn on the
+// window; the hover state and its cursors are kept all the same.
+#include "display/draw_solid.h"
+
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/plane2d.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+f2dPoint Pt(const WindowPoint& p) { return f2dPoint(p.x, p.y); }
+
+// Nonzero winding rule of a closed polygon of window points.
+bool InsideWinding(const std::vector<WindowPoint>& poly, double x, double y)
+{
+    int winding = 0;
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const WindowPoint& a = poly[i];
+        const WindowPoint& b = poly[(i + 1) % n];
+        const double cross = double(b.x - a.x) * (y - a.y) - (x - a.x) * double(b.y - a.y);
+        if (a.y <= y) {
+            if (b.y > y && cross > 0)
+                ++winding;
+        } else if (b.y <= y && cross < 0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+// The pick test of one entity of a kind at a window point: points within twice the aperture,
+// the others within the aperture. depth: larger is nearer the viewer.
+bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, double* depth, double* dist)
+{
+    const f2dPoint at(x, y);
+    const double aperture = s.PickAperture();
+    *dist = std::numeric_limits<double>::max();
+    switch (kind) {
+    case ATOM_POINT: {
+        f2dPoint p;
+        *depth = s.PointToScreen(static_cast<const f3dPoint*>(e), &p);
+        return Snap2dPnt(at, p, 2 * aperture, *dist) != 0;
+    }
+    case ATOM_LINE: {
+        f2dLine l;
+        *depth = s.LineToScreen(static_cast<const f3dLine*>(e), &l);
+        return Snap2dLine(at, l, aperture, *dist) != 0;
+    }
+    case ATOM_CIRCLE: {
+        f2dCircle c;
+        *depth = s.CircleToScreen(static_cast<const f3dCircle*>(e), &c);
+        c.radius /= s.Scale(); // pixels
+        return Snap2dCircle(at, c, aperture, *dist) != 0;
+    }
+    case ATOM_RECT: {
+        const auto* r = static_cast<const f3dRect*>(e);
+        f2dRect rect;
+        const double d1 = s.PointToScreen(&r->startPt, &rect.startPt);
+        const double d2 = s.PointToScreen(&r->endPt, &rect.endPt);
+        *depth = std::max(d1, d2);
+        return Snap2dRect(at, rect, aperture, *dist) != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CDrawSolid::PickEventFlags& CDrawSolid::PickEvents()
+{
+    static PickEventFlags events;
+    return events;
+}
+
+bool CDrawSolid::EntityCheck(int32_t x, int32_t y, const fAtom* entity, int32_t typeCode)
+{
+    double depth = 0, dist = 0;
+    return entity && Probe(*this, x, y, entity, typeCode, &depth, &dist);
+}
+
+fAtom* CDrawSolid::HitTest(int32_t x, int32_t y, int32_t* typeCode)
+{
+    if (m_hover) {
+        if (typeCode)
+            *typeCode = m_hoverType;
+        return m_hoverEntity;
+    }
+    double bestDepth = 0, bestDist = m_aperture + 1;
+    fAtom* found = nullptr;
+    int32_t foundType = 0;
+    auto search = [&](auto& list, int32_t kind, int32_t bit) {
+        if (found || !(m_pickFilter & bit))
+            return;
+        for (auto* e = list.GetFirst(); e; e = list.GetNext()) {
+            if (e->state && !m_pickSelectedToo)
+                continue;
+            double depth = 0, dist = 0;
+            if (!Probe(*this, x, y, e, kind, &depth, &dist))
+                continue;
+            // The first hit is a candidate even at the middle depth and beyond the aperture (a
+            // point is picked up to twice the aperture away); later ones win by depth, then by
+            // distance on the window.
+            if (!found || depth > bestDepth || dist < bestDist) {
+                found = e;
+                foundType = kind;
+                bestDepth = depth;
+                bestDist = dist;
+            }
+        }
+    };
+    CDrawBuffer& b = m_store.buffer;
+    search(b.ptList, ATOM_POINT, 1);
+    search(b.lineList, ATOM_LINE, 2);
+    search(b.circleList, ATOM_CIRCLE, 4);
+    search(b.rectList, ATOM_RECT, 8);
+    if (typeCode)
+        *typeCode = foundType;
+    return found;
+}
+
+void CDrawSolid::PostPick(int32_t id, int32_t typeCode)
+{
+    m_buttonDown = 0;
+    if (m_host)
+        m_host->PostMessage(WM_DRAW_PICKED, static_cast<uintptr_t>(static_cast<uint32_t>(id)), typeCode);
+}
+
+void CDrawSolid::UpdateHover(int32_t x, int32_t y)
+{
+    if (m_hover) {
+        if (!EntityCheck(x, y, m_hoverEntity, m_hoverType)) {
+            m_hoverEntity = nullptr;
+            m_hover = 0;
+            ShowCursor(m_savedCursor);
+        }
+        return;
+    }
+    int32_t type = 0;
+    fAtom* e = HitTest(x, y, &type);
+    if (!e)
+        return;
+    m_hoverEntity = e;
+    m_hoverType = type;
+    m_hover = 1;
+    m_savedCursor = m_currentCursor;
+    switch (type) {
+    case ATOM_POINT: ShowCursor(DRAW_CURSOR_HOVER_POINT); break;
+    case ATOM_LINE: ShowCursor(DRAW_CURSOR_HOVER_LINE); break;
+    case ATOM_CIRCLE: ShowCursor(DRAW_CURSOR_HOVER_CIRCLE); break;
+    default: ShowCursor(DRAW_CURSOR_HOVER_RECT); break;
+    }
+}
+
+void CDrawSolid::FirstClick(int32_t x, int32_t y)
+{
+    m_clickPoints.assign(1, {x, y});
+    ++m_clickCount;
+    if (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_DEFAULT) {
+        int32_t type = 0;
+        if (fAtom* e = HitTest(x, y, &type)) {
+            m_currentCursor = m_hover ? m_savedCursor : DRAW_CURSOR_SELECT;
+            e->state = 1;
+            m_lastPicked = e;
+            m_lastPickedType = type;
+            int32_t id = e->id;
+            if (type == ATOM_LINE && m_operType == DRAW_OPER_PICK_PROPERTIES)
+                id = FireResolvePickedId(id);
+            PostPick(id, type);
+            Invalidate();
+        }
+        m_clickPoints.clear();
+        m_clickCount = 0;
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POINT) {
+        CompleteShape();
+        m_clickPoints.clear();
+        m_clickCount = 0;
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POINT_ENTITY) {
+        int32_t type = 0;
+        fAtom* e = HitTest(x, y, &type);
+        m_lastPicked = e;
+        if (!e || type != ATOM_POINT) {
+            PostPick(0, 100);
+        } else {
+            e->state = 1;
+            PostPick(e->id, ATOM_POINT);
+        }
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POLYGON) {
+        m_store.fencePts.Empty();
+        m_store.fencePts.append(WorldAt(x, y, 0.5));
+    }
+}
+
+void CDrawSolid::NextClick(int32_t x, int32_t y)
+{
+    m_clickPoints.resize(static_cast<size_t>(m_clickCount) + 1);
+    m_clickPoints[m_clickCount++] = {x, y};
+    const WindowPoint first = m_clickPoints[0];
+    auto done = [&] {
+        m_clickPoints.clear();
+        m_clickCount = 0;
+    };
+    if (m_operType == DRAW_OPER_ZOOM_WINDOW) {
+        ZoomWindow(first.x, first.y, x, y);
+        done();
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE &&
+               (m_pickShape == DRAW_SHAPE_LINE || m_pickShape == DRAW_SHAPE_POINT_ENTITY)) {
+        int32_t type = 0;
+        fAtom* e = HitTest(x, y, &type);
+        if (e && type == ATOM_POINT)
+            PostPick(e->id, 0);
+        else
+            PostPick(0, 0);
+        CompleteShape();
+        m_lastPicked = e;
+        m_lastPickedType = type;
+        done();
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE &&
+               (m_pickShape == DRAW_SHAPE_CIRCLE || m_pickShape == DRAW_SHAPE_RECT)) {
+        CompleteShape();
+        m_lastPicked = nullptr;
+        done();
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POLYGON) {
+        m_store.fencePts.append(WorldAt(x, y, 0.5));
+        Invalidate();
+    } else if (m_operType == DRAW_OPER_BITMAP_WINDOW) {
+        done();
+        FireOnExportWindow(std::min(first.x, x), std::min(first.y, y), std::max(first.x, x), std::max(first.y, y));
+    }
+}
+
+void CDrawSolid::CompleteShape()
+{
+    if (m_clickPoints.empty())
+        return;
+    const WindowPoint first = m_clickPoints[0];
+    CDrawBuffer& b = m_store.buffer;
+    switch (m_pickShape) {
+    case DRAW_SHAPE_POINT:
+        if (m_shapeMode)
+            b.ptList.Append(WorldAt(first.x, first.y, 0.5));
+        break;
+    case DRAW_SHAPE_LINE:
+        if (m_shapeMode) {
+            f3dLine line;
+            line.startPt = WorldAt(first.x, first.y, 0.5);
+            line.endPt = WorldAt(m_mouse.x, m_mouse.y, 0.5);
+            b.lineList.Append(line);
+        } else {
+            const int32_t n = LineFence(first, m_mouse);
+            if (m_host)
+                m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
+        }
+        break;
+    case DRAW_SHAPE_CIRCLE:
+        if (m_shapeMode) {
+            f3dCircle circle;
+            circle.centre = WorldAt(first.x, first.y, 0.5);
+            circle.radius = std::hypot(m_mouse.x - first.x, m_mouse.y - first.y) * m_scale;
+            b.circleList.Append(circle); // the normal stays zero
+        }
+        break;
+    case DRAW_SHAPE_RECT:
+        if (m_shapeMode) {
+            f3dRect rect;
+            rect.startPt = WorldAt(first.x, first.y, 0.5);
+            rect.endPt = WorldAt(m_mouse.x, m_mouse.y, 0.5);
+            b.rectList.Append(rect);
+        } else {
+            const int32_t n = RectFence(first, m_mouse);
+            if (m_host)
+                m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
+        }
+        break;
+    case DRAW_SHAPE_POINT_ENTITY:
+        if (m_store.ClearSelection() > 0)
+            Invalidate();
+        m_lastPicked = nullptr;
+        break;
+    default:
+        break;
+    }
+    ShowCursor(m_savedCursor);
+    Invalidate();
+}
+
+int32_t CDrawSolid::LineFence(const WindowPoint& a, const WindowPoint& b)
+{
+    m_fenceIds.clear();
+    f2dLine fence;
+    fence.startPt = Pt(a);
+    fence.endPt = Pt(b);
+    CDrawBuffer& buf = m_store.buffer;
+    // The fences compare the whole filter: all kinds, or exactly one.
+    if (m_pickFilter == -1 || m_pickFilter == 2)
+        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+            f2dLine projected;
+            LineToScreen(l, &projected);
+            double x = 0, y = 0;
+            if (Int2dll(fence, projected, x, y) > 0) {
+                l->state = 1;
+                m_fenceIds.push_back(l->id);
+            }
+        }
+    if (m_pickFilter == -1 || m_pickFilter == 4)
+        for (f3dCircle* c = buf.circleList.GetFirst(); c; c = buf.circleList.GetNext()) {
+            f2dCircle projected;
+            CircleToScreen(c, &projected);
+            projected.radius /= m_scale;
+            double x1, y1, x2, y2;
+            if (Int2dlc(fence, projected, x1, y1, x2, y2) > 0) {
+                c->state = 1;
+                m_fenceIds.push_back(c->id);
+            }
+        }
+    return static_cast<int32_t>(m_fenceIds.size());
+}
+
+int32_t CDrawSolid::RectFence(const WindowPoint& c1, const WindowPoint& c2)
+{
+    m_fenceIds.clear();
+    f2dRect rect;
+    rect.SetRect(Pt(c1), Pt(c2));
+    rect.NormalizeRect();
+    CDrawBuffer& buf = m_store.buffer;
+    auto catchIt = [&](fAtom* e) {
+        e->state = 1;
+        m_fenceIds.push_back(e->id);
+    };
+    if (m_pickFilter == -1 || m_pickFilter == 1)
+        for (f3dPoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
+            f2dPoint q;
+            PointToScreen(p, &q);
+            if (rect.PtInRect(q))
+                catchIt(p);
+        }
+    if (m_pickFilter == -1 || m_pickFilter == 2)
+        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+            f2dLine q;
+            LineToScreen(l, &q);
+            const bool inside = rect.PtInRect(q.startPt) && rect.PtInRect(q.endPt);
+            // Dragged to the right: wholly inside; to the left: crossing the outline as well.
+            if ((c1.x < c2.x && inside) || (c1.x > c2.x && (rect.IntersWithLine(q) || inside)))
+                catchIt(l);
+        }
+    if (m_pickFilter == -1 || m_pickFilter == 4)
+        for (f3dCircle* c = buf.circleList.GetFirst(); c; c = buf.circleList.GetNext()) {
+            if (c->state)
+                continue;
+            f2dCircle q;
+            CircleToScreen(c, &q);
+            if (rect.PtInRect(q.centre))
+                catchIt(c);
+        }
+    if (m_pickFilter == -1 || m_pickFilter == 8)
+        for (f3dRect* r = buf.rectList.GetFirst(); r; r = buf.rectList.GetNext()) {
+            if (r->state)
+                continue;
+            f2dPoint q;
+            PointToScreen(&r->startPt, &q);
+            if (rect.PtInRect(q))
+                catchIt(r);
+        }
+    return static_cast<int32_t>(m_fenceIds.size());
+}
+
+int32_t CDrawSolid::PolygonFence()
+{
+    if (m_clickPoints.size() < 3)
+        return 0;
+    m_fenceIds.clear();
+    CDrawBuffer& buf = m_store.buffer;
+    if (m_pickFilter == -1 || m_pickFilter == 1)
+        for (f3dPoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
+            f2dPoint q;
+            PointToScreen(p, &q);
+            if (InsideWinding(m_clickPoints, std::trunc(q.x), std::trunc(q.y))) {
+                p->state = 1;
+                m_fenceIds.push_back(p->id);
+            }
+        }
+    if (m_pickFilter == -1 || m_pickFilter == 2)
+        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+            f2dLine q;
+            LineToScreen(l, &q);
+            if (InsideWinding(m_clickPoints, q.startPt.x, q.startPt.y) &&
+                InsideWinding(m_clickPoints, q.endPt.x, q.endPt.y)) {
+                l->state = 1;
+                m_fenceIds.push_back(l->id);
+            }
+        }
+    return static_cast<int32_t>(m_fenceIds.size());
+}
+
+void CDrawSolid::EndOperation()
+{
+    if (m_hover)
+        m_savedCursor = DRAW_CURSOR_SELECT;
+    ShowCursor(DRAW_CURSOR_SELECT);
+    if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POLYGON && !m_shapeMode) {
+        const int32_t n = PolygonFence();
+        if (n > 0 && m_host)
+            m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
+        m_store.fencePts.Empty();
+    }
+    m_clickPoints.clear();
+    m_clickCount = 0;
+    m_pickShape = DRAW_SHAPE_NONE;
+    m_operType = DRAW_OPER_DEFAULT;
+    m_pickFilter = -1;
+}
+
+bool CDrawSolid::WaitForClick()
+{
+    PickEventFlags& ev = PickEvents();
+    for (;;) {
+        if (ev.click)
+            return true;
+        if (ev.cancel || ev.escape || !m_host)
+            return false;
+        m_host->ProcessEvents();
+    }
+}

@@ -1,0 +1,264 @@
+// Picking through the server object: clicks, the aperture and tie-breaks, fences and their
+// notices, shapes added as entities, the hover cursor and the modal picks.
+#include "server_test_host.h"
+
+#include <functional>
+
+using namespace servertest;
+
+namespace {
+
+// A host whose event loop runs a scripted action (the user's click) when a modal pick waits.
+class ScriptedHost : public TestHost {
+public:
+    using TestHost::TestHost;
+    void ProcessEvents() override
+    {
+        ++pumped;
+        if (pumped > 100)
+            throw std::runtime_error("modal pick never ended");
+        if (action) {
+            auto run = std::move(action);
+            action = nullptr;
+            run();
+        }
+    }
+    std::function<void()> action;
+    int pumped = 0;
+};
+
+struct HostHolder {
+    ScriptedHost host{400, 400};
+};
+
+// A 400 × 400 window showing world 0 .. 100 in x and y: world (x, y) is pixel (4x, 400 − 4y).
+struct PickServer : HostHolder, Server {
+    PickServer()
+    {
+        setup->Init(&host);
+        entities->InitDisplay();
+        entities->AddPointXyz(0, 0, 0, 0x100); // corners that fix the scope
+        entities->AddPointXyz(100, 100, 0, 0x101);
+        operate->ZoomAll(1.0);
+        entities->Render();
+    }
+    void Click(int x, int y)
+    {
+        operate->OnLButtonDown(x, y);
+        operate->OnLButtonUp(x, y);
+    }
+    std::vector<Posted> Picks() const
+    {
+        std::vector<Posted> out;
+        for (const Posted& p : host.posted)
+            if (p.message == WM_DRAW_PICKED || p.message == WM_DRAW_FENCED)
+                out.push_back(p);
+        return out;
+    }
+};
+
+TEST(ServerPicking, AClickPicksAndReportsThePoint)
+{
+    PickServer s;
+    s.entities->AddPointXyz(50, 50, 0, 0x20);
+    s.Click(205, 203); // 5.8 pixels away: within twice the aperture
+    auto picks = s.Picks();
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].message, WM_DRAW_PICKED);
+    EXPECT_EQ(picks[0].wParam, 0x20u);
+    EXPECT_EQ(picks[0].lParam, 0);
+    ASSERT_NE(s.pick->GetLastPicked(), nullptr);
+    EXPECT_EQ(s.pick->GetLastPicked()->id, 0x20);
+    EXPECT_EQ(s.pick->GetLastPicked()->state, 1);
+    // Selected entities are passed over by ordinary clicks; nothing under the cursor posts nothing.
+    s.Click(200, 200);
+    s.Click(300, 300);
+    EXPECT_EQ(s.Picks().size(), 1u);
+}
+
+TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
+{
+    PickServer s;
+    s.entities->AddLineXyz(0, 50, 0, 100, 50, 0, 0x30); // pixel row 200
+    s.entities->AddPointXyz(50, 51, 0, 0x31);           // pixel (200, 196)
+    s.Click(200, 199); // the line is nearer, but points are searched first
+    ASSERT_EQ(s.Picks().size(), 1u);
+    EXPECT_EQ(s.Picks()[0].wParam, 0x31u);
+    s.entities->ClearSelection();
+    s.host.posted.clear();
+    s.Click(300, 205); // 5 pixels from the line: beyond the aperture of 4
+    EXPECT_TRUE(s.Picks().empty());
+    s.Click(300, 203);
+    ASSERT_EQ(s.Picks().size(), 1u);
+    EXPECT_EQ(s.Picks()[0].wParam, 0x30u);
+    EXPECT_EQ(s.Picks()[0].lParam, 1);
+}
+
+TEST(ServerPicking, PickForPropertiesLetsTheHostResolveALine)
+{
+    PickServer s;
+    s.entities->AddLineXyz(0, 50, 0, 100, 50, 0, 0x40);
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(s.setup.As(IID_IConnectionPointContainer, &container), S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(IID_IDrawEvents, point.Put()), S_OK);
+    EventSink sink;
+    sink.answer = 0x41; // the sub-angle the user chose
+    uint32_t cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    s.setup->SetOperType(DRAW_OPER_PICK_PROPERTIES);
+    s.Click(100, 200);
+    ASSERT_EQ(s.Picks().size(), 1u);
+    EXPECT_EQ(s.Picks()[0].wParam, 0x41u);
+    EXPECT_EQ(sink.resolved, std::vector<int32_t>{0x40});
+    point->Unadvise(cookie);
+}
+
+TEST(ServerPicking, RectangleFencesByDragDirection)
+{
+    // Line a lies wholly inside pixels (100..300, 100..300); line b crosses its outline.
+    struct {
+        int x1, y1, x2, y2;
+        std::vector<int32_t> caught;
+    } cases[] = {
+        {100, 100, 300, 300, {0x102, 0x50}},        // to the right: wholly inside only
+        {300, 300, 100, 100, {0x102, 0x50, 0x51}},  // to the left: crossing too
+        {100, 100, 100, 300, {}},                   // equal x: no line (and no width for points)
+    };
+    for (const auto& c : cases) {
+        PickServer s;
+        s.entities->AddPointXyz(50, 50, 0, 0x102);
+        s.entities->AddLineXyz(40, 40, 0, 60, 60, 0, 0x50);
+        s.entities->AddLineXyz(50, 50, 0, 90, 50, 0, 0x51);
+        s.setup->SetPickMode(DRAW_SHAPE_RECT);
+        s.Click(c.x1, c.y1);
+        s.operate->OnMouseMove(c.x2, c.y2, 0);
+        s.Click(c.x2, c.y2);
+        auto picks = s.Picks();
+        ASSERT_EQ(picks.size(), 1u);
+        EXPECT_EQ(picks[0].message, WM_DRAW_FENCED);
+        EXPECT_EQ(picks[0].wParam, c.caught.size());
+        std::vector<int32_t> ids(c.caught.size() + 1, -1);
+        EXPECT_EQ(s.pick->GetFenceIds(ids.data(), static_cast<int32_t>(ids.size())),
+                  static_cast<int32_t>(c.caught.size()));
+        ids.pop_back();
+        EXPECT_EQ(ids, c.caught);
+    }
+}
+
+TEST(ServerPicking, LineFenceComparesTheWholeFilter)
+{
+    for (int32_t filter : {-1, 3}) {
+        PickServer s;
+        s.entities->AddLineXyz(50, 0, 0, 50, 100, 0, 0x60);
+        s.setup->SetPickMode(DRAW_SHAPE_LINE);
+        s.pick->SetPickFilter(filter);
+        s.Click(100, 200);
+        s.Click(300, 200);
+        // The second click reports the point entity under it (none: 0), then the fence its catch,
+        // also when it caught nothing.
+        auto picks = s.Picks();
+        ASSERT_EQ(picks.size(), 2u) << filter;
+        EXPECT_EQ(picks[0].message, WM_DRAW_PICKED);
+        EXPECT_EQ(picks[0].wParam, 0u);
+        EXPECT_EQ(picks[1].message, WM_DRAW_FENCED);
+        EXPECT_EQ(picks[1].wParam, filter == -1 ? 1u : 0u);
+    }
+}
+
+TEST(ServerPicking, PolygonFenceNeedsThreeClicks)
+{
+    PickServer s;
+    s.entities->AddPointXyz(50, 50, 0, 0x70);
+    s.setup->SetPickMode(DRAW_SHAPE_POLYGON);
+    s.Click(100, 100);
+    s.Click(300, 100);
+    s.setup->SetOperType(DRAW_OPER_DEFAULT); // two clicks: nothing caught, nothing posted
+    EXPECT_TRUE(s.Picks().empty());
+
+    s.setup->SetPickMode(DRAW_SHAPE_POLYGON);
+    s.Click(100, 100);
+    s.Click(300, 100);
+    s.Click(200, 350);
+    s.setup->SetOperType(DRAW_OPER_DEFAULT); // ends the operation: the fence is reported
+    auto picks = s.Picks();
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].message, WM_DRAW_FENCED);
+    EXPECT_EQ(picks[0].wParam, 1u);
+    EXPECT_EQ(s.setup->GetPickMode(), DRAW_SHAPE_NONE);
+}
+
+TEST(ServerPicking, ShapesAreAddedAsEntitiesInShapeMode)
+{
+    PickServer s;
+    s.setup->SetShapeMode(1);
+    s.setup->SetPickMode(DRAW_SHAPE_LINE);
+    s.Click(40, 360);
+    s.Click(360, 40);
+    const CDrawBuffer& b = s.Object().Store().buffer;
+    ASSERT_EQ(b.lineList.GetNodeNum(), 1);
+    EXPECT_NEAR(b.lineList.GetByIndex(0)->startPt.x, 10, 1e-3);
+    EXPECT_NEAR(b.lineList.GetByIndex(0)->endPt.y, 90, 1e-3);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->id, 0);
+    // The second click reports the point entity under it (none here).
+    ASSERT_EQ(s.Picks().size(), 1u);
+    EXPECT_EQ(s.Picks()[0].wParam, 0u);
+}
+
+TEST(ServerPicking, PointEntityPickReportsMissesWithTypeCode100)
+{
+    PickServer s;
+    s.setup->SetPickMode(DRAW_SHAPE_POINT_ENTITY);
+    s.Click(300, 300);
+    auto picks = s.Picks();
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(picks[0].wParam, 0u);
+    EXPECT_EQ(picks[0].lParam, 100);
+}
+
+TEST(ServerPicking, HoverShowsTheKindsCursorAndThePoint)
+{
+    PickServer s;
+    s.entities->AddPointXyz(50, 50, 0, 0x80);
+    s.operate->OnMouseMove(201, 201, 0);
+    EXPECT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_HOVER_POINT);
+    f3dPoint hovered;
+    ASSERT_EQ(s.operate->GetHoverPoint(&hovered), 1);
+    EXPECT_EQ(hovered.id, 0x80);
+    s.operate->OnMouseMove(300, 300, 0);
+    EXPECT_EQ(s.operate->GetHoverPoint(&hovered), 0);
+    EXPECT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_SELECT);
+}
+
+TEST(ServerPicking, ModalPicksWaitForTheUser)
+{
+    PickServer s;
+    s.entities->AddPointXyz(50, 50, 0, 0x90);
+    s.entities->AddLineXyz(0, 25, 0, 100, 25, 0, 0x91);
+    s.setup->SetOperType(DRAW_OPER_ROTATE);
+
+    fAtom* got = nullptr;
+    s.host.action = [&] { s.operate->OnLButtonDown(200, 200); };
+    ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->id, 0x90);
+    EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_ROTATE); // put back
+    EXPECT_TRUE(s.Picks().empty());                     // a modal click posts nothing
+
+    f3dLine line;
+    s.host.action = [&] { s.operate->OnLButtonDown(150, 300); };
+    ASSERT_EQ(s.pick->PickLine(&line, 0), 1);
+    EXPECT_EQ(line.id, 0x91);
+    EXPECT_NEAR(line.endPt.x, 100, 1e-9);
+
+    // A click beside everything: FALSE, the operation put back.
+    s.host.action = [&] { s.operate->OnLButtonDown(390, 10); };
+    EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
+    EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_ROTATE);
+    // A right click abandons: FALSE and the default selection.
+    s.host.action = [&] { s.operate->CancelOperation(0, 0); };
+    EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
+    EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_DEFAULT);
+}
+
+} // namespace
