@@ -40,6 +40,8 @@ HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
         NextClick(x, y);
     else
         FirstClick(x, y);
+    if (!m_hover)
+        ShowCursor(m_currentCursor);
     return S_OK;
 }
 
@@ -47,8 +49,9 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
 {
     m_mouse = {x, y};
     const bool middle = flags != -1 && (flags & kMiddleButton);
-    if (middle)
-        ShowCursor(DRAW_CURSOR_PAN);
+    // The pan cursor is only shown: the operation's own cursor stays the current one.
+    if (middle && m_host)
+        m_host->SetCursor(DRAW_CURSOR_PAN);
     else if (flags != -1)
         ShowCursor(m_currentCursor);
 
