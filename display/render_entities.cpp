@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -193,8 +194,10 @@ void DrawMarks(const CFrameView& view, CEntityStore& store)
     glColor3f(1.0f, 0.0f, 0.0f);
     CEntityList<CMark>& marks = store.buffer.markList;
     for (CMark* mark = marks.GetFirst(); mark; mark = marks.GetNext()) {
-        // Truncated, as the half-size is a whole number of world units.
-        mark->CreateMark(static_cast<int>(mark->size * view.scale), f2dPoint(mark->pos.x, mark->pos.y));
+        // Truncated, as the half-size is a whole number of world units (kept within int, since a
+        // wild scale must not turn into an undefined conversion).
+        const double half = std::clamp(mark->size * view.scale, -1e9, 1e9);
+        mark->CreateMark(static_cast<int>(half), f2dPoint(mark->pos.x, mark->pos.y));
         if (mark->kind != MARK_SQUARE && mark->kind != MARK_CROSS)
             continue;
         glBegin(GL_LINES);
