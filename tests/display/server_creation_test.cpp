@@ -66,6 +66,22 @@ TEST(ServerComponent, RegistersAndIsCreatedByProgId)
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
+TEST(ServerComponent, UnusedLibrariesAreLetGoAndLoadedAgain)
+{
+    ASSERT_EQ(DllRegisterServer(), S_OK);
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(CoGetClassObject(CLSID_DrawSolid, CLSCTX_INPROC_SERVER, IID_IClassFactory, factory.PutVoid()), S_OK);
+    factory->LockServer(true);
+    EXPECT_EQ(CoFreeUnusedLibraries(), 0); // locked
+    factory->LockServer(false);
+    factory.Reset();
+    EXPECT_EQ(CoFreeUnusedLibraries(), 1);
+    EXPECT_EQ(CoFreeUnusedLibraries(), 0);
+    ComPtr<IDrawSetup> setup;
+    ASSERT_EQ(CoCreateInstance(CLSID_DrawSolid, nullptr, CLSCTX_INPROC_SERVER, IID_IDrawSetup, setup.PutVoid()), S_OK);
+    EXPECT_EQ(setup->GetOperType(), DRAW_OPER_DEFAULT);
+}
+
 TEST(ServerComponent, TheHostTellsAMissingClassFromAMissingLibrary)
 {
     CLSID clsid;
