@@ -6,6 +6,7 @@
 #include "model/tower.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,23 @@ void FillGauges(int32_t gauge[4], double wingWide)
         gauge[2] = zj.g2;
         gauge[3] = zj.g3;
     }
+}
+
+// The sub-angles of a combined angle that the tower finds. Only plain angles qualify: a slot
+// naming a bent or combined angle (or the combined angle itself) would make the calls that pass
+// down to the sub-angles recurse without end.
+std::vector<CJgPart*> SonJgs(const CJgPart& jg)
+{
+    std::vector<CJgPart*> sons;
+    CTower* tower = CTower::GetCurTower();
+    if (!(jg.classFlags & JG_CLASS_GROUP) || !tower)
+        return sons;
+    for (uint32_t h : jg.sonJgHandle) {
+        CRodPart* rod = tower->FromRodHandle(h);
+        if (rod && rod != &jg && !(rod->classFlags & (JG_CLASS_BENT | JG_CLASS_GROUP)))
+            sons.push_back(static_cast<CJgPart*>(rod));
+    }
+    return sons;
 }
 
 } // namespace
@@ -213,38 +231,24 @@ void CJgPart::SetEndPos(const f3dPoint& pos)
     SetModified();
 }
 
-int CJgPart::SetStartOddment(double value, int /*shiftBolts*/)
+int CJgPart::SetStartOddment(double value, int shiftBolts)
 {
     if (startLocked && startBent)
         return 0;
     if (std::fabs(value - startOddment) > kOddmentModifyTolerance)
         SetModified();
-    if (classFlags & JG_CLASS_GROUP) {
-        if (CTower* tower = CTower::GetCurTower()) {
-            for (uint32_t h : sonJgHandle) {
-                CRodPart* rod = tower->FromRodHandle(h);
-                if (rod && rod != this && !(rod->classFlags & JG_CLASS_BENT))
-                    static_cast<CJgPart*>(rod)->SetStartOddment(value);
-            }
-        }
-    }
+    for (CJgPart* son : SonJgs(*this))
+        son->SetStartOddment(value, shiftBolts);
     startOddment = value;
     return 1;
 }
 
-int CJgPart::SetEndOddment(double value, int /*shiftBolts*/)
+int CJgPart::SetEndOddment(double value, int shiftBolts)
 {
     if (endLocked && endBent)
         return 0;
-    if (classFlags & JG_CLASS_GROUP) {
-        if (CTower* tower = CTower::GetCurTower()) {
-            for (uint32_t h : sonJgHandle) {
-                CRodPart* rod = tower->FromRodHandle(h);
-                if (rod && rod != this && !(rod->classFlags & JG_CLASS_BENT))
-                    static_cast<CJgPart*>(rod)->SetEndOddment(value);
-            }
-        }
-    }
+    for (CJgPart* son : SonJgs(*this))
+        son->SetEndOddment(value, shiftBolts);
     if (std::fabs(value - endOddment) > kOddmentModifyTolerance)
         SetModified();
     endOddment = value;

@@ -183,6 +183,19 @@ TEST(JgPart, CombinedAngleOddmentReachesItsSubAngles)
     }
 }
 
+TEST(JgPart, CombinedAngleSlotsNamingCombinedAnglesDoNotRecurse)
+{
+    CTower tower;
+    CGroupJgPart* a = tower.GroupJg.Add(true);
+    CGroupJgPart* b = tower.GroupJg.Add(true);
+    a->sonJgHandle[0] = b->handle;
+    a->sonJgHandle[1] = a->handle;
+    b->sonJgHandle[0] = a->handle;
+    EXPECT_EQ(a->SetStartOddment(10), 1);
+    EXPECT_EQ(a->SetEndOddment(10), 1);
+    EXPECT_DOUBLE_EQ(b->startOddment, 0);
+}
+
 TEST(JgPart, EndPointsRespectLocks)
 {
     CTower tower;
