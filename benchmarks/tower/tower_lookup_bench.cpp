@@ -84,6 +84,6 @@ void BM_BuildAndEmpty(benchmark::State& state)
         big.tower->Empty();
     }
 }
-BENCHMARK(BM_BuildAndEmpty)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndEmpty)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
