@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -89,8 +90,12 @@ EGLDisplay SharedDisplay()
 }
 
 // Whether the EGL display can make a context current without any surface and without a config.
+// VEK_GL_PBUFFER=1 in the environment takes the pbuffer way regardless (to diagnose a driver).
 bool CanGoSurfaceless(EGLDisplay display)
 {
+    const char* force = std::getenv("VEK_GL_PBUFFER");
+    if (force && std::strcmp(force, "1") == 0)
+        return false;
     const char* exts = eglQueryString(display, EGL_EXTENSIONS);
     return HasExtension(exts, "EGL_KHR_surfaceless_context") &&
            (HasExtension(exts, "EGL_KHR_no_config_context") || HasExtension(exts, "EGL_MESA_configless_context"));

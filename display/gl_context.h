@@ -6,7 +6,10 @@
 
 class IHostWindow;
 
-// One rendering context with its own frame buffer object (RGBA8 colour, 24-bit depth).
+// One rendering context with its own frame buffer object (RGBA8 colour, 24-bit depth). The EGL
+// display is Mesa's surfaceless platform when there is one, else the default display; where the
+// display cannot make a context current without a surface (or VEK_GL_PBUFFER=1 is set), the
+// context gets a 1 × 1 pbuffer and still draws into its frame buffer object.
 // The context is a compatibility-profile OpenGL context, so fixed-function drawing, display lists
 // and GLU work as they do on a window. Nothing here throws: a failed set-up is shown through the
 // message hook once and leaves the context invalid, and every later call then does nothing.

@@ -203,3 +203,21 @@ TEST(GlContext, MakeCurrentFromAnotherThread)
     EXPECT_TRUE(presented);
     EXPECT_EQ(host.Pixel(2, 2), 0x00FF00u);
 }
+
+// The way for displays without surfaceless contexts: a 1 × 1 pbuffer carries the context, and the
+// frame buffer object still has the host's size.
+TEST(GlContext, PbufferWayDrawsTheSame)
+{
+    setenv("VEK_GL_PBUFFER", "1", 1);
+    TestHost host(20, 10);
+    CGlContext context;
+    bool created = context.Create(&host);
+    unsetenv("VEK_GL_PBUFFER");
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(context.MakeCurrent());
+    ClearTo(1, 1, 0);
+    ASSERT_TRUE(context.Swap());
+    EXPECT_EQ(host.frameWidth, 20);
+    EXPECT_EQ(host.frameHeight, 10);
+    EXPECT_EQ(host.Pixel(19, 9), 0x00FFFFu);
+}
