@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -282,4 +284,44 @@ TEST_F(RenderSolidsTest, ExceptionFromTheHostCallbackIsShownAndTheListStillEnds)
     // The list is closed: a frame calls it without error and draws.
     Frame();
     EXPECT_EQ(host.presented, 1);
+}
+
+TEST(DisplayList, EndClosesOnlyItsOwnListAndCallMayBracketTheState)
+{
+    TestHost host(8, 8);
+    CRenderer renderer;
+    ASSERT_TRUE(renderer.Init(&host));
+    CDisplayList a, b;
+    a.Call(); // never compiled: nothing happens
+    a.Begin();
+    ASSERT_NE(a.name, 0u);
+    glColor3f(0.25f, 0.5f, 0.75f);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslated(5, 0, 0);
+    b.End(); // not the list being compiled
+    GLint index = 0;
+    glGetIntegerv(GL_LIST_INDEX, &index);
+    EXPECT_EQ(static_cast<uint32_t>(index), a.name);
+    a.End();
+    glGetIntegerv(GL_LIST_INDEX, &index);
+    EXPECT_EQ(index, 0);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1, 1, 1);
+    a.pushAttributes = 1;
+    a.Call();
+    GLdouble m[16];
+    GLfloat colour[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_DOUBLE_EQ(m[12], 0.0);
+    EXPECT_FLOAT_EQ(colour[0], 1.0f);
+    a.pushAttributes = 0;
+    a.Call();
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_DOUBLE_EQ(m[12], 5.0);
+    EXPECT_FLOAT_EQ(colour[0], 0.25f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
