@@ -1,4 +1,5 @@
-// The drawing buffer: five lists of wireframe entities, shared by the display server's entity store and the foot-plate designer's preview.
+// The drawing buffer: five lists of wireframe entities, shared by the display server's entity store and the
+// foot-plate designer's preview.
 #pragma once
 
 #include "display/entity_list.h"

@@ -1,4 +1,5 @@
-// Element list of the display server's entities: a doubly linked list that owns its records, walked with one cursor that a small stack can save.
+// Element list of the display server's entities: a doubly linked list that owns its records, walked with one
+// cursor that a small stack can save.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,7 @@
 //
 // Invariants: head is null exactly when count is 0; head->prev and tail->next are null; the
 // cursor is null or an element of the list, and cursorIndex is its position.
-template <class T>
-class CEntityList {
+template <class T> class CEntityList {
     struct Node {
         T data;
         Node* prev = nullptr;
@@ -22,7 +22,10 @@ public:
     // on the original platform; the capacity is what callers rely on).
     static constexpr int32_t kStackCapacity = 2048;
 
-    CEntityList() : m_stack(new Node*[kStackCapacity]) {}
+    CEntityList()
+        : m_stack(new Node*[kStackCapacity])
+    {
+    }
     ~CEntityList()
     {
         Empty();

@@ -23,8 +23,7 @@ int DeleteSelectedOf(CEntityList<T>& list, int32_t typeCode, const EntityDeleteA
     return deleted;
 }
 
-template <class T>
-int ClearSelectionOf(CEntityList<T>& list)
+template <class T> int ClearSelectionOf(CEntityList<T>& list)
 {
     int cleared = 0;
     for (T* entity = list.GetFirst(); entity; entity = list.GetNext()) {

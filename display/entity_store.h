@@ -1,4 +1,5 @@
-// The display server's entity store: the wireframe entities the host adds, the fence points and the preview items, with deletion of the selection and the box of all entities.
+// The display server's entity store: the wireframe entities the host adds, the fence points and the preview
+// items, with deletion of the selection and the box of all entities.
 #pragma once
 
 #include "display/draw_buffer.h"
@@ -48,10 +49,10 @@ public:
 
     float pointSize = 3.0f; // OpenGL point size of points; also the half-size factor of the line-start marker
     float lineWidth = 1.0f; // base line width of the wireframe
-    CDrawBuffer buffer;     // points, lines, rectangles, circles, marks
-    fPtList fencePts;       // world points of the polygon fence being drawn
+    CDrawBuffer buffer; // points, lines, rectangles, circles, marks
+    fPtList fencePts; // world points of the polygon fence being drawn
     CDrawSolid* owner = nullptr;
     CEntityList<PointVectorRec> pointVectors;
-    std::vector<f3dLine> rawLines;   // preview lines, unconverted
+    std::vector<f3dLine> rawLines; // preview lines, unconverted
     std::vector<f3dPoint> rawPoints; // preview points, unconverted
 };

@@ -1,4 +1,5 @@
-// Off-screen OpenGL context: EGL display (Mesa surfaceless, else the default display with a pbuffer), frame buffer object and read-back.
+// Off-screen OpenGL context: EGL display (Mesa surfaceless, else the default display with a pbuffer), frame
+// buffer object and read-back.
 #include "display/gl_context.h"
 
 #include "display/gl_report.h"
@@ -39,13 +40,13 @@ struct FboApi {
         deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
         bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
         renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
-        bool ok = genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers &&
-                  deleteRenderbuffers && bindRenderbuffer && renderbufferStorage &&
-                  framebufferRenderbuffer && checkFramebufferStatus;
+        framebufferRenderbuffer
+            = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
+        checkFramebufferStatus
+            = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
+        bool ok = genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers
+            && deleteRenderbuffers && bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer
+            && checkFramebufferStatus;
         if (!ok)
             genFramebuffers = nullptr;
         return ok;
@@ -97,8 +98,9 @@ bool CanGoSurfaceless(EGLDisplay display)
     if (force && std::strcmp(force, "1") == 0)
         return false;
     const char* exts = eglQueryString(display, EGL_EXTENSIONS);
-    return HasExtension(exts, "EGL_KHR_surfaceless_context") &&
-           (HasExtension(exts, "EGL_KHR_no_config_context") || HasExtension(exts, "EGL_MESA_configless_context"));
+    return HasExtension(exts, "EGL_KHR_surfaceless_context")
+        && (HasExtension(exts, "EGL_KHR_no_config_context")
+            || HasExtension(exts, "EGL_MESA_configless_context"));
 }
 
 } // namespace
@@ -108,7 +110,7 @@ CGlContext::~CGlContext()
     if (m_context) {
         auto display = static_cast<EGLDisplay>(m_display);
         if (eglMakeCurrent(display, static_cast<EGLSurface>(m_surface), static_cast<EGLSurface>(m_surface),
-                           static_cast<EGLContext>(m_context)))
+                static_cast<EGLContext>(m_context)))
             DestroyFramebuffer();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, static_cast<EGLContext>(m_context));
@@ -132,14 +134,14 @@ bool CGlContext::Create(IHostWindow* host)
     EGLConfig config = nullptr;
     EGLSurface surface = EGL_NO_SURFACE;
     if (!CanGoSurfaceless(display)) {
-        const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+        const EGLint want[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE };
         EGLint found = 0;
         if (!eglChooseConfig(display, want, &config, 1, &found) || found < 1) {
             ShowGlMessage(kGlNoPixelFormat, kGlInitCaption);
             return false;
         }
-        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        const EGLint size[] = { EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE };
         surface = eglCreatePbufferSurface(display, config, size);
         if (surface == EGL_NO_SURFACE) {
             ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
@@ -148,8 +150,8 @@ bool CGlContext::Create(IHostWindow* host)
     }
 
     // The compatibility profile keeps glBegin/glEnd, display lists and the fixed-function lights.
-    const EGLint attribs[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                              EGL_NONE};
+    const EGLint attribs[]
+        = { EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
     if (context == EGL_NO_CONTEXT)
         context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
@@ -183,7 +185,8 @@ bool CGlContext::MakeCurrent(bool followHost)
     // never chose desktop OpenGL would otherwise be looked for among the ES contexts.
     eglBindAPI(EGL_OPENGL_API);
     auto surface = static_cast<EGLSurface>(m_surface);
-    if (!eglMakeCurrent(static_cast<EGLDisplay>(m_display), surface, surface, static_cast<EGLContext>(m_context)))
+    if (!eglMakeCurrent(
+            static_cast<EGLDisplay>(m_display), surface, surface, static_cast<EGLContext>(m_context)))
         return false;
     int width = m_width, height = m_height;
     if (followHost && m_host) {
@@ -227,7 +230,7 @@ bool CGlContext::Resize(int width, int height)
 
 bool CGlContext::CreateFramebuffer(int width, int height)
 {
-    GLuint fbo = 0, rb[2] = {0, 0};
+    GLuint fbo = 0, rb[2] = { 0, 0 };
     g_fbo.genFramebuffers(1, &fbo);
     g_fbo.genRenderbuffers(2, rb);
     g_fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -260,7 +263,7 @@ void CGlContext::DestroyFramebuffer()
     if (!m_fbo || !g_fbo.genFramebuffers)
         return;
     g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint rb[2] = {m_colour, m_depth};
+    GLuint rb[2] = { m_colour, m_depth };
     g_fbo.deleteRenderbuffers(2, rb);
     GLuint fbo = m_fbo;
     g_fbo.deleteFramebuffers(1, &fbo);
@@ -280,7 +283,7 @@ bool CGlContext::Swap()
     m_frame.resize(m_readBack.size());
     for (int y = 0; y < m_height; ++y)
         std::memcpy(m_frame.data() + row * static_cast<size_t>(y),
-                    m_readBack.data() + row * static_cast<size_t>(m_height - 1 - y), row);
+            m_readBack.data() + row * static_cast<size_t>(m_height - 1 - y), row);
     if (m_host)
         m_host->PresentFrame(m_frame.data(), m_width, m_height);
     return true;

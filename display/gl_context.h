@@ -1,4 +1,5 @@
-// Off-screen OpenGL context of the display server: EGL without a window, a frame buffer object the size of the host window, and the "swap" that hands each frame to the host.
+// Off-screen OpenGL context of the display server: EGL without a window, a frame buffer object the size of
+// the host window, and the "swap" that hands each frame to the host.
 #pragma once
 
 #include <cstdint>
@@ -54,12 +55,12 @@ private:
     void DestroyFramebuffer();
 
     IHostWindow* m_host = nullptr;
-    void* m_display = nullptr;  // EGLDisplay
-    void* m_context = nullptr;  // EGLContext
-    void* m_surface = nullptr;  // EGLSurface: a 1 × 1 pbuffer, only on displays without surfaceless contexts
+    void* m_display = nullptr; // EGLDisplay
+    void* m_context = nullptr; // EGLContext
+    void* m_surface = nullptr; // EGLSurface: a 1 × 1 pbuffer, only on displays without surfaceless contexts
     uint32_t m_fbo = 0;
-    uint32_t m_colour = 0;      // renderbuffer RGBA8
-    uint32_t m_depth = 0;       // renderbuffer DEPTH_COMPONENT24
+    uint32_t m_colour = 0; // renderbuffer RGBA8
+    uint32_t m_depth = 0; // renderbuffer DEPTH_COMPONENT24
     int m_width = 0;
     int m_height = 0;
     std::vector<uint8_t> m_frame;

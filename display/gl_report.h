@@ -1,4 +1,5 @@
-// Message boxes of the display server's OpenGL code (set-up, tessellation), shown through the platform's UI seam.
+// Message boxes of the display server's OpenGL code (set-up, tessellation), shown through the platform's UI
+// seam.
 #pragma once
 
 #include <string>

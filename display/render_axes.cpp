@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr float kRed[3] = {1.0f, 0.0f, 0.0f};
-constexpr float kGreen[3] = {0.0f, 1.0f, 0.0f};
-constexpr float kBlue[3] = {0.0f, 0.0f, 1.0f};
+constexpr float kRed[3] = { 1.0f, 0.0f, 0.0f };
+constexpr float kGreen[3] = { 0.0f, 1.0f, 0.0f };
+constexpr float kBlue[3] = { 0.0f, 0.0f, 1.0f };
 
 f3dPoint UnitOr(const f3dPoint& v, const f3dPoint& fallback)
 {
@@ -65,8 +65,8 @@ void DrawArrowCone(const f3dPoint& pos, const f3dPoint& dir, double size, const 
     glPopMatrix();
 }
 
-void render::DrawAxisLetter(char letter, const f3dPoint& p, const f3dPoint& right, const f3dPoint& up,
-                            double unit)
+void render::DrawAxisLetter(
+    char letter, const f3dPoint& p, const f3dPoint& right, const f3dPoint& up, double unit)
 {
     auto at = [&](double dx, double dy) { return p + right * (dx * unit) + up * (dy * unit); };
     glBegin(GL_LINES);
@@ -131,11 +131,11 @@ void render::DrawRotationAxes(const CFrameView& view)
     glMultMatrixd(view.iconRotation);
 
     const f3dPoint& o = view.iconCentre;
-    const f3dPoint axes[3] = {UnitOr(view.displayUcs.axis_x, f3dPoint(1, 0, 0)),
-                              UnitOr(view.displayUcs.axis_y, f3dPoint(0, 1, 0)),
-                              UnitOr(view.displayUcs.axis_z, f3dPoint(0, 0, 1))};
-    const float* colours[3] = {kRed, kGreen, kBlue};
-    const char letters[3] = {'X', 'Y', 'Z'};
+    const f3dPoint axes[3] = { UnitOr(view.displayUcs.axis_x, f3dPoint(1, 0, 0)),
+        UnitOr(view.displayUcs.axis_y, f3dPoint(0, 1, 0)),
+        UnitOr(view.displayUcs.axis_z, f3dPoint(0, 0, 1)) };
+    const float* colours[3] = { kRed, kGreen, kBlue };
+    const char letters[3] = { 'X', 'Y', 'Z' };
     glEnable(GL_LIGHTING);
     for (int i = 0; i < 3; ++i)
         DrawArrowCone(o + axes[i] * 50.0, axes[i], 1.0, colours[i]);
@@ -166,11 +166,10 @@ void render::DrawWorkUcsAxes(const CFrameView& view)
 
     const double s = view.scale;
     const f3dPoint& o = view.workUcs.origin;
-    const f3dPoint axes[3] = {UnitOr(view.workUcs.axis_x, f3dPoint(1, 0, 0)),
-                              UnitOr(view.workUcs.axis_y, f3dPoint(0, 1, 0)),
-                              UnitOr(view.workUcs.axis_z, f3dPoint(0, 0, 1))};
-    const float* colours[3] = {kRed, kGreen, kBlue};
-    const char letters[3] = {'X', 'Y', 'Z'};
+    const f3dPoint axes[3] = { UnitOr(view.workUcs.axis_x, f3dPoint(1, 0, 0)),
+        UnitOr(view.workUcs.axis_y, f3dPoint(0, 1, 0)), UnitOr(view.workUcs.axis_z, f3dPoint(0, 0, 1)) };
+    const float* colours[3] = { kRed, kGreen, kBlue };
+    const char letters[3] = { 'X', 'Y', 'Z' };
     f3dPoint right, up;
     ScreenAxes(view.rotation, right, up);
 

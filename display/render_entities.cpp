@@ -1,4 +1,5 @@
-// Drawing of the wireframe entities: points, arrows, raw preview items, marks, lines, circles, rectangles and the polygon fence.
+// Drawing of the wireframe entities: points, arrows, raw preview items, marks, lines, circles, rectangles and
+// the polygon fence.
 #include "display/entity_store.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
@@ -51,16 +52,17 @@ public:
                 m_current = &b;
                 return;
             }
-        m_buckets.push_back(Bucket{width, pattern, {}, {}});
+        m_buckets.push_back(Bucket { width, pattern, {}, {} });
         m_current = &m_buckets.back();
     }
     void Add(const f3dPoint& a, const f3dPoint& b, uint32_t colorRef)
     {
         Bucket& k = *m_current;
-        k.xyz.insert(k.xyz.end(), {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
-                                   static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z)});
+        k.xyz.insert(k.xyz.end(),
+            { static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
+                static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z) });
         const uint8_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, bl = (colorRef >> 16) & 0xFF;
-        k.rgb.insert(k.rgb.end(), {r, g, bl, r, g, bl});
+        k.rgb.insert(k.rgb.end(), { r, g, bl, r, g, bl });
     }
     // Draws every group and empties them (their storage is kept for the next frame).
     void Flush()
@@ -128,9 +130,11 @@ void DrawPoints(CEntityStore& store)
     for (f3dPoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
         const int k = pt->state != 0 ? 1 : 0;
         const uint32_t c = k ? kSelectedColor : pt->pen.crColor;
-        xyz[k].insert(xyz[k].end(), {static_cast<float>(pt->x), static_cast<float>(pt->y), static_cast<float>(pt->z)});
-        rgb[k].insert(rgb[k].end(), {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
-                                     static_cast<uint8_t>((c >> 16) & 0xFF)});
+        xyz[k].insert(xyz[k].end(),
+            { static_cast<float>(pt->x), static_cast<float>(pt->y), static_cast<float>(pt->z) });
+        rgb[k].insert(rgb[k].end(),
+            { static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+                static_cast<uint8_t>((c >> 16) & 0xFF) });
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -257,7 +261,7 @@ void DrawCircles(CEntityStore& store)
             double a = i * 15.0 * M_PI / 180.0;
             double u = r * std::cos(a), v = r * std::sin(a);
             glVertex3d(c.x + axisX.x * u + axisY.x * v, c.y + axisX.y * u + axisY.y * v,
-                       c.z + axisX.z * u + axisY.z * v);
+                c.z + axisX.z * u + axisY.z * v);
         }
         glEnd();
     }

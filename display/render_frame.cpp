@@ -1,4 +1,5 @@
-// The frame of the display server: clear, lighting, projection, wireframe or compiled solids, axes and the swap; and the display-list records.
+// The frame of the display server: clear, lighting, projection, wireframe or compiled solids, axes and the
+// swap; and the display-list records.
 #include "display/renderer.h"
 
 #include "display/entity_store.h"
@@ -148,11 +149,11 @@ void CRenderer::InitDisplayState()
 
 void CRenderer::SetupLighting()
 {
-    static const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-    static const GLfloat diffuse[] = {0.7f, 0.7f, 0.7f, 1.0f};
-    static const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    static const GLfloat position[] = {0.0f, 0.0f, 5.0f, 0.0f}; // directional, along the view axis
-    static const GLfloat modelAmbient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    static const GLfloat ambient[] = { 0.2f, 0.2f, 0.2f, 1.0f };
+    static const GLfloat diffuse[] = { 0.7f, 0.7f, 0.7f, 1.0f };
+    static const GLfloat specular[] = { 0.5f, 0.5f, 0.5f, 1.0f };
+    static const GLfloat position[] = { 0.0f, 0.0f, 5.0f, 0.0f }; // directional, along the view axis
+    static const GLfloat modelAmbient[] = { 0.2f, 0.2f, 0.2f, 1.0f };
     // Set under an identity model-view matrix, so the light stays fixed to the eye.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -183,7 +184,7 @@ void CRenderer::SetupProjection(const CFrameView& view, CFrameMatrices& matrices
     if (IsUsableBox(box))
         glOrtho(box.fMinX, box.fMaxX, box.fMinY, box.fMaxY, box.fMinZ, box.fMaxZ);
     glViewport(view.clientLeft, view.clientTop, view.clientRight - view.clientLeft,
-               view.clientBottom - view.clientTop);
+        view.clientBottom - view.clientTop);
     glGetDoublev(GL_PROJECTION_MATRIX, matrices.projection);
     if (matrices.captureModelView) {
         glGetDoublev(GL_MODELVIEW_MATRIX, matrices.modelView);
@@ -192,8 +193,8 @@ void CRenderer::SetupProjection(const CFrameView& view, CFrameMatrices& matrices
     glMatrixMode(GL_MODELVIEW);
 }
 
-bool CRenderer::RenderFrame(const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope,
-                            CFrameMatrices& matrices)
+bool CRenderer::RenderFrame(
+    const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices)
 {
     if (!m_context.MakeCurrent())
         return false;

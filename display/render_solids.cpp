@@ -1,4 +1,5 @@
-// Tessellation of planar faces and solid bodies into the display list being compiled, with GLU and the odd winding rule.
+// Tessellation of planar faces and solid bodies into the display list being compiled, with GLU and the odd
+// winding rule.
 #include "display/gl_report.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
@@ -53,15 +54,15 @@ public:
     void BeginContour() { gluTessBeginContour(m_tess); }
     void AddVertex(const f3dPoint& pt)
     {
-        Vertex& v = vertices.emplace_back(Vertex{pt.x, pt.y, pt.z});
+        Vertex& v = vertices.emplace_back(Vertex { pt.x, pt.y, pt.z });
         gluTessVertex(m_tess, v.data(), v.data());
     }
     void EndContour() { gluTessEndContour(m_tess); }
     void EndPolygon() { gluTessEndPolygon(m_tess); }
 
     std::deque<Vertex> vertices;
-    double normal[3] = {0, 0, 1};
-    double colour[3] = {0, 0, 0};
+    double normal[3] = { 0, 0, 1 };
+    double colour[3] = { 0, 0, 0 };
 
 private:
     // The face's normal and colour are issued inside each glBegin, as vertex attributes: a change of
@@ -73,15 +74,15 @@ private:
         glNormal3dv(tess->normal);
         glColor3dv(tess->colour);
     }
-    static void OnEdgeFlag(GLboolean) {}
+    static void OnEdgeFlag(GLboolean) { }
     static void OnVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
     static void OnEnd() { glEnd(); }
     // A new vertex where edges cross: only its three coordinates are carried.
     static void OnCombine(const GLdouble coords[3], void* /*neighbours*/[4], const GLfloat /*weights*/[4],
-                          void** out, void* self)
+        void** out, void* self)
     {
         auto* tess = static_cast<Tessellator*>(self);
-        Vertex& v = tess->vertices.emplace_back(Vertex{coords[0], coords[1], coords[2]});
+        Vertex& v = tess->vertices.emplace_back(Vertex { coords[0], coords[1], coords[2] });
         *out = v.data();
     }
     static void OnError(GLenum code)

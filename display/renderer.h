@@ -1,4 +1,5 @@
-// OpenGL drawing of the display server: the frame (clear, projection, lighting, wireframe entities, compiled solids, axes), the solid display list and the tessellation of faces into it.
+// OpenGL drawing of the display server: the frame (clear, projection, lighting, wireframe entities, compiled
+// solids, axes), the solid display list and the tessellation of faces into it.
 #pragma once
 
 #include "display/gl_context.h"
@@ -18,7 +19,7 @@ class fBody;
 // An OpenGL display list of the server (the solid list and the outline list).
 struct CDisplayList {
     int32_t pushAttributes = 0; // bracket each call by saving the matrix and all attributes
-    uint32_t name = 0;          // OpenGL list name; 0 until first compiled
+    uint32_t name = 0; // OpenGL list name; 0 until first compiled
 
     // Starts compiling (a name is generated on first use; compile only unless asked).
     void Begin(bool execute = false);
@@ -33,33 +34,33 @@ struct CDisplayList {
 // What a frame reads of the server object's state. Matrices are 16 doubles, column-major (the
 // element of row i and column j at index i + 4·j), as OpenGL takes them.
 struct CFrameView {
-    uint32_t backColor = 0;     // COLORREF 0x00BBGGRR of the clear colour
-    int32_t displayMode = 0;    // 0 wireframe, 2 solid
-    int32_t wireOverSolid = 0;  // draw the wireframe in solid mode too
-    SCOPE_STRU viewBox;         // glOrtho box in world units: minX, maxX, minY, maxY, minZ, maxZ
+    uint32_t backColor = 0; // COLORREF 0x00BBGGRR of the clear colour
+    int32_t displayMode = 0; // 0 wireframe, 2 solid
+    int32_t wireOverSolid = 0; // draw the wireframe in solid mode too
+    SCOPE_STRU viewBox; // glOrtho box in world units: minX, maxX, minY, maxY, minZ, maxZ
     // The rotation arcball's transform T+·R(drag)·T−·accumulated·T+·R(key)·T−, multiplied onto the
     // identity model-view matrix of the frame; and the arcball's centre (the rotation centre).
-    double rotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double rotation[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
     f3dPoint rotationCentre;
     // The axis-icon arcball's transform (window pixels) and centre: the icon's origin, 100 pixels
     // from the left and 150 from the bottom after construction.
-    double iconRotation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    f3dPoint iconCentre{100, 150, 0};
-    UCS_STRU displayUcs;        // the host's display system (axes drawn by the icon)
-    UCS_STRU workUcs;           // drawn as axes when showWorkUcs is set
-    double scale = 1.0;         // world units per pixel
-    int32_t showAxes = 1;       // rotation-centre marker and axis icon
+    double iconRotation[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    f3dPoint iconCentre { 100, 150, 0 };
+    UCS_STRU displayUcs; // the host's display system (axes drawn by the icon)
+    UCS_STRU workUcs; // drawn as axes when showWorkUcs is set
+    double scale = 1.0; // world units per pixel
+    int32_t showAxes = 1; // rotation-centre marker and axis icon
     int32_t showWorkUcs = 0;
-    int32_t showLineEnds = 1;   // start marker of line entities
-    int32_t pickShape = 1;      // 4: a polygon fence in progress is drawn from the store's fence points
+    int32_t showLineEnds = 1; // start marker of line entities
+    int32_t pickShape = 1; // 4: a polygon fence in progress is drawn from the store's fence points
     int32_t shapeMode = 0;
-    f3dPoint rawReference;      // raw items are drawn displaced by rawCursor − rawReference
+    f3dPoint rawReference; // raw items are drawn displaced by rawCursor − rawReference
     f3dPoint rawCursor;
     // The client rectangle; the viewport is (left, top, right − left, bottom − top), which lets the
     // bitmap export shift a larger picture under the window tile by tile.
     int32_t clientLeft = 0, clientTop = 0, clientRight = 0, clientBottom = 0;
 
-    CFrameView();               // displayUcs and workUcs: world axes, origin 0
+    CFrameView(); // displayUcs and workUcs: world axes, origin 0
 };
 
 // Matrices the projection set-up stores for the screen/world conversions.
@@ -97,8 +98,8 @@ public:
     // rotation-centre marker and axis icon, then the swap to the host. False when the context is
     // invalid (nothing drawn). The caller checks its ready flag first and runs its own after-frame
     // steps (hover flag, cursor).
-    bool RenderFrame(const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope,
-                     CFrameMatrices& matrices);
+    bool RenderFrame(
+        const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices);
     // Model-view := identity · rotation; projection := glOrtho(view box); viewport := client
     // rectangle; stores the projection (and the model-view when the capture flag is set).
     void SetupProjection(const CFrameView& view, CFrameMatrices& matrices);
@@ -120,8 +121,8 @@ public:
     bool ReadRgb(std::vector<uint8_t>& rgb) { return m_context.ReadRgb(rgb); }
 
     CDisplayList solidList;
-    CDisplayList outlineList;   // never compiled; deleted with the object
-    int32_t faceFill = 1;       // faces tessellated filled (0: outlines only)
+    CDisplayList outlineList; // never compiled; deleted with the object
+    int32_t faceFill = 1; // faces tessellated filled (0: outlines only)
     double windingRule = 100130; // GLU_TESS_WINDING_ODD
 
 private:

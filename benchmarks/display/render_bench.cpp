@@ -1,4 +1,5 @@
-// Frame times of the off-screen renderer at 1920 × 1080: 10,000 lit boxes compiled into the solid display list and 100,000 wireframe lines, each frame read back and presented.
+// Frame times of the off-screen renderer at 1920 × 1080: 10,000 lit boxes compiled into the solid display
+// list and 100,000 wireframe lines, each frame read back and presented.
 #include "display/entity_store.h"
 #include "display/host_window.h"
 #include "display/renderer.h"
@@ -25,12 +26,12 @@ public:
         *w = kWidth;
         *h = kHeight;
     }
-    void PostMessage(uint32_t, uintptr_t, intptr_t) override {}
-    void SetCursor(int) override {}
+    void PostMessage(uint32_t, uintptr_t, intptr_t) override { }
+    void SetCursor(int) override { }
     void PresentFrame(const uint8_t* rgba, int, int) override { benchmark::DoNotOptimize(rgba[0]); }
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    void ProcessEvents() override {}
+    void SetCapture() override { }
+    void ReleaseCapture() override { }
+    void ProcessEvents() override { }
 };
 
 void AddBox(fBody& body, double cx, double cy, double cz, double s, uint32_t colour)
@@ -40,7 +41,8 @@ void AddBox(fBody& body, double cx, double cy, double cz, double s, uint32_t col
         double y = (i == 2 || i == 3 || i == 6 || i == 7) ? s : -s;
         body.vertices.append(f3dPoint(cx + x, cy + y, cz + (i >= 4 ? s : -s)));
     }
-    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+    const int faces[6][4]
+        = { { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 2, 3, 7, 6 }, { 0, 4, 7, 3 }, { 1, 2, 6, 5 } };
     for (const auto& f : faces) {
         f3dPolyFace* face = body.faces.append();
         face->color = colour;
@@ -79,7 +81,7 @@ struct Scene {
             f3dLine* line = store.buffer.lineList.AppendNode();
             line->startPt.Set(coord(random), coord(random), 40);
             line->endPt.Set(line->startPt.x + offset(random), line->startPt.y + offset(random), 40);
-            line->pen = {0x00FFFFFF, 1, (i % 7 == 0) ? 1 : 0};
+            line->pen = { 0x00FFFFFF, 1, (i % 7 == 0) ? 1 : 0 };
             line->state = (i % 50 == 0) ? 1 : 0;
         }
         const double aspect = static_cast<double>(kWidth) / kHeight;
@@ -94,10 +96,9 @@ struct Scene {
         view.scale = 14000.0 / kHeight;
         // Turned 50° about x, then 30° about y.
         const double a = 50 * M_PI / 180, b = 30 * M_PI / 180;
-        const double m[16] = {std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), 0,
-                              0, std::cos(a), std::sin(a), 0,
-                              std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), 0,
-                              0, 0, 0, 1};
+        const double m[16] = { std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), 0, 0,
+            std::cos(a), std::sin(a), 0, std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b),
+            0, 0, 0, 0, 1 };
         std::copy(m, m + 16, view.rotation);
     }
 
@@ -150,9 +151,15 @@ void BM_FrameEmpty(benchmark::State& state)
         scene.renderer.RenderFrame(scene.view, empty, scene.scope, scene.matrices);
 }
 // Solid mode: the compiled list of 10,000 boxes, lit.
-void BM_FrameSolids(benchmark::State& state) { Frames(state, 2, 0); }
+void BM_FrameSolids(benchmark::State& state)
+{
+    Frames(state, 2, 0);
+}
 // Wireframe mode: 100,000 lines with their start markers, every 50th selected, every 7th dashed.
-void BM_FrameLines(benchmark::State& state) { Frames(state, 0, 0); }
+void BM_FrameLines(benchmark::State& state)
+{
+    Frames(state, 0, 0);
+}
 // The same without the start markers (three short segments a line).
 void BM_FrameLinesNoEnds(benchmark::State& state)
 {
@@ -161,7 +168,10 @@ void BM_FrameLinesNoEnds(benchmark::State& state)
     TheScene().view.showLineEnds = 1;
 }
 // Both in one frame: solid mode with the wireframe drawn over it.
-void BM_FrameScene(benchmark::State& state) { Frames(state, 2, 1); }
+void BM_FrameScene(benchmark::State& state)
+{
+    Frames(state, 2, 1);
+}
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// The entity store: its element lists, the deletion of the selection by the Del key, clearing the selection and the box of all entities.
+// The entity store: its element lists, the deletion of the selection by the Del key, clearing the selection
+// and the box of all entities.
 #include "display/entity_store.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(EntityList, DeleteAtOutsideTheListThrowsAndKeepsTheList)
     CEntityList<f3dLine> list;
     list.Append(Line(0, 0, 1, 0, 1));
     list.Append(Line(0, 0, 1, 0, 2));
-    for (int32_t bad : {-1, 2}) {
+    for (int32_t bad : { -1, 2 }) {
         try {
             list.DeleteAt(bad);
             ADD_FAILURE() << "no throw for index " << bad;
@@ -124,9 +125,9 @@ TEST(DrawBuffer, EmptyClearsAllFiveLists)
     CMark* mark = buffer.markList.AppendNode();
     EXPECT_EQ(mark->kind, MARK_CROSS);
     buffer.Empty();
-    EXPECT_EQ(buffer.ptList.GetNodeNum() + buffer.lineList.GetNodeNum() + buffer.rectList.GetNodeNum() +
-                  buffer.circleList.GetNodeNum() + buffer.markList.GetNodeNum(),
-              0);
+    EXPECT_EQ(buffer.ptList.GetNodeNum() + buffer.lineList.GetNodeNum() + buffer.rectList.GetNodeNum()
+            + buffer.circleList.GetNodeNum() + buffer.markList.GetNodeNum(),
+        0);
     buffer.lineList.Append(Line(0, 0, 2, 2)); // still usable
     EXPECT_EQ(buffer.lineList.GetNodeNum(), 1);
 }
@@ -152,7 +153,7 @@ TEST(EntityStore, DeleteSelectedRemovesAdjacentSelectedLines)
     store.buffer.lineList.Append(Line(0, 0, 1, 0, 4, 0));
     store.buffer.lineList.Append(Line(0, 0, 1, 0, 5, 1));
     EXPECT_EQ(store.DeleteSelected(nullptr), 3);
-    EXPECT_EQ(IdsOf(store.buffer.lineList), (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(IdsOf(store.buffer.lineList), (std::vector<int32_t> { 1, 4 }));
 }
 
 TEST(EntityStore, DeleteSelectedAsksTheCallbackWithTypeCodes)
@@ -175,10 +176,11 @@ TEST(EntityStore, DeleteSelectedAsksTheCallbackWithTypeCodes)
         return id == 11 ? 0 : 1; // the line is refused
     });
     EXPECT_EQ(deleted, 3);
-    EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{10, 0}, {11, 1}, {12, 3}, {13, 7}}));
+    EXPECT_EQ(
+        asked, (std::vector<std::pair<int32_t, int32_t>> { { 10, 0 }, { 11, 1 }, { 12, 3 }, { 13, 7 } }));
     ASSERT_EQ(store.buffer.lineList.GetNodeNum(), 1);
     EXPECT_EQ(store.buffer.lineList.GetFirst()->state, 1); // a refused entity stays selected
-    EXPECT_EQ(store.buffer.markList.GetNodeNum(), 1);      // marks are never deleted here
+    EXPECT_EQ(store.buffer.markList.GetNodeNum(), 1); // marks are never deleted here
 }
 
 TEST(EntityStore, CallbackRefusingEverythingDeletesNothing)
@@ -216,8 +218,11 @@ struct ScopeCase {
     double minX, maxX, minY, maxY, minZ, maxZ;
 };
 
-void FillNothing(CEntityStore&) {}
-void FillSinglePoint(CEntityStore& s) { s.buffer.ptList.Append(Pt(5, 7, 9)); }
+void FillNothing(CEntityStore&) { }
+void FillSinglePoint(CEntityStore& s)
+{
+    s.buffer.ptList.Append(Pt(5, 7, 9));
+}
 void FillMarksOnly(CEntityStore& s)
 {
     CMark* mark = s.buffer.markList.AppendNode();
@@ -252,12 +257,12 @@ void FillRect(CEntityStore& s)
 TEST(EntityStore, ComputeScopeTable)
 {
     const ScopeCase cases[] = {
-        {"nothing", FillNothing, -250, 250, -250, 250, DBL_MAX, -DBL_MAX},
-        {"single point", FillSinglePoint, -245, 255, -243, 257, 9, 9},
-        {"marks, arrows and raw items only", FillMarksOnly, -250, 250, -250, 250, DBL_MAX, -DBL_MAX},
-        {"circle by its corners", FillCircle, 5, 15, 15, 25, 25, 35},
-        {"line without x extent", FillVerticalLine, -247, 253, 0, 10, 1, 2},
-        {"rectangle by two corners", FillRect, -1, 4, -2, 6, 0, 0},
+        { "nothing", FillNothing, -250, 250, -250, 250, DBL_MAX, -DBL_MAX },
+        { "single point", FillSinglePoint, -245, 255, -243, 257, 9, 9 },
+        { "marks, arrows and raw items only", FillMarksOnly, -250, 250, -250, 250, DBL_MAX, -DBL_MAX },
+        { "circle by its corners", FillCircle, 5, 15, 15, 25, 25, 35 },
+        { "line without x extent", FillVerticalLine, -247, 253, 0, 10, 1, 2 },
+        { "rectangle by two corners", FillRect, -1, 4, -2, 6, 0, 0 },
     };
     for (const ScopeCase& c : cases) {
         SCOPE_STRU scope;

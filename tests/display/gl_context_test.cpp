@@ -1,4 +1,5 @@
-// The off-screen context: creation without a window, frame buffer sizing, and the swap that hands top-down frames to the host.
+// The off-screen context: creation without a window, frame buffer sizing, and the swap that hands top-down
+// frames to the host.
 #include "display/gl_context.h"
 #include "display/renderer.h"
 #include "render_test_host.h"
@@ -59,9 +60,9 @@ TEST(GlContext, SwapHandsTheFrameTopRowFirst)
     ASSERT_EQ(host.presented, 1);
     ASSERT_EQ(host.frameWidth, 8);
     ASSERT_EQ(host.frameHeight, 6);
-    EXPECT_EQ(host.Pixel(0, 0), 0xFF0000u);  // top row: blue
-    EXPECT_EQ(host.Pixel(7, 5), 0x0000FFu);  // bottom row: red
-    EXPECT_EQ(host.frame[3], 255);           // opaque
+    EXPECT_EQ(host.Pixel(0, 0), 0xFF0000u); // top row: blue
+    EXPECT_EQ(host.Pixel(7, 5), 0x0000FFu); // bottom row: red
+    EXPECT_EQ(host.frame[3], 255); // opaque
     EXPECT_EQ(context.LastFrame(), host.frame);
 
     std::vector<uint8_t> rgb;
@@ -143,8 +144,8 @@ TEST(GlContextDeathTest, MissingDriverIsReportedNotFatal)
             CGlContext context;
             bool created = context.Create(&host);
             bool drew = context.MakeCurrent() || context.Swap();
-            if (!created && !drew && log.Messages().size() == 1 && log.Messages()[0].second == kGlInitCaption &&
-                log.Messages()[0].first == kGlNoPixelFormat) {
+            if (!created && !drew && log.Messages().size() == 1 && log.Messages()[0].second == kGlInitCaption
+                && log.Messages()[0].first == kGlNoPixelFormat) {
                 std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
                 std::exit(0);
             }

@@ -1,4 +1,5 @@
-// Frames of the renderer read back pixel by pixel: background, wireframe entities with their pens, selection colours and stipples, marks, preview items, axes and the stored matrices.
+// Frames of the renderer read back pixel by pixel: background, wireframe entities with their pens, selection
+// colours and stipples, marks, preview items, axes and the stored matrices.
 #include "display/entity_store.h"
 #include "display/renderer.h"
 #include "render_test_host.h"
@@ -32,12 +33,12 @@ protected:
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
 
     f3dLine* AddLine(double x1, double y1, double x2, double y2, uint32_t colour, int32_t style = 0,
-                     int32_t width = 1, int32_t state = 0)
+        int32_t width = 1, int32_t state = 0)
     {
         f3dLine* line = store.buffer.lineList.AppendNode();
         line->startPt.Set(x1, y1, 0);
         line->endPt.Set(x2, y2, 0);
-        line->pen = {colour, width, style};
+        line->pen = { colour, width, style };
         line->state = state;
         return line;
     }
@@ -52,7 +53,7 @@ protected:
         return false;
     }
 
-    TestHost host{W, H};
+    TestHost host { W, H };
     CRenderer renderer;
     CEntityStore store;
     CFrameView view;
@@ -66,7 +67,7 @@ TEST_F(RenderFrameTest, BackgroundIsTheSetColour)
 {
     Frame();
     ASSERT_EQ(host.presented, 1);
-    for (auto [x, y] : {std::pair{0, 0}, {W - 1, 0}, {0, H - 1}, {W - 1, H - 1}, {W / 2, H / 2}})
+    for (auto [x, y] : { std::pair { 0, 0 }, { W - 1, 0 }, { 0, H - 1 }, { W - 1, H - 1 }, { W / 2, H / 2 } })
         EXPECT_EQ(host.Pixel(x, y), kBack) << x << "," << y;
     view.backColor = 0x00FFFFFF;
     Frame();
@@ -85,7 +86,7 @@ TEST_F(RenderFrameTest, LineIsDrawnInItsPenColourAndWidth)
 {
     AddLine(10.5, 50.5, 190.5, 50.5, 0x00C08040, 0, 3);
     Frame();
-    for (int x : {12, 100, 185})
+    for (int x : { 12, 100, 185 })
         EXPECT_EQ(host.At(x, 50), 0x00C08040u) << x;
     EXPECT_EQ(host.At(100, 49), 0x00C08040u); // three pixels wide
     EXPECT_EQ(host.At(100, 51), 0x00C08040u);
@@ -100,7 +101,7 @@ TEST_F(RenderFrameTest, PenStylesGiveTheirStipples)
     struct Case {
         int32_t style;
         uint16_t pattern;
-    } cases[] = {{1, 0x0F0F}, {3, 0xF93F}, {4, 0xFABF}, {0, 0xFFFF}, {2, 0xFFFF}};
+    } cases[] = { { 1, 0x0F0F }, { 3, 0xF93F }, { 4, 0xFABF }, { 0, 0xFFFF }, { 2, 0xFFFF } };
     for (const Case& c : cases) {
         store.buffer.lineList.Empty();
         AddLine(10.5, 50.5, 290.5, 50.5, 0x000000FF, c.style);
@@ -159,7 +160,7 @@ TEST_F(RenderFrameTest, MarksOfKindOneAndTwoAreRedKindThreeIsNotDrawn)
         int32_t kind;
         int x;
         bool drawn;
-    } cases[] = {{1, 50, true}, {2, 150, true}, {3, 250, false}};
+    } cases[] = { { 1, 50, true }, { 2, 150, true }, { 3, 250, false } };
     for (const Case& c : cases) {
         CMark* mark = store.buffer.markList.AppendNode();
         mark->pos.Set(c.x + 0.5, 100.5, 0);
@@ -168,10 +169,10 @@ TEST_F(RenderFrameTest, MarksOfKindOneAndTwoAreRedKindThreeIsNotDrawn)
     }
     view.scale = 2.0; // half-size 10 × 2 world units
     Frame();
-    EXPECT_TRUE(Near(150, 100, kRed));       // the cross's centre
+    EXPECT_TRUE(Near(150, 100, kRed)); // the cross's centre
     EXPECT_TRUE(Near(150 + 15, 100 + 15, kRed));
-    EXPECT_TRUE(Near(50 - 20, 100, kRed));   // the square's left side, 20 from the centre
-    EXPECT_FALSE(Near(50, 100, kRed, 3));    // a square has no diagonals
+    EXPECT_TRUE(Near(50 - 20, 100, kRed)); // the square's left side, 20 from the centre
+    EXPECT_FALSE(Near(50, 100, kRed, 3)); // a square has no diagonals
     EXPECT_FALSE(Near(250, 100, kRed, 3));
     EXPECT_FALSE(Near(250 - 20, 100, kRed, 2));
 }
@@ -225,7 +226,7 @@ TEST_F(RenderFrameTest, CirclesAndRectanglesAreOutlines)
 TEST_F(RenderFrameTest, RawItemsFollowTheCursor)
 {
     f3dLine raw(f3dPoint(0.5, 0.5, 0), f3dPoint(60.5, 0.5, 0));
-    raw.pen = {0x00FFFF00, 1, 0};
+    raw.pen = { 0x00FFFF00, 1, 0 };
     store.rawLines.push_back(raw);
     f3dPoint rawPt(0.5, 20.5, 0);
     rawPt.pen.crColor = 0x00FFFF00;

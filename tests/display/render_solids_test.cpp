@@ -1,4 +1,5 @@
-// Solids compiled into the display list: lit faces, holes, the odd winding rule, the scope they grow and invalid faces.
+// Solids compiled into the display list: lit faces, holes, the odd winding rule, the scope they grow and
+// invalid faces.
 #include "display/entity_store.h"
 #include "display/renderer.h"
 #include "geometry/containers/body.h"
@@ -42,12 +43,12 @@ void MakeBox(fBody& body, const f3dPoint& c, double s, uint32_t colour)
         double z = i >= 4 ? s : -s;
         body.vertices.append(f3dPoint(c.x + x, c.y + y, c.z + z));
     }
-    AddFace(body, {0, 3, 2, 1}, colour);
-    AddFace(body, {4, 5, 6, 7}, colour);
-    AddFace(body, {0, 1, 5, 4}, colour);
-    AddFace(body, {2, 3, 7, 6}, colour);
-    AddFace(body, {0, 4, 7, 3}, colour);
-    AddFace(body, {1, 2, 6, 5}, colour);
+    AddFace(body, { 0, 3, 2, 1 }, colour);
+    AddFace(body, { 4, 5, 6, 7 }, colour);
+    AddFace(body, { 0, 1, 5, 4 }, colour);
+    AddFace(body, { 2, 3, 7, 6 }, colour);
+    AddFace(body, { 0, 4, 7, 3 }, colour);
+    AddFace(body, { 1, 2, 6, 5 }, colour);
 }
 
 // Column-major rotation about x by a, then about y by b (degrees): R = Rx(a) · Ry(b).
@@ -55,8 +56,8 @@ void Rotation(double a, double b, double m[16])
 {
     double ca = std::cos(a * M_PI / 180), sa = std::sin(a * M_PI / 180);
     double cb = std::cos(b * M_PI / 180), sb = std::sin(b * M_PI / 180);
-    double rx[9] = {1, 0, 0, 0, ca, sa, 0, -sa, ca}; // column-major 3 × 3
-    double ry[9] = {cb, 0, -sb, 0, 1, 0, sb, 0, cb};
+    double rx[9] = { 1, 0, 0, 0, ca, sa, 0, -sa, ca }; // column-major 3 × 3
+    double ry[9] = { cb, 0, -sb, 0, 1, 0, sb, 0, cb };
     for (int i = 0; i < 16; ++i)
         m[i] = (i % 5 == 0) ? 1 : 0;
     for (int col = 0; col < 3; ++col)
@@ -70,8 +71,8 @@ void Rotation(double a, double b, double m[16])
 
 f3dPoint Apply(const double m[16], const f3dPoint& p)
 {
-    return f3dPoint(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    return f3dPoint(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+        m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13], m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
 }
 
 class RenderSolidsTest : public testing::Test {
@@ -97,7 +98,7 @@ protected:
         return host.At(static_cast<int>(std::floor(x + 150)), static_cast<int>(std::floor(y + 150)));
     }
 
-    TestHost host{W, H};
+    TestHost host { W, H };
     CRenderer renderer;
     CEntityStore store;
     CFrameView view;
@@ -159,9 +160,10 @@ TEST_F(RenderSolidsTest, FaceTowardsTheViewerIsBrighterThanItsColourAmbient)
 TEST_F(RenderSolidsTest, InnerLoopIsAHole)
 {
     fBody plate;
-    for (auto [x, y] : {std::pair{-100, -100}, {100, -100}, {100, 100}, {-100, 100}, {-40, -40}, {-40, 40}, {40, 40}, {40, -40}})
+    for (auto [x, y] : { std::pair { -100, -100 }, { 100, -100 }, { 100, 100 }, { -100, 100 }, { -40, -40 },
+             { -40, 40 }, { 40, 40 }, { 40, -40 } })
         plate.vertices.append(f3dPoint(x, y, 0));
-    f3dPolyFace* face = AddFace(plate, {0, 1, 2, 3}, 0x000000FF);
+    f3dPolyFace* face = AddFace(plate, { 0, 1, 2, 3 }, 0x000000FF);
     fLoop* hole = face->innerLoops.append();
     for (int i = 0; i < 4; ++i)
         hole->append(plate.vertices.GetByIndex(4 + i), plate.vertices.GetByIndex(4 + (i + 1) % 4));
@@ -181,12 +183,12 @@ TEST_F(RenderSolidsTest, SelfCrossingOutlineIsFilledByTheOddRule)
         double a = (90 + 144.0 * k) * M_PI / 180;
         star.vertices.append(f3dPoint(120 * std::cos(a), 120 * std::sin(a), 0));
     }
-    f3dPolyFace* face = AddFace(star, {0, 1, 2, 3, 4}, 0x0000FF00);
+    f3dPolyFace* face = AddFace(star, { 0, 1, 2, 3, 4 }, 0x0000FF00);
     MessageLog log;
     Compile([&] { renderer.DrawPolyFace(face, view.displayUcs, scope); });
     Frame();
-    EXPECT_EQ(AtWorld(0, 0), kBack);         // winding 2: outside by the odd rule
-    EXPECT_NE(AtWorld(0, 100), kBack);       // the upper tip, winding 1
+    EXPECT_EQ(AtWorld(0, 0), kBack); // winding 2: outside by the odd rule
+    EXPECT_NE(AtWorld(0, 100), kBack); // the upper tip, winding 1
     EXPECT_TRUE(log.Messages().empty());
 }
 
@@ -206,7 +208,7 @@ TEST_F(RenderSolidsTest, CompiledFacesGrowTheScopeInWorldCoordinates)
 
 TEST_F(RenderSolidsTest, EmptyCompileGivesTheThousandBox)
 {
-    for (bool withCallback : {false, true}) {
+    for (bool withCallback : { false, true }) {
         scope.ClearScope();
         Compile(withCallback ? std::function<void()>([] {}) : std::function<void()>());
         EXPECT_DOUBLE_EQ(scope.fMinX, -1000);
@@ -238,13 +240,13 @@ TEST_F(RenderSolidsTest, InvalidFaceEndsItsBodyWithOneMessage)
     // The outline's second edge has no length, and the first edge has corners on both sides, so the
     // face's coordinate system meets the degenerate edge and the geometry library throws.
     fBody broken;
-    for (auto [x, y] : {std::pair{-140, 0}, {-60, 0}, {-60, 0}, {-60, 80}, {-100, -60}})
+    for (auto [x, y] : { std::pair { -140, 0 }, { -60, 0 }, { -60, 0 }, { -60, 80 }, { -100, -60 } })
         broken.vertices.append(f3dPoint(x, y, 0));
     broken.vertices.append(f3dPoint(-140, 100, 0));
     broken.vertices.append(f3dPoint(-100, 100, 0));
     broken.vertices.append(f3dPoint(-100, 140, 0));
-    AddFace(broken, {0, 1, 2, 3, 4}, kGrey);
-    AddFace(broken, {5, 6, 7}, kGrey); // never reached
+    AddFace(broken, { 0, 1, 2, 3, 4 }, kGrey);
+    AddFace(broken, { 5, 6, 7 }, kGrey); // never reached
     fBody good;
     MakeBox(good, f3dPoint(80, 0, 0), 30, kGrey);
 
@@ -258,7 +260,7 @@ TEST_F(RenderSolidsTest, InvalidFaceEndsItsBodyWithOneMessage)
     EXPECT_EQ(log.Messages()[0].second, "OpenGL网格化错误");
     EXPECT_FALSE(log.Messages()[0].first.empty());
     EXPECT_EQ(AtWorld(-120, 110), kBack); // the body's later face is skipped
-    EXPECT_NE(AtWorld(80, 0), kBack);     // the next body is drawn
+    EXPECT_NE(AtWorld(80, 0), kBack); // the next body is drawn
 
     // Called directly, DrawPolyFace lets the text reach its caller.
     EXPECT_ANY_THROW(renderer.DrawPolyFace(broken.faces.GetFirst(), view.displayUcs, scope));
