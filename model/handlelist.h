@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -63,9 +64,11 @@ template <class T>
 class CHandleList {
 public:
     using Node = CHandleListNode<T>;
-    static constexpr int32_t kStackDepth = 2048;  // saved cursors: an 8192-byte block of 4-byte entries
+    static constexpr int32_t kStackDepth = 2048;  // saved cursors at the most
 
-    CHandleList() : m_stack(std::make_unique<Saved[]>(kStackDepth)) {}
+    // The cursor stack grows on demand: every node and angle owns lists of its own, and a
+    // tower holds tens of thousands of them, most never pushed.
+    CHandleList() = default;
     ~CHandleList() { FreeAll(); }
     CHandleList(const CHandleList&) = delete;
     CHandleList& operator=(const CHandleList&) = delete;
@@ -302,7 +305,11 @@ private:
     {
         if (m_top >= kStackDepth)
             return 0;
-        m_stack[m_top++] = Saved{value, isCursor};
+        if (static_cast<size_t>(m_top) == m_stack.size())
+            m_stack.push_back(Saved{value, isCursor});
+        else
+            m_stack[m_top] = Saved{value, isCursor};
+        ++m_top;
         return 1;
     }
 
@@ -358,7 +365,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<Saved[]> m_stack;
+    std::vector<Saved> m_stack;  // entries below m_top are live
     int32_t m_top = 0;
     int32_t m_cursorIndex = 0;  // -1: not known yet, computed on demand
     int32_t m_count = 0;
