@@ -22,6 +22,18 @@ CDrawSolid::CDrawSolid() : m_events(IID_IDrawEvents, static_cast<IDrawEntities*>
     m_axisIcon.SetCentre(f3dPoint(100, 150, 0));
     m_views.reserve(16);
     m_store.owner = this;
+    // The XOR feedback draws over the frame the context handed to the host last.
+    m_overlay.SetFrameSource([this](const uint8_t** rgba, int* width, int* height) {
+        CGlContext& context = m_renderer.Context();
+        const std::vector<uint8_t>& frame = context.LastFrame();
+        const size_t expected = static_cast<size_t>(context.Width()) * static_cast<size_t>(context.Height()) * 4;
+        if (frame.empty() || frame.size() != expected)
+            return false; // no frame yet, or the frame buffer was resized after it
+        *rgba = frame.data();
+        *width = context.Width();
+        *height = context.Height();
+        return true;
+    });
     ++g_liveObjects;
     PlexaModule().ObjectCreated();
 }
@@ -123,9 +135,10 @@ void CDrawSolid::FireOnExportWindow(int32_t left, int32_t top, int32_t right, in
 
 int32_t CDrawSolid::Invalidate()
 {
+    // One repaint is asked for at a time; the frame that answers it clears the flag.
     if (m_host && !m_invalidatePending) {
         m_invalidatePending = true;
-        m_host->PostMessage(WM_DRAW_INVALIDATE, 0, 0);
+        m_host->Invalidate();
     }
     return 1;
 }
@@ -133,6 +146,12 @@ int32_t CDrawSolid::Invalidate()
 void CDrawSolid::ShowCursor(int32_t cursor)
 {
     m_currentCursor = cursor;
+    SetHostCursor(cursor);
+}
+
+void CDrawSolid::SetHostCursor(int32_t cursor)
+{
+    m_shownCursor = cursor;
     if (m_host)
         m_host->SetCursor(cursor);
 }
@@ -155,10 +174,8 @@ void CDrawSolid::ForgetEntity(const fAtom* record)
 {
     if (m_lastPicked == record)
         m_lastPicked = nullptr;
-    if (m_hoverEntity == record) {
-        m_hoverEntity = nullptr;
-        m_hover = 0;
-    }
+    if (m_hoverEntity == record)
+        ClearHover();
 }
 
 int32_t CDrawSolid::ClientWidth() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/arcball.h"
+#include "display/draw_solid_overlay.h"
 #include "display/drawsolid.h"
 #include "display/entity_store.h"
 #include "display/renderer.h"
@@ -10,6 +11,9 @@
 
 #include <atomic>
 #include <vector>
+
+// Shown when the bitmap export has no frame to read (no rendering context).
+inline constexpr const char* kBmpErrorRendering = "Error rendering bitmap";
 
 struct WindowPoint {
     int32_t x = 0;
@@ -178,6 +182,9 @@ public:
     const CFrameMatrices& Matrices() const { return m_matrices; }
     size_t SavedViewCount() const { return m_viewTop; }
     const CConnectionPoint& EventPoint() const { return m_events; }
+    const CXorOverlay& Overlay() const { return m_overlay; }
+    int32_t ShownCursor() const { return m_shownCursor; }
+    int32_t ClickCount() const { return m_clickCount; }
 
     // Live objects of this class in the process.
     static int32_t LiveObjects();
@@ -207,10 +214,26 @@ private:
     int32_t PolygonFence();
     // Posts WM_DRAW_PICKED (identifier, type code) to the host.
     void PostPick(int32_t id, int32_t typeCode);
-    // The hover state on a mouse move: an entity under the cursor gets its kind's cursor.
+    // The hover state on a mouse move: an entity under the cursor is highlighted and gets its
+    // kind's cursor; one no longer under the cursor is un-highlighted (draw_solid_feedback.cpp).
     void UpdateHover(int32_t x, int32_t y);
+    // With an entity: it becomes the hover entity and is highlighted. With null: the hover
+    // entity's highlight is erased and the entity forgotten.
+    void ToggleHighlight(fAtom* entity, int32_t typeCode);
+    // Erases the highlight and clears the hover state (flag, entity).
+    void ClearHover();
+    // The XOR figure of an entity's highlight; false when nothing of it would show.
+    bool HighlightShape(const fAtom* entity, int32_t typeCode, XorShape* shape);
+    // The band of the pick shape while one click is taken: erased at the previous mouse position,
+    // drawn at the current one.
+    void UpdateRubberBand();
+    // The click points forgotten and the count 0: the pick's clicks are over, with its bands.
+    void ResetClicks();
     // The modal picks' wait: true on a click, false on a right click, Esc or without a host.
     bool WaitForClick();
+    // One modal pick of a kind (filter mask): false when abandoned; else the entity at the click
+    // (or null) and its type code.
+    bool ModalPick(int32_t kindMask, int32_t allowSelected, fAtom** found, int32_t* typeCode);
     // The three pick events, one set per process: click, right click (cancel) and Esc.
     struct PickEventFlags {
         bool click = false;
@@ -224,6 +247,8 @@ private:
     int32_t Invalidate();
     // Shows a cursor on the host and makes it the current one.
     void ShowCursor(int32_t cursor);
+    // Shows a cursor on the host without making it the current one.
+    void SetHostCursor(int32_t cursor);
     void FillFrameView(CFrameView& view) const;
     // The display system to world, for points and directions.
     f3dPoint ToWorld(const f3dPoint& p) const;
@@ -245,6 +270,8 @@ private:
     CRenderer m_renderer;               // device and rendering context, display lists, tessellation
     int32_t m_glReady = 0;              // set by InitDisplay; nothing is rendered while 0
     bool m_invalidatePending = false;
+    CXorOverlay m_overlay;              // rubber bands and highlights over the last frame
+    int32_t m_shownCursor = DRAW_CURSOR_NONE; // the cursor the host shows now
     SCOPE_STRU m_entityScope;           // box of what is displayed
     UCS_STRU m_displayUcs;              // world axes until the host sets one
     SCOPE_STRU m_viewBox;               // orthographic box in world units
@@ -265,6 +292,8 @@ private:
     int32_t m_aperture = 4;
     int32_t m_hover = 0;
     int32_t m_hoverType = 0;            // kind of the hover entity (0, 1, 3, 7)
+    XorShape m_hoverShape;              // the highlight drawn for the hover entity
+    bool m_hoverDrawn = false;
     int32_t m_lastPickedType = 0;
     int32_t m_showAxes = 1;
     int32_t m_modalPick = 0;

@@ -2,19 +2,47 @@
 // tile by tile through the window-sized frame buffer, and written as a 24-bit BMP file.
 #include "display/bmp_writer.h"
 #include "display/draw_solid.h"
+#include "display/server_message.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
+
+namespace {
+
+// Whether a picture of width × height pixels can be stored: both sides positive and the file,
+// header and padded rows, within the 32-bit size fields of the format. Computed in 64 bits, so
+// sides near the int range cannot wrap into a small allocation.
+bool PictureSizeOk(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const int64_t fileBytes = 54 + BmpRowStride(width) * static_cast<int64_t>(height);
+    return fileBytes <= static_cast<int64_t>(std::numeric_limits<uint32_t>::max());
+}
+
+} // namespace
 
 int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom,
                             int32_t width, int32_t height)
 {
+    if (!PictureSizeOk(width, height)) {
+        ShowServerMessage(kBmpErrorAllocating); // the writer's message for a picture it cannot hold
+        return 0;
+    }
     const int64_t pictureBytes = static_cast<int64_t>(width) * height * 3;
-    if (width <= 0 || height <= 0 || pictureBytes > (int64_t(1) << 32))
-        return WriteBitmap(path, width < 0 ? -1 : width, height < 0 ? -1 : height, nullptr);
+    // Without a rendering context every tile would stay black: that is no picture of the view.
+    if (!m_glReady || !m_renderer.IsValid() || !m_renderer.MakeCurrent()) {
+        ShowServerMessage(kBmpErrorRendering);
+        return 0;
+    }
 
     PushView();
-    const int32_t W = ClientWidth(), H = ClientHeight();
+    // Tiles are as large as the frame buffer really is: the window's size, or less where the
+    // window is larger than the renderer's largest frame.
+    const int32_t W = std::min(ClientWidth(), std::max(1, m_renderer.Context().Width()));
+    const int32_t H = std::min(ClientHeight(), std::max(1, m_renderer.Context().Height()));
     const int32_t savedLeft = m_clientLeft, savedTop = m_clientTop, savedRight = m_clientRight,
                   savedBottom = m_clientBottom;
 
@@ -55,12 +83,14 @@ int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t
         picture.assign(static_cast<size_t>(pictureBytes), 0);
     } catch (const std::bad_alloc&) {
         PopView();
-        return WriteBitmap(path, -1, -1, nullptr); // reports the allocation failure
+        ShowServerMessage(kBmpErrorAllocating);
+        return 0;
     }
     const int32_t columns = (width + W - 1) / W;
     const int32_t rows = (height + H - 1) / H;
     std::vector<uint8_t> tile;
-    for (int32_t r = 0; r < rows; ++r)
+    bool rendered = true;
+    for (int32_t r = 0; r < rows && rendered; ++r)
         for (int32_t c = 0; c < columns; ++c) {
             // The viewport shifts the wanted part of the picture under the window.
             m_clientLeft = -c * W;
@@ -68,9 +98,13 @@ int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t
             m_clientRight = width - c * W;
             m_clientBottom = height - r * H;
             Render();
-            if (!m_glReady || !m_renderer.ReadRgb(tile) || tile.size() < static_cast<size_t>(W) * H * 3)
-                continue;
-            const int32_t tileW = static_cast<int32_t>(tile.size() / 3 / H); // the frame buffer's width
+            const int32_t fbW = m_renderer.Context().Width(), fbH = m_renderer.Context().Height();
+            if (!m_renderer.ReadRgb(tile) || fbW < W || fbH < H ||
+                tile.size() < static_cast<size_t>(fbW) * static_cast<size_t>(fbH) * 3) {
+                rendered = false; // the frame buffer went away or shrank under the export
+                break;
+            }
+            const int32_t tileW = fbW; // rows of the read-back are the frame buffer's width
             for (int32_t j = 0; j < H; ++j) {
                 const int32_t py = r * H + j;
                 if (py >= height)
@@ -92,5 +126,9 @@ int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t
     m_clientRight = savedRight;
     m_clientBottom = savedBottom;
     PopView();
+    if (!rendered) {
+        ShowServerMessage(kBmpErrorRendering);
+        return 0;
+    }
     return WriteBitmap(path, width, height, picture.data());
 }

@@ -117,20 +117,17 @@ int32_t CDrawSolid::ClearEntities()
     m_store.pointVectors.Empty();
     m_store.rawPoints.clear();
     m_store.rawLines.clear();
-    m_hoverEntity = nullptr;
-    m_hover = 0;
+    ClearHover();
     m_lastPicked = nullptr;
     return Invalidate();
 }
 
 HRESULT CDrawSolid::RebuildSolids()
 {
-    if (m_host)
-        m_host->SetCursor(DRAW_CURSOR_WAIT);
+    SetHostCursor(DRAW_CURSOR_WAIT);
     DrawSolidCallback callback = m_solidDrawCallback;
     m_renderer.CompileSolids(callback ? std::function<void()>(callback) : std::function<void()>(), m_entityScope);
-    if (m_host)
-        m_host->SetCursor(m_currentCursor);
+    SetHostCursor(m_currentCursor);
     return S_OK;
 }
 
@@ -141,14 +138,19 @@ HRESULT CDrawSolid::Render()
     m_invalidatePending = false;
     CFrameView view;
     FillFrameView(view);
-    m_renderer.RenderFrame(view, m_store, m_entityScope, m_matrices);
+    if (m_renderer.RenderFrame(view, m_store, m_entityScope, m_matrices)) {
+        // The new picture has wiped the highlight; bands of a pick under way are drawn over it.
+        m_hoverDrawn = false;
+        m_overlay.OnFrame();
+    }
     if (m_displayMode == DRAW_MODE_WIREFRAME) {
-        // The redraw has wiped the hover highlight.
         m_hover = 0;
-        if (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
-            m_operType == DRAW_OPER_DEFAULT)
+        if (m_host && m_host->HasFocus() &&
+            (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
+             m_operType == DRAW_OPER_DEFAULT))
             ShowCursor(m_savedCursor);
         m_hoverEntity = nullptr;
+        m_hoverDrawn = false;
     }
     return S_OK;
 }

@@ -50,8 +50,8 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
     m_mouse = {x, y};
     const bool middle = flags != -1 && (flags & kMiddleButton);
     // The pan cursor is only shown: the operation's own cursor stays the current one.
-    if (middle && m_host)
-        m_host->SetCursor(DRAW_CURSOR_PAN);
+    if (middle)
+        SetHostCursor(DRAW_CURSOR_PAN);
     else if (flags != -1)
         ShowCursor(m_currentCursor);
 
@@ -77,11 +77,19 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
         const double factor = v >= 1 ? 1 + 0.003 * v : 1 / (1 - 0.003 * v);
         m_dragged = 1;
         Zoom(factor);
+    } else if (m_clickCount > 0 && !m_clickPoints.empty() &&
+               (m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW)) {
+        // The rubber rectangle follows the mouse: the old one erased, the new one drawn.
+        const WindowPoint a = m_clickPoints[0];
+        m_overlay.Erase(FocusRectShape(a.x, a.y, m_prevMouse.x, m_prevMouse.y));
+        m_overlay.Draw(FocusRectShape(a.x, a.y, x, y), XorLayer::Band);
     }
     if (m_displayMode == DRAW_MODE_WIREFRAME &&
         (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
-         m_operType == DRAW_OPER_DEFAULT))
+         m_operType == DRAW_OPER_DEFAULT)) {
         UpdateHover(x, y);
+        UpdateRubberBand();
+    }
     m_prevMouse = {x, y};
     if (!m_store.rawLines.empty() || !m_store.rawPoints.empty()) {
         m_rawCursor = WorldAt(x, y, 0.5);
@@ -104,13 +112,12 @@ HRESULT CDrawSolid::OnLButtonUp(int32_t x, int32_t y)
         m_scale /= LastZoomFactor();
         LastZoomFactor() = 1.0;
         ZoomBaseBox() = m_viewBox;
-        m_clickCount = 0;
-        m_clickPoints.clear();
+        ResetClicks();
     } else if (m_operType == DRAW_OPER_ROTATE) {
         const f3dPoint at = WorldAt(x, y, 0.5);
         m_rotation.EndDrag(at);
         m_axisIcon.EndDrag(at);
-        m_clickCount = 0;
+        ResetClicks();
         m_rotation.GetTransform(m_matrices.modelView);
     }
     if (m_displayMode == DRAW_MODE_SOLID && !m_hover && m_operType == DRAW_OPER_PICK_SHAPE)
@@ -143,8 +150,7 @@ HRESULT CDrawSolid::OnKeyDown(int32_t virtualKey)
                 approve = [cb](int32_t id, int32_t type) { return static_cast<int>(cb(id, type)); };
             }
             // The hover and the last pick may be among the deleted records.
-            m_hoverEntity = nullptr;
-            m_hover = 0;
+            ClearHover();
             m_lastPicked = nullptr;
             if (m_store.DeleteSelected(approve) > 0)
                 Invalidate();
@@ -168,11 +174,6 @@ HRESULT CDrawSolid::OnRButtonUp(int32_t /*x*/, int32_t /*y*/)
 {
     ShowCursor(m_currentCursor);
     return S_OK;
-}
-
-HRESULT CDrawSolid::DrawTestLine(int32_t, int32_t, int32_t, int32_t)
-{
-    return E_NOTIMPL; // an XOR line on the window: there is no window drawing besides the frames
 }
 
 int32_t CDrawSolid::GetHoverPoint(f3dPoint* point)

@@ -25,68 +25,58 @@ constexpr int32_t kKindCircles = 4;
 } // namespace
 
 // The modal picks: operation 4 with the kind's filter while the host's events run, until a click
-// (picked), a right click or Esc (abandoned). Nested modal picks are not supported.
-int32_t CDrawSolid::PickPoint(fAtom** point, int32_t allowSelected)
+// (searched), a right click or Esc (abandoned: default selection). Nested modal picks are not
+// supported. The search at the click runs with the kind's filter and the caller's selection rule
+// before the remembered operation is put back, so a line pick never finds a point when the
+// remembered operation was 4 (whose filter is every kind) and honours "allow selected" as the
+// point and circle picks do.
+bool CDrawSolid::ModalPick(int32_t kindMask, int32_t allowSelected, fAtom** found, int32_t* typeCode)
 {
     const int32_t remembered = m_operType;
     SetOperType(DRAW_OPER_PICK_PROPERTIES);
-    m_pickFilter = kKindPoints;
+    m_pickFilter = kindMask;
     m_modalPick = 1;
     PickEvents() = PickEventFlags();
     m_pickSelectedToo = allowSelected;
     if (!WaitForClick()) {
         SetOperType(DRAW_OPER_DEFAULT);
         m_pickSelectedToo = m_modalPick = 0;
-        return 0;
+        return false;
     }
-    fAtom* e = HitTest(m_mouse.x, m_mouse.y);
-    if (point)
-        *point = e;
+    m_pickFilter = kindMask; // the host's handlers may have changed it while the pick waited
+    *found = HitTest(m_mouse.x, m_mouse.y, typeCode);
     SetOperType(remembered);
     m_pickSelectedToo = m_modalPick = 0;
+    return true;
+}
+
+int32_t CDrawSolid::PickPoint(fAtom** point, int32_t allowSelected)
+{
+    fAtom* e = nullptr;
+    int32_t type = 0;
+    if (!ModalPick(kKindPoints, allowSelected, &e, &type))
+        return 0;
+    if (point)
+        *point = e;
     return e ? 1 : 0;
 }
 
 int32_t CDrawSolid::PickCircle(fAtom** circle, int32_t allowSelected)
 {
-    const int32_t remembered = m_operType;
-    SetOperType(DRAW_OPER_PICK_PROPERTIES);
-    m_pickFilter = kKindCircles;
-    m_modalPick = 1;
-    PickEvents() = PickEventFlags();
-    m_pickSelectedToo = allowSelected;
-    if (!WaitForClick()) {
-        SetOperType(DRAW_OPER_DEFAULT);
-        m_pickSelectedToo = m_modalPick = 0;
+    fAtom* e = nullptr;
+    int32_t type = 0;
+    if (!ModalPick(kKindCircles, allowSelected, &e, &type))
         return 0;
-    }
-    fAtom* e = HitTest(m_mouse.x, m_mouse.y);
     if (circle)
         *circle = e;
-    SetOperType(remembered);
-    m_pickSelectedToo = m_modalPick = 0;
     return e ? 1 : 0;
 }
 
 int32_t CDrawSolid::PickLine(f3dLine* line, int32_t allowSelected)
 {
-    const int32_t remembered = m_operType;
-    SetOperType(DRAW_OPER_PICK_PROPERTIES);
-    m_pickFilter = kKindLines;
-    m_modalPick = 1;
-    PickEvents() = PickEventFlags();
-    m_pickSelectedToo = allowSelected;
-    if (!WaitForClick()) {
-        SetOperType(DRAW_OPER_DEFAULT);
-        m_pickSelectedToo = m_modalPick = 0;
-        return 0;
-    }
-    m_pickFilter = kKindLines;
-    SetOperType(remembered);
-    m_pickSelectedToo = m_modalPick = 0;
+    fAtom* e = nullptr;
     int32_t type = 0;
-    fAtom* e = HitTest(m_mouse.x, m_mouse.y, &type);
-    if (!e || type != ATOM_LINE)
+    if (!ModalPick(kKindLines, allowSelected, &e, &type) || !e || type != ATOM_LINE)
         return 0;
     const auto* found = static_cast<const f3dLine*>(e);
     const int32_t id = FireResolvePickedId(found->id);

@@ -1,7 +1,5 @@
 // Picking: the entity under the cursor, clicks of the pick operations and shapes, the line,
 // rectangle and polygon fences, the end of an operation and the notices posted to the host.
-// The host shows finished frames only, so hover highlights and rubber bands are not drawn on the
-// window; the hover state and its cursors are kept all the same.
 #include "display/draw_solid.h"
 
 #include "geometry/algorithms/intersect.h"
@@ -13,6 +11,30 @@
 namespace {
 
 f2dPoint Pt(const WindowPoint& p) { return f2dPoint(p.x, p.y); }
+
+// The filter bit of an entity kind.
+int32_t KindBit(int32_t typeCode)
+{
+    switch (typeCode) {
+    case ATOM_POINT: return 1;
+    case ATOM_LINE: return 2;
+    case ATOM_CIRCLE: return 4;
+    case ATOM_RECT: return 8;
+    default: return 0;
+    }
+}
+
+// A shape completed in shape mode gets the record state of a new geometry entity: identifier 0,
+// not selected, pen colour 0, width 1, style 0.
+template <class T>
+T& Fresh(T& e, int32_t typeCode)
+{
+    e.atom_type = typeCode;
+    e.state = 0;
+    e.id = 0;
+    e.pen = PEN_STRU{0, 1, 0};
+    return e;
+}
 
 // Nonzero winding rule of a closed polygon of window points.
 bool InsideWinding(const std::vector<WindowPoint>& poly, double x, double y)
@@ -86,7 +108,11 @@ bool CDrawSolid::EntityCheck(int32_t x, int32_t y, const fAtom* entity, int32_t 
 
 fAtom* CDrawSolid::HitTest(int32_t x, int32_t y, int32_t* typeCode)
 {
-    if (m_hover) {
+    // The entity highlighted under the cursor is the answer at once, as long as the filter and
+    // the selection rule would let the search find it (the filter may have changed since, and a
+    // click may have selected it): a modal point pick must never be handed a line.
+    if (m_hover && m_hoverEntity && (m_pickFilter & KindBit(m_hoverType)) &&
+        (!m_hoverEntity->state || m_pickSelectedToo)) {
         if (typeCode)
             *typeCode = m_hoverType;
         return m_hoverEntity;
@@ -131,32 +157,6 @@ void CDrawSolid::PostPick(int32_t id, int32_t typeCode)
         m_host->PostMessage(WM_DRAW_PICKED, static_cast<uintptr_t>(static_cast<uint32_t>(id)), typeCode);
 }
 
-void CDrawSolid::UpdateHover(int32_t x, int32_t y)
-{
-    if (m_hover) {
-        if (!EntityCheck(x, y, m_hoverEntity, m_hoverType)) {
-            m_hoverEntity = nullptr;
-            m_hover = 0;
-            ShowCursor(m_savedCursor);
-        }
-        return;
-    }
-    int32_t type = 0;
-    fAtom* e = HitTest(x, y, &type);
-    if (!e)
-        return;
-    m_hoverEntity = e;
-    m_hoverType = type;
-    m_hover = 1;
-    m_savedCursor = m_currentCursor;
-    switch (type) {
-    case ATOM_POINT: ShowCursor(DRAW_CURSOR_HOVER_POINT); break;
-    case ATOM_LINE: ShowCursor(DRAW_CURSOR_HOVER_LINE); break;
-    case ATOM_CIRCLE: ShowCursor(DRAW_CURSOR_HOVER_CIRCLE); break;
-    default: ShowCursor(DRAW_CURSOR_HOVER_RECT); break;
-    }
-}
-
 void CDrawSolid::FirstClick(int32_t x, int32_t y)
 {
     m_clickPoints.assign(1, {x, y});
@@ -174,12 +174,10 @@ void CDrawSolid::FirstClick(int32_t x, int32_t y)
             PostPick(id, type);
             Invalidate();
         }
-        m_clickPoints.clear();
-        m_clickCount = 0;
+        ResetClicks();
     } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POINT) {
         CompleteShape();
-        m_clickPoints.clear();
-        m_clickCount = 0;
+        ResetClicks();
     } else if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POINT_ENTITY) {
         int32_t type = 0;
         fAtom* e = HitTest(x, y, &type);
@@ -201,10 +199,7 @@ void CDrawSolid::NextClick(int32_t x, int32_t y)
     m_clickPoints.resize(static_cast<size_t>(m_clickCount) + 1);
     m_clickPoints[m_clickCount++] = {x, y};
     const WindowPoint first = m_clickPoints[0];
-    auto done = [&] {
-        m_clickPoints.clear();
-        m_clickCount = 0;
-    };
+    auto done = [&] { ResetClicks(); };
     if (m_operType == DRAW_OPER_ZOOM_WINDOW) {
         ZoomWindow(first.x, first.y, x, y);
         done();
@@ -242,15 +237,18 @@ void CDrawSolid::CompleteShape()
     CDrawBuffer& b = m_store.buffer;
     switch (m_pickShape) {
     case DRAW_SHAPE_POINT:
-        if (m_shapeMode)
-            b.ptList.Append(WorldAt(first.x, first.y, 0.5));
+        if (m_shapeMode) {
+            f3dPoint p = WorldAt(first.x, first.y, 0.5);
+            b.ptList.Append(Fresh(p, ATOM_POINT));
+        }
         break;
     case DRAW_SHAPE_LINE:
+        m_overlay.Erase(BandLine(first.x, first.y, m_mouse.x, m_mouse.y));
         if (m_shapeMode) {
             f3dLine line;
             line.startPt = WorldAt(first.x, first.y, 0.5);
             line.endPt = WorldAt(m_mouse.x, m_mouse.y, 0.5);
-            b.lineList.Append(line);
+            b.lineList.Append(Fresh(line, ATOM_LINE));
         } else {
             const int32_t n = LineFence(first, m_mouse);
             if (m_host)
@@ -258,19 +256,22 @@ void CDrawSolid::CompleteShape()
         }
         break;
     case DRAW_SHAPE_CIRCLE:
+        m_overlay.Erase(BandCircle(first.x, first.y, m_mouse.x, m_mouse.y));
         if (m_shapeMode) {
             f3dCircle circle;
             circle.centre = WorldAt(first.x, first.y, 0.5);
             circle.radius = std::hypot(m_mouse.x - first.x, m_mouse.y - first.y) * m_scale;
-            b.circleList.Append(circle); // the normal stays zero
+            circle.norm.Set(0, 0, 0); // a circle drawn on the window has no normal of its own
+            b.circleList.Append(Fresh(circle, ATOM_CIRCLE));
         }
         break;
     case DRAW_SHAPE_RECT:
+        m_overlay.Erase(BandRect(first.x, first.y, m_mouse.x, m_mouse.y));
         if (m_shapeMode) {
             f3dRect rect;
             rect.startPt = WorldAt(first.x, first.y, 0.5);
             rect.endPt = WorldAt(m_mouse.x, m_mouse.y, 0.5);
-            b.rectList.Append(rect);
+            b.rectList.Append(Fresh(rect, ATOM_RECT));
         } else {
             const int32_t n = RectFence(first, m_mouse);
             if (m_host)
@@ -278,6 +279,7 @@ void CDrawSolid::CompleteShape()
         }
         break;
     case DRAW_SHAPE_POINT_ENTITY:
+        m_overlay.Erase(BandLine(first.x, first.y, m_mouse.x, m_mouse.y));
         if (m_store.ClearSelection() > 0)
             Invalidate();
         m_lastPicked = nullptr;
@@ -402,14 +404,25 @@ void CDrawSolid::EndOperation()
     if (m_hover)
         m_savedCursor = DRAW_CURSOR_SELECT;
     ShowCursor(DRAW_CURSOR_SELECT);
-    if (m_operType == DRAW_OPER_PICK_SHAPE && m_pickShape == DRAW_SHAPE_POLYGON && !m_shapeMode) {
-        const int32_t n = PolygonFence();
-        if (n > 0 && m_host)
-            m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
-        m_store.fencePts.Empty();
+    const WindowPoint first = m_clickPoints.empty() ? m_mouse : m_clickPoints[0];
+    if (m_operType == DRAW_OPER_PICK_SHAPE) {
+        if (m_pickShape == DRAW_SHAPE_LINE && m_clickCount == 1)
+            m_overlay.Erase(BandLine(first.x, first.y, m_mouse.x, m_mouse.y));
+        else if (m_pickShape == DRAW_SHAPE_CIRCLE && m_clickCount == 1)
+            m_overlay.Erase(BandCircle(first.x, first.y, m_prevMouse.x, m_prevMouse.y));
+        if (m_pickShape == DRAW_SHAPE_POLYGON && !m_shapeMode) {
+            const int32_t n = PolygonFence();
+            if (n > 0 && m_host)
+                m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
+            m_store.fencePts.Empty();
+        }
+    } else if ((m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW) &&
+               m_clickCount >= 1) {
+        m_overlay.Erase(FocusRectShape(first.x, first.y, m_mouse.x, m_mouse.y));
     }
-    m_clickPoints.clear();
-    m_clickCount = 0;
+    // Bands of other shapes (a rectangle, a point-entity line) and bands left by a caller that
+    // cleared the clicks first go with the clicks, rather than stay on the window.
+    ResetClicks();
     m_pickShape = DRAW_SHAPE_NONE;
     m_operType = DRAW_OPER_DEFAULT;
     m_pickFilter = -1;
@@ -423,6 +436,10 @@ bool CDrawSolid::WaitForClick()
             return true;
         if (ev.cancel || ev.escape || !m_host)
             return false;
-        m_host->ProcessEvents();
+        try {
+            m_host->ProcessEvents();
+        } catch (...) {
+            return false; // the host's loop failed: the pick is abandoned and its flags cleared
+        }
     }
 }

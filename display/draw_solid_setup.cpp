@@ -7,6 +7,7 @@
 int32_t CDrawSolid::Init(IHostWindow* host)
 {
     m_host = host;
+    m_overlay.SetHost(host);
     if (host)
         m_renderer.Init(host); // a failure has been shown; frames then draw nothing
     return 1;
@@ -37,9 +38,6 @@ HRESULT CDrawSolid::SetSolidDrawCallback(DrawSolidCallback callback)
 
 int32_t CDrawSolid::SetOperType(int32_t type)
 {
-    // The end of a running pick shape or fence belongs to the picking code, which is not built
-    // yet; the operation, its cursor and the filter rules are.
-    const int32_t before = m_currentCursor;
     const int32_t filter = m_pickFilter;
     m_buttonDown = 0;
     m_clickCount = 0;
@@ -70,6 +68,8 @@ int32_t CDrawSolid::SetOperType(int32_t type)
     m_operType = type;
     if (alsoSaved)
         m_savedCursor = cursor;
+    // The cursor the window showed until now: the select cursor that ending the operation showed.
+    const int32_t before = m_shownCursor;
     ShowCursor(cursor);
     return before;
 }

@@ -91,9 +91,8 @@ enum : int32_t {
     DRAW_CURSOR_WAIT = 1100, // shown while the solids are rebuilt
 };
 
-// Posted to the host window when its content changed and it should call IDrawEntities::Render
-// (the window's paint message: repaint without erasing). At most one is pending: a frame clears it.
-constexpr uint32_t WM_DRAW_INVALIDATE = 0x000F;
+// Repaints: the server calls IHostWindow::Invalidate when its content changed (WM_DRAW_INVALIDATE
+// posted by default); at most one is pending, a frame clears it.
 
 // Conventions of the four interfaces: every call comes on the host's user-interface thread.
 // Coordinates the host gives are in the display coordinate system (IDrawSetup::SetDisplayUcs);
@@ -147,7 +146,8 @@ public:
     virtual PEN_STRU SetPenCsw(uint32_t colour, int32_t style, int32_t width) = 0;
     virtual HRESULT SetShapeMode(int32_t on) = 0;
     virtual HRESULT SetSolidDrawCallback(DrawSolidCallback callback) = 0;
-    // Ends the running operation and starts another; returns the cursor shown before.
+    // Ends the running operation and starts another; returns the cursor shown just before the new
+    // operation's cursor (the select cursor, which ending the running operation shows).
     virtual int32_t SetOperType(int32_t type) = 0;
     virtual int32_t GetOperType() = 0;
     virtual HRESULT SetWireOverSolid(int32_t on) = 0;

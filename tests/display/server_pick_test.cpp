@@ -2,60 +2,9 @@
 // notices, shapes added as entities, the hover cursor and the modal picks.
 #include "server_test_host.h"
 
-#include <functional>
-
 using namespace servertest;
 
 namespace {
-
-// A host whose event loop runs a scripted action (the user's click) when a modal pick waits.
-class ScriptedHost : public TestHost {
-public:
-    using TestHost::TestHost;
-    void ProcessEvents() override
-    {
-        ++pumped;
-        if (pumped > 100)
-            throw std::runtime_error("modal pick never ended");
-        if (action) {
-            auto run = std::move(action);
-            action = nullptr;
-            run();
-        }
-    }
-    std::function<void()> action;
-    int pumped = 0;
-};
-
-struct HostHolder {
-    ScriptedHost host{400, 400};
-};
-
-// A 400 × 400 window showing world 0 .. 100 in x and y: world (x, y) is pixel (4x, 400 − 4y).
-struct PickServer : HostHolder, Server {
-    PickServer()
-    {
-        setup->Init(&host);
-        entities->InitDisplay();
-        entities->AddPointXyz(0, 0, 0, 0x100); // corners that fix the scope
-        entities->AddPointXyz(100, 100, 0, 0x101);
-        operate->ZoomAll(1.0);
-        entities->Render();
-    }
-    void Click(int x, int y)
-    {
-        operate->OnLButtonDown(x, y);
-        operate->OnLButtonUp(x, y);
-    }
-    std::vector<Posted> Picks() const
-    {
-        std::vector<Posted> out;
-        for (const Posted& p : host.posted)
-            if (p.message == WM_DRAW_PICKED || p.message == WM_DRAW_FENCED)
-                out.push_back(p);
-        return out;
-    }
-};
 
 TEST(ServerPicking, AClickPicksAndReportsThePoint)
 {
@@ -238,7 +187,7 @@ TEST(ServerPicking, ModalPicksWaitForTheUser)
     s.setup->SetOperType(DRAW_OPER_ROTATE);
 
     fAtom* got = nullptr;
-    s.host.action = [&] { s.operate->OnLButtonDown(200, 200); };
+    s.host.actions = {[&] { s.operate->OnLButtonDown(200, 200); }};
     ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->id, 0x90);
@@ -246,17 +195,17 @@ TEST(ServerPicking, ModalPicksWaitForTheUser)
     EXPECT_TRUE(s.Picks().empty());                     // a modal click posts nothing
 
     f3dLine line;
-    s.host.action = [&] { s.operate->OnLButtonDown(150, 300); };
+    s.host.actions = {[&] { s.operate->OnLButtonDown(150, 300); }};
     ASSERT_EQ(s.pick->PickLine(&line, 0), 1);
     EXPECT_EQ(line.id, 0x91);
     EXPECT_NEAR(line.endPt.x, 100, 1e-9);
 
     // A click beside everything: FALSE, the operation put back.
-    s.host.action = [&] { s.operate->OnLButtonDown(390, 10); };
+    s.host.actions = {[&] { s.operate->OnLButtonDown(390, 10); }};
     EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_ROTATE);
     // A right click abandons: FALSE and the default selection.
-    s.host.action = [&] { s.operate->CancelOperation(0, 0); };
+    s.host.actions = {[&] { s.operate->CancelOperation(0, 0); }};
     EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_DEFAULT);
 }

@@ -75,9 +75,11 @@ TEST(ServerSetup, OperationsSetCursorAndFilter)
         EXPECT_EQ(s.Object().PickFilter(), c.expectFilter) << c.type;
         EXPECT_EQ(s.Object().CurrentCursor(), c.expectCursor) << c.type;
     }
-    // The previous cursor is returned.
+    // The cursor shown before the new one is returned: the select cursor, which ending the
+    // running operation showed.
     s.setup->SetOperType(DRAW_OPER_ROTATE);
-    EXPECT_EQ(s.setup->SetOperType(DRAW_OPER_PAN), DRAW_CURSOR_ROTATE);
+    EXPECT_EQ(s.setup->SetOperType(DRAW_OPER_PAN), DRAW_CURSOR_SELECT);
+    EXPECT_EQ(s.Object().ShownCursor(), DRAW_CURSOR_PAN);
 }
 
 TEST(ServerSetup, PickModeSetsShapeFilterAndCursor)

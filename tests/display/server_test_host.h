@@ -44,10 +44,13 @@ public:
     void SetCapture() override {}
     void ReleaseCapture() override {}
     void ProcessEvents() override {}
+    bool HasFocus() override { return focused; }
 
     // 0x00BBGGRR of pixel (x, y) of the last frame, y from the top.
     uint32_t Pixel(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight)
+            return 0xFFFFFFFFu;
         const uint8_t* p = &frame[(static_cast<size_t>(y) * frameWidth + x) * 4];
         return p[0] | (p[1] << 8) | (p[2] << 16);
     }
@@ -67,6 +70,27 @@ public:
     int frameWidth = 0;
     int frameHeight = 0;
     int frames = 0;
+    bool focused = true;
+};
+
+// A host whose event loop runs the user's scripted actions, one a turn, while a modal pick waits.
+// A wait that outlasts its script fails the test instead of hanging it.
+class ScriptedHost : public TestHost {
+public:
+    using TestHost::TestHost;
+    void ProcessEvents() override
+    {
+        ++pumped;
+        if (pumped > 1000)
+            throw std::runtime_error("modal pick never ended");
+        if (!actions.empty()) {
+            auto run = std::move(actions.front());
+            actions.erase(actions.begin());
+            run();
+        }
+    }
+    std::vector<std::function<void()>> actions;
+    int pumped = 0;
 };
 
 // An IDrawEvents sink living on the test's stack. Answers ResolvePickedId with `answer` (or
@@ -134,6 +158,53 @@ struct Server {
     ComPtr<IDrawSetup> setup;
     ComPtr<IDrawPick> pick;
     ComPtr<IDrawOperate> operate;
+};
+
+// The host outlives the server object: it is the first base.
+struct ScriptedHostHolder {
+    ScriptedHostHolder(int w, int h) : host(w, h) {}
+    ScriptedHost host;
+};
+
+// A w × h window (400 × 400 by default) rendering world 0 .. 100 in x and y, axes hidden on black:
+// world (x, y) is pixel (4x, 400 − 4y) in the default window.
+struct PickServer : ScriptedHostHolder, Server {
+    explicit PickServer(int w = 400, int h = 400) : ScriptedHostHolder(w, h)
+    {
+        setup->Init(&host);
+        entities->InitDisplay();
+        setup->SetShowAxes(0);
+        entities->AddPointXyz(0, 0, 0, 0x100); // corners that fix the scope
+        entities->AddPointXyz(100, 100, 0, 0x101);
+        operate->ZoomAll(1.0);
+        entities->Render();
+    }
+    void Click(int x, int y)
+    {
+        operate->OnLButtonDown(x, y);
+        operate->OnLButtonUp(x, y);
+    }
+    void Move(int x, int y) { operate->OnMouseMove(x, y, 0); }
+    // The notices 1035 and 1036 posted so far, in order.
+    std::vector<Posted> Picks() const
+    {
+        std::vector<Posted> out;
+        for (const Posted& p : host.posted)
+            if (p.message == WM_DRAW_PICKED || p.message == WM_DRAW_FENCED)
+                out.push_back(p);
+        return out;
+    }
+    // Connects an IDrawEvents sink; the cookie for Unadvise.
+    uint32_t Advise(EventSink& sink)
+    {
+        ComPtr<IConnectionPointContainer> container;
+        EXPECT_EQ(setup.As(IID_IConnectionPointContainer, &container), S_OK);
+        EXPECT_EQ(container->FindConnectionPoint(IID_IDrawEvents, eventPoint.Put()), S_OK);
+        uint32_t cookie = 0;
+        EXPECT_EQ(eventPoint->Advise(&sink, &cookie), S_OK);
+        return cookie;
+    }
+    ComPtr<IConnectionPoint> eventPoint;
 };
 
 } // namespace servertest
