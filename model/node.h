@@ -92,6 +92,13 @@ struct CNode : CPart {
     // Number of member groups, the embedded one included.
     int32_t GetModuleRecCount() const;
 
+    // Position by attach type (node_position.cpp).
+    // Recomputes pos from the attach type after bringing the nodes it uses up to date: 1 done
+    // (types 0 to 11), 0 when already marked calculated (reserved0), without a father angle, for
+    // an unknown type or when the node's attach chain leads back to it (reported, pos unchanged).
+    // Throws a CString for a lost attach node or angle and for geometry without a position.
+    int CalPosition();
+
     // Data check: 0, or a negative code whose report line NodeCheckMessage gives.
     int CheckData() const;
 
