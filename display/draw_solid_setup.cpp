@@ -4,6 +4,25 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 
+#include <cmath>
+
+namespace {
+
+// The geometry library's check normalises the axes before it tests them, so it passes an axis of
+// length 2 and even a system of zero axes. The server takes only unit axes that are mutually
+// orthogonal: every coordinate of the host goes through this system.
+bool IsUnitOrthogonal(const UCS_STRU& ucs)
+{
+    for (const f3dPoint* axis : {&ucs.axis_x, &ucs.axis_y, &ucs.axis_z}) {
+        const double length = std::sqrt(axis->x * axis->x + axis->y * axis->y + axis->z * axis->z);
+        if (!(std::abs(length - 1) <= 1e-6))
+            return false;
+    }
+    return is_ucs_valid(ucs) != 0;
+}
+
+} // namespace
+
 int32_t CDrawSolid::Init(IHostWindow* host)
 {
     m_host = host;
@@ -86,7 +105,7 @@ int32_t CDrawSolid::GetWireOverSolid() { return m_wireOverSolid; }
 
 int32_t CDrawSolid::SetDisplayUcs(const UCS_STRU* ucs)
 {
-    if (!ucs || !is_ucs_valid(*ucs))
+    if (!ucs || !IsUnitOrthogonal(*ucs))
         return 0;
     m_displayUcs = *ucs;
     return 1;
@@ -94,7 +113,7 @@ int32_t CDrawSolid::SetDisplayUcs(const UCS_STRU* ucs)
 
 int32_t CDrawSolid::SetWorkUcs(const UCS_STRU* ucs)
 {
-    if (!ucs || !is_ucs_valid(*ucs))
+    if (!ucs || !IsUnitOrthogonal(*ucs))
         return 0;
     m_workUcs = *ucs;
     return 1;

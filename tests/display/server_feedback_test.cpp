@@ -170,6 +170,22 @@ TEST(ServerFeedback, HoverHighlightsTheEntityWithItsPenXorAndARepaintWipesIt)
     EXPECT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_SELECT);
 }
 
+TEST(ServerFeedback, AFrameRestoresTheCursorOnlyWithTheKeyboardFocus)
+{
+    PickServer s;
+    s.entities->AddPointXyz(50, 50, 0, 0x32);
+    s.Move(200, 201);
+    ASSERT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_HOVER_POINT);
+    s.host.focused = false;
+    s.entities->Render();
+    f3dPoint hovered;
+    EXPECT_EQ(s.operate->GetHoverPoint(&hovered), 0); // the frame ended the hover all the same
+    EXPECT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_HOVER_POINT);
+    s.host.focused = true;
+    s.entities->Render();
+    EXPECT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_SELECT);
+}
+
 TEST(ServerFeedback, DeletingTheHoveredEntityErasesItsHighlight)
 {
     PickServer s;

@@ -51,6 +51,39 @@ TEST(ServerSetup, AnInvalidDisplaySystemIsRefused)
     EXPECT_EQ(*p, f3dPoint(101, 2, 3)); // still converted with the shifted system
 }
 
+TEST(ServerSetup, CoordinateSystemsNeedUnitOrthogonalAxes)
+{
+    struct {
+        const char* what;
+        f3dPoint x, y, z;
+        bool accepted;
+    } cases[] = {
+        {"world axes", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, true},
+        {"turned about z", {0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}, true},
+        {"x axis of length 2", {2, 0, 0}, {0, 1, 0}, {0, 0, 1}, false},
+        {"short z axis", {1, 0, 0}, {0, 1, 0}, {0, 0, 0.5}, false},
+        {"zero axes", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+        {"not orthogonal", {1, 0, 0}, {0.6, 0.8, 0}, {0, 0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        Server s;
+        UCS_STRU ucs = ShiftedUcs(5);
+        ucs.axis_x = c.x;
+        ucs.axis_y = c.y;
+        ucs.axis_z = c.z;
+        EXPECT_EQ(s.setup->SetDisplayUcs(&ucs), c.accepted ? 1 : 0) << c.what;
+        EXPECT_EQ(s.setup->SetWorkUcs(&ucs), c.accepted ? 1 : 0) << c.what;
+        UCS_STRU work;
+        s.setup->GetWorkUcs(&work);
+        EXPECT_EQ(work.axis_x, c.accepted ? c.x : f3dPoint(1, 0, 0)) << c.what;
+        EXPECT_EQ(work.origin, c.accepted ? f3dPoint(5, 0, 0) : f3dPoint(0, 0, 0)) << c.what;
+        // Entities keep being converted with the system in force.
+        s.entities->AddPointXyz(1, 0, 0, 1);
+        const f3dPoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
+        EXPECT_EQ(*p, c.accepted ? f3dPoint(5 + c.x.x, c.x.y, c.x.z) : f3dPoint(1, 0, 0)) << c.what;
+    }
+}
+
 TEST(ServerSetup, OperationsSetCursorAndFilter)
 {
     Server s;
