@@ -13,4 +13,9 @@ struct CDesignVector {
     int32_t norm_wing = 0;    // 0 the X-leg normal, 1 the Y-leg normal
     int32_t direction = 0;    // 0 the normal as it is, 1 reversed
     int32_t bManual = 0;      // non-zero: typed in, never recomputed
+
+    // Leg-normal update (design_vector.cpp): 0 when the datum angle is missing; otherwise 1, with
+    // the vector replaced (header included) by the chosen leg normal, reversed for direction 1,
+    // unless it is manual or norm_wing or direction is out of range.
+    int UpdateVector();
 };
