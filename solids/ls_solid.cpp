@@ -1,0 +1,165 @@
+// The bolt solid: rings of points in the bolt's system, caps and side faces, moved into model coordinates.
+#include "solids/ls_solid.h"
+
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/containers/body.h"
+#include "geometry/entities/tolerances.h"
+#include "model/library_lookup.h"
+#include "model/lspart.h"
+#include "model/syspara.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+#include "solids/solid_faces.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Washer disc radius by bolt diameter.
+double WasherRadius(int d)
+{
+    switch (d) {
+    case 12:
+        return 12.0;
+    case 16:
+        return 15.0;
+    case 20:
+        return 18.5;
+    case 24:
+        return 22.0;
+    default:
+        return 15.0;
+    }
+}
+
+uint32_t BoltColor(int d)
+{
+    switch (d) {
+    case 12:
+        return PartColor(kColorLsM12);
+    case 16:
+        return PartColor(kColorLsM16);
+    case 20:
+        return PartColor(kColorLsM20);
+    case 24:
+        return PartColor(kColorLsM24);
+    default:
+        return PartColor(kColorLsOther);
+    }
+}
+
+// n points on a circle of radius r at height z, at angles k * 360 / n degrees from the X axis.
+void AppendRing(fBody& body, int n, double r, double z)
+{
+    for (int k = 0; k < n; ++k) {
+        const double a = GEOM_2PI * k / n;
+        body.vertices.append(r * std::cos(a), r * std::sin(a), z);
+    }
+}
+
+// False when a vertex could not be moved into model coordinates (the rest stay in the bolt system).
+bool BuildBoltBody(CLsPart& ls, fBody& body)
+{
+    const UCS_STRU ucs = ls.GetUcs();
+    GetLsHeadSize(ls.GetDiameter(), &ls.headDiameter, &ls.headHeight);
+    const double R = ls.headDiameter / 2;
+    const double H = ls.headHeight;
+    double Hn = H;
+    if (ls.doubleNut) {
+        Hn = 2 * H;
+        ls.headHeight = Hn;
+    }
+    const double r = ls.GetDiameter() / 2.0;
+    const double L = ls.GetLength();
+    const double T = ls.throughThick;
+    const bool washers = ls.gasket.gasketType == 0 && ls.gasket.count > 0;
+
+    AppendRing(body, 6, R, -H); // 0 head bottom
+    AppendRing(body, 6, R, 0); // 6 head top
+    AppendRing(body, 6, r, 0); // 12 shank bottom
+    AppendRing(body, 6, r, L); // 18 shank top
+    AppendRing(body, 6, R, T); // 24 nut bottom
+    AppendRing(body, 6, R, T + Hn); // 30 nut top
+    if (washers) {
+        const double Rw = WasherRadius(ls.GetDiameter());
+        const double Zw = ls.gasket.offset;
+        AppendRing(body, 12, Rw, Zw); // 36 washer bottom
+        AppendRing(body, 12, Rw, Zw + double(ls.gasket.thick) * ls.gasket.count); // 48 washer top
+    }
+
+    const std::vector<f3dPoint*> v = BodyVertexTable(body);
+    const uint32_t c = BoltColor(ls.GetDiameter());
+    AppendCycleFace(body, v, { 5, 4, 3, 2, 1, 0 }, c);
+    AppendCycleFace(body, v, { 6, 7, 8, 9, 10, 11 }, c);
+    AppendCycleFace(body, v, { 18, 19, 20, 21, 22, 23 }, c);
+    if (ls.antiTheft) {
+        AppendCycleFace(body, v, { 29, 27, 25 }, c);
+        AppendCycleFace(body, v, { 35, 31, 33 }, c);
+    } else {
+        AppendCycleFace(body, v, { 29, 28, 27, 26, 25, 24 }, c);
+        AppendCycleFace(body, v, { 30, 31, 32, 33, 34, 35 }, c);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const int m = (k + 1) % 6;
+        AppendCycleFace(body, v, { k, m, m + 6, k + 6 }, c);
+        if (!ls.antiTheft) {
+            AppendCycleFace(body, v, { 24 + k, 24 + m, 30 + m, 30 + k }, c);
+        } else if (k % 2 == 1) {
+            const int m2 = (k + 2) % 6;
+            AppendCycleFace(body, v, { 24 + k, 24 + m2, 30 + m2, 30 + k }, c);
+        }
+    }
+    for (int k = 12; k <= 17; ++k) {
+        const int m = k == 17 ? 12 : k + 1;
+        AppendCycleFace(body, v, { k, m, m + 6, k + 6 }, c);
+    }
+    // The shank's bottom cap closes the shank on its own, so that every edge of the body has its
+    // partner (the head top is a separate ring at the same height).
+    AppendCycleFace(body, v, { 17, 16, 15, 14, 13, 12 }, c);
+    if (washers) {
+        const uint32_t cw = PartColor(kColorPlank);
+        AppendCycleFace(body, v, { 37, 36, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38 }, cw);
+        AppendCycleFace(body, v, { 59, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58 }, cw);
+        for (int k = 0; k < 12; ++k) {
+            const int m = (k + 1) % 12;
+            AppendCycleFace(body, v, { 36 + k, 36 + m, 48 + m, 48 + k }, cw);
+        }
+    }
+
+    for (f3dPoint* p : v) {
+        if (!coord_trans(*p, ucs, 1))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int CreateLsSolid(CLsPart* pLs)
+{
+    if (!pLs)
+        return 0;
+    if (pLs->body && !pLs->solidDirty)
+        return 1;
+    if (pLs->body)
+        pLs->body->Empty();
+    else
+        pLs->body = new fBody();
+    pLs->solidDirty = 0;
+    try {
+        if (!BuildBoltBody(*pLs, *pLs->body))
+            return 0; // a failed move into model coordinates is not reported
+    } catch (const char* text) {
+        ShowMessage(CString(text), MB_OK);
+        return 0;
+    } catch (const CString& text) {
+        ShowMessage(text, MB_OK);
+        return 0;
+    } catch (const std::string& text) {
+        ShowMessage(CString(text.c_str()), MB_OK);
+        return 0;
+    }
+    return 1;
+}

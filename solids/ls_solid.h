@@ -1,0 +1,15 @@
+// CreateLsSolid: the faceted solid of a bolt (head, shank, nut and washers), cached on the bolt.
+#pragma once
+
+struct CLsPart;
+
+// Returns 1 when the bolt's cached body is current or was rebuilt, 0 when the build failed. The body
+// is built in the bolt's own system (Z along the work normal, origin at the base point): a hexagonal
+// head below the base point, a hexagonal shank closed at both ends, a hexagonal nut at the
+// through-thickness (a triangular one for an anti-theft bolt, a double-height one for a double-nut
+// bolt) and one twelve-sided washer disc when the bolt has washers and no pad plate. The head size
+// comes from the bolt library into the bolt (a diameter missing there keeps the bolt's values); the
+// modified flag is cleared before the build. A zero work normal shows "螺栓方向为空值" and gives 0;
+// a failed move into model coordinates gives 0 silently.
+//   An M20 bolt of length 60 without washers has 36 vertices and 24 faces; with washers 60 and 38.
+int CreateLsSolid(CLsPart* pLs);

@@ -1,0 +1,196 @@
+// CreateLsSolid: head, shank, nut and washers sized from the bolt library, kinds of nut, caching, failures.
+#include "closed_solid.h"
+#include "solid_fixture.h"
+#include "solids/ls_solid.h"
+
+#include "model/library_lookup.h"
+
+#include <cmath>
+
+using solidtest::ClosedSolidProblems;
+using solidtest::SignedVolume;
+using solidtest::SolidTest;
+
+namespace {
+
+double MinZ(fBody* body, int from, int to)
+{
+    double z = 1e300;
+    for (int i = from; i < to; ++i)
+        z = std::min(z, body->vertices.GetByIndex(i)->z);
+    return z;
+}
+
+double MaxZ(fBody* body, int from, int to)
+{
+    double z = -1e300;
+    for (int i = from; i < to; ++i)
+        z = std::max(z, body->vertices.GetByIndex(i)->z);
+    return z;
+}
+
+// Area of a regular n-gon of circumradius r.
+double Ngon(int n, double r)
+{
+    return 0.5 * n * r * r * std::sin(2 * GEOM_PI / n);
+}
+
+} // namespace
+
+using LsSolid = SolidTest;
+
+TEST_F(LsSolid, PlainM20BoltSizedFromTheLibrary)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 20, 60);
+    ls->throughThick = 20;
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    double D = 0;
+    double H = 0;
+    ASSERT_EQ(GetLsHeadSize(20, &D, &H), 1);
+    EXPECT_EQ(ls->headDiameter, D);
+    EXPECT_EQ(ls->headHeight, H);
+    fBody* body = ls->body;
+    EXPECT_EQ(body->vertices.GetNodeNum(), 36);
+    EXPECT_EQ(body->faces.GetNodeNum(), 24); // 5 caps, 6 head, 6 nut, 6 shank sides, shank bottom
+    EXPECT_EQ(ClosedSolidProblems(*body), "");
+    const double expected = Ngon(6, D / 2) * H * 2 + Ngon(6, 10) * 60;
+    EXPECT_NEAR(SignedVolume(*body), expected, 1e-6);
+    EXPECT_NEAR(MinZ(body, 0, 6), -H, 1e-9);
+    EXPECT_NEAR(MaxZ(body, 18, 24), 60, 1e-9);
+    EXPECT_NEAR(MinZ(body, 24, 30), 20, 1e-9);
+    EXPECT_NEAR(MaxZ(body, 30, 36), 20 + H, 1e-9);
+    const f3dPoint* corner = body->vertices.GetByIndex(0);
+    EXPECT_NEAR(std::hypot(corner->x, corner->y), D / 2, 1e-9);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(body->faces.GetByIndex(i)->color, uint32_t(sys.partColor[kColorLsM20])) << i;
+    EXPECT_EQ(ls->solidDirty, 0);
+}
+
+TEST_F(LsSolid, ColourByDiameter)
+{
+    const std::pair<int, int> cases[] = { { 12, kColorLsM12 }, { 16, kColorLsM16 }, { 20, kColorLsM20 },
+        { 24, kColorLsM24 }, { 30, kColorLsOther } };
+    for (auto [d, colour] : cases) {
+        CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), d, 60);
+        ASSERT_EQ(CreateLsSolid(ls), 1);
+        EXPECT_EQ(ls->body->faces.GetByIndex(0)->color, uint32_t(sys.partColor[colour])) << d;
+    }
+}
+
+TEST_F(LsSolid, TwoWashersMakeOneDisc)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 20, 60);
+    ls->throughThick = 20;
+    ls->gasket.gasketType = 0;
+    ls->gasket.thick = 3;
+    ls->gasket.count = 2;
+    ls->gasket.offset = 14;
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    fBody* body = ls->body;
+    EXPECT_EQ(body->vertices.GetNodeNum(), 60);
+    EXPECT_EQ(body->faces.GetNodeNum(), 38);
+    EXPECT_EQ(ClosedSolidProblems(*body), "");
+    EXPECT_NEAR(MinZ(body, 36, 48), 14, 1e-9);
+    EXPECT_NEAR(MaxZ(body, 48, 60), 20, 1e-9);
+    EXPECT_NEAR(std::hypot(body->vertices.GetByIndex(36)->x, body->vertices.GetByIndex(36)->y), 18.5, 1e-9);
+    EXPECT_EQ(body->faces.GetByIndex(37)->color, uint32_t(sys.partColor[kColorPlank]));
+    // A pad plate replaces the washers whatever the count says.
+    CLsPart* pad = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 20, 60);
+    pad->gasket.gasketType = 1;
+    pad->gasket.thick = 3;
+    pad->gasket.count = 2;
+    ASSERT_EQ(CreateLsSolid(pad), 1);
+    EXPECT_EQ(pad->body->vertices.GetNodeNum(), 36);
+}
+
+TEST_F(LsSolid, AntiTheftBoltHasATriangularNut)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 20, 60);
+    ls->throughThick = 20;
+    ls->antiTheft = 1;
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    fBody* body = ls->body;
+    EXPECT_EQ(body->vertices.GetNodeNum(), 36);
+    EXPECT_EQ(body->faces.GetNodeNum(), 21); // 3 nut sides instead of 6
+    EXPECT_EQ(body->faces.GetByIndex(3)->outerEdges.GetNodeNum(), 3);
+    EXPECT_EQ(body->faces.GetByIndex(4)->outerEdges.GetNodeNum(), 3);
+    EXPECT_EQ(ClosedSolidProblems(*body), "");
+}
+
+TEST_F(LsSolid, DoubleNutDoublesTheStoredHeadHeight)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 20, 60);
+    ls->throughThick = 20;
+    ls->doubleNut = 1;
+    double D = 0;
+    double H = 0;
+    GetLsHeadSize(20, &D, &H);
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(ls->headHeight, 2 * H);
+    EXPECT_NEAR(MaxZ(ls->body, 30, 36), 20 + 2 * H, 1e-9);
+    EXPECT_NEAR(MinZ(ls->body, 0, 6), -H, 1e-9); // the head keeps the library height
+    EXPECT_EQ(ClosedSolidProblems(*ls->body), "");
+    // The next build takes the height from the library again.
+    ls->solidDirty = 1;
+    CreateLsSolid(ls);
+    EXPECT_EQ(ls->headHeight, 2 * H);
+    EXPECT_NEAR(MaxZ(ls->body, 30, 36), 20 + 2 * H, 1e-9);
+}
+
+TEST_F(LsSolid, DiameterMissingFromTheLibraryKeepsTheBoltsHeadSize)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 30, 60);
+    ls->headDiameter = 0;
+    ls->headHeight = 0;
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(ls->headDiameter, 0);
+    EXPECT_EQ(ls->body->vertices.GetNodeNum(), 36);
+    EXPECT_EQ(ClosedSolidProblems(*ls->body), "");
+}
+
+TEST_F(LsSolid, BodyIsPlacedOnTheBoltAxis)
+{
+    CLsPart* ls = MakeLs(f3dPoint(100, 200, 300), f3dPoint(0, -1, 0), 16, 50);
+    ls->throughThick = 10;
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    // The shank end lies L along the work normal from the base point.
+    f3dPoint centre;
+    for (int i = 18; i < 24; ++i)
+        centre += *ls->body->vertices.GetByIndex(i);
+    centre *= 1.0 / 6;
+    EXPECT_NEAR(centre.x, 100, 1e-9);
+    EXPECT_NEAR(centre.y, 150, 1e-9);
+    EXPECT_NEAR(centre.z, 300, 1e-9);
+    EXPECT_EQ(ClosedSolidProblems(*ls->body), "");
+    EXPECT_GT(SignedVolume(*ls->body), 0);
+}
+
+TEST_F(LsSolid, CachedBodyIsKeptUntilTheBoltChanges)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    fBody* body = ls->body;
+    body->vertices.GetByIndex(0)->x = 777;
+    EXPECT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(ls->body, body);
+    EXPECT_EQ(body->vertices.GetByIndex(0)->x, 777);
+    ls->SetLength(80);
+    EXPECT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(ls->body, body);
+    EXPECT_NE(body->vertices.GetByIndex(0)->x, 777);
+    EXPECT_NEAR(MaxZ(body, 18, 24), 80, 1e-9);
+}
+
+TEST_F(LsSolid, ZeroWorkNormalIsShownAndFails)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    ls->workNorm.Set(0, 0, 0);
+    EXPECT_EQ(CreateLsSolid(ls), 0);
+    EXPECT_EQ(ui.LastMessage(), "螺栓方向为空值");
+    ASSERT_NE(ls->body, nullptr);
+    EXPECT_EQ(ls->body->faces.GetNodeNum(), 0);
+    EXPECT_EQ(ls->solidDirty, 0); // cached as it is until the bolt changes
+    EXPECT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(CreateLsSolid(nullptr), 0);
+}
