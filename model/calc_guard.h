@@ -1,4 +1,4 @@
-// CCalcGuard: marks a model object while its derived geometry is computed, so that a cycle in the user's data ends.
+// CCalcGuard: marks a model object while its geometry is computed, so cycles in user data end.
 #pragma once
 
 #include "model/part.h"

@@ -1,4 +1,4 @@
-// Lookups by handle used by the datum items and node positions: nothing for handles below 0x20 or without a tower.
+// Handle lookups of datum items and node positions: none below 0x20 or without a tower.
 #pragma once
 
 #include "model/tower.h"

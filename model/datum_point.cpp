@@ -27,8 +27,7 @@ CJgPart* RequireJg(CTower* tower, uint32_t h)
 // The datum point of a node on an angle's ridge line. While the angle class lacks its own
 // datum-point design, an end node gives its ridge end point and any other node the foot of its
 // position on the ridge line.
-template <class Jg>
-f3dPoint NodeRidgePoint(Jg& jg, CNode* node)
+template <class Jg> f3dPoint NodeRidgePoint(Jg& jg, CNode* node)
 {
     if constexpr (requires { jg.GetDatumPosBer(node); }) {
         return jg.GetDatumPosBer(node);

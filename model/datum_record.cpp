@@ -24,8 +24,7 @@ void ReadPoint(CArchive& ar, f3dPoint& p)
 
 // Gives an object its stored handle; objects already in a tower list are renamed through the
 // list so that its lookups stay right.
-template <class T>
-void ApplyHandle(T& item, CHandleList<T> CTower::*list, uint32_t h)
+template <class T> void ApplyHandle(T& item, CHandleList<T> CTower::*list, uint32_t h)
 {
     if (item.handle == h)
         return;

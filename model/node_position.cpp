@@ -24,7 +24,8 @@ CNode* AttachNode(CTower* tower, const CNode& node, int i)
 {
     if (CNode* found = FindNode(tower, node.attachNode[i]))
         return found;
-    ThrowFormatted(i == 0 ? "0X%X节点的第一个依附节点已丢失,操作错误!" : "0X%X节点的第二个依附节点已丢失,操作错误!",
+    ThrowFormatted(
+        i == 0 ? "0X%X节点的第一个依附节点已丢失,操作错误!" : "0X%X节点的第二个依附节点已丢失,操作错误!",
         node.handle);
 }
 
@@ -32,7 +33,8 @@ CJgPart* AttachJg(CTower* tower, const CNode& node, int i)
 {
     if (CJgPart* found = FindJg(tower, node.attachJg[i]))
         return found;
-    ThrowFormatted(i == 0 ? "0X%X节点的第一根依附角钢已丢失,操作错误!" : "0X%X节点的第二根依附角钢已丢失,操作错误!",
+    ThrowFormatted(
+        i == 0 ? "0X%X节点的第一根依附角钢已丢失,操作错误!" : "0X%X节点的第二根依附角钢已丢失,操作错误!",
         node.handle);
 }
 

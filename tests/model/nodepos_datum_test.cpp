@@ -123,8 +123,7 @@ TEST_F(DatumFixture, PointOnTheRidgeOfAnAngle)
         f3dPoint expected;
     };
     const Case cases[] = {
-        { 0, 0, 100, 0, 0, { 100, 0, 0 } },
-        { 1, 0, 100, 0, 0, { 900, 0, 0 } },
+        { 0, 0, 100, 0, 0, { 100, 0, 0 } }, { 1, 0, 100, 0, 0, { 900, 0, 0 } },
         { 0, 0, 100, 10, 5, { 100, -10, 5 } }, // X leg: along -y, normal +z
         { 7, 1, 100, 10, 5, { 900, 5, -10 } }, // Y leg: along -z, normal +y; any non-zero direction
     };
@@ -222,7 +221,8 @@ TEST_F(DatumFixture, CrossingOfTwoDatumLines)
     };
     const Case cases[] = {
         { "skew", { 0, 0, 0 }, { 10, 0, 0 }, { 5, -5, 3 }, { 5, 5, 3 }, 1, { 5, 0, 0 } },
-        { "meeting beyond the points", { 0, 0, 0 }, { 1, 1, 0 }, { 10, 0, 0 }, { 10, 1, 0 }, 1, { 10, 10, 0 } },
+        { "meeting beyond the points", { 0, 0, 0 }, { 1, 1, 0 }, { 10, 0, 0 }, { 10, 1, 0 }, 1,
+            { 10, 10, 0 } },
         { "at an end point", { 0, 0, 0 }, { 10, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, 1, { 10, 0, 0 } },
         { "parallel", { 0, 0, 0 }, { 10, 0, 0 }, { 0, 5, 0 }, { 10, 5, 0 }, 0, { 7, 8, 9 } },
         { "coincident", { 0, 0, 0 }, { 10, 0, 0 }, { 2, 0, 0 }, { 5, 0, 0 }, 0, { 7, 8, 9 } },

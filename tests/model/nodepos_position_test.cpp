@@ -185,7 +185,8 @@ TEST_F(NodeFixture, SkewAnglesThrowAndLeaveTheNode)
     node->attachJg[0] = a->handle;
     node->attachJg[1] = b->handle;
     char expected[128];
-    snprintf(expected, sizeof(expected), "节点0X%X的两根依附交叉角钢不交于两角钢的内点,数据错误!", node->handle);
+    snprintf(
+        expected, sizeof(expected), "节点0X%X的两根依附交叉角钢不交于两角钢的内点,数据错误!", node->handle);
     EXPECT_EQ(ThrownText(node), expected);
     ExpectAt(node, 1, 2, 3);
 }
@@ -269,14 +270,22 @@ TEST_F(NodeFixture, ZeroDirectionComponentsThrowInsteadOfNaN)
         const char* format;
     };
     const Case cases[] = {
-        { "type 1, same x", NODE_ATTACH_X_ON_LINE, { 5, 0, 0 }, { 5, 10, 10 }, "X坐标不变节点0X%X的两依附节点X坐标相同,数据错误" },
-        { "type 1, coincident", NODE_ATTACH_X_ON_LINE, { 5, 5, 5 }, { 5, 5, 5 }, "X坐标不变节点0X%X的两依附节点X坐标相同,数据错误" },
-        { "type 2, same y", NODE_ATTACH_Y_ON_LINE, { 0, 5, 0 }, { 10, 5, 10 }, "Y坐标不变节点0X%X的两依附节点Y坐标相同,数据错误" },
-        { "type 3, horizontal", NODE_ATTACH_Z_ON_LINE, { 0, 0, 5 }, { 10, 10, 5 }, "Z坐标不变节点0X%X的两依附节点相互水平,数据错误" },
-        { "type 3, coincident", NODE_ATTACH_Z_ON_LINE, { 1, 1, 1 }, { 1, 1, 1 }, "Z坐标不变节点0X%X的两依附节点相互水平,数据错误" },
-        { "type 6, horizontal angle", NODE_ATTACH_SAME_Z, { 0, 0, 5 }, { 10, 0, 5 }, "等高节点0X%X的依附角钢水平,数据错误" },
-        { "type 6, zero-length angle", NODE_ATTACH_SAME_Z, { 3, 3, 3 }, { 3, 3, 3 }, "等高节点0X%X的依附角钢水平,数据错误" },
-        { "type 8, zero-length angle", NODE_ATTACH_VERT_OFFSET, { 3, 3, 3 }, { 3, 3, 3 }, "垂直偏节点0X%X与其坐标依附节点相互水平,数据错误" },
+        { "type 1, same x", NODE_ATTACH_X_ON_LINE, { 5, 0, 0 }, { 5, 10, 10 },
+            "X坐标不变节点0X%X的两依附节点X坐标相同,数据错误" },
+        { "type 1, coincident", NODE_ATTACH_X_ON_LINE, { 5, 5, 5 }, { 5, 5, 5 },
+            "X坐标不变节点0X%X的两依附节点X坐标相同,数据错误" },
+        { "type 2, same y", NODE_ATTACH_Y_ON_LINE, { 0, 5, 0 }, { 10, 5, 10 },
+            "Y坐标不变节点0X%X的两依附节点Y坐标相同,数据错误" },
+        { "type 3, horizontal", NODE_ATTACH_Z_ON_LINE, { 0, 0, 5 }, { 10, 10, 5 },
+            "Z坐标不变节点0X%X的两依附节点相互水平,数据错误" },
+        { "type 3, coincident", NODE_ATTACH_Z_ON_LINE, { 1, 1, 1 }, { 1, 1, 1 },
+            "Z坐标不变节点0X%X的两依附节点相互水平,数据错误" },
+        { "type 6, horizontal angle", NODE_ATTACH_SAME_Z, { 0, 0, 5 }, { 10, 0, 5 },
+            "等高节点0X%X的依附角钢水平,数据错误" },
+        { "type 6, zero-length angle", NODE_ATTACH_SAME_Z, { 3, 3, 3 }, { 3, 3, 3 },
+            "等高节点0X%X的依附角钢水平,数据错误" },
+        { "type 8, zero-length angle", NODE_ATTACH_VERT_OFFSET, { 3, 3, 3 }, { 3, 3, 3 },
+            "垂直偏节点0X%X与其坐标依附节点相互水平,数据错误" },
     };
     for (const Case& c : cases) {
         CNode* a = Node(c.p1.x, c.p1.y, c.p1.z);

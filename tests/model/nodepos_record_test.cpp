@@ -240,13 +240,9 @@ TEST(DesignVector, FollowsTheLegNormalOfItsAngle)
         f3dPoint expected;
     };
     const Case cases[] = {
-        { 0, 0, 0, { 1, 0, 0 } },
-        { 0, 1, 0, { -1, 0, 0 } },
-        { 1, 0, 0, { 0, 1, 0 } },
-        { 1, 1, 0, { 0, -1, 0 } },
-        { 2, 0, 0, { 7, 7, 7 } }, // out of range: unchanged
-        { 0, 2, 0, { 7, 7, 7 } },
-        { 0, 0, 1, { 7, 7, 7 } }, // typed in
+        { 0, 0, 0, { 1, 0, 0 } }, { 0, 1, 0, { -1, 0, 0 } }, { 1, 0, 0, { 0, 1, 0 } },
+        { 1, 1, 0, { 0, -1, 0 } }, { 2, 0, 0, { 7, 7, 7 } }, // out of range: unchanged
+        { 0, 2, 0, { 7, 7, 7 } }, { 0, 0, 1, { 7, 7, 7 } }, // typed in
     };
     for (const Case& c : cases) {
         CDesignVector v;
