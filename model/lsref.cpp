@@ -3,6 +3,7 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/lspart.h"
+#include "model/tower.h"
 #include "platform/exceptions.h"
 
 #include <cmath>
@@ -27,6 +28,10 @@ void CLsRefList::MarkModified()
             **m_ownerFlag = 1;
     } else if (int32_t* flag = GetModifiedLink()) {
         *flag = 1;
+    } else if (CTower* tower = CTower::GetCurTower()) {
+        // A list that nobody linked belongs to a part of the current tower, whose flag is the
+        // tower's own: a change must never go unnoticed when the model is closed.
+        tower->SetModified();
     }
 }
 

@@ -46,7 +46,7 @@ public:
 
     // ownerFlag: the address of the owning part's `modifiedFlag` field, which the tower's list
     // fills in after the part was built; read each time the list marks a change. Without it the
-    // list marks the flag linked with SetModifiedLink, if any.
+    // list marks the flag linked with SetModifiedLink, and without that the current tower's.
     explicit CLsRefList(int32_t* const* ownerFlag = nullptr) : m_ownerFlag(ownerFlag) {}
     void SetOwnerFlag(int32_t* const* ownerFlag) { m_ownerFlag = ownerFlag; }
 

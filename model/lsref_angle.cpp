@@ -77,6 +77,13 @@ double JgGetLsG(CJgPart& jg, const CLsPart& bolt, double* normOffset)
     return JgGetLsGByPosNorm(jg, bolt.workNorm, bolt.basePos, normOffset);
 }
 
+double JgGetLsRefG(CJgPart& jg, const CLsRef* ref, double* normOffset)
+{
+    if (!ref || !ref->pLs)
+        throw CPtrException();
+    return JgGetLsG(jg, *ref->pLs, normOffset);
+}
+
 double JgGetLsGByPosNorm(CJgPart& jg, const f3dPoint& norm, const f3dPoint& pos, double* normOffset)
 {
     jg.ucs = JgUcs(jg, 0);

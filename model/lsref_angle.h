@@ -19,6 +19,8 @@ CLsRef* JgAppendLsRef(CJgPart& jg, CLsRef ref, uint16_t posFlag, int reuse);
 // from the ridge. *normOffset (when given) gets the bolt's offset from the leg's plane. The angle's
 // ucs is rebuilt (style 0) on the way.
 double JgGetLsG(CJgPart& jg, const CLsPart& bolt, double* normOffset = nullptr);
+// The gauge of an entry's bolt; an entry without a bolt throws CPtrException.
+double JgGetLsRefG(CJgPart& jg, const CLsRef* ref, double* normOffset = nullptr);
 double JgGetLsGByPosNorm(CJgPart& jg, const f3dPoint& norm, const f3dPoint& pos, double* normOffset = nullptr);
 
 // Puts the entry's bolt on leg 0 (X) or 1 (Y): start + axis x l + leg direction x g + leg normal

@@ -69,6 +69,23 @@ TEST_F(LsRefTest, AppendNodeAndFlagWord)
     EXPECT_NE(list.Append(nullptr, 1), nullptr);  // no bolt: nothing to count
 }
 
+TEST_F(LsRefTest, UnlinkedListMarksCurrentTower)
+{
+    CLsRefList unlinked;
+    tower.SetModified(0);
+    unlinked.Append(bolts[0], 1);
+    EXPECT_EQ(tower.IsModified(), 1);
+    tower.SetModified(0);
+    int32_t own = 0;
+    unlinked.SetModifiedLink(&own);
+    unlinked.AppendEmpty();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(tower.IsModified(), 0);
+    unlinked.AppendNode();  // appending an empty entry alone marks nothing
+    unlinked.DeleteCursor();
+    EXPECT_EQ(tower.IsModified(), 0);
+}
+
 TEST_F(LsRefTest, FromHandleLeavesCursor)
 {
     for (CLsPart* b : bolts)
@@ -404,6 +421,11 @@ TEST_F(JgLsTest, GaugeOnLegs)
     }
     EXPECT_EQ(jg->ucs.axis_x, f3dPoint(1, 0, 0));  // the angle's system is rebuilt
     EXPECT_NEAR(JgGetLsGByPosNorm(*jg, f3dPoint(0, 1, 0), f3dPoint(60, 3, 10)), 60, 1e-9);
+    CLsPart* ls = Bolt(f3dPoint(30, 0, 10), f3dPoint(0, 1, 0));
+    CLsRef* ref = jg->lsRefList->Append(ls, 1);
+    EXPECT_NEAR(JgGetLsRefG(*jg, ref), 30, 1e-9);
+    CLsRef empty;
+    EXPECT_THROW(JgGetLsRefG(*jg, &empty), CPtrException);
 }
 
 TEST_F(JgLsTest, PlaceOnLeg)
