@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -273,6 +274,15 @@ void CXorOverlay::Present()
         m_host->PresentFrame(m_picture.data(), m_width, m_height);
 }
 
+void CXorOverlay::Drop()
+{
+    // Out of memory for the picture: the window keeps the frame as the renderer presented it, and
+    // the next figure copies it afresh.
+    m_picture.clear();
+    m_picture.shrink_to_fit();
+    m_stale = true;
+}
+
 void CXorOverlay::OnFrame()
 {
     m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(),
@@ -280,19 +290,27 @@ void CXorOverlay::OnFrame()
                   m_shown.end());
     m_stale = true;
     // Without bands the host already shows the new frame as it is; the copy waits for a figure.
-    if (!m_shown.empty() && Prepare())
-        Present();
+    try {
+        if (!m_shown.empty() && Prepare())
+            Present();
+    } catch (const std::bad_alloc&) {
+        Drop();
+    }
 }
 
 void CXorOverlay::Draw(const XorShape& shape, XorLayer layer)
 {
     if (IsShown(shape))
         return;
-    const bool ready = Prepare(); // before the figure joins the list: Prepare draws the list
-    m_shown.push_back({shape, layer});
-    if (ready) {
-        Xor(shape);
-        Present();
+    try {
+        const bool ready = Prepare(); // before the figure joins the list: Prepare draws the list
+        m_shown.push_back({shape, layer});
+        if (ready) {
+            Xor(shape);
+            Present();
+        }
+    } catch (const std::bad_alloc&) {
+        Drop();
     }
 }
 
@@ -301,11 +319,18 @@ void CXorOverlay::Erase(const XorShape& shape)
     auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.shape == shape; });
     if (it == m_shown.end())
         return;
-    const bool ready = Prepare();
     m_shown.erase(it);
-    if (ready) {
-        Xor(shape);
-        Present();
+    try {
+        // A fresh copy of the frame is made without the figure; a picture that shows it has it
+        // XOR-ed away.
+        const bool fresh = m_stale;
+        if (Prepare()) {
+            if (!fresh)
+                Xor(shape);
+            Present();
+        }
+    } catch (const std::bad_alloc&) {
+        Drop();
     }
 }
 
@@ -325,14 +350,19 @@ void CXorOverlay::ClearBands()
             bands.push_back(s.shape);
     if (bands.empty())
         return;
-    const bool ready = Prepare();
     m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(),
                                  [](const Shown& s) { return s.layer == XorLayer::Band; }),
                   m_shown.end());
-    if (ready) {
-        for (const XorShape& b : bands)
-            Xor(b);
-        Present();
+    try {
+        const bool fresh = m_stale; // a fresh copy is made without the bands
+        if (Prepare()) {
+            if (!fresh)
+                for (const XorShape& b : bands)
+                    Xor(b);
+            Present();
+        }
+    } catch (const std::bad_alloc&) {
+        Drop();
     }
 }
 

@@ -28,7 +28,8 @@ enum class XorLayer { Band, Transient };
 
 // The picture the host shows is the last frame with every shown figure XOR-ed into it. Each
 // figure is drawn once: drawing a figure already shown and erasing one not shown do nothing, so
-// the server's record of what is on the window and the window itself never part.
+// the server's record of what is on the window and the window itself never part. Nothing here
+// throws: without memory for the picture the window keeps showing the plain frame.
 class CXorOverlay {
 public:
     // Where the last finished frame is read from: rows top-down, 4 bytes a pixel (R, G, B, A).
@@ -68,6 +69,7 @@ private:
     bool Prepare();
     void Xor(const XorShape& shape);
     void Present();
+    void Drop();
 
     IHostWindow* m_host = nullptr;
     FrameSource m_source;

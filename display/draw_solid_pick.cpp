@@ -32,6 +32,10 @@ constexpr int32_t kKindCircles = 4;
 // point and circle picks do.
 bool CDrawSolid::ModalPick(int32_t kindMask, int32_t allowSelected, fAtom** found, int32_t* typeCode)
 {
+    // A pick asked for by a handler that runs inside another one's wait would share its events
+    // and flags, and the outer pick would wait for a click the inner one took: it is refused.
+    if (m_modalPick)
+        return false;
     const int32_t remembered = m_operType;
     SetOperType(DRAW_OPER_PICK_PROPERTIES);
     m_pickFilter = kindMask;

@@ -157,6 +157,20 @@ TEST(ServerModalPicks, AHoveredEntityOfAnotherKindIsNeverHandedOut)
     EXPECT_EQ(got, nullptr);
 }
 
+TEST(ServerModalPicks, APickInsideAnotherOnesWaitIsRefused)
+{
+    ModalServer s;
+    int32_t inner = -1;
+    f3dLine line;
+    line.id = 0x66;
+    s.host.actions = {[&] { inner = s.pick->PickLine(&line, 0); }, s.Down(200, 200)};
+    fAtom* got = nullptr;
+    ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
+    EXPECT_EQ(inner, 0);
+    EXPECT_EQ(line.id, 0x66);
+    EXPECT_EQ(got->id, 0x21);
+}
+
 TEST(ServerModalPicks, AFailingEventLoopAbandonsThePick)
 {
     ModalServer s;
