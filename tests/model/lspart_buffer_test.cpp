@@ -140,6 +140,21 @@ TEST(LsBuffer, RoundTripKeepsWhatTheImageLacks)
     EXPECT_EQ(dst.solidDirty, 1);  // a pasted bolt gets a new solid
 }
 
+TEST(LsBuffer, GradeWithoutTerminatorIsCut)
+{
+    CLsPart src;
+    FillBolt(src);
+    CMemBuffer buf;
+    src.ToBuffer(buf);
+    const size_t gradeAt = 4 + 4 + 24 + 4 + 12 + 24 + 4 + 48 + 4 + 2 + 2 + 8;
+    std::memcpy(buf.GetBufferPtr() + gradeAt, "10.9", 4);
+    CLsPart dst;
+    buf.SeekToBegin();
+    ASSERT_TRUE(dst.FromBuffer(buf));
+    EXPECT_STREQ(dst.grade, "10.");
+    EXPECT_EQ(dst.posDesign.posStyle, 6);  // the fields after the grade are in place
+}
+
 TEST(LsBuffer, UnknownPositionStyleReadsAsNone)
 {
     CLsPart src;
