@@ -7,11 +7,12 @@
 
 namespace {
 
-std::atomic<int32_t> g_liveObjects{0};
+std::atomic<int32_t> g_liveObjects { 0 };
 
 } // namespace
 
-CDrawSolid::CDrawSolid() : m_events(IID_IDrawEvents, static_cast<IDrawEntities*>(this), this)
+CDrawSolid::CDrawSolid()
+    : m_events(IID_IDrawEvents, static_cast<IDrawEntities*>(this), this)
 {
     LoadDefaultUCS(&m_displayUcs);
     m_displayUcs.origin.Set(0, 0, 0);
@@ -26,7 +27,8 @@ CDrawSolid::CDrawSolid() : m_events(IID_IDrawEvents, static_cast<IDrawEntities*>
     m_overlay.SetFrameSource([this](const uint8_t** rgba, int* width, int* height) {
         CGlContext& context = m_renderer.Context();
         const std::vector<uint8_t>& frame = context.LastFrame();
-        const size_t expected = static_cast<size_t>(context.Width()) * static_cast<size_t>(context.Height()) * 4;
+        const size_t expected
+            = static_cast<size_t>(context.Width()) * static_cast<size_t>(context.Height()) * 4;
         if (frame.empty() || frame.size() != expected)
             return false; // no frame yet, or the frame buffer was resized after it
         *rgba = frame.data();
@@ -47,7 +49,10 @@ CDrawSolid::~CDrawSolid()
     PlexaModule().ObjectDestroyed();
 }
 
-int32_t CDrawSolid::LiveObjects() { return g_liveObjects; }
+int32_t CDrawSolid::LiveObjects()
+{
+    return g_liveObjects;
+}
 
 HRESULT CDrawSolid::Create(const IID& iid, void** out)
 {
@@ -88,7 +93,10 @@ HRESULT CDrawSolid::QueryInterface(const IID& iid, void** out)
     return S_OK;
 }
 
-uint32_t CDrawSolid::AddRef() { return ++m_refs; }
+uint32_t CDrawSolid::AddRef()
+{
+    return ++m_refs;
+}
 
 uint32_t CDrawSolid::Release()
 {
@@ -114,7 +122,7 @@ HRESULT CDrawSolid::FindConnectionPoint(const IID& iid, IConnectionPoint** point
 int32_t CDrawSolid::FireResolvePickedId(int32_t id)
 {
     VARIANT arg = MakeVariantI4(id);
-    DISPPARAMS params{&arg, 1};
+    DISPPARAMS params { &arg, 1 };
     int32_t result = id;
     m_events.ForEachSink([&](IUnknown* sink) {
         auto* disp = static_cast<IDispatch*>(static_cast<void*>(sink));
@@ -128,8 +136,9 @@ int32_t CDrawSolid::FireResolvePickedId(int32_t id)
 void CDrawSolid::FireOnExportWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     // Dispatch arguments are stored last first.
-    VARIANT args[4] = {MakeVariantI4(bottom), MakeVariantI4(right), MakeVariantI4(top), MakeVariantI4(left)};
-    DISPPARAMS params{args, 4};
+    VARIANT args[4]
+        = { MakeVariantI4(bottom), MakeVariantI4(right), MakeVariantI4(top), MakeVariantI4(left) };
+    DISPPARAMS params { args, 4 };
     m_events.FireDispatch(DISPID_DRAW_ON_EXPORT_WINDOW, &params, nullptr);
 }
 

@@ -76,7 +76,7 @@ public:
     int32_t SetEntitySelected(int32_t id, int32_t state) override;
     int32_t SetAllSelected(int32_t state) override;
     int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
-                    int32_t height) override;
+        int32_t height) override;
 
     // IDrawSetup (draw_solid_setup.cpp)
     int32_t Init(IHostWindow* host) override;
@@ -262,26 +262,26 @@ private:
     int32_t ClientWidth() const;
     int32_t ClientHeight() const;
 
-    std::atomic<uint32_t> m_refs{0};
+    std::atomic<uint32_t> m_refs { 0 };
     CConnectionPoint m_events;
 
     // Window and drawing.
     IHostWindow* m_host = nullptr;
-    CRenderer m_renderer;               // device and rendering context, display lists, tessellation
-    int32_t m_glReady = 0;              // set by InitDisplay; nothing is rendered while 0
+    CRenderer m_renderer; // device and rendering context, display lists, tessellation
+    int32_t m_glReady = 0; // set by InitDisplay; nothing is rendered while 0
     bool m_invalidatePending = false;
-    CXorOverlay m_overlay;              // rubber bands and highlights over the last frame
+    CXorOverlay m_overlay; // rubber bands and highlights over the last frame
     int32_t m_shownCursor = DRAW_CURSOR_NONE; // the cursor the host shows now
-    SCOPE_STRU m_entityScope;           // box of what is displayed
-    UCS_STRU m_displayUcs;              // world axes until the host sets one
-    SCOPE_STRU m_viewBox;               // orthographic box in world units
-    ArcBall m_rotation{1000.0};         // rotation of the model about the rotation centre
-    ArcBall m_axisIcon;                 // orientation of the axis icon; centre (100, 150, 0)
-    int32_t m_zoomCentreMode = 1;       // 0 cursor, 1 centre of the view box, 2 rotation centre
-    uint32_t m_backColor = 0;           // COLORREF, black
-    std::vector<SavedView> m_views;     // saved views, oldest first
-    size_t m_viewTop = 0;               // views that PopView can restore
-    CFrameMatrices m_matrices;          // stored projection and model-view matrices, capture flag
+    SCOPE_STRU m_entityScope; // box of what is displayed
+    UCS_STRU m_displayUcs; // world axes until the host sets one
+    SCOPE_STRU m_viewBox; // orthographic box in world units
+    ArcBall m_rotation { 1000.0 }; // rotation of the model about the rotation centre
+    ArcBall m_axisIcon; // orientation of the axis icon; centre (100, 150, 0)
+    int32_t m_zoomCentreMode = 1; // 0 cursor, 1 centre of the view box, 2 rotation centre
+    uint32_t m_backColor = 0; // COLORREF, black
+    std::vector<SavedView> m_views; // saved views, oldest first
+    size_t m_viewTop = 0; // views that PopView can restore
+    CFrameMatrices m_matrices; // stored projection and model-view matrices, capture flag
     int32_t m_wireOverSolid = 0;
     double m_storedReal = 0;
     CEntityStore m_store;
@@ -291,14 +291,14 @@ private:
     // Picking.
     int32_t m_aperture = 4;
     int32_t m_hover = 0;
-    int32_t m_hoverType = 0;            // kind of the hover entity (0, 1, 3, 7)
-    XorShape m_hoverShape;              // the highlight drawn for the hover entity
+    int32_t m_hoverType = 0; // kind of the hover entity (0, 1, 3, 7)
+    XorShape m_hoverShape; // the highlight drawn for the hover entity
     bool m_hoverDrawn = false;
     int32_t m_lastPickedType = 0;
     int32_t m_showAxes = 1;
     int32_t m_modalPick = 0;
     int32_t m_pickSelectedToo = 0;
-    PEN_STRU m_pen{0xFFFFFF, 1, 0};
+    PEN_STRU m_pen { 0xFFFFFF, 1, 0 };
     std::vector<int32_t> m_fenceIds;
     int32_t m_pickShape = DRAW_SHAPE_LINE;
     int32_t m_pickFilter = -1;
@@ -309,7 +309,7 @@ private:
     int32_t m_pointMarkerHalf = 2;
     int32_t m_shapeMode = 0;
     int32_t m_reservedFlag = 1;
-    std::vector<int32_t> m_selectedIds;  // the array GetSelectedIds hands out
+    std::vector<int32_t> m_selectedIds; // the array GetSelectedIds hands out
     UCS_STRU m_workUcs;
     DrawSolidCallback m_solidDrawCallback = nullptr;
     int32_t m_showLineEnds = 1;
@@ -319,7 +319,7 @@ private:
     int32_t m_operType = DRAW_OPER_DEFAULT;
     int32_t m_clientLeft = 0, m_clientTop = 0, m_clientRight = 0, m_clientBottom = 0;
     std::vector<WindowPoint> m_clickPoints;
-    double m_scale = 1.0;                // world units per pixel
+    double m_scale = 1.0; // world units per pixel
     WindowPoint m_prevMouse;
     WindowPoint m_mouse;
     int32_t m_currentCursor = DRAW_CURSOR_NONE;

@@ -24,8 +24,8 @@ bool PictureSizeOk(int32_t width, int32_t height)
 
 } // namespace
 
-int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            int32_t width, int32_t height)
+int32_t CDrawSolid::SaveBmp(
+    const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height)
 {
     if (!PictureSizeOk(width, height)) {
         ShowServerMessage(kBmpErrorAllocating); // the writer's message for a picture it cannot hold
@@ -99,8 +99,8 @@ int32_t CDrawSolid::SaveBmp(const char* path, int32_t left, int32_t top, int32_t
             m_clientBottom = height - r * H;
             Render();
             const int32_t fbW = m_renderer.Context().Width(), fbH = m_renderer.Context().Height();
-            if (!m_renderer.ReadRgb(tile) || fbW < W || fbH < H ||
-                tile.size() < static_cast<size_t>(fbW) * static_cast<size_t>(fbH) * 3) {
+            if (!m_renderer.ReadRgb(tile) || fbW < W || fbH < H
+                || tile.size() < static_cast<size_t>(fbW) * static_cast<size_t>(fbH) * 3) {
                 rendered = false; // the frame buffer went away or shrank under the export
                 break;
             }

@@ -56,7 +56,7 @@ double CDrawSolid::WorldToScreen(double x, double y, double z, double* sx, doubl
 {
     double pm[16];
     mat4::Multiply(pm, m_matrices.projection, m_matrices.modelView);
-    const double in[4] = {x, y, z, 1};
+    const double in[4] = { x, y, z, 1 };
     double v[4];
     Transform(pm, in, v);
     if (v[3] == 0)
@@ -77,10 +77,11 @@ HRESULT CDrawSolid::ScreenToWorld(double* x, double* y, double* z, double sx, do
     double pm[16], inv[16];
     mat4::Multiply(pm, m_matrices.projection, m_matrices.modelView);
     const double vw = m_clientRight - m_clientLeft, vh = m_clientBottom - m_clientTop;
-    double out[4] = {0, 0, 0, 1};
+    double out[4] = { 0, 0, 0, 1 };
     if (Invert(pm, inv) && vw > 0 && vh > 0) {
         const double winY = vh - sy;
-        const double ndc[4] = {(sx - m_clientLeft) / vw * 2 - 1, (winY - m_clientTop) / vh * 2 - 1, 2 * depth - 1, 1};
+        const double ndc[4]
+            = { (sx - m_clientLeft) / vw * 2 - 1, (winY - m_clientTop) / vh * 2 - 1, 2 * depth - 1, 1 };
         Transform(inv, ndc, out);
         if (out[3] != 0)
             for (int i = 0; i < 3; ++i)
@@ -125,7 +126,10 @@ double CDrawSolid::LineToScreen(const f3dLine* line, f2dLine* out)
     return std::max(d1, d2);
 }
 
-double CDrawSolid::LineToScreen3d(const f3dLine* line, f2dLine* out) { return LineToScreen(line, out); }
+double CDrawSolid::LineToScreen3d(const f3dLine* line, f2dLine* out)
+{
+    return LineToScreen(line, out);
+}
 
 double CDrawSolid::CircleToScreen(const f3dCircle* circle, f2dCircle* out)
 {
@@ -146,7 +150,10 @@ HRESULT CDrawSolid::PointToWorld(f3dPoint* out, const f2dPoint* point)
     return S_OK;
 }
 
-HRESULT CDrawSolid::PointToWorld3d(f3dPoint* out, const f2dPoint* point) { return PointToWorld(out, point); }
+HRESULT CDrawSolid::PointToWorld3d(f3dPoint* out, const f2dPoint* point)
+{
+    return PointToWorld(out, point);
+}
 
 HRESULT CDrawSolid::LineToWorld(f3dLine* out, const f2dLine* line)
 {
@@ -157,7 +164,10 @@ HRESULT CDrawSolid::LineToWorld(f3dLine* out, const f2dLine* line)
     return S_OK;
 }
 
-HRESULT CDrawSolid::LineToWorld3d(f3dLine* out, const f2dLine* line) { return LineToWorld(out, line); }
+HRESULT CDrawSolid::LineToWorld3d(f3dLine* out, const f2dLine* line)
+{
+    return LineToWorld(out, line);
+}
 
 HRESULT CDrawSolid::CircleToWorld(f3dCircle* out, const f2dCircle* circle)
 {

@@ -5,8 +5,7 @@
 namespace {
 
 // Index of the first record with the identifier, or -1.
-template <class T>
-int32_t IndexOfId(CEntityList<T>& list, int32_t id)
+template <class T> int32_t IndexOfId(CEntityList<T>& list, int32_t id)
 {
     int32_t i = 0;
     for (T* e = list.GetFirst(); e; e = list.GetNext(), ++i)
@@ -28,7 +27,10 @@ HRESULT CDrawSolid::InitDisplay()
     return S_OK;
 }
 
-int32_t CDrawSolid::AddPoint(const f3dPoint& point) { return AddPointXyz(point.x, point.y, point.z, point.id); }
+int32_t CDrawSolid::AddPoint(const f3dPoint& point)
+{
+    return AddPointXyz(point.x, point.y, point.z, point.id);
+}
 
 int32_t CDrawSolid::AddPointXyz(double x, double y, double z, int32_t id)
 {
@@ -126,7 +128,8 @@ HRESULT CDrawSolid::RebuildSolids()
 {
     SetHostCursor(DRAW_CURSOR_WAIT);
     DrawSolidCallback callback = m_solidDrawCallback;
-    m_renderer.CompileSolids(callback ? std::function<void()>(callback) : std::function<void()>(), m_entityScope);
+    m_renderer.CompileSolids(
+        callback ? std::function<void()>(callback) : std::function<void()>(), m_entityScope);
     SetHostCursor(m_currentCursor);
     return S_OK;
 }
@@ -145,9 +148,9 @@ HRESULT CDrawSolid::Render()
     }
     if (m_displayMode == DRAW_MODE_WIREFRAME) {
         m_hover = 0;
-        if (m_host && m_host->HasFocus() &&
-            (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
-             m_operType == DRAW_OPER_DEFAULT))
+        if (m_host && m_host->HasFocus()
+            && (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE
+                || m_operType == DRAW_OPER_DEFAULT))
             ShowCursor(m_savedCursor);
         m_hoverEntity = nullptr;
         m_hoverDrawn = false;

@@ -23,8 +23,8 @@ bool ClipToClient(double& x1, double& y1, double& x2, double& y2, double w, doub
 {
     double t0 = 0, t1 = 1;
     const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1, w - x1, y1, h - y1};
+    const double p[4] = { -dx, dx, -dy, dy };
+    const double q[4] = { x1, w - x1, y1, h - y1 };
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
             if (q[i] < 0)
@@ -159,10 +159,18 @@ void CDrawSolid::UpdateHover(int32_t x, int32_t y)
     m_hover = 1;
     m_savedCursor = m_currentCursor;
     switch (type) {
-    case ATOM_POINT: ShowCursor(DRAW_CURSOR_HOVER_POINT); break;
-    case ATOM_LINE: ShowCursor(DRAW_CURSOR_HOVER_LINE); break;
-    case ATOM_CIRCLE: ShowCursor(DRAW_CURSOR_HOVER_CIRCLE); break;
-    default: ShowCursor(DRAW_CURSOR_HOVER_RECT); break;
+    case ATOM_POINT:
+        ShowCursor(DRAW_CURSOR_HOVER_POINT);
+        break;
+    case ATOM_LINE:
+        ShowCursor(DRAW_CURSOR_HOVER_LINE);
+        break;
+    case ATOM_CIRCLE:
+        ShowCursor(DRAW_CURSOR_HOVER_CIRCLE);
+        break;
+    default:
+        ShowCursor(DRAW_CURSOR_HOVER_RECT);
+        break;
     }
 }
 

@@ -26,11 +26,11 @@ HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
     m_rotation.GetTransform(m_matrices.modelView);
     const f3dPoint at = WorldAt(x, y, 0.5);
     const f3dPoint viewDir = WorldAt(0, 0, 0) - WorldAt(0, 0, 1);
-    for (ArcBall* ball : {&m_rotation, &m_axisIcon}) {
+    for (ArcBall* ball : { &m_rotation, &m_axisIcon }) {
         ball->SetViewAxis(viewDir);
         ball->BeginDrag(at);
     }
-    m_mouse = m_prevMouse = {x, y};
+    m_mouse = m_prevMouse = { x, y };
     m_buttonDown = 1;
     ShowCursor(m_currentCursor);
     if (m_operType == DRAW_OPER_PAN || m_modalPick)
@@ -47,7 +47,7 @@ HRESULT CDrawSolid::OnLButtonDown(int32_t x, int32_t y)
 
 HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
 {
-    m_mouse = {x, y};
+    m_mouse = { x, y };
     const bool middle = flags != -1 && (flags & kMiddleButton);
     // The pan cursor is only shown: the operation's own cursor stays the current one.
     if (middle)
@@ -77,20 +77,20 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
         const double factor = v >= 1 ? 1 + 0.003 * v : 1 / (1 - 0.003 * v);
         m_dragged = 1;
         Zoom(factor);
-    } else if (m_clickCount > 0 && !m_clickPoints.empty() &&
-               (m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW)) {
+    } else if (m_clickCount > 0 && !m_clickPoints.empty()
+        && (m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW)) {
         // The rubber rectangle follows the mouse: the old one erased, the new one drawn.
         const WindowPoint a = m_clickPoints[0];
         m_overlay.Erase(FocusRectShape(a.x, a.y, m_prevMouse.x, m_prevMouse.y));
         m_overlay.Draw(FocusRectShape(a.x, a.y, x, y), XorLayer::Band);
     }
-    if (m_displayMode == DRAW_MODE_WIREFRAME &&
-        (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE ||
-         m_operType == DRAW_OPER_DEFAULT)) {
+    if (m_displayMode == DRAW_MODE_WIREFRAME
+        && (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE
+            || m_operType == DRAW_OPER_DEFAULT)) {
         UpdateHover(x, y);
         UpdateRubberBand();
     }
-    m_prevMouse = {x, y};
+    m_prevMouse = { x, y };
     if (!m_store.rawLines.empty() || !m_store.rawPoints.empty()) {
         m_rawCursor = WorldAt(x, y, 0.5);
         Render();

@@ -32,12 +32,15 @@ HRESULT DllGetClassObject(const CLSID* clsid, const IID* iid, void** out)
     return Factory().QueryInterface(*iid, out);
 }
 
-HRESULT DllCanUnloadNow() { return PlexaModule().CanUnloadNow(); }
+HRESULT DllCanUnloadNow()
+{
+    return PlexaModule().CanUnloadNow();
+}
 
 HRESULT DllRegisterServer()
 {
     std::string path = ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
     if (path.empty())
         return E_FAIL;
-    return RegisterComponentClass({CLSID_DrawSolid, kDrawSolidProgId, path});
+    return RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, path });
 }

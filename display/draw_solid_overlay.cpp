@@ -17,16 +17,21 @@ constexpr double kPi = 3.14159265358979323846;
 const std::vector<int>& Pattern(int32_t style)
 {
     static const std::vector<int> solid;
-    static const std::vector<int> dash{18, 6};
-    static const std::vector<int> dot{3, 3};
-    static const std::vector<int> dashDot{9, 6, 3, 6};
-    static const std::vector<int> dashDotDot{9, 3, 3, 3, 3, 3};
+    static const std::vector<int> dash { 18, 6 };
+    static const std::vector<int> dot { 3, 3 };
+    static const std::vector<int> dashDot { 9, 6, 3, 6 };
+    static const std::vector<int> dashDotDot { 9, 3, 3, 3, 3, 3 };
     switch (style) {
-    case 1: return dash;
-    case 2: return dot;
-    case 3: return dashDot;
-    case 4: return dashDotDot;
-    default: return solid;
+    case 1:
+        return dash;
+    case 2:
+        return dot;
+    case 3:
+        return dashDot;
+    case 4:
+        return dashDotDot;
+    default:
+        return solid;
     }
 }
 
@@ -35,8 +40,11 @@ const std::vector<int>& Pattern(int32_t style)
 class Plotter {
 public:
     Plotter(const XorShape& s, int w, int h, std::vector<size_t>& out)
-        : m_w(w), m_h(h), m_out(out), m_pattern(s.width > 1 ? Pattern(0) : Pattern(s.style)),
-          m_width(std::max(1, s.width))
+        : m_w(w)
+        , m_h(h)
+        , m_out(out)
+        , m_pattern(s.width > 1 ? Pattern(0) : Pattern(s.style))
+        , m_width(std::max(1, s.width))
     {
         for (int v : m_pattern)
             m_period += v;
@@ -76,8 +84,8 @@ public:
         const double xmin = -margin, ymin = -margin, xmax = m_w - 1 + margin, ymax = m_h - 1 + margin;
         double t0 = 0, t1 = 1;
         const double dx = x2 - x1, dy = y2 - y1;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+        const double p[4] = { -dx, dx, -dy, dy };
+        const double q[4] = { x1 - xmin, xmax - x1, y1 - ymin, ymax - y1 };
         for (int i = 0; i < 4; ++i) {
             if (p[i] == 0) {
                 if (q[i] < 0)
@@ -220,8 +228,8 @@ void CXorOverlay::Rasterise(const XorShape& s, int width, int height, std::vecto
         Plotter(solid, width, height, pixels).Box(l, t, r, b);
         // The focus rectangle's pen is a checkerboard: every other pixel of the outline.
         pixels.erase(std::remove_if(pixels.begin(), pixels.end(),
-                                    [width](size_t i) { return (i % width + i / width) % 2 != 0; }),
-                     pixels.end());
+                         [width](size_t i) { return (i % width + i / width) % 2 != 0; }),
+            pixels.end());
         break;
     }
     default:
@@ -286,8 +294,8 @@ void CXorOverlay::Drop()
 void CXorOverlay::OnFrame()
 {
     m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(),
-                                 [](const Shown& s) { return s.layer == XorLayer::Transient; }),
-                  m_shown.end());
+                      [](const Shown& s) { return s.layer == XorLayer::Transient; }),
+        m_shown.end());
     m_stale = true;
     // Without bands the host already shows the new frame as it is; the copy waits for a figure.
     try {
@@ -304,7 +312,7 @@ void CXorOverlay::Draw(const XorShape& shape, XorLayer layer)
         return;
     try {
         const bool ready = Prepare(); // before the figure joins the list: Prepare draws the list
-        m_shown.push_back({shape, layer});
+        m_shown.push_back({ shape, layer });
         if (ready) {
             Xor(shape);
             Present();
@@ -351,8 +359,8 @@ void CXorOverlay::ClearBands()
     if (bands.empty())
         return;
     m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(),
-                                 [](const Shown& s) { return s.layer == XorLayer::Band; }),
-                  m_shown.end());
+                      [](const Shown& s) { return s.layer == XorLayer::Band; }),
+        m_shown.end());
     try {
         const bool fresh = m_stale; // a fresh copy is made without the bands
         if (Prepare()) {
@@ -404,8 +412,8 @@ XorShape BandRect(int32_t ax, int32_t ay, int32_t bx, int32_t by)
 
 XorShape FocusRectShape(int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
-    XorShape s = DottedPen(XorShape::FocusRect, std::min(ax, bx), std::min(ay, by), std::max(ax, bx),
-                           std::max(ay, by));
+    XorShape s = DottedPen(
+        XorShape::FocusRect, std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by));
     s.style = 0;
     return s;
 }

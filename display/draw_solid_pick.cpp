@@ -142,4 +142,7 @@ int32_t CDrawSolid::GetFenceIds(int32_t* ids, int32_t capacity)
     return n;
 }
 
-fAtom* CDrawSolid::GetLastPicked() { return m_lastPicked; }
+fAtom* CDrawSolid::GetLastPicked()
+{
+    return m_lastPicked;
+}

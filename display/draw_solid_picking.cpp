@@ -10,29 +10,36 @@
 
 namespace {
 
-f2dPoint Pt(const WindowPoint& p) { return f2dPoint(p.x, p.y); }
+f2dPoint Pt(const WindowPoint& p)
+{
+    return f2dPoint(p.x, p.y);
+}
 
 // The filter bit of an entity kind.
 int32_t KindBit(int32_t typeCode)
 {
     switch (typeCode) {
-    case ATOM_POINT: return 1;
-    case ATOM_LINE: return 2;
-    case ATOM_CIRCLE: return 4;
-    case ATOM_RECT: return 8;
-    default: return 0;
+    case ATOM_POINT:
+        return 1;
+    case ATOM_LINE:
+        return 2;
+    case ATOM_CIRCLE:
+        return 4;
+    case ATOM_RECT:
+        return 8;
+    default:
+        return 0;
     }
 }
 
 // A shape completed in shape mode gets the record state of a new geometry entity: identifier 0,
 // not selected, pen colour 0, width 1, style 0.
-template <class T>
-T& Fresh(T& e, int32_t typeCode)
+template <class T> T& Fresh(T& e, int32_t typeCode)
 {
     e.atom_type = typeCode;
     e.state = 0;
     e.id = 0;
-    e.pen = PEN_STRU{0, 1, 0};
+    e.pen = PEN_STRU { 0, 1, 0 };
     return e;
 }
 
@@ -111,8 +118,8 @@ fAtom* CDrawSolid::HitTest(int32_t x, int32_t y, int32_t* typeCode)
     // The entity highlighted under the cursor is the answer at once, as long as the filter and
     // the selection rule would let the search find it (the filter may have changed since, and a
     // click may have selected it): a modal point pick must never be handed a line.
-    if (m_hover && m_hoverEntity && (m_pickFilter & KindBit(m_hoverType)) &&
-        (!m_hoverEntity->state || m_pickSelectedToo)) {
+    if (m_hover && m_hoverEntity && (m_pickFilter & KindBit(m_hoverType))
+        && (!m_hoverEntity->state || m_pickSelectedToo)) {
         if (typeCode)
             *typeCode = m_hoverType;
         return m_hoverEntity;
@@ -159,7 +166,7 @@ void CDrawSolid::PostPick(int32_t id, int32_t typeCode)
 
 void CDrawSolid::FirstClick(int32_t x, int32_t y)
 {
-    m_clickPoints.assign(1, {x, y});
+    m_clickPoints.assign(1, { x, y });
     ++m_clickCount;
     if (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_DEFAULT) {
         int32_t type = 0;
@@ -197,14 +204,14 @@ void CDrawSolid::FirstClick(int32_t x, int32_t y)
 void CDrawSolid::NextClick(int32_t x, int32_t y)
 {
     m_clickPoints.resize(static_cast<size_t>(m_clickCount) + 1);
-    m_clickPoints[m_clickCount++] = {x, y};
+    m_clickPoints[m_clickCount++] = { x, y };
     const WindowPoint first = m_clickPoints[0];
     auto done = [&] { ResetClicks(); };
     if (m_operType == DRAW_OPER_ZOOM_WINDOW) {
         ZoomWindow(first.x, first.y, x, y);
         done();
-    } else if (m_operType == DRAW_OPER_PICK_SHAPE &&
-               (m_pickShape == DRAW_SHAPE_LINE || m_pickShape == DRAW_SHAPE_POINT_ENTITY)) {
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE
+        && (m_pickShape == DRAW_SHAPE_LINE || m_pickShape == DRAW_SHAPE_POINT_ENTITY)) {
         int32_t type = 0;
         fAtom* e = HitTest(x, y, &type);
         if (e && type == ATOM_POINT)
@@ -215,8 +222,8 @@ void CDrawSolid::NextClick(int32_t x, int32_t y)
         m_lastPicked = e;
         m_lastPickedType = type;
         done();
-    } else if (m_operType == DRAW_OPER_PICK_SHAPE &&
-               (m_pickShape == DRAW_SHAPE_CIRCLE || m_pickShape == DRAW_SHAPE_RECT)) {
+    } else if (m_operType == DRAW_OPER_PICK_SHAPE
+        && (m_pickShape == DRAW_SHAPE_CIRCLE || m_pickShape == DRAW_SHAPE_RECT)) {
         CompleteShape();
         m_lastPicked = nullptr;
         done();
@@ -225,7 +232,8 @@ void CDrawSolid::NextClick(int32_t x, int32_t y)
         Invalidate();
     } else if (m_operType == DRAW_OPER_BITMAP_WINDOW) {
         done();
-        FireOnExportWindow(std::min(first.x, x), std::min(first.y, y), std::max(first.x, x), std::max(first.y, y));
+        FireOnExportWindow(
+            std::min(first.x, x), std::min(first.y, y), std::max(first.x, x), std::max(first.y, y));
     }
 }
 
@@ -390,8 +398,8 @@ int32_t CDrawSolid::PolygonFence()
         for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
             f2dLine q;
             LineToScreen(l, &q);
-            if (InsideWinding(m_clickPoints, q.startPt.x, q.startPt.y) &&
-                InsideWinding(m_clickPoints, q.endPt.x, q.endPt.y)) {
+            if (InsideWinding(m_clickPoints, q.startPt.x, q.startPt.y)
+                && InsideWinding(m_clickPoints, q.endPt.x, q.endPt.y)) {
                 l->state = 1;
                 m_fenceIds.push_back(l->id);
             }
@@ -416,8 +424,8 @@ void CDrawSolid::EndOperation()
                 m_host->PostMessage(WM_DRAW_FENCED, static_cast<uintptr_t>(n), 0);
             m_store.fencePts.Empty();
         }
-    } else if ((m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW) &&
-               m_clickCount >= 1) {
+    } else if ((m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW)
+        && m_clickCount >= 1) {
         m_overlay.Erase(FocusRectShape(first.x, first.y, m_mouse.x, m_mouse.y));
     }
     // Bands of other shapes (a rectangle, a point-entity line) and bands left by a caller that

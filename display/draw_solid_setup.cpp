@@ -13,7 +13,7 @@ namespace {
 // orthogonal: every coordinate of the host goes through this system.
 bool IsUnitOrthogonal(const UCS_STRU& ucs)
 {
-    for (const f3dPoint* axis : {&ucs.axis_x, &ucs.axis_y, &ucs.axis_z}) {
+    for (const f3dPoint* axis : { &ucs.axis_x, &ucs.axis_y, &ucs.axis_z }) {
         const double length = std::sqrt(axis->x * axis->x + axis->y * axis->y + axis->z * axis->z);
         if (!(std::abs(length - 1) <= 1e-6))
             return false;
@@ -32,7 +32,10 @@ int32_t CDrawSolid::Init(IHostWindow* host)
     return 1;
 }
 
-PEN_STRU CDrawSolid::SetPen(PEN_STRU pen) { return SetPenCsw(pen.crColor, pen.style, pen.width); }
+PEN_STRU CDrawSolid::SetPen(PEN_STRU pen)
+{
+    return SetPenCsw(pen.crColor, pen.style, pen.width);
+}
 
 PEN_STRU CDrawSolid::SetPenCsw(uint32_t colour, int32_t style, int32_t width)
 {
@@ -66,17 +69,29 @@ int32_t CDrawSolid::SetOperType(int32_t type)
     int32_t cursor = DRAW_CURSOR_SELECT;
     bool alsoSaved = false;
     switch (type) {
-    case DRAW_OPER_PAN: cursor = DRAW_CURSOR_PAN; break;
-    case DRAW_OPER_ZOOM_WINDOW: cursor = DRAW_CURSOR_ZOOM_WINDOW; break;
-    case DRAW_OPER_ZOOM: cursor = DRAW_CURSOR_ZOOM; break;
-    case DRAW_OPER_ROTATE: cursor = DRAW_CURSOR_ROTATE; break;
+    case DRAW_OPER_PAN:
+        cursor = DRAW_CURSOR_PAN;
+        break;
+    case DRAW_OPER_ZOOM_WINDOW:
+        cursor = DRAW_CURSOR_ZOOM_WINDOW;
+        break;
+    case DRAW_OPER_ZOOM:
+        cursor = DRAW_CURSOR_ZOOM;
+        break;
+    case DRAW_OPER_ROTATE:
+        cursor = DRAW_CURSOR_ROTATE;
+        break;
     case DRAW_OPER_PICK_PROPERTIES:
         cursor = DRAW_CURSOR_PICK_PROPERTIES;
         alsoSaved = true;
         m_pickFilter = -1;
         break;
-    case DRAW_OPER_PICK_SHAPE: cursor = m_currentCursor; break;
-    case DRAW_OPER_BITMAP_WINDOW: cursor = DRAW_CURSOR_ZOOM_WINDOW; break;
+    case DRAW_OPER_PICK_SHAPE:
+        cursor = m_currentCursor;
+        break;
+    case DRAW_OPER_BITMAP_WINDOW:
+        cursor = DRAW_CURSOR_ZOOM_WINDOW;
+        break;
     case DRAW_OPER_DEFAULT:
         alsoSaved = true;
         break;
@@ -93,7 +108,10 @@ int32_t CDrawSolid::SetOperType(int32_t type)
     return before;
 }
 
-int32_t CDrawSolid::GetOperType() { return m_operType; }
+int32_t CDrawSolid::GetOperType()
+{
+    return m_operType;
+}
 
 HRESULT CDrawSolid::SetWireOverSolid(int32_t on)
 {
@@ -101,7 +119,10 @@ HRESULT CDrawSolid::SetWireOverSolid(int32_t on)
     return S_OK;
 }
 
-int32_t CDrawSolid::GetWireOverSolid() { return m_wireOverSolid; }
+int32_t CDrawSolid::GetWireOverSolid()
+{
+    return m_wireOverSolid;
+}
 
 int32_t CDrawSolid::SetDisplayUcs(const UCS_STRU* ucs)
 {
@@ -218,7 +239,10 @@ HRESULT CDrawSolid::SetStoredReal(const double* value)
     return S_OK;
 }
 
-double CDrawSolid::GetStoredReal() { return m_storedReal; }
+double CDrawSolid::GetStoredReal()
+{
+    return m_storedReal;
+}
 
 HRESULT CDrawSolid::SetShowAxes(int32_t on)
 {
@@ -258,7 +282,10 @@ HRESULT CDrawSolid::SetPickMode(int32_t shape)
     return S_OK;
 }
 
-int32_t CDrawSolid::GetPickMode() { return m_pickShape; }
+int32_t CDrawSolid::GetPickMode()
+{
+    return m_pickShape;
+}
 
 HRESULT CDrawSolid::SetDeleteCallback(DeleteEntityCallback callback)
 {

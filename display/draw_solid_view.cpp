@@ -6,12 +6,24 @@
 
 namespace {
 
-double Width(const SCOPE_STRU& b) { return b.fMaxX - b.fMinX > 0 ? b.fMaxX - b.fMinX : 0; }
-double Height(const SCOPE_STRU& b) { return b.fMaxY - b.fMinY > 0 ? b.fMaxY - b.fMinY : 0; }
-bool IsEmpty(const SCOPE_STRU& b) { return b.fMinX > b.fMaxX || b.fMinY > b.fMaxY; }
+double Width(const SCOPE_STRU& b)
+{
+    return b.fMaxX - b.fMinX > 0 ? b.fMaxX - b.fMinX : 0;
+}
+double Height(const SCOPE_STRU& b)
+{
+    return b.fMaxY - b.fMinY > 0 ? b.fMaxY - b.fMinY : 0;
+}
+bool IsEmpty(const SCOPE_STRU& b)
+{
+    return b.fMinX > b.fMaxX || b.fMinY > b.fMaxY;
+}
 
 // Rounds half away from zero.
-int32_t RoundAway(double v) { return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+int32_t RoundAway(double v)
+{
+    return static_cast<int32_t>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+}
 
 } // namespace
 
@@ -142,7 +154,7 @@ HRESULT CDrawSolid::Zoom(double factor)
         const double W = m_clientRight - m_clientLeft, H = m_clientBottom - m_clientTop;
         const double mx = m_mouse.x, my = m_mouse.y;
         ZoomWindow(RoundAway(mx * (1 - 1 / factor)), RoundAway(my * (1 - 1 / factor)),
-                   RoundAway(mx + (W - mx) / factor), RoundAway(my + (H - my) / factor));
+            RoundAway(mx + (W - mx) / factor), RoundAway(my + (H - my) / factor));
     } else if (m_zoomCentreMode == 1) {
         double cx = (base.fMinX + base.fMaxX) / 2, cy = (base.fMinY + base.fMaxY) / 2;
         m_viewBox.fMinX = cx - nw / 2;

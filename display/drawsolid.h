@@ -107,7 +107,8 @@ public:
     virtual int32_t AddPointXyz(double x, double y, double z, int32_t id) = 0;
     virtual HRESULT AddLine(const f3dLine& line) = 0;
     virtual HRESULT AddLineByPts(const f3dPoint& start, const f3dPoint& end, int32_t id) = 0;
-    virtual HRESULT AddLineXyz(double x1, double y1, double z1, double x2, double y2, double z2, int32_t id) = 0;
+    virtual HRESULT AddLineXyz(double x1, double y1, double z1, double x2, double y2, double z2, int32_t id)
+        = 0;
     virtual HRESULT AddCircle(const f3dCircle& circle) = 0;
     // Converts the caller's corners to world coordinates in place, then adds a copy.
     virtual HRESULT AddRect(f3dRect& rect) = 0;
@@ -130,7 +131,8 @@ public:
     virtual int32_t SetAllSelected(int32_t state) = 0;
     // Renders the window rectangle into a width × height picture and writes it as a 24-bit BMP.
     virtual int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            int32_t width, int32_t height) = 0;
+        int32_t width, int32_t height)
+        = 0;
 
 protected:
     ~IDrawEntities() = default;

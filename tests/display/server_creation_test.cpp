@@ -70,7 +70,8 @@ TEST(ServerComponent, UnusedLibrariesAreLetGoAndLoadedAgain)
 {
     ASSERT_EQ(DllRegisterServer(), S_OK);
     ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(CLSID_DrawSolid, CLSCTX_INPROC_SERVER, IID_IClassFactory, factory.PutVoid()), S_OK);
+    ASSERT_EQ(
+        CoGetClassObject(CLSID_DrawSolid, CLSCTX_INPROC_SERVER, IID_IClassFactory, factory.PutVoid()), S_OK);
     factory->LockServer(true);
     EXPECT_EQ(CoFreeUnusedLibraries(), 0); // locked
     factory->LockServer(false);
@@ -78,7 +79,9 @@ TEST(ServerComponent, UnusedLibrariesAreLetGoAndLoadedAgain)
     EXPECT_EQ(CoFreeUnusedLibraries(), 1);
     EXPECT_EQ(CoFreeUnusedLibraries(), 0);
     ComPtr<IDrawSetup> setup;
-    ASSERT_EQ(CoCreateInstance(CLSID_DrawSolid, nullptr, CLSCTX_INPROC_SERVER, IID_IDrawSetup, setup.PutVoid()), S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_DrawSolid, nullptr, CLSCTX_INPROC_SERVER, IID_IDrawSetup, setup.PutVoid()),
+        S_OK);
     EXPECT_EQ(setup->GetOperType(), DRAW_OPER_DEFAULT);
 }
 
@@ -86,10 +89,12 @@ TEST(ServerComponent, TheHostTellsAMissingClassFromAMissingLibrary)
 {
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID(kDrawSolidProgId, &clsid), CO_E_CLASSSTRING); // "未找到Plexa组件"
-    ASSERT_EQ(RegisterComponentClass({CLSID_DrawSolid, kDrawSolidProgId, vektest::Home() / "libplexa.so"}), S_OK);
+    ASSERT_EQ(
+        RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, vektest::Home() / "libplexa.so" }), S_OK);
     ASSERT_EQ(CLSIDFromProgID(kDrawSolidProgId, &clsid), S_OK);
     void* out = nullptr;
-    EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, IID_IClassFactory, &out), CO_E_DLLNOTFOUND); // "未找到Plexa.dll"
+    EXPECT_EQ(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, IID_IClassFactory, &out),
+        CO_E_DLLNOTFOUND); // "未找到Plexa.dll"
 }
 
 TEST(ServerComponent, RefusesAnUnknownClass)

@@ -74,11 +74,11 @@ TEST(ServerEntities, EveryKindIsConvertedFromTheDisplaySystem)
     ExpectPoint(store.pointVectors.GetByIndex(0)->vec, -1, 0, 0);
 
     // Deleting by identifier, each kind in turn.
-    for (int32_t id : {0x30, 0x31, 0x32, 0x33})
+    for (int32_t id : { 0x30, 0x31, 0x32, 0x33 })
         EXPECT_EQ(s.entities->DelEntity(id), 1) << id;
-    EXPECT_EQ(store.buffer.ptList.GetNodeNum() + store.buffer.lineList.GetNodeNum() +
-                  store.buffer.circleList.GetNodeNum() + store.buffer.rectList.GetNodeNum(),
-              0);
+    EXPECT_EQ(store.buffer.ptList.GetNodeNum() + store.buffer.lineList.GetNodeNum()
+            + store.buffer.circleList.GetNodeNum() + store.buffer.rectList.GetNodeNum(),
+        0);
 }
 
 // A cube of half-size h about c, faces counter-clockwise seen from outside.
@@ -89,7 +89,8 @@ void MakeBox(fBody& body, const f3dPoint& c, double h)
         const double y = (i == 2 || i == 3 || i == 6 || i == 7) ? h : -h;
         body.vertices.append(f3dPoint(c.x + x, c.y + y, c.z + (i >= 4 ? h : -h)));
     }
-    for (auto idx : {std::vector<int>{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}}) {
+    for (auto idx : { std::vector<int> { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 2, 3, 7, 6 },
+             { 0, 4, 7, 3 }, { 1, 2, 6, 5 } }) {
         f3dPolyFace* face = body.faces.append();
         face->color = 0x808080;
         body.NewEdgeLine(face, idx[1], idx[0]);
@@ -144,7 +145,7 @@ TEST(ServerEntities, BodiesAreDrawnInDisplayCoordinatesAndSizeTheScope)
 std::vector<uint8_t> ReadAll(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 TEST(ServerBitmap, ImpossiblePictureSizesAreRefusedWithAMessage)
@@ -152,11 +153,10 @@ TEST(ServerBitmap, ImpossiblePictureSizesAreRefusedWithAMessage)
     struct {
         int32_t width, height;
     } cases[] = {
-        {0, 10}, {10, 0}, {-5, 10}, {10, -1},
-        {100000, 100000},                         // 30 GB of pixels
-        {std::numeric_limits<int32_t>::max(), 2}, // wraps in 32 bits
-        {1431655766, 1},                          // one row beyond the format's 4 GB
-        {65536, 32768},                           // 6 GB
+        { 0, 10 }, { 10, 0 }, { -5, 10 }, { 10, -1 }, { 100000, 100000 }, // 30 GB of pixels
+        { std::numeric_limits<int32_t>::max(), 2 }, // wraps in 32 bits
+        { 1431655766, 1 }, // one row beyond the format's 4 GB
+        { 65536, 32768 }, // 6 GB
     };
     TestHost host(16, 16);
     Server s;

@@ -34,8 +34,8 @@ TEST(ServerEvents, TheHostResolvesThePickedIdentifier)
     ASSERT_EQ(point->Advise(&thrower, &c2), S_OK);
     // The throwing sink is passed over; the last good answer stands.
     EXPECT_EQ(s.Object().FireResolvePickedId(0x55), 0x77);
-    EXPECT_EQ(thrower.resolved, std::vector<int32_t>{0x55});
-    EXPECT_EQ(good.resolved, std::vector<int32_t>{0x55});
+    EXPECT_EQ(thrower.resolved, std::vector<int32_t> { 0x55 });
+    EXPECT_EQ(good.resolved, std::vector<int32_t> { 0x55 });
 
     EXPECT_EQ(point->Unadvise(c1), S_OK);
     EXPECT_EQ(point->Unadvise(c2), S_OK);
@@ -59,7 +59,7 @@ TEST(ServerEvents, ABitmapWindowIsReportedNormalised)
     EXPECT_TRUE(sink.exported.empty());
     s.operate->OnLButtonDown(50, 20);
     ASSERT_EQ(sink.exported.size(), 1u);
-    EXPECT_EQ(sink.exported[0], (std::vector<int32_t>{50, 20, 250, 150}));
+    EXPECT_EQ(sink.exported[0], (std::vector<int32_t> { 50, 20, 250, 150 }));
     point->Unadvise(cookie);
 }
 

@@ -24,7 +24,8 @@ std::vector<Difference> Differences(const TestHost& host, const std::vector<uint
         for (int k = 0; k < 3; ++k)
             x |= static_cast<uint32_t>(host.frame[i + k] ^ clean[i + k]) << (8 * k);
         if (x)
-            out.push_back({static_cast<int>(i / 4 % host.frameWidth), static_cast<int>(i / 4 / host.frameWidth), x});
+            out.push_back(
+                { static_cast<int>(i / 4 % host.frameWidth), static_cast<int>(i / 4 / host.frameWidth), x });
     }
     return out;
 }
@@ -83,8 +84,8 @@ TEST(ServerFeedback, CircleAndRectangleBands)
     diffs = Differences(s.host, clean);
     ASSERT_FALSE(diffs.empty());
     for (const Difference& d : diffs) {
-        const bool onOutline = ((d.x == 200 || d.x == 299) && d.y >= 250 && d.y <= 299) ||
-                               ((d.y == 250 || d.y == 299) && d.x >= 200 && d.x <= 299);
+        const bool onOutline = ((d.x == 200 || d.x == 299) && d.y >= 250 && d.y <= 299)
+            || ((d.y == 250 || d.y == 299) && d.x >= 200 && d.x <= 299);
         EXPECT_TRUE(onOutline) << d.x << ',' << d.y;
     }
     // Another operation ends this one: the rectangle band goes with its clicks.
@@ -94,7 +95,7 @@ TEST(ServerFeedback, CircleAndRectangleBands)
 
 TEST(ServerFeedback, TheZoomWindowShowsAFocusRectangle)
 {
-    for (int32_t oper : {DRAW_OPER_ZOOM_WINDOW, DRAW_OPER_BITMAP_WINDOW}) {
+    for (int32_t oper : { DRAW_OPER_ZOOM_WINDOW, DRAW_OPER_BITMAP_WINDOW }) {
         PickServer s;
         const std::vector<uint8_t> clean = s.host.frame;
         s.setup->SetOperType(oper);
@@ -236,18 +237,18 @@ TEST(ServerFeedback, RasterisedFigures)
         XorShape shape;
         size_t pixels;
     } cases[] = {
-        {"line without its last pixel", shape(XorShape::Line, 0, 0, 5, 0), 5},
-        {"diagonal", shape(XorShape::Line, 0, 0, 10, 10), 10},
-        {"rectangle outline, right and bottom exclusive", shape(XorShape::Rect, 0, 0, 4, 4), 12},
-        {"rectangle with swapped corners", shape(XorShape::Rect, 4, 4, 0, 0), 12},
-        {"focus rectangle: every other pixel", shape(XorShape::FocusRect, 0, 0, 4, 4), 6},
-        {"wide pen covers each pixel once", shape(XorShape::Line, 0, 5, 10, 5, 3), 33},
-        {"dotted: three on, three off", shape(XorShape::Line, 0, 0, 12, 0, 1, 2), 6},
-        {"dashed wider than 1 is solid", shape(XorShape::Line, 0, 0, 12, 0, 2, 1), 26},
-        {"null pen", shape(XorShape::Line, 0, 0, 12, 0, 1, 5), 0},
-        {"far outside", shape(XorShape::Line, -1000000000, -5, 1000000000, -5), 0},
-        {"crossing from far outside", shape(XorShape::Line, -1000000000, 5, 1000000000, 5), 20},
-        {"empty rectangle", shape(XorShape::Rect, 3, 3, 3, 8), 0},
+        { "line without its last pixel", shape(XorShape::Line, 0, 0, 5, 0), 5 },
+        { "diagonal", shape(XorShape::Line, 0, 0, 10, 10), 10 },
+        { "rectangle outline, right and bottom exclusive", shape(XorShape::Rect, 0, 0, 4, 4), 12 },
+        { "rectangle with swapped corners", shape(XorShape::Rect, 4, 4, 0, 0), 12 },
+        { "focus rectangle: every other pixel", shape(XorShape::FocusRect, 0, 0, 4, 4), 6 },
+        { "wide pen covers each pixel once", shape(XorShape::Line, 0, 5, 10, 5, 3), 33 },
+        { "dotted: three on, three off", shape(XorShape::Line, 0, 0, 12, 0, 1, 2), 6 },
+        { "dashed wider than 1 is solid", shape(XorShape::Line, 0, 0, 12, 0, 2, 1), 26 },
+        { "null pen", shape(XorShape::Line, 0, 0, 12, 0, 1, 5), 0 },
+        { "far outside", shape(XorShape::Line, -1000000000, -5, 1000000000, -5), 0 },
+        { "crossing from far outside", shape(XorShape::Line, -1000000000, 5, 1000000000, 5), 20 },
+        { "empty rectangle", shape(XorShape::Rect, 3, 3, 3, 8), 0 },
     };
     std::vector<size_t> px;
     for (const auto& c : cases) {
@@ -256,7 +257,7 @@ TEST(ServerFeedback, RasterisedFigures)
     }
     // An ellipse in the box 0 .. 10 touches the middle of each side and is symmetric.
     CXorOverlay::Rasterise(shape(XorShape::Ellipse, 0, 0, 11, 11), 20, 20, px);
-    for (size_t i : {size_t(5 * 20 + 0), size_t(5 * 20 + 10), size_t(0 * 20 + 5), size_t(10 * 20 + 5)})
+    for (size_t i : { size_t(5 * 20 + 0), size_t(5 * 20 + 10), size_t(0 * 20 + 5), size_t(10 * 20 + 5) })
         EXPECT_TRUE(std::binary_search(px.begin(), px.end(), i)) << i;
     for (size_t i : px) {
         const size_t x = i % 20, y = i / 20;

@@ -52,12 +52,8 @@ TEST(ServerFences, RectangleFenceByFilter)
         int32_t filter;
         std::vector<int32_t> caught;
     } cases[] = {
-        {-1, {kPoint, kLine, kCircle, kRect}},
-        {1, {kPoint}},
-        {2, {kLine}},
-        {4, {kCircle}},
-        {8, {kRect}},
-        {3, {}}, // the fences compare the whole filter
+        { -1, { kPoint, kLine, kCircle, kRect } }, { 1, { kPoint } }, { 2, { kLine } }, { 4, { kCircle } },
+        { 8, { kRect } }, { 3, {} }, // the fences compare the whole filter
     };
     for (const auto& c : cases) {
         FenceServer s;
@@ -84,7 +80,7 @@ TEST(ServerFences, RectangleFenceSkipsSelectedCirclesAndRectanglesOnly)
     s.Click(300, 300); // dragged to the left
     s.Move(100, 100);
     s.Click(100, 100);
-    EXPECT_EQ(s.FenceIds(), (std::vector<int32_t>{kPoint, kLine}));
+    EXPECT_EQ(s.FenceIds(), (std::vector<int32_t> { kPoint, kLine }));
 }
 
 TEST(ServerFences, LineFenceCatchesCrossedLinesAndCircles)
@@ -93,7 +89,11 @@ TEST(ServerFences, LineFenceCatchesCrossedLinesAndCircles)
         int32_t filter;
         std::vector<int32_t> caught;
     } cases[] = {
-        {-1, {kLine, kCircle}}, {2, {kLine}}, {4, {kCircle}}, {1, {}}, {8, {}},
+        { -1, { kLine, kCircle } },
+        { 2, { kLine } },
+        { 4, { kCircle } },
+        { 1, {} },
+        { 8, {} },
     };
     for (const auto& c : cases) {
         FenceServer s;
@@ -117,13 +117,16 @@ TEST(ServerFences, PolygonFenceCatchesPointsAndLinesWhollyInside)
         int32_t filter;
         std::vector<int32_t> caught;
     } cases[] = {
-        {-1, {kPoint, kLine}}, {1, {kPoint}}, {2, {kLine}}, {4, {}},
+        { -1, { kPoint, kLine } },
+        { 1, { kPoint } },
+        { 2, { kLine } },
+        { 4, {} },
     };
     for (const auto& c : cases) {
         FenceServer s;
         s.setup->SetPickMode(DRAW_SHAPE_POLYGON);
         s.pick->SetPickFilter(c.filter);
-        for (auto [x, y] : {std::pair{100, 100}, {300, 100}, {300, 300}, {100, 300}})
+        for (auto [x, y] : { std::pair { 100, 100 }, { 300, 100 }, { 300, 300 }, { 100, 300 } })
             s.Click(x, y);
         EXPECT_EQ(s.Object().Store().fencePts.GetNodeNum(), 4);
         s.operate->CancelOperation(0, 0); // the right click closes the polygon
@@ -140,7 +143,7 @@ TEST(ServerFences, FenceIdsStayWithinTheCallersArray)
     s.setup->SetPickMode(DRAW_SHAPE_RECT);
     s.Click(100, 100);
     s.Click(300, 300);
-    int32_t ids[4] = {-1, -1, -1, -1};
+    int32_t ids[4] = { -1, -1, -1, -1 };
     EXPECT_EQ(s.pick->GetFenceIds(ids, 2), 4); // all four counted, two copied
     EXPECT_EQ(ids[0], kPoint);
     EXPECT_EQ(ids[1], kLine);
@@ -157,10 +160,10 @@ TEST(ServerClicks, EachKindIsReportedWithItsTypeCode)
         int x, y;
         int32_t id, type;
     } cases[] = {
-        {203, 204, kPoint, 0},  // 5 pixels: a point within twice the aperture
-        {237, 165, kLine, 1},   // 1.4 pixels beside the line, 17 from the circle
-        {220, 160, kCircle, 3}, // on the circle
-        {180, 200, kRect, 7},   // on the rectangle's left side
+        { 203, 204, kPoint, 0 }, // 5 pixels: a point within twice the aperture
+        { 237, 165, kLine, 1 }, // 1.4 pixels beside the line, 17 from the circle
+        { 220, 160, kCircle, 3 }, // on the circle
+        { 180, 200, kRect, 7 }, // on the rectangle's left side
     };
     for (const auto& c : cases) {
         FenceServer s;
@@ -180,7 +183,7 @@ TEST(ServerClicks, ApertureLimitsByKind)
     struct {
         int dy;
         bool point, line;
-    } cases[] = {{3, true, true}, {5, true, false}, {7, true, false}, {9, false, false}};
+    } cases[] = { { 3, true, true }, { 5, true, false }, { 7, true, false }, { 9, false, false } };
     for (const auto& c : cases) {
         PickServer a, b;
         a.entities->AddPointXyz(50, 50, 0, kPoint); // pixel (200, 200)
@@ -210,7 +213,7 @@ TEST(ServerClicks, PickForPropertiesResolvesLinesOnly)
     EXPECT_EQ(picks[1].wParam, 0x99u);
     EXPECT_EQ(picks[1].lParam, 1);
     EXPECT_EQ(picks[2].wParam, static_cast<uintptr_t>(kCircle));
-    EXPECT_EQ(sink.resolved, std::vector<int32_t>{kLine});
+    EXPECT_EQ(sink.resolved, std::vector<int32_t> { kLine });
     s.eventPoint->Unadvise(cookie);
 }
 
@@ -219,7 +222,7 @@ TEST(ServerClicks, TieBreaksByDepthThenByDistance)
     // A later hit replaces the candidate when it is nearer the viewer, or else nearer the click on
     // the window: the front point wins over a back one found before it, but a back point nearer the
     // click found after it replaces it.
-    for (bool frontFirst : {true, false}) {
+    for (bool frontFirst : { true, false }) {
         PickServer s;
         const f3dPoint front(50, 50, 5000), back(50.5, 50, -5000); // back is 2 pixels nearer the click
         for (int i = 0; i < 2; ++i) {
@@ -231,7 +234,7 @@ TEST(ServerClicks, TieBreaksByDepthThenByDistance)
         ASSERT_EQ(s.Picks().size(), 1u);
         EXPECT_EQ(s.Picks()[0].wParam, frontFirst ? 0xBu : 0xFu) << frontFirst;
     }
-    for (bool nearFirst : {true, false}) {
+    for (bool nearFirst : { true, false }) {
         PickServer s;
         for (int i = 0; i < 2; ++i) {
             const bool addNear = (i == 0) == nearFirst;

@@ -34,7 +34,7 @@ TEST(ServerModalPicks, TheHostsEventsRunUntilTheClick)
 {
     ModalServer s;
     s.setup->SetOperType(DRAW_OPER_ZOOM_WINDOW);
-    s.host.actions = {s.MoveTo(100, 100), s.MoveTo(150, 150), [] {}, s.MoveTo(199, 201), s.Down(199, 201)};
+    s.host.actions = { s.MoveTo(100, 100), s.MoveTo(150, 150), [] {}, s.MoveTo(199, 201), s.Down(199, 201) };
     fAtom* got = nullptr;
     ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
     EXPECT_EQ(s.host.pumped, 5);
@@ -45,7 +45,7 @@ TEST(ServerModalPicks, TheHostsEventsRunUntilTheClick)
     EXPECT_EQ(s.Object().PickFilter(), 1); // the kind's filter stays
     EXPECT_TRUE(s.Picks().empty());
 
-    s.host.actions = {s.Down(320, 100)};
+    s.host.actions = { s.Down(320, 100) };
     ASSERT_EQ(s.pick->PickCircle(&got, 0), 1);
     EXPECT_EQ(got->id, 0x23);
 }
@@ -58,19 +58,20 @@ TEST(ServerModalPicks, RightClickAndEscAbandon)
         std::vector<int> keys; // 0: right click; else a key
         bool abandoned;
     } cases[] = {
-        {"right click", DRAW_MODE_WIREFRAME, {0}, true},
-        {"Esc", DRAW_MODE_WIREFRAME, {27}, true},
-        {"right click in solid display", DRAW_MODE_SOLID, {0}, true},
-        {"Esc does nothing in solid display", DRAW_MODE_SOLID, {27}, false},
-        {"other keys do nothing", DRAW_MODE_WIREFRAME, {46, 65}, false},
+        { "right click", DRAW_MODE_WIREFRAME, { 0 }, true },
+        { "Esc", DRAW_MODE_WIREFRAME, { 27 }, true },
+        { "right click in solid display", DRAW_MODE_SOLID, { 0 }, true },
+        { "Esc does nothing in solid display", DRAW_MODE_SOLID, { 27 }, false },
+        { "other keys do nothing", DRAW_MODE_WIREFRAME, { 46, 65 }, false },
     };
     for (const auto& c : cases) {
         ModalServer s;
         s.setup->SetDisplayMode(c.displayMode);
         s.setup->SetOperType(DRAW_OPER_ROTATE);
         for (int key : c.keys)
-            s.host.actions.push_back(key == 0 ? std::function<void()>([&s] { s.operate->CancelOperation(5, 5); })
-                                              : std::function<void()>([&s, key] { s.operate->OnKeyDown(key); }));
+            s.host.actions.push_back(key == 0
+                    ? std::function<void()>([&s] { s.operate->CancelOperation(5, 5); })
+                    : std::function<void()>([&s, key] { s.operate->OnKeyDown(key); }));
         s.host.actions.push_back(s.Down(150, 300)); // then a click on the line
         f3dLine line;
         line.id = 0x77;
@@ -87,7 +88,7 @@ TEST(ServerModalPicks, EventsFromBeforeThePickDoNotEndIt)
     s.operate->CancelOperation(0, 0);
     s.operate->OnKeyDown(27);
     s.operate->OnLButtonDown(390, 10);
-    s.host.actions = {s.Down(200, 200)};
+    s.host.actions = { s.Down(200, 200) };
     fAtom* got = nullptr;
     EXPECT_EQ(s.pick->PickPoint(&got, 0), 1);
     EXPECT_EQ(s.host.pumped, 1);
@@ -98,7 +99,7 @@ TEST(ServerModalPicks, AClickBesideEverythingFailsAndPutsTheOperationBack)
     ModalServer s;
     s.setup->SetOperType(DRAW_OPER_PAN);
     fAtom* got = reinterpret_cast<fAtom*>(1);
-    s.host.actions = {s.Down(390, 390)};
+    s.host.actions = { s.Down(390, 390) };
     EXPECT_EQ(s.pick->PickPoint(&got, 0), 0);
     EXPECT_EQ(got, nullptr); // the search's answer is written even when it is none
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_PAN);
@@ -106,15 +107,15 @@ TEST(ServerModalPicks, AClickBesideEverythingFailsAndPutsTheOperationBack)
 
 TEST(ServerModalPicks, AllowSelectedDecidesWhetherSelectedEntitiesArePicked)
 {
-    for (int32_t allow : {0, 1}) {
+    for (int32_t allow : { 0, 1 }) {
         ModalServer s;
         s.entities->SetEntitySelected(0x21, 1);
         s.entities->SetEntitySelected(0x22, 1);
         fAtom* got = nullptr;
-        s.host.actions = {s.Down(200, 200)};
+        s.host.actions = { s.Down(200, 200) };
         EXPECT_EQ(s.pick->PickPoint(&got, allow), allow) << allow;
         f3dLine line;
-        s.host.actions = {s.Down(150, 300)};
+        s.host.actions = { s.Down(150, 300) };
         EXPECT_EQ(s.pick->PickLine(&line, allow), allow) << allow;
         // Afterwards ordinary clicks pass over selected entities again.
         s.setup->SetOperType(DRAW_OPER_PICK_PROPERTIES);
@@ -132,13 +133,13 @@ TEST(ServerModalPicks, ALinePickFindsOnlyLinesAndTheHostResolvesIt)
     const uint32_t cookie = s.Advise(sink);
     s.setup->SetOperType(DRAW_OPER_PICK_PROPERTIES); // remembered: its filter is every kind
     f3dLine line;
-    s.host.actions = {s.Down(100, 300)};
+    s.host.actions = { s.Down(100, 300) };
     ASSERT_EQ(s.pick->PickLine(&line, 0), 1);
     EXPECT_EQ(line.id, 0x55);
     EXPECT_EQ(line.atom_type, ATOM_LINE);
     EXPECT_NEAR(line.startPt.x, 0, 1e-9);
     EXPECT_NEAR(line.endPt.x, 100, 1e-9);
-    EXPECT_EQ(sink.resolved, std::vector<int32_t>{0x22});
+    EXPECT_EQ(sink.resolved, std::vector<int32_t> { 0x22 });
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_PICK_PROPERTIES);
     s.eventPoint->Unadvise(cookie);
 }
@@ -149,10 +150,10 @@ TEST(ServerModalPicks, AHoveredEntityOfAnotherKindIsNeverHandedOut)
     s.Move(150, 301); // the line is highlighted under the cursor
     ASSERT_EQ(s.Object().CurrentCursor(), DRAW_CURSOR_HOVER_LINE);
     fAtom* got = reinterpret_cast<fAtom*>(1);
-    s.host.actions = {s.Down(150, 301)};
+    s.host.actions = { s.Down(150, 301) };
     EXPECT_EQ(s.pick->PickPoint(&got, 0), 0);
     EXPECT_EQ(got, nullptr);
-    s.host.actions = {s.Down(150, 301)};
+    s.host.actions = { s.Down(150, 301) };
     EXPECT_EQ(s.pick->PickCircle(&got, 0), 0);
     EXPECT_EQ(got, nullptr);
 }
@@ -163,7 +164,7 @@ TEST(ServerModalPicks, APickInsideAnotherOnesWaitIsRefused)
     int32_t inner = -1;
     f3dLine line;
     line.id = 0x66;
-    s.host.actions = {[&] { inner = s.pick->PickLine(&line, 0); }, s.Down(200, 200)};
+    s.host.actions = { [&] { inner = s.pick->PickLine(&line, 0); }, s.Down(200, 200) };
     fAtom* got = nullptr;
     ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
     EXPECT_EQ(inner, 0);

@@ -88,7 +88,7 @@ TEST(ServerOperate, DepthValuesAndTheOtherConversions)
     // viewer from the middle.
     struct {
         double z, depth;
-    } cases[] = {{0, 0}, {50000, 0.25}, {-50000, -0.25}, {100000, 0.5}};
+    } cases[] = { { 0, 0 }, { 50000, 0.25 }, { -50000, -0.25 }, { 100000, 0.5 } };
     for (const auto& c : cases) {
         double sx = 0, sy = 0;
         EXPECT_NEAR(s.operate->WorldToScreen(50, 25, c.z, &sx, &sy), c.depth, 1e-6) << c.z;
@@ -139,8 +139,8 @@ TEST(ServerOperate, PoppedViewsAreOverwrittenByTheNextPush)
     s.operate->PushView(); // 1: the fitted view
     s.operate->ZoomWindow(100, 100, 300, 300);
     s.operate->PushView(); // 2: zoomed in
-    s.operate->PopView();  // restores view 2 (the current one)
-    s.operate->PopView();  // restores view 1
+    s.operate->PopView(); // restores view 2 (the current one)
+    s.operate->PopView(); // restores view 1
     EXPECT_NEAR(s.Object().Scale(), start, 1e-12);
     EXPECT_EQ(s.Object().SavedViewCount(), 0u);
     s.operate->ZoomWindow(0, 0, 200, 200);

@@ -29,7 +29,7 @@ TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
 {
     PickServer s;
     s.entities->AddLineXyz(0, 50, 0, 100, 50, 0, 0x30); // pixel row 200
-    s.entities->AddPointXyz(50, 51, 0, 0x31);           // pixel (200, 196)
+    s.entities->AddPointXyz(50, 51, 0, 0x31); // pixel (200, 196)
     s.Click(200, 199); // the line is nearer, but points are searched first
     ASSERT_EQ(s.Picks().size(), 1u);
     EXPECT_EQ(s.Picks()[0].wParam, 0x31u);
@@ -59,7 +59,7 @@ TEST(ServerPicking, PickForPropertiesLetsTheHostResolveALine)
     s.Click(100, 200);
     ASSERT_EQ(s.Picks().size(), 1u);
     EXPECT_EQ(s.Picks()[0].wParam, 0x41u);
-    EXPECT_EQ(sink.resolved, std::vector<int32_t>{0x40});
+    EXPECT_EQ(sink.resolved, std::vector<int32_t> { 0x40 });
     point->Unadvise(cookie);
 }
 
@@ -70,9 +70,9 @@ TEST(ServerPicking, RectangleFencesByDragDirection)
         int x1, y1, x2, y2;
         std::vector<int32_t> caught;
     } cases[] = {
-        {100, 100, 300, 300, {0x102, 0x50}},        // to the right: wholly inside only
-        {300, 300, 100, 100, {0x102, 0x50, 0x51}},  // to the left: crossing too
-        {100, 100, 100, 300, {}},                   // equal x: no line (and no width for points)
+        { 100, 100, 300, 300, { 0x102, 0x50 } }, // to the right: wholly inside only
+        { 300, 300, 100, 100, { 0x102, 0x50, 0x51 } }, // to the left: crossing too
+        { 100, 100, 100, 300, {} }, // equal x: no line (and no width for points)
     };
     for (const auto& c : cases) {
         PickServer s;
@@ -89,7 +89,7 @@ TEST(ServerPicking, RectangleFencesByDragDirection)
         EXPECT_EQ(picks[0].wParam, c.caught.size());
         std::vector<int32_t> ids(c.caught.size() + 1, -1);
         EXPECT_EQ(s.pick->GetFenceIds(ids.data(), static_cast<int32_t>(ids.size())),
-                  static_cast<int32_t>(c.caught.size()));
+            static_cast<int32_t>(c.caught.size()));
         ids.pop_back();
         EXPECT_EQ(ids, c.caught);
     }
@@ -97,7 +97,7 @@ TEST(ServerPicking, RectangleFencesByDragDirection)
 
 TEST(ServerPicking, LineFenceComparesTheWholeFilter)
 {
-    for (int32_t filter : {-1, 3}) {
+    for (int32_t filter : { -1, 3 }) {
         PickServer s;
         s.entities->AddLineXyz(50, 0, 0, 50, 100, 0, 0x60);
         s.setup->SetPickMode(DRAW_SHAPE_LINE);
@@ -187,25 +187,25 @@ TEST(ServerPicking, ModalPicksWaitForTheUser)
     s.setup->SetOperType(DRAW_OPER_ROTATE);
 
     fAtom* got = nullptr;
-    s.host.actions = {[&] { s.operate->OnLButtonDown(200, 200); }};
+    s.host.actions = { [&] { s.operate->OnLButtonDown(200, 200); } };
     ASSERT_EQ(s.pick->PickPoint(&got, 0), 1);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->id, 0x90);
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_ROTATE); // put back
-    EXPECT_TRUE(s.Picks().empty());                     // a modal click posts nothing
+    EXPECT_TRUE(s.Picks().empty()); // a modal click posts nothing
 
     f3dLine line;
-    s.host.actions = {[&] { s.operate->OnLButtonDown(150, 300); }};
+    s.host.actions = { [&] { s.operate->OnLButtonDown(150, 300); } };
     ASSERT_EQ(s.pick->PickLine(&line, 0), 1);
     EXPECT_EQ(line.id, 0x91);
     EXPECT_NEAR(line.endPt.x, 100, 1e-9);
 
     // A click beside everything: FALSE, the operation put back.
-    s.host.actions = {[&] { s.operate->OnLButtonDown(390, 10); }};
+    s.host.actions = { [&] { s.operate->OnLButtonDown(390, 10); } };
     EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_ROTATE);
     // A right click abandons: FALSE and the default selection.
-    s.host.actions = {[&] { s.operate->CancelOperation(0, 0); }};
+    s.host.actions = { [&] { s.operate->CancelOperation(0, 0); } };
     EXPECT_EQ(s.pick->PickLine(&line, 0), 0);
     EXPECT_EQ(s.setup->GetOperType(), DRAW_OPER_DEFAULT);
 }

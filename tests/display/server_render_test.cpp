@@ -14,12 +14,16 @@ namespace {
 
 // The host outlives the server object: it is the first base.
 struct HostHolder {
-    HostHolder(int w, int h) : host(w, h) {}
+    HostHolder(int w, int h)
+        : host(w, h)
+    {
+    }
     TestHost host;
 };
 
 struct RenderServer : HostHolder, Server {
-    explicit RenderServer(int w = 64, int h = 48) : HostHolder(w, h)
+    explicit RenderServer(int w = 64, int h = 48)
+        : HostHolder(w, h)
     {
         setup->Init(&host);
         entities->InitDisplay();
@@ -76,7 +80,7 @@ TEST(ServerRender, SolidsAreCompiledThroughTheHostsCallback)
 std::vector<uint8_t> ReadFile(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 TEST(ServerRender, SaveBmpRendersTilesIntoOnePicture)

@@ -31,7 +31,7 @@ TEST(ServerSetup, SetPenReturnsThePreviousPenAndStampsNewEntities)
     EXPECT_EQ(p->pen.style, 1);
     EXPECT_EQ(p->id, 0x20);
     EXPECT_EQ(p->atom_type, ATOM_POINT);
-    PEN_STRU viaSetPen = s.setup->SetPen(PEN_STRU{0x00FF00, 2, 4});
+    PEN_STRU viaSetPen = s.setup->SetPen(PEN_STRU { 0x00FF00, 2, 4 });
     EXPECT_EQ(viaSetPen.crColor, 255u);
     EXPECT_EQ(s.Object().Pen().width, 2);
     EXPECT_EQ(s.Object().Pen().style, 4);
@@ -58,12 +58,12 @@ TEST(ServerSetup, CoordinateSystemsNeedUnitOrthogonalAxes)
         f3dPoint x, y, z;
         bool accepted;
     } cases[] = {
-        {"world axes", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, true},
-        {"turned about z", {0.6, 0.8, 0}, {-0.8, 0.6, 0}, {0, 0, 1}, true},
-        {"x axis of length 2", {2, 0, 0}, {0, 1, 0}, {0, 0, 1}, false},
-        {"short z axis", {1, 0, 0}, {0, 1, 0}, {0, 0, 0.5}, false},
-        {"zero axes", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
-        {"not orthogonal", {1, 0, 0}, {0.6, 0.8, 0}, {0, 0, 1}, false},
+        { "world axes", { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, true },
+        { "turned about z", { 0.6, 0.8, 0 }, { -0.8, 0.6, 0 }, { 0, 0, 1 }, true },
+        { "x axis of length 2", { 2, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, false },
+        { "short z axis", { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 0.5 }, false },
+        { "zero axes", { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 0 }, false },
+        { "not orthogonal", { 1, 0, 0 }, { 0.6, 0.8, 0 }, { 0, 0, 1 }, false },
     };
     for (const auto& c : cases) {
         Server s;
@@ -94,12 +94,12 @@ TEST(ServerSetup, OperationsSetCursorAndFilter)
         int32_t expectFilter;
         int32_t expectCursor;
     } cases[] = {
-        {2, DRAW_OPER_PICK_PROPERTIES, 4, -1, DRAW_CURSOR_PICK_PROPERTIES},
-        {2, DRAW_OPER_ROTATE, 3, 2, DRAW_CURSOR_ROTATE},
-        {2, DRAW_OPER_PAN, 0, 2, DRAW_CURSOR_PAN},
-        {2, DRAW_OPER_ZOOM_WINDOW, 1, 2, DRAW_CURSOR_ZOOM_WINDOW},
-        {2, DRAW_OPER_BITMAP_WINDOW, 6, 2, DRAW_CURSOR_ZOOM_WINDOW},
-        {2, 7, DRAW_OPER_DEFAULT, 2, DRAW_CURSOR_SELECT},
+        { 2, DRAW_OPER_PICK_PROPERTIES, 4, -1, DRAW_CURSOR_PICK_PROPERTIES },
+        { 2, DRAW_OPER_ROTATE, 3, 2, DRAW_CURSOR_ROTATE },
+        { 2, DRAW_OPER_PAN, 0, 2, DRAW_CURSOR_PAN },
+        { 2, DRAW_OPER_ZOOM_WINDOW, 1, 2, DRAW_CURSOR_ZOOM_WINDOW },
+        { 2, DRAW_OPER_BITMAP_WINDOW, 6, 2, DRAW_CURSOR_ZOOM_WINDOW },
+        { 2, 7, DRAW_OPER_DEFAULT, 2, DRAW_CURSOR_SELECT },
     };
     for (const Case& c : cases) {
         s.pick->SetPickFilter(c.filterBefore);
@@ -266,7 +266,7 @@ TEST(ServerPick, ApertureSelectedIdsAndFenceIds)
     struct {
         uint32_t in;
         double out;
-    } apertures[] = {{0, 1.0}, {250, 100.0}, {7, 7.0}, {100, 100.0}, {1, 1.0}};
+    } apertures[] = { { 0, 1.0 }, { 250, 100.0 }, { 7, 7.0 }, { 100, 100.0 }, { 1, 1.0 } };
     for (auto a : apertures)
         EXPECT_EQ(s.pick->SetPickAperture(a.in), a.out) << a.in;
 
@@ -289,7 +289,7 @@ TEST(ServerPick, ApertureSelectedIdsAndFenceIds)
     EXPECT_NE(again, ids);
     EXPECT_EQ(again[0], 0x41);
 
-    int32_t fence[4] = {-1, -1, -1, -1};
+    int32_t fence[4] = { -1, -1, -1, -1 };
     EXPECT_EQ(s.pick->GetFenceIds(fence, 4), 0);
     EXPECT_EQ(fence[0], -1);
     EXPECT_EQ(s.pick->GetFenceIds(nullptr, 0), 0);

@@ -23,7 +23,11 @@ struct Posted {
 
 class TestHost : public IHostWindow {
 public:
-    TestHost(int w = 200, int h = 100) : width(w), height(h) {}
+    TestHost(int w = 200, int h = 100)
+        : width(w)
+        , height(h)
+    {
+    }
     void GetClientSize(int* w, int* h) override
     {
         *w = width;
@@ -31,7 +35,7 @@ public:
     }
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override
     {
-        posted.push_back({message, wParam, lParam});
+        posted.push_back({ message, wParam, lParam });
     }
     void SetCursor(int cursorId) override { cursors.push_back(cursorId); }
     void PresentFrame(const uint8_t* rgba, int w, int h) override
@@ -41,9 +45,9 @@ public:
         frameHeight = h;
         ++frames;
     }
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    void ProcessEvents() override {}
+    void SetCapture() override { }
+    void ReleaseCapture() override { }
+    void ProcessEvents() override { }
     bool HasFocus() override { return focused; }
 
     // 0x00BBGGRR of pixel (x, y) of the last frame, y from the top.
@@ -126,8 +130,8 @@ public:
         }
         if (member == DISPID_DRAW_ON_EXPORT_WINDOW && params->cArgs == 4) {
             // Stored last first: left is the fourth entry, bottom the first.
-            exported.push_back({params->rgvarg[3].lVal, params->rgvarg[2].lVal, params->rgvarg[1].lVal,
-                                params->rgvarg[0].lVal});
+            exported.push_back({ params->rgvarg[3].lVal, params->rgvarg[2].lVal, params->rgvarg[1].lVal,
+                params->rgvarg[0].lVal });
             return S_OK;
         }
         return S_FALSE;
@@ -162,14 +166,18 @@ struct Server {
 
 // The host outlives the server object: it is the first base.
 struct ScriptedHostHolder {
-    ScriptedHostHolder(int w, int h) : host(w, h) {}
+    ScriptedHostHolder(int w, int h)
+        : host(w, h)
+    {
+    }
     ScriptedHost host;
 };
 
 // A w × h window (400 × 400 by default) rendering world 0 .. 100 in x and y, axes hidden on black:
 // world (x, y) is pixel (4x, 400 − 4y) in the default window.
 struct PickServer : ScriptedHostHolder, Server {
-    explicit PickServer(int w = 400, int h = 400) : ScriptedHostHolder(w, h)
+    explicit PickServer(int w = 400, int h = 400)
+        : ScriptedHostHolder(w, h)
     {
         setup->Init(&host);
         entities->InitDisplay();

@@ -11,12 +11,16 @@ namespace {
 // A server on a 400 × 400 host window, not rendering (no Init): the view maths alone.
 // The host outlives the server object: it is the first base.
 struct HostHolder {
-    HostHolder(int w, int h) : host(w, h) {}
+    HostHolder(int w, int h)
+        : host(w, h)
+    {
+    }
     TestHost host;
 };
 
 struct ViewServer : HostHolder, Server {
-    ViewServer(int w = 400, int h = 400) : HostHolder(w, h)
+    ViewServer(int w = 400, int h = 400)
+        : HostHolder(w, h)
     {
         // Only the client rectangle is needed; Init would also create a rendering context.
         setup->SetDisplayMode(DRAW_MODE_WIREFRAME);
@@ -118,7 +122,7 @@ TEST(ServerView, ConversionsRoundTrip)
 TEST(ServerView, ZoomWindowEitherCornerOrderAndTheLimit)
 {
     ViewServer a, b;
-    for (ViewServer* s : {&a, &b}) {
+    for (ViewServer* s : { &a, &b }) {
         s->entities->AddLineXyz(0, 0, 0, 100, 100, 0, 1);
         s->operate->ZoomAll(1.0);
         s->entities->InitDisplay();
@@ -218,7 +222,7 @@ TEST(ServerView, AZoomDragDividesTheScaleByItsFactor)
     struct {
         int up;
         double factor;
-    } cases[] = {{100, 1.3}, {-100, 1 / 1.3}, {0, 1.0}};
+    } cases[] = { { 100, 1.3 }, { -100, 1 / 1.3 }, { 0, 1.0 } };
     for (auto c : cases) {
         ViewServer s;
         s.entities->AddLineXyz(0, 0, 0, 100, 100, 0, 1);
