@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CArchive; // records of the model file
+
 // Ridge point styles ("楞点定位方式").
 enum : int32_t {
     JG_RIDGE_TWO_STEP = 0, // "0.分两步偏移"
@@ -77,6 +79,10 @@ struct CJgEndLinkPara {
     f3dLine lsLine1; // two lines of the end connection used by the plate designs
     f3dLine lsLine2;
     int32_t extraWords[4] = {};
+
+    // Its part of the angle's model-file record (jgpart_posrecord.cpp); the end point of lsLine2
+    // is read only from files of 1.00.00.23 on.
+    void Serialize(CArchive& ar);
 };
 
 // Design record of one leg normal.
