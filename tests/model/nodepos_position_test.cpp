@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -480,6 +481,58 @@ TEST_F(NodeFixture, CycleThroughAnAngleEndNode)
     ExpectAt(a, 5, 5, 5);
     ExpectAt(b, 6, 6, 6);
     EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// A node whose computation was cut short by a thrown text or a cycle is computed normally once
+// its data is mended: nothing stays registered as being computed.
+TEST_F(NodeFixture, NodeIsComputedAgainAfterAThrowOrACycle)
+{
+    CNode* n1 = Node(0, 0, 0);
+    CNode* n2 = Node(10, 0, 0);
+    CNode* node = Node(1, 1, 1, NODE_ATTACH_SCALE);
+    node->attachNode[0] = n1->handle;
+    node->attachNode[1] = 0x999;
+    node->attachScale = 0.5;
+    EXPECT_NE(ThrownText(node), "(nothing thrown)");
+    node->attachNode[1] = n2->handle;
+    ClearMarks();
+    EXPECT_EQ(node->CalPosition(), 1);
+    ExpectAt(node, 5, 0, 0);
+
+    n2->attachType = NODE_ATTACH_SCALE; // n2 now depends on node, which depends on n2
+    n2->attachNode[0] = n1->handle;
+    n2->attachNode[1] = node->handle;
+    n2->attachScale = 2;
+    ClearMarks();
+    EXPECT_EQ(node->CalPosition(), 0);
+    ExpectAt(node, 5, 0, 0);
+    ExpectAt(n2, 10, 0, 0);
+    n2->attachType = NODE_ATTACH_NONE;
+    n2->pos.Set(20, 0, 0);
+    ClearMarks();
+    EXPECT_EQ(node->CalPosition(), 1);
+    ExpectAt(node, 10, 0, 0);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+}
+
+// A long chain of proportional points is followed to its root.
+TEST_F(NodeFixture, LongAttachChain)
+{
+    CNode* root = Node(0, 0, 0);
+    CNode* far = Node(1000, 0, 0);
+    CNode* prev = far;
+    std::vector<CNode*> chain;
+    for (int i = 0; i < 200; ++i) {
+        CNode* n = Node(-1, -1, -1, NODE_ATTACH_SCALE);
+        n->attachNode[0] = root->handle;
+        n->attachNode[1] = prev->handle;
+        n->attachScale = 1;
+        chain.push_back(n);
+        prev = n;
+    }
+    EXPECT_EQ(chain.back()->CalPosition(), 1);
+    for (CNode* n : chain)
+        ExpectAt(n, 1000, 0, 0);
 }
 
 } // namespace
