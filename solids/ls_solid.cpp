@@ -63,14 +63,14 @@ void AppendRing(fBody& body, int n, double r, double z)
 bool BuildBoltBody(CLsPart& ls, fBody& body)
 {
     const UCS_STRU ucs = ls.GetUcs();
-    GetLsHeadSize(ls.GetDiameter(), &ls.headDiameter, &ls.headHeight);
+    const bool inLibrary = GetLsHeadSize(ls.GetDiameter(), &ls.headDiameter, &ls.headHeight) != 0;
     const double R = ls.headDiameter / 2;
     const double H = ls.headHeight;
-    double Hn = H;
-    if (ls.doubleNut) {
-        Hn = 2 * H;
+    const double Hn = ls.doubleNut ? 2 * H : H;
+    // The doubled height is written back only over a height fresh from the library: a bolt whose
+    // diameter the library lacks would otherwise double its stored height on every rebuild.
+    if (ls.doubleNut && inLibrary)
         ls.headHeight = Hn;
-    }
     const double r = ls.GetDiameter() / 2.0;
     const double L = ls.GetLength();
     const double T = ls.throughThick;

@@ -289,3 +289,21 @@ TEST_F(JgSolid, CoincidentLegsAreRefused)
     ASSERT_NE(jg->body, nullptr);
     EXPECT_EQ(jg->body->vertices.GetNodeNum(), 0);
 }
+
+TEST_F(JgSolid, TransToModelStopsAtAnInvalidSystem)
+{
+    fBody body;
+    body.vertices.append(1, 2, 3);
+    body.vertices.append(4, 5, 6);
+    CJgSolidMaker maker;
+    maker.ucs.origin.Set(10, 0, 0);
+    maker.ucs.axis_x.Set(0, 1, 0);
+    maker.ucs.axis_y.Set(-1, 0, 0);
+    maker.ucs.axis_z.Set(0, 0, 1);
+    EXPECT_EQ(maker.TransToModel(&body), 1);
+    ExpectPoint(*body.vertices.GetByIndex(0), 8, 1, 3);
+    maker.ucs.axis_y.Set(1, 1, 0); // not orthogonal to x
+    EXPECT_EQ(maker.TransToModel(&body), 0);
+    ExpectPoint(*body.vertices.GetByIndex(0), 8, 1, 3);
+    EXPECT_EQ(maker.TransToModel(nullptr), 0);
+}

@@ -137,6 +137,22 @@ TEST_F(LsSolid, DoubleNutDoublesTheStoredHeadHeight)
     EXPECT_NEAR(MaxZ(ls->body, 30, 36), 20 + 2 * H, 1e-9);
 }
 
+// A double-nut bolt of a diameter the library lacks keeps its stored height from build to build.
+TEST_F(LsSolid, DoubleNutOutsideTheLibraryDoesNotGrow)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 30, 60);
+    ls->throughThick = 20;
+    ls->doubleNut = 1;
+    ls->headDiameter = 50;
+    ls->headHeight = 18;
+    for (int build = 0; build < 3; ++build) {
+        ls->solidDirty = 1;
+        ASSERT_EQ(CreateLsSolid(ls), 1);
+        EXPECT_EQ(ls->headHeight, 18) << build;
+        EXPECT_NEAR(MaxZ(ls->body, 30, 36), 20 + 36, 1e-9) << build;
+    }
+}
+
 TEST_F(LsSolid, DiameterMissingFromTheLibraryKeepsTheBoltsHeadSize)
 {
     CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), 30, 60);

@@ -1,0 +1,44 @@
+// Angle geometry utilities: the working leg for a direction, the side a ray angle leaves a bend datum
+// angle, and points turned onto a bent face.
+#pragma once
+
+#include "geometry/entities/line3d.h"
+#include "geometry/entities/point3d.h"
+
+#include <cstdint>
+
+struct CJgPart;
+
+// The leg of the angle whose normal lies closer to v goes to *leg when leg is given (1 the Y leg,
+// also on a tie; 0 the X leg); the result is 1 when that normal points along v, else 0. 0 and no
+// leg for a null angle.
+//   v at 45 degrees between the two normals chooses the Y leg.
+int JudgeWorkWing(CJgPart* jg, f3dPoint v, int* leg = nullptr);
+
+// With the normals and v made unit: 1 or 0 by the sign of nX . v when |nX . v| > 0.707, else by the
+// sign of nY . v when |nY . v| > 0.707; otherwise (and for a null angle) throws the CString
+// "角钢肢方向与指定方向不符,数据错误!".
+int CheckJgWingDirect(CJgPart* jg, f3dPoint v);
+
+// On which side the ray angle leaves the bend datum angle: 1 when its direction away from the datum
+// angle has a positive dot product with the datum angle's X-leg normal (flag not 0) or Y-leg normal
+// (flag 0). The ray angle's start touches the datum angle when its start node lies on it (its father
+// angle is the datum angle) or is one of its end nodes; otherwise its end must. Throws the CString
+// texts "没有这个火曲基准角钢,数据输入错误!", "缺少火曲面上的射线角钢,数据输入错误!" and
+// "选择了错误的火曲基准角钢,数据输入错误!".
+int CalPosOnHuoQuJg(CJgPart* bendJg, CJgPart* rayJg, int flag);
+
+// The record of CalHuoQuOffsetPos.
+struct HUOQU_OFFSET_PARA {
+    f3dPoint faceNorm; // normal A of the face the point lies in
+    f3dLine bendLine;
+    f3dPoint otherNorm; // normal N of the face it is turned onto
+    f3dPoint pos; // the point P
+    int32_t flag = 1; // 0 turns the other way
+};
+
+// P turned about the bend line by the angle between A and N (N reversed first when A . N < 0), the
+// angle negated when the flag is 0 and again when (N x A) . (line end - line start) < 0. Returns 1,
+// or 0 with out = P when the bend line has no length.
+//   Equal normals leave the point where it is.
+int CalHuoQuOffsetPos(f3dPoint& out, const HUOQU_OFFSET_PARA& para);
