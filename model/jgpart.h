@@ -150,13 +150,44 @@ struct CJgPart : CRodPart {
     // Refills the gauge sets from the gauge library unless the angle uses its own.
     void RefreshGauges();
 
+    // Datum points of nodes on the angle (jgpart_datumpoint.cpp, jgpart_basepos.cpp). The ridge
+    // and base-point queries show a missing object's message and give the origin.
+    // Where the node sits on the ridge line: an end node gives its end point, others by attach type.
+    f3dPoint GetDatumPosBer(const CNode* node) const;
+    // Gauge of the leg at the node by its offset style (g .. g3 or its own distance); 0 for null.
+    double GetNodeWingXG(const CNode* node) const;
+    double GetNodeWingYG(const CNode* node) const;
+    // The node's ridge point moved along the leg by the node's gauge.
+    f3dPoint GetDatumPosWingX(const CNode* node) const;
+    f3dPoint GetDatumPosWingY(const CNode* node) const;
+    // Where the ridge (gauge) line meets the plane through planePos, or through the node when
+    // planePos is null; the origin when the line is parallel to the plane.
+    f3dPoint GetDatumPosBerByFlatPush(const CNode* node, f3dPoint planeNorm, const f3dPoint* planePos = nullptr) const;
+    f3dPoint GetDatumPosWingXByFlatPush(const CNode* node, f3dPoint planeNorm, const f3dPoint* planePos = nullptr) const;
+    f3dPoint GetDatumPosWingYByFlatPush(const CNode* node, f3dPoint planeNorm, const f3dPoint* planePos = nullptr) const;
+    // Base point of the end as its position design record asks for it.
+    f3dPoint GetStartDatumPos() const;
+    f3dPoint GetEndDatumPos() const;
+    // For base points on a bend or offset gauge line (styles 7 to 14): the base point taken back
+    // from the present ridge point by the end's self-offsets; otherwise the base point.
+    f3dPoint GetStartBerDatumPos();
+    f3dPoint GetEndBerDatumPos();
+    // Angle between the legs from the stored normals: radians and degrees.
+    double GetRadWingAngle() const;
+    double GetDecWingAngle() const;
+    // Origin at the ridge start, z along the member; style 0 x along the X leg, 1 y along the Y
+    // leg, any other style x and y symmetric about the leg bisector.
+    void BuildUCS(UCS_STRU& ucs, int style);
+
+    // Leg-normal design (jgpart_legnorm.cpp): designs the normal from normXDesign (normYDesign);
+    // problems are shown as messages, never returned.
+    void DesignWingNormX();
+    void DesignWingNormY();
+    // "去除角钢开合角": designs both normals, then sets the legs at a right angle about their bisector.
+    void ClearKaiHeAngle();
+
     // Data check: 0, or a negative code whose report line JgCheckMessage gives.
     int CheckData() const;
-
-    // Model-file record (jgpart_record.cpp): storing writes the current layout; loading reads
-    // the layout of the file's version, resolves the end nodes in the tower's node list and, when
-    // the record is cut short or damaged, throws CArchiveException with the angle left as it was.
-    void Serialize(CArchive& ar);
 
 private:
     double WingNormOffset(const CJgPosPara& para, bool xLeg);
@@ -166,3 +197,7 @@ private:
 // The report line of an angle data-check code ("0X%X角钢...数据有误!\n"); "" for 0 and for -1,
 // which the data-integrity command does not report.
 CString JgCheckMessage(int code, uint32_t handle);
+
+// Leg-normal design: the unit normal of the plane through the lines a1-a2 and b1-b2, found
+// through the diagonals when the lines are nearly parallel; the zero vector when there is none.
+f3dPoint CalFaceNormByLines(f3dPoint a1, f3dPoint a2, f3dPoint b1, f3dPoint b2);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-class CArchive; // record of the model file
 struct CRodPart;
+struct CJgPart;
 
 // One member group of a node ("构件组"): what is designed at the node for one set of body and leg
 // numbers. The first record is embedded in the node; further ones are chained and owned by it.
@@ -100,13 +100,16 @@ struct CNode : CPart {
     // Throws a CString for a lost attach node or angle and for geometry without a position.
     int CalPosition();
 
+    // Datum points on an angle (jgpart_datumpoint.cpp).
+    // The node's datum point on the angle (the father rod when null) with the leg distances of
+    // the angle's end record at an end node, else of the node; the origin without an angle.
+    f3dPoint GetDatumPosOnJg(CJgPart* jg = nullptr) const;
+    // Attach type 4 only: the crossing of the two attach angles' working-leg gauge lines into
+    // out and 1; 0 for other types or when an attach angle is missing (out untouched).
+    int CalCrossJgPos(f3dPoint& out) const;
+
     // Data check: 0, or a negative code whose report line NodeCheckMessage gives.
     int CheckData() const;
-
-    // Model-file record (node_record.cpp): storing writes the current layout; loading reads the
-    // layout of the file's version and, when the record is cut short or damaged, throws
-    // CArchiveException with the node left as it was.
-    void Serialize(CArchive& ar);
 
 private:
     void FreeLinkChain();
