@@ -189,6 +189,11 @@ struct CJgPart : CRodPart {
     // Data check: 0, or a negative code whose report line JgCheckMessage gives.
     int CheckData() const;
 
+    // Model-file record (jgpart_record.cpp): storing writes the current layout; loading reads
+    // the layout of the file's version, resolves the end nodes in the tower's node list and, when
+    // the record is cut short or damaged, throws CArchiveException with the angle left as it was.
+    void Serialize(CArchive& ar);
+
 private:
     double WingNormOffset(const CJgPosPara& para, bool xLeg);
     CRodPart* DatumJg(const CJgPosPara& para, CNode* node);

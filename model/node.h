@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class CArchive; // record of the model file
 struct CRodPart;
 struct CJgPart;
 
@@ -110,6 +111,11 @@ struct CNode : CPart {
 
     // Data check: 0, or a negative code whose report line NodeCheckMessage gives.
     int CheckData() const;
+
+    // Model-file record (node_record.cpp): storing writes the current layout; loading reads the
+    // layout of the file's version and, when the record is cut short or damaged, throws
+    // CArchiveException with the node left as it was.
+    void Serialize(CArchive& ar);
 
 private:
     void FreeLinkChain();
