@@ -738,6 +738,17 @@ TEST(JgRecord, TextFieldsAreTerminatedWhenRead)
     EXPECT_STREQ(jg->layer, "ABC");
 }
 
+// The in-memory field holds UTF-8, which takes 3 bytes where the file takes 2: a long Chinese
+// part number is cut between characters so that the field stays valid text with its terminator.
+TEST(JgRecord, ChinesePartNumberIsCutBetweenCharacters)
+{
+    Fixture f;
+    Stored s;
+    s.partNo = "角钢角钢角钢角"; // 14 bytes in the file, 21 in UTF-8
+    CJgPart* jg = f.Read(2710106, JgBytes(2710106, s));
+    EXPECT_STREQ(jg->partNo, "角钢角钢角");
+}
+
 TEST(JgRecord, EndLinkRecordAlone)
 {
     CTower tower;
