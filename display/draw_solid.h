@@ -195,8 +195,9 @@ private:
     CDrawSolid(const CDrawSolid&) = delete;
     CDrawSolid& operator=(const CDrawSolid&) = delete;
 
-    // Ends the running operation: a polygon fence under way is closed and reported, then default
-    // selection (1000), pick shape 1000, filter -1, clicks forgotten, the select cursor shown.
+    // Ends the running operation: the select cursor shown, the bands of its clicks erased, a polygon
+    // fence under way closed and reported, then default selection (1000), pick shape 1000,
+    // filter -1, clicks forgotten.
     void EndOperation();
 
     // Picking (draw_solid_picking.cpp). Window points are client pixels, y from the top.

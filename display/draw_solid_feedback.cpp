@@ -198,8 +198,7 @@ void CDrawSolid::UpdateRubberBand()
         return;
     }
     // Erased first, so that a band that did not move stays on the window.
-    m_overlay.Erase(before);
-    m_overlay.Draw(now, XorLayer::Band);
+    m_overlay.Replace(before, now, XorLayer::Band);
 }
 
 void CDrawSolid::ResetClicks()

@@ -81,8 +81,8 @@ HRESULT CDrawSolid::OnMouseMove(int32_t x, int32_t y, int32_t flags)
         && (m_operType == DRAW_OPER_ZOOM_WINDOW || m_operType == DRAW_OPER_BITMAP_WINDOW)) {
         // The rubber rectangle follows the mouse: the old one erased, the new one drawn.
         const WindowPoint a = m_clickPoints[0];
-        m_overlay.Erase(FocusRectShape(a.x, a.y, m_prevMouse.x, m_prevMouse.y));
-        m_overlay.Draw(FocusRectShape(a.x, a.y, x, y), XorLayer::Band);
+        m_overlay.Replace(FocusRectShape(a.x, a.y, m_prevMouse.x, m_prevMouse.y),
+            FocusRectShape(a.x, a.y, x, y), XorLayer::Band);
     }
     if (m_displayMode == DRAW_MODE_WIREFRAME
         && (m_operType == DRAW_OPER_PICK_PROPERTIES || m_operType == DRAW_OPER_PICK_SHAPE

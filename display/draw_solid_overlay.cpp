@@ -306,17 +306,38 @@ void CXorOverlay::OnFrame()
     }
 }
 
-void CXorOverlay::Draw(const XorShape& shape, XorLayer layer)
+bool CXorOverlay::Add(const XorShape& shape, XorLayer layer)
 {
     if (IsShown(shape))
-        return;
+        return false;
+    const bool ready = Prepare(); // before the figure joins the list: Prepare draws the list
+    m_shown.push_back({ shape, layer });
+    if (ready)
+        Xor(shape);
+    return ready;
+}
+
+bool CXorOverlay::Remove(const XorShape& shape)
+{
+    auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.shape == shape; });
+    if (it == m_shown.end())
+        return false;
+    m_shown.erase(it);
+    // A fresh copy of the frame is made without the figure; a picture that shows it has it XOR-ed
+    // away.
+    const bool fresh = m_stale;
+    if (!Prepare())
+        return false;
+    if (!fresh)
+        Xor(shape);
+    return true;
+}
+
+void CXorOverlay::Draw(const XorShape& shape, XorLayer layer)
+{
     try {
-        const bool ready = Prepare(); // before the figure joins the list: Prepare draws the list
-        m_shown.push_back({ shape, layer });
-        if (ready) {
-            Xor(shape);
+        if (Add(shape, layer))
             Present();
-        }
     } catch (const std::bad_alloc&) {
         Drop();
     }
@@ -324,19 +345,21 @@ void CXorOverlay::Draw(const XorShape& shape, XorLayer layer)
 
 void CXorOverlay::Erase(const XorShape& shape)
 {
-    auto it = std::find_if(m_shown.begin(), m_shown.end(), [&](const Shown& s) { return s.shape == shape; });
-    if (it == m_shown.end())
-        return;
-    m_shown.erase(it);
     try {
-        // A fresh copy of the frame is made without the figure; a picture that shows it has it
-        // XOR-ed away.
-        const bool fresh = m_stale;
-        if (Prepare()) {
-            if (!fresh)
-                Xor(shape);
+        if (Remove(shape))
             Present();
-        }
+    } catch (const std::bad_alloc&) {
+        Drop();
+    }
+}
+
+void CXorOverlay::Replace(const XorShape& before, const XorShape& now, XorLayer layer)
+{
+    try {
+        const bool erased = Remove(before);
+        const bool drawn = Add(now, layer);
+        if (erased || drawn)
+            Present();
     } catch (const std::bad_alloc&) {
         Drop();
     }

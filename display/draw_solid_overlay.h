@@ -46,6 +46,8 @@ public:
     void Draw(const XorShape& shape, XorLayer layer);
     // XOR-draws the figure again (when shown), which restores the pixels under it, and presents.
     void Erase(const XorShape& shape);
+    // Erases one figure and draws another, presenting the picture once: a band that moves.
+    void Replace(const XorShape& before, const XorShape& now, XorLayer layer);
     // Erase when shown, Draw otherwise: what drawing it twice with GDI does.
     void Toggle(const XorShape& shape, XorLayer layer);
     // Erases every band (the end of a pick's clicks).
@@ -67,6 +69,9 @@ private:
     // Copies the frame into the picture when a new frame came since the last copy and XORs the
     // figures shown; false when there is no frame to draw on.
     bool Prepare();
+    // Draw and Erase without presenting: true when the picture changed.
+    bool Add(const XorShape& shape, XorLayer layer);
+    bool Remove(const XorShape& shape);
     void Xor(const XorShape& shape);
     void Present();
     void Drop();

@@ -50,8 +50,10 @@ TEST(ServerFeedback, ALineBandFollowsTheMouseAndGoesWithTheSecondClick)
         EXPECT_EQ(d.xorColour, 0xFFFFFFu);
         EXPECT_TRUE(d.x >= 100 && d.x < 300) << d.x;
     }
-    // Moving on erases the old band and draws the new one.
+    // Moving on erases the old band and draws the new one: one picture presented for both.
+    const int framesAtMove = s.host.frames;
     s.Move(100, 100);
+    EXPECT_EQ(s.host.frames, framesAtMove + 1);
     EXPECT_EQ(s.host.Pixel(106, 300), 0u);
     for (const Difference& d : Differences(s.host, clean))
         EXPECT_EQ(d.x, 100);
