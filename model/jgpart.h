@@ -186,6 +186,20 @@ struct CJgPart : CRodPart {
     // "去除角钢开合角": designs both normals, then sets the legs at a right angle about their bisector.
     void ClearKaiHeAngle();
 
+    // End position design (jgpart_endpos*.cpp): designs the ridge points from startPosPara and
+    // endPosPara, once per end until ClearCalFlags; datum angles of base styles 1 to 6 are
+    // redesigned first. Failures are shown and leave the point as it was, except that CalEndPos
+    // throws the missing gauge library row as a CString; CalPosition marks the angle modified,
+    // then designs the start and the end.
+    void CalPosition();
+    void CalStartPos();
+    void CalEndPos();
+    // Takes size, layer, end connections and design choices over from src (a mirror source).
+    void CopyProperty(const CJgPart& src);
+    // End oddments (jgpart_oddment.cpp): the signed oddment of one end (0 start, 1 end) on one
+    // leg (0 X, 1 Y) where the leg meets the datum angle's gauge line, flat-push plane or bend.
+    double CalWingOddment(int end, int leg);
+
     // Data check: 0, or a negative code whose report line JgCheckMessage gives.
     int CheckData() const;
 
