@@ -113,6 +113,32 @@ TEST_F(JgEndPos, EndOnTheDatumRidgeAndOnALine)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(JgEndPos, EndFlatPushPlaneThroughTheStartBasePoint)
+{
+    struct Case {
+        int flatPlaneBase;
+        f3dPoint base;
+    };
+    // Plane x = const through the end node (123, 40, 1000), or through the start's base point,
+    // the start node at the origin.
+    const Case cases[] = { { 0, P(123, 0, 1000) }, { 1, P(0, 0, 1000) } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flatPlaneBase);
+        CJgPart* D = AddDatumD();
+        D->startNode->pos = P(-1000, 0, 1000);
+        D->endNode->pos = P(1000, 0, 1000);
+        MakeVertical();
+        M->pos = P(123, 40, 1000);
+        M->fatherJgHandle = D->handle;
+        A->endPosPara.basePosStyle = 4;
+        A->endPosPara.flatPlaneBase = c.flatPlaneBase;
+        A->endPosPara.flatPlaneNorm = P(1, 0, 0);
+        A->CalEndPos();
+        ExpectPoint(A->endPos, c.base + P(-50, -50, 0));
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(JgEndPos, PlainOffsetMovesAlongBothLegs)
 {
     SetLibraryRow(100, 40, 0, 0, 0);
