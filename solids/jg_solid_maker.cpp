@@ -124,7 +124,7 @@ int CJgSolidMaker::TransToModel(fBody* pBody)
 {
     if (!pBody)
         return 0;
-    return pBody->vertices.ForEach([&](f3dPoint& pt) { return coord_trans(pt, ucs, 1) != 0; }) ? 1 : 0;
+    return MoveBodyToWorld(*pBody, ucs);
 }
 
 // For an angle 100 x 10 with legs at 90 degrees, the start section is the L with corners (0, 0),

@@ -34,8 +34,9 @@ public:
     // bolt reference without its bolt stopped it after the vertices (the message was shown).
     // Throws "角钢两肢方向重合,数据错误" when the legs coincide or are opposite.
     int BuildJgBody(CJgPart* pJg);
-    // Moves every vertex from the maker's system to model coordinates: 1, or 0 as soon as one
-    // cannot be moved (the vertices after it stay as they were).
+    // Moves every vertex from the maker's system to model coordinates (as coord_trans from the
+    // system to the world): 1, or 0 with nothing moved when the system's axes are not pairwise
+    // orthogonal, which would make every vertex fail alike.
     int TransToModel(fBody* pBody);
 
 private:

@@ -128,11 +128,7 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
         }
     }
 
-    for (f3dPoint* p : v) {
-        if (!coord_trans(*p, ucs, 1))
-            return false;
-    }
-    return true;
+    return MoveBodyToWorld(body, ucs) != 0;
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Face helpers shared by the part solid builders.
 #include "solids/solid_faces.h"
 
+#include "geometry/algorithms/vector_math.h"
+#include "geometry/entities/tolerances.h"
 #include "model/syspara.h"
+
+#include <cmath>
 
 std::vector<f3dPoint*> BodyVertexTable(fBody& body)
 {
@@ -41,4 +45,23 @@ uint32_t PartColor(int index)
     if (index < 0 || index >= kSysParaColors)
         return 0;
     return static_cast<uint32_t>(sys.partColor[index]);
+}
+
+int MoveBodyToWorld(fBody& body, const UCS_STRU& ucs)
+{
+    f3dPoint x = ucs.axis_x;
+    f3dPoint y = ucs.axis_y;
+    f3dPoint z = ucs.axis_z;
+    normalize(x);
+    normalize(y);
+    normalize(z);
+    if (std::fabs(x * y) > EPS || std::fabs(x * z) > EPS || std::fabs(y * z) > EPS)
+        return 0;
+    const f3dPoint& o = ucs.origin;
+    body.vertices.ForEach([&](f3dPoint& p) {
+        p.Set(o.x + p.x * x.x + p.y * y.x + p.z * z.x, o.y + p.x * x.y + p.y * y.y + p.z * z.y,
+            o.z + p.x * x.z + p.y * y.z + p.z * z.z);
+        return true;
+    });
+    return 1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry/containers/body.h"
+#include "geometry/entities/ucs.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -18,6 +19,11 @@ f3dPolyFace* AppendCycleFace(
     fBody& body, const std::vector<f3dPoint*>& table, std::initializer_list<int> cycle, uint32_t color);
 f3dPolyFace* AppendCycleFace(
     fBody& body, const std::vector<f3dPoint*>& table, const int* cycle, int count, uint32_t color);
+
+// Moves every vertex of the body from the system to model coordinates, as coord_trans (flag 1) does
+// vertex by vertex, with the unit axes worked out once. 0 and nothing moved when the axes are not
+// pairwise orthogonal (coord_trans would refuse the first vertex already), else 1.
+int MoveBodyToWorld(fBody& body, const UCS_STRU& ucs);
 
 // Part colour of the settings record at position index (SysParaColor), as a face colour.
 uint32_t PartColor(int index);
