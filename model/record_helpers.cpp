@@ -25,11 +25,11 @@ void SerializeF3dPoint(CArchive& ar, f3dPoint& p)
 void RequireRecordBytes(CArchive& ar, int64_t count, uint64_t recordBytes, const char* what)
 {
     if (count < 0)
-        throw CArchiveException(CArchiveException::badFormat,
-                                FormatText("文件数据有误:%s数目%d为负", what, int(count)));
+        throw CArchiveException(
+            CArchiveException::badFormat, FormatText("文件数据有误:%s数目%d为负", what, int(count)));
     if (recordBytes > 0 && uint64_t(count) > ar.GetRemaining() / recordBytes)
         throw CArchiveException(CArchiveException::endOfFile,
-                                FormatText("文件数据不完整:%d个%s超出文件剩余数据", int(count), what));
+            FormatText("文件数据不完整:%d个%s超出文件剩余数据", int(count), what));
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// Archive helpers shared by the model records: single values, points, fixed fields, count checks and RecordIo.
+// Archive helpers shared by the model records: single values, points, fixed fields, count checks and
+// RecordIo.
 #pragma once
 
 #include "geometry/entities/point3d.h"
@@ -8,12 +9,30 @@
 #include <cstdint>
 
 // One value each, as the records of the model file use them.
-inline int16_t ArchiveReadShort(CArchive& ar) { return ar.ReadInt16(); }
-inline int32_t ArchiveReadLong(CArchive& ar) { return ar.ReadInt32(); }
-inline double ArchiveReadDouble(CArchive& ar) { return ar.ReadDouble(); }
-inline uint8_t ArchiveReadByte(CArchive& ar) { return ar.ReadUInt8(); }
-inline void ArchiveWriteByte(CArchive& ar, uint8_t v) { ar.WriteUInt8(v); }
-inline void ArchiveWriteShort(CArchive& ar, int16_t v) { ar.WriteInt16(v); }
+inline int16_t ArchiveReadShort(CArchive& ar)
+{
+    return ar.ReadInt16();
+}
+inline int32_t ArchiveReadLong(CArchive& ar)
+{
+    return ar.ReadInt32();
+}
+inline double ArchiveReadDouble(CArchive& ar)
+{
+    return ar.ReadDouble();
+}
+inline uint8_t ArchiveReadByte(CArchive& ar)
+{
+    return ar.ReadUInt8();
+}
+inline void ArchiveWriteByte(CArchive& ar, uint8_t v)
+{
+    ar.WriteUInt8(v);
+}
+inline void ArchiveWriteShort(CArchive& ar, int16_t v)
+{
+    ar.WriteInt16(v);
+}
 
 // x, y and z of the point as three doubles (24 bytes); the point's header is neither stored nor
 // changed. A point cut off by the end of the data is left as it was.
@@ -46,7 +65,7 @@ public:
     const bool loading;
 
     // Gates on the version text of the file in transfer (CompareFileVersion).
-    bool From(const char* version) const;   // the field is in the file: storing, or file >= version
+    bool From(const char* version) const; // the field is in the file: storing, or file >= version
     bool Before(const char* version) const; // loading a file older than version
     // Gates on the version number a*1000000 + b*10000 + c*100 + d (VersionToInt).
     bool From(int32_t version) const { return !loading || m_versionInt >= version; }
@@ -60,13 +79,11 @@ public:
     void Double(double& v);
     void Char(char& v);
     void Point(f3dPoint& p) { SerializeF3dPoint(ar, p); }
-    template <size_t N>
-    void RawField(char (&field)[N], size_t width)
+    template <size_t N> void RawField(char (&field)[N], size_t width)
     {
         loading ? ReadRawField(ar, field, N, width) : WriteRawField(ar, field, N, width);
     }
-    template <size_t N>
-    void TextField(char (&field)[N], size_t width)
+    template <size_t N> void TextField(char (&field)[N], size_t width)
     {
         loading ? ReadTextField(ar, field, N, width) : WriteTextField(ar, field, N, width);
     }

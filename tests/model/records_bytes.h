@@ -100,7 +100,8 @@ inline bool VersionAtLeast(const std::string& v, const std::string& gate)
 inline std::string VersionText(int32_t v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%d.%02d.%02d.%02d", v / 1000000, v / 10000 % 100, v / 100 % 100, v % 100);
+    std::snprintf(
+        text, sizeof text, "%d.%02d.%02d.%02d", v / 1000000, v / 10000 % 100, v / 100 % 100, v % 100);
     return text;
 }
 

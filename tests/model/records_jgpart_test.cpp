@@ -22,11 +22,14 @@ struct P3 {
     f3dPoint Get() const { return f3dPoint(x, y, z); }
 };
 
-Bytes& Put(Bytes& b, const P3& p) { return b.Point(p.x, p.y, p.z); }
+Bytes& Put(Bytes& b, const P3& p)
+{
+    return b.Point(p.x, p.y, p.z);
+}
 
 struct PosStored {
     int32_t ridge, base, toRidge; // the current form
-    int32_t a, b, c;              // the old words of files before 2.70.00.00
+    int32_t a, b, c; // the old words of files before 2.70.00.00
     int16_t onDatumPoint = 1;
     uint32_t datumPoint = 0x600;
     int32_t plainOffset = 1;
@@ -34,17 +37,17 @@ struct PosStored {
     int32_t offXStyle = 4, offYStyle = 3;
     uint32_t datumJg = 0x601, lineStartJg = 0x602, lineEndJg = 0x604, bendDatumJg = 0x603;
     int32_t lineStartEnd = 1, lineEndEnd = 0;
-    P3 specBase{10, 20, 30};
-    P3 flatNorm{1, 0, 0};
-    P3 oldFlatNorm{0, 1, 0}; // where files from 1.50.00.01 up to 2.21.00.00 kept the normal
+    P3 specBase { 10, 20, 30 };
+    P3 flatNorm { 1, 0, 0 };
+    P3 oldFlatNorm { 0, 1, 0 }; // where files from 1.50.00.01 up to 2.21.00.00 kept the normal
     double bendGap = 3.5, offsetGauge = 6.5;
     int16_t flatBase = 1;
-    double lineOffsets[4] = {11, 12, 13, 14};
+    double lineOffsets[4] = { 11, 12, 13, 14 };
 };
 
 struct LinkStored {
-    int32_t words[8] = {24, 3, 2, 9, 10, 11, 12, 13};
-    P3 points[4] = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
+    int32_t words[8] = { 24, 3, 2, 9, 10, 11, 12, 13 };
+    P3 points[4] = { { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 }, { 4, 4, 4 } };
 };
 
 // The values every layout below stores, each in the form its layout has.
@@ -55,16 +58,16 @@ struct Stored {
     int16_t statMatCoef = 3;
     int32_t statMatNo = 44;
     uint32_t startNode = 0x100, endNode = 0x101;
-    P3 normX{0, -1, 0}, normY{-1, 0, 0};
+    P3 normX { 0, -1, 0 }, normY { -1, 0, 0 };
     int16_t isVirtual = 1;
     double nominal = 63.5;
     int32_t openWing = 1, bendDatumWing = 2, bendEnd = 1;
     int16_t startBent = 1, endBent = 0;
-    P3 preBend1[2] = {{1, 2, 3}, {1, 2, 4}};
-    P3 preBend2[2] = {{4, 5, 6}, {7, 8, 9}};
-    std::vector<uint32_t> planks = {0x300, 0x301};
+    P3 preBend1[2] = { { 1, 2, 3 }, { 1, 2, 4 } };
+    P3 preBend2[2] = { { 4, 5, 6 }, { 7, 8, 9 } };
+    std::vector<uint32_t> planks = { 0x300, 0x301 };
     int16_t useOwnGauge = 1;
-    int32_t gx[4] = {30, 31, 32, 33}, gy[4] = {40, 41, 42, 43};
+    int32_t gx[4] = { 30, 31, 32, 33 }, gy[4] = { 40, 41, 42, 43 };
     uint32_t handle = 0x2345;
     double wide = 80, thick = 7;
     char material = 'H';
@@ -76,26 +79,26 @@ struct Stored {
     uint32_t groupJg = 0x400;
     int32_t segNo = 12;
     std::string partNo = "101A", layer = "SZQ";
-    double cutWing[6] = {1, 2, 3, 4, 5, 6};
-    int32_t cutSide[2] = {1, 2};
-    double cutAngle[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+    double cutWing[6] = { 1, 2, 3, 4, 5, 6 };
+    int32_t cutSide[2] = { 1, 2 };
+    double cutAngle[8] = { 11, 12, 13, 14, 15, 16, 17, 18 };
     int16_t rootProcess = 3;
-    uint32_t mirY = 0x501, mirX = 0x502, mirZ = 0x503, fatherJg = 0x504, son[2] = {0x505, 0x506};
-    P3 start{0, 0, 0}, end{0, 0, 1000};
-    double oddment[2] = {-15.5, 20.25};
-    int32_t oldOddment[2] = {-15, 20};
+    uint32_t mirY = 0x501, mirX = 0x502, mirZ = 0x503, fatherJg = 0x504, son[2] = { 0x505, 0x506 };
+    P3 start { 0, 0, 0 }, end { 0, 0, 1000 };
+    double oddment[2] = { -15.5, 20.25 };
+    int32_t oldOddment[2] = { -15, 20 };
     LinkStored link[2];
-    uint16_t lsHdr[3] = {5, 6, 7};
+    uint16_t lsHdr[3] = { 5, 6, 7 };
     uint16_t rayNo = 3;
     int32_t attr2 = 9;
     uint32_t bolt = 0x200;
     int32_t syncMark = 1;
     int16_t showHoles = 1;
-    int16_t byOther[2] = {1, 0}, specified[2] = {0, 1};
-    P3 nearNorm[2] = {{0, 1, 0}, {1, 0, 0}};
-    uint32_t refJg[2] = {0x507, 0x508};
-    PosStored pos[2] = {{1, 5, 1, 1, 1, 0}, {0, 11, 0, 2, 2, 0}};
-    int16_t locked[2] = {0, 1};
+    int16_t byOther[2] = { 1, 0 }, specified[2] = { 0, 1 };
+    P3 nearNorm[2] = { { 0, 1, 0 }, { 1, 0, 0 } };
+    uint32_t refJg[2] = { 0x507, 0x508 };
+    PosStored pos[2] = { { 1, 5, 1, 1, 1, 0 }, { 0, 11, 0, 2, 2, 0 } };
+    int16_t locked[2] = { 0, 1 };
     double bendRadius = 150;
     uint32_t bentJg = 0x700;
     std::string notes = "备注文字";
@@ -177,7 +180,13 @@ Bytes JgBytes(int32_t v, const Stored& s)
     }
     b.U32(s.handle).F64(s.wide).F64(s.thick).U8(uint8_t(s.material));
     if (v >= 1400004)
-        b.I16(s.rodAttrInt).U8(uint8_t(s.rodAttrChar)).F64(s.rodAttrA).F64(s.rodAttrB).I16(s.flatPos).I16(s.flatWing).F64(s.flatLength);
+        b.I16(s.rodAttrInt)
+            .U8(uint8_t(s.rodAttrChar))
+            .F64(s.rodAttrA)
+            .F64(s.rodAttrB)
+            .I16(s.flatPos)
+            .I16(s.flatWing)
+            .F64(s.flatLength);
     b.U32(s.groupJg).I32(s.segNo).Text(s.partNo, 16).Fixed(s.layer, 4);
     for (double d : s.cutWing)
         b.F64(d);
@@ -309,7 +318,7 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     std::strcpy(jg.partNo, s.partNo.c_str());
     jg.SetLayer("szq");
     for (int i = 0; i < 2; ++i) {
-        jg.cutWing[i] = {s.cutWing[3 * i], s.cutWing[3 * i + 1], s.cutWing[3 * i + 2]};
+        jg.cutWing[i] = { s.cutWing[3 * i], s.cutWing[3 * i + 1], s.cutWing[3 * i + 2] };
         jg.cutWingSide[i] = s.cutSide[i];
     }
     std::memcpy(jg.cutAngle, s.cutAngle, sizeof s.cutAngle);
@@ -326,7 +335,7 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     jg.endPos = s.end.Get();
     jg.startOddment = s.oddment[0];
     jg.endOddment = s.oddment[1];
-    CJgEndLinkPara* links[2] = {&jg.startLink, &jg.endLink};
+    CJgEndLinkPara* links[2] = { &jg.startLink, &jg.endLink };
     for (int i = 0; i < 2; ++i) {
         const LinkStored& l = s.link[i];
         links[i]->lsDiameter = l.words[0];
@@ -348,14 +357,14 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     ref->attr2 = s.attr2;
     jg.syncMark = s.syncMark;
     jg.showHoles = s.showHoles;
-    CJgNormPara* norms[2] = {&jg.normXDesign, &jg.normYDesign};
+    CJgNormPara* norms[2] = { &jg.normXDesign, &jg.normYDesign };
     for (int i = 0; i < 2; ++i) {
         norms[i]->byOtherWing = s.byOther[i];
         norms[i]->specified = s.specified[i];
         norms[i]->nearNorm = s.nearNorm[i].Get();
         norms[i]->refJgHandle = s.refJg[i];
     }
-    CJgPosPara* paras[2] = {&jg.startPosPara, &jg.endPosPara};
+    CJgPosPara* paras[2] = { &jg.startPosPara, &jg.endPosPara };
     for (int i = 0; i < 2; ++i) {
         const PosStored& p = s.pos[i];
         CJgPosPara& q = *paras[i];
@@ -465,10 +474,9 @@ TEST(JgRecord, RoundTripKeepsEveryStoredField)
 // Each layout the record has had: the version numbers at which a field came or changed.
 TEST(JgRecord, ReadsEveryOlderLayout)
 {
-    const int32_t versions[] = {1000000, 1000001, 1000002, 1000003, 1000005, 1000007, 1000009, 1000010,
-                                1000011, 1000012, 1000023, 1000024, 1000025, 1400003, 1400004, 1400010,
-                                1400011, 1500001, 1500006, 1600002, 1600003, 2000000, 2210001, 2500602,
-                                2520200, 2520201, 2600000, 2700000, 2710001, 2710106};
+    const int32_t versions[] = { 1000000, 1000001, 1000002, 1000003, 1000005, 1000007, 1000009, 1000010,
+        1000011, 1000012, 1000023, 1000024, 1000025, 1400003, 1400004, 1400010, 1400011, 1500001, 1500006,
+        1600002, 1600003, 2000000, 2210001, 2500602, 2520200, 2520201, 2600000, 2700000, 2710001, 2710106 };
     for (int32_t v : versions) {
         SCOPED_TRACE(VersionText(v));
         Fixture f;
@@ -491,7 +499,9 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         EXPECT_EQ(jg->bendEnd, v >= 1400003 ? 1 : 0);
         EXPECT_EQ(jg->startBent, v >= 1400003 ? 1 : 0);
         // Older files: a bent start takes the foot of its node on the ridge line.
-        f3dPoint preStart = v >= 2520201 ? s.preBend2[0].Get() : v >= 1400003 ? f3dPoint(0, 0, 100) : f3dPoint();
+        f3dPoint preStart = v >= 2520201 ? s.preBend2[0].Get()
+            : v >= 1400003               ? f3dPoint(0, 0, 100)
+                                         : f3dPoint();
         EXPECT_EQ(jg->preBendStart, preStart);
         EXPECT_EQ(jg->preBendEnd, v >= 2520201 ? s.preBend2[1].Get() : f3dPoint());
         EXPECT_EQ(Planks(*jg), v >= 2600000 ? s.planks : std::vector<uint32_t>());
@@ -562,7 +572,9 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         EXPECT_EQ(p.lineEndJgEnd, 0);
         EXPECT_EQ(p.bendDatumJgHandle, v >= 1000002 ? 0x603u : 0u);
         EXPECT_EQ(p.specBasePos, v >= 1000002 ? f3dPoint(10, 20, 30) : f3dPoint());
-        f3dPoint flatNorm = v >= 1500001 && v < 2210001 ? f3dPoint(0, 1, 0) : v >= 1000025 ? f3dPoint(1, 0, 0) : f3dPoint(0, 0, 1);
+        f3dPoint flatNorm = v >= 1500001 && v < 2210001 ? f3dPoint(0, 1, 0)
+            : v >= 1000025                              ? f3dPoint(1, 0, 0)
+                                                        : f3dPoint(0, 0, 1);
         EXPECT_EQ(p.flatPlaneNorm, flatNorm);
         EXPECT_EQ(p.offsetGauge, v >= 1000002 ? 6.5 : 0);
         EXPECT_EQ(p.flatPlaneBase, v >= 1500001 ? 1 : 0);
@@ -580,7 +592,7 @@ TEST(JgRecord, OldClassIndexBecomesItsBit)
     const struct {
         int16_t index;
         uint32_t flags;
-    } cases[] = {{0, 1}, {5, 32}, {7, 128}, {8, 0}, {9, 0}, {-1, 0}};
+    } cases[] = { { 0, 1 }, { 5, 32 }, { 7, 128 }, { 8, 0 }, { 9, 0 }, { -1, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         Fixture f;
@@ -598,13 +610,25 @@ TEST(JgRecord, OldPositionWordsConvert)
         bool onThis;
         int32_t ridge, base, toRidge;
     } cases[] = {
-        {1, 1, 0, false, 0, 8, 0}, {1, 1, 2, false, 3, 9, 1}, {0, 0, 3, false, 1, 9, 1},
-        {0, 0, 0, false, 0, 1, 0}, {2, 0, 0, false, 0, 3, 0}, {5, 0, 0, false, 0, 15, 0},
-        {0, 0, 1, false, 0, 4, 0}, {1, 0, 1, false, 0, 5, 0}, {2, 0, 1, false, 0, 6, 0},
-        {0, 0, 4, false, 0, 15, 0}, {2, 1, 0, false, 0, 9, 0}, {0, 2, 0, false, 0, 15, 0},
-        {1, 2, 0, false, 0, 13, 0}, {2, 2, 1, false, 0, 14, 0}, {1, 6, 0, false, 0, 15, 0},
-        {1, 1, 0, true, 0, 0, 0},  {2, 0, 1, true, 0, 0, 1},  {1, 3, 0, true, 0, 15, 0},
-        {1, 4, 1, false, 0, 0, 1},
+        { 1, 1, 0, false, 0, 8, 0 },
+        { 1, 1, 2, false, 3, 9, 1 },
+        { 0, 0, 3, false, 1, 9, 1 },
+        { 0, 0, 0, false, 0, 1, 0 },
+        { 2, 0, 0, false, 0, 3, 0 },
+        { 5, 0, 0, false, 0, 15, 0 },
+        { 0, 0, 1, false, 0, 4, 0 },
+        { 1, 0, 1, false, 0, 5, 0 },
+        { 2, 0, 1, false, 0, 6, 0 },
+        { 0, 0, 4, false, 0, 15, 0 },
+        { 2, 1, 0, false, 0, 9, 0 },
+        { 0, 2, 0, false, 0, 15, 0 },
+        { 1, 2, 0, false, 0, 13, 0 },
+        { 2, 2, 1, false, 0, 14, 0 },
+        { 1, 6, 0, false, 0, 15, 0 },
+        { 1, 1, 0, true, 0, 0, 0 },
+        { 2, 0, 1, true, 0, 0, 1 },
+        { 1, 3, 0, true, 0, 15, 0 },
+        { 1, 4, 1, false, 0, 0, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "," << c.b << "," << c.c << "," << c.onThis);
@@ -626,12 +650,12 @@ TEST(JgRecord, OldPositionWordsSeeTheNodeOnThisAngle)
     Stored s;
     CJgPart* jg = f.Read(2600000, JgBytes(2600000, s));
     EXPECT_EQ(jg->startPosPara.basePosStyle, 0); // A 1, B 1 -> 4 -> the node itself
-    EXPECT_EQ(jg->endPosPara.basePosStyle, 14);  // the end node lies on another angle
+    EXPECT_EQ(jg->endPosPara.basePosStyle, 14); // the end node lies on another angle
 }
 
 TEST(JgRecord, AnEndWithoutItsNodeIsLocked)
 {
-    for (int32_t v : {1000004, 2710106}) {
+    for (int32_t v : { 1000004, 2710106 }) {
         SCOPED_TRACE(v);
         Fixture f;
         Stored s;
@@ -673,7 +697,7 @@ std::vector<uint8_t> Image(CJgPart& jg)
 
 TEST(JgRecord, ARecordCutShortLeavesTheAngleAsItWas)
 {
-    for (int32_t v : {1000000, 2600000, 2710106}) {
+    for (int32_t v : { 1000000, 2600000, 2710106 }) {
         Bytes bytes = JgBytes(v, Stored());
         for (size_t cut = 0; cut < bytes.data.size(); ++cut) {
             Fixture f;
@@ -702,7 +726,7 @@ TEST(JgRecord, DamagedPlateCountIsRefused)
     const struct {
         int32_t count;
         CArchiveException::Cause cause;
-    } cases[] = {{0x7FFFFFFF, CArchiveException::endOfFile}, {-2, CArchiveException::badFormat}};
+    } cases[] = { { 0x7FFFFFFF, CArchiveException::endOfFile }, { -2, CArchiveException::badFormat } };
     for (const auto& c : cases) {
         Fixture f;
         Stored s;

@@ -31,13 +31,14 @@ struct Stored {
     double x = 1500.5, y = -200.25, z = 3000;
     double wingXDist = 45.5, wingYDist = 50.25;
     int32_t wingXStyle = 4, wingYStyle = 2;
-    std::vector<Group> groups = {{0x40, 0x41, {0x42, 0x43, 0x44}, 0x3, 2}, {0x50, 0x51, {0x52, 0x53, 0x54}, 0x8, 5}};
+    std::vector<Group> groups
+        = { { 0x40, 0x41, { 0x42, 0x43, 0x44 }, 0x3, 2 }, { 0x50, 0x51, { 0x52, 0x53, 0x54 }, 0x8, 5 } };
     uint32_t fatherJg = 0x60, mirY = 0x61, mirX = 0x62, mirZ = 0x63, fatherNode = 0x64;
-    std::vector<uint32_t> shorts = {0x70, 0x71};
+    std::vector<uint32_t> shorts = { 0x70, 0x71 };
     int32_t nodeNo = 17;
     int16_t attachType = 5;
     double scale = 0.25, offset = 12.5;
-    uint32_t attachNode[2] = {0x80, 0x81}, attachJg[2] = {0x82, 0x83};
+    uint32_t attachNode[2] = { 0x80, 0x81 }, attachJg[2] = { 0x82, 0x83 };
     uint32_t datumPlane = 0x84;
 };
 
@@ -206,9 +207,8 @@ TEST(NodeRecord, RoundTripKeepsEveryField)
 // Each layout the record has had, read into a new node of the tower.
 TEST(NodeRecord, ReadsEveryOlderLayout)
 {
-    const char* versions[] = {"1.00.00.03", "1.00.00.04", "1.40.00.06", "1.40.00.07", "1.40.00.09", "1.40.00.10",
-                              "2.52.1.9",   "2.52.2.0",   "2.59.9.9",   "2.60.0.0",   "2.71.0.0",   "2.71.0.01",
-                              "2.71.1.6"};
+    const char* versions[] = { "1.00.00.03", "1.00.00.04", "1.40.00.06", "1.40.00.07", "1.40.00.09",
+        "1.40.00.10", "2.52.1.9", "2.52.2.0", "2.59.9.9", "2.60.0.0", "2.71.0.0", "2.71.0.01", "2.71.1.6" };
     for (const char* v : versions) {
         SCOPED_TRACE(v);
         CTower tower;
@@ -252,7 +252,7 @@ TEST(NodeRecord, ReadsEveryOlderLayout)
         if (VersionAtLeast(v, "2.60.0.0"))
             shorts = s.shorts;
         else if (VersionAtLeast(v, "1.00.00.04"))
-            shorts = {s.shorts[0]};
+            shorts = { s.shorts[0] };
         EXPECT_EQ(Shorts(*node), shorts);
         EXPECT_EQ(node->nodeNo, s.nodeNo);
         EXPECT_EQ(node->attachType, s.attachType);
@@ -277,11 +277,11 @@ struct NormalisedCase {
 TEST(NodeRecord, ClampsAndNormalisesWhatItReads)
 {
     const NormalisedCase cases[] = {
-        {"2.71.1.6", 2, 1, 0x70, -4, 0, 1, 0, 1},   // skip 2 reads as 0, a negative segment as 0
-        {"2.71.1.6", -1, 1, 0x20, 3, 0, 1, 3, 0},   // handle 0x20 names no short angle
-        {"2.52.1.0", 1, 0, 0, 7, 1, 1, 7, 0},       // old count 0: the one embedded group
-        {"2.52.1.0", 1, 1, 0x21, 7, 1, 2, 7, 1},    // old count 1: two groups
-        {"2.59.0.0", 0, 2, 0x20, 1, 0, 2, 1, 0},    // old single short-angle handle 0x20 dropped
+        { "2.71.1.6", 2, 1, 0x70, -4, 0, 1, 0, 1 }, // skip 2 reads as 0, a negative segment as 0
+        { "2.71.1.6", -1, 1, 0x20, 3, 0, 1, 3, 0 }, // handle 0x20 names no short angle
+        { "2.52.1.0", 1, 0, 0, 7, 1, 1, 7, 0 }, // old count 0: the one embedded group
+        { "2.52.1.0", 1, 1, 0x21, 7, 1, 2, 7, 1 }, // old count 1: two groups
+        { "2.59.0.0", 0, 2, 0x20, 1, 0, 2, 1, 0 }, // old single short-angle handle 0x20 dropped
     };
     for (const NormalisedCase& c : cases) {
         SCOPED_TRACE(c.version);
@@ -290,8 +290,8 @@ TEST(NodeRecord, ClampsAndNormalisesWhatItReads)
         Stored s;
         s.skip = c.skip;
         const bool v2522 = VersionAtLeast(c.version, "2.52.2.0");
-        s.groups.assign(size_t(c.storedCount + (v2522 ? 0 : 1)), Group{0x40, 0x41, {1, 2, 3}, 5, c.seg});
-        s.shorts = {c.shortHandle};
+        s.groups.assign(size_t(c.storedCount + (v2522 ? 0 : 1)), Group { 0x40, 0x41, { 1, 2, 3 }, 5, c.seg });
+        s.shorts = { c.shortHandle };
         CNode* node = tower.Node.Add(true);
         Bytes bytes = NodeBytes(c.version, s);
         CArchive ar(std::span<const uint8_t>(bytes.data));
@@ -360,10 +360,10 @@ TEST(NodeRecord, DamagedCountsAreRefusedBeforeAnythingIsRead)
         int32_t shorts;
         CArchiveException::Cause cause;
     } cases[] = {
-        {"groups beyond the data", 0x7FFFFFFF, 0, CArchiveException::endOfFile},
-        {"negative groups", -5, 0, CArchiveException::badFormat},
-        {"short angles beyond the data", 1, 1000000, CArchiveException::endOfFile},
-        {"negative short angles", 1, -1, CArchiveException::badFormat},
+        { "groups beyond the data", 0x7FFFFFFF, 0, CArchiveException::endOfFile },
+        { "negative groups", -5, 0, CArchiveException::badFormat },
+        { "short angles beyond the data", 1, 1000000, CArchiveException::endOfFile },
+        { "negative short angles", 1, -1, CArchiveException::badFormat },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
