@@ -49,8 +49,12 @@ int CLsHoleMaker::CreateLsHole(
 
     // Every rim point is found before the body is touched, so that a refused hole leaves no trace.
     const double r = diameter / 2.0;
-    std::vector<f3dPoint> rim1(static_cast<size_t>(n));
-    std::vector<f3dPoint> rim2(static_cast<size_t>(n));
+    // Holes of up to 32 sides (the builders pass 12) keep their rims on the stack.
+    constexpr int kStackSides = 32;
+    f3dPoint rimStack[2][kStackSides];
+    std::vector<f3dPoint> rimHeap(n > kStackSides ? 2 * size_t(n) : 0);
+    f3dPoint* rim1 = n > kStackSides ? rimHeap.data() : rimStack[0];
+    f3dPoint* rim2 = n > kStackSides ? rimHeap.data() + n : rimStack[1];
     for (int k = 0; k < n; ++k) {
         const double a = GEOM_2PI * k / n;
         f3dPoint p(r * std::cos(a), r * std::sin(a), 0);
@@ -59,8 +63,10 @@ int CLsHoleMaker::CreateLsHole(
             || Int3dlf(&rim2[size_t(k)], p, ucs.axis_z, plane2.origin, plane2.axis_z) != 1)
             return 0;
     }
-    std::vector<f3dPoint*> A1(static_cast<size_t>(n));
-    std::vector<f3dPoint*> A2(static_cast<size_t>(n));
+    f3dPoint* ptrStack[2][kStackSides];
+    std::vector<f3dPoint*> ptrHeap(n > kStackSides ? 2 * size_t(n) : 0);
+    f3dPoint** A1 = n > kStackSides ? ptrHeap.data() : ptrStack[0];
+    f3dPoint** A2 = n > kStackSides ? ptrHeap.data() + n : ptrStack[1];
     for (int k = 0; k < n; ++k) {
         A1[size_t(k)] = body->vertices.append(rim1[size_t(k)]);
         A2[size_t(k)] = body->vertices.append(rim2[size_t(k)]);

@@ -163,3 +163,17 @@ TEST(LsHoleMaker, ZeroXAxisIsCompletedFromIntersVec)
     EXPECT_NEAR(first.y, 50 + 10 * x.y, 1e-9);
     EXPECT_NEAR(first.z, 0, 1e-12);
 }
+
+// More sides than the maker keeps on its stack.
+TEST(LsHoleMaker, ManySidedHole)
+{
+    fBody body;
+    MakePlate(body);
+    UCS_STRU ucs = Frame(f3dPoint(50, 50, 0), f3dPoint(0, 0, 1));
+    CLsHoleMaker maker;
+    ASSERT_EQ(maker.CreateLsHole(ucs, 20, body.faces.GetByIndex(1), body.faces.GetByIndex(0), &body, 40), 1);
+    EXPECT_EQ(body.vertices.GetNodeNum(), 8 + 80);
+    EXPECT_EQ(body.faces.GetNodeNum(), 6 + 40);
+    EXPECT_EQ(ClosedSolidProblems(body), "");
+    EXPECT_GT(SignedVolume(body), 0);
+}
