@@ -213,6 +213,8 @@ template <class G> bool IsTGroup(const G& group)
 f3dPoint CJgPart::GetDatumPosBer(const CNode* node) const
 {
     const bool outermost = tRidge.depth == 0;
+    if (outermost)
+        tRidge.cycleNode = nullptr; // left over when an earlier query ended by an exception
     f3dPoint result;
     {
         RidgeDepth depth;
