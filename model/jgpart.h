@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CString;
 struct CNode;
 
 // The ridge line runs from startPos to endPos; normX and normY are the unit normals of the X
@@ -128,6 +129,24 @@ struct CJgPart : CRodPart {
     CLsRef* GetFirstLsRef();
     CLsRef* GetNextLsRef();
     CLsRefList* GetLsRefList() { return lsRefList; }
+
+    // Bolt references (jgpart_lsref.cpp, on top of lsref_angle.h): adding at the start, middle
+    // or end (with reuse set an equal bolt already at that place is returned instead), lookup by
+    // bolt handle, signed gauges, placing a bolt on a leg and the bolt-on-leg test.
+    CLsRef* AppendStartLsRef(CLsRef ref, int reuse = 0);
+    CLsRef* AppendMidLsRef(CLsRef ref, int reuse = 0);
+    CLsRef* AppendEndLsRef(CLsRef ref, int reuse = 0);
+    CLsRef* FindLsRef(uint32_t hBolt);
+    double GetLsG(const CLsPart& bolt, double* normOffset = nullptr);
+    double GetLsRefG(const CLsRef* ref, double* normOffset = nullptr);
+    double GetLsGByPosNorm(const f3dPoint& norm, const f3dPoint& pos, double* normOffset = nullptr);
+    void SetLsPosInWingX(CLsRef* ref, double l, double g, double h);
+    void SetLsPosInWingY(CLsRef* ref, double l, double g, double h);
+    int IsLsInWing(const CLsPart* bolt, int* leg = nullptr);
+    // Bolt legality (jgpart_lscheck.cpp): 0 when every bolt keeps the switched-on distances of
+    // the spacing table within tol; else the first finding's text in msg and -1 end distance,
+    // -2 rolled edge, -3 corner or leg cut, -4 a bolt diameter without a spacing table row.
+    int CheckLsLegality(CString& msg, int rolledEdge, int cutEdge, int endDistance, double tol);
 
     // Makes this angle the father of the nodes strictly inside its end nodes that lie on no
     // other father rod; returns how many changed.
