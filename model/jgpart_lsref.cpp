@@ -1,20 +1,54 @@
-// CJgPart bolt reference members: thin forwards to the angle bolt operations of lsref_angle.h.
+// CJgPart bolt reference members: forwards to the angle bolt operations of lsref_angle.h; a combined angle hands its bolts to its sub-angles.
+#include "model/groupjg.h"
 #include "model/jgpart.h"
 #include "model/lsref_angle.h"
+#include "model/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+namespace {
+
+// The combined angle behind this angle, or null. The class flag alone is not trusted for the
+// downcast: the angle must be the one the tower's combined-angle list holds under its handle.
+CGroupJgPart* AsGroup(CJgPart& jg)
+{
+    if (!(jg.classFlags & JG_CLASS_GROUP))
+        return nullptr;
+    CTower* tower = CTower::GetCurTower();
+    CGroupJgPart* group = tower ? tower->GroupJg.FromHandle(jg.handle) : nullptr;
+    return group == &jg ? group : nullptr;
+}
+
+// A combined angle hands the bolt to its sub-angles; any other angle keeps it itself.
+CLsRef* AppendByPlace(CJgPart& jg, CLsRef ref, uint16_t place, int reuse)
+{
+    if (CGroupJgPart* group = AsGroup(jg)) {
+        ref.posFlag = place;
+        try {
+            return group->AppendLsRef(ref.pLs, ref.GetFlagWord(), ref.attr1, ref.attr2, reuse);
+        } catch (const CPtrException&) {
+            ShowCurrentException();
+            return nullptr;
+        }
+    }
+    return JgAppendLsRef(jg, ref, place, reuse);
+}
+
+} // namespace
 
 CLsRef* CJgPart::AppendStartLsRef(CLsRef ref, int reuse)
 {
-    return JgAppendLsRef(*this, ref, LS_REF_START, reuse);
+    return AppendByPlace(*this, ref, LS_REF_START, reuse);
 }
 
 CLsRef* CJgPart::AppendMidLsRef(CLsRef ref, int reuse)
 {
-    return JgAppendLsRef(*this, ref, LS_REF_MID, reuse);
+    return AppendByPlace(*this, ref, LS_REF_MID, reuse);
 }
 
 CLsRef* CJgPart::AppendEndLsRef(CLsRef ref, int reuse)
 {
-    return JgAppendLsRef(*this, ref, LS_REF_END, reuse);
+    return AppendByPlace(*this, ref, LS_REF_END, reuse);
 }
 
 CLsRef* CJgPart::FindLsRef(uint32_t hBolt)
