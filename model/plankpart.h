@@ -1,4 +1,5 @@
-// CPlankPart: a connecting plate of the tower's plate list, flat or bent once or twice, with its bolts and attached plates.
+// CPlankPart: a connecting plate of the tower's plate list, flat or bent once or twice, with its bolts and
+// attached plates.
 #pragma once
 
 #include "geometry/containers/pt_list.h"
@@ -22,7 +23,7 @@ struct CLsPart;
 enum : int32_t {
     PLANK_STYLE_ORDINARY = 0,
     PLANK_STYLE_JOINT = 1, // made by an angle joint
-    PLANK_STYLE_PAD = 2,   // pad plate ("垫板") under bolts
+    PLANK_STYLE_PAD = 2, // pad plate ("垫板") under bolts
 };
 
 // Face codes held in the `feature` of outline vertices. A code above 10 marks a vertex on a bend
@@ -37,8 +38,8 @@ enum : int32_t {
 // The datum of one bend line: the angle whose leg the bend follows, which leg, and the gap.
 struct CHuoQuDatum {
     CJgPart* jg = nullptr; // "火曲基准角钢"; held by pointer, stored by handle
-    int32_t xWing = 1;     // 1 the angle's X leg lies on the plate, 0 its Y leg
-    int32_t gap = 5;       // "火曲间隙", millimetres
+    int32_t xWing = 1; // 1 the angle's X leg lies on the plate, 0 its Y leg
+    int32_t gap = 5; // "火曲间隙", millimetres
 };
 
 // A plate is the part base followed by its own fields. The plate frame is the part base's `ucs`:
@@ -47,31 +48,31 @@ struct CHuoQuDatum {
 // directions. The tower's plate list owns the plate; the plate owns its two lists and its solid,
 // while its bolts belong to the tower's bolt list.
 struct CPlankPart : CPart {
-    int32_t thick;                       // millimetres
-    int32_t isModified;                  // 1 while the cached solid no longer matches the shape
-    CLsRefList* lsRefList;               // bolt references, owned
+    int32_t thick; // millimetres
+    int32_t isModified; // 1 while the cached solid no longer matches the shape
+    CLsRefList* lsRefList; // bolt references, owned
     CHandleList<uint32_t>* attachPlankList; // stacked and rib plates attached here, owned
-    int32_t plankStyle;                  // PLANK_STYLE_*
-    int32_t segNo;                       // "分段号"
-    int32_t faceCount;                   // 1 to 3
-    char partNo[16];                     // "编号", NUL-terminated
-    char material;                       // 'S' Q235, 'H' Q345
-    int32_t reservedWord;                // carried and stored only
-    CDatumPoint datumPoint;              // base point; neither stored nor in the buffer image
-    CDesignVector normDesign;            // design of ucs.axis_z; not stored
-    f3dPoint huoQuNorm[2];               // world unit normals of bent faces 2 and 3
-    f3dLine huoQuLine[2];                // bend lines to faces 2 and 3; feature = bend radius
-    f3dPoint huoQuPoint;                 // where both bend lines meet on a three-face plate
-    CDesignVector huoQuNormDesign[2];    // designs of huoQuNorm; not stored
-    CHuoQuDatum huoQuDatum[2];           // per bend line
-    char reservedChar;                   // carried and stored only
+    int32_t plankStyle; // PLANK_STYLE_*
+    int32_t segNo; // "分段号"
+    int32_t faceCount; // 1 to 3
+    char partNo[16]; // "编号", NUL-terminated
+    char material; // 'S' Q235, 'H' Q345
+    int32_t reservedWord; // carried and stored only
+    CDatumPoint datumPoint; // base point; neither stored nor in the buffer image
+    CDesignVector normDesign; // design of ucs.axis_z; not stored
+    f3dPoint huoQuNorm[2]; // world unit normals of bent faces 2 and 3
+    f3dLine huoQuLine[2]; // bend lines to faces 2 and 3; feature = bend radius
+    f3dPoint huoQuPoint; // where both bend lines meet on a three-face plate
+    CDesignVector huoQuNormDesign[2]; // designs of huoQuNorm; not stored
+    CHuoQuDatum huoQuDatum[2]; // per bend line
+    char reservedChar; // carried and stored only
     uint32_t datumNodeHandle;
-    uint32_t datumJgHandle;              // ucs.axis_y runs along this angle after a redesign
-    int32_t designType;                  // 0 node plate, 1 cross, 5 folded, 6 single bolt, 7 no outline
-    fPtList vertexList;                  // outline, feature = face code, id carried
-    int32_t lsRayCounter;                // running bolt-ray number of the plate designer; not stored
-    int32_t showHoles;                   // "显示孔"
-    fBody* body;                         // cached solid, owned
+    uint32_t datumJgHandle; // ucs.axis_y runs along this angle after a redesign
+    int32_t designType; // 0 node plate, 1 cross, 5 folded, 6 single bolt, 7 no outline
+    fPtList vertexList; // outline, feature = face code, id carried
+    int32_t lsRayCounter; // running bolt-ray number of the plate designer; not stored
+    int32_t showHoles; // "显示孔"
+    fBody* body; // cached solid, owned
 
     // Thickness 8, material 'S', one face, style 0, both bend gaps 5 on the X leg, modified,
     // empty lists; part type 3, coefficient 1, owner mask 0x80000000.

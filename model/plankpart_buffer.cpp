@@ -19,7 +19,7 @@ namespace {
 constexpr int32_t kPartNoBytes = 16;
 constexpr int32_t kNotesBytes = 50;
 constexpr int32_t kVertexBytes = 32; // x, y, z, face code, id
-constexpr int32_t kRefBytes = 6;     // ray number, bolt handle
+constexpr int32_t kRefBytes = 6; // ray number, bolt handle
 
 // A UTF-8 field in its code page 936 form, cut between characters to width - 1 bytes and
 // zero-padded to width. A text that code page 936 cannot hold throws before anything is written.
@@ -36,7 +36,7 @@ std::string FixedText(const char* field, size_t size, size_t width)
     }
     if (!bytes)
         throw CArchiveException(CArchiveException::badFormat,
-                                FormatText("文字\"%s\"无法转为936代码页", std::string(text).c_str()));
+            FormatText("文字\"%s\"无法转为936代码页", std::string(text).c_str()));
     bytes->resize(width, '\0');
     return *bytes;
 }
@@ -82,20 +82,20 @@ bool ReadChar(CMemBuffer& buf, char& c)
 // Items 1 to 24 of the image into f; false as soon as a value does not fit in what remains.
 bool ReadHead(CMemBuffer& buf, PlankStoredFields& f)
 {
-    bool ok = buf.ReadInteger(&f.cfgWord) && ReadUWord(buf, f.statMatCoef) && ReadUWord(buf, f.plankStyle) &&
-              buf.ReadInteger(&f.faceCount) && buf.ReadInteger(&f.datumNodeHandle) &&
-              buf.ReadInteger(&f.datumJgHandle) && buf.ReadInteger(&f.designType);
+    bool ok = buf.ReadInteger(&f.cfgWord) && ReadUWord(buf, f.statMatCoef) && ReadUWord(buf, f.plankStyle)
+        && buf.ReadInteger(&f.faceCount) && buf.ReadInteger(&f.datumNodeHandle)
+        && buf.ReadInteger(&f.datumJgHandle) && buf.ReadInteger(&f.designType);
     for (int i = 0; ok && i < 2; ++i)
         ok = buf.ReadInteger(&f.gap[i]) && ReadUWord(buf, f.xWing[i]) && buf.ReadInteger(&f.jgHandle[i]);
-    ok = ok && ReadChar(buf, f.material) && buf.ReadInteger(&f.reservedWord) && ReadChar(buf, f.reservedChar) &&
-         ReadFixedText(buf, f.partNo, sizeof(f.partNo), kPartNoBytes) && buf.ReadInteger(&f.thick) &&
-         buf.ReadInteger(&f.showHoles);
+    ok = ok && ReadChar(buf, f.material) && buf.ReadInteger(&f.reservedWord) && ReadChar(buf, f.reservedChar)
+        && ReadFixedText(buf, f.partNo, sizeof(f.partNo), kPartNoBytes) && buf.ReadInteger(&f.thick)
+        && buf.ReadInteger(&f.showHoles);
     for (int i = 0; ok && i < 2; ++i)
         ok = buf.ReadPoint(f.lineStart[i]) && buf.ReadPoint(f.lineEnd[i]);
-    ok = ok && buf.ReadInteger(&f.lineFeature[0]) && buf.ReadInteger(&f.lineFeature[1]) &&
-         buf.ReadPoint(f.ucs.axis_x) && buf.ReadPoint(f.ucs.axis_y) && buf.ReadPoint(f.ucs.axis_z) &&
-         buf.ReadPoint(f.ucs.origin) && buf.ReadPoint(f.huoQuPoint) && buf.ReadPoint(f.huoQuNorm[0]) &&
-         buf.ReadPoint(f.huoQuNorm[1]);
+    ok = ok && buf.ReadInteger(&f.lineFeature[0]) && buf.ReadInteger(&f.lineFeature[1])
+        && buf.ReadPoint(f.ucs.axis_x) && buf.ReadPoint(f.ucs.axis_y) && buf.ReadPoint(f.ucs.axis_z)
+        && buf.ReadPoint(f.ucs.origin) && buf.ReadPoint(f.huoQuPoint) && buf.ReadPoint(f.huoQuNorm[0])
+        && buf.ReadPoint(f.huoQuNorm[1]);
     if (ok)
         f.plankStyle = GetValidPlankStyle(f.plankStyle);
     return ok;

@@ -1,4 +1,5 @@
-// CPlankPart bent faces: which face a direction belongs to, spreading points into the base plane and folding them back.
+// CPlankPart bent faces: which face a direction belongs to, spreading points into the base plane and folding
+// them back.
 #include "model/plankpart.h"
 
 #include "geometry/algorithms/ucs_funcs.h"

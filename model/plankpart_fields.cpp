@@ -75,7 +75,8 @@ void PlankStoredFields::ApplyTo(CPlankPart& p) const
     for (int i = 0; i < 2; ++i) {
         p.huoQuDatum[i].gap = gap[i];
         p.huoQuDatum[i].xWing = xWing[i];
-        p.huoQuDatum[i].jg = tower && jgHandle[i] >= kFirstHandle ? tower->Jg.FromHandle(jgHandle[i]) : nullptr;
+        p.huoQuDatum[i].jg
+            = tower && jgHandle[i] >= kFirstHandle ? tower->Jg.FromHandle(jgHandle[i]) : nullptr;
         SetCoords(p.huoQuLine[i].startPt, lineStart[i]);
         SetCoords(p.huoQuLine[i].endPt, lineEnd[i]);
         p.huoQuLine[i].feature = lineFeature[i];

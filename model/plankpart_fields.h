@@ -1,4 +1,5 @@
-// The stored scalar fields of a plate as one value, so that the file record and the buffer image read whole or not at all.
+// The stored scalar fields of a plate as one value, so that the file record and the buffer image read whole
+// or not at all.
 #pragma once
 
 #include "geometry/entities/line3d.h"

@@ -85,7 +85,7 @@ void WriteRecord(CPlankPart& plate, CArchive& ar)
     const int32_t n = plate.vertexList.GetNodeNum();
     if (n > 0xFFFF)
         throw CArchiveException(CArchiveException::badFormat,
-                                FormatText("一块钢板的轮廓顶点数%d超出文件记录的上限65535", int(n)));
+            FormatText("一块钢板的轮廓顶点数%d超出文件记录的上限65535", int(n)));
     RecordIo io(ar);
     PlankStoredFields f = PlankStoredFields::From(plate);
     TransferHead(io, f);

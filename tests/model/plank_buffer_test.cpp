@@ -1,4 +1,5 @@
-// The plate's memory-buffer image for the part editor's copy and paste: its bytes, the bolts it copies, and short buffers refused.
+// The plate's memory-buffer image for the part editor's copy and paste: its bytes, the bolts it copies, and
+// short buffers refused.
 #include "plank_bytes.h"
 #include "plank_fixture.h"
 
@@ -62,7 +63,7 @@ TEST(PlankBuffer, WritesTheImage)
     PlankTower t;
     CMemBuffer buf;
     t.plate->ToBuffer(buf);
-    EXPECT_EQ(Contents(buf), BuildImage(t.x, t.jg->handle, {{t.x.rayNo, t.bolt->handle}}).data);
+    EXPECT_EQ(Contents(buf), BuildImage(t.x, t.jg->handle, { { t.x.rayNo, t.bolt->handle } }).data);
 }
 
 TEST(PlankBuffer, ReferenceWithoutBoltThrowsBeforeWriting)
@@ -80,7 +81,7 @@ TEST(PlankBuffer, PasteCopiesFieldsAndBolts)
     CLsPart* gone = t.tower.Ls.Add(true);
     const uint32_t goneHandle = gone->handle;
     t.tower.Ls.DeleteByHandle(goneHandle);
-    Bytes image = BuildImage(t.x, t.jg->handle, {{t.x.rayNo, t.bolt->handle}, {9, goneHandle}});
+    Bytes image = BuildImage(t.x, t.jg->handle, { { t.x.rayNo, t.bolt->handle }, { 9, goneHandle } });
     CMemBuffer buf;
     Load(buf, image.data);
 
@@ -136,7 +137,7 @@ TEST(PlankBuffer, PasteOntoABoltAlreadyThereAddsNoBolt)
 TEST(PlankBuffer, ShortBufferChangesNothing)
 {
     PlankTower t;
-    Bytes image = BuildImage(t.x, t.jg->handle, {{t.x.rayNo, t.bolt->handle}});
+    Bytes image = BuildImage(t.x, t.jg->handle, { { t.x.rayNo, t.bolt->handle } });
     CPlankPart* p = t.tower.Plank.Add(true);
     const int32_t bolts = t.tower.Ls.GetNodeNum();
     for (size_t n = 0; n < image.data.size(); n += 5) {
@@ -158,14 +159,15 @@ TEST(PlankBuffer, ShortBufferChangesNothing)
 TEST(PlankBuffer, CountsBeyondTheBufferAreRefused)
 {
     PlankTower t;
-    Bytes image = BuildImage(t.x, t.jg->handle, {{t.x.rayNo, t.bolt->handle}});
+    Bytes image = BuildImage(t.x, t.jg->handle, { { t.x.rayNo, t.bolt->handle } });
     // The vertex count follows 4+2+2+4+4+4+4 + (4+2+4)*2 + 1+4+1 + 16+4+4 + 96+8 + 168 bytes.
     const size_t vertexAt = 24 + 20 + 6 + 24 + 104 + 168;
     const size_t refAt = vertexAt + 4 + 3 * 32;
     const struct {
         size_t at;
         int32_t count;
-    } cases[] = {{vertexAt, 0x7FFFFFFF}, {vertexAt, -1}, {vertexAt, 4}, {refAt, 0x10000000}, {refAt, -3}};
+    } cases[] = { { vertexAt, 0x7FFFFFFF }, { vertexAt, -1 }, { vertexAt, 4 }, { refAt, 0x10000000 },
+        { refAt, -3 } };
     for (const auto& c : cases) {
         std::vector<uint8_t> bad = image.data;
         ASSERT_EQ(bad[c.at], c.at == vertexAt ? 3 : 1);

@@ -1,4 +1,5 @@
-// Expected bytes of the plate record and buffer image, built by the tests on their own: little-endian numbers, code page 936 text.
+// Expected bytes of the plate record and buffer image, built by the tests on their own: little-endian
+// numbers, code page 936 text.
 #pragma once
 
 #include <cstdint>

@@ -80,10 +80,10 @@ TEST(PlankCore, AttachedPlatesThatNoLongerExistAreDropped)
         std::vector<uint32_t> handles;
         std::vector<CPlankPart*> walk;
     } cases[] = {
-        {{a->handle, 0x7777, b->handle}, {a, b}},
-        {{0x7777, 0x7778, a->handle}, {a}},
-        {{a->handle, b->handle, 0x7777}, {a, b}},
-        {{0x7777}, {}},
+        { { a->handle, 0x7777, b->handle }, { a, b } },
+        { { 0x7777, 0x7778, a->handle }, { a } },
+        { { a->handle, b->handle, 0x7777 }, { a, b } },
+        { { 0x7777 }, {} },
     };
     for (const auto& c : cases) {
         p->EmptyAttachPlankList();
@@ -123,7 +123,7 @@ TEST_F(PlankLsRef, WithoutCheckSetsTheEdgeDistanceFromTheDiameter)
     const struct {
         int d;
         int32_t attr2, want;
-    } cases[] = {{12, 0, 20}, {16, 0, 25}, {20, -1, 30}, {24, 0, 40}, {16, 35, 35}};
+    } cases[] = { { 12, 0, 20 }, { 16, 0, 25 }, { 20, -1, 30 }, { 24, 0, 40 }, { 16, 35, 35 } };
     for (const auto& c : cases) {
         CLsPart* ls = Bolt(c.d, 0);
         CLsRef r = ls->GetLsRef(4);
@@ -169,7 +169,7 @@ TEST(PlankCore, ListsMarkTheTowerThroughThePlate)
 
 TEST(PlankCore, ValidPlankStyle)
 {
-    const int cases[][2] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {6, 6}, {7, 0}, {65535, 0}};
+    const int cases[][2] = { { -1, 0 }, { 0, 0 }, { 1, 1 }, { 2, 2 }, { 6, 6 }, { 7, 0 }, { 65535, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ(GetValidPlankStyle(c[0]), c[1]) << c[0];
 }

@@ -1,4 +1,5 @@
-// Bent plates: the face a direction belongs to, spreading points and bolts into the base plane and folding them back.
+// Bent plates: the face a direction belongs to, spreading points and bolts into the base plane and folding
+// them back.
 #include "plank_fixture.h"
 
 #include "geometry/algorithms/ucs_funcs.h"
@@ -23,26 +24,53 @@ constexpr double kPi = 3.14159265358979323846;
 struct V {
     double x, y, z;
 };
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V operator*(double k, V a) { return {k * a.x, k * a.y, k * a.z}; }
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V Unit(V a) { return (1 / std::sqrt(Dot(a, a))) * a; }
+V operator+(V a, V b)
+{
+    return { a.x + b.x, a.y + b.y, a.z + b.z };
+}
+V operator-(V a, V b)
+{
+    return { a.x - b.x, a.y - b.y, a.z - b.z };
+}
+V operator*(double k, V a)
+{
+    return { k * a.x, k * a.y, k * a.z };
+}
+double Dot(V a, V b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V Cross(V a, V b)
+{
+    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+}
+V Unit(V a)
+{
+    return (1 / std::sqrt(Dot(a, a))) * a;
+}
 // Right-hand rotation of v by t about the unit axis k (Rodrigues).
-V Rot(V v, V k, double t) { return std::cos(t) * v + std::sin(t) * Cross(k, v) + (Dot(k, v) * (1 - std::cos(t))) * k; }
-f3dPoint F(V a) { return f3dPoint(a.x, a.y, a.z); }
-V ToV(const f3dPoint& p) { return {p.x, p.y, p.z}; }
+V Rot(V v, V k, double t)
+{
+    return std::cos(t) * v + std::sin(t) * Cross(k, v) + (Dot(k, v) * (1 - std::cos(t))) * k;
+}
+f3dPoint F(V a)
+{
+    return f3dPoint(a.x, a.y, a.z);
+}
+V ToV(const f3dPoint& p)
+{
+    return { p.x, p.y, p.z };
+}
 
 // A plate frame that is not the world's: z along (1, 2, 3), origin off the world origin.
 struct Frame {
     V x, y, z, o;
     Frame()
     {
-        z = Unit({1, 2, 3});
-        x = Unit(Cross({0, 0, 1}, z));
+        z = Unit({ 1, 2, 3 });
+        x = Unit(Cross({ 0, 0, 1 }, z));
         y = Cross(z, x);
-        o = {100, -50, 20};
+        o = { 100, -50, 20 };
     }
     V World(V l) const { return o + l.x * x + l.y * y + l.z * z; }
     V WorldDir(V l) const { return l.x * x + l.y * y + l.z * z; }
@@ -123,10 +151,10 @@ TEST(PlankFaces, BendLineIsComparedWithTheAxisInOneFrame)
 TEST(PlankFaces, RoundTripsAtSeveralAnglesOnTwoFaces)
 {
     const Frame fr;
-    const V s{0, -40, 0}, e{10, 80, 0};
-    const V flap[] = {{-60, 20, 0}, {-5, 0, 0}, {-100, 90, 0}};
-    for (double deg : {10.0, 45.0, 90.0, 135.0, 170.0}) {
-        for (bool reversed : {false, true}) {
+    const V s { 0, -40, 0 }, e { 10, 80, 0 };
+    const V flap[] = { { -60, 20, 0 }, { -5, 0, 0 }, { -100, 90, 0 } };
+    for (double deg : { 10.0, 45.0, 90.0, 135.0, 170.0 }) {
+        for (bool reversed : { false, true }) {
             SCOPED_TRACE(testing::Message() << deg << (reversed ? " reversed" : ""));
             CPlankPart p;
             fr.Set(p);
@@ -173,9 +201,9 @@ TEST(PlankFaces, RoundTripsAtSeveralAnglesOnTwoFaces)
 TEST(PlankFaces, RoundTripsOnThreeFaces)
 {
     const Frame fr;
-    const V s1{0, 0, 0}, e1{0, 100, 0};   // face 2 lies at x < 0
-    const V s2{0, 0, 0}, e2{-100, -20, 0}; // face 3 lies below it
-    for (double deg : {20.0, 60.0, 90.0, 120.0}) {
+    const V s1 { 0, 0, 0 }, e1 { 0, 100, 0 }; // face 2 lies at x < 0
+    const V s2 { 0, 0, 0 }, e2 { -100, -20, 0 }; // face 3 lies below it
+    for (double deg : { 20.0, 60.0, 90.0, 120.0 }) {
         SCOPED_TRACE(deg);
         CPlankPart p;
         fr.Set(p);
@@ -183,7 +211,7 @@ TEST(PlankFaces, RoundTripsOnThreeFaces)
         const double t1 = deg * kPi / 180, t2 = (deg + 15) * kPi / 180;
         const V n1 = AddBend(p, fr, 1, s1, e1, t1, true);
         const V n2 = AddBend(p, fr, 2, s2, e2, t2, false);
-        const V l1{-40, 50, 0}, l2{-30, -60, 0};
+        const V l1 { -40, 50, 0 }, l2 { -30, -60, 0 };
         const V w1 = Folded(fr, s1, e1, t1, l1), w2 = Folded(fr, s2, e2, t2, l2);
         EXPECT_EQ(p.GetNormFaceI(F(n1)), 1);
         EXPECT_EQ(p.GetNormFaceI(F(n2)), 2);
@@ -199,7 +227,7 @@ TEST(PlankFaces, RoundTripsOnThreeFaces)
         f3dPoint down = p.SpreadVertex(p.UnSpreadPoint(v), 3);
         ExpectXyz(down, l2.x, l2.y, l2.z, 1e-8);
         // Base-face points go straight to world and back.
-        const V l0{30, 30, 0};
+        const V l0 { 30, 30, 0 };
         const V w0 = fr.World(l0);
         ExpectXyz(p.GetRealVertex(F(l0), 0), w0.x, w0.y, w0.z, 1e-8);
         f3dPoint b0 = F(w0);
@@ -218,14 +246,14 @@ TEST(PlankFaces, NormFaceIndex)
         f3dPoint n;
         int want;
     } cases[] = {
-        {1, f3dPoint(-1, 0, 0), 0},
-        {2, f3dPoint(0, 0, -5), 0},
-        {2, f3dPoint(-2, 0, 0), 1},
-        {2, f3dPoint(-1, 0, 1), 1},  // a tie goes to the bent face
-        {3, f3dPoint(1, 1, 0.5), 2}, // equally near both bent normals: the later face
-        {3, f3dPoint(1, 0.5, 0.2), 1},
-        {3, f3dPoint(0.1, 0.1, 1), 0},
-        {4, f3dPoint(-1, 0, 0), 0},
+        { 1, f3dPoint(-1, 0, 0), 0 },
+        { 2, f3dPoint(0, 0, -5), 0 },
+        { 2, f3dPoint(-2, 0, 0), 1 },
+        { 2, f3dPoint(-1, 0, 1), 1 }, // a tie goes to the bent face
+        { 3, f3dPoint(1, 1, 0.5), 2 }, // equally near both bent normals: the later face
+        { 3, f3dPoint(1, 0.5, 0.2), 1 },
+        { 3, f3dPoint(0.1, 0.1, 1), 0 },
+        { 4, f3dPoint(-1, 0, 0), 0 },
     };
     for (const auto& c : cases) {
         p.faceCount = c.faces;
@@ -303,7 +331,7 @@ TEST_F(PlankPadTower, PadPlateFollowsItsAngleEnd)
         int style;
         uint32_t node;
         double z;
-    } cases[] = {{0, b->handle, 0}, {2, b->handle, 600}, {2, a->handle, 500}};
+    } cases[] = { { 0, b->handle, 0 }, { 2, b->handle, 600 }, { 2, a->handle, 500 } };
     for (const auto& c : cases) {
         p->plankStyle = c.style;
         p->datumNodeHandle = c.node;

@@ -1,4 +1,5 @@
-// A tower with one filled-in plate, its bend datum angle and its bolts, shared by the plate record and buffer tests.
+// A tower with one filled-in plate, its bend datum angle and its bolts, shared by the plate record and buffer
+// tests.
 #pragma once
 
 #include "model/plankpart.h"
@@ -23,8 +24,8 @@ struct Values {
     uint32_t datumNode = 0x40;
     uint32_t datumJg = 0x41;
     int32_t designType = 5;
-    int32_t gap[2] = {6, 7};
-    int32_t xWing[2] = {0, 1};
+    int32_t gap[2] = { 6, 7 };
+    int32_t xWing[2] = { 0, 1 };
     uint32_t missingJg = 0x999; // names no angle: read as none
     char material = 'H';
     int32_t reservedWord = 0x1234;
@@ -32,14 +33,14 @@ struct Values {
     std::string partNo = "板12"; // 4 code page 936 bytes
     int32_t thick = 10;
     int32_t showHoles = 1;
-    double line[2][6] = {{0, 100, 0, 0, 0, 0}, {0, 0, 0, 100, 0, 0}};
-    int32_t radius[2] = {15, 20};
-    double ucs[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30};
-    double bendPoint[3] = {1, 2, 0};
-    double norm[2][3] = {{-1, 0, 0}, {0, 0.6, 0.8}};
-    double vertex[3][3] = {{0, 0, 0}, {50, 25.5, 0}, {0, 100, 0}};
-    int32_t vertexFeature[3] = {1, 2, 12};
-    int32_t vertexId[3] = {11, -2, 13};
+    double line[2][6] = { { 0, 100, 0, 0, 0, 0 }, { 0, 0, 0, 100, 0, 0 } };
+    int32_t radius[2] = { 15, 20 };
+    double ucs[12] = { 1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 20, 30 };
+    double bendPoint[3] = { 1, 2, 0 };
+    double norm[2][3] = { { -1, 0, 0 }, { 0, 0.6, 0.8 } };
+    double vertex[3][3] = { { 0, 0, 0 }, { 50, 25.5, 0 }, { 0, 100, 0 } };
+    int32_t vertexFeature[3] = { 1, 2, 12 };
+    int32_t vertexId[3] = { 11, -2, 13 };
     uint16_t rayNo = 3;
     int32_t attr2 = 25;
     std::string notes = "备注文字";

@@ -1,4 +1,5 @@
-// The plate's model-file record: the current layout byte for byte, every gated older layout read back, damaged records refused.
+// The plate's model-file record: the current layout byte for byte, every gated older layout read back,
+// damaged records refused.
 #include "plank_bytes.h"
 #include "plank_fixture.h"
 
@@ -35,12 +36,15 @@ int Cmp(const std::string& v, const std::string& gate)
     }
     return 0;
 }
-bool Ge(const std::string& v, const std::string& gate) { return Cmp(v, gate) >= 0; }
+bool Ge(const std::string& v, const std::string& gate)
+{
+    return Cmp(v, gate) >= 0;
+}
 
 // The record of the fixture's plate as a file of version v holds it. `attached` are the stored
 // attached-plate handles; the bolt reference names `hBolt`.
 Bytes BuildRecord(const std::string& v, const Values& x, uint32_t hJg, uint32_t hBolt,
-                  const std::vector<uint32_t>& attached)
+    const std::vector<uint32_t>& attached)
 {
     Bytes b;
     if (Ge(v, "2.52.2.0"))
@@ -51,7 +55,12 @@ Bytes BuildRecord(const std::string& v, const Values& x, uint32_t hJg, uint32_t 
         b.U16(0xBEEF); // the old word, skipped
     if (Ge(v, "2.00.00.00"))
         b.I32(x.segNo);
-    b.U32(x.handle).U16(uint16_t(x.plankStyle)).I32(x.faceCount).U32(x.datumNode).U32(x.datumJg).I32(x.designType);
+    b.U32(x.handle)
+        .U16(uint16_t(x.plankStyle))
+        .I32(x.faceCount)
+        .U32(x.datumNode)
+        .U32(x.datumJg)
+        .I32(x.designType);
     b.I32(x.gap[0]).U16(uint16_t(x.xWing[0])).U32(hJg);
     b.I32(x.gap[1]).U16(uint16_t(x.xWing[1])).U32(0);
     b.U8(uint8_t(x.material));
@@ -73,7 +82,9 @@ Bytes BuildRecord(const std::string& v, const Values& x, uint32_t hJg, uint32_t 
     b.Point(x.norm[0][0], x.norm[0][1], x.norm[0][2]).Point(x.norm[1][0], x.norm[1][1], x.norm[1][2]);
     b.U16(3);
     for (int i = 0; i < 3; ++i)
-        b.Point(x.vertex[i][0], x.vertex[i][1], x.vertex[i][2]).U16(uint16_t(x.vertexFeature[i])).I32(x.vertexId[i]);
+        b.Point(x.vertex[i][0], x.vertex[i][1], x.vertex[i][2])
+            .U16(uint16_t(x.vertexFeature[i]))
+            .I32(x.vertexId[i]);
     if (Ge(v, "1.00.00.03")) {
         b.U16(0).U16(0).U16(0).U16(1); // list header words and the count
         b.U16(x.rayNo);
@@ -100,7 +111,7 @@ TEST(PlankRecord, WritesCurrentLayout)
     SetVersion(t.tower, "1.00.00.01"); // writing ignores the version
     CArchive ar(CArchive::store);
     t.plate->Serialize(ar);
-    EXPECT_EQ(ar.Bytes(), BuildRecord("9.0.0.0", t.x, t.jg->handle, t.bolt->handle, {0x60, 0x61}).data);
+    EXPECT_EQ(ar.Bytes(), BuildRecord("9.0.0.0", t.x, t.jg->handle, t.bolt->handle, { 0x60, 0x61 }).data);
 }
 
 TEST(PlankRecord, WritesNoAngleAsZeroAndEmptyLists)
@@ -121,8 +132,20 @@ TEST(PlankRecord, WritesNoAngleAsZeroAndEmptyLists)
 
 // Every version at or around a gate of the record.
 const char* const kVersions[] = {
-    "1.00.00.02", "1.00.00.03", "1.40.00.04", "1.40.00.10", "1.40.00.11", "1.50.00.00", "2.00.00.00",
-    "2.50.00.00", "2.52.2.0",   "2.60.0.0",   "2.71.00.00", "2.71.0.1",   "2.71.0.3",   "9.0.0.0",
+    "1.00.00.02",
+    "1.00.00.03",
+    "1.40.00.04",
+    "1.40.00.10",
+    "1.40.00.11",
+    "1.50.00.00",
+    "2.00.00.00",
+    "2.50.00.00",
+    "2.52.2.0",
+    "2.60.0.0",
+    "2.71.00.00",
+    "2.71.0.1",
+    "2.71.0.3",
+    "9.0.0.0",
 };
 
 TEST(PlankRecord, ReadsEveryGatedLayout)
@@ -134,12 +157,12 @@ TEST(PlankRecord, ReadsEveryGatedLayout)
         Values x = t.x;
         x.handle = 0x250;
         // The stored handles: 0x10 is dropped on reading, 0x62 names no plate but is kept.
-        Bytes rec = BuildRecord(v, x, t.jg->handle, t.bolt->handle, {0x60, 0x10, 0x62});
+        Bytes rec = BuildRecord(v, x, t.jg->handle, t.bolt->handle, { 0x60, 0x10, 0x62 });
         CPlankPart* p = t.tower.Plank.Add(true);
         const CPlankPart fresh;
         const uint32_t freshCfg = p->cfgWord;
         p->datumPoint.pos.Set(1, 1, 1);
-        CArchive ar{std::span<const uint8_t>(rec.data)};
+        CArchive ar { std::span<const uint8_t>(rec.data) };
         p->Serialize(ar);
         EXPECT_TRUE(ar.IsAtEnd());
 
@@ -210,7 +233,7 @@ TEST(PlankRecord, RoundTripKeepsEveryStoredField)
     CArchive out(CArchive::store);
     t.plate->Serialize(out);
     CPlankPart copy;
-    CArchive in{std::span<const uint8_t>(out.Bytes())};
+    CArchive in { std::span<const uint8_t>(out.Bytes()) };
     copy.Serialize(in);
     CArchive again(CArchive::store);
     copy.Serialize(again);
@@ -225,7 +248,7 @@ TEST(PlankRecord, PlateStyleAndDesignTypeOutOfRangeReadAsZero)
 {
     const struct {
         int32_t style, design, wantStyle, wantDesign;
-    } cases[] = {{6, 10, 6, 10}, {7, 11, 0, 0}, {0xFFFF, -1, 0, 0}, {1, 0, 1, 0}};
+    } cases[] = { { 6, 10, 6, 10 }, { 7, 11, 0, 0 }, { 0xFFFF, -1, 0, 0 }, { 1, 0, 1, 0 } };
     for (const auto& c : cases) {
         PlankTower t;
         SetVersion(t.tower, "2.71.0.3");
@@ -233,7 +256,7 @@ TEST(PlankRecord, PlateStyleAndDesignTypeOutOfRangeReadAsZero)
         t.x.designType = c.design;
         Bytes rec = BuildRecord("2.71.0.3", t.x, 0, t.bolt->handle, {});
         CPlankPart p;
-        CArchive ar{std::span<const uint8_t>(rec.data)};
+        CArchive ar { std::span<const uint8_t>(rec.data) };
         p.Serialize(ar);
         EXPECT_EQ(p.plankStyle, c.wantStyle);
         EXPECT_EQ(p.designType, c.wantDesign);
@@ -244,7 +267,7 @@ TEST(PlankRecord, PlateStyleAndDesignTypeOutOfRangeReadAsZero)
 void ExpectRefused(CTower&, const std::vector<uint8_t>& bytes)
 {
     CPlankPart p;
-    CArchive ar{std::span<const uint8_t>(bytes)};
+    CArchive ar { std::span<const uint8_t>(bytes) };
     EXPECT_THROW(p.Serialize(ar), CArchiveException);
     EXPECT_EQ(p.thick, 8);
     EXPECT_EQ(p.faceCount, 1);
@@ -259,7 +282,7 @@ TEST(PlankRecord, CutRecordChangesNothing)
 {
     PlankTower t;
     SetVersion(t.tower, "2.71.0.1");
-    Bytes rec = BuildRecord("2.71.0.1", t.x, t.jg->handle, t.bolt->handle, {0x60});
+    Bytes rec = BuildRecord("2.71.0.1", t.x, t.jg->handle, t.bolt->handle, { 0x60 });
     for (size_t n = 0; n < rec.data.size(); n += 7) {
         SCOPED_TRACE(n);
         ExpectRefused(t.tower, std::vector<uint8_t>(rec.data.begin(), rec.data.begin() + long(n)));
@@ -272,7 +295,7 @@ TEST(PlankRecord, CountsBeyondTheDataAreRefusedBeforeAllocating)
     PlankTower t;
     SetVersion(t.tower, "2.71.0.1");
     Values x = t.x;
-    Bytes rec = BuildRecord("2.71.0.1", x, t.jg->handle, t.bolt->handle, {0x60});
+    Bytes rec = BuildRecord("2.71.0.1", x, t.jg->handle, t.bolt->handle, { 0x60 });
     // The attached count follows permission, leg word and segment (12 bytes; no old word from
     // 2.71 on), handle to design type (22), the two bend datums (20) and the material (1).
     const size_t attachAt = 12 + 22 + 20 + 1;
@@ -311,7 +334,7 @@ TEST(PlankRecord, NonPositiveAttachedCountMeansNone)
     rec.data[attachAt + 2] = 0xFF;
     rec.data[attachAt + 3] = 0xFF;
     CPlankPart p;
-    CArchive ar{std::span<const uint8_t>(rec.data)};
+    CArchive ar { std::span<const uint8_t>(rec.data) };
     p.Serialize(ar);
     EXPECT_EQ(p.attachPlankList->GetNodeNum(), 0);
     EXPECT_TRUE(ar.IsAtEnd());
@@ -323,7 +346,7 @@ TEST(PlankRecord, ReferenceToAMissingBoltIsDropped)
     SetVersion(t.tower, "2.71.0.3");
     Bytes rec = BuildRecord("2.71.0.3", t.x, t.jg->handle, 0x777, {});
     CPlankPart p;
-    CArchive ar{std::span<const uint8_t>(rec.data)};
+    CArchive ar { std::span<const uint8_t>(rec.data) };
     p.Serialize(ar);
     EXPECT_EQ(p.lsRefList->GetNodeNum(), 0);
     EXPECT_STREQ(p.notes, t.x.notes.c_str());
