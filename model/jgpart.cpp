@@ -3,6 +3,7 @@
 
 #include "model/huoqujg.h"
 #include "model/library_lookup.h"
+#include "model/lsref_angle.h"
 #include "model/tower.h"
 
 #include <cmath>
@@ -237,10 +238,12 @@ int CJgPart::SetStartOddment(double value, int shiftBolts)
         return 0;
     if (std::fabs(value - startOddment) > kOddmentModifyTolerance)
         SetModified();
+    const double d = value - startOddment;
     for (CJgPart* son : SonJgs(*this))
         son->SetStartOddment(value, shiftBolts);
     startOddment = value;
-    return 1;
+    // The bolts measured from the start move with it.
+    return shiftBolts ? JgShiftEndLs(*this, 0, d) : 1;
 }
 
 int CJgPart::SetEndOddment(double value, int shiftBolts)
@@ -249,10 +252,11 @@ int CJgPart::SetEndOddment(double value, int shiftBolts)
         return 0;
     for (CJgPart* son : SonJgs(*this))
         son->SetEndOddment(value, shiftBolts);
-    if (std::fabs(value - endOddment) > kOddmentModifyTolerance)
+    const double d = value - endOddment;
+    if (std::fabs(d) > kOddmentModifyTolerance)
         SetModified();
     endOddment = value;
-    return 1;
+    return shiftBolts ? JgShiftEndLs(*this, 1, d) : 1;
 }
 
 int CJgPart::LockStart()
