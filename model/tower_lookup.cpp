@@ -13,14 +13,14 @@ template <std::size_t N> bool PartNoEquals(const char (&stored)[N], const char* 
     return text.CompareNoCase(partNo) == 0;
 }
 
-// The first element of the list whose part number matches, walking with the list's cursor.
-template <class T> T* FindByPartNo(CHandleList<T>& list, const char* partNo)
+// The first element of the list whose part number (the field `field` of its class) matches,
+// walking with the list's cursor.
+template <class T, class M, std::size_t N>
+T* FindByPartNo(CHandleList<T>& list, char (M::*field)[N], const char* partNo)
 {
-    if constexpr (requires(T & t) { t.partNo; }) {
-        for (T* part = list.GetFirst(); part; part = list.GetNext()) {
-            if (PartNoEquals(part->partNo, partNo))
-                return part;
-        }
+    for (T* part = list.GetFirst(); part; part = list.GetNext()) {
+        if (PartNoEquals(part->*field, partNo))
+            return part;
     }
     return nullptr;
 }
@@ -91,7 +91,7 @@ CPart* CTower::FromPartNo(const char* partNo)
 {
     if (!partNo)
         return nullptr;
-    if (CPart* p = FindByPartNo(HuoQuJg, partNo))
+    if (CPart* p = FindByPartNo(HuoQuJg, &CHuoQuJgPart::partNo, partNo))
         return p;
     for (CJgPart* jg = Jg.GetFirst(); jg; jg = Jg.GetNext()) {
         if (jg->classFlags == JG_CLASS_SPLIT || jg->classFlags == JG_CLASS_HIDDEN || IsHiddenSonJg(*jg))
@@ -99,7 +99,7 @@ CPart* CTower::FromPartNo(const char* partNo)
         if (PartNoEquals(jg->partNo, partNo))
             return jg;
     }
-    if (CPart* p = FindByPartNo(Plank, partNo))
+    if (CPart* p = FindByPartNo(Plank, &CPlankPart::partNo, partNo))
         return p;
-    return FindByPartNo(SupplementPart, partNo);
+    return FindByPartNo(SupplementPart, &CSupplementPart::sPartNo, partNo);
 }

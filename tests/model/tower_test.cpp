@@ -413,6 +413,10 @@ TEST(TowerLookup, FromPartNo)
     CJgPart* full = tower.Jg.Add(true);
     std::memcpy(full->partNo, "ABCDEFGHIJKLMNOP", 16); // all 16 bytes used, no terminator
 
+    CSupplementPart* extra = tower.SupplementPart.Add(true);
+    std::strcpy(extra->sPartNo, "S-7");
+
+    EXPECT_EQ(tower.FromPartNo("s-7"), extra); // supplementary parts keep their number in sPartNo
     EXPECT_EQ(tower.FromPartNo("103A"), bent); // bent angles first
     EXPECT_EQ(tower.FromPartNo("101"), nullptr);
     EXPECT_EQ(tower.FromPartNo("102"), nullptr);
