@@ -11,58 +11,11 @@
 #include <string>
 #include <vector>
 
-#include <iconv.h>
+#include "record_bytes.h"
 
 namespace {
 
-// Little-endian bytes built apart from the archive code.
-class Bytes {
-public:
-    Bytes& U8(uint8_t v)
-    {
-        data.push_back(v);
-        return *this;
-    }
-    Bytes& I32(int32_t v) { return LE(uint32_t(v), 4); }
-    Bytes& U32(uint32_t v) { return LE(v, 4); }
-    Bytes& F64(double v)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        return LE(bits, 8);
-    }
-    Bytes& Point(double x, double y, double z) { return F64(x).F64(y).F64(z); }
-    // Code page 936 form of UTF-8 text, zero-padded to n bytes.
-    Bytes& Text(const std::string& utf8, size_t n)
-    {
-        std::string cp = ToCp936(utf8).substr(0, n);
-        cp.resize(n, '\0');
-        data.insert(data.end(), cp.begin(), cp.end());
-        return *this;
-    }
-    std::vector<uint8_t> data;
-
-private:
-    static std::string ToCp936(const std::string& utf8)
-    {
-        iconv_t cd = iconv_open("CP936", "UTF-8");
-        std::string out(utf8.size() * 2 + 4, '\0');
-        char* in = const_cast<char*>(utf8.data());
-        size_t inLeft = utf8.size();
-        char* o = out.data();
-        size_t outLeft = out.size();
-        iconv(cd, &in, &inLeft, &o, &outLeft);
-        iconv_close(cd);
-        out.resize(out.size() - outLeft);
-        return out;
-    }
-    Bytes& LE(uint64_t v, int n)
-    {
-        for (int i = 0; i < n; ++i)
-            data.push_back(uint8_t(v >> (8 * i)));
-        return *this;
-    }
-};
+using vektest::Bytes;
 
 void SetVersion(CTower& tower, const char* v)
 {
