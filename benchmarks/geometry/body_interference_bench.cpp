@@ -1,5 +1,7 @@
 // Speed of fBody::IsIntWith on two prisms of 200 faces each, beside the plain edge-by-face scan that
 // rebuilds a region for every edge and face.
+#include "tests/geometry/containers/plain_interference.h"
+
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/containers/body.h"
@@ -77,39 +79,10 @@ void BM_IsIntWith(benchmark::State& state)
 }
 BENCHMARK(BM_IsIntWith)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The plain scan: every outline edge of one body against every face of the other, the face's region
-// built afresh for each pair, then the roles exchanged.
+// The plain scan, for comparison: the region's own point test, without the box and grid filters.
 bool PlainPass(const fBody& edges, const fBody& faces)
 {
-    bool hit = false;
-    edges.faces.ForEach([&](f3dPolyFace& f) {
-        return f.outerEdges.ForEach([&](f3dAtomLine& e) {
-            return faces.faces.ForEach([&](f3dPolyFace& g) {
-                std::vector<f3dPoint> corners;
-                g.outerEdges.ForEach([&](f3dAtomLine& ge) {
-                    corners.push_back(*ge.pStart);
-                    return true;
-                });
-                fPolygonRgn rgn;
-                UCS_STRU ucs;
-                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
-                    || !rgn.GetPolyUcs(ucs))
-                    return true;
-                f3dPoint p = *e.pStart, q = *e.pEnd;
-                coord_trans(p, ucs, 0);
-                coord_trans(q, ucs, 0);
-                if (p.z * q.z > 0)
-                    return true;
-                f3dPoint meet;
-                if (Int3dlf(&meet, *e.pStart, *e.pEnd - *e.pStart, ucs.origin, ucs.axis_z) != 1)
-                    return true;
-                hit = rgn.PtInRgn(meet) == RGN_PT_INSIDE
-                    && f3dLine(*e.pStart, *e.pEnd).PtInLine(meet, EPS) > 0;
-                return !hit;
-            });
-        });
-    });
-    return hit;
+    return plainscan::PlainPass(edges, faces, [](fPolygonRgn& rgn, const f3dPoint& p) { return rgn.PtInRgn(p); });
 }
 
 void BM_PlainScan(benchmark::State& state)

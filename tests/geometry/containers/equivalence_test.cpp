@@ -1,5 +1,6 @@
 // The fast paths of the region and interference tests give exactly what the plain algorithms give:
 // each plain algorithm is written out here step by step and compared on many placements.
+#include "plain_interference.h"
 #include "shapes.h"
 
 #include "geometry/algorithms/intersect.h"
@@ -112,35 +113,9 @@ TEST(Equivalence, PointInRegionMatchesThePlainRayCrossing)
     EXPECT_GT(compared, 2000);
 }
 
-// Every outline edge of one body against every face of the other, the region rebuilt for each pair.
 bool PlainPass(const fBody& edges, const fBody& faces)
 {
-    return !edges.faces.ForEach([&](f3dPolyFace& f) {
-        return f.outerEdges.ForEach([&](f3dAtomLine& e) {
-            return faces.faces.ForEach([&](f3dPolyFace& g) {
-                std::vector<f3dPoint> corners;
-                g.outerEdges.ForEach([&](f3dAtomLine& ge) {
-                    corners.push_back(*ge.pStart);
-                    return true;
-                });
-                fPolygonRgn rgn;
-                UCS_STRU ucs;
-                if (!rgn.CreatePolygonRgn(corners.data(), static_cast<int>(corners.size()))
-                    || !rgn.GetPolyUcs(ucs))
-                    return true;
-                f3dPoint p = *e.pStart, q = *e.pEnd;
-                coord_trans(p, ucs, 0);
-                coord_trans(q, ucs, 0);
-                if (p.z * q.z > 0)
-                    return true;
-                f3dPoint meet;
-                if (Int3dlf(&meet, *e.pStart, *e.pEnd - *e.pStart, ucs.origin, ucs.axis_z) != 1)
-                    return true;
-                return !(PlainPtInRgn(rgn, meet) == RGN_PT_INSIDE
-                    && f3dLine(*e.pStart, *e.pEnd).PtInLine(meet, 1e-9) > 0);
-            });
-        });
-    });
+    return plainscan::PlainPass(edges, faces, PlainPtInRgn);
 }
 
 TEST(Equivalence, InterferenceMatchesThePlainScan)
