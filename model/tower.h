@@ -22,8 +22,10 @@
 #include "model/weldpart.h"
 
 #include <cstdint>
+#include <vector> // deletion queries
 
 class IHandleSession;
+struct TOWER_SEG_OPENING; // model/body_gen.h
 
 // Objects refer to each other by handle and are found through the tower. Every list links the
 // tower's modified flag and handle counter (and, in client mode, the collaboration session), so
@@ -139,6 +141,53 @@ public:
     // combined angles, any other angle from the angles. In client mode only when the user owns
     // it. 0 when no rod has the handle; 1 otherwise, with the tower marked modified.
     int DelHuoQuJgOfRod(uint32_t h);
+
+    // ---- Handles and deletion with dependants (tower_delete*.cpp) ----------------------------
+    // counter := (largest of the counter and every handle in the lists, compared as int32) + 1.
+    void RecalHandleCounter();
+    // Renames a handle in every object and every link that may hold it (own handles through the
+    // lists, so lookups stay right).
+    void ReplaceHandleRef(uint32_t oldHandle, uint32_t newHandle);
+    // Everything that depends on the angle or combined angle h, not h itself; the count deleted.
+    int DelJgPart(uint32_t h);
+    // Everything that depends on the node h and its design objects, not the node itself.
+    int DelNode(uint32_t h);
+    // The rod itself (an angle with its dependants, a bent or a combined angle): 1, or 0 when
+    // no rod has the handle.
+    int DelRodPart(uint32_t h);
+    // The bolt, every reference to it (plates are marked for redesign) and its pad plate; the
+    // number of angles and plates that lost a reference, 0 when there is no such bolt.
+    int DelLsPart(uint32_t h);
+    // The plate h with its attached plates and bolts; a split angle at a crossing datum node
+    // is restored. The plate list's result (1 or 0).
+    int DelPart(uint32_t h);
+    // The joint with its plates, splice angles and their bolts; 1, or 0 when there is none.
+    int DelJoint(uint32_t h);
+    // The foot plate with its plates; 1, or 0 when there is none.
+    int DelFootPlank(uint32_t h);
+    // The parts that reference bolt h, plates first, then angles, in list order. A reference to
+    // a non-counted-hole bolt loses its counting flag, and of the references to h that carry it
+    // only the first keeps it. Returns how many carried it (-1 without such a bolt); the
+    // handles of those parts and of all referencing parts go to the vectors given.
+    int FindLsRelaParts(uint32_t h, std::vector<uint32_t>* datumParts = nullptr,
+                        std::vector<uint32_t>* allParts = nullptr, int32_t* partCount = nullptr);
+
+    // ---- Calculation modules and post-load fix-ups (tower_modules*.cpp) ----------------------
+    // Sets the used-leg word to the leg numbers that some angle or node uses; returns how many.
+    int32_t CalUsedLegWord();
+    // Short angles and joint angles take their node's leg word and segment number; joints the
+    // leg word of their member group. Run after a load and by part numbering.
+    void SyncLegWordFromNodes();
+    // Plates take the leg word and segment number of what they hang on (member groups, angles,
+    // combined angles, plates, pad plates of bolts). Run after SyncLegWordFromNodes.
+    void RelinkHandleRefs();
+
+    // Tower body generation for File New (body_gen.cpp): corner nodes and main angles of the four
+    // quadrants with their mirror links and leg normals, made with Add on the emptied tower.
+    void GenStraightBody(double topOpening, double bottomOpening, double height);
+    void GenSlopeBody(double topOpening, double bottomOpening, double slopeOpening, double slopeZ, double height);
+    // Rows from the top; row count - 1 segments (nothing below 2 rows). Returns 1.
+    int GenBodyBySegments(const TOWER_SEG_OPENING* rows, int rowCount);
 
 private:
     void LinkLists();

@@ -91,4 +91,7 @@ protected:
     std::function<void(const std::filesystem::path&)> m_recentFileHandler;
     CString m_strFilter;
     CString m_strDefExt;
+    // Set by OnOpenDocument once DeleteContents ran for the read: a failed open then leaves a
+    // new document. A derived reader that keeps the contents on failure leaves it false.
+    bool m_bOpenDiscardedContents = false;
 };

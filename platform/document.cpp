@@ -1,0 +1,207 @@
+// CDocument: path, title, modified flag, views and the framework's file commands around Serialize.
+#include "platform/document.h"
+
+#include "platform/exceptions.h"
+#include "platform/file_dialog.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The title of a document that has no file yet.
+constexpr const char* kUntitled = "无标题";
+
+} // namespace
+
+bool IDocView::IsKindOf(const char* className) const
+{
+    return className && std::strcmp(GetViewClassName(), className) == 0;
+}
+
+CDocument::CDocument() : m_strTitle(kUntitled) {}
+
+CDocument::~CDocument() = default;
+
+void CDocument::AddView(IDocView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocument::RemoveView(IDocView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+IDocView* CDocument::GetView(const char* className) const
+{
+    for (IDocView* view : m_views) {
+        if (view->IsKindOf(className))
+            return view;
+    }
+    return nullptr;
+}
+
+void CDocument::UpdateAllViews(IDocView* sender, intptr_t hint, void* hintObject)
+{
+    // A view may add or remove views while it updates; walk a copy.
+    const std::vector<IDocView*> views = m_views;
+    for (IDocView* view : views) {
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+    }
+}
+
+void CDocument::SetTitle(const CString& title)
+{
+    m_strTitle = title;
+    for (IDocView* view : std::vector<IDocView*>(m_views))
+        view->OnTitleChanged();
+}
+
+void CDocument::SetPathName(const std::filesystem::path& path, bool addToRecentFiles)
+{
+    m_strPathName = path;
+    SetTitle(CString(path.filename().string()));
+    if (addToRecentFiles)
+        AddToRecentFiles(path);
+}
+
+bool CDocument::IsModified() { return m_bModified; }
+
+void CDocument::SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+void CDocument::DeleteContents() {}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    SetTitle(kUntitled);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::filesystem::path& path)
+{
+    m_bOpenDiscardedContents = false;
+    try {
+        CArchive ar(CArchive::load, path);
+        DeleteContents();
+        m_bOpenDiscardedContents = true;
+        SetModifiedFlag(true); // dirty while the contents are being read
+        Serialize(ar);
+        ar.Close();
+    } catch (...) {
+        ShowCurrentException();
+        if (m_bOpenDiscardedContents)
+            DeleteContents();
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const std::filesystem::path& path)
+{
+    try {
+        // The archive collects the bytes and writes them through a temporary file beside the
+        // target on Close; a failure before or during Close leaves the target as it was.
+        CArchive ar(CArchive::store, path);
+        try {
+            Serialize(ar);
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+        ar.Close();
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    CString name = m_strPathName.empty() ? m_strTitle : CString(m_strPathName.filename().string());
+    CString question;
+    question.Format("是否保存对 %s 的修改?", name);
+    switch (ShowMessage(question, MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::OpenDocumentFile(const std::filesystem::path& path)
+{
+    if (!SaveModified())
+        return false;
+    const bool wasModified = IsModified();
+    if (!OnOpenDocument(path)) {
+        // A document whose contents the failed read discarded becomes a new one; one whose
+        // contents were kept stays what it was, path, title and flag included.
+        if (m_bOpenDiscardedContents)
+            OnNewDocument();
+        else
+            SetModifiedFlag(wasModified);
+        return false;
+    }
+    SetPathName(path, true);
+    return true;
+}
+
+bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
+{
+    std::filesystem::path target = path;
+    if (target.empty()) {
+        CString initial;
+        if (!m_strPathName.empty()) {
+            initial = CString(m_strPathName.string());
+        } else {
+            initial = m_strTitle;
+            if (!m_strDefExt.IsEmpty() && initial.Find('.') < 0)
+                initial += "." + m_strDefExt;
+        }
+        CFileDialogRecord dlg(false, m_strFilter, m_strDefExt, initial);
+        std::optional<std::filesystem::path> chosen = ChooseFile(dlg);
+        if (!chosen)
+            return false;
+        target = *chosen;
+        if (target.extension().empty() && !m_strDefExt.IsEmpty())
+            target += "." + m_strDefExt.Str();
+    }
+    if (!OnSaveDocument(target))
+        return false;
+    if (replace)
+        SetPathName(target, true);
+    return true;
+}
+
+bool CDocument::DoFileSave() { return DoSave(m_strPathName, true); }
+
+void CDocument::SetRecentFileHandler(std::function<void(const std::filesystem::path&)> handler)
+{
+    m_recentFileHandler = std::move(handler);
+}
+
+void CDocument::SetFileFilter(const CString& filter, const CString& defaultExt)
+{
+    m_strFilter = filter;
+    m_strDefExt = defaultExt;
+}
+
+void CDocument::AddToRecentFiles(const std::filesystem::path& path)
+{
+    if (m_recentFileHandler && !path.empty())
+        m_recentFileHandler(path);
+}
