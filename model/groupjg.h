@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CArchive;
+
 enum : int32_t {
     GROUP_JG_DIAGONAL = 0, // "对角组合"
     GROUP_JG_T = 1, // "T型组合"
@@ -49,4 +51,17 @@ struct CGroupJgPart : CJgPart {
 
     // The sub-angle of slot 1 to 4, or null for an empty slot or an angle not found.
     CJgPart* SonJg(int slot) const;
+
+    // Model-file record (groupjg_record.cpp): the angle record, groupStyle, jgSpace and the four
+    // sub-angle handles; files before 2.60.0.0 follow them with the attached plates. The
+    // combined angle's own bolt references are dropped (their bolts keep their counts) before
+    // and after the angle record, so none is stored or kept. A record cut short or damaged
+    // throws CArchiveException and leaves the combined angle as it was.
+    void Serialize(CArchive& ar);
 };
+
+// The combined angle behind an angle, or null: the class flag alone does not allow the downcast,
+// the angle must also be the one the current tower's combined-angle list holds under its handle.
+const CGroupJgPart* AsGroupJg(const CJgPart& jg);
+// The last step of CJgPart::CopyProperty: a combined angle takes over the gap of a combined source.
+void CopyGroupJgSpace(CJgPart& dst, const CJgPart& src);

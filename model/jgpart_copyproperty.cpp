@@ -1,6 +1,8 @@
 // CJgPart::CopyProperty: an angle takes size, layer, end connections and design choices over from another.
 #include "model/jgpart.h"
 
+#include "model/groupjg.h"
+
 #include <cctype>
 
 namespace {
@@ -69,4 +71,5 @@ void CJgPart::CopyProperty(const CJgPart& src)
     nominalSize = src.nominalSize;
     cfgWord = src.cfgWord;
     isModified = 1;
+    CopyGroupJgSpace(*this, src); // combined angles: the gap
 }
