@@ -1,0 +1,166 @@
+// The pick dispatcher: completed picks (message 1035) and fences (message 1036) routed by the armed
+// pick-operation code to the step of its row.
+#include "app/cmdlock_dispatch.h"
+
+#include "app/vekview.h"
+#include "model/tower.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <map>
+
+void ApplyPickAfter(CVekView& view, const PickOperation& op, uint32_t flags);
+void ApplyPickArming(CVekView& view, const PickArming& arming);
+
+namespace {
+
+// Rows with a step of the view itself or none; the rows whose steps belong to other subsystems
+// are registered by them.
+std::map<int32_t, PickOperation> BuiltInRows()
+{
+    std::map<int32_t, PickOperation> rows;
+    PickOperation none; // code 29: armed by no command; one pick, no step
+    none.code = 29;
+    none.picks = 1;
+    none.after = PICK_AFTER_CLEAR;
+    rows[29] = none;
+    return rows;
+}
+
+std::map<int32_t, PickOperation>& Rows()
+{
+    static std::map<int32_t, PickOperation> rows = BuiltInRows();
+    return rows;
+}
+
+} // namespace
+
+void RegisterPickOperation(PickOperation op)
+{
+    int32_t code = op.code;
+    Rows()[code] = std::move(op);
+}
+
+void UnregisterPickOperation(int32_t code) { Rows().erase(code); }
+
+const PickOperation* FindPickOperation(int32_t code)
+{
+    auto it = Rows().find(code);
+    return it == Rows().end() ? nullptr : &it->second;
+}
+
+std::vector<int32_t> RegisteredPickCodes()
+{
+    std::vector<int32_t> codes;
+    for (const auto& [code, op] : Rows())
+        codes.push_back(code);
+    return codes;
+}
+
+int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
+{
+    int32_t n = 0;
+    if (m_bPartEditMode == 0) {
+        CTower* tower = CTower::GetCurTower();
+        if (m_nPickCount != static_cast<int32_t>(m_arrPickHandle.size()) || entityType == 100 || !tower) {
+            ClearPicks();
+            return 0;
+        }
+        // The earlier picks were made across user actions: they are found again by handle, and a
+        // part that went away meanwhile ends the collection like a pick of nothing.
+        std::vector<CPart*> parts;
+        for (uint32_t h : m_arrPickHandle) {
+            CPart* part = tower->FromHandle(h);
+            if (!part) {
+                ClearPicks();
+                return 0;
+            }
+            parts.push_back(part);
+        }
+        CPart* part = tower->FromHandle(static_cast<uint32_t>(id));
+        if (!part) {
+            ClearPicks();
+            return 0;
+        }
+        parts.push_back(part);
+        m_arrPickPart = std::move(parts);
+        m_arrPickHandle.push_back(part->handle);
+        n = ++m_nPickCount;
+    } else if (m_bPartEditMode == 1) {
+        fAtom* atom = m_bBound ? m_pPick->GetLastPicked() : nullptr;
+        if (!atom)
+            return 0;
+        m_arrPickAtom.push_back(atom);
+        n = ++m_nPickCount;
+    } else {
+        return 0;
+    }
+
+    const PickOperation* op = FindPickOperation(m_nPickOperCode);
+    if (!op || op->fenceStep)
+        return 0; // no row: the pick stays in the list
+    // The row is copied: its step may register or remove rows.
+    const PickOperation row = *op;
+    if (row.progress) {
+        PickProgress progress = row.progress(*this, n);
+        if (progress == PickProgress::wait || progress == PickProgress::handled)
+            return 0;
+    } else if (n < row.picks) {
+        return 0;
+    }
+
+    if (m_bPartEditMode == 0 && !row.kinds.empty()) {
+        bool fits = m_arrPickPart.size() >= row.kinds.size();
+        for (size_t i = 0; fits && i < row.kinds.size(); ++i)
+            fits = row.kinds[i] < 0 || m_arrPickPart[i]->partType == row.kinds[i];
+        if (!fits) {
+            if (!row.kindMessage.IsEmpty())
+                ShowMessage(row.kindMessage);
+            ApplyPickAfter(*this, row, row.after);
+            return 0;
+        }
+    }
+
+    uint32_t after = row.after;
+    if (row.step) {
+        int result = 0;
+        // A step that throws is reported like a failed one: nothing escapes into the event loop.
+        RunShowingErrors([&] { result = row.step(*this); });
+        if (result) {
+            if (!row.successMessage.IsEmpty())
+                ShowMessage(row.successMessage);
+        } else {
+            if (!row.failureMessage.IsEmpty())
+                ShowMessage(row.failureMessage);
+            after |= row.afterOnFailure;
+        }
+    }
+    ApplyPickAfter(*this, row, after);
+    if (row.afterArming)
+        ApplyPickArming(*this, *row.afterArming);
+    return 0;
+}
+
+int CVekView::OnPickFence(uintptr_t count)
+{
+    std::vector<int32_t> ids;
+    if (count > 0 && m_bBound) {
+        // The count comes with a posted message: the fence may have caught fewer by now, and an
+        // absurd count must not become an allocation.
+        int32_t caught = m_pPick->GetFenceIds(nullptr, 0);
+        size_t n = std::min<size_t>(count, caught > 0 ? static_cast<size_t>(caught) : 0);
+        ids.assign(n, 0);
+        if (n > 0) {
+            int32_t got = m_pPick->GetFenceIds(ids.data(), static_cast<int32_t>(n));
+            if (got >= 0 && static_cast<size_t>(got) < n)
+                ids.resize(static_cast<size_t>(got));
+        }
+    }
+    const PickOperation* op = FindPickOperation(m_nPickOperCode);
+    if (!op || !op->fenceStep)
+        return 0;
+    const PickOperation row = *op;
+    RunShowingErrors([&] { row.fenceStep(*this, ids); });
+    ApplyPickAfter(*this, row, row.afterFence);
+    return 0;
+}

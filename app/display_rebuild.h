@@ -1,0 +1,46 @@
+// What the display shows of the model: the visibility tests, the line fill and the solid-draw callback.
+#pragma once
+
+#include <cstdint>
+
+struct CPart;
+struct CNode;
+struct CJgPart;
+struct CRodPart;
+struct CPlankPart;
+struct CHuoQuJgPart;
+
+// The show flag of a part (the display skips parts whose flag is 0; the hide command clears it,
+// every fill that draws the part sets it). It is the base record's second reserved word, 1 for a
+// new part.
+inline int32_t& PartShowFlag(CPart& part);
+
+// Visibility tests of both fills.
+// Passed when all parts are shown or the owner mask holds the current user's bit.
+bool PassesPermissionTest(const CPart& part);
+// Leg parts (layer beginning with 'L'): the active leg of the part's quadrant must be in its leg
+// word; every other part: the active module's body number.
+bool PassesLegTest(CPart& part);
+
+// Quadrant 1 to 4 of a point from x and y, exact comparisons: 1 (x >= 0, y >= 0), 2 (x <= 0,
+// y >= 0), 3 (x >= 0, y <= 0), 4 otherwise.
+int PointQuadrant(double x, double y);
+// Quadrant character of a rod from its end nodes, '1' when undecided (a 1e-9 band around 0);
+// '0' for a rod without both end nodes.
+char RodQuadrantChar(const CRodPart& rod);
+
+// The solid makers of plates and bent angles, installed by their owner (solids). Each builds the
+// part's cached body when it has none or is marked modified and may throw the texts of the model.
+// Without one the display shows no body of that kind (bolts and attached parts are still drawn).
+extern void (*g_pfnCreatePlankSolid)(CPlankPart* plank);
+extern void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu);
+
+// The solid-draw callback registered with the display server: draws the view sets of the current
+// view's tower (CVekView::GetCurrent()). Never lets an exception out into the server.
+void SolidDrawCallback();
+// The part editor's callback: draws the part under edit. Never throws into the server.
+void EditorSolidDrawCallback();
+
+// ---- inline ---------------------------------------------------------------------------------
+#include "model/part.h"
+inline int32_t& PartShowFlag(CPart& part) { return part.reserved2; }

@@ -1,0 +1,344 @@
+// The solid-draw callbacks: the bodies of the visible angles, bent angles, plates, bolts, joints, foot
+// plates and short angles of the current view, handed to the display server one at a time.
+#include "app/display_rebuild.h"
+
+#include "app/vekview.h"
+#include "model/syspara.h"
+#include "model/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+#include "solids/jg_solid_maker.h"
+#include "solids/ls_solid.h"
+
+namespace {
+
+// One run of the callback: the server's entity interface, the tower, and the part being drawn for
+// the error message.
+struct SolidDrawRun {
+    IDrawEntities* entities;
+    CTower* tower;
+    CPart* current = nullptr;
+
+    void DrawBody(fBody* body)
+    {
+        if (body)
+            entities->DrawBody(body);
+    }
+    void DrawLsRef(CLsRef& ref);
+    void DrawPartLs(CPart& part);
+    void DrawPlank(CPlankPart& plank, int depth = 0);
+    void DrawPlainJg(CJgPart& jg);
+    void DrawJg(CRodPart& rod);
+    void DrawNodeParts(CNode& node);
+    void DrawViewPart(CPart& part);
+};
+
+// Attached plates nest; a plate that names itself through a cycle stops here.
+constexpr int kMaxPlankDepth = 64;
+
+// The sub-angles of a combined angle: four for the cross kind, else the first two.
+int SonCount(const CGroupJgPart& group) { return group.groupStyle == GROUP_JG_CROSS ? 4 : 2; }
+
+void SolidDrawRun::DrawLsRef(CLsRef& ref)
+{
+    CLsPart* ls = ref.GetLsPtr();
+    if (!ls)
+        return;
+    if (ls->gasket.gasketType == 1 && ls->gasket.padHandle >= kFirstHandle && sys.dispSolidPlank) {
+        if (CPlankPart* pad = tower->Plank.FromHandle(ls->gasket.padHandle)) {
+            if (g_pfnCreatePlankSolid)
+                g_pfnCreatePlankSolid(pad);
+            DrawBody(pad->body);
+        }
+    }
+    if (!ls->body || ls->solidDirty)
+        CreateLsSolid(ls);
+    DrawBody(ls->body);
+}
+
+void SolidDrawRun::DrawPartLs(CPart& part)
+{
+    if (!sys.dispSolidLs)
+        return;
+    auto drawList = [this](CLsRefList* list) {
+        if (!list)
+            return;
+        for (CLsRef& ref : *list)
+            DrawLsRef(ref);
+    };
+    switch (part.partType) {
+    case PART_TYPE_PLATE:
+        drawList(static_cast<CPlankPart&>(part).lsRefList);
+        break;
+    case PART_TYPE_ROD: {
+        CRodPart& rod = static_cast<CRodPart&>(part);
+        if (rod.classFlags & JG_CLASS_GROUP) {
+            CGroupJgPart& group = static_cast<CGroupJgPart&>(rod);
+            for (int slot = 1; slot <= 4; ++slot)
+                if (CJgPart* son = group.SonJg(slot))
+                    drawList(son->lsRefList);
+        } else if (rod.classFlags & JG_CLASS_BENT) {
+            for (CJgPart* seg : static_cast<CHuoQuJgPart&>(rod).segList)
+                if (seg)
+                    drawList(seg->lsRefList);
+        } else {
+            drawList(static_cast<CJgPart&>(rod).lsRefList);
+        }
+        break;
+    }
+    default:
+        // Joints have no bolts of their own; foot plates carry none in this model yet.
+        break;
+    }
+}
+
+void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
+{
+    if (depth > kMaxPlankDepth || !PassesPermissionTest(plank))
+        return;
+    DrawPartLs(plank);
+    if (plank.vertexList.GetNodeNum() < 2)
+        return;
+    if (g_pfnCreatePlankSolid) {
+        g_pfnCreatePlankSolid(&plank);
+        DrawBody(plank.body);
+    }
+    if (plank.attachPlankList)
+        for (uint32_t h : *plank.attachPlankList)
+            if (CPlankPart* attached = tower->Plank.FromHandle(h))
+                DrawPlank(*attached, depth + 1);
+}
+
+void SolidDrawRun::DrawPlainJg(CJgPart& jg)
+{
+    if (!jg.body || jg.isModified) {
+        CJgSolidMaker maker;
+        maker.CreateJgSolid(&jg);
+    }
+    if (jg.attachPlankList)
+        for (uint32_t h : *jg.attachPlankList)
+            if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                DrawPlank(*plank);
+    DrawBody(jg.body);
+    DrawPartLs(jg);
+}
+
+void SolidDrawRun::DrawJg(CRodPart& rod)
+{
+    if (!PassesPermissionTest(rod))
+        return;
+    if (rod.classFlags & JG_CLASS_BENT) {
+        CHuoQuJgPart& huoqu = static_cast<CHuoQuJgPart&>(rod);
+        if (g_pfnCreateHuoQuJgSolid) {
+            g_pfnCreateHuoQuJgSolid(&huoqu);
+            DrawBody(huoqu.body);
+        }
+        for (CJgPart* seg : huoqu.segList) {
+            if (!seg)
+                continue;
+            DrawPartLs(*seg);
+            if (seg->attachPlankList)
+                for (uint32_t h : *seg->attachPlankList)
+                    if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                        DrawPlank(*plank);
+        }
+        return;
+    }
+    if (rod.classFlags & JG_CLASS_GROUP) {
+        CGroupJgPart& group = static_cast<CGroupJgPart&>(rod);
+        if (group.attachPlankList)
+            for (uint32_t h : *group.attachPlankList) {
+                CPlankPart* plank = tower->Plank.FromHandle(h);
+                if (!plank || plank->vertexList.GetNodeNum() < 2)
+                    continue;
+                if (g_pfnCreatePlankSolid) {
+                    g_pfnCreatePlankSolid(plank);
+                    DrawBody(plank->body);
+                }
+                DrawPartLs(*plank);
+            }
+        for (int slot = 1; slot <= SonCount(group); ++slot)
+            if (CJgPart* son = group.SonJg(slot))
+                DrawPlainJg(*son);
+        return;
+    }
+    DrawPlainJg(static_cast<CJgPart&>(rod));
+}
+
+void SolidDrawRun::DrawNodeParts(CNode& node)
+{
+    if (!PassesPermissionTest(node))
+        return;
+    uint32_t legWord = tower->GetActiveLegWord(0);
+    for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+        if (!(rec->cfgWord & legWord))
+            continue;
+        for (uint32_t h : rec->plankHandle)
+            if (h >= kFirstHandle)
+                if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                    DrawPlank(*plank);
+        if (rec->jointHandle >= kFirstHandle)
+            if (CJoint* joint = tower->Joint.FromHandle(rec->jointHandle)) {
+                for (CRodPart* rod = joint->GetFirstJg(); rod; rod = joint->GetNextJg())
+                    DrawJg(*rod);
+                for (CPlankPart* plank = joint->GetFirstPlank(); plank; plank = joint->GetNextPlank())
+                    DrawPlank(*plank);
+            }
+        // Foot plates hold no plates in this model yet: nothing to draw for them.
+    }
+    for (CRodPart* rod = node.GetFirstShortJg(); rod; rod = node.GetNextShortJg())
+        DrawJg(*rod);
+}
+
+void SolidDrawRun::DrawViewPart(CPart& part)
+{
+    if (part.partType != PART_TYPE_ROD)
+        return;
+    CRodPart& rod = static_cast<CRodPart&>(part);
+    if (!sys.showHiddenJg && (rod.isVirtual || rod.classFlags == JG_CLASS_HIDDEN)) {
+        DrawPartLs(rod);
+        return;
+    }
+    if (rod.classFlags == JG_CLASS_SEGMENT) {
+        // A bent angle is drawn once: from its first segment.
+        for (CHuoQuJgPart& huoqu : tower->HuoQuJg) {
+            CJgPart** first = huoqu.segList.GetByIndex(0);
+            if (first && *first == &rod) {
+                DrawJg(huoqu);
+                break;
+            }
+        }
+        return;
+    }
+    DrawJg(rod);
+}
+
+} // namespace
+
+void SolidDrawCallback()
+{
+    CVekView* view = CVekView::GetCurrent();
+    CTower* tower = CTower::GetCurTower();
+    if (!view || !view->Entities() || !tower)
+        return;
+    view->Setup()->SetDisplayUcs(&view->m_serverUcs);
+    SolidDrawRun run { view->Entities(), tower };
+    try {
+        if (tower->DispPartSet.GetNodeNum() > 0)
+            for (CPart* p : tower->DispPartSet) {
+                if (!p || !PassesPermissionTest(*p) || !sys.dispSolidJg || PartShowFlag(*p) == 0
+                    || !PassesLegTest(*p))
+                    continue;
+                PartShowFlag(*p) = 1;
+                run.current = p;
+                run.DrawViewPart(*p);
+            }
+        if (tower->DispNodeSet.GetNodeNum() > 0)
+            for (CNode* n : tower->DispNodeSet) {
+                if (!n || !PassesPermissionTest(*n) || PartShowFlag(*n) == 0 || !PassesLegTest(*n))
+                    continue;
+                PartShowFlag(*n) = 1;
+                run.current = n;
+                run.DrawNodeParts(*n);
+            }
+    } catch (...) {
+        CString text = CurrentExceptionText();
+        uint32_t h = run.current ? run.current->handle : 0;
+        bool isNode = run.current && run.current->partType == PART_TYPE_NODE;
+        CString message;
+        message.Format(isNode ? "%s出错节点句柄为0X%X" : "%s出错角钢句柄为0X%X", text.GetString(), h);
+        ShowMessage(message);
+    }
+}
+
+void EditorSolidDrawCallback()
+{
+    CVekView* view = CVekView::GetCurrent();
+    CTower* tower = CTower::GetCurTower();
+    if (!view || !view->Entities() || !tower || !tower->m_pEditPart)
+        return;
+    SolidDrawRun run { view->Entities(), tower };
+    CPart* e = tower->m_pEditPart;
+    try {
+        if (e->partType == PART_TYPE_ROD) {
+            CRodPart& rod = static_cast<CRodPart&>(*e);
+            auto buildWithHoles = [&](CRodPart& r, auto&& build) {
+                int32_t saved = r.showHoles;
+                r.showHoles = 1;
+                try {
+                    build();
+                } catch (...) {
+                    r.showHoles = saved;
+                    throw;
+                }
+                r.showHoles = saved;
+            };
+            auto drawPads = [&](CJgPart& jg) {
+                if (!jg.lsRefList)
+                    return;
+                for (CLsRef& ref : *jg.lsRefList) {
+                    CLsPart* ls = ref.GetLsPtr();
+                    if (!ls || ls->gasket.gasketType != 1 || ls->gasket.padHandle < kFirstHandle)
+                        continue;
+                    if (CPlankPart* pad = tower->Plank.FromHandle(ls->gasket.padHandle))
+                        if (g_pfnCreatePlankSolid) {
+                            g_pfnCreatePlankSolid(pad);
+                            run.DrawBody(pad->body);
+                        }
+                }
+            };
+            if (rod.classFlags & JG_CLASS_BENT) {
+                CHuoQuJgPart& huoqu = static_cast<CHuoQuJgPart&>(rod);
+                buildWithHoles(huoqu, [&] {
+                    huoqu.isModified = 1;
+                    tower->SetModified();
+                    if (g_pfnCreateHuoQuJgSolid) {
+                        g_pfnCreateHuoQuJgSolid(&huoqu);
+                        run.DrawBody(huoqu.body);
+                    }
+                });
+            } else if (rod.classFlags & JG_CLASS_GROUP) {
+                CGroupJgPart& group = static_cast<CGroupJgPart&>(rod);
+                for (int slot = 1; slot <= 4; ++slot) {
+                    CJgPart* son = group.SonJg(slot);
+                    if (!son)
+                        continue;
+                    buildWithHoles(*son, [&] {
+                        son->SetModified();
+                        CJgSolidMaker maker;
+                        maker.CreateJgSolid(son);
+                        run.DrawBody(son->body);
+                    });
+                    drawPads(*son);
+                }
+                if (group.attachPlankList)
+                    for (uint32_t h : *group.attachPlankList) {
+                        CPlankPart* plank = tower->Plank.FromHandle(h);
+                        if (plank && plank->vertexList.GetNodeNum() > 1 && g_pfnCreatePlankSolid) {
+                            g_pfnCreatePlankSolid(plank);
+                            run.DrawBody(plank->body);
+                        }
+                    }
+            } else {
+                CJgPart& jg = static_cast<CJgPart&>(rod);
+                buildWithHoles(jg, [&] {
+                    jg.SetModified();
+                    CJgSolidMaker maker;
+                    maker.CreateJgSolid(&jg);
+                });
+                view->Setup()->SetDisplayUcs(&tower->m_partEditorAcs);
+                run.DrawBody(jg.body);
+                drawPads(jg);
+            }
+        } else if (e->partType == PART_TYPE_PLATE) {
+            CPlankPart& plank = static_cast<CPlankPart&>(*e);
+            if (plank.vertexList.GetNodeNum() > 2 && g_pfnCreatePlankSolid) {
+                g_pfnCreatePlankSolid(&plank);
+                view->Setup()->SetDisplayUcs(&tower->m_partEditorAcs);
+                run.DrawBody(plank.body);
+            }
+        }
+    } catch (...) {
+        ShowMessage(CurrentExceptionText());
+    }
+}

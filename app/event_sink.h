@@ -1,0 +1,77 @@
+// CSolidEventSink: the view's receiver of the display server's IDrawEvents (picked combined angles, bitmap export).
+#pragma once
+
+#include "display/drawsolid.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <cstdint>
+
+class CVekView;
+
+// The choice of a sub-angle of a picked combined angle: the dialogs "对角组合角钢"
+// (CDiagGroupJgDlg, sub-angles 1 and 2), "T型组合角钢" (CTGroupJgDlg, 1 and 2) and
+// "十字交叉组合角钢" (CCrossGroupJgDlg, 1 to 4). On OK m_iSonJg holds the choice; 0 keeps the
+// combined angle itself.
+class CGroupJgChoiceRecord : public CDialogRecord {
+public:
+    static constexpr const char* kDiagDialog = "CDiagGroupJgDlg";
+    static constexpr const char* kTDialog = "CTGroupJgDlg";
+    static constexpr const char* kCrossDialog = "CCrossGroupJgDlg";
+
+    CGroupJgChoiceRecord(const char* dialogName, int32_t sonCount, uint32_t groupHandle)
+        : CDialogRecord(dialogName)
+        , m_nSonCount(sonCount)
+        , m_hGroupJg(groupHandle)
+    {
+    }
+
+    int32_t m_nSonCount; // 2 or 4: the sub-angles offered
+    uint32_t m_hGroupJg; // the combined angle picked
+    int32_t m_iSonJg = 0; // the choice: 1 to m_nSonCount, 0 none
+};
+
+// The picture size dialog "定义图片大小" of the bitmap export.
+class CBmpSizeRecord : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CBmpSizeDlg";
+    CBmpSizeRecord(int32_t width, int32_t height)
+        : CDialogRecord(kDialogName)
+        , m_nWidth(width)
+        , m_nHeight(height)
+    {
+    }
+    int32_t m_nWidth;
+    int32_t m_nHeight;
+};
+
+// Lives inside the view and dies with it: its reference count counts nothing. Connected to the
+// server's connection point when the view binds the server, disconnected first when it is
+// destroyed. The events arrive synchronously on the user-interface thread from inside the server's
+// input handling.
+class CSolidEventSink final : public IDrawEvents {
+public:
+    explicit CSolidEventSink(CVekView* view)
+        : m_pView(view)
+    {
+    }
+
+    HRESULT QueryInterface(const IID& iid, void** out) override;
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 0; }
+    HRESULT GetTypeInfoCount(uint32_t*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(uint32_t, void**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(const char* const*, uint32_t, DISPID*) override { return E_NOTIMPL; }
+    // DISPID 0 ResolvePickedId (one VT_I4) -> VT_I4; DISPID 1 OnExportWindow (left, top, right,
+    // bottom). No arguments, too few arguments or another member: S_FALSE. Never throws.
+    HRESULT Invoke(DISPID member, const DISPPARAMS* params, VARIANT* result) override;
+
+    // The handle to report for a picked identifier: a plain angle or an unknown identifier is
+    // returned unchanged; a combined angle becomes the sub-angle the user chooses.
+    int32_t ResolvePickedId(int32_t id);
+    // Asks for the file and the picture size, then writes the window's bitmap.
+    void OnExportWindow(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+private:
+    CVekView* m_pView;
+};

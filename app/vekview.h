@@ -1,0 +1,233 @@
+// CVekView: the main three-dimensional view, host of the solid display server, command lock and pick dispatcher.
+#pragma once
+
+#include "app/cmdlock.h"
+#include "app/event_sink.h"
+#include "display/drawsolid.h"
+#include "geometry/entities/ucs.h"
+#include "platform/document.h"
+#include "platform/text.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class CViewHostWindow;
+class CViewEntityAdapter;
+class IViewEntitySink;
+template <class T>
+class CHandleList;
+struct CNode;
+struct CPart;
+
+// Pick-operation code of "no armed operation".
+inline constexpr int32_t kPickOperNone = 100;
+
+// Kinds of the view (view kind member): 1 front, 2 back, 3 left, 4 right; others show the whole
+// tower in perspective (0 perspective, 5 any other face).
+enum : int32_t {
+    VIEW_KIND_PERSPECTIVE = 0,
+    VIEW_KIND_FRONT = 1,
+    VIEW_KIND_BACK = 2,
+    VIEW_KIND_LEFT = 3,
+    VIEW_KIND_RIGHT = 4,
+    VIEW_KIND_ANY_FACE = 5,
+};
+
+// The one view of the program. It draws nothing itself: it binds the display server (ProgID
+// "DrawSolid") when it is constructed, hands the server a host window, paints the frames the server
+// presents and forwards mouse and key input to IDrawOperate. Picks come back as the messages 1035
+// and 1036 (posted to this widget's event queue) and through the event sink.
+//
+// Life: construct (binds the server; IsDisplayBound() tells whether that worked, and when it did
+// not the program cannot go on), then OnInitialUpdate() once the document exists (it frees the
+// command lock, reads the "Settings" profile values and registers the callbacks); every later
+// document update reaches OnUpdate through the document's view list.
+class CVekView : public QWidget, public IDocView {
+    Q_OBJECT
+
+public:
+    // doc may be null (then nothing is marked modified); the view registers itself with it.
+    explicit CVekView(CDocument* doc, QWidget* parent = nullptr);
+    ~CVekView() override;
+    CVekView(const CVekView&) = delete;
+    CVekView& operator=(const CVekView&) = delete;
+
+    // The running view; null when none exists. Step functions of other subsystems reach the view
+    // and its display interfaces through it.
+    static CVekView* GetCurrent();
+
+    // ---- IDocView ------------------------------------------------------------------------------
+    const char* GetViewClassName() const override { return "CVekView"; }
+    void OnUpdate(IDocView* sender, intptr_t hint, void* hintObject) override;
+
+    // ---- creation and updates (vekview.cpp) ----------------------------------------------------
+    // False when the display server could not be bound ("未找到Plexa组件,程序无法继续进行" or
+    // "未找到Plexa.dll,程序无法继续进行" was shown); the frame then fails to create.
+    bool IsDisplayBound() const { return m_bBound; }
+    // The first update: signals the command event, reads the profile, loads the libraries, registers
+    // the delete and solid-draw callbacks and initialises the display.
+    void OnInitialUpdate();
+    CDocument* GetDocument() const { return m_pDoc; }
+    // Marks the document (when there is one) modified.
+    void SetDocModified();
+
+    // The four interfaces of the display server; null when not bound.
+    IDrawEntities* Entities() const { return m_pEntities; }
+    IDrawSetup* Setup() const { return m_pSetup; }
+    IDrawPick* Pick() const { return m_pPick; }
+    IDrawOperate* Operate() const { return m_pOperate; }
+    // The host window handed to the server.
+    IHostWindow* HostWindow() const;
+    // The last frame the server presented (null image before the first).
+    const QImage& LastFrame() const { return m_frame; }
+
+    // ---- paint (vekview.cpp) -------------------------------------------------------------------
+    // The paint handler's work without the painting: display mode, solid rebuild when pending,
+    // IDrawEntities::Render.
+    void OnDraw();
+
+    // ---- command lock and pick dispatcher (cmdlock_view.cpp, pick_dispatch.cpp) ----------------
+    // Takes the command lock: 1 when taken; 0 when another command holds it (the message is shown
+    // when showMessage is non-zero) or the lock is not yet available.
+    int BeginFuncCommand(int showMessage = 1);
+    // Releases the lock when held and in every case signals the command event.
+    void EndFuncCommand();
+    bool IsCommandRunning() const { return m_cmdLock.IsLocked(); }
+    // Pick filter -1, operation type 1000, no armed operation, prompt window closed. Pick counter
+    // and pick lists are left as they are.
+    void ResetPickMode();
+    // Arms a pick operation registered in the pick-operation table (pick_dispatch.h): server mode,
+    // filter, code, counter 0, lists emptied, prompt. False for a code without a row.
+    bool ArmPickOperation(int32_t code);
+    // The dispatcher of message 1035 (id, entity type code) and of message 1036 (count).
+    int OnPickFinish(uintptr_t id, intptr_t entityType);
+    int OnPickFence(uintptr_t count);
+
+    // ---- display rebuild (display_rebuild.cpp) -------------------------------------------------
+    // Line fill from the node and part sets (null: the whole tower) in the view coordinate system
+    // (null: the standard front frame over the tower's system). Returns 1.
+    int SetViewUcs(CHandleList<CNode*>* nodeSet, CHandleList<CPart*>* partSet, const UCS_STRU* ucs);
+    // Rebuilds what is shown: solids, or the lines of the view sets, then renders.
+    void RefreshDisplay();
+    // Command 32800 "实体模式": toggles solid display.
+    void OnSolidView();
+    // Switches between the model and the part editor's display.
+    void SetPartEditMode(int on);
+
+    // ---- state ---------------------------------------------------------------------------------
+    // Where the destructor writes the settings record: "vek.cfg" in the program folder (empty:
+    // not written).
+    std::filesystem::path m_cfgPath;
+    int32_t m_nViewKind = VIEW_KIND_FRONT;
+    int32_t m_bPartEditMode = 0;
+    int32_t m_bLoadConfigFile = 0;
+    CString m_sAcadPath;
+    int32_t m_bSolidDisplay = 0;
+    int32_t m_bRebuildPending = 1;
+    int32_t m_bMouseCaptured = 0;
+    int32_t m_nClientHeight = 0;
+    int32_t m_nClientWidth = 0;
+
+    // Pick state: the armed code (100 none), the picks counted and the picked parts (model mode) or
+    // display entities (part-editor mode), in pick order. Picked parts are kept only while one
+    // operation collects them; the earlier picks are resolved again by handle whenever a pick
+    // arrives, so a part deleted between two clicks never reaches a step.
+    int32_t m_nPickOperCode = kPickOperNone;
+    int32_t m_nPickCount = 0;
+    std::vector<CPart*> m_arrPickPart;
+    std::vector<uint32_t> m_arrPickHandle; // the handles behind m_arrPickPart, in the same order
+    std::vector<fAtom*> m_arrPickAtom;
+
+    // The view coordinate system (in which the view shows the tower) and the server coordinate
+    // system (handed to IDrawSetup::SetDisplayUcs).
+    UCS_STRU m_viewUcs;
+    UCS_STRU m_serverUcs;
+
+signals:
+    // The cursor position text for pane 1 of the status bar ("X=%.2f,Y=%.2f,Z=%.2f").
+    void cursorTextChanged(const QString& text);
+    // A command chosen in the view's context menu.
+    void contextCommand(int id);
+
+protected:
+    // Qt events (vekview_input.cpp).
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+public:
+    // The message handlers behind the Qt events, callable directly (window coordinates in client
+    // pixels, y from the top).
+    void OnKeyDown(int virtualKey);
+    void OnLButtonDown(int x, int y, bool shift);
+    void OnLButtonUp(int x, int y);
+    void OnLButtonDblClk(int x, int y);
+    void OnRButtonUp(int x, int y);
+    void OnMouseMove(int x, int y, int keyFlags);
+    void OnMouseWheel(int delta);
+    void OnSize(int width, int height);
+    // The context menu decision: true when a menu would be shown; otherwise the running operation
+    // was ended. menuPoint is in client pixels.
+    bool OnContextMenu(int x, int y);
+    // Empties the pick list (and its handles) and sets the counter to 0.
+    void ClearPicks();
+    // The items of the context menu that would be shown now, in order: the part editor's menu
+    // ("构件编辑") or the model's ("整塔环境"), with the items removed and greyed as the state asks.
+    struct ContextMenuItem {
+        int id;
+        CString text;
+        bool enabled;
+    };
+    std::vector<ContextMenuItem> BuildContextMenu() const;
+    // Shows the menu at a screen point; a chosen item is emitted as contextCommand.
+    void ShowContextMenu(const QPoint& globalPos);
+    // Handles a posted display notice (1035, 1036 or the repaint notice).
+    void OnHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    // The frame the server presents (host window).
+    void OnPresentFrame(const uint8_t* rgba, int width, int height);
+
+private:
+    friend class CViewHostWindow;
+    friend class CSolidEventSink;
+
+    int OnCreate();
+    void ReleaseDisplay();
+    void ReadProfileSettings();
+    void UpdateRotateStep();
+
+    CDocument* m_pDoc = nullptr;
+    bool m_bBound = false;
+    IViewEntitySink* m_pPreviousEntitySink = nullptr;
+    bool m_bFirstSizePending = false;
+    bool m_bInPaint = false;
+    CCommandLock m_cmdLock;
+    CSolidEventSink m_eventSink;
+    uint32_t m_dwEventCookie = 0;
+    std::unique_ptr<CViewHostWindow> m_host;
+    std::unique_ptr<CViewEntityAdapter> m_entityAdapter;
+    IClassFactory* m_pFactory = nullptr;
+    IDrawEntities* m_pEntities = nullptr;
+    IDrawSetup* m_pSetup = nullptr;
+    IDrawPick* m_pPick = nullptr;
+    IDrawOperate* m_pOperate = nullptr;
+    QImage m_frame;
+
+public:
+    // Connection of the event sink (event_sink.cpp).
+    void AdviseSolidEvents();
+    void UnadviseSolidEvents();
+    uint32_t EventCookie() const { return m_dwEventCookie; }
+    CSolidEventSink& EventSink() { return m_eventSink; }
+};

@@ -1,0 +1,55 @@
+// The main view's hooks into subsystems built elsewhere, with their defaults.
+#include "app/vekview_hooks.h"
+
+#include "app/vekview.h"
+#include "model/tower.h"
+
+ViewSetBuilder g_pfnViewSetBuilder = nullptr;
+void (*g_pfnClearUndoHistory)() = nullptr;
+DeleteEntityCallback g_pfnDeleteEntityCallback = nullptr;
+void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
+
+namespace {
+bool g_bShowAllParts = false;
+} // namespace
+
+bool GetShowAllParts() { return g_bShowAllParts; }
+void SetShowAllParts(bool on) { g_bShowAllParts = on; }
+
+CViewProfileSettings& ViewProfileSettings()
+{
+    static CViewProfileSettings settings;
+    return settings;
+}
+
+double RotateStepOfHeight(double heightMm)
+{
+    double h = heightMm < 0 ? 0 : heightMm;
+    double step = h * 0.001;
+    return step <= 5 ? 5 : step;
+}
+
+void DefaultViewSetBuilder(CVekView& view, int32_t)
+{
+    CTower* tower = CTower::GetCurTower();
+    if (!tower) {
+        view.SetViewUcs(nullptr, nullptr, nullptr);
+        return;
+    }
+    // Every node and every angle that has a line: the whole tower.
+    tower->DispNodeSet.Empty();
+    tower->DispPartSet.Empty();
+    for (CNode& node : tower->Node)
+        tower->DispNodeSet.Append(&node);
+    for (CJgPart& jg : tower->Jg)
+        tower->DispPartSet.Append(static_cast<CPart*>(&jg));
+    view.SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, nullptr);
+}
+
+void BuildViewSets(CVekView& view, int32_t viewKind)
+{
+    if (g_pfnViewSetBuilder)
+        g_pfnViewSetBuilder(view, viewKind);
+    else
+        DefaultViewSetBuilder(view, viewKind);
+}

@@ -1,0 +1,54 @@
+// The points where the main view meets subsystems built elsewhere: view-set builders, undo, the delete
+// callback, the show-all switch and the "Settings" profile values the view reads.
+#pragma once
+
+#include "display/drawsolid.h"
+#include "platform/text.h"
+
+#include <cstdint>
+
+class CVekView;
+
+// Rebuilds the tower's view part and node sets for a view kind and fills the display (it ends with
+// CVekView::SetViewUcs). The view sets' owner installs its builder here; without one the view
+// shows every node and every angle of the tower (DefaultViewSetBuilder).
+using ViewSetBuilder = void (*)(CVekView& view, int32_t viewKind);
+extern ViewSetBuilder g_pfnViewSetBuilder;
+void DefaultViewSetBuilder(CVekView& view, int32_t viewKind);
+// Runs the installed builder, or the default one.
+void BuildViewSets(CVekView& view, int32_t viewKind);
+
+// Empties the undo history (record ring 100 entries, handle ring 400); called by every update of
+// the view. Null: nothing to clear.
+extern void (*g_pfnClearUndoHistory)();
+
+// The delete callback registered with the display server at the first update: asked before the
+// Del key deletes a selected entity, non-zero approves (and carries out) the deletion. Null: the
+// server's own default.
+extern DeleteEntityCallback g_pfnDeleteEntityCallback;
+
+// Redraws the part under edit in the part editor (its lines or solid). Null: nothing to redraw.
+extern void (*g_pfnRedrawEditPart)(CVekView& view);
+
+// The frame's "show all parts" switch (command 32995): parts of other users are shown too.
+bool GetShowAllParts();
+void SetShowAllParts(bool on);
+
+// The values of the profile section "Settings" that the view's first update reads.
+struct CViewProfileSettings {
+    CString userName; // "USER_NAME"
+    CString shortUserName; // "SHORTUSER_NAME"
+    CString zhunJuFile; // "ZhunJuFile" (not loaded here)
+    CString jgGuiGeFile; // "JgGuiGeFile": angle size library, loaded when set
+    CString lsGuiGeFile; // "LsGuiGeFile": bolt size library, loaded when set
+    CString workDirectory; // "WorkDirectory"
+    CString jgNcDrvFile; // "JgNcDrvFile"
+    CString plankNcDrvFile; // "PlankNcDrvFile"
+    int32_t loadConfigFile = 0; // "LoadConfigFile"
+    CString configFilePath; // "ConfigFilePath"
+};
+CViewProfileSettings& ViewProfileSettings();
+
+// The rotation divisor step of a tower height in millimetres: the height in metres, at least 5.
+// 62300 gives 62.3; 3000, 0 and negative heights give 5.
+double RotateStepOfHeight(double heightMm);

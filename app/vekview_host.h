@@ -1,0 +1,68 @@
+// The view's side of the display server: the host window the server draws into and posts to, and the
+// adapter through which model code adds view items to the display.
+#pragma once
+
+#include "display/drawsolid.h"
+#include "model/view_items.h"
+
+#include <QEvent>
+
+#include <cstdint>
+
+class CVekView;
+
+// A notice the server posted to the view (1035, 1036, the repaint notice), queued as a Qt event so
+// that it is handled after the current input handler returns.
+class CDisplayNoticeEvent : public QEvent {
+public:
+    static QEvent::Type EventType();
+    CDisplayNoticeEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(EventType())
+        , message(message)
+        , wParam(wParam)
+        , lParam(lParam)
+    {
+    }
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// The window handle the view hands to IDrawSetup::Init.
+class CViewHostWindow final : public IHostWindow {
+public:
+    explicit CViewHostWindow(CVekView* view)
+        : m_pView(view)
+    {
+    }
+    void GetClientSize(int* width, int* height) override;
+    void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void SetCursor(int cursorId) override;
+    void PresentFrame(const uint8_t* rgba, int width, int height) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    // Runs pending events once, waiting at most a short while for one.
+    void ProcessEvents() override;
+    void Invalidate() override;
+    bool HasFocus() override;
+
+    bool IsCaptured() const { return m_bCaptured; }
+
+private:
+    CVekView* m_pView;
+    bool m_bCaptured = false;
+};
+
+// Hands the view items that model code adds (AddViewNode, AddViewRod) to the display server.
+class CViewEntityAdapter final : public IViewEntitySink {
+public:
+    explicit CViewEntityAdapter(IDrawEntities* entities)
+        : m_pEntities(entities)
+    {
+    }
+    void AddPoint(const f3dPoint& point) override;
+    void AddLine(const f3dLine& line) override;
+
+private:
+    IDrawEntities* m_pEntities;
+};
