@@ -1,0 +1,100 @@
+// The bolt reference query and the redesign of all bolts and plates.
+#include "app/checks/data_checks.h"
+
+#include "model/tower.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+PlankRedesignFn g_plankRedesigner = nullptr;
+
+} // namespace
+
+std::optional<uint32_t> CSearchPartDlgRecord::GetHandle() const
+{
+    CString text = handleText;
+    text.Trim();
+    const std::string& s = text.Str();
+    if (s.empty())
+        return std::nullopt;
+    bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    size_t digits = hex ? 2 : 0;
+    for (size_t i = digits; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!std::isxdigit(c))
+            return std::nullopt;
+        if (!std::isdigit(c))
+            hex = true;
+    }
+    unsigned long long v = std::strtoull(s.c_str() + digits, nullptr, hex ? 16 : 10);
+    if (v > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
+CString QueryBoltReferences(CTower& tower, uint32_t boltHandle, const SelectEntityFn& select)
+{
+    if (!tower.Ls.FromHandle(boltHandle)) {
+        ShowMessage("找不到指定螺栓！", MB_OK);
+        return "找不到指定螺栓！";
+    }
+    CString text = "相关构件句柄：";
+    int hits = 0;
+    auto hit = [&](const char* kind, uint32_t h, uint32_t selectHandle) {
+        text += FormatText(hits == 0 ? "0X%X%s" : ",0X%X%s", h, kind);
+        ++hits;
+        if (select)
+            select(selectHandle);
+    };
+    bool done = RunShowingErrors([&] {
+        tower.Jg.PushStack();
+        for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
+            if (jg->lsRefList && jg->lsRefList->FromHandle(boltHandle))
+                hit("角钢", jg->handle, jg->handle);
+        }
+        tower.Jg.PopStack();
+        tower.Plank.PushStack();
+        for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
+            if (plank->lsRefList && plank->lsRefList->FromHandle(boltHandle))
+                hit("板", plank->handle, plank->datumNodeHandle);
+        }
+        tower.Plank.PopStack();
+    });
+    if (!done)
+        return CString();
+    if (hits == 0)
+        text = "无相关构件";
+    ShowMessage(text, MB_OK);
+    return text;
+}
+
+CString OnBoltReferenceQuery(CTower& tower, const SelectEntityFn& select)
+{
+    CSearchPartDlgRecord dlg;
+    if (RunDialog(dlg) != IDOK)
+        return CString();
+    std::optional<uint32_t> h = dlg.GetHandle();
+    return QueryBoltReferences(tower, h.value_or(0), select);
+}
+
+PlankRedesignFn SetPlankRedesigner(PlankRedesignFn fn)
+{
+    PlankRedesignFn previous = g_plankRedesigner;
+    g_plankRedesigner = fn;
+    return previous;
+}
+
+void RedesignAllBoltsAndPlates(CTower& tower)
+{
+    for (CLsPart* ls = tower.Ls.GetFirst(); ls; ls = tower.Ls.GetNext()) {
+        ls->CalWorkNorm();
+        ls->CalBasePos();
+        ls->CalGuiGe();
+    }
+    if (!g_plankRedesigner)
+        return;
+    for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext())
+        g_plankRedesigner(*plank);
+}

@@ -1,0 +1,117 @@
+// The data integrity check: per-class data checks over every list, with a count check of each list.
+#include "app/checks/data_checks.h"
+
+#include "app/checks/check_report.h"
+
+#include "model/tower.h"
+#include "platform/exceptions.h"
+#include "platform/textfile.h"
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// The report in memory; written whole at the end, so a report is never left half written.
+struct Report {
+    std::string text;
+    int errors = 0;
+    void Add(const CString& line)
+    {
+        if (line.IsEmpty())
+            return;
+        text += line.Str();
+        ++errors;
+    }
+};
+
+void CompareCount(int visited, int stored, const char* what)
+{
+    if (visited != stored)
+        ShowMessage(FormatText("%s总数量出错!为了尽量减少损失,请放弃存盘!", what), MB_OK | MB_ICONWARNING);
+}
+
+// Walks a list with its own cursor, saved and restored around the walk, and compares the number of
+// elements visited with the list's count.
+template <class T, class Visit>
+void WalkList(CHandleList<T>& list, const char* what, Visit visit)
+{
+    int visited = 0;
+    list.PushStack();
+    for (T* item = list.GetFirst(); item; item = list.GetNext()) {
+        ++visited;
+        visit(*item);
+    }
+    list.PopStack();
+    CompareCount(visited, list.GetNodeNum(), what);
+}
+
+} // namespace
+
+std::filesystem::path CheckReportPath(const std::filesystem::path& folder, const char* name)
+{
+    std::error_code ec;
+    std::filesystem::path base = folder.empty() ? std::filesystem::current_path(ec) : folder;
+    return base / name;
+}
+
+int DataValidCheck(CTower& tower, const SelectEntityFn& select, const std::filesystem::path& folder)
+{
+    Report report;
+    auto mark = [&select](uint32_t h) {
+        if (select)
+            select(h);
+    };
+    bool broken = false;
+    try {
+        WalkList(tower.Node, "节点", [&](CNode& node) {
+            int code = node.CheckData();
+            if (code < 0 && code >= -6) {
+                report.Add(NodeCheckMessage(code, node.handle));
+                mark(node.handle);
+            }
+        });
+        auto checkJg = [&](CJgPart& jg) {
+            CString line = JgCheckMessage(jg.CheckData(), jg.handle);
+            if (!line.IsEmpty()) {
+                report.Add(line);
+                mark(jg.handle);
+            }
+        };
+        WalkList(tower.Jg, "普通角钢", checkJg);
+        WalkList(tower.GroupJg, "组合角钢", [&](CGroupJgPart& group) { checkJg(group); });
+        WalkList(tower.HuoQuJg, "火曲角钢", [&](CHuoQuJgPart& bent) {
+            // This line has no line end, so the next message continues on the same line.
+            if (bent.IsSegCountInvalid())
+                report.Add(FormatText(kHuoQuJgSegCountMessage, bent.handle));
+        });
+        WalkList(tower.Plank, "钢板", [](CPlankPart&) {});
+        WalkList(tower.Joint, "接头组合件", [](CJoint&) {});
+        WalkList(tower.Foot, "底脚板组合件", [](CFootPlank&) {});
+        WalkList(tower.Ls, "螺栓", [&](CLsPart& ls) { report.Add(LsCheckMessage(ls.CheckData(), ls.handle)); });
+    } catch (...) {
+        // A broken pointer ends the walk; what was found so far is still reported.
+        ShowCurrentException();
+        broken = true;
+    }
+    if (report.errors > 0)
+        report.text += FormatText("共计有%d条错误信息!", report.errors).Str();
+    std::filesystem::path path = CheckReportPath(folder, kDataValidReportName);
+    if (!WriteCheckReport(path, report.text))
+        return report.errors;
+    if (report.errors > 0)
+        ShowTextReport(path);
+    else if (!broken) // an interrupted walk has not shown the model to be sound
+        ShowMessage("顺利通过数据完整性校验!", MB_OK);
+    return report.errors;
+}
+
+// UTF-8, so that the desktop's text viewer shows the report as it is.
+bool WriteCheckReport(const std::filesystem::path& path, const std::string& text)
+{
+    std::string error;
+    if (WriteTextFile(path, CString(text), &error, TextEncoding::utf8, true))
+        return true;
+    ShowMessage(FormatText("无法创建报告文件%s:%s", path.string(), error), MB_OK | MB_ICONWARNING);
+    return false;
+}
