@@ -41,7 +41,10 @@ void RegisterPickOperation(PickOperation op)
     Rows()[code] = std::move(op);
 }
 
-void UnregisterPickOperation(int32_t code) { Rows().erase(code); }
+void UnregisterPickOperation(int32_t code)
+{
+    Rows().erase(code);
+}
 
 const PickOperation* FindPickOperation(int32_t code)
 {

@@ -115,4 +115,7 @@ void ApplyPickAfter(CVekView& view, const PickOperation& op, uint32_t flags)
         view.SetDocModified();
 }
 
-void ApplyPickArming(CVekView& view, const PickArming& arming) { ApplyArming(view, arming); }
+void ApplyPickArming(CVekView& view, const PickArming& arming)
+{
+    ApplyArming(view, arming);
+}

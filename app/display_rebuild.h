@@ -43,4 +43,7 @@ void EditorSolidDrawCallback();
 
 // ---- inline ---------------------------------------------------------------------------------
 #include "model/part.h"
-inline int32_t& PartShowFlag(CPart& part) { return part.reserved2; }
+inline int32_t& PartShowFlag(CPart& part)
+{
+    return part.reserved2;
+}

@@ -37,7 +37,10 @@ struct SolidDrawRun {
 constexpr int kMaxPlankDepth = 64;
 
 // The sub-angles of a combined angle: four for the cross kind, else the first two.
-int SonCount(const CGroupJgPart& group) { return group.groupStyle == GROUP_JG_CROSS ? 4 : 2; }
+int SonCount(const CGroupJgPart& group)
+{
+    return group.groupStyle == GROUP_JG_CROSS ? 4 : 2;
+}
 
 void SolidDrawRun::DrawLsRef(CLsRef& ref)
 {

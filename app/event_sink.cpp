@@ -100,8 +100,8 @@ void CSolidEventSink::OnExportWindow(int32_t left, int32_t top, int32_t right, i
     if (RunDialog(size) != IDOK)
         return;
     if (m_pView && m_pView->Entities())
-        m_pView->Entities()->SaveBmp(path->string().c_str(), left, top, right, bottom, size.m_nWidth,
-            size.m_nHeight);
+        m_pView->Entities()->SaveBmp(
+            path->string().c_str(), left, top, right, bottom, size.m_nWidth, size.m_nHeight);
 }
 
 void CVekView::AdviseSolidEvents()
@@ -127,7 +127,8 @@ void CVekView::UnadviseSolidEvents()
     if (m_dwEventCookie == 0 || !m_pSetup)
         return;
     IConnectionPointContainer* container = nullptr;
-    if (Succeeded(m_pSetup->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))
+    if (Succeeded(
+            m_pSetup->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))
         && container) {
         IConnectionPoint* point = nullptr;
         if (Succeeded(container->FindConnectionPoint(IID_IDrawEvents, &point)) && point) {

@@ -1,4 +1,5 @@
-// CSolidEventSink: the view's receiver of the display server's IDrawEvents (picked combined angles, bitmap export).
+// CSolidEventSink: the view's receiver of the display server's IDrawEvents (picked combined angles, bitmap
+// export).
 #pragma once
 
 #include "display/drawsolid.h"

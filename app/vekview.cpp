@@ -22,8 +22,7 @@ namespace {
 
 CVekView* g_pCurrentView = nullptr;
 
-template <class T>
-void ReleaseInterface(T*& p)
+template <class T> void ReleaseInterface(T*& p)
 {
     if (p) {
         p->Release();
@@ -33,7 +32,10 @@ void ReleaseInterface(T*& p)
 
 } // namespace
 
-CVekView* CVekView::GetCurrent() { return g_pCurrentView; }
+CVekView* CVekView::GetCurrent()
+{
+    return g_pCurrentView;
+}
 
 CVekView::CVekView(CDocument* doc, QWidget* parent)
     : QWidget(parent)
@@ -84,7 +86,8 @@ int CVekView::OnCreate()
         return -1;
     }
     IClassFactory* factory = nullptr;
-    if (Failed(CoGetClassObject(clsid, CLSCTX_INPROC_SERVER, IID_IClassFactory, reinterpret_cast<void**>(&factory)))
+    if (Failed(CoGetClassObject(
+            clsid, CLSCTX_INPROC_SERVER, IID_IClassFactory, reinterpret_cast<void**>(&factory)))
         || !factory) {
         ShowMessage("未找到Plexa.dll,程序无法继续进行");
         return -1;
@@ -135,7 +138,10 @@ void CVekView::ReleaseDisplay()
     m_bBound = false;
 }
 
-IHostWindow* CVekView::HostWindow() const { return m_host.get(); }
+IHostWindow* CVekView::HostWindow() const
+{
+    return m_host.get();
+}
 
 void CVekView::SetDocModified()
 {

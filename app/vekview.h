@@ -1,4 +1,5 @@
-// CVekView: the main three-dimensional view, host of the solid display server, command lock and pick dispatcher.
+// CVekView: the main three-dimensional view, host of the solid display server, command lock and pick
+// dispatcher.
 #pragma once
 
 #include "app/cmdlock.h"
@@ -19,8 +20,7 @@
 class CViewHostWindow;
 class CViewEntityAdapter;
 class IViewEntitySink;
-template <class T>
-class CHandleList;
+template <class T> class CHandleList;
 struct CNode;
 struct CPart;
 

@@ -13,8 +13,14 @@ namespace {
 bool g_bShowAllParts = false;
 } // namespace
 
-bool GetShowAllParts() { return g_bShowAllParts; }
-void SetShowAllParts(bool on) { g_bShowAllParts = on; }
+bool GetShowAllParts()
+{
+    return g_bShowAllParts;
+}
+void SetShowAllParts(bool on)
+{
+    g_bShowAllParts = on;
+}
 
 CViewProfileSettings& ViewProfileSettings()
 {

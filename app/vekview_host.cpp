@@ -104,3 +104,8 @@ void CViewEntityAdapter::AddLine(const f3dLine& line)
 {
     m_pEntities->AddLine(line);
 }
+
+void CViewEntityAdapter::DelEntity(int32_t id)
+{
+    m_pEntities->DelEntity(id);
+}

@@ -1,4 +1,5 @@
-// The view's context menus: the model's "整塔环境" and the part editor's "构件编辑", greyed by selection and mode.
+// The view's context menus: the model's "整塔环境" and the part editor's "构件编辑", greyed by selection and
+// mode.
 #include "app/vekview.h"
 
 #include "model/client_mode.h"
@@ -50,7 +51,10 @@ constexpr MenuEntry kModelMenu[] = {
     { 32991, "构件授权" },
 };
 
-bool Contains(std::initializer_list<int> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(std::initializer_list<int> ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 } // namespace
 

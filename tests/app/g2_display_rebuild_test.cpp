@@ -18,7 +18,8 @@ TEST(G2Quadrants, PointsByTheSignsOfXAndY)
     struct Case {
         double x, y;
         int quad;
-    } cases[] = { { 0, 0, 1 }, { 0, -5, 3 }, { -5, 0, 2 }, { -1, -1, 4 }, { 3, 4, 1 }, { -1e-12, -1e-12, 4 } };
+    } cases[]
+        = { { 0, 0, 1 }, { 0, -5, 3 }, { -5, 0, 2 }, { -1, -1, 4 }, { 3, 4, 1 }, { -1e-12, -1e-12, 4 } };
     for (const Case& c : cases)
         EXPECT_EQ(PointQuadrant(c.x, c.y), c.quad) << c.x << "," << c.y;
 }

@@ -33,7 +33,8 @@ protected:
         VARIANT arg = MakeVariantI4(static_cast<int32_t>(id));
         DISPPARAMS params { &arg, 1 };
         VARIANT out;
-        EXPECT_EQ(view->EventSink().Invoke(DISPID_DRAW_RESOLVE_PICKED_ID, &params, result ? result : &out), S_OK);
+        EXPECT_EQ(
+            view->EventSink().Invoke(DISPID_DRAW_RESOLVE_PICKED_ID, &params, result ? result : &out), S_OK);
         return (result ? result : &out)->lVal;
     }
 
@@ -95,18 +96,16 @@ TEST_F(EventSinkTest, ACombinedAngleBecomesTheChosenSubAngle)
         int32_t choice; // -1 cancels
         int slotExpected; // 0: the combined angle itself
     } cases[] = {
-        { GROUP_JG_DIAGONAL, "CDiagGroupJgDlg", 2, 2, 2 },
-        { GROUP_JG_T, "CTGroupJgDlg", 2, 1, 1 },
-        { GROUP_JG_CROSS, "CCrossGroupJgDlg", 4, 3, 3 },
-        { GROUP_JG_CROSS, "CCrossGroupJgDlg", 4, -1, 0 },
+        { GROUP_JG_DIAGONAL, "CDiagGroupJgDlg", 2, 2, 2 }, { GROUP_JG_T, "CTGroupJgDlg", 2, 1, 1 },
+        { GROUP_JG_CROSS, "CCrossGroupJgDlg", 4, 3, 3 }, { GROUP_JG_CROSS, "CCrossGroupJgDlg", 4, -1, 0 },
         { GROUP_JG_CROSS, "CCrossGroupJgDlg", 4, 0, 0 },
         { GROUP_JG_T, "CTGroupJgDlg", 2, 3, 0 }, // out of the offered range
     };
     for (const Case& c : cases) {
         CGroupJgPart* g = AddGroup(c.style);
         int32_t offered = 0;
-        ui.AnswerDialogAs<CGroupJgChoiceRecord>(c.dialog, c.choice < 0 ? IDCANCEL : IDOK,
-            [&](CGroupJgChoiceRecord& r) {
+        ui.AnswerDialogAs<CGroupJgChoiceRecord>(
+            c.dialog, c.choice < 0 ? IDCANCEL : IDOK, [&](CGroupJgChoiceRecord& r) {
                 offered = r.m_nSonCount;
                 EXPECT_EQ(r.m_hGroupJg, g->handle);
                 r.m_iSonJg = c.choice;
@@ -126,7 +125,8 @@ TEST_F(EventSinkTest, ACombinedAngleOfAnotherKindOrWithALostSubAngleStaysItself)
 
     CGroupJgPart* g = AddGroup(GROUP_JG_DIAGONAL);
     tower.Jg.DeleteByHandle(g->sonJgHandle[0]);
-    ui.AnswerDialogAs<CGroupJgChoiceRecord>("CDiagGroupJgDlg", IDOK, [](CGroupJgChoiceRecord& r) { r.m_iSonJg = 1; });
+    ui.AnswerDialogAs<CGroupJgChoiceRecord>(
+        "CDiagGroupJgDlg", IDOK, [](CGroupJgChoiceRecord& r) { r.m_iSonJg = 1; });
     EXPECT_EQ(Resolve(g->handle), int32_t(g->handle));
 }
 
@@ -158,8 +158,8 @@ TEST_F(EventSinkTest, CancellingEitherDialogWritesNothing)
 {
     ui.AnswerDialog(CFileDialogRecord::kDialogName, IDCANCEL);
     view->EventSink().OnExportWindow(0, 0, 10, 10);
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-        [](CFileDialogRecord& r) { r.m_sFileName = "/tmp/x.bmp"; });
+    ui.AnswerDialogAs<CFileDialogRecord>(
+        CFileDialogRecord::kDialogName, IDOK, [](CFileDialogRecord& r) { r.m_sFileName = "/tmp/x.bmp"; });
     ui.AnswerDialog(CBmpSizeRecord::kDialogName, IDCANCEL);
     view->EventSink().OnExportWindow(0, 0, 10, 10);
     EXPECT_EQ(server.Count("SaveBmp"), 0);

@@ -12,7 +12,10 @@
 
 namespace g2test {
 
-class FakeDrawServer final : public IDrawEntities, public IDrawSetup, public IDrawPick, public IDrawOperate,
+class FakeDrawServer final : public IDrawEntities,
+                             public IDrawSetup,
+                             public IDrawPick,
+                             public IDrawOperate,
                              public IConnectionPointContainer {
 public:
     FakeDrawServer()
@@ -56,7 +59,10 @@ public:
     // RebuildSolids called as the view's paint would.
     void entities_RebuildSolids() { static_cast<IDrawEntities*>(this)->RebuildSolids(); }
 
-    int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
+    int Count(const std::string& name) const
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+    }
 
     HRESULT InitDisplay() override
     {
@@ -66,57 +72,75 @@ public:
     int32_t AddPoint(const f3dPoint& point) override
     {
         calls.push_back("AddPoint");
-        points.push_back(point.id); return 1;
+        points.push_back(point.id);
+        return 1;
     }
     int32_t AddPointXyz(double, double, double, int32_t id) override
     {
         calls.push_back("AddPointXyz");
-        points.push_back(id); return 1;
+        points.push_back(id);
+        return 1;
     }
     HRESULT AddLine(const f3dLine& line) override
     {
         calls.push_back("AddLine");
-        lines.push_back(line.id); return S_OK;
+        lines.push_back(line.id);
+        return S_OK;
     }
     HRESULT AddLineByPts(const f3dPoint&, const f3dPoint&, int32_t id) override
     {
         calls.push_back("AddLineByPts");
-        lines.push_back(id); return S_OK;
+        lines.push_back(id);
+        return S_OK;
     }
     HRESULT AddLineXyz(double x1, double y1, double z1, double x2, double y2, double z2, int32_t id) override
     {
         calls.push_back("AddLineXyz");
-        (void)x1; (void)y1; (void)z1; (void)x2; (void)y2; (void)z2; (void)id; return S_OK;
+        (void)x1;
+        (void)y1;
+        (void)z1;
+        (void)x2;
+        (void)y2;
+        (void)z2;
+        (void)id;
+        return S_OK;
     }
     HRESULT AddCircle(const f3dCircle& circle) override
     {
         calls.push_back("AddCircle");
-        (void)circle; return S_OK;
+        (void)circle;
+        return S_OK;
     }
     HRESULT AddRect(f3dRect& rect) override
     {
         calls.push_back("AddRect");
-        (void)rect; return S_OK;
+        (void)rect;
+        return S_OK;
     }
     HRESULT DrawPolyFace(f3dPolyFace* face) override
     {
         calls.push_back("DrawPolyFace");
-        (void)face; return S_OK;
+        (void)face;
+        return S_OK;
     }
     HRESULT DrawBody(fBody* body) override
     {
         calls.push_back("DrawBody");
-        bodies.push_back(body); return S_OK;
+        bodies.push_back(body);
+        return S_OK;
     }
     int32_t ClearEntities() override
     {
         calls.push_back("ClearEntities");
-        points.clear(); lines.clear(); return 1;
+        points.clear();
+        lines.clear();
+        return 1;
     }
     HRESULT RebuildSolids() override
     {
         calls.push_back("RebuildSolids");
-        bodies.clear(); if (solidCallback)
+        bodies.clear();
+        if (solidCallback)
             solidCallback();
         return S_OK;
     }
@@ -128,7 +152,10 @@ public:
     HRESULT AddPointVector(const f3dPoint& position, const f3dPoint& direction, double length) override
     {
         calls.push_back("AddPointVector");
-        (void)position; (void)direction; (void)length; return S_OK;
+        (void)position;
+        (void)direction;
+        (void)length;
+        return S_OK;
     }
     HRESULT ClearPointVectors() override
     {
@@ -138,12 +165,15 @@ public:
     HRESULT AppendRawPoint(const f3dPoint& point) override
     {
         calls.push_back("AppendRawPoint");
-        (void)point; return S_OK;
+        (void)point;
+        return S_OK;
     }
     HRESULT AppendRawLine(const f3dPoint& start, const f3dPoint& end) override
     {
         calls.push_back("AppendRawLine");
-        (void)start; (void)end; return S_OK;
+        (void)start;
+        (void)end;
+        return S_OK;
     }
     HRESULT ClearRawItems() override
     {
@@ -153,12 +183,16 @@ public:
     HRESULT AddMark(f3dPoint point, int32_t size, int32_t unused) override
     {
         calls.push_back("AddMark");
-        (void)point; (void)size; (void)unused; return S_OK;
+        (void)point;
+        (void)size;
+        (void)unused;
+        return S_OK;
     }
     int32_t DelMark(int32_t id) override
     {
         calls.push_back("DelMark");
-        (void)id; return 0;
+        (void)id;
+        return 0;
     }
     int32_t ClearMarks() override
     {
@@ -168,12 +202,14 @@ public:
     int32_t DelEntity(int32_t id) override
     {
         calls.push_back("DelEntity");
-        (void)id; return 0;
+        (void)id;
+        return 0;
     }
     HRESULT ClearSelection() override
     {
         calls.push_back("ClearSelection");
-        selected.clear(); return S_OK;
+        selected.clear();
+        return S_OK;
     }
     int32_t SetEntitySelected(int32_t id, int32_t state) override
     {
@@ -185,42 +221,54 @@ public:
     int32_t SetAllSelected(int32_t state) override
     {
         calls.push_back("SetAllSelected");
-        (void)state; return 0;
+        (void)state;
+        return 0;
     }
-    int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height) override
+    int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+        int32_t height) override
     {
         calls.push_back("SaveBmp");
-        savedBmp = { width, height, right - left, bottom - top }; savedPath = path; return 1;
+        savedBmp = { width, height, right - left, bottom - top };
+        savedPath = path;
+        return 1;
     }
     int32_t Init(IHostWindow* h) override
     {
         calls.push_back("Init");
-        host = h; return 1;
+        host = h;
+        return 1;
     }
     PEN_STRU SetPen(PEN_STRU p) override
     {
         calls.push_back("SetPen");
-        PEN_STRU old = pen; pen = p; return old;
+        PEN_STRU old = pen;
+        pen = p;
+        return old;
     }
     PEN_STRU SetPenCsw(uint32_t colour, int32_t style, int32_t width) override
     {
         calls.push_back("SetPenCsw");
-        PEN_STRU old = pen; pen = PEN_STRU { colour, width, style }; return old;
+        PEN_STRU old = pen;
+        pen = PEN_STRU { colour, width, style };
+        return old;
     }
     HRESULT SetShapeMode(int32_t on) override
     {
         calls.push_back("SetShapeMode");
-        shapeMode = on; return S_OK;
+        shapeMode = on;
+        return S_OK;
     }
     HRESULT SetSolidDrawCallback(DrawSolidCallback callback) override
     {
         calls.push_back("SetSolidDrawCallback");
-        solidCallback = callback; return S_OK;
+        solidCallback = callback;
+        return S_OK;
     }
     int32_t SetOperType(int32_t type) override
     {
         calls.push_back("SetOperType");
-        operType = type; return 0;
+        operType = type;
+        return 0;
     }
     int32_t GetOperType() override
     {
@@ -230,7 +278,8 @@ public:
     HRESULT SetWireOverSolid(int32_t on) override
     {
         calls.push_back("SetWireOverSolid");
-        wireOverSolid = on; return S_OK;
+        wireOverSolid = on;
+        return S_OK;
     }
     int32_t GetWireOverSolid() override
     {
@@ -240,77 +289,92 @@ public:
     int32_t SetDisplayUcs(const UCS_STRU* ucs) override
     {
         calls.push_back("SetDisplayUcs");
-        displayUcs = *ucs; return 1;
+        displayUcs = *ucs;
+        return 1;
     }
     int32_t SetWorkUcs(const UCS_STRU* ucs) override
     {
         calls.push_back("SetWorkUcs");
-        (void)ucs; return 0;
+        (void)ucs;
+        return 0;
     }
     HRESULT GetWorkUcs(UCS_STRU* ucs) override
     {
         calls.push_back("GetWorkUcs");
-        (void)ucs; return S_OK;
+        (void)ucs;
+        return S_OK;
     }
     HRESULT SetShowWorkUcs(int32_t on) override
     {
         calls.push_back("SetShowWorkUcs");
-        showWorkUcs = on; return S_OK;
+        showWorkUcs = on;
+        return S_OK;
     }
     HRESULT SetDisplayMode(int32_t mode) override
     {
         calls.push_back("SetDisplayMode");
-        displayMode = mode; return S_OK;
+        displayMode = mode;
+        return S_OK;
     }
     HRESULT GetDisplayMode(int32_t* mode) override
     {
         calls.push_back("GetDisplayMode");
-        *mode = displayMode; return S_OK;
+        *mode = displayMode;
+        return S_OK;
     }
     HRESULT SetShowLineEnds(int32_t on) override
     {
         calls.push_back("SetShowLineEnds");
-        (void)on; return S_OK;
+        (void)on;
+        return S_OK;
     }
     HRESULT SetBackColor(const uint32_t* colour) override
     {
         calls.push_back("SetBackColor");
-        backColor = *colour; return S_OK;
+        backColor = *colour;
+        return S_OK;
     }
     HRESULT GetBackColor(uint32_t* colour) override
     {
         calls.push_back("GetBackColor");
-        (void)colour; return S_OK;
+        (void)colour;
+        return S_OK;
     }
     HRESULT SetRotateCentre(f3dPoint centre) override
     {
         calls.push_back("SetRotateCentre");
-        (void)centre; return S_OK;
+        (void)centre;
+        return S_OK;
     }
     HRESULT GetRotateCentre(f3dPoint* centre) override
     {
         calls.push_back("GetRotateCentre");
-        (void)centre; return S_OK;
+        (void)centre;
+        return S_OK;
     }
     HRESULT SetRawReferencePoint(f3dPoint point) override
     {
         calls.push_back("SetRawReferencePoint");
-        (void)point; return S_OK;
+        (void)point;
+        return S_OK;
     }
     HRESULT SetRotateStep(const double* divisor) override
     {
         calls.push_back("SetRotateStep");
-        rotateStep = *divisor; return S_OK;
+        rotateStep = *divisor;
+        return S_OK;
     }
     HRESULT GetRotateStep(double* divisor) override
     {
         calls.push_back("GetRotateStep");
-        (void)divisor; return S_OK;
+        (void)divisor;
+        return S_OK;
     }
     HRESULT SetStoredReal(const double* value) override
     {
         calls.push_back("SetStoredReal");
-        (void)value; return S_OK;
+        (void)value;
+        return S_OK;
     }
     double GetStoredReal() override
     {
@@ -320,22 +384,26 @@ public:
     HRESULT SetShowAxes(int32_t on) override
     {
         calls.push_back("SetShowAxes");
-        (void)on; return S_OK;
+        (void)on;
+        return S_OK;
     }
     HRESULT SetZoomCentreMode(int32_t mode) override
     {
         calls.push_back("SetZoomCentreMode");
-        zoomCentreMode = mode; return S_OK;
+        zoomCentreMode = mode;
+        return S_OK;
     }
     HRESULT GetZoomCentreMode(int32_t* mode) override
     {
         calls.push_back("GetZoomCentreMode");
-        *mode = zoomCentreMode; return S_OK;
+        *mode = zoomCentreMode;
+        return S_OK;
     }
     HRESULT SetPickMode(int32_t shape) override
     {
         calls.push_back("SetPickMode");
-        pickMode = shape; return S_OK;
+        pickMode = shape;
+        return S_OK;
     }
     int32_t GetPickMode() override
     {
@@ -345,52 +413,68 @@ public:
     HRESULT SetDeleteCallback(DeleteEntityCallback callback) override
     {
         calls.push_back("SetDeleteCallback");
-        deleteCallback = callback; return S_OK;
+        deleteCallback = callback;
+        return S_OK;
     }
     HRESULT SetReservedFlag(int32_t on) override
     {
         calls.push_back("SetReservedFlag");
-        (void)on; return S_OK;
+        (void)on;
+        return S_OK;
     }
     double SetPickAperture(uint32_t pixels) override
     {
         calls.push_back("SetPickAperture");
-        (void)pixels; return 0;
+        (void)pixels;
+        return 0;
     }
     HRESULT SetPickFilter(int32_t mask) override
     {
         calls.push_back("SetPickFilter");
-        pickFilter = mask; return S_OK;
+        pickFilter = mask;
+        return S_OK;
     }
     int32_t PickPoint(fAtom** point, int32_t allowSelected) override
     {
         calls.push_back("PickPoint");
-        (void)point; (void)allowSelected; return 0;
+        (void)point;
+        (void)allowSelected;
+        return 0;
     }
     int32_t PickLine(f3dLine* line, int32_t allowSelected) override
     {
         calls.push_back("PickLine");
-        (void)line; (void)allowSelected; return 0;
+        (void)line;
+        (void)allowSelected;
+        return 0;
     }
     int32_t PickCircle(fAtom** circle, int32_t allowSelected) override
     {
         calls.push_back("PickCircle");
-        (void)circle; (void)allowSelected; return 0;
+        (void)circle;
+        (void)allowSelected;
+        return 0;
     }
     int32_t SnapPerpCursor(f3dPoint* foot, const f3dLine* line) override
     {
         calls.push_back("SnapPerpCursor");
-        (void)foot; (void)line; return 0;
+        (void)foot;
+        (void)line;
+        return 0;
     }
     int32_t GetSelectedIds(int32_t** ids) override
     {
         calls.push_back("GetSelectedIds");
-        *ids = selectedIds.data(); return static_cast<int32_t>(selectedIds.size());
+        *ids = selectedIds.data();
+        return static_cast<int32_t>(selectedIds.size());
     }
     int32_t GetFenceIds(int32_t* ids, int32_t capacity) override
     {
         calls.push_back("GetFenceIds");
-        int32_t n = static_cast<int32_t>(fenceIds.size()); for (int32_t i = 0; ids && i < n && i < capacity; ++i) ids[i] = fenceIds[i]; return n;
+        int32_t n = static_cast<int32_t>(fenceIds.size());
+        for (int32_t i = 0; ids && i < n && i < capacity; ++i)
+            ids[i] = fenceIds[i];
+        return n;
     }
     fAtom* GetLastPicked() override
     {
@@ -410,17 +494,23 @@ public:
     int32_t ZoomAll(double fill) override
     {
         calls.push_back("ZoomAll");
-        zoomAlls.push_back(fill); return 1;
+        zoomAlls.push_back(fill);
+        return 1;
     }
     HRESULT ZoomWindow(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override
     {
         calls.push_back("ZoomWindow");
-        (void)x1; (void)y1; (void)x2; (void)y2; return S_OK;
+        (void)x1;
+        (void)y1;
+        (void)x2;
+        (void)y2;
+        return S_OK;
     }
     HRESULT Zoom(double factor) override
     {
         calls.push_back("Zoom");
-        zooms.push_back(factor); return S_OK;
+        zooms.push_back(factor);
+        return S_OK;
     }
     HRESULT RescaleToBox() override
     {
@@ -443,37 +533,51 @@ public:
     HRESULT OnKeyDown(int32_t virtualKey) override
     {
         calls.push_back("OnKeyDown");
-        keys.push_back(virtualKey); return S_OK;
+        keys.push_back(virtualKey);
+        return S_OK;
     }
     HRESULT OnMouseMove(int32_t x, int32_t y, int32_t flags) override
     {
         calls.push_back("OnMouseMove");
-        (void)x; (void)y; (void)flags; return S_OK;
+        (void)x;
+        (void)y;
+        (void)flags;
+        return S_OK;
     }
     HRESULT OnLButtonDown(int32_t x, int32_t y) override
     {
         calls.push_back("OnLButtonDown");
-        (void)x; (void)y; return S_OK;
+        (void)x;
+        (void)y;
+        return S_OK;
     }
     HRESULT OnLButtonUp(int32_t x, int32_t y) override
     {
         calls.push_back("OnLButtonUp");
-        (void)x; (void)y; return S_OK;
+        (void)x;
+        (void)y;
+        return S_OK;
     }
     HRESULT OnLButtonDblClk(int32_t x, int32_t y) override
     {
         calls.push_back("OnLButtonDblClk");
-        (void)x; (void)y; return S_OK;
+        (void)x;
+        (void)y;
+        return S_OK;
     }
     HRESULT CancelOperation(int32_t x, int32_t y) override
     {
         calls.push_back("CancelOperation");
-        (void)x; (void)y; return S_OK;
+        (void)x;
+        (void)y;
+        return S_OK;
     }
     HRESULT OnRButtonUp(int32_t x, int32_t y) override
     {
         calls.push_back("OnRButtonUp");
-        (void)x; (void)y; return S_OK;
+        (void)x;
+        (void)y;
+        return S_OK;
     }
     HRESULT PushView() override
     {
@@ -488,62 +592,92 @@ public:
     double LineToScreen(const f3dLine* line, f2dLine* out) override
     {
         calls.push_back("LineToScreen");
-        (void)line; (void)out; return 0;
+        (void)line;
+        (void)out;
+        return 0;
     }
     double CircleToScreen(const f3dCircle* circle, f2dCircle* out) override
     {
         calls.push_back("CircleToScreen");
-        (void)circle; (void)out; return 0;
+        (void)circle;
+        (void)out;
+        return 0;
     }
     double LineToScreen3d(const f3dLine* line, f2dLine* out) override
     {
         calls.push_back("LineToScreen3d");
-        (void)line; (void)out; return 0;
+        (void)line;
+        (void)out;
+        return 0;
     }
     double PointToScreen3d(const f3dPoint* point, f3dPoint* out) override
     {
         calls.push_back("PointToScreen3d");
-        (void)point; (void)out; return 0;
+        (void)point;
+        (void)out;
+        return 0;
     }
     double PointToScreen(const f3dPoint* point, f2dPoint* out) override
     {
         calls.push_back("PointToScreen");
-        (void)point; (void)out; return 0;
+        (void)point;
+        (void)out;
+        return 0;
     }
     double WorldToScreen(double x, double y, double z, double* sx, double* sy) override
     {
         calls.push_back("WorldToScreen");
-        (void)x; (void)y; (void)z; (void)sx; (void)sy; return 0;
+        (void)x;
+        (void)y;
+        (void)z;
+        (void)sx;
+        (void)sy;
+        return 0;
     }
     HRESULT LineToWorld(f3dLine* out, const f2dLine* line) override
     {
         calls.push_back("LineToWorld");
-        (void)out; (void)line; return S_OK;
+        (void)out;
+        (void)line;
+        return S_OK;
     }
     HRESULT CircleToWorld(f3dCircle* out, const f2dCircle* circle) override
     {
         calls.push_back("CircleToWorld");
-        (void)out; (void)circle; return S_OK;
+        (void)out;
+        (void)circle;
+        return S_OK;
     }
     HRESULT LineToWorld3d(f3dLine* out, const f2dLine* line) override
     {
         calls.push_back("LineToWorld3d");
-        (void)out; (void)line; return S_OK;
+        (void)out;
+        (void)line;
+        return S_OK;
     }
     HRESULT PointToWorld(f3dPoint* out, const f2dPoint* point) override
     {
         calls.push_back("PointToWorld");
-        (void)out; (void)point; return S_OK;
+        (void)out;
+        (void)point;
+        return S_OK;
     }
     HRESULT PointToWorld3d(f3dPoint* out, const f2dPoint* point) override
     {
         calls.push_back("PointToWorld3d");
-        *out = f3dPoint(point->x, point->y, 0); return S_OK;
+        *out = f3dPoint(point->x, point->y, 0);
+        return S_OK;
     }
     HRESULT ScreenToWorld(double* x, double* y, double* z, double sx, double sy, double depth) override
     {
         calls.push_back("ScreenToWorld");
-        (void)x; (void)y; (void)z; (void)sx; (void)sy; (void)depth; return S_OK;
+        (void)x;
+        (void)y;
+        (void)z;
+        (void)sx;
+        (void)sy;
+        (void)depth;
+        return S_OK;
     }
 
     // State recorded or answered.

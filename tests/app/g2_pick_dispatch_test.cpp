@@ -59,7 +59,8 @@ TEST_F(DispatchTest, OneCommandStepAtATime)
     EXPECT_TRUE(view->IsCommandRunning());
     EXPECT_EQ(view->BeginFuncCommand(1), 0);
     EXPECT_EQ(view->BeginFuncCommand(0), 0);
-    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!" }));
+    EXPECT_EQ(ui.Messages(),
+        (std::vector<CString> { "有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!" }));
     view->EndFuncCommand();
     EXPECT_EQ(view->BeginFuncCommand(1), 1);
     view->EndFuncCommand();

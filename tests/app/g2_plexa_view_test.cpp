@@ -64,9 +64,11 @@ protected:
     }
     void Click(QPoint p)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view.get(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view.get(), &release);
         QCoreApplication::processEvents();
     }
@@ -119,6 +121,24 @@ TEST_F(PlexaViewTest, ASmallTowerShowsInLinesAndInSolids)
     EXPECT_GT(ForegroundPixels(), lines); // solids cover more than single lines
 }
 
+TEST_F(PlexaViewTest, TheShownWidgetPaintsTheServersFrame)
+{
+    BuildFrame();
+    MakeView();
+    view->Setup()->SetShowAxes(0);
+    view->show();
+    view->Operate()->ZoomAll(0.95);
+    view->update();
+    QCoreApplication::processEvents();
+    QImage shown = view->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            lit += (shown.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(shown.size(), QSize(240, 240));
+}
+
 TEST_F(PlexaViewTest, AClickInjectedIntoTheViewReachesTheDispatcher)
 {
     BuildFrame();
@@ -151,7 +171,8 @@ TEST_F(PlexaViewTest, APickedCombinedAngleReachesTheDispatcherAsTheChosenSubAngl
     view->Operate()->ZoomAll(0.95);
     view->OnDraw();
     ArmRecorder(2);
-    ui.AnswerDialogAs<CGroupJgChoiceRecord>("CTGroupJgDlg", IDOK, [](CGroupJgChoiceRecord& r) { r.m_iSonJg = 2; });
+    ui.AnswerDialogAs<CGroupJgChoiceRecord>(
+        "CTGroupJgDlg", IDOK, [](CGroupJgChoiceRecord& r) { r.m_iSonJg = 2; });
     f3dPoint middle(1500, 0, 3000);
     Click(ScreenOf(middle));
     EXPECT_EQ(picked, (std::vector<uint32_t> { angles[2]->handle }));

@@ -15,8 +15,8 @@
 
 #include <QApplication>
 
-#include <cmath>
 #include <QCoreApplication>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -35,13 +35,15 @@ inline void EnsureQtApp()
 
 class TestDoc : public CDocument {
 public:
-    void Serialize(CArchive&) override {}
+    void Serialize(CArchive&) override { }
 };
 
 // Registers the display server library built next to the test program under "DrawSolid".
 inline void RegisterPlexa()
 {
-    ASSERT_EQ(RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, GetProgramFolder() / "libplexa.so" }), S_OK);
+    ASSERT_EQ(
+        RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, GetProgramFolder() / "libplexa.so" }),
+        S_OK);
 }
 
 // A tower made current for the test, the settings record and the show-all switch restored after it,
@@ -85,7 +87,8 @@ protected:
         f3dPoint nx = f3dPoint(axis.y * helper.z - axis.z * helper.y, axis.z * helper.x - axis.x * helper.z,
             axis.x * helper.y - axis.y * helper.x);
         nx.normalize();
-        f3dPoint ny = f3dPoint(axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z, axis.x * nx.y - axis.y * nx.x);
+        f3dPoint ny = f3dPoint(
+            axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z, axis.x * nx.y - axis.y * nx.x);
         ny.normalize();
         jg->normX = nx;
         jg->normY = ny;

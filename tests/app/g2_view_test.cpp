@@ -5,8 +5,8 @@
 
 #include "app/display_rebuild.h"
 #include "app/event_sink.h"
-#include "model/client_mode.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "model/client_mode.h"
 #include "platform/settings.h"
 
 #include <QKeyEvent>
@@ -74,7 +74,8 @@ TEST_F(ViewTest, WithoutTheClassTheViewIsNotCreated)
 TEST_F(ViewTest, WithoutTheLibraryTheViewIsNotCreated)
 {
     registration.reset();
-    ASSERT_EQ(RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, vektest::Home() / "libplexa.so" }), S_OK);
+    ASSERT_EQ(
+        RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, vektest::Home() / "libplexa.so" }), S_OK);
     auto view = MakeView();
     EXPECT_FALSE(view->IsDisplayBound());
     EXPECT_EQ(ui.LastMessage(), "未找到Plexa.dll,程序无法继续进行");
