@@ -42,3 +42,22 @@ struct HUOQU_OFFSET_PARA {
 // or 0 with out = P when the bend line has no length.
 //   Equal normals leave the point where it is.
 int CalHuoQuOffsetPos(f3dPoint& out, const HUOQU_OFFSET_PARA& para);
+
+struct CNode;
+
+// Widens the range along the angle that the node's connecting plates occupy: low and high are
+// points of the angle's own system (BuildUCS style 0: z along the member from the ridge start) that
+// the caller starts with a large and a small z; low takes any point found below low.z and high any
+// point above high.z. For each of the three plate records of the node's first member group:
+//   - a handle of 0x20 or less is no plate;
+//   - a handle that names no plate of the tower is shown as "0X%X节点处0X%X连接板被恶意删除，请查实！"
+//     (node, plate) and the record is cleared;
+//   - a single-bolt plate (design type 6) with bolts first takes its first bolt's work normal as its
+//     normal (a first reference without its bolt throws CPtrException);
+//   - a plate with an outline widens the range by the z of its vertices and by the points where
+//     its edges, laid flat onto the leg it lies on, cross that leg's edge line and the ridge line;
+//   - a plate without outline (fewer than three vertices) is measured through the other angles
+//     that start or end at the node: where their leg edge and ridge lines, laid onto the angle's
+//     working leg, cross its leg edge and ridge lines (only the z of low and high changes).
+// Returns 1 when any record was empty or measured, else 0 (also for a null angle or node).
+int VerifyNodePlank(CJgPart* jg, CNode* node, f3dPoint& low, f3dPoint& high);

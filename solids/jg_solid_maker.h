@@ -6,9 +6,30 @@
 #include "geometry/entities/circle.h"
 #include "geometry/entities/ucs.h"
 
+#include <cstdint>
 #include <vector>
 
 struct CJgPart;
+struct CHuoQuJgPart;
+
+// The record of one segment of a bent angle, made while the chain of segments is walked: the two
+// ridge points of the segment ordered along the chain, the leg normals in that order and the offset
+// of the segment's bend. All zero after construction.
+struct CHuoQuFacePts {
+    uint32_t nearNode = 0; // handle of the segment's node at P0
+    uint32_t farNode = 0; // and at P1
+    uint32_t segment = 0; // handle of the segment angle
+    f3dPoint P0; // ridge point joining the previous segment (or the free first end)
+    f3dPoint P1; // ridge point joining the next segment (or the free last end)
+    f3dPoint firstNorm; // X-leg normal when the segment runs from its start to its end, else Y
+    f3dPoint secondNorm; // the other leg normal
+    double bendOffset = 0; // HuoQuBendOffset of the segment
+};
+
+// The offset of a segment's bend: how far the bend zone stands off the bend point, measured along the
+// bisector of the two segment directions. Kept in the segment angle's first further attribute
+// (CRodPart::rodAttrA), which is stored with the angle and read by nothing else.
+double HuoQuBendOffset(const CJgPart& seg);
 
 // A plain working object made on the stack by each caller for one or more builds. The body is built
 // in the angle's own system (origin at the ridge start, Z along the member, X along the X leg, the
@@ -39,6 +60,24 @@ public:
     // orthogonal, which would make every vertex fail alike.
     int TransToModel(fBody* pBody);
 
+    // Entry for a bent angle: one body of all its segments in model coordinates, each segment an
+    // L-section prism, free ends capped and every bend joined by a zone of twelve triangles.
+    // Returns at once while the cached body is current. A failure (a bolt reference without its
+    // bolt, "火曲角度太小,工程上不需火曲!" for a bend too slight to make, any thrown text) is shown
+    // in a message box; the pieces made so far stay in the body and the modified flag stays set.
+    // After a complete build the flag is cleared and the owning list marked modified.
+    void CreateHuoQuJgSolid(CHuoQuJgPart* pHuoQuJg);
+    // Walks the segment chain and appends one piece per segment; the whole chain takes the first
+    // segment's leg width and thickness. Nothing without segments. Throws what the pieces throw.
+    void BuildHuoQuJgBody(CHuoQuJgPart* pHuoQuJg);
+    // Appends the piece of the segment of `cur` (looked up in the current tower's angle list; a
+    // segment that is not there gives nothing) and, with a next record, the bend zone after it.
+    // `prev` and `next` may be null (free ends, which get caps). A piece that follows a bend made
+    // by this maker in the same body starts on that bend zone's section, so the body stays closed
+    // even where the two ridge points of a bend lie apart.
+    void AppendHuoQuSegBody(fBody* pBody, const CHuoQuFacePts* prev, const CHuoQuFacePts& cur,
+        const CHuoQuFacePts* next, double wingWide, double wingThick, uint32_t color);
+
 private:
     // Which face pair a hole of a leg is cut through; filled while the faces are made.
     struct LegHoles {
@@ -58,4 +97,9 @@ private:
     double startOdd = 0;
     double endOdd = 0;
     int flatWing = 0;
+
+    // The second section of the last bend zone, where the next piece of a bent angle starts.
+    fBody* bendBody = nullptr;
+    uint32_t bendSegment = 0; // the segment whose piece made the bend
+    f3dPoint* bendSection[6] = {};
 };

@@ -40,6 +40,26 @@ f3dPolyFace* AppendCycleFace(
     return AppendCycleFace(body, table, cycle.begin(), static_cast<int>(cycle.size()), color);
 }
 
+f3dPolyFace* AppendPointFace(fBody& body, f3dPoint* const* points, int count, uint32_t color)
+{
+    std::vector<f3dPoint*> kept;
+    kept.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        if (kept.empty() || kept.back() != points[i])
+            kept.push_back(points[i]);
+    }
+    while (kept.size() > 1 && kept.back() == kept.front())
+        kept.pop_back();
+    const size_t n = kept.size();
+    if (n < 3)
+        return nullptr;
+    f3dPolyFace* face = body.faces.append();
+    face->color = color;
+    for (size_t i = 0; i < n; ++i)
+        face->outerEdges.append(kept[i], kept[(i + 1) % n])->flag = 0;
+    return face;
+}
+
 uint32_t PartColor(int index)
 {
     if (index < 0 || index >= kSysParaColors)

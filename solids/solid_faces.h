@@ -20,6 +20,11 @@ f3dPolyFace* AppendCycleFace(
 f3dPolyFace* AppendCycleFace(
     fBody& body, const std::vector<f3dPoint*>& table, const int* cycle, int count, uint32_t color);
 
+// Appends a face through the vertices in order (and back to the first), edge flags 0. Vertices that
+// repeat their neighbour (points merged into one vertex) are taken once, and a face left with fewer
+// than three vertices is not made: null is returned.
+f3dPolyFace* AppendPointFace(fBody& body, f3dPoint* const* points, int count, uint32_t color);
+
 // Moves every vertex of the body from the system to model coordinates, as coord_trans (flag 1) does
 // vertex by vertex, with the unit axes worked out once. 0 and nothing moved when the axes are not
 // pairwise orthogonal (coord_trans would refuse the first vertex already), else 1.
