@@ -1,0 +1,25 @@
+// The standard command-line parser of the single-document program: switches, the file to open,
+// the show-splash result and the shell command to carry out.
+#pragma once
+
+#include "platform/text.h"
+
+#include <string>
+#include <vector>
+
+class CCommandLineInfo {
+public:
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing };
+
+    bool m_bShowSplash = true;
+    bool m_bRunEmbedded = false;
+    bool m_bRunAutomated = false;
+    ShellCommand m_nShellCommand = FileNew;
+    CString m_strFileName;
+};
+
+// Parses the process arguments (args[0], the program, is skipped) into info: an argument that
+// begins with '-' or '/' is a switch ("nologo", "embedding", "automation" turn the splash off;
+// "p" and "pt" print, "dde" waits for the shell, "unregister"; others are ignored, any case); the
+// first other argument is the file to open, which makes the shell command FileOpen.
+void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info);

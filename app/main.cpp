@@ -1,0 +1,31 @@
+// The program's entry: the Qt application, the application object's start-up and the message loop.
+#include "app/vekapp.h"
+#include "model/vekdoc.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <memory>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    // Library files and settings are read with strtod: numbers always use the '.' decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // The program's own path stands first, wherever the program was started from.
+    std::vector<std::string> args(argv, argv + argc);
+    std::filesystem::path self = GetProgramFolder();
+    if (!args.empty() && !self.empty())
+        args[0] = (self / std::filesystem::path(args[0]).filename()).string();
+
+    CVekApp app;
+    app.SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
+    if (!app.InitInstance(args))
+        return app.ExitInstance();
+    qapp.exec();
+    return app.ExitInstance();
+}

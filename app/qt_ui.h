@@ -1,0 +1,59 @@
+// CQtUI: the UI seam bound to Qt: message boxes, value input, progress, dialogs by their record,
+// the prompt window, text reports and the message window.
+#pragma once
+
+#include "platform/ui.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QProgressDialog>
+class QWidget;
+
+// Shows the Qt form of a dialog record modally; returns IDOK (the record holds the edited values)
+// or IDCANCEL.
+using DialogForm = std::function<int(CDialogRecord& record, QWidget* parent)>;
+
+// Registers the Qt form of the dialogs named so (the record's dialog name); replaces an earlier
+// one. Forms registered here serve every CQtUI.
+void RegisterDialogForm(const CString& dialogName, DialogForm form);
+bool HasDialogForm(const CString& dialogName);
+
+// The message shown for a dialog that has no form in this build.
+CString MissingDialogText(const CString& dialogName);
+
+class CQtUI : public IUserInterface {
+public:
+    // parent: the window that owns message boxes and dialogs (null: the active window).
+    explicit CQtUI(QWidget* parent = nullptr);
+    ~CQtUI() override;
+
+    void SetParent(QWidget* parent) { m_parent = parent; }
+    QWidget* Parent() const;
+
+    int MessageBox(const CString& text, const CString& caption, unsigned flags) override;
+    std::optional<CString> InputText(const CString& prompt, const CString& initial) override;
+    void BeginProgress(const CString& title) override;
+    void SetProgress(int percent) override;
+    void EndProgress() override;
+    int RunDialog(CDialogRecord& record) override;
+    void ShowPrompt(const CString& text) override;
+    void ClosePrompt() override;
+    void ShowTextReport(const std::filesystem::path& path) override;
+    void ShowMessageWindow(const CString& text) override;
+
+    QProgressDialog* Progress() const { return m_progress.data(); }
+
+private:
+    QPointer<QWidget> m_parent;
+    QPointer<QProgressDialog> m_progress;
+};
+
+// The Qt form of CFileDialogRecord: a QFileDialog with the record's filter, extension, name,
+// title and folder.
+int RunFileDialogForm(CDialogRecord& record, QWidget* parent);
+// The record's filter ("描述(*.ext)|*.ext|…||") as the name filters of a QFileDialog.
+QStringList FileDialogNameFilters(const CString& filter);

@@ -1,0 +1,175 @@
+// CVekApp: construction, the client switch, the program folder, "Tower.sys", the collaboration
+// state shared with the listener thread, and the About box.
+#include "app/vekapp.h"
+
+#include "app/mainfrm.h"
+#include "app/qt_ui.h"
+#include "app/qt_ui_text.h"
+#include "model/tower.h"
+#include "platform/document.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/ui.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <unistd.h>
+
+namespace {
+
+CVekApp* g_app = nullptr;
+
+// The program's version resource: the fixed product and file versions.
+constexpr int kProductVersion[4] = {2, 71, 1, 8};
+constexpr int kFileVersion[4] = {2, 71, 1, 6};
+
+CString VersionText(const int (&v)[4])
+{
+    CString text;
+    text.Format("%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
+    return text;
+}
+
+} // namespace
+
+ClientSwitch ParseClientSwitch(const std::vector<std::string>& args)
+{
+    ClientSwitch result;
+    if (args.size() < 2)
+        return result;
+    CString first(args[1]);
+    int start = 0;
+    CString token = first.Tokenize("-/", start);
+    if (token.CompareNoCase("c") == 0) {
+        result.client = true;
+    } else if (token.CompareNoCase("dc") == 0) {
+        result.client = true;
+        result.localServer = true;
+    }
+    return result;
+}
+
+bool GetExeFolder(CString& folder, const CString& programPath)
+{
+    folder = FolderOf(programPath);
+    if (folder.IsEmpty())
+        return false;
+    return ::chdir(folder.GetString()) == 0;
+}
+
+CString TowerSysText(const CString& programFolder) { return programFolder + "\n" + programFolder + "Sys/"; }
+
+CVekApp::CVekApp()
+{
+    g_app = this;
+}
+
+CVekApp::~CVekApp()
+{
+    // The frame goes first: its view leaves the document and writes the settings archive.
+    m_frame.reset();
+    m_doc.reset();
+    if (m_tower && CTower::GetCurTower() == m_tower.get())
+        CTower::SetCurTower(nullptr);
+    m_tower.reset();
+    if (m_ui) {
+        if (&GetUI() == m_ui.get())
+            SetUI(nullptr);
+        m_ui.reset();
+    }
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CVekApp* CVekApp::Get() { return g_app; }
+
+CVekApp& GetVekApp() { return *g_app; }
+
+void CVekApp::WriteTowerSys()
+{
+    // A system folder that cannot be made or written leaves the start-up going without the file.
+    try {
+        std::filesystem::path path = GetSystemFolder() / "Tower.sys";
+        WriteTextFile(path, TowerSysText(m_programFolder), nullptr, TextEncoding::utf8, false);
+    } catch (const std::exception&) {
+    }
+}
+
+void CVekApp::ShowMsgPacketDlg()
+{
+    if (m_showMsgPacket)
+        m_showMsgPacket();
+}
+
+CString CVekApp::GetProductVersion() { return VersionText(kProductVersion); }
+CString CVekApp::GetFileVersion() { return VersionText(kFileVersion); }
+CString CVekApp::AboutVersionLine() { return "Vek" + GetProductVersion() + "版"; }
+
+void CVekApp::OnAppAbout()
+{
+    QDialog dialog(m_frame.get());
+    dialog.setObjectName(QStringLiteral("AboutDlg"));
+    dialog.setWindowTitle(QStringLiteral("关于 Vek"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    row->addWidget(icon);
+    auto* version = new QLabel(ToQString(AboutVersionLine()), &dialog);
+    version->setObjectName(QStringLiteral("VersionLine"));
+    row->addWidget(version, 1);
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+uint32_t CVekApp::GetCurUserPerm() const
+{
+    if (m_nUserId <= 0 || m_nUserId > 32)
+        return 0x80000000u;
+    return 1u << (m_nUserId - 1);
+}
+
+bool CVekApp::HasPermission(uint32_t ownerMask) const { return (ownerMask & GetCurUserPerm()) != 0; }
+
+void CVekApp::AddShortMsg(CShortMsg msg)
+{
+    std::lock_guard<std::mutex> lock(m_msgMutex);
+    m_shortMsgs.push_back(std::move(msg));
+}
+
+std::vector<CShortMsg> CVekApp::TakeShortMsgs()
+{
+    std::lock_guard<std::mutex> lock(m_msgMutex);
+    std::vector<CShortMsg> taken;
+    taken.swap(m_shortMsgs);
+    return taken;
+}
+
+int CVekApp::GetUnreadMsgCount() const
+{
+    std::lock_guard<std::mutex> lock(m_msgMutex);
+    return static_cast<int>(m_shortMsgs.size());
+}
+
+int CVekApp::ExitInstance()
+{
+    int code = 0;
+    if (m_bClientMode) {
+        if (m_logout && !m_logout(*this))
+            ShowMessage("用户注销失败！");
+        m_hListenPipe = 0;
+        m_hSendPipe = 0;
+    }
+    m_recentFiles.WriteList();
+    return code;
+}

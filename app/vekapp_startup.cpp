@@ -1,0 +1,218 @@
+// CVekApp start-up: the steps of InitInstance in order, the first document, and opening and
+// making documents afterwards.
+#include "app/vekapp.h"
+
+#include "app/mainfrm.h"
+#include "app/qt_ui.h"
+#include "app/splash.h"
+#include "app/vekview.h"
+#include "model/settings_archive.h"
+#include "model/syspara.h"
+#include "model/tower.h"
+#include "platform/document.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+#include <QApplication>
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kFileFilter = "Vek 文件 (*.vek)|*.vek|所有文件 (*.*)|*.*||";
+
+bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    return std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal();
+}
+
+} // namespace
+
+void CVekApp::LoadSettingsArchive()
+{
+    // A missing or unreadable archive gives the defaults, without a message.
+    CString path = m_programFolder + kCfgFileName;
+    if (!sys.ReadCfgFile(path.GetString()))
+        sys.ResetDisplayFilter();
+}
+
+bool CVekApp::InitInstance(const std::vector<std::string>& args)
+{
+    // 1. The command line and the splash's show flag.
+    m_cmdInfo = CCommandLineInfo();
+    ParseCommandLine(args, m_cmdInfo);
+    CSplashWnd::EnableSplashScreen(m_cmdInfo.m_bShowSplash);
+
+    // 2. The profile lives under the company key.
+    SetRegistryKey("MORVANE");
+
+    // 3. The program folder becomes the current folder.
+    GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
+
+    // 4. The client switch of the first argument.
+    ClientSwitch sw = ParseClientSwitch(args);
+    m_bClientMode = sw.client ? 1 : 0;
+    m_bLocalServer = sw.localServer ? 1 : 0;
+
+    // 5, 6. The support folder in the profile and in "Tower.sys" for the CAD plug-in.
+    WriteProfileString("SETUP", "PATH", m_programFolder + "Sys/");
+    WriteTowerSys();
+
+    // 7. The settings archive, or the defaults.
+    LoadSettingsArchive();
+
+    // 8. The four most recent files.
+    m_recentFiles.ReadList();
+
+    // The UI seam is bound to Qt from here on; messages of the login already use it.
+    if (!m_externalUI) {
+        m_ui = std::make_unique<CQtUI>();
+        SetUI(m_ui.get());
+    }
+    SetAppCaption(m_bClientMode ? "Vek网络协同客户端" : "Vekora");
+
+    // 9. Client mode: the login first; a failed login ends the program.
+    if (m_bClientMode) {
+        bool loggedIn = false;
+        if (m_login)
+            loggedIn = m_login(*this);
+        else
+            ShowMessage("本程序未包含网络协同客户端,无法以协同方式启动!", MB_OK | MB_ICONERROR);
+        if (!loggedIn) {
+            m_bClientMode = 0;
+            return false;
+        }
+    }
+
+    // 10. The document of the single-document template, working on the one tower of the run.
+    if (!CTower::GetCurTower()) {
+        m_tower = std::make_unique<CTower>();
+        CTower::SetCurTower(m_tower.get());
+    }
+    if (!m_docFactory) {
+        ShowMessage("程序缺少文档类,无法启动!", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_doc = m_docFactory();
+    if (!m_doc)
+        return false;
+    m_doc->SetFileFilter(kFileFilter, "vek");
+    m_doc->SetRecentFileHandler([this](const std::filesystem::path& path) {
+        m_recentFiles.Add(FromPath(path));
+        m_recentFiles.WriteList();
+        if (m_frame)
+            m_frame->RefreshRecentFileMenu();
+    });
+
+    // 12. A fresh command-line record; without arguments it names the most recent file.
+    const bool noArgs = args.size() <= 1;
+    CCommandLineInfo info;
+    ParseCommandLine(args, info);
+    if (noArgs)
+        info.m_strFileName = GetProfileString(CRecentFileList::kSection, "File1");
+
+    // 13.
+    m_bStartLoadData = GetProfileInt("Settings", "StartLoadData", 0);
+
+    // 14. The first document.
+    if (info.m_strFileName.IsEmpty() || (m_bStartLoadData == 0 && noArgs)) {
+        info.m_nShellCommand = CCommandLineInfo::FileNew;
+        if (!ProcessShellCommand(info))
+            return false;
+    } else {
+        if (!ProcessShellCommand(info))
+            return false;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        ParseCommandLine(args, info);
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        if (!ProcessShellCommand(info)) {
+            info.m_nShellCommand = CCommandLineInfo::FileOpen;
+            ProcessShellCommand(info);
+        }
+    }
+
+    // 15. The main window, maximised, accepting dropped files.
+    m_frame->setAcceptDrops(true);
+    m_frame->showMaximized();
+    m_frame->UpdateFrameTitle();
+    return true;
+}
+
+bool CVekApp::CreateFrame()
+{
+    if (m_frame)
+        return true;
+    auto makeView = m_viewFactory ? m_viewFactory : [](CDocument* doc, QWidget* parent) -> QWidget* {
+        return new CVekView(doc, parent);
+    };
+    m_frame = std::make_unique<CMainFrame>(*this, m_doc.get(), m_bClientMode != 0);
+    if (m_ui)
+        m_ui->SetParent(m_frame.get());
+    if (!m_frame->Create(makeView)) {
+        m_frame.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CVekApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!CreateFrame())
+            return false;
+        if (!NewDocument())
+            return false;
+        break;
+    case CCommandLineInfo::FileOpen:
+        if (!CreateFrame())
+            return false;
+        if (!OpenDocumentFile(info.m_strFileName))
+            return false;
+        break;
+    default:
+        // Printing, the shell's exchange and unregistering have nothing to do here.
+        return CreateFrame();
+    }
+    if (!m_viewInitialised) {
+        m_viewInitialised = true;
+        if (CVekView* view = m_frame->GetVekView())
+            view->OnInitialUpdate();
+    }
+    return true;
+}
+
+bool CVekApp::NewDocument()
+{
+    if (!m_doc)
+        return false;
+    if (!m_doc->SaveModified())
+        return false;
+    bool made = m_doc->OnNewDocument();
+    if (m_frame)
+        m_frame->UpdateFrameTitle();
+    return made;
+}
+
+bool CVekApp::OpenDocumentFile(const CString& path)
+{
+    if (!m_doc || path.IsEmpty())
+        return false;
+    std::filesystem::path file = ToPath(path);
+    // The file that is already the document is only brought to the front.
+    if (SamePath(m_doc->GetPathName(), file)) {
+        if (m_frame)
+            m_frame->activateWindow();
+        return true;
+    }
+    bool opened = m_doc->OpenDocumentFile(file);
+    if (m_frame)
+        m_frame->UpdateFrameTitle();
+    return opened;
+}
