@@ -6,8 +6,12 @@
 
 uint32_t CTower::GetNewHandle()
 {
-    if (m_session)
-        return m_session->GetNewHandle();
+    if (m_session) {
+        const uint32_t h = m_session->GetNewHandle();
+        if (h < kFirstHandle) // a handle below 0x20 names no object: never hand it out
+            throw FormatText("服务器分配的句柄0X%X无效！", h);
+        return h;
+    }
     return m_dwHandleCounter++;
 }
 

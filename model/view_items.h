@@ -19,6 +19,8 @@ public:
     virtual ~IViewEntitySink() = default;
     virtual void AddPoint(const f3dPoint& point) = 0;
     virtual void AddLine(const f3dLine& line) = 0;
+    // Deletions and undo: IDrawEntities::DelEntity of the entity whose id is the handle.
+    virtual void DelEntity(int32_t id) { (void)id; }
 };
 
 // The sink in force (null: none), and installing one; returns the previous sink.
