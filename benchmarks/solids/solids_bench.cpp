@@ -1,28 +1,53 @@
-// Builds the solids of 5,000 angles with four bolt holes each and of their 20,000 bolts, as a display
-// rebuild after a change of every part does (plate solids are to join this set once plates exist;
-// the target for the whole set with 1,000 plates is under two seconds on one core).
+// Builds the solids of 5,000 angles with four bolt holes each, of 1,000 plates of one to three faces
+// with four bolt holes each, and of the angles' 20,000 bolts, as a display rebuild after a change of
+// every part does. The target for the whole set is under two seconds on one core.
 #include "model/jgpart.h"
 #include "model/library_tables.h"
 #include "model/lspart.h"
+#include "model/plankpart.h"
+#include "model/plankpart_fields.h"
 #include "model/syspara.h"
 #include "model/tower.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
+#include "solids/plank_solid_maker.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr int kAngles = 5000;
 constexpr int kBoltsPerAngle = 4;
+constexpr int kPlates = 1000;
+constexpr int kBoltsPerPlate = 4;
+
+struct PlateVertex {
+    double x;
+    double y;
+    int code;
+};
+
+// Outlines of the four kinds, in the plate's own frame (face codes as the plate designer writes
+// them): a flat node plate of six corners; a plate with one flap bent up along the y axis; a folded
+// U channel; a box corner whose faces 2 and 3 are cut apart.
+const PlateVertex kFlat[] = { { -150, -80, 1 }, { 120, -120, 1 }, { 220, 0, 1 }, { 160, 140, 1 }, { -60, 180, 1 },
+    { -200, 60, 1 } };
+const PlateVertex kTwoFace[] = { { -200, 0, 1 }, { 0, 0, 12 }, { 150, 0, 2 }, { 150, 160, 2 }, { 0, 160, 12 },
+    { -200, 160, 1 } };
+const PlateVertex kFolded[] = { { -100, 0, 2 }, { 0, 0, 12 }, { 150, 0, 13 }, { 250, 0, 3 }, { 250, 160, 3 },
+    { 150, 160, 13 }, { 0, 160, 12 }, { -100, 160, 2 } };
+const PlateVertex kCorner[] = { { 0, -120, 2 }, { 160, -120, 2 }, { 160, 0, 12 }, { 160, 160, 1 }, { 0, 160, 13 },
+    { -120, 160, 3 }, { -120, 0, 3 } };
 
 struct Model {
     CTower tower;
     std::vector<CJgPart*> angles;
     std::vector<CLsPart*> bolts;
+    std::vector<CPlankPart*> plates;
 
     Model()
     {
@@ -74,6 +99,78 @@ struct Model {
             }
             angles.push_back(jg);
         }
+        plates.reserve(kPlates);
+        for (int i = 0; i < kPlates; ++i)
+            plates.push_back(MakePlate(i));
+    }
+
+    // Plates in varied frames: 60 % flat, 30 % with one flap, 5 % folded, 5 % cut corners; the
+    // plate's bolts are bolts of the joints (their own solids belong to the angles' bolts above).
+    CPlankPart* MakePlate(int i)
+    {
+        CPlankPart* plate = tower.Plank.Add(true);
+        const int kind = i % 20;
+        const PlateVertex* outline = kFlat;
+        size_t count = std::size(kFlat);
+        plate->faceCount = 1;
+        if (kind >= 12 && kind < 18) {
+            outline = kTwoFace;
+            count = std::size(kTwoFace);
+            plate->faceCount = 2;
+            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 160, 0), f3dPoint(0, 0, 0));
+        } else if (kind == 18) {
+            outline = kFolded;
+            count = std::size(kFolded);
+            plate->faceCount = 3;
+            plate->designType = 5;
+            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
+            plate->huoQuLine[1] = f3dLine(f3dPoint(150, 0, 0), f3dPoint(150, 160, 0));
+        } else if (kind == 19) {
+            outline = kCorner;
+            count = std::size(kCorner);
+            plate->faceCount = 3;
+            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(160, 0, 0));
+            plate->huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
+        }
+        plate->thick = 8 + i % 4 * 2;
+        const double a = 0.61 * i;
+        const f3dPoint z(std::cos(a) * 0.6, std::sin(a) * 0.6, 0.8);
+        f3dPoint x = z ^ f3dPoint(0, 0, 1);
+        x = x.normalized();
+        plate->ucs.axis_z = z.normalized();
+        plate->ucs.axis_x = x;
+        plate->ucs.axis_y = plate->ucs.axis_z ^ x;
+        plate->ucs.origin.Set((i % 40) * 3000.0, (i / 40) * 3000.0, 500.0 * (i % 7));
+        // Bent faces: flaps at 60 degrees up (two faces, folded) or 90 degrees (corner).
+        const double c60 = std::cos(GEOM_PI / 3);
+        const double s60 = std::sin(GEOM_PI / 3);
+        auto world = [&](const f3dPoint& local) {
+            return local.x * plate->ucs.axis_x + local.y * plate->ucs.axis_y + local.z * plate->ucs.axis_z;
+        };
+        if (plate->faceCount == 2)
+            plate->huoQuNorm[0] = world(f3dPoint(-s60, 0, c60));
+        else if (plate->designType == 5) {
+            plate->huoQuNorm[0] = world(f3dPoint(s60, 0, c60));
+            plate->huoQuNorm[1] = world(f3dPoint(-s60, 0, c60));
+        } else if (plate->faceCount == 3) {
+            plate->huoQuNorm[0] = world(f3dPoint(0, 1, 0));
+            plate->huoQuNorm[1] = world(f3dPoint(1, 0, 0));
+        }
+        int id = 1;
+        for (size_t k = 0; k < count; ++k)
+            plate->vertexList.append(MakePlankVertex(outline[k].x, outline[k].y, 0, outline[k].code, id++));
+        plate->showHoles = 1;
+        for (int k = 0; k < kBoltsPerPlate; ++k) {
+            CLsPart* ls = tower.Ls.Add(true);
+            ls->diameter = 20;
+            ls->validLen = 50;
+            const f3dPoint local(20.0 + 30 * (k % 2), 30.0 + 30 * (k / 2), 0);
+            ls->basePos = plate->ucs.origin + world(local);
+            ls->SetWorkNorm(plate->ucs.axis_z);
+            plate->lsRefList->Append(ls, 1);
+        }
+        plate->isModified = 1;
+        return plate;
     }
 
     void MarkAllModified()
@@ -82,6 +179,8 @@ struct Model {
             jg->isModified = 1;
         for (CLsPart* ls : bolts)
             ls->solidDirty = 1;
+        for (CPlankPart* plate : plates)
+            plate->isModified = 1;
     }
 };
 
@@ -110,6 +209,54 @@ void BM_AnglesAndBolts(benchmark::State& state)
 }
 BENCHMARK(BM_AnglesAndBolts)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_Plates(benchmark::State& state)
+{
+    Model& model = TheModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.MarkAllModified();
+        state.ResumeTiming();
+        for (CPlankPart* plate : model.plates) {
+            CPlankSolidMaker maker;
+            maker.CreatePlankSolid(plate);
+        }
+        benchmark::DoNotOptimize(model.plates.back()->body);
+    }
+    for (CPlankPart* plate : model.plates) {
+        if (!plate->body || plate->body->faces.GetNodeNum() < 6) {
+            state.SkipWithError("a plate solid failed");
+            break;
+        }
+    }
+    state.counters["plates"] = kPlates;
+}
+BENCHMARK(BM_Plates)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole set of the target: angles, plates and bolts, all with their holes.
+void BM_AllPartSolids(benchmark::State& state)
+{
+    Model& model = TheModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.MarkAllModified();
+        state.ResumeTiming();
+        CJgSolidMaker maker;
+        for (CJgPart* jg : model.angles)
+            maker.CreateJgSolid(jg);
+        for (CPlankPart* plate : model.plates) {
+            CPlankSolidMaker plateMaker;
+            plateMaker.CreatePlankSolid(plate);
+        }
+        for (CLsPart* ls : model.bolts)
+            CreateLsSolid(ls);
+        benchmark::DoNotOptimize(model.plates.back()->body);
+    }
+    state.counters["angles"] = kAngles;
+    state.counters["plates"] = kPlates;
+    state.counters["bolts"] = kAngles * kBoltsPerAngle;
+}
+BENCHMARK(BM_AllPartSolids)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The same display rebuild with nothing changed: every cached body is kept.
 void BM_CachedRebuild(benchmark::State& state)
 {
@@ -119,11 +266,19 @@ void BM_CachedRebuild(benchmark::State& state)
         maker.CreateJgSolid(jg);
     for (CLsPart* ls : model.bolts)
         CreateLsSolid(ls);
+    for (CPlankPart* plate : model.plates) {
+        CPlankSolidMaker plateMaker;
+        plateMaker.CreatePlankSolid(plate);
+    }
     for (auto _ : state) {
         for (CJgPart* jg : model.angles)
             maker.CreateJgSolid(jg);
         for (CLsPart* ls : model.bolts)
             benchmark::DoNotOptimize(CreateLsSolid(ls));
+        for (CPlankPart* plate : model.plates) {
+            CPlankSolidMaker plateMaker;
+            plateMaker.CreatePlankSolid(plate);
+        }
     }
 }
 BENCHMARK(BM_CachedRebuild)->Unit(benchmark::kMicrosecond);
