@@ -1,4 +1,5 @@
-// CTower: the handle counter after a load, renaming a handle throughout the model, and the parts that reference a bolt.
+// CTower: the handle counter after a load, renaming a handle throughout the model, and the parts that
+// reference a bolt.
 #include "model/tower.h"
 
 #include "platform/exceptions.h"
@@ -7,16 +8,14 @@
 
 namespace {
 
-template <class T>
-void RaiseToLargest(const CHandleList<T>& list, int32_t& largest)
+template <class T> void RaiseToLargest(const CHandleList<T>& list, int32_t& largest)
 {
     for (const T& element : list)
         largest = std::max(largest, static_cast<int32_t>(element.handle));
 }
 
 // Renames the element's own handle through its list, so that lookups by handle stay right.
-template <class T>
-void RenameOwn(CHandleList<T>& list, uint32_t from, uint32_t to)
+template <class T> void RenameOwn(CHandleList<T>& list, uint32_t from, uint32_t to)
 {
     std::vector<T*> renamed;
     for (T& element : list) {
@@ -136,8 +135,8 @@ void CTower::ReplaceHandleRef(uint32_t from, uint32_t to)
     }
 }
 
-int CTower::FindLsRelaParts(uint32_t h, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts,
-                            int32_t* partCount)
+int CTower::FindLsRelaParts(
+    uint32_t h, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts, int32_t* partCount)
 {
     if (!Ls.FromHandle(h))
         return -1;

@@ -8,60 +8,59 @@ namespace vek::towerdel {
 
 namespace {
 
-// Removes the entries of a value list that hold exactly this pointer. Compares pointers only,
-// so entries that point at objects freed elsewhere are never read.
-template <class P>
-void ErasePointer(CHandleList<P*>& list, const void* target)
-{
-    if (!target)
-        return;
-    int32_t guard = list.GetNodeNum();
-    for (P** entry = list.GetFirst(); entry && guard-- >= 0;) {
-        if (static_cast<const void*>(*entry) == target) {
-            const bool wasHead = list.GetByIndex(0) == entry;
-            list.DeleteCursor();
-            // After the head goes the cursor already stands on the new head.
-            entry = wasHead ? list.GetCursor() : list.GetNext();
-        } else {
-            entry = list.GetNext();
+    // Removes the entries of a value list that hold exactly this pointer. Compares pointers only,
+    // so entries that point at objects freed elsewhere are never read.
+    template <class P> void ErasePointer(CHandleList<P*>& list, const void* target)
+    {
+        if (!target)
+            return;
+        int32_t guard = list.GetNodeNum();
+        for (P** entry = list.GetFirst(); entry && guard-- >= 0;) {
+            if (static_cast<const void*>(*entry) == target) {
+                const bool wasHead = list.GetByIndex(0) == entry;
+                list.DeleteCursor();
+                // After the head goes the cursor already stands on the new head.
+                entry = wasHead ? list.GetCursor() : list.GetNext();
+            } else {
+                entry = list.GetNext();
+            }
         }
     }
-}
 
-void ForgetPart(CTower& tower, const CPart* part)
-{
-    if (tower.m_pEditPart == part)
-        tower.m_pEditPart = nullptr;
-}
+    void ForgetPart(CTower& tower, const CPart* part)
+    {
+        if (tower.m_pEditPart == part)
+            tower.m_pEditPart = nullptr;
+    }
 
-// A rod (angle or combined angle) that is about to be freed.
-void ForgetJg(CTower& tower, CJgPart* jg)
-{
-    ForgetPart(tower, jg);
-    ErasePointer(tower.DispPartSet, static_cast<CPart*>(jg));
-    for (CHuoQuJgPart& bent : tower.HuoQuJg)
-        ErasePointer(bent.segList, jg);
-    for (CPlankPart& plate : tower.Plank) {
-        for (CHuoQuDatum& datum : plate.huoQuDatum) {
-            if (datum.jg == jg)
-                datum.jg = nullptr;
+    // A rod (angle or combined angle) that is about to be freed.
+    void ForgetJg(CTower& tower, CJgPart* jg)
+    {
+        ForgetPart(tower, jg);
+        ErasePointer(tower.DispPartSet, static_cast<CPart*>(jg));
+        for (CHuoQuJgPart& bent : tower.HuoQuJg)
+            ErasePointer(bent.segList, jg);
+        for (CPlankPart& plate : tower.Plank) {
+            for (CHuoQuDatum& datum : plate.huoQuDatum) {
+                if (datum.jg == jg)
+                    datum.jg = nullptr;
+            }
         }
     }
-}
 
-template <class T>
-int RemoveChecked(CTower& tower, CHandleList<T>& list, uint32_t h, void (*forget)(CTower&, T*))
-{
-    T* object = list.FromHandle(h);
-    if (!object)
-        return 0;
-    if (!MayRemove(tower, *object)) {
-        tower.SetModified(1); // the list marks the model before its permission test
-        return 0;
+    template <class T>
+    int RemoveChecked(CTower& tower, CHandleList<T>& list, uint32_t h, void (*forget)(CTower&, T*))
+    {
+        T* object = list.FromHandle(h);
+        if (!object)
+            return 0;
+        if (!MayRemove(tower, *object)) {
+            tower.SetModified(1); // the list marks the model before its permission test
+            return 0;
+        }
+        forget(tower, object);
+        return list.DeleteByHandle(h);
     }
-    forget(tower, object);
-    return list.DeleteByHandle(h);
-}
 
 } // namespace
 
@@ -78,7 +77,8 @@ int RemoveJg(CTower& tower, uint32_t h)
 
 int RemoveGroupJg(CTower& tower, uint32_t h)
 {
-    return RemoveChecked<CGroupJgPart>(tower, tower.GroupJg, h, [](CTower& t, CGroupJgPart* jg) { ForgetJg(t, jg); });
+    return RemoveChecked<CGroupJgPart>(
+        tower, tower.GroupJg, h, [](CTower& t, CGroupJgPart* jg) { ForgetJg(t, jg); });
 }
 
 int RemoveHuoQuJg(CTower& tower, uint32_t h)
@@ -110,7 +110,8 @@ int RemoveNode(CTower& tower, uint32_t h)
 
 int RemovePlank(CTower& tower, uint32_t h)
 {
-    return RemoveChecked<CPlankPart>(tower, tower.Plank, h, [](CTower& t, CPlankPart* p) { ForgetPart(t, p); });
+    return RemoveChecked<CPlankPart>(
+        tower, tower.Plank, h, [](CTower& t, CPlankPart* p) { ForgetPart(t, p); });
 }
 
 int RemoveLs(CTower& tower, uint32_t h)
@@ -125,7 +126,8 @@ int RemoveJoint(CTower& tower, uint32_t h)
 
 int RemoveFoot(CTower& tower, uint32_t h)
 {
-    return RemoveChecked<CFootPlank>(tower, tower.Foot, h, [](CTower& t, CFootPlank* p) { ForgetPart(t, p); });
+    return RemoveChecked<CFootPlank>(
+        tower, tower.Foot, h, [](CTower& t, CFootPlank* p) { ForgetPart(t, p); });
 }
 
 void CollectBolts(CLsRefList* refs, WorkStack& out)

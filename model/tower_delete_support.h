@@ -1,4 +1,5 @@
-// Shared steps of the tower's deletions and of undo: removing one object from its list without leaving pointers to it.
+// Shared steps of the tower's deletions and of undo: removing one object from its list without leaving
+// pointers to it.
 #pragma once
 
 #include "model/tower.h"

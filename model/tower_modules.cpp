@@ -54,7 +54,9 @@ int QuadOfRod(CTower* tower, CPart* rod)
         end = jg->endNode;
     } else if (CHuoQuJgPart* bent = tower ? tower->HuoQuJg.FromHandle(rod->handle) : nullptr; bent == rod) {
         CJgPart* first = bent->segList.GetNodeNum() > 0 ? *bent->segList.GetByIndex(0) : nullptr;
-        CJgPart* last = bent->segList.GetNodeNum() > 0 ? *bent->segList.GetByIndex(bent->segList.GetNodeNum() - 1) : nullptr;
+        CJgPart* last = bent->segList.GetNodeNum() > 0
+            ? *bent->segList.GetByIndex(bent->segList.GetNodeNum() - 1)
+            : nullptr;
         start = first ? first->startNode : nullptr;
         end = last ? last->endNode : nullptr;
     }

@@ -1,4 +1,5 @@
-// CTower: the post-load fix-ups that hand leg words and segment numbers down from nodes to the parts designed there.
+// CTower: the post-load fix-ups that hand leg words and segment numbers down from nodes to the parts designed
+// there.
 #include "model/tower.h"
 
 #include "platform/exceptions.h"
@@ -81,7 +82,8 @@ void CTower::RelinkHandleRefs()
         for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
             const uint32_t word = rec->cfgWord;
             const int32_t segNo = rec->segNo;
-            if (CJoint* joint = rec->jointHandle > kFirstHandle ? Joint.FromHandle(rec->jointHandle) : nullptr) {
+            if (CJoint* joint
+                = rec->jointHandle > kFirstHandle ? Joint.FromHandle(rec->jointHandle) : nullptr) {
                 for (CPlankPart* plate = joint->GetFirstPlank(); plate; plate = joint->GetNextPlank())
                     SetPlateLegAndSeg(plate, word, segNo);
             }

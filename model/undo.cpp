@@ -167,8 +167,8 @@ int UndoNewJgs(CUndoBuffers& buffers)
         const bool isJg = tower->Jg.FromHandle(h) != nullptr;
         if (!(isJg && RemoveJg(*tower, h))) {
             if (CGroupJgPart* group = tower->GroupJg.FromHandle(h)) {
-                const uint32_t sons[4] = { group->sonJgHandle[0], group->sonJgHandle[1], group->sonJgHandle[2],
-                                           group->sonJgHandle[3] };
+                const uint32_t sons[4] = { group->sonJgHandle[0], group->sonJgHandle[1],
+                    group->sonJgHandle[2], group->sonJgHandle[3] };
                 for (uint32_t son : sons) {
                     if (son >= kFirstHandle)
                         RemoveJg(*tower, son);

@@ -1,4 +1,5 @@
-// Undo of the modelling commands that create nodes and angles: the program's undo rings, step recording and the three undo operations.
+// Undo of the modelling commands that create nodes and angles: the program's undo rings, step recording and
+// the three undo operations.
 #pragma once
 
 #include "model/jgpart.h"

@@ -7,8 +7,7 @@
 namespace vek::undo {
 
 // Values are plain copies (handles, kinds) or model objects copied with their CopyFrom.
-template <class T>
-void AssignValue(T& to, const T& from)
+template <class T> void AssignValue(T& to, const T& from)
 {
     if constexpr (std::is_copy_assignable_v<T>)
         to = from;
@@ -22,8 +21,7 @@ void AssignValue(T& to, const T& from)
 // the node after `start` to `current`; the nodes after `current` (up to `start`) were popped and
 // are reused by later pushes. At most `capacity` entries are held: a push onto a full ring drops
 // the oldest entry. Nodes are freed only by Empty and the destructor.
-template <class T>
-class CUndoRing {
+template <class T> class CUndoRing {
 public:
     explicit CUndoRing(int32_t capacity = 1024)
         : m_capacity(capacity)

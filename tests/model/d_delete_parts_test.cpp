@@ -178,7 +178,7 @@ TEST(DelJoint, PlatesSpliceAnglesAndTheirBoltsGo)
     joint->AppendPlankHandle(plate->handle, 'E');
     const uint32_t hJoint = joint->handle;
     const uint32_t handles[] = { splice->handle, bent->handle, plate->handle, onSplice->handle,
-                                 onSegment->handle, onPlate->handle };
+        onSegment->handle, onPlate->handle };
 
     EXPECT_EQ(f.tower.DelJoint(hJoint), 1);
     EXPECT_EQ(f.tower.Joint.FromHandle(hJoint), nullptr);

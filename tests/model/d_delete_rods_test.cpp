@@ -159,7 +159,8 @@ TEST(DelNode, DesignObjectsOfTheNodeGo)
     n->linkRec.plankHandle[1] = nodePlate->handle;
     n->linkRec.footHandle = foot->handle;
     const uint32_t hJoint = joint->handle, hFoot = foot->handle;
-    const uint32_t plates[] = { jointPlate->handle, nodePlate->handle, footPlate1->handle, footPlate2->handle };
+    const uint32_t plates[]
+        = { jointPlate->handle, nodePlate->handle, footPlate1->handle, footPlate2->handle };
     const uint32_t hB1 = b1->handle, hB2 = b2->handle, hSplice = splice->handle;
 
     f.tower.DelNode(n->handle);

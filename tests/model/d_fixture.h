@@ -1,4 +1,5 @@
-// Test helpers for deletions, modules and undo: a current tower with a scripted UI and small builders of linked objects.
+// Test helpers for deletions, modules and undo: a current tower with a scripted UI and small builders of
+// linked objects.
 #pragma once
 
 #include "model/tower.h"

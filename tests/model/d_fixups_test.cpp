@@ -32,8 +32,7 @@ TEST(SyncLegWordFromNodes, ShortAnglesAndJointAnglesTakeTheNodesWord)
 
     f.tower.SyncLegWordFromNodes();
     for (CRodPart* rod : { static_cast<CRodPart*>(shortJg), static_cast<CRodPart*>(bentShort),
-                           static_cast<CRodPart*>(seg1), static_cast<CRodPart*>(seg2),
-                           static_cast<CRodPart*>(splice) })
+             static_cast<CRodPart*>(seg1), static_cast<CRodPart*>(seg2), static_cast<CRodPart*>(splice) })
         EXPECT_EQ(rod->cfgWord, 0x6u) << std::hex << rod->handle;
     for (CJgPart* jg : { shortJg, seg1, seg2, splice })
         EXPECT_EQ(jg->segNo, 4) << std::hex << jg->handle;
@@ -93,8 +92,13 @@ TEST(RelinkHandleRefs, PlatesTakeTheWordOfWhatTheyHangOn)
         int32_t seg;
     };
     const Expect expects[] = {
-        { jointPlate, 0x12, 7 }, { nodePlate, 0x12, 7 }, { footPlate, 0x12, 7 }, { onJg, 0x40, 2 },
-        { pad, 0x40, 2 },        { onGroup, 0x80, 3 },   { rib, 0x100, 9 },
+        { jointPlate, 0x12, 7 },
+        { nodePlate, 0x12, 7 },
+        { footPlate, 0x12, 7 },
+        { onJg, 0x40, 2 },
+        { pad, 0x40, 2 },
+        { onGroup, 0x80, 3 },
+        { rib, 0x100, 9 },
     };
     for (const Expect& e : expects) {
         EXPECT_EQ(e.plate->cfgWord, e.word) << std::hex << e.plate->handle;

@@ -55,7 +55,8 @@ TEST(TowerModuleRecord, ReadsByVersionAndMarksTheNumberUsed)
         const char* version;
         bool withLegs;
     };
-    for (const Case& c : { Case { "1.00.00.43", false }, Case { "1.00.00.44", true }, Case { "2.71.0.1", true } }) {
+    for (const Case& c :
+        { Case { "1.00.00.43", false }, Case { "1.00.00.44", true }, Case { "2.71.0.1", true } }) {
         SCOPED_TRACE(c.version);
         TowerFixture f;
         SetVersion(f.tower, c.version);
@@ -100,7 +101,8 @@ TEST(ObsoleteRecord, LengthByVersion)
         const char* version;
         uint64_t consumed;
     };
-    for (const Case& c : { Case { "1.00.00.20", 0 }, Case { "1.00.00.21", 164 }, Case { "1.00.00.22", 168 } }) {
+    for (const Case& c :
+        { Case { "1.00.00.20", 0 }, Case { "1.00.00.21", 164 }, Case { "1.00.00.22", 168 } }) {
         SCOPED_TRACE(c.version);
         TowerFixture f;
         SetVersion(f.tower, c.version);

@@ -1,7 +1,9 @@
 // Undo rings and taking back the steps of the modelling commands.
 #include "d_fixture.h"
 
+#include "model/client_mode.h"
 #include "model/undo.h"
+#include "model_session.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +298,35 @@ TEST(Undo, SavedAngleWhoseEndNodeWasDeletedComesBackWithoutIt)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->startNode, s);
     EXPECT_EQ(a->endNode, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// In client mode objects of other users stay; their display entities are deleted all the same.
+TEST(Undo, ClientModeKeepsOtherUsersObjects)
+{
+    modeltest::ScriptedSession session(0x2);
+    session.replies = { 0x20, 0x21, 0x22 };
+    CClientSessionScope scope(&session);
+    dtest::TowerFixture f;
+    CUndoBuffers buffers;
+    uint32_t mine, theirs;
+    {
+        CUndoStep step(UNDO_NEW_NODES, buffers);
+        step.AddHandle(mine = f.NewNode()->handle);
+        CNode* other = f.NewNode();
+        other->permission = 0x8;
+        step.AddHandle(theirs = other->handle);
+    }
+    f.tower.SetModified(0);
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_NEW_NODES);
+    EXPECT_FALSE(f.HasNode(mine));
+    EXPECT_TRUE(f.HasNode(theirs));
+    // Popped newest first.
+    EXPECT_EQ(f.sink.deleted, (std::vector<int32_t> { int32_t(theirs), int32_t(mine) }));
+    EXPECT_EQ(f.tower.IsModified(), 1);
 }
 
 } // namespace
