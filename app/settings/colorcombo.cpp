@@ -64,6 +64,12 @@ int CColorComboBox::SelectColor(int32_t color)
     return index;
 }
 
+void CColorComboBox::SetItems(const CColorComboItems& items)
+{
+    m_items = items;
+    Rebuild();
+}
+
 void CColorComboBox::Rebuild()
 {
     QSignalBlocker block(this);

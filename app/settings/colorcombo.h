@@ -22,6 +22,8 @@ public:
     // Selects the colour's entry, adding "自定义" before "...." when it is not listed.
     int SelectColor(int32_t color);
     const CColorComboItems& Items() const { return m_items; }
+    // Shows these entries and their selection.
+    void SetItems(const CColorComboItems& items);
 
     // Draws one entry: background, swatch (a crossed empty box for -1) and text 39 pixels in.
     static void DrawItem(QPainter& painter, const QRect& rect, int32_t color, const QString& text, bool focused,
