@@ -1,6 +1,7 @@
 // The Qt forms of the settings sheet, the colour combo and the library table editors, run offscreen.
 #include "app/libedit/libtable_dlg.h"
 #include "app/settings/colorcombo.h"
+#include "app/settings/dialog_forms.h"
 #include "app/settings/sysset_sheet.h"
 
 #include "model/library_tables.h"
@@ -19,6 +20,9 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -192,6 +196,21 @@ TEST_F(QtFormsTest, SpacingDialogHasNoFileButtonsAndFixedWidths)
     EXPECT_EQ(boltDlg.ImportButton()->objectName(), "1278");
     EXPECT_FALSE(boltDlg.Table()->item(0, 2)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(boltDlg.Table()->item(0, 3)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(QtFormsTest, FormsRegisteredByDialogName)
+{
+    std::map<std::string, DialogFormFn> forms;
+    RegisterSettingsDialogForms([&forms](const CString& name, DialogFormFn form) { forms[name.Str()] = form; });
+    for (const char* name : {"CSysSetSheet", "CDisplayFilterDlg", "CColorDialog", "CSpreadFaceNormDlg",
+                             "CRelativeUcsDlg", "CSearchPartDlg"})
+        EXPECT_TRUE(forms.count(name)) << name;
+    // A record of another type is never shown as this dialog.
+    CDisplayFilterRecord other;
+    for (auto& [name, form] : forms) {
+        if (name != "CDisplayFilterDlg")
+            EXPECT_EQ(form(other, nullptr), IDCANCEL) << name;
+    }
 }
 
 } // namespace
