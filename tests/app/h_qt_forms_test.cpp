@@ -208,8 +208,9 @@ TEST_F(QtFormsTest, FormsRegisteredByDialogName)
     // A record of another type is never shown as this dialog.
     CDisplayFilterRecord other;
     for (auto& [name, form] : forms) {
-        if (name != "CDisplayFilterDlg")
+        if (name != "CDisplayFilterDlg") {
             EXPECT_EQ(form(other, nullptr), IDCANCEL) << name;
+        }
     }
 }
 
