@@ -156,6 +156,35 @@ TEST_F(ChecksTest, RedundantCheckOfASoundModel)
     EXPECT_EQ(ReportText(kRedundantReportName), "");
 }
 
+// Lists a plate in a foot's plate list when the foot record has one; false otherwise.
+template <class Foot>
+bool ListFootPlate(Foot& foot, uint32_t plate)
+{
+    if constexpr (requires { foot.plankList.Append(plate); }) {
+        foot.plankList.Append(plate);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+TEST_F(ChecksTest, PlateOfAFootIsLinkedOnlyWithoutAJointLink)
+{
+    CJgPart* jg = SoundJg();
+    CFootPlank* foot = tower.Foot.Add(true);
+    CPlankPart* footPlate = tower.Plank.Add(true);
+    if (!ListFootPlate(*foot, footPlate->handle))
+        GTEST_SKIP() << "foot records without a plate list";
+    CNodeLinkRec& rec = jg->startNode->linkRec;
+    rec.footHandle = foot->handle;
+    EXPECT_EQ(RedundantDataCheck(tower, vektest::Home()), 0);
+    // With a joint link the foot is not looked at.
+    CJoint* joint = tower.Joint.Add(true);
+    rec.jointHandle = joint->handle;
+    EXPECT_EQ(RedundantDataCheck(tower, vektest::Home()), 1);
+    EXPECT_EQ(ReportText(kRedundantReportName), Hex("0X%X板，丢失关联信息，数据冗余！\r\n", footPlate->handle));
+}
+
 TEST_F(ChecksTest, BoltReferenceQuery)
 {
     CJgPart* jg = SoundJg();
