@@ -11,6 +11,7 @@
 
 class CString;
 struct CNode;
+struct CPlankPart;
 
 // The ridge line runs from startPos to endPos; normX and normY are the unit normals of the X
 // and Y legs, perpendicular to the member axis. The X leg extends from the ridge along
@@ -218,6 +219,32 @@ struct CJgPart : CRodPart {
     // End oddments (jgpart_oddment.cpp): the signed oddment of one end (0 start, 1 end) on one
     // leg (0 X, 1 Y) where the leg meets the datum angle's gauge line, flat-push plane or bend.
     double CalWingOddment(int end, int leg);
+
+    // Mirror partners (mirror_jg.cpp). The partner of mirror type 1 (x negated), 2 (y negated) or
+    // 3 (both): the stored one, else the angle between the mirrored end nodes; null when none.
+    CJgPart* GetMirJg(int mirType);
+    // A source angle (no father angle) makes its three partners take its properties over.
+    void SyncMirProp(int unused = 0);
+    // The node or angle with the handle takes its properties over from its mirror source.
+    void SyncMirPropTo(uint32_t h, int unused, int mirType);
+    // A mirror copy takes size, layer (position letter mirrored) and design over from its source
+    // fatherJgHandle and redesigns itself.
+    void CopyMirProp(int mirType);
+
+    // Attached plates (mirror_attachplank.cpp): plates created through the angle and deleted with
+    // it, listed by handle; walks drop handles whose plates are gone.
+    CPlankPart* AppendAttachPlank();
+    // 0 (nothing recorded) for a handle of 0x20 or less, else 1.
+    int AppendAttachPlankHandle(uint32_t h);
+    CPlankPart* GetFirstAttachPlank();
+    CPlankPart* GetNextAttachPlank();
+    uint32_t* GetFirstAttachPlankHandle();
+    uint32_t* GetNextAttachPlankHandle();
+    // Removes the handle and deletes its plate from the tower; a handle the list does not hold
+    // throws "索引号超界" with the list and the tower unchanged.
+    void DeleteAttachPlank(uint32_t h);
+    // Deletes every attached plate from the tower and empties the list.
+    void DeleteAttachPlanks();
 
     // Data check: 0, or a negative code whose report line JgCheckMessage gives.
     int CheckData() const;

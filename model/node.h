@@ -109,6 +109,28 @@ struct CNode : CPart {
     // out and 1; 0 for other types or when an attach angle is missing (out untouched).
     int CalCrossJgPos(f3dPoint& out) const;
 
+    // Mirror partners (mirror_node.cpp). The partner of mirror type 1, 2 or 3: the node itself
+    // when it lies on the mirror plane, else the stored one, else the node at the mirrored
+    // position; null when none.
+    CNode* GetMirNode(int mirType);
+    // A source node (no father node) makes its three partners take its properties over.
+    void SyncMirProp(int mode);
+    // Mode 1: the node or angle with the handle takes its properties over from its source;
+    // mode 2: the offsets of this node's mirror nodes change sign.
+    void SyncMirPropTo(uint32_t h, int mode, int mirType);
+    // A mirror copy takes its data over from its father node and recomputes its position.
+    void CopyMirProp(int mirType);
+
+    // Design links (node_design.cpp).
+    // Layer, attach data, segment number and configuration words from another node; then
+    // UpdateShortJgCfg, whose result it returns.
+    int CopyProperty(const CNode& other);
+    // Deletes the joint parts designed here and the attached short angles, and forgets the
+    // joint, foot and plates of every member group.
+    void ClearDesignResults();
+    // Spreads the node's and its member groups' configuration words to the linked parts.
+    int UpdateShortJgCfg();
+
     // Data check: 0, or a negative code whose report line NodeCheckMessage gives.
     int CheckData() const;
 
