@@ -49,18 +49,21 @@ CString QueryBoltReferences(CTower& tower, uint32_t boltHandle, const SelectEnti
             select(selectHandle);
     };
     bool done = RunShowingErrors([&] {
-        tower.Jg.PushStack();
+        // A list without a cursor saves nothing, so nothing is restored for it.
+        const int pushed1 = tower.Jg.PushStack();
         for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
             if (jg->lsRefList && jg->lsRefList->FromHandle(boltHandle))
                 hit("角钢", jg->handle, jg->handle);
         }
-        tower.Jg.PopStack();
-        tower.Plank.PushStack();
+        if (pushed1)
+            tower.Jg.PopStack();
+        const int pushed2 = tower.Plank.PushStack();
         for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
             if (plank->lsRefList && plank->lsRefList->FromHandle(boltHandle))
                 hit("板", plank->handle, plank->datumNodeHandle);
         }
-        tower.Plank.PopStack();
+        if (pushed2)
+            tower.Plank.PopStack();
     });
     if (!done)
         return CString();

@@ -37,12 +37,20 @@ template <class T, class Visit>
 void WalkList(CHandleList<T>& list, const char* what, Visit visit)
 {
     int visited = 0;
-    list.PushStack();
-    for (T* item = list.GetFirst(); item; item = list.GetNext()) {
-        ++visited;
-        visit(*item);
+    // A list without a cursor saves nothing, so nothing is restored for it.
+    const int pushed1 = list.PushStack();
+    try {
+        for (T* item = list.GetFirst(); item; item = list.GetNext()) {
+            ++visited;
+            visit(*item);
+        }
+    } catch (...) {
+        if (pushed1)
+            list.PopStack();
+        throw;
     }
-    list.PopStack();
+    if (pushed1)
+        list.PopStack();
     CompareCount(visited, list.GetNodeNum(), what);
 }
 

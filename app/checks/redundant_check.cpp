@@ -15,10 +15,12 @@ using HandleSet = std::unordered_set<uint32_t>;
 template <class List>
 void CollectHandles(List& list, HandleSet* into)
 {
-    list.PushStack();
+    // A list without a cursor saves nothing, so nothing is restored for it.
+    const int pushed1 = list.PushStack();
     for (uint32_t* h = list.GetFirst(); h; h = list.GetNext())
         into->insert(*h);
-    list.PopStack();
+    if (pushed1)
+        list.PopStack();
 }
 
 // The plates of a foot: its plate-handle list when the foot record has one.
@@ -47,7 +49,7 @@ void CollectBolts(CLsRefList* refs, HandleSet* into)
 HandleSet LinkedPlates(CTower& tower)
 {
     HandleSet linked;
-    tower.Node.PushStack();
+    const int pushed2 = tower.Node.PushStack();
     for (CNode* node = tower.Node.GetFirst(); node; node = tower.Node.GetNext()) {
         for (CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next) {
             for (uint32_t h : rec->plankHandle) {
@@ -56,10 +58,11 @@ HandleSet LinkedPlates(CTower& tower)
             }
             if (rec->jointHandle > kFirstHandle) {
                 if (CJoint* joint = tower.Joint.FromHandle(rec->jointHandle)) {
-                    joint->plankList.PushStack();
+                    const int pushed3 = joint->plankList.PushStack();
                     for (CJointPartKey* key = joint->plankList.GetFirst(); key; key = joint->plankList.GetNext())
                         linked.insert(key->handle);
-                    joint->plankList.PopStack();
+                    if (pushed3)
+                        joint->plankList.PopStack();
                 } else {
                     rec->jointHandle = 0;
                     node->MarkModified();
@@ -70,20 +73,23 @@ HandleSet LinkedPlates(CTower& tower)
             }
         }
     }
-    tower.Node.PopStack();
-    tower.Plank.PushStack();
+    if (pushed2)
+        tower.Node.PopStack();
+    const int pushed4 = tower.Plank.PushStack();
     for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
         if (plank->attachPlankList)
             CollectHandles(*plank->attachPlankList, &linked);
     }
-    tower.Plank.PopStack();
+    if (pushed4)
+        tower.Plank.PopStack();
     // A bolt whose normal is designed on a plate names that plate as its datum part.
-    tower.Ls.PushStack();
+    const int pushed5 = tower.Ls.PushStack();
     for (CLsPart* ls = tower.Ls.GetFirst(); ls; ls = tower.Ls.GetNext()) {
         if (ls->normDesign.hDatumPart > static_cast<int32_t>(kFirstHandle))
             linked.insert(static_cast<uint32_t>(ls->normDesign.hDatumPart));
     }
-    tower.Ls.PopStack();
+    if (pushed5)
+        tower.Ls.PopStack();
     return linked;
 }
 
@@ -99,35 +105,40 @@ int RedundantDataCheck(CTower& tower, const std::filesystem::path& folder)
     };
 
     HandleSet linkedPlates = LinkedPlates(tower);
-    tower.Plank.PushStack();
+    const int pushed6 = tower.Plank.PushStack();
     for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
         if (!linkedPlates.count(plank->handle))
             add("0X%X板，丢失关联信息，数据冗余！\n", plank->handle);
     }
-    tower.Plank.PopStack();
+    if (pushed6)
+        tower.Plank.PopStack();
 
     HandleSet usedBolts;
-    tower.Jg.PushStack();
+    const int pushed7 = tower.Jg.PushStack();
     for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext())
         CollectBolts(jg->lsRefList, &usedBolts);
-    tower.Jg.PopStack();
-    tower.Plank.PushStack();
+    if (pushed7)
+        tower.Jg.PopStack();
+    const int pushed8 = tower.Plank.PushStack();
     for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext())
         CollectBolts(plank->lsRefList, &usedBolts);
-    tower.Plank.PopStack();
-    tower.Ls.PushStack();
+    if (pushed8)
+        tower.Plank.PopStack();
+    const int pushed9 = tower.Ls.PushStack();
     for (CLsPart* ls = tower.Ls.GetFirst(); ls; ls = tower.Ls.GetNext()) {
         if (!usedBolts.count(ls->handle))
             add("0X%X螺栓，丢失关联信息，数据冗余！\n", ls->handle);
     }
-    tower.Ls.PopStack();
+    if (pushed9)
+        tower.Ls.PopStack();
 
-    tower.Jg.PushStack();
+    const int pushed10 = tower.Jg.PushStack();
     for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
         if ((jg->classFlags & JG_CLASS_SON) && !tower.GroupJg.FromHandle(jg->groupJgHandle))
             add("0X%X角钢，丢失关联信息，数据冗余！\n", jg->handle);
     }
-    tower.Jg.PopStack();
+    if (pushed10)
+        tower.Jg.PopStack();
 
     std::filesystem::path path = CheckReportPath(folder, kRedundantReportName);
     if (!WriteCheckReport(path, text))

@@ -108,7 +108,8 @@ void FillStandardViewSets(CTower& tower, const CSysPara& para, int32_t viewType)
         }
     };
     auto fillParts = [&] {
-        tower.Jg.PushStack();
+        // A list without a cursor saves nothing, so nothing is restored for it.
+        const int pushed1 = tower.Jg.PushStack();
         for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
             if (!(jg->classFlags & (JG_CLASS_PLAIN | JG_CLASS_SEGMENT)) || !jg->startNode || !jg->endNode)
                 continue;
@@ -125,7 +126,8 @@ void FillStandardViewSets(CTower& tower, const CSysPara& para, int32_t viewType)
                 tower.DispPartSet.Append(jg);
             }
         }
-        tower.Jg.PopStack();
+        if (pushed1)
+            tower.Jg.PopStack();
     };
     if (viewType == VIEW_TYPE_PERSPECTIVE) {
         fillNodes();
@@ -172,25 +174,29 @@ int AddHandlesToViewSets(CTower& tower, const std::vector<uint32_t>& handles)
     return added;
 }
 
-std::vector<uint32_t> ViewNodeHandles(CTower& tower)
+namespace {
+
+// The handles of a view set in set order; the set's cursor is kept.
+template <class P>
+std::vector<uint32_t> SetHandles(CHandleList<P*>& set)
 {
     std::vector<uint32_t> handles;
-    for (int i = 0; i < tower.DispNodeSet.GetNodeNum(); ++i) {
-        if (CNode** node = tower.DispNodeSet.GetByIndex(i); node && *node)
-            handles.push_back((*node)->handle);
+    handles.reserve(static_cast<size_t>(set.GetNodeNum()));
+    const int pushed2 = set.PushStack();
+    for (P** item = set.GetFirst(); item; item = set.GetNext()) {
+        if (*item)
+            handles.push_back((*item)->handle);
     }
+    if (pushed2)
+        set.PopStack();
     return handles;
 }
 
-std::vector<uint32_t> ViewPartHandles(CTower& tower)
-{
-    std::vector<uint32_t> handles;
-    for (int i = 0; i < tower.DispPartSet.GetNodeNum(); ++i) {
-        if (CPart** part = tower.DispPartSet.GetByIndex(i); part && *part)
-            handles.push_back((*part)->handle);
-    }
-    return handles;
-}
+} // namespace
+
+std::vector<uint32_t> ViewNodeHandles(CTower& tower) { return SetHandles(tower.DispNodeSet); }
+
+std::vector<uint32_t> ViewPartHandles(CTower& tower) { return SetHandles(tower.DispPartSet); }
 
 namespace {
 
