@@ -129,7 +129,8 @@ int CFootPlank::DesignUcs()
     }
     ucs.axis_z.Set(0, 0, -1);
 
-    const bool grouped = (base->classFlags & JG_CLASS_GROUP) || (second && (second->classFlags & JG_CLASS_GROUP));
+    const bool grouped
+        = (base->classFlags & JG_CLASS_GROUP) || (second && (second->classFlags & JG_CLASS_GROUP));
     if (!grouped) {
         // Midway between the first gauge lines of both legs, on the lower of the two heights.
         const f3dPoint p1 = ridge + gx * base->GetWingVecX();

@@ -84,8 +84,8 @@ void WriteRecord(CFootPlank& foot, CArchive& ar)
     // Checked before anything is written: the plate count has 16 bits in the record.
     const int32_t n = foot.plankList.GetNodeNum();
     if (n > 0x7FFF)
-        throw CArchiveException(CArchiveException::badFormat,
-            FormatText("一个塔脚的钢板数%d超出文件记录的上限32767", int(n)));
+        throw CArchiveException(
+            CArchiveException::badFormat, FormatText("一个塔脚的钢板数%d超出文件记录的上限32767", int(n)));
     RecordIo io(ar);
     FootStored s = FootStored::From(foot);
     TransferFields(io, s);

@@ -28,7 +28,8 @@ char MirrorPosLetter(char letter, int mirType, bool keepFrontBack, bool keepLeft
     case '3':
     case '4': {
         // Images of quadrants 1 to 4 under mirror types 1, 2 and 3.
-        static const char kMap[3][4] = { { '2', '1', '4', '3' }, { '3', '4', '1', '2' }, { '4', '3', '2', '1' } };
+        static const char kMap[3][4]
+            = { { '2', '1', '4', '3' }, { '3', '4', '1', '2' }, { '4', '3', '2', '1' } };
         if (mirType < 1 || mirType > 3)
             return fallback;
         return kMap[mirType - 1][c - '1'];
@@ -117,7 +118,8 @@ CJgPart* CJgPart::GetMirJg(int mirType)
             if (slot < 0)
                 return nullptr;
             CJgPart* mirGroup = owner->GetMirJg(mirType);
-            return mirGroup ? tower->Jg.FromHandle(static_cast<CGroupJgPart*>(mirGroup)->sonJgHandle[slot]) : nullptr;
+            return mirGroup ? tower->Jg.FromHandle(static_cast<CGroupJgPart*>(mirGroup)->sonJgHandle[slot])
+                            : nullptr;
         }
         for (CJgPart& jg : tower->Jg) {
             if (JoinsNodes(jg, s, e))

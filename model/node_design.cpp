@@ -90,7 +90,8 @@ void CNode::ClearDesignResults()
     if (!tower)
         return;
     for (CNodeLinkRec* rec = &linkRec; rec; rec = rec->next) {
-        CJoint* joint = rec->jointHandle >= kFirstHandle ? tower->Joint.FromHandle(rec->jointHandle) : nullptr;
+        CJoint* joint
+            = rec->jointHandle >= kFirstHandle ? tower->Joint.FromHandle(rec->jointHandle) : nullptr;
         if (!joint)
             continue;
         // Handles first: the deletions below must not run inside a walk of the joint's lists.

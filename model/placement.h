@@ -1,4 +1,5 @@
-// Angle placement and layer codes: quadrants and position letters of members, mirror layer codes, placement styles and the leg normals that follow from them.
+// Angle placement and layer codes: quadrants and position letters of members, mirror layer codes, placement
+// styles and the leg normals that follow from them.
 #pragma once
 
 #include "geometry/entities/point3d.h"

@@ -18,7 +18,10 @@ public:
     static constexpr const char* kInnerCaption = "★里铁★";
     static constexpr const char* kConfirmText = "确定";
 
-    CJgPlaceDlg() : CDialogRecord(CString("CJgPlaceDlg")) {}
+    CJgPlaceDlg()
+        : CDialogRecord(CString("CJgPlaceDlg"))
+    {
+    }
 
     // Shows the dialog through the dialog runner: 1 when it is closed with "确定", which keeps
     // the mode chosen; otherwise 0 with the mode as it was before.

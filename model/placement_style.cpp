@@ -1,4 +1,5 @@
-// Placement styles of angles: the leg normals and end records that follow from a style and a view direction or a reference angle.
+// Placement styles of angles: the leg normals and end records that follow from a style and a view direction
+// or a reference angle.
 #include "model/placement.h"
 
 #include "model/groupjg.h"
@@ -131,7 +132,8 @@ int CalWingNormByRefJg(CJgPart* jg, CJgPart* refJg, f3dPoint viewDir, int otherL
 {
     if (!jg || !refJg)
         throw CPtrException();
-    const f3dPoint n = CalFaceNormByLines(jg->GetStartPos(), jg->GetEndPos(), refJg->GetStartPos(), refJg->GetEndPos());
+    const f3dPoint n
+        = CalFaceNormByLines(jg->GetStartPos(), jg->GetEndPos(), refJg->GetStartPos(), refJg->GetEndPos());
     if (std::sqrt(n * n) < 1e-9)
         throw CString("当前角钢与基准角钢重合,数据错误!");
 

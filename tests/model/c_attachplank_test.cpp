@@ -1,4 +1,5 @@
-// Attached plates of an angle and short angles of a node: recorded by handle, cleaned by walks, deleted only when listed.
+// Attached plates of an angle and short angles of a node: recorded by handle, cleaned by walks, deleted only
+// when listed.
 #include "model/client_mode.h"
 #include "model/tower.h"
 #include "platform/scripted_ui.h"
@@ -22,7 +23,10 @@ std::vector<uint32_t> Handles(CHandleList<uint32_t>& list)
 
 class AttachPlankTest : public TowerTest {
 protected:
-    AttachPlankTest() : jg(VerticalJg()) { }
+    AttachPlankTest()
+        : jg(VerticalJg())
+    {
+    }
     CJgPart* jg;
 };
 
@@ -65,7 +69,8 @@ TEST_F(AttachPlankTest, WalkReturnsLivePlatesAndDropsTheRest)
     for (CPlankPart* p = jg->GetFirstAttachPlank(); p; p = jg->GetNextAttachPlank())
         seen.push_back(p);
     EXPECT_EQ(seen, (std::vector<CPlankPart*> { live, second, third }));
-    EXPECT_EQ(Handles(*jg->attachPlankList), (std::vector<uint32_t> { hLive, second->handle, third->handle }));
+    EXPECT_EQ(
+        Handles(*jg->attachPlankList), (std::vector<uint32_t> { hLive, second->handle, third->handle }));
 
     // Only dead entries: the list ends empty.
     CJgPart* other = VerticalJg();

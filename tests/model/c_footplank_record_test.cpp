@@ -187,8 +187,8 @@ TEST_F(FootRecordTest, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(twice.Bytes(), out.Bytes());
 }
 
-const char* const kVersions[] = { "2.71.0.3", "2.52.2.0", "2.51.0.0", "1.50.00.05", "1.50.00.04", "1.40.00.10",
-    "1.40.00.04", "1.00.00.20" };
+const char* const kVersions[] = { "2.71.0.3", "2.52.2.0", "2.51.0.0", "1.50.00.05", "1.50.00.04",
+    "1.40.00.10", "1.40.00.04", "1.00.00.20" };
 
 TEST_F(FootRecordTest, ReadsEveryGatedLayout)
 {
@@ -277,7 +277,8 @@ TEST_F(FootRecordTest, CutRecordsChangeNothing)
     for (const std::string& v : versions) {
         SetVersion(tower, v.c_str());
         const Bytes whole = Record(FootValues {}, v);
-        for (size_t cut : { size_t(0), size_t(3), size_t(20), whole.data.size() - 4, whole.data.size() - 1 }) {
+        for (size_t cut :
+            { size_t(0), size_t(3), size_t(20), whole.data.size() - 4, whole.data.size() - 1 }) {
             SCOPED_TRACE(v + " cut at " + std::to_string(cut));
             CFootPlank* foot = tower.Foot.Add(true);
             const uint32_t h = foot->handle;

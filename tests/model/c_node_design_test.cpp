@@ -1,4 +1,5 @@
-// Node design links: copying another node's properties, clearing the design results at a node and spreading its configuration words.
+// Node design links: copying another node's properties, clearing the design results at a node and spreading
+// its configuration words.
 #include "model/client_mode.h"
 #include "model/tower.h"
 
@@ -16,7 +17,10 @@ using legnormtest::TowerTest;
 
 class NodeDesignTest : public TowerTest {
 protected:
-    NodeDesignTest() : node(Node(0, 0, 1000)) { }
+    NodeDesignTest()
+        : node(Node(0, 0, 1000))
+    {
+    }
 
     // A bent angle of two segments, each with one attached plate.
     CHuoQuJgPart* Bent()
@@ -93,7 +97,8 @@ TEST_F(NodeDesignTest, ClearDesignResultsDeletesTheJointPartsAndShortAngles)
     std::vector<uint32_t> jointSegs;
     for (CJgPart* s : jointBent->segList)
         jointSegs.push_back(s->handle);
-    const uint32_t hjp1 = jp1->handle, hjp2 = jp2->handle, hWrap = wrap->handle, hJointBent = jointBent->handle;
+    const uint32_t hjp1 = jp1->handle, hjp2 = jp2->handle, hWrap = wrap->handle,
+                   hJointBent = jointBent->handle;
 
     CFootPlank* foot = tower.Foot.Add(true);
     CPlankPart* nodePlate = tower.Plank.Add(true);

@@ -1,4 +1,5 @@
-// Quadrants and position letters of members, mirror layer codes, automatic and asked placement styles, the working leg and the placement dialog.
+// Quadrants and position letters of members, mirror layer codes, automatic and asked placement styles, the
+// working leg and the placement dialog.
 #include "model/placement.h"
 #include "model/placement_dialog.h"
 #include "model/tower.h"
@@ -20,7 +21,8 @@ using legnormtest::TowerTest;
 class PlacementTest : public TowerTest {
 protected:
     // A member between two new nodes with the given layer code.
-    CJgPart* Member(const char* layer, double sx, double sy, double ex, double ey, double sz = 0, double ez = 0)
+    CJgPart* Member(
+        const char* layer, double sx, double sy, double ex, double ey, double sz = 0, double ez = 0)
     {
         CJgPart* jg = Jg(Node(sx, sy, sz), Node(ex, ey, ez), f3dPoint(0, 0, 1), f3dPoint(0, 1, 0));
         jg->SetLayer(layer);
@@ -34,7 +36,14 @@ TEST(PlacementQuad, PointQuadrantTakesTheLowerNumberOnAnAxis)
         double x, y;
         int quad;
     } cases[] = {
-        { 0, 0, 1 }, { 0, -5, 3 }, { -5, 0, 2 }, { 3, 4, 1 }, { -3, 4, 2 }, { 3, -4, 3 }, { -3, -4, 4 }, { -0.0, -5, 3 },
+        { 0, 0, 1 },
+        { 0, -5, 3 },
+        { -5, 0, 2 },
+        { 3, 4, 1 },
+        { -3, 4, 2 },
+        { 3, -4, 3 },
+        { -3, -4, 4 },
+        { -0.0, -5, 3 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalPtQuad(f3dPoint(c.x, c.y, 7)), c.quad) << c.x << ", " << c.y;
@@ -70,28 +79,21 @@ TEST_F(PlacementTest, RodPositionLetter)
         double sx, sy, ex, ey;
         char letter;
     } cases[] = {
-        { "SXQ", -1000, 2000, 1000, 2000, 'Q' },
-        { "SXQ", 2000, 1000, 2000, -1000, 'Y' },
+        { "SXQ", -1000, 2000, 1000, 2000, 'Q' }, { "SXQ", 2000, 1000, 2000, -1000, 'Y' },
         { "SZQ", 2000, 1000, 2000, -1000, 'Z' }, // reversed for second letter 'Z'
         { "SXQ", -1, -1, 1, 1, 'T' }, // through the origin
-        { "SXQ", 0, 0, 0, 0, 'T' },
-        { "SZQ", 0, 0, 0, 0, 'T' },
-        { "SXQ", -1000, -2000, 1000, -2000, 'H' },
-        { "SXQ", -2000, 1000, -2000, -1000, 'Z' },
-        { "SXQ", 100, 100, 200, 300, '1' },
-        { "SXQ", -100, 100, -200, 300, '2' },
-        { "SXQ", 100, -100, 200, -300, '3' },
-        { "SXQ", -1, -1, -2, -3, '4' },
-        { "szq", 100, 100, 200, 300, '1' }, // the code is read upper-cased
-        { "SZQ", -100, -100, -200, -300, '4' },
-        { "SZQ", 1000, 2000, -1000, 2000, 'Q' },
-        { "SZQ", 1000, -2000, -1000, -2000, 'H' },
-        { "SZQ", -2000, 1000, -2000, -1000, 'Y' },
+        { "SXQ", 0, 0, 0, 0, 'T' }, { "SZQ", 0, 0, 0, 0, 'T' }, { "SXQ", -1000, -2000, 1000, -2000, 'H' },
+        { "SXQ", -2000, 1000, -2000, -1000, 'Z' }, { "SXQ", 100, 100, 200, 300, '1' },
+        { "SXQ", -100, 100, -200, 300, '2' }, { "SXQ", 100, -100, 200, -300, '3' },
+        { "SXQ", -1, -1, -2, -3, '4' }, { "szq", 100, 100, 200, 300, '1' }, // the code is read upper-cased
+        { "SZQ", -100, -100, -200, -300, '4' }, { "SZQ", 1000, 2000, -1000, 2000, 'Q' },
+        { "SZQ", 1000, -2000, -1000, -2000, 'H' }, { "SZQ", -2000, 1000, -2000, -1000, 'Y' },
         { "SZQ", 1, -1, -1, 1, 'Q' }, // none fits
     };
     for (const auto& c : cases) {
         CJgPart* jg = Member(c.layer, c.sx, c.sy, c.ex, c.ey);
-        EXPECT_EQ(CalRodPosChar(jg), c.letter) << c.layer << " " << c.sx << "," << c.sy << " - " << c.ex << "," << c.ey;
+        EXPECT_EQ(CalRodPosChar(jg), c.letter)
+            << c.layer << " " << c.sx << "," << c.sy << " - " << c.ex << "," << c.ey;
     }
 }
 
@@ -110,10 +112,26 @@ TEST_F(PlacementTest, MirrorLayerCodes)
         int mirType;
         const char* mirrored;
     } cases[] = {
-        { "TX1", 1, "TX2" }, { "SHQ", 1, "SHQ" }, { "SXQ", 3, "SXH" }, { "SXQ", 4, "SXQ" }, { "SXQ", 0, "SXQ" },
-        { "SX3", 1, "SX4" }, { "SX4", 1, "SX3" }, { "SXY", 1, "SXZ" }, { "SXZ", 1, "SXY" }, { "SX1", 2, "SX3" },
-        { "SX2", 2, "SX4" }, { "SXH", 2, "SXQ" }, { "SXY", 2, "SXY" }, { "SX1", 3, "SX4" }, { "SX2", 3, "SX3" },
-        { "SXY", 3, "SXZ" }, { "SXT", 3, "SXT" }, { "SXA", 1, "SXA" }, { "sx1", 1, "SX2" }, { "", 1, "" },
+        { "TX1", 1, "TX2" },
+        { "SHQ", 1, "SHQ" },
+        { "SXQ", 3, "SXH" },
+        { "SXQ", 4, "SXQ" },
+        { "SXQ", 0, "SXQ" },
+        { "SX3", 1, "SX4" },
+        { "SX4", 1, "SX3" },
+        { "SXY", 1, "SXZ" },
+        { "SXZ", 1, "SXY" },
+        { "SX1", 2, "SX3" },
+        { "SX2", 2, "SX4" },
+        { "SXH", 2, "SXQ" },
+        { "SXY", 2, "SXY" },
+        { "SX1", 3, "SX4" },
+        { "SX2", 3, "SX3" },
+        { "SXY", 3, "SXZ" },
+        { "SXT", 3, "SXT" },
+        { "SXA", 1, "SXA" },
+        { "sx1", 1, "SX2" },
+        { "", 1, "" },
         { "LX", 2, "LX" },
     };
     for (const auto& c : cases) {
@@ -151,24 +169,35 @@ TEST_F(PlacementTest, SideMembersOfTheBodyChooseTheirStyleFromTheirDirection)
         bool rising;
         int style;
     } cases[] = {
-        { "SXQ", 0, 100, true, 3 }, { "SXQ", 100, 0, true, 1 }, { "SXQ", 0, 100, false, 1 },
-        { "SXQ", 100, 0, false, 3 }, { "SXH", 0, 100, true, 1 }, { "SXH", 100, 0, true, 3 },
-        { "SXH", 0, 100, false, 3 }, { "SXH", 100, 0, false, 1 }, { "SXZ", 0, 100, true, 3 },
-        { "SXZ", 0, 100, false, 1 }, { "SXY", 0, 100, true, 1 }, { "SXY", 0, 100, false, 3 },
-        { "SXQ", 50, 50, true, 3 }, { "SXH", 50, 50, false, 3 }, // equal u always gives 3
+        { "SXQ", 0, 100, true, 3 },
+        { "SXQ", 100, 0, true, 1 },
+        { "SXQ", 0, 100, false, 1 },
+        { "SXQ", 100, 0, false, 3 },
+        { "SXH", 0, 100, true, 1 },
+        { "SXH", 100, 0, true, 3 },
+        { "SXH", 0, 100, false, 3 },
+        { "SXH", 100, 0, false, 1 },
+        { "SXZ", 0, 100, true, 3 },
+        { "SXZ", 0, 100, false, 1 },
+        { "SXY", 0, 100, true, 1 },
+        { "SXY", 0, 100, false, 3 },
+        { "SXQ", 50, 50, true, 3 },
+        { "SXH", 50, 50, false, 3 }, // equal u always gives 3
         { "sxy", 100, 0, true, 3 },
     };
     for (const auto& c : cases) {
         const bool alongX = c.layer[2] == 'Q' || c.layer[2] == 'H' || c.layer[2] == 'q' || c.layer[2] == 'h';
         const double sz = c.rising ? 0 : 1000, ez = c.rising ? 1000 : 0;
-        CJgPart* jg = alongX ? Member(c.layer, c.su, 500, c.eu, 500, sz, ez) : Member(c.layer, 500, c.su, 500, c.eu, sz, ez);
+        CJgPart* jg = alongX ? Member(c.layer, c.su, 500, c.eu, 500, sz, ez)
+                             : Member(c.layer, 500, c.su, 500, c.eu, sz, ez);
         // The other coordinate may change freely: only u decides.
         if (!alongX) {
             jg->startNode->pos.x = 300;
             jg->endNode->pos.x = 900;
         }
         SelJgPlaceStyle(jg, 4);
-        EXPECT_EQ(jg->placeStyle, c.style) << c.layer << " " << c.su << "->" << c.eu << (c.rising ? " rising" : " falling");
+        EXPECT_EQ(jg->placeStyle, c.style)
+            << c.layer << " " << c.su << "->" << c.eu << (c.rising ? " rising" : " falling");
     }
     EXPECT_TRUE(ui.Events().empty());
 }
@@ -196,7 +225,8 @@ TEST_F(PlacementTest, OtherMembersAskTheDialogPresetToTheGivenStyle)
 
     // Preset 0 keeps the mode last used; "T" members and members outside "SX" ask as well.
     for (const char* layer : { "SXT", "SHQ", "LXQ" }) {
-        ui.AnswerDialogAs<CJgPlaceDlg>("CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { EXPECT_EQ(d.m_iPlaceMode, 3); });
+        ui.AnswerDialogAs<CJgPlaceDlg>(
+            "CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { EXPECT_EQ(d.m_iPlaceMode, 3); });
         CJgPart* other = Member(layer, 0, 0, 100, 100, 0, 1000);
         SelJgPlaceStyle(other, 0);
         EXPECT_EQ(other->placeStyle, 4) << layer;

@@ -1,4 +1,5 @@
-// Leg normals of angles from a placement style and a view direction, or from a reference angle in the same plane.
+// Leg normals of angles from a placement style and a view direction, or from a reference angle in the same
+// plane.
 #include "model/placement.h"
 #include "model/placement_dialog.h"
 #include "model/tower.h"
@@ -68,10 +69,7 @@ TEST_F(WingNormTest, StylesPickTheDesignedLegAndItsSide)
         double nearY; // nearNorm.y for the view (0,-1,0)
         int startOffsetX, startOffsetY;
     } cases[] = {
-        { 1, true, 1, 4, 0 },
-        { 3, true, -1, 4, 0 },
-        { 2, false, -1, 0, 4 },
-        { 4, false, 1, 0, 4 },
+        { 1, true, 1, 4, 0 }, { 3, true, -1, 4, 0 }, { 2, false, -1, 0, 4 }, { 4, false, 1, 0, 4 },
         { 0, false, 1, 0, 4 }, // unset: as style 4
     };
     for (const auto& c : cases) {
