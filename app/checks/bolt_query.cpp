@@ -96,8 +96,10 @@ void RedesignAllBoltsAndPlates(CTower& tower)
         ls->CalBasePos();
         ls->CalGuiGe();
     }
-    if (!g_plankRedesigner)
-        return;
-    for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext())
-        g_plankRedesigner(*plank);
+    for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
+        if (g_plankRedesigner)
+            g_plankRedesigner(*plank);
+        else
+            plank->ReDesign();
+    }
 }

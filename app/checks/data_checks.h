@@ -51,8 +51,8 @@ CString OnBoltReferenceQuery(CTower& tower, const SelectEntityFn& select = {});
 // The query for a known handle, without the dialog.
 CString QueryBoltReferences(CTower& tower, uint32_t boltHandle, const SelectEntityFn& select = {});
 
-// Redesigns a plate from its design data (CPlankPart::ReDesign of the plate designer). The plate
-// designer installs it; without one the plates are left as they are.
+// Replaces the plate redesign of the command (CPlankPart::ReDesign when none is installed), for
+// callers and tests that redesign plates their own way; returns the previous one.
 using PlankRedesignFn = void (*)(CPlankPart& plank);
 PlankRedesignFn SetPlankRedesigner(PlankRedesignFn fn);
 // Command 33009: every bolt's normal, base point and size, then every plate's redesign. No lock,

@@ -239,4 +239,16 @@ TEST_F(ChecksTest, RedesignAllWithoutBoltsRedesignsOnlyPlates)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+TEST_F(ChecksTest, RedesignAllRunsThePlateRedesignByDefault)
+{
+    CPlankPart* plank = tower.Plank.Add(true);
+    UCS_STRU before = plank->ucs;
+    CLsPart* ls = SoundBolt();
+    ls->SetWorkNorm(f3dPoint(0, 0, 1));
+    RedesignAllBoltsAndPlates(tower);
+    // A plate without design records keeps its frame; a bolt with a typed normal keeps it.
+    EXPECT_TRUE(plank->ucs.axis_z == before.axis_z);
+    EXPECT_TRUE(ls->GetWorkNorm() == f3dPoint(0, 0, 1));
+}
+
 } // namespace
