@@ -169,7 +169,7 @@ int VerifyNodePlank(CJgPart* jg, CNode* node, f3dPoint& low, f3dPoint& high)
     const f3dPoint nX = J.GetWingNormX();
     const f3dPoint nY = J.GetWingNormY();
     CTower* tower = CTower::GetCurTower();
-    Range range{ low, high };
+    Range range { low, high };
     int result = 0;
     for (uint32_t& h : node->linkRec.plankHandle) {
         if (h <= kFirstHandle) {

@@ -93,7 +93,7 @@ std::vector<f3dPoint> Strip(const BoltCircle& S, const BoltCircle& E, bool wide 
 std::vector<size_t> Hull(const std::vector<BoltCircle>& circles, size_t q0)
 {
     const size_t n = circles.size();
-    std::vector<size_t> hull{ q0 };
+    std::vector<size_t> hull { q0 };
     size_t q = q0;
     for (size_t step = 0; step < n; ++step) {
         size_t next = n;
@@ -134,7 +134,8 @@ std::vector<size_t> Hull(const std::vector<BoltCircle>& circles, size_t q0)
 
 // The outline along the hull: a vertex at every crossing of neighbouring tangent segments, or two
 // where the corner is sharper than the minimum angle (a chamfer tangent to the bolt circle there).
-std::vector<f3dPoint> HullOutline(const std::vector<BoltCircle>& circles, const std::vector<size_t>& hull, double minAngle)
+std::vector<f3dPoint> HullOutline(
+    const std::vector<BoltCircle>& circles, const std::vector<size_t>& hull, double minAngle)
 {
     std::vector<Segment> segs;
     const size_t m = hull.size();

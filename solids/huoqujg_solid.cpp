@@ -140,7 +140,8 @@ f3dPoint BendPlanePoint(const f3dPoint& bendPt, const f3dPoint& d, const f3dPoin
     return bendPt + (g / sinB) * b;
 }
 
-void CollectSegHoles(CJgPart& seg, const SegFrame& fr, std::vector<f3dCircle>& first, std::vector<f3dCircle>& second)
+void CollectSegHoles(
+    CJgPart& seg, const SegFrame& fr, std::vector<f3dCircle>& first, std::vector<f3dCircle>& second)
 {
     CLsRefList* list = seg.GetLsRefList();
     if (!list)
@@ -250,7 +251,8 @@ void CJgSolidMaker::BuildHuoQuJgBody(CHuoQuJgPart* pHuoQuJg)
         CHuoQuFacePts recR;
         CHuoQuFacePts recS;
         PairRecords(*segs[i - 1], *segs[i], recR, recS);
-        AppendHuoQuSegBody(body, havePrev ? &prev : nullptr, recR, &recS, wingWide, wingThick, SegColor(*segs[i - 1]));
+        AppendHuoQuSegBody(
+            body, havePrev ? &prev : nullptr, recR, &recS, wingWide, wingThick, SegColor(*segs[i - 1]));
         prev = recR;
         havePrev = true;
         cur = recS;

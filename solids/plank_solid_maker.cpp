@@ -130,7 +130,8 @@ void FoldOutline(Build& b, const std::vector<f3dPoint>& outline, const double th
     const f3dPoint Z(0, 0, 1);
     auto fold = [&](f3dPoint p, int code) {
         if (code == 2 || code == 3)
-            rotate_point_around_axis(p, theta[code], plate.huoQuLine[code - 2].startPt, plate.huoQuLine[code - 2].endPt);
+            rotate_point_around_axis(
+                p, theta[code], plate.huoQuLine[code - 2].startPt, plate.huoQuLine[code - 2].endPt);
         return p;
     };
     auto push = [&](const f3dPoint& p, int code) {

@@ -26,7 +26,8 @@ f3dPolyFace* AppendCycleFace(
     for (int i = 0; i < count; ++i) {
         const int from = cycle[i];
         const int to = cycle[(i + 1) % count];
-        f3dAtomLine* edge = face->outerEdges.append(table[static_cast<size_t>(from)], table[static_cast<size_t>(to)]);
+        f3dAtomLine* edge
+            = face->outerEdges.append(table[static_cast<size_t>(from)], table[static_cast<size_t>(to)]);
         edge->flag = 0;
     }
     if (count > 0)

@@ -34,14 +34,14 @@ struct PlateVertex {
 // Outlines of the four kinds, in the plate's own frame (face codes as the plate designer writes
 // them): a flat node plate of six corners; a plate with one flap bent up along the y axis; a folded
 // U channel; a box corner whose faces 2 and 3 are cut apart.
-const PlateVertex kFlat[] = { { -150, -80, 1 }, { 120, -120, 1 }, { 220, 0, 1 }, { 160, 140, 1 }, { -60, 180, 1 },
-    { -200, 60, 1 } };
-const PlateVertex kTwoFace[] = { { -200, 0, 1 }, { 0, 0, 12 }, { 150, 0, 2 }, { 150, 160, 2 }, { 0, 160, 12 },
-    { -200, 160, 1 } };
+const PlateVertex kFlat[] = { { -150, -80, 1 }, { 120, -120, 1 }, { 220, 0, 1 }, { 160, 140, 1 },
+    { -60, 180, 1 }, { -200, 60, 1 } };
+const PlateVertex kTwoFace[]
+    = { { -200, 0, 1 }, { 0, 0, 12 }, { 150, 0, 2 }, { 150, 160, 2 }, { 0, 160, 12 }, { -200, 160, 1 } };
 const PlateVertex kFolded[] = { { -100, 0, 2 }, { 0, 0, 12 }, { 150, 0, 13 }, { 250, 0, 3 }, { 250, 160, 3 },
     { 150, 160, 13 }, { 0, 160, 12 }, { -100, 160, 2 } };
-const PlateVertex kCorner[] = { { 0, -120, 2 }, { 160, -120, 2 }, { 160, 0, 12 }, { 160, 160, 1 }, { 0, 160, 13 },
-    { -120, 160, 3 }, { -120, 0, 3 } };
+const PlateVertex kCorner[] = { { 0, -120, 2 }, { 160, -120, 2 }, { 160, 0, 12 }, { 160, 160, 1 },
+    { 0, 160, 13 }, { -120, 160, 3 }, { -120, 0, 3 } };
 
 struct Model {
     CTower tower;

@@ -39,8 +39,9 @@ TEST_F(PlankMeasure, WrappingRectangles)
     CPlankPart* plate = MakePlate();
     const double c = std::cos(GEOM_PI / 6);
     const double s = std::sin(GEOM_PI / 6);
-    SetOutline(plate, { { 0, 0, 1 }, { 100 * c, 100 * s, 1 }, { 100 * c - 100 * s, 100 * s + 100 * c, 1 },
-                          { -100 * s, 100 * c, 1 } });
+    SetOutline(plate,
+        { { 0, 0, 1 }, { 100 * c, 100 * s, 1 }, { 100 * c - 100 * s, 100 * s + 100 * c, 1 },
+            { -100 * s, 100 * c, 1 } });
     const f2dRect tight = plate->GetMinWrapRect(0);
     EXPECT_NEAR(tight.startPt.x, 0, 1e-9);
     EXPECT_NEAR(tight.startPt.y, 0, 1e-9);
@@ -73,7 +74,8 @@ TEST_F(PlankMeasure, SignedArea)
     SetOutline(plate, { { 0, 50, 1 }, { 100, 50, 1 }, { 100, 0, 1 }, { 0, 0, 1 } });
     EXPECT_NEAR(plate->CalArea(), -5000, 1e-9);
     // A concave L and a vertex repeated at the first one's place.
-    SetOutline(plate, { { 0, 0, 1 }, { 100, 0, 1 }, { 100, 10, 1 }, { 10, 10, 1 }, { 10, 100, 1 }, { 0, 100, 1 } });
+    SetOutline(
+        plate, { { 0, 0, 1 }, { 100, 0, 1 }, { 100, 10, 1 }, { 10, 10, 1 }, { 10, 100, 1 }, { 0, 100, 1 } });
     EXPECT_NEAR(plate->CalArea(), 1900, 1e-9);
     SetOutline(plate, { { 0, 0, 1 }, { 100, 0, 1 }, { 0, 0, 1 }, { 0, 50, 1 } });
     EXPECT_NEAR(plate->CalArea(), 0, 1e-9);
@@ -113,8 +115,9 @@ TEST_F(PlankMeasure, EdgeCheckOfACutThreeFacePlate)
 {
     CPlankPart* plate = MakePlate(3);
     plate->huoQuPoint.Set(0, 0, 0);
-    SetOutline(plate, { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 },
-                          { -100, 100, 3 }, { -100, 0, 3 } });
+    SetOutline(plate,
+        { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 }, { -100, 100, 3 },
+            { -100, 0, 3 } });
     // Near the bend point, inside the region with it, outside the region without it.
     AddBolt(plate, f3dPoint(40, 40, 0));
     EXPECT_EQ(plate->CheckLsEdgeSpace(0), 1);

@@ -36,7 +36,8 @@ protected:
         return plate;
     }
 
-    CLsPart* AddBolt(CPlankPart* plate, const f3dPoint& base, int d = 20, const f3dPoint& norm = f3dPoint(0, 0, 1))
+    CLsPart* AddBolt(
+        CPlankPart* plate, const f3dPoint& base, int d = 20, const f3dPoint& norm = f3dPoint(0, 0, 1))
     {
         CLsPart* ls = tower.Ls.Add(true);
         ls->diameter = d;

@@ -57,8 +57,9 @@ TEST_F(DesignProfile, SlantedStripAndMixedSizes)
     AddBolt(plate, f3dPoint(60, 80, 0), 12);
     EXPECT_EQ(plate->DesignProfile(80), 1);
     // g = (0.6, 0.8), f = (-0.8, 0.6); rS = 40, rE = 20.
-    ExpectOutline(plate, { { -24 - 32, -32 + 24, 1 }, { -24 + 32, -32 - 24, 1 }, { 72 + 16, 96 - 12, 1 },
-                             { 72 - 16, 96 + 12, 1 } },
+    ExpectOutline(plate,
+        { { -24 - 32, -32 + 24, 1 }, { -24 + 32, -32 - 24, 1 }, { 72 + 16, 96 - 12, 1 },
+            { 72 - 16, 96 + 12, 1 } },
         1e-9);
 }
 
@@ -190,7 +191,8 @@ TEST_F(TwoFaceProfile, StripAcrossTheBendGetsBendVertices)
     for (const UCS_STRU& frame : { world, turned }) {
         CPlankPart* plate = MakeBent(frame);
         EXPECT_EQ(plate->DesignProfile(80), 1);
-        ExpectOutline(plate, { { -130, 80, 1 }, { -130, 20, 1 }, { 0, 20, 12 }, { 90, 20, 2 }, { 90, 80, 2 }, { 0, 80, 12 } },
+        ExpectOutline(plate,
+            { { -130, 80, 1 }, { -130, 20, 1 }, { 0, 20, 12 }, { 90, 20, 2 }, { 90, 80, 2 }, { 0, 80, 12 } },
             1e-6);
     }
 }
@@ -226,7 +228,8 @@ TEST(PlankProfileHelpers, OuterTangentOnTheRight)
 
 TEST(PlankProfileHelpers, EdgeDistancesByDiameter)
 {
-    const int cases[][3] = { { 12, 20, 20 }, { 16, 25, 25 }, { 20, 30, 30 }, { 24, 40, 40 }, { 18, 40, 30 }, { 30, 40, 30 } };
+    const int cases[][3]
+        = { { 12, 20, 20 }, { 16, 25, 25 }, { 20, 30, 30 }, { 24, 40, 40 }, { 18, 40, 30 }, { 30, 40, 30 } };
     for (const auto& c : cases) {
         EXPECT_EQ(PlankLsEdgeDistance(c[0]), c[1]) << c[0];
         EXPECT_EQ(PlankRectEdgeDistance(c[0]), c[2]) << c[0];

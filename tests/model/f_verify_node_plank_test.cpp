@@ -17,7 +17,10 @@ namespace {
 
 class VerifyNodePlankTest : public ::testing::Test {
 protected:
-    VerifyNodePlankTest() { ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; }); }
+    VerifyNodePlankTest()
+    {
+        ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    }
 
     // An angle 100 x 10 along +z from (0, 0, 0) to (0, 0, 1000); X leg along +x, Y leg along +y.
     CJgPart* MakeJg(const f3dPoint& a, const f3dPoint& b, const f3dPoint& nX, const f3dPoint& nY)
@@ -48,8 +51,8 @@ protected:
     CScriptedUI ui;
     CNode* node = tower.Node.Add(true);
     CJgPart* jg = MakeJg(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
-    f3dPoint low{ 0, 0, 1e9 };
-    f3dPoint high{ 0, 0, -1e9 };
+    f3dPoint low { 0, 0, 1e9 };
+    f3dPoint high { 0, 0, -1e9 };
 };
 
 // A plate on the X leg (the plane y = 0) covering x -50 .. 150 and z 400 .. 620: its vertices and
@@ -149,7 +152,8 @@ TEST_F(VerifyNodePlankTest, PlateWithoutOutlineIsMeasuredThroughTheMembers)
     CJgPart* k = MakeJg(f3dPoint(0, 0, 1000), f3dPoint(500, 0, 1500), f3dPoint(0, -1, 0), f3dPoint(-s, 0, s));
     k->startNode = node;
     // Parallel to the angle: left out.
-    CJgPart* parallel = MakeJg(f3dPoint(0, 0, 1000), f3dPoint(0, 0, 2000), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
+    CJgPart* parallel
+        = MakeJg(f3dPoint(0, 0, 1000), f3dPoint(0, 0, 2000), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
     parallel->endNode = node;
     CPlankPart* plate = MakePlate(f3dPoint(0, 0, 1000), f3dPoint(1, 0, 0), f3dPoint(0, 0, 1), {});
     plate->designType = 7;

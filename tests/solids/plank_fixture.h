@@ -41,7 +41,8 @@ protected:
     CPlankPart* MakeTwoFace(bool up, int thick = 10)
     {
         CPlankPart* plate = MakePlank(2, thick,
-            { { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 12 }, { -100, 100, 1 } });
+            { { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 12 },
+                { -100, 100, 1 } });
         plate->huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
         plate->huoQuNorm[0].Set(up ? -1 : 1, 0, 0);
         return plate;
@@ -67,8 +68,8 @@ protected:
     CPlankPart* MakeCorner(int thick = 10)
     {
         CPlankPart* plate = MakePlank(3, thick,
-            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 }, { -100, 100, 3 },
-                { -100, 0, 3 } });
+            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 },
+                { -100, 100, 3 }, { -100, 0, 3 } });
         plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(100, 0, 0));
         plate->huoQuNorm[0].Set(0, 1, 0);
         plate->huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));

@@ -40,7 +40,7 @@ TEST_F(PlankHole, HoleThroughAFlatPlate)
     fBody* body = plate->body;
     EXPECT_EQ(body->vertices.GetNodeNum(), 8 + 2 * 24);
     EXPECT_EQ(body->faces.GetNodeNum(), 6 + 2 * 12);
-    EXPECT_EQ(LoopCounts(body, 2), (std::vector<int>{ 2, 2 }));
+    EXPECT_EQ(LoopCounts(body, 2), (std::vector<int> { 2, 2 }));
     EXPECT_EQ(ClosedSolidProblems(*body), "");
     const double holes = (Ngon(12, 10.75) + Ngon(12, 8.75)) * 10;
     EXPECT_NEAR(SignedVolume(*body), 200.0 * 100 * 10 - holes, 1e-6);
@@ -126,8 +126,8 @@ TEST_F(PlankHole, FailuresAreShownWithTheirTexts)
         std::vector<solidtest::PlankVertex> outline;
         const char* message;
     };
-    const std::vector<solidtest::PlankVertex> square = { { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 },
-        { 100, 100, 2 }, { 0, 100, 12 }, { -100, 100, 1 } };
+    const std::vector<solidtest::PlankVertex> square
+        = { { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 12 }, { -100, 100, 1 } };
     auto with = [&](size_t i, int code) {
         std::vector<solidtest::PlankVertex> v = square;
         v[i].code = code;
@@ -150,7 +150,8 @@ TEST_F(PlankHole, FailuresAreShownWithTheirTexts)
         { "face 3 of two", 2, with(3, 3), badCode },
         { "bend 13 of two", 2, with(4, 13), badCode },
         { "code 20", 2, with(1, 20), "节点板中包含不合理的面,数据错误!" },
-        { "no bend vertex", 2, { { -100, 0, 1 }, { 0, 0, 1 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 2 }, { -100, 100, 1 } },
+        { "no bend vertex", 2,
+            { { -100, 0, 1 }, { 0, 0, 1 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 2 }, { -100, 100, 1 } },
             "没有找到多面板第一根火曲线的火曲顶点,实体创建失败" },
     };
     for (const Case& c : cases) {
@@ -187,15 +188,16 @@ TEST_F(PlankHole, ThreeFaceFailures)
         { "no face 3", { { 0, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 } }, false,
             "未找到连接板第三面的拾取点,连接板实体创建失败" },
         { "no bend to face 3",
-            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 1 }, { -100, 100, 3 },
-                { -100, 0, 3 } },
+            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 1 },
+                { -100, 100, 3 }, { -100, 0, 3 } },
             false, "没有找到多面板第二根火曲线的火曲顶点,实体创建失败" },
         { "folded without bend to face 3",
-            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 1 }, { -100, 100, 3 } },
+            { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 1 },
+                { -100, 100, 3 } },
             true, "没有找到多面板第二根火曲线的火曲顶点,实体创建失败" },
         { "no cut",
-            { { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 }, { -100, 100, 3 }, { -100, 0, 3 },
-                { -50, -50, 1 } },
+            { { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 }, { -100, 100, 3 },
+                { -100, 0, 3 }, { -50, -50, 1 } },
             false, "没有找到三面连接板的被剪面,连接板实体创建失败" },
     };
     for (const Case& c : cases) {

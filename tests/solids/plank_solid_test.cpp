@@ -68,13 +68,13 @@ TEST_F(PlankSolid, FlatRectangleHasEightVerticesAndSixFaces)
     EXPECT_EQ(body->faces.GetNodeNum(), 6);
     ExpectPoint(*V(body, 2), 200, 100, 0);
     ExpectPoint(*V(body, 6), 200, 100, 10);
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(0)), (std::vector<int>{ 3, 2, 1, 0 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(1)), (std::vector<int>{ 4, 5, 6, 7 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(2)), (std::vector<int>{ 0, 1, 5, 4 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(5)), (std::vector<int>{ 3, 0, 4, 7 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(0)), (std::vector<int> { 3, 2, 1, 0 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(1)), (std::vector<int> { 4, 5, 6, 7 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(2)), (std::vector<int> { 0, 1, 5, 4 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(5)), (std::vector<int> { 3, 0, 4, 7 }));
     // Edge flags: 1 from a lower to a higher vertex index.
-    EXPECT_EQ(Flags(body->faces.GetByIndex(0)), (std::vector<int>{ 0, 0, 0, 1 }));
-    EXPECT_EQ(Flags(body->faces.GetByIndex(1)), (std::vector<int>{ 1, 1, 1, 0 }));
+    EXPECT_EQ(Flags(body->faces.GetByIndex(0)), (std::vector<int> { 0, 0, 0, 1 }));
+    EXPECT_EQ(Flags(body->faces.GetByIndex(1)), (std::vector<int> { 1, 1, 1, 0 }));
     EXPECT_EQ(ClosedSolidProblems(*body), "");
     EXPECT_NEAR(SignedVolume(*body), 200.0 * 100 * 10, 1e-6);
     for (int i = 0; i < 6; ++i)
@@ -144,8 +144,8 @@ TEST_F(PlankSolid, TwoFacePlateBentUp)
     // Both bend vertices are in the bottom faces of both faces.
     const std::vector<int> bottom1 = Indices(body, body->faces.GetByIndex(0));
     const std::vector<int> bottom2 = Indices(body, body->faces.GetByIndex(1));
-    EXPECT_EQ(bottom1, (std::vector<int>{ 9, 8, 7, 2, 1, 0 }));
-    EXPECT_EQ(bottom2, (std::vector<int>{ 7, 6, 5, 4, 3, 2 }));
+    EXPECT_EQ(bottom1, (std::vector<int> { 9, 8, 7, 2, 1, 0 }));
+    EXPECT_EQ(bottom2, (std::vector<int> { 7, 6, 5, 4, 3, 2 }));
 }
 
 // Bent down the flap needs no room over the top: set back 0.5 only; its stored bend line was the
@@ -179,7 +179,7 @@ TEST_F(PlankSolid, FoldedThreeFacePlate)
     // The closing edge of each bottom and top face is flagged 0.
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Flags(body->faces.GetByIndex(i)).back(), 0) << i;
-    EXPECT_EQ(Flags(body->faces.GetByIndex(3)), (std::vector<int>{ 1, 1, 1, 1, 1, 1, 1, 0 }));
+    EXPECT_EQ(Flags(body->faces.GetByIndex(3)), (std::vector<int> { 1, 1, 1, 1, 1, 1, 1, 0 }));
 }
 
 TEST_F(PlankSolid, ThreeFacePlateWithACut)
@@ -196,11 +196,13 @@ TEST_F(PlankSolid, ThreeFacePlateWithACut)
     ExpectPoint(*V(body, 2 * N), 0, 0, 0, "bend point");
     ExpectPoint(*V(body, 2 * N + 1), 10, 10, 10, "top corner");
     // Bottom face 1 fans from the bend point over B2 down to B1; the cut pair wraps (last, first).
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(0)), (std::vector<int>{ 2 * N, 7, 6, 5, 4, 3 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(1)), (std::vector<int>{ 2 * N, 3, 2, 1, 0 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(2)), (std::vector<int>{ 2 * N, 10, 9, 8, 7 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(3)), (std::vector<int>{ 2 * N + 1, N + 3, N + 4, N + 5, N + 6, N + 7 }));
-    EXPECT_EQ(Indices(body, body->faces.GetByIndex(body->faces.GetNodeNum() - 4)), (std::vector<int>{ 0, 2 * N + 1, 2 * N }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(0)), (std::vector<int> { 2 * N, 7, 6, 5, 4, 3 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(1)), (std::vector<int> { 2 * N, 3, 2, 1, 0 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(2)), (std::vector<int> { 2 * N, 10, 9, 8, 7 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(3)),
+        (std::vector<int> { 2 * N + 1, N + 3, N + 4, N + 5, N + 6, N + 7 }));
+    EXPECT_EQ(Indices(body, body->faces.GetByIndex(body->faces.GetNodeNum() - 4)),
+        (std::vector<int> { 0, 2 * N + 1, 2 * N }));
     // Every edge of the bottom, top and cut faces is flagged 1.
     for (int i : { 0, 1, 2, 3, 4, 5, body->faces.GetNodeNum() - 1 }) {
         const std::vector<int> flags = Flags(body->faces.GetByIndex(i));
