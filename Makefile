@@ -16,7 +16,7 @@ build: deps
 
 run: build
 	@if [ -x build/bin/vek ]; then \
-	  cd build/bin && ./vek ../../examples/tower.vek; \
+	  cd build/bin && ./vekregsvr ./libplexa.so >/dev/null && ./vek ../../examples/tower.vek; \
 	else \
 	  echo "Built the libraries into build/bin; the Vek application itself is not part of this build yet."; \
 	fi

@@ -1,13 +1,29 @@
 // The standard command-line parser of the single-document program.
 #include "app/cmdline.h"
 
+bool IsCommandSwitch(const std::string& arg)
+{
+    if (arg.empty())
+        return false;
+    if (arg[0] == '-')
+        return true;
+    if (arg[0] != '/' || arg.size() < 2)
+        return false;
+    for (size_t i = 1; i < arg.size(); ++i) {
+        char c = arg[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
 void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info)
 {
     bool printTo = false;
     int printToArgs = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) {
+        if (IsCommandSwitch(arg)) {
             CString flag(arg.substr(1));
             flag.MakeLower();
             if (flag == "nologo") {

@@ -18,8 +18,11 @@ public:
     CString m_strFileName;
 };
 
-// Parses the process arguments (args[0], the program, is skipped) into info: an argument that
-// begins with '-' or '/' is a switch ("nologo", "embedding", "automation" turn the splash off;
+// True when an argument is a switch: it begins with '-', or with '/' followed by letters only
+// ("/nologo", "/c"). On this platform "/home/x/t.vek" is a path, not a switch.
+bool IsCommandSwitch(const std::string& arg);
+
+// Parses the process arguments (args[0], the program, is skipped) into info: a switch ("nologo", "embedding", "automation" turn the splash off;
 // "p" and "pt" print, "dde" waits for the shell, "unregister"; others are ignored, any case); the
 // first other argument is the file to open, which makes the shell command FileOpen.
 void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info);

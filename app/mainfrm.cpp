@@ -61,6 +61,16 @@ CMainFrame::CMainFrame(CVekApp& app, CDocument* doc, bool clientMode)
 
 CMainFrame::~CMainFrame()
 {
+    // The bars and the view die after this part of the frame: nothing they signal on the way may
+    // reach the frame any more.
+    if (m_workspaceBar)
+        disconnect(m_workspaceBar, nullptr, this, nullptr);
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    if (m_commandUiTimer)
+        m_commandUiTimer->stop();
+    if (m_noticeTimer)
+        m_noticeTimer->stop();
     // The central view leaves the document before either goes.
     if (m_doc) {
         if (auto* view = dynamic_cast<IDocView*>(m_view))
@@ -295,13 +305,19 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
+    if (OnDropFiles(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+bool CMainFrame::OnDropFiles(const QList<QUrl>& urls)
+{
     // As the framework: the first dropped file is opened, the others are ignored.
-    for (const QUrl& url : event->mimeData()->urls()) {
+    for (const QUrl& url : urls) {
         if (url.isLocalFile()) {
-            event->acceptProposedAction();
             activateWindow();
             m_app.OpenDocumentFile(FromQString(url.toLocalFile()));
-            return;
+            return true;
         }
     }
+    return false;
 }

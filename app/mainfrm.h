@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -24,6 +25,7 @@ class QDockWidget;
 class QMenu;
 class QTabWidget;
 class QTimer;
+class QUrl;
 class QToolBar;
 
 // What a command's update handler sets for its menu entries and buttons.
@@ -128,6 +130,10 @@ public:
     // One tick of the notice timer (what the timer runs every 500 ms).
     void OnNoticeTimer();
     int NoticeTick() const { return m_noticeTick; }
+
+    // Files dropped on the window: the first local file is opened, the others are ignored.
+    // True when a file was taken.
+    bool OnDropFiles(const QList<QUrl>& urls);
 
     // The title the frame shows: "<document title> - <program title>".
     void UpdateFrameTitle();

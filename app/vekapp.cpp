@@ -43,6 +43,9 @@ ClientSwitch ParseClientSwitch(const std::vector<std::string>& args)
     ClientSwitch result;
     if (args.size() < 2)
         return result;
+    // An absolute path ("/c/tower.vek") is a file name, not a switch.
+    if (!args[1].empty() && args[1][0] == '/' && !IsCommandSwitch(args[1]))
+        return result;
     CString first(args[1]);
     int start = 0;
     CString token = first.Tokenize("-/", start);

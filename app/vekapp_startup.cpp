@@ -123,11 +123,16 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 14. The first document.
     if (info.m_strFileName.IsEmpty() || (m_bStartLoadData == 0 && noArgs)) {
         info.m_nShellCommand = CCommandLineInfo::FileNew;
-        if (!ProcessShellCommand(info))
+        if (!ProcessShellCommand(info)) {
+            m_frame.reset();
             return false;
+        }
     } else {
-        if (!ProcessShellCommand(info))
+        // A first document that cannot be made takes its frame with it.
+        if (!ProcessShellCommand(info)) {
+            m_frame.reset();
             return false;
+        }
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
         ParseCommandLine(args, info);
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
