@@ -1,6 +1,7 @@
 // Library table editors: grid contents, refused cells, export and import through the library files.
 #include "app/libedit/libtable_editor.h"
 
+#include "model/client_mode.h"
 #include "model/library_tables.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
@@ -258,6 +259,36 @@ TEST_F(LibTableEditorTest, CancelledFileDialogsChangeNothing)
     ui.AnswerDialog(CFileDialogRecord::kDialogName, IDCANCEL);
     EXPECT_FALSE(dlg.OnExport());
     EXPECT_EQ(std::memcmp(&JgGuiGeTbl, &BuiltInJgGuiGeTable(), sizeof(JgGuiGeTable)), 0);
+}
+
+// A collaboration session of one logged-in user.
+class FakeSession : public IHandleSession {
+public:
+    explicit FakeSession(uint32_t perm) : m_perm(perm) {}
+    uint32_t GetNewHandle() override { return m_next++; }
+    uint32_t GetCurUserPerm() const override { return m_perm; }
+
+private:
+    uint32_t m_perm;
+    uint32_t m_next = 0x100;
+};
+
+TEST_F(LibTableEditorTest, GaugeOkNeedsUserZeroInClientMode)
+{
+    CLibTableEditor gauges(LibTableKind::JgZhunJu);
+    CLibTableEditor sizes(LibTableKind::JgGuiGe);
+    EXPECT_TRUE(gauges.IsOkEnabled());
+    {
+        FakeSession user2(0x2);
+        CClientSessionScope scope(&user2);
+        EXPECT_FALSE(gauges.IsOkEnabled());
+        EXPECT_TRUE(sizes.IsOkEnabled());
+        // Import and export stay available.
+        EXPECT_TRUE(gauges.HasFileButtons());
+    }
+    FakeSession user0(0x80000000u);
+    CClientSessionScope scope(&user0);
+    EXPECT_TRUE(gauges.IsOkEnabled());
 }
 
 } // namespace
