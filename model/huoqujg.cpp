@@ -137,8 +137,8 @@ void CHuoQuJgPart::SetPartNo(const char* text)
     if (!text)
         text = "";
     char cut[sizeof(partNo)] = {}; // the text may be one of the fields written below
-    std::memcpy(cut, text, CutAtCharacter(text, sizeof(partNo) - 1));
-    auto copy = [&](char (&field)[16]) { std::memcpy(field, cut, sizeof(field)); };
+    std::memcpy(cut, text, CutAtCharacter(text, kPartNoWidth - 1));
+    auto copy = [&](char (&field)[sizeof(partNo)]) { std::memcpy(field, cut, sizeof(field)); };
     copy(partNo);
     for (CJgPart* seg : segList)
         if (seg)

@@ -18,7 +18,7 @@ struct BentRecord {
     uint32_t permission;
     double wingWide;
     double wingThick;
-    char partNo[16];
+    char partNo[sizeof(CRodPart::partNo)];
     uint32_t classFlags;
     char material;
     std::vector<uint32_t> segHandles;

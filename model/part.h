@@ -3,6 +3,7 @@
 
 #include "geometry/entities/ucs.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Part type codes held in CPart::partType.
@@ -21,6 +22,16 @@ inline constexpr uint32_t kFirstHandle = 0x20;
 // The owner mask of objects made standalone: user 0.
 inline constexpr uint32_t kDefaultPermission = 0x80000000u;
 
+// Text fields of the parts (part numbers, notes): UTF-8 in memory, a fixed number of code page 936
+// bytes in the records. The in-memory array has room for the UTF-8 form of a full field, since one
+// code page 936 byte can take up to three UTF-8 bytes; the records cut at a character boundary.
+inline constexpr size_t TextFieldRoom(size_t cp936Width)
+{
+    return 3 * cp936Width + 1;
+}
+inline constexpr size_t kPartNoWidth = 16; // part numbers ("编号") in the records
+inline constexpr size_t kNotesWidth = 50; // notes ("备注") in the records
+
 // The model classes carry no virtual functions: each class is this record followed by its own
 // fields, and code that needs the kind of an object reads `partType`. Objects live as elements
 // of the tower's lists, which own them; objects refer to each other by handle.
@@ -31,7 +42,7 @@ struct CPart {
     uint32_t permission; // owner mask, one bit per collaboration user
     uint32_t cfgWord; // leg-configuration word: bit n-1 for body or leg number n
     int32_t statMatCoef; // general-material coefficient ("统材系数"); stored as 16 bits
-    char notes[50]; // free text ("备注")
+    char notes[TextFieldRoom(kNotesWidth)]; // free text ("备注"), 50 bytes in the records
     int32_t partType; // PART_TYPE_*, fixed for the object's life
     int32_t reserved1;
     int32_t reserved2;

@@ -56,7 +56,7 @@ struct CPlankPart : CPart {
     int32_t plankStyle; // PLANK_STYLE_*
     int32_t segNo; // "分段号"
     int32_t faceCount; // 1 to 3
-    char partNo[16]; // "编号", NUL-terminated
+    char partNo[TextFieldRoom(kPartNoWidth)]; // "编号", NUL-terminated; 16 bytes in the records
     char material; // 'S' Q235, 'H' Q345
     int32_t reservedWord; // carried and stored only
     CDatumPoint datumPoint; // base point; neither stored nor in the buffer image

@@ -28,7 +28,7 @@ struct PlankStoredFields {
     char material = 0;
     int32_t reservedWord = 0;
     char reservedChar = 0;
-    char partNo[16] = {};
+    char partNo[TextFieldRoom(kPartNoWidth)] = {};
     int32_t thick = 0;
     int32_t showHoles = 0;
     f3dPoint lineStart[2];
@@ -37,7 +37,7 @@ struct PlankStoredFields {
     UCS_STRU ucs;
     f3dPoint huoQuPoint;
     f3dPoint huoQuNorm[2];
-    char notes[50] = {};
+    char notes[TextFieldRoom(kNotesWidth)] = {};
 
     static PlankStoredFields From(const CPlankPart& plate);
     // Writes every field into the plate: the handle through the current tower's plate list when

@@ -30,7 +30,7 @@ struct CRodPart : CPart {
     int32_t isVirtual; // "虚角钢", shown as "隐含角钢"
     fBody* body; // cached solid, owned
     int32_t statMatNo; // "统材号"
-    char partNo[16]; // "编号"
+    char partNo[TextFieldRoom(kPartNoWidth)]; // "编号", 16 bytes in the records
     char material; // 'S' Q235, 'H' Q345
     int32_t rodAttrInt; // further attributes: copied and stored, not interpreted here
     double rodAttrA;

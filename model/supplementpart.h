@@ -9,8 +9,8 @@ class CArchive;
 // are held as ints; the file keeps their low 16 bits and gives them back as 0 to 65535.
 struct CSupplementPart : CPart {
     char cMaterial; // 'S' Q235, any other letter (0 too) Q345
-    char sPartNo[16]; // "编号"
-    char spec[16]; // "规格"
+    char sPartNo[TextFieldRoom(kPartNoWidth)]; // "编号", 16 bytes in the record
+    char spec[TextFieldRoom(16)]; // "规格", 16 bytes in the record
     double length; // "长度", mm
     double piece_weight; // "单重"
     int count; // "数量"

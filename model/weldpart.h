@@ -10,13 +10,13 @@ class CArchive;
 
 // One line of a welded assembly: a part number and how many of that part it holds.
 struct CWeldPartItem {
-    char partNo[16]; // UTF-8, NUL-terminated; 16 bytes of code page 936 in the file
+    char partNo[TextFieldRoom(kPartNoWidth)]; // UTF-8, NUL-terminated; 16 bytes of code page 936 in the file
     int32_t count;
 };
 
 struct CWeldPart : CPart {
-    char assemblyNo[16]; // "组合件总编号"
-    char assemblyName[16]; // "组合件名称"
+    char assemblyNo[TextFieldRoom(16)]; // "组合件总编号", 16 bytes in the record
+    char assemblyName[TextFieldRoom(16)]; // "组合件名称", 16 bytes in the record
     CHandleList<CWeldPartItem> itemList; // in order
 
     CWeldPart();

@@ -681,7 +681,7 @@ TEST(JgRecord, ReadsACombinedAngleAndRenamesItInItsList)
     s.classFlags = 129;
     Bytes bytes = JgBytes(2710106, s);
     CArchive ar(std::span<const uint8_t>(bytes.data));
-    group->Serialize(ar);
+    group->CJgPart::Serialize(ar); // the angle record alone; the combined angle's own follows it in files
     EXPECT_EQ(group->classFlags, 129u);
     EXPECT_EQ(f.tower.GroupJg.FromHandle(s.handle), group);
     EXPECT_EQ(f.tower.GroupJg.FromHandle(provisional), nullptr);
@@ -758,19 +758,19 @@ TEST(JgRecord, TextFieldsAreTerminatedWhenRead)
     s.partNo = std::string(16, 'P'); // no terminator inside the field
     s.layer = "ABCD";
     CJgPart* jg = f.Read(2710106, JgBytes(2710106, s));
-    EXPECT_STREQ(jg->partNo, std::string(15, 'P').c_str());
+    EXPECT_STREQ(jg->partNo, std::string(16, 'P').c_str()); // the in-memory field has room for all 16
     EXPECT_STREQ(jg->layer, "ABC");
 }
 
-// The in-memory field holds UTF-8, which takes 3 bytes where the file takes 2: a long Chinese
-// part number is cut between characters so that the field stays valid text with its terminator.
+// The in-memory field holds UTF-8, which takes 3 bytes where the file takes 2: it has room for
+// the UTF-8 form of a full field, so a long Chinese part number keeps every character.
 TEST(JgRecord, ChinesePartNumberIsCutBetweenCharacters)
 {
     Fixture f;
     Stored s;
     s.partNo = "角钢角钢角钢角"; // 14 bytes in the file, 21 in UTF-8
     CJgPart* jg = f.Read(2710106, JgBytes(2710106, s));
-    EXPECT_STREQ(jg->partNo, "角钢角钢角");
+    EXPECT_STREQ(jg->partNo, "角钢角钢角钢角");
 }
 
 TEST(JgRecord, EndLinkRecordAlone)
