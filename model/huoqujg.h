@@ -33,6 +33,10 @@ struct CHuoQuJgPart : CRodPart {
     // Copies the part number into this bent angle and every segment, cut to 15 bytes at a
     // character boundary.
     void SetPartNo(const char* text);
+    // Comparison for numbering (huoqujg_compare.cpp): 1 when the segments, walked in step, are
+    // equal angles for numbering within tol with exactly equal bend radii and both lists end
+    // together (two bent angles without segments are equal); else 0.
+    int IsEqual(CHuoQuJgPart* other, double tol);
     // Data check: -1 with fewer than two segments, else 0.
     int IsSegCountInvalid() const { return segList.GetNodeNum() < 2 ? -1 : 0; }
 

@@ -249,6 +249,11 @@ struct CJgPart : CRodPart {
     // Data check: 0, or a negative code whose report line JgCheckMessage gives.
     int CheckData() const;
 
+    // Comparison for numbering (part_compare_jg.cpp): 1 when both angles can carry one part
+    // number, compared in their own systems in both directions along the member; 0 with the
+    // first difference in msg (when given). A missing bolt is shown and gives 0.
+    int IsEqual(CJgPart* other, double tol, CString* msg = nullptr);
+
     // Model-file record (jgpart_record.cpp): storing writes the current layout; loading reads
     // the layout of the file's version, resolves the end nodes in the tower's node list and, when
     // the record is cut short or damaged, throws CArchiveException with the angle left as it was.
