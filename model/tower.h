@@ -4,6 +4,7 @@
 #include "geometry/entities/point3d.h"
 #include "geometry/entities/scope.h"
 #include "geometry/entities/ucs.h"
+#include "model/condition_filter.h"
 #include "model/datumitems.h"
 #include "model/footplank.h"
 #include "model/groupjg.h"
@@ -130,6 +131,13 @@ public:
     // supplementary part whose part number equals the text regardless of case; the lists'
     // cursors are left on the part found.
     CPart* FromPartNo(const char* partNo);
+
+    // Condition filters (condition_filter.cpp): empty the list and fill it, in list order, with
+    // the angles (a sub-angle brings its combined angle, once) or the nodes that meet the
+    // condition; 1 when every element was evaluated, 0 for a wrong kind keyword or a keyword
+    // outside the table (what was added stays). Neither list's cursor moves.
+    int FilterJgByCondition(CHandleList<CPart*>& out, const CondTokens& tokens);
+    int FilterNodeByCondition(CHandleList<CNode*>& out, const CondTokens& tokens);
 
     // The active calculation module, or null.
     CTowerModule* GetActiveModule();
