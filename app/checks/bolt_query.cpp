@@ -10,6 +10,25 @@ namespace {
 
 PlankRedesignFn g_plankRedesigner = nullptr;
 
+// Saves a list's cursor and restores it on leaving the scope, also when a walk throws; a list
+// without a cursor saves nothing and gets nothing restored.
+template <class List>
+class CursorGuard {
+public:
+    explicit CursorGuard(List& list) : m_list(list), m_pushed(list.PushStack()) {}
+    ~CursorGuard()
+    {
+        if (m_pushed)
+            m_list.PopStack();
+    }
+    CursorGuard(const CursorGuard&) = delete;
+    CursorGuard& operator=(const CursorGuard&) = delete;
+
+private:
+    List& m_list;
+    int m_pushed;
+};
+
 } // namespace
 
 std::optional<uint32_t> CSearchPartDlgRecord::GetHandle() const
@@ -49,21 +68,16 @@ CString QueryBoltReferences(CTower& tower, uint32_t boltHandle, const SelectEnti
             select(selectHandle);
     };
     bool done = RunShowingErrors([&] {
-        // A list without a cursor saves nothing, so nothing is restored for it.
-        const int pushed1 = tower.Jg.PushStack();
+        CursorGuard<CHandleList<CJgPart>> keepJg(tower.Jg);
         for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
             if (jg->lsRefList && jg->lsRefList->FromHandle(boltHandle))
                 hit("角钢", jg->handle, jg->handle);
         }
-        if (pushed1)
-            tower.Jg.PopStack();
-        const int pushed2 = tower.Plank.PushStack();
+        CursorGuard<CHandleList<CPlankPart>> keepPlank(tower.Plank);
         for (CPlankPart* plank = tower.Plank.GetFirst(); plank; plank = tower.Plank.GetNext()) {
             if (plank->lsRefList && plank->lsRefList->FromHandle(boltHandle))
                 hit("板", plank->handle, plank->datumNodeHandle);
         }
-        if (pushed2)
-            tower.Plank.PopStack();
     });
     if (!done)
         return CString();

@@ -208,6 +208,19 @@ TEST_F(ChecksTest, BoltReferenceQuery)
     EXPECT_EQ(OnBoltReferenceQuery(tower, select), text);
 }
 
+TEST_F(ChecksTest, BoltQueryOverABrokenReferenceShowsTheFault)
+{
+    CJgPart* jg = SoundJg();
+    CLsPart* ls = SoundBolt();
+    jg->lsRefList->AppendEmpty(); // a reference without a bolt
+    jg->lsRefList->Append(ls, 1);
+    EXPECT_TRUE(QueryBoltReferences(tower, ls->handle, select).IsEmpty());
+    EXPECT_EQ(ui.Messages(), (std::vector<CString>{"指针遭遇失败"}));
+    EXPECT_TRUE(selected.empty());
+    // The angle list's saved cursor was given back although the walk was cut short.
+    EXPECT_EQ(tower.Jg.GetStackDepth(), 0);
+}
+
 TEST(SearchPartDlgRecord, HandleTexts)
 {
     struct Case {
