@@ -113,8 +113,12 @@ void SetQuadJgWingNorm(CJgPart* const jg[4])
         if (angle.endNode)
             angle.SetEndPos(angle.endNode->pos);
         const LegSetting& leg = kLegs[i];
+        // The quadrant's outward directions serve as the stored normals and as the near normals
+        // that choose the side of the designed ones.
         angle.SetWingNormX(leg.normX, 0);
         angle.SetWingNormY(leg.normY, 0);
+        angle.normXDesign.nearNorm = leg.normX;
+        angle.normYDesign.nearNorm = leg.normY;
         angle.normXDesign.refJgHandle = jg[leg.refX - 1]->handle;
         angle.normYDesign.refJgHandle = jg[leg.refY - 1]->handle;
         angle.normXDesign.specified = 0;

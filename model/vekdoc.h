@@ -99,8 +99,6 @@ public:
 
 private:
     void RunCommandHandler(uint32_t commandId);
-    // Reads a whole model file into the tower given (made current for the read).
-    void ReadFileInto(CTower& tower, CArchive& ar);
 
     CTower* m_pTower;
     std::function<void(uint32_t)> m_killTimer;

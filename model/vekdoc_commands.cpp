@@ -9,7 +9,6 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -109,7 +108,7 @@ void CVekDoc::OnTowerProperty()
     dlg.m_sVersion = CString(tower->m_sVersion, static_cast<int>(strnlen(tower->m_sVersion, sizeof(tower->m_sVersion))));
     dlg.m_nJgNum = tower->Jg.GetNodeNum();
     dlg.m_nNodeNum = tower->Node.GetNodeNum();
-    dlg.m_nLegNum = std::popcount(tower->m_dwUsedLegWord);
+    dlg.m_nLegNum = tower->CalUsedLegWord();
     dlg.m_sPrjName = TowerText(tower->m_sPrjName);
     dlg.m_sTaType = TowerText(tower->m_sTaType);
     dlg.m_nTaNum = tower->m_nTaNum;
