@@ -19,6 +19,7 @@ class CString;
 class fBody;
 struct CJgPart;
 struct CLsPart;
+struct f2dRect; // outline design
 
 // Plate styles of CPlankPart::plankStyle; readers accept 0 to 6 (GetValidPlankStyle).
 enum : int32_t {
@@ -124,6 +125,33 @@ struct CPlankPart : CPart {
     // CPtrException.
     int IsEqual(CPlankPart* other, int compareBolts, double tol);
     int ComparePlanks(CPlankPart* other, double tol, CString* msg = nullptr);
+
+    // ---- outline design (plankpart_profile*.cpp) --------------------------------------------
+    // The enveloping outline of the bolts' edge-distance circles in the unfolded plane, counter-
+    // clockwise, corners sharper than minAngle (degrees) cut by chamfers, bend crossings of a
+    // two-face plate marked 12. 1 when the outline was replaced; 0 with the outline unchanged for a
+    // plate of three faces, without bolts, with two bolts at one point, or when no outline of three
+    // vertices came out. A reference without its bolt throws CPtrException first.
+    int DesignProfile(double minAngle);
+    // The rectangle around the bolts of a flat plate (edge distances of the rectangle table), face
+    // 1. 0 with the outline unchanged for a bent plate or a plate without bolts.
+    int DesignRectProfile();
+    // Mode 1: the outline's bounding box, (minX, maxY)-(maxX, minY); other modes: the smallest
+    // rectangle with one side along an outline edge, as (0, 0)-(width, height). An empty outline
+    // gives the zero rectangle.
+    f2dRect GetMinWrapRect(int mode);
+    // Area of that smallest rectangle; 0 below three vertices.
+    double GetMinRectArea();
+    // Signed area of the outline, positive counter-clockwise; 0 below three vertices.
+    double CalArea();
+    // 1 when every bolt lies inside the outline at its edge distance less the tolerance from every
+    // edge (outlines of fewer than three vertices pass); else 0.
+    int CheckLsEdgeSpace(double tolerance);
+    // Base point, frame, bent-face normals from the design records, then DesignProfile with the
+    // setting "连接板邻边内角最小值". Records that give no normal (a plate read from a file) leave
+    // the frame and bent normals as they are. 1 when the outline was rebuilt; 0 for a three-face
+    // plate (outline untouched) or when DesignProfile refused.
+    int ReDesign();
 
     // ---- bent faces and unfolding (plankpart_faces.cpp) --------------------------------------
     // Face index 0, 1 or 2 whose normal is most nearly parallel to the direction n.
