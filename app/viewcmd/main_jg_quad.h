@@ -1,0 +1,46 @@
+// The main-member quadrilateral: from the four main angles caught by a fence, their corner order
+// around the section and the design records of the legs that face the neighbouring corners.
+#pragma once
+
+#include "geometry/entities/point3d.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <cstdint>
+#include <vector>
+
+class CTower;
+
+// "确定四边形摆放方式" (dialog 316): one of "方式1" to "方式4" (modes 0 to 3). One record lives for
+// the whole run, so the last mode chosen is the next default.
+class CQuadPlaceDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CQuadPlaceDlg";
+    CQuadPlaceDlg() : CDialogRecord(kDialogName) {}
+    int32_t m_iMode = 0;
+};
+
+// The vertex dialog: a title and a point (here the view vector).
+class CModifyVertexDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CModifyVertexDlg";
+    CModifyVertexDlg() : CDialogRecord(kDialogName) {}
+    CString m_sTitle;
+    f3dPoint m_vertex;
+};
+
+// The run's one placement dialog record.
+CQuadPlaceDlg& QuadPlaceDialog();
+
+// What one successful run found: angles in corner order and the direction flags (0 same way as the
+// first angle found, 1 against it) in fence order.
+struct MainJgQuadResult {
+    std::vector<uint32_t> cornerHandles;
+    std::vector<uint32_t> fenceHandles;
+    std::vector<int32_t> directionFlags;
+};
+
+// 1 when the four main angles were set up and their leg normals designed, 0 otherwise (fewer than
+// four handles, a dialog cancelled, too few or too many main angles with their messages). Geometry
+// text exceptions are left to the caller.
+int DefineMainJgQuad(CTower& tower, const uint32_t* ids, int count, MainJgQuadResult* result = nullptr);

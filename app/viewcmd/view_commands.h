@@ -1,0 +1,89 @@
+// The main view's own menu commands on the model: undo, search, hide, select, delete by handle,
+// layer names of a selection, step bolts, bolt corrections, the view's sets and the part editor.
+#pragma once
+
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <cstdint>
+#include <vector>
+
+class CTower;
+struct CPart;
+
+// What the commands ask of the main view and its display server.
+class IViewCmdHost {
+public:
+    virtual ~IViewCmdHost() = default;
+    // IDrawPick::GetSelectedIds.
+    virtual std::vector<uint32_t> GetSelectedIds() = 0;
+    // IDrawEntities::SetEntitySelected and SetAllSelected.
+    virtual void SetEntitySelected(uint32_t id, int32_t state) = 0;
+    virtual void SetAllSelected(int32_t state) = 0;
+    // IDrawEntities::DelEntity: the entity with that identifier leaves the display.
+    virtual void DelEntity(uint32_t id) = 0;
+    // CVekView::RefreshDisplay.
+    virtual void RefreshDisplay() = 0;
+    // The view's window is repainted.
+    virtual void Invalidate() = 0;
+    // The line display refilled from the view sets in the standard coordinate system.
+    virtual void ResetViewUcs() = 0;
+    // The current user's permission on an owner mask (always true standalone).
+    virtual bool HasPermission(uint32_t ownerMask) const = 0;
+    // CVekView::ShowPartProperty.
+    virtual void ShowPartProperty(CPart* part) = 0;
+    // Arms a pick operation of the pick dispatcher.
+    virtual void ArmPickOperation(int32_t code) = 0;
+    // The part editor: entering (with the part under edit set) and leaving.
+    virtual void EnterPartEditor() = 0;
+    virtual void ExitPartEditor() = 0;
+    // The main frame's history of edited parts (a bounded ring, the oldest overwritten).
+    virtual void PushEditHistory(uint32_t h) = 0;
+    // A newly imported part under edit: assembly system, default work system, redraw, zoom.
+    virtual void ShowImportedEditPart() = 0;
+};
+
+// "成组修改图层名" (dialog 227): the three layer letters and one "启用" switch per letter.
+class CLayerNameDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CLayerNameDlg";
+    CLayerNameDlg() : CDialogRecord(kDialogName) {}
+    char m_letters[3] = { 'S', 'P', 'Q' };
+    int32_t m_enabled[3] = { 0, 0, 0 };
+};
+
+// 57643 "撤消": takes back the last undo step; kind 3 also returns the view to the standard
+// coordinate system. The kind undone, -1 when nothing was left.
+int32_t ViewEditUndo(IViewCmdHost& host);
+// 32868 "搜索构件": asks for a handle; selects the part (its properties first when asked).
+void ViewSearchPart(IViewCmdHost& host, CTower& tower);
+// 32957 "隐去构件": every selected part's show flag cleared and its entity removed.
+void ViewHidePart(IViewCmdHost& host, CTower& tower);
+// 57642 "全选".
+void ViewSelectAll(IViewCmdHost& host);
+// 32816 "显示属性": the first selected part's properties.
+void ViewShowPartProperty(IViewCmdHost& host, CTower& tower);
+// 32864 "删除指定构件": asks for a handle and deletes that part with what depends on it.
+// Returns true when something was deleted.
+bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower);
+// Deletes the part with the handle through the tower's deletions with dependants; false when no
+// list that this command serves holds it. The view sets lose the part first.
+bool DeletePartByHandle(CTower& tower, uint32_t h);
+// 32888 "成组修改图层名".
+void ViewModifyLayerName(IViewCmdHost& host, CTower& tower);
+// 32833 "清除脚钉设计": returns the number of step bolts deleted.
+int ViewClearFootNails(CTower& tower);
+// 32856 "修正螺栓": every bolt's work normal, then base point; then the display is refreshed.
+void ViewCorrectLs(IViewCmdHost& host, CTower& tower);
+// CVekView::CorrectJgLs: the bolts of a rod (of a combined angle's sub-angles) redesigned; 0 for
+// a part that is not a rod.
+int CorrectJgLs(IViewCmdHost& host, CTower& tower, CPart* part);
+// 32896 "修正指定角钢螺栓": the selected angles, or pick operation 53 when none is selected.
+void ViewCorrectJgLs(IViewCmdHost& host, CTower& tower);
+// 32839 "导入指定构件" and 32841 "移出当前视图".
+void ViewImportPartToView(IViewCmdHost& host, CTower& tower);
+void ViewRemovePartFromView(IViewCmdHost& host, CTower& tower);
+// 32815 "发送构件编辑器", 32820 "导入构件", 33003 "退出构件编辑器".
+void ViewSendToPartEditor(IViewCmdHost& host, CTower& tower);
+void ViewImportPart(IViewCmdHost& host, CTower& tower);
+void ViewExitPartEditor(IViewCmdHost& host, CTower& tower);

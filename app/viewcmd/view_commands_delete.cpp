@@ -1,0 +1,62 @@
+// Deleting a part by its handle, always through the tower's deletions with dependants, so no
+// object is left referring to the deleted one.
+#include "app/viewcmd/view_commands.h"
+
+#include "app/checks/data_checks.h"
+#include "model/tower.h"
+
+bool DeletePartByHandle(CTower& tower, uint32_t h)
+{
+    if (tower.Node.FromHandle(h)) {
+        tower.DispNodeSet.DeleteByHandle(h); // before the node goes: the set holds its pointer
+        tower.DelNode(h);
+        tower.Node.DeleteByHandle(h);
+        tower.SetModified();
+        return true;
+    }
+    if (tower.Jg.FromHandle(h) || tower.GroupJg.FromHandle(h) || tower.HuoQuJg.FromHandle(h)) {
+        tower.DispPartSet.DeleteByHandle(h);
+        return tower.DelRodPart(h) != 0;
+    }
+    if (tower.Plank.FromHandle(h))
+        return tower.DelPart(h) != 0;
+    if (tower.DatumPlane.FromHandle(h))
+        return tower.DatumPlane.DeleteByHandle(h) != 0;
+    if (tower.Joint.FromHandle(h))
+        return tower.DelJoint(h) != 0;
+    if (tower.Ls.FromHandle(h)) {
+        tower.DelLsPart(h);
+        return tower.Ls.FromHandle(h) == nullptr;
+    }
+    if (tower.Foot.FromHandle(h))
+        return tower.DelFootPlank(h) != 0;
+    if (tower.SupplementPart.FromHandle(h))
+        return tower.SupplementPart.DeleteByHandle(h) != 0;
+    return false;
+}
+
+bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower)
+{
+    CSearchPartDlgRecord dlg;
+    if (RunDialog(dlg) != IDOK)
+        return false;
+    std::optional<uint32_t> h = dlg.GetHandle();
+    if (!h) {
+        ShowMessage("没有找到指定构件!");
+        return false;
+    }
+    if (CPart* part = tower.FromHandle(*h)) {
+        if (!host.HasPermission(part->permission)) {
+            ShowMessage("没有相应构件的修改权限！");
+            return false;
+        }
+        if (tower.m_pEditPart == part)
+            tower.m_pEditPart = nullptr;
+    }
+    if (!DeletePartByHandle(tower, *h)) {
+        ShowMessage("没有找到指定构件!");
+        return false;
+    }
+    ShowMessage("指定构件已被删除!");
+    return true;
+}
