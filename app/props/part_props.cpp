@@ -1,0 +1,154 @@
+// Bolt and plate connection properties, the node's plate on the current design face, and the
+// dispatch of a part's properties by its type.
+#include "app/props/part_props.h"
+
+#include "geometry/algorithms/quessel.h"
+#include "model/library_bolt.h"
+#include "model/syspara.h"
+#include "model/tower.h"
+
+#include <cstring>
+#include <stdexcept>
+
+bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
+{
+    (void)host;
+    CLsPropDlg dlg;
+    dlg.m_sGuiGe.Format("%sM%dX%.0f", bolt->grade, bolt->diameter, bolt->validLen);
+    dlg.m_fHoleD = bolt->diameter + bolt->holeDIncrement;
+    dlg.m_pos = bolt->basePos;
+    dlg.m_sHandle.Format("0X%X", bolt->handle);
+    dlg.m_fThroughThick = bolt->throughThick;
+    dlg.m_bDoubleNut = bolt->doubleNut;
+    dlg.m_bFootNail = bolt->footNail;
+    dlg.m_iSpringWasher = -bolt->springWasher;
+    dlg.m_bNonStatHole = bolt->nonStatHole;
+    dlg.m_norm = bolt->workNorm;
+    dlg.m_normDesign = bolt->normDesign;
+    dlg.m_iAntiTheft = bolt->antiTheft;
+    dlg.m_pLs = bolt;
+    if (RunDialog(dlg) != IDOK)
+        return false;
+    bolt->throughThick = dlg.m_fThroughThick;
+    // The dialog shows the flag negated; negating it back keeps the bolt's own sign, so opening
+    // and closing the dialog never flips the flag.
+    bolt->springWasher = -dlg.m_iSpringWasher;
+    bolt->doubleNut = dlg.m_bDoubleNut;
+    CLsPart scratch;
+    std::memcpy(scratch.grade, bolt->grade, sizeof(scratch.grade));
+    if (ParseLsGuiGe(dlg.m_sGuiGe, &scratch)) {
+        std::memcpy(bolt->grade, scratch.grade, sizeof(bolt->grade));
+        bolt->SetDiameter(scratch.diameter);
+        bolt->SetLength(scratch.validLen);
+    }
+    bolt->footNail = dlg.m_bFootNail;
+    bolt->normDesign = dlg.m_normDesign;
+    bolt->antiTheft = dlg.m_iAntiTheft;
+    bolt->holeDIncrement = dlg.m_fHoleD - bolt->diameter;
+    bolt->SetWorkNorm(dlg.m_norm);
+    bolt->nonStatHole = dlg.m_bNonStatHole;
+    return true;
+}
+
+namespace {
+
+// The bend face normal made perpendicular to its bend line (plate coordinates to world).
+f3dPoint BendNormal(CPlankPart& plate, int i, f3dPoint norm)
+{
+    f3dPoint line = plate.huoQuLine[i].endPt - plate.huoQuLine[i].startPt;
+    vector_trans(line, plate.ucs, 1);
+    project_vector(norm, line);
+    normalize(norm);
+    return norm;
+}
+
+} // namespace
+
+void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
+{
+    if (!plate)
+        return;
+    CLinkPropDlg dlg;
+    dlg.m_sPartNo = CString(plate->partNo).Left(8);
+    dlg.m_nThick = plate->GetThick();
+    dlg.m_iMaterial = plate->material == 'S' ? 0 : 1;
+    dlg.m_bShowHoles = plate->showHoles;
+    dlg.m_sNode.Format("0X%X", plate->datumNodeHandle);
+    dlg.m_sNotes = CString(plate->notes).Left(49);
+    dlg.m_nStatMatCoef = plate->statMatCoef;
+    dlg.m_nSegNo = plate->segNo;
+    dlg.m_datumNorm = plate->ucs.axis_z;
+    dlg.m_huoQuNorm[0] = plate->huoQuNorm[0];
+    dlg.m_huoQuNorm[1] = plate->huoQuNorm[1];
+    dlg.m_pPlank = plate;
+    if (RunDialog(dlg) == IDOK) {
+        plate->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
+        plate->SetThick(dlg.m_nThick);
+        // The part number field holds far more than the dialog's 8 characters; cut to be safe.
+        std::strncpy(plate->partNo, dlg.m_sPartNo.GetString(), sizeof(plate->partNo) - 1);
+        plate->partNo[sizeof(plate->partNo) - 1] = '\0';
+        plate->segNo = dlg.m_nSegNo;
+        plate->showHoles = dlg.m_bShowHoles;
+        f3dPoint norm = dlg.m_datumNorm;
+        if (normalize(norm))
+            plate->ucs.axis_z = norm;
+        if (plate->faceCount > 1)
+            plate->huoQuNorm[0] = BendNormal(*plate, 0, dlg.m_huoQuNorm[0]);
+        if (plate->faceCount > 2)
+            plate->huoQuNorm[1] = BendNormal(*plate, 1, dlg.m_huoQuNorm[1]);
+        if (dlg.m_bSendToEditor)
+            host.SendToPartEditor(plate);
+        std::strncpy(plate->notes, dlg.m_sNotes.GetString(), sizeof(plate->notes) - 1);
+        plate->notes[sizeof(plate->notes) - 1] = '\0';
+        plate->statMatCoef = dlg.m_nStatMatCoef;
+    }
+    plate->isModified = 1;
+    plate->MarkModified();
+    host.SetDocModified();
+}
+
+void ShowNodeLinkProperty(IPartPropHost& host, CTower& tower, const CSysPara& para, CPart* picked)
+{
+    CNode* node = picked ? tower.Node.FromHandle(picked->handle) : nullptr;
+    if (!node) {
+        ShowMessage("选择了错误的塔构件");
+        return;
+    }
+    int32_t view = host.GetViewType();
+    int32_t face = (view == 1 || view == 2) ? 0 : (view == 3 || view == 4) ? 1 : 2;
+    if (para.promptPlankDesignFace) {
+        CDesignFaceDlg dlg;
+        dlg.m_iFace = face;
+        if (RunDialog(dlg) != IDOK) {
+            ShowMessage("操作取消");
+            return;
+        }
+        if (dlg.m_iFace >= 0 && dlg.m_iFace <= 2)
+            face = dlg.m_iFace;
+    }
+    CNodeLinkRec* rec = node->GetCurModuleRec();
+    uint32_t h = rec ? rec->plankHandle[face] : 0;
+    if (h > kFirstHandle) {
+        ShowPlankLinkProperty(host, tower.Plank.FromHandle(h));
+        host.SetEntitySelected(node->handle, 0);
+    }
+}
+
+bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part)
+{
+    if (!part) {
+        ShowMessage("此构件已不存在，可能已被删除！");
+        return false;
+    }
+    switch (part->partType) {
+    case PART_TYPE_BOLT:
+        if (CLsPart* bolt = tower.Ls.FromHandle(part->handle))
+            return ShowLsProperty(host, bolt), true;
+        return false;
+    case PART_TYPE_PLATE:
+        ShowPlankLinkProperty(host, tower.Plank.FromHandle(part->handle));
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,85 @@
+// Properties of a picked or named part: the bolt and plate connection dialogs with what they
+// write back, the plate of a node on the current design face, and the dispatch by part type.
+#pragma once
+
+#include "geometry/entities/point3d.h"
+#include "model/design_vector.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+
+#include <cstdint>
+
+class CTower;
+struct CPart;
+struct CLsPart;
+struct CPlankPart;
+class CSysPara;
+
+// What the property operations ask of the main view, its document and the part editor.
+class IPartPropHost {
+public:
+    virtual ~IPartPropHost() = default;
+    virtual void SetEntitySelected(uint32_t id, int32_t state) = 0;
+    virtual void SetDocModified() = 0;
+    virtual void Invalidate() = 0;
+    virtual int32_t GetViewType() const = 0;
+    // The part becomes the part under edit and the part editor opens (zoomed for plates).
+    virtual void SendToPartEditor(CPart* part) = 0;
+};
+
+// "螺栓属性" (template 311). The spring-washer flag is shown negated.
+class CLsPropDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CLsPropDlg";
+    CLsPropDlg() : CDialogRecord(kDialogName) {}
+    CString m_sGuiGe;       // "%sM%dX%.0f"
+    double m_fHoleD = 0;    // "孔径"
+    f3dPoint m_pos;         // position boxes (shown only)
+    CString m_sHandle;      // "螺栓句柄" "0X%X"
+    double m_fThroughThick = 0; // "通过厚度"
+    int32_t m_bDoubleNut = 0;   // "双帽"
+    int32_t m_bFootNail = 0;    // "脚钉"
+    int32_t m_iSpringWasher = 0; // "带弹簧垫", negated
+    int32_t m_bNonStatHole = 0;  // "非统材孔"
+    f3dPoint m_norm;             // normal boxes
+    CDesignVector m_normDesign;
+    int32_t m_iAntiTheft = 0;    // kept unchanged by the dialog
+    CLsPart* m_pLs = nullptr;
+};
+
+// "连接属性" (template 243).
+class CLinkPropDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CLinkPropDlg";
+    CLinkPropDlg() : CDialogRecord(kDialogName) {}
+    CString m_sPartNo;      // "编号", at most 8 characters
+    int32_t m_nThick = 0;   // "板厚"
+    int32_t m_iMaterial = 0; // "材质": 0 "S", 1 any other
+    int32_t m_bShowHoles = 0; // "显示孔"
+    CString m_sNode;        // "节点" "0X%X"
+    CString m_sNotes;       // "备注", at most 49 characters
+    int32_t m_nStatMatCoef = 1; // "统材系数"
+    int32_t m_nSegNo = 0;   // "分段号"
+    f3dPoint m_datumNorm;   // datum face work normal
+    f3dPoint m_huoQuNorm[2]; // bend face normals
+    int32_t m_bSendToEditor = 0; // "发送构件编辑器" used
+    CPlankPart* m_pPlank = nullptr;
+};
+
+// "选择当前设计面" (template 253): face 0 front and back, 1 left and right, 2 any other view.
+class CDesignFaceDlg : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CDesignFaceDlg";
+    CDesignFaceDlg() : CDialogRecord(kDialogName) {}
+    int32_t m_iFace = 0;
+};
+
+// The bolt dialog filled from the bolt, and its OK written back; true on OK.
+bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt);
+// The plate connection dialog; in every outcome the plate and the document are marked modified.
+void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate);
+// The plate of a picked node on the current design face (messages for a wrong part or cancel).
+void ShowNodeLinkProperty(IPartPropHost& host, CTower& tower, const CSysPara& para, CPart* picked);
+// By part type: none "此构件已不存在，可能已被删除！", bolt, plate; other types' sheets are
+// run by their own subsystem. Returns false when nothing was opened.
+bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part);
