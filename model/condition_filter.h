@@ -20,12 +20,32 @@ struct CondToken {
     int64_t integer = 0;
     f3dPoint point;
 
-    CondToken(const char* t) : kind(TEXT), text(t ? t : "") {}
-    CondToken(const std::string& t) : kind(TEXT), text(t) {}
+    CondToken(const char* t)
+        : kind(TEXT)
+        , text(t ? t : "")
+    {
+    }
+    CondToken(const std::string& t)
+        : kind(TEXT)
+        , text(t)
+    {
+    }
     CondToken(const CString& t);
-    CondToken(int32_t v) : kind(INTEGER), integer(v) {}
-    CondToken(uint32_t v) : kind(INTEGER), integer(v) {}
-    CondToken(const f3dPoint& p) : kind(POINT), point(p) {}
+    CondToken(int32_t v)
+        : kind(INTEGER)
+        , integer(v)
+    {
+    }
+    CondToken(uint32_t v)
+        : kind(INTEGER)
+        , integer(v)
+    {
+    }
+    CondToken(const f3dPoint& p)
+        : kind(POINT)
+        , point(p)
+    {
+    }
 };
 
 using CondTokens = std::vector<CondToken>;

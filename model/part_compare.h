@@ -10,4 +10,5 @@ class CLsRefList;
 // two of list 1. Both lists missing: 1; one missing, or counts that differ: 0. The lists must be
 // different lists (the walk of list 2 moves its cursor). A reference without its bolt throws
 // CPtrException.
-int CompareJgLsPos(CLsRefList* list1, const UCS_STRU* ucs1, CLsRefList* list2, const UCS_STRU* ucs2, double tol);
+int CompareJgLsPos(
+    CLsRefList* list1, const UCS_STRU* ucs1, CLsRefList* list2, const UCS_STRU* ucs2, double tol);

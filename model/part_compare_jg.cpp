@@ -132,7 +132,8 @@ int Compare(CJgPart& a, CJgPart& b, double tol, CString* msg)
 
 } // namespace
 
-int CompareJgLsPos(CLsRefList* list1, const UCS_STRU* ucs1, CLsRefList* list2, const UCS_STRU* ucs2, double tol)
+int CompareJgLsPos(
+    CLsRefList* list1, const UCS_STRU* ucs1, CLsRefList* list2, const UCS_STRU* ucs2, double tol)
 {
     if (!list1)
         return list2 ? 0 : 1;

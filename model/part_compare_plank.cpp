@@ -54,7 +54,8 @@ int Align(const std::vector<PlateVertexRecord>& p, const std::vector<PlateVertex
         for (size_t k = 0; k < n && all; ++k) {
             const PlateVertexRecord& a = p[k];
             const PlateVertexRecord& b = q[(j + k) % n];
-            all = std::fabs(a.edgeLength - b.edgeLength) <= tol && std::fabs(a.vertexCos - b.vertexCos) <= tol * 0.01;
+            all = std::fabs(a.edgeLength - b.edgeLength) <= tol
+                && std::fabs(a.vertexCos - b.vertexCos) <= tol * 0.01;
         }
         if (all)
             return int(j);

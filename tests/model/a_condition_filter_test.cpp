@@ -94,7 +94,9 @@ TEST(AConditionFilter, AnglesAtANodeThroughAnOrGroup)
     EXPECT_EQ(t.tower.Jg.GetCursor(), cursor);
 
     // AND of the two ends
-    EXPECT_EQ(t.tower.FilterJgByCondition(t.parts, { "角钢", "起点句柄", n3->handle, "终点句柄", n1->handle, "结束" }), 1);
+    EXPECT_EQ(t.tower.FilterJgByCondition(
+                  t.parts, { "角钢", "起点句柄", n3->handle, "终点句柄", n1->handle, "结束" }),
+        1);
     EXPECT_EQ(t.Parts(), std::vector<CPart*>({ b }));
     EXPECT_TRUE(t.ui.Messages().empty());
 }
@@ -106,14 +108,16 @@ TEST(AConditionFilter, MismatchedGroupEndShowsItsMessageForEveryElementAndGoesOn
     CNode* n2 = t.Node("SZQ");
     CJgPart* a = t.Angle(n1, n2);
     CJgPart* b = t.Angle(n2, n1);
-    EXPECT_EQ(t.tower.FilterJgByCondition(t.parts, { "角钢", "<与", "起点句柄", n1->handle, "或>", "结束" }), 1);
+    EXPECT_EQ(
+        t.tower.FilterJgByCondition(t.parts, { "角钢", "<与", "起点句柄", n1->handle, "或>", "结束" }), 1);
     EXPECT_EQ(t.Parts(), std::vector<CPart*>({ a }));
     EXPECT_EQ(t.ui.Messages(),
         std::vector<CString>({ CString("条件匹配错误,程序可能出错"), CString("条件匹配错误,程序可能出错") }));
 
     // "与>" closing an OR group: the angle filter's own text, the node filter's the usual one
     t.ui.ClearEvents();
-    EXPECT_EQ(t.tower.FilterJgByCondition(t.parts, { "角钢", "<或", "起点句柄", n2->handle, "与>", "结束" }), 1);
+    EXPECT_EQ(
+        t.tower.FilterJgByCondition(t.parts, { "角钢", "<或", "起点句柄", n2->handle, "与>", "结束" }), 1);
     EXPECT_EQ(t.Parts(), std::vector<CPart*>({ b }));
     EXPECT_EQ(t.ui.Messages(), std::vector<CString>(2, CString("条件配错误,程序可能出错")));
     t.ui.ClearEvents();
@@ -161,7 +165,8 @@ TEST(AConditionFilter, NodeFields)
         { "segment of a chained group", { "节点", "分段号", 9, "结束" }, { c } },
         { "letters", { "节点", "字符1", "ls", "字符3", "hq", "结束" }, { a, b, c } },
         { "no letters", { "节点", "字符2", "", "结束" }, {} },
-        { "or of and groups", { "节点", "<或", "<与", "字符1", "L", "字符2", "X", "与>", "父角钢", 0x500u, "或>", "结束" },
+        { "or of and groups",
+            { "节点", "<或", "<与", "字符1", "L", "字符2", "X", "与>", "父角钢", 0x500u, "或>", "结束" },
             { a, c } },
     };
     for (const Case& k : cases) {
@@ -190,7 +195,9 @@ TEST(AConditionFilter, LayerPatterns)
     EXPECT_EQ(t.Parts(), std::vector<CPart*>({ sx }));
     EXPECT_EQ(t.tower.FilterJgByCondition(t.parts, { "角钢", "字符2", "", "结束" }), 1);
     EXPECT_TRUE(t.Parts().empty());
-    EXPECT_EQ(t.tower.FilterJgByCondition(t.parts, { "角钢", "字符1", "s", "字符2", "xz", "字符3", "q", "结束" }), 1);
+    EXPECT_EQ(
+        t.tower.FilterJgByCondition(t.parts, { "角钢", "字符1", "s", "字符2", "xz", "字符3", "q", "结束" }),
+        1);
     EXPECT_EQ(t.Parts(), std::vector<CPart*>({ sxq }));
 }
 

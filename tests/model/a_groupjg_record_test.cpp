@@ -336,9 +336,10 @@ TEST(AGroupJgRecord, RoundTripKeepsStyleGapAndAllFourSlots)
 // The gates of the angle record and the combined angle's own gate at 2.60.0.0.
 TEST(AGroupJgRecord, ReadsEveryOlderLayout)
 {
-    const int32_t versions[] = { 1000000, 1000001, 1000002, 1000003, 1000005, 1000009, 1000010, 1000011, 1000012,
-        1000023, 1000024, 1000025, 1400003, 1400004, 1400010, 1400011, 1500001, 1500006, 1600002, 1600003,
-        2000000, 2210001, 2500602, 2520200, 2520201, 2590000, 2599999, 2600000, 2700000, 2710001, 2710106 };
+    const int32_t versions[]
+        = { 1000000, 1000001, 1000002, 1000003, 1000005, 1000009, 1000010, 1000011, 1000012, 1000023, 1000024,
+              1000025, 1400003, 1400004, 1400010, 1400011, 1500001, 1500006, 1600002, 1600003, 2000000,
+              2210001, 2500602, 2520200, 2520201, 2590000, 2599999, 2600000, 2700000, 2710001, 2710106 };
     for (int32_t v : versions) {
         SCOPED_TRACE(VersionText(v));
         Fixture f;
@@ -389,8 +390,8 @@ TEST(AGroupJgRecord, ACutOrDamagedRecordChangesNothing)
         const Stored s;
         const Bytes whole = GroupBytes(v, s);
         std::vector<std::vector<uint8_t>> bad;
-        for (size_t cut : { size_t(1), size_t(40), whole.data.size() - 60, whole.data.size() - 20,
-                 whole.data.size() - 1 })
+        for (size_t cut :
+            { size_t(1), size_t(40), whole.data.size() - 60, whole.data.size() - 20, whole.data.size() - 1 })
             bad.emplace_back(whole.data.begin(), whole.data.end() - long(cut));
         if (v < 2600000) { // the old plate count made huge
             std::vector<uint8_t> damaged = whole.data;

@@ -140,7 +140,8 @@ TEST(APartCompareJg, FirstDifferenceIsNamed)
         const char* msg;
     };
     const Case cases[] = {
-        { "class", [](CJgPart&, CJgPart& b) { b.classFlags = JG_CLASS_PLAIN | JG_CLASS_SEGMENT; }, 0, "角钢类型不同" },
+        { "class", [](CJgPart&, CJgPart& b) { b.classFlags = JG_CLASS_PLAIN | JG_CLASS_SEGMENT; }, 0,
+            "角钢类型不同" },
         { "length beyond tolerance", [](CJgPart&, CJgPart& b) { b.endOddment = 0.51; }, 0, "长度不同" },
         { "length at tolerance", [](CJgPart&, CJgPart& b) { b.endOddment = 0.5; }, 1, nullptr },
         { "width", [](CJgPart&, CJgPart& b) { b.wingWide = 100; }, 0, "肢宽不同" },
@@ -148,23 +149,26 @@ TEST(APartCompareJg, FirstDifferenceIsNamed)
         { "material", [](CJgPart&, CJgPart& b) { b.material = 'H'; }, 0, "材质不同" },
         { "bolt moved", [](CJgPart&, CJgPart& b) { b.lsRefList->GetFirst()->pLs->basePos.z += 0.6; }, 0,
             "螺栓信息不同" },
-        { "bolt moved within tolerance", [](CJgPart&, CJgPart& b) { b.lsRefList->GetFirst()->pLs->basePos.z += 0.4; },
-            1, nullptr },
+        { "bolt moved within tolerance",
+            [](CJgPart&, CJgPart& b) { b.lsRefList->GetFirst()->pLs->basePos.z += 0.4; }, 1, nullptr },
         { "bolt diameter", [](CJgPart&, CJgPart& b) { b.lsRefList->GetFirst()->pLs->diameter = 16; }, 0,
             "螺栓信息不同" },
-        { "cut leg on one side only", [](CJgPart& a, CJgPart&) { a.cutWingSide[0] = 1; }, 0, "切肢或螺栓信息数据不同" },
-        { "cut legs differing by more than 2", [](CJgPart& a, CJgPart& b) {
-             a.cutWingSide[0] = b.cutWingSide[0] = 1;
-             a.cutWingSide[1] = b.cutWingSide[1] = 1;
-             a.cutWing[0].L = 30;
-             b.cutWing[0].L = 32.5;
-         },
+        { "cut leg on one side only", [](CJgPart& a, CJgPart&) { a.cutWingSide[0] = 1; }, 0,
+            "切肢或螺栓信息数据不同" },
+        { "cut legs differing by more than 2",
+            [](CJgPart& a, CJgPart& b) {
+                a.cutWingSide[0] = b.cutWingSide[0] = 1;
+                a.cutWingSide[1] = b.cutWingSide[1] = 1;
+                a.cutWing[0].L = 30;
+                b.cutWing[0].L = 32.5;
+            },
             0, "切肢或螺栓信息数据不同" },
-        { "cut legs differing by 2", [](CJgPart& a, CJgPart& b) {
-             a.cutWingSide[0] = b.cutWingSide[0] = 1;
-             a.cutWing[0].L = 30;
-             b.cutWing[0].L = 32;
-         },
+        { "cut legs differing by 2",
+            [](CJgPart& a, CJgPart& b) {
+                a.cutWingSide[0] = b.cutWingSide[0] = 1;
+                a.cutWing[0].L = 30;
+                b.cutWing[0].L = 32;
+            },
             1, nullptr },
         { "cut angle", [](CJgPart& a, CJgPart&) { a.cutAngle[2] = 20; }, 0, "切角或螺栓信息数据不同" },
     };
@@ -239,7 +243,8 @@ TEST(APartCompareJg, CompareJgLsPosWithMissingAndEmptyLists)
 const std::vector<f3dPoint> kOutline = { { 0, 0, 0 }, { 100, 0, 0 }, { 80, 60, 0 }, { 0, 40, 0 } };
 
 struct PlateTower : CompareTower {
-    CPlankPart* Plate(const std::vector<f3dPoint>& outline, bool turnedOver, const std::vector<f3dPoint>& boltsWorld)
+    CPlankPart* Plate(
+        const std::vector<f3dPoint>& outline, bool turnedOver, const std::vector<f3dPoint>& boltsWorld)
     {
         CPlankPart* p = tower.Plank.Add(true);
         std::strcpy(p->partNo, "P12");
