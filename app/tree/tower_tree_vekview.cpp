@@ -1,0 +1,25 @@
+// The model tree's host over the main view: document flag, view type, standard views, permission.
+#include "app/tree/tower_tree_vekview.h"
+
+#include "app/vekapp.h"
+#include "app/vekview.h"
+#include "app/vekview_viewsets.h"
+#include "model/syspara.h"
+
+void CVekViewTreeHost::SetDocModified() { m_view.SetDocModified(); }
+
+int32_t CVekViewTreeHost::GetViewType() const { return CVekViewSetHost(m_view).GetViewType(); }
+
+void CVekViewTreeHost::ShowStandardView(int32_t viewType)
+{
+    CVekViewSetHost host(m_view);
+    DisplayStandardView(host, m_tower, sys, viewType);
+}
+
+void CVekViewTreeHost::RefreshDisplay() { m_view.RefreshDisplay(); }
+
+bool CVekViewTreeHost::HasPermission(uint32_t ownerMask) const
+{
+    CVekApp* app = CVekApp::Get();
+    return !app || app->HasPermission(ownerMask);
+}
