@@ -3,6 +3,7 @@
 #include "app/cmdlock_dispatch.h"
 
 #include "app/vekview.h"
+#include "app/vekview_viewsets.h"
 #include "model/tower.h"
 #include "platform/ui.h"
 
@@ -24,6 +25,7 @@ std::map<int32_t, PickOperation> BuiltInRows()
     none.picks = 1;
     none.after = PICK_AFTER_CLEAR;
     rows[29] = none;
+    AddViewSetPickRows(rows);
     return rows;
 }
 
@@ -88,6 +90,7 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
         parts.push_back(part);
         m_arrPickPart = std::move(parts);
         m_arrPickHandle.push_back(part->handle);
+        m_nLastPickEntityType = static_cast<int32_t>(entityType);
         n = ++m_nPickCount;
     } else if (m_bPartEditMode == 1) {
         fAtom* atom = m_bBound ? m_pPick->GetLastPicked() : nullptr;

@@ -9,11 +9,29 @@
 #include "model/client_mode.h"
 #include "model/syspara.h"
 #include "model/tower.h"
+#include "solids/jg_solid_maker.h"
+#include "solids/plank_solid_maker.h"
 
 #include <cctype>
 
-void (*g_pfnCreatePlankSolid)(CPlankPart* plank) = nullptr;
-void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu) = nullptr;
+namespace {
+
+void MakePlankSolid(CPlankPart* plank)
+{
+    CPlankSolidMaker maker;
+    maker.CreatePlankSolid(plank);
+}
+
+void MakeHuoQuJgSolid(CHuoQuJgPart* huoqu)
+{
+    CJgSolidMaker maker;
+    maker.CreateHuoQuJgSolid(huoqu);
+}
+
+} // namespace
+
+void (*g_pfnCreatePlankSolid)(CPlankPart* plank) = &MakePlankSolid;
+void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu) = &MakeHuoQuJgSolid;
 
 bool PassesPermissionTest(const CPart& part)
 {

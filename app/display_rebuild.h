@@ -29,9 +29,9 @@ int PointQuadrant(double x, double y);
 // '0' for a rod without both end nodes.
 char RodQuadrantChar(const CRodPart& rod);
 
-// The solid makers of plates and bent angles, installed by their owner (solids). Each builds the
-// part's cached body when it has none or is marked modified and may throw the texts of the model.
-// Without one the display shows no body of that kind (bolts and attached parts are still drawn).
+// The solid makers of plates and bent angles (CPlankSolidMaker and CJgSolidMaker by default). Each
+// builds the part's cached body when it has none or is marked modified, showing its own failures.
+// Null: the display shows no body of that kind (bolts and attached parts are still drawn).
 extern void (*g_pfnCreatePlankSolid)(CPlankPart* plank);
 extern void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu);
 

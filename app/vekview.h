@@ -141,6 +141,7 @@ public:
     int32_t m_nPickCount = 0;
     std::vector<CPart*> m_arrPickPart;
     std::vector<uint32_t> m_arrPickHandle; // the handles behind m_arrPickPart, in the same order
+    int32_t m_nLastPickEntityType = 0; // entity type code of the last model pick (1 a line)
     std::vector<fAtom*> m_arrPickAtom;
 
     // The view coordinate system (in which the view shows the tower) and the server coordinate

@@ -35,23 +35,6 @@ double RotateStepOfHeight(double heightMm)
     return step <= 5 ? 5 : step;
 }
 
-void DefaultViewSetBuilder(CVekView& view, int32_t)
-{
-    CTower* tower = CTower::GetCurTower();
-    if (!tower) {
-        view.SetViewUcs(nullptr, nullptr, nullptr);
-        return;
-    }
-    // Every node and every angle that has a line: the whole tower.
-    tower->DispNodeSet.Empty();
-    tower->DispPartSet.Empty();
-    for (CNode& node : tower->Node)
-        tower->DispNodeSet.Append(&node);
-    for (CJgPart& jg : tower->Jg)
-        tower->DispPartSet.Append(static_cast<CPart*>(&jg));
-    view.SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, nullptr);
-}
-
 void BuildViewSets(CVekView& view, int32_t viewKind)
 {
     if (g_pfnViewSetBuilder)

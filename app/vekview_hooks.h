@@ -10,8 +10,8 @@
 class CVekView;
 
 // Rebuilds the tower's view part and node sets for a view kind and fills the display (it ends with
-// CVekView::SetViewUcs). The view sets' owner installs its builder here; without one the view
-// shows every node and every angle of the tower (DefaultViewSetBuilder).
+// CVekView::SetViewUcs). Another builder may be installed here; without one the view shows the
+// standard view of the kind (DefaultViewSetBuilder: front, back, left, right, else perspective).
 using ViewSetBuilder = void (*)(CVekView& view, int32_t viewKind);
 extern ViewSetBuilder g_pfnViewSetBuilder;
 void DefaultViewSetBuilder(CVekView& view, int32_t viewKind);

@@ -247,11 +247,12 @@ TEST_F(DisplayTest, SolidCallbackDrawsTheSubAnglesOfACombinedAngleAndBentAnglesO
     huoqu->segList.Append(seg2);
     static int bentBuilds = 0;
     bentBuilds = 0;
+    auto* maker = g_pfnCreateHuoQuJgSolid;
     g_pfnCreateHuoQuJgSolid = [](CHuoQuJgPart*) { ++bentBuilds; };
     view->OnInitialUpdate();
     ShowInView({ group, seg1, seg2 }, {});
     server.entities_RebuildSolids();
-    g_pfnCreateHuoQuJgSolid = nullptr;
+    g_pfnCreateHuoQuJgSolid = maker;
     EXPECT_EQ(DrawnHandles(), sons);
     EXPECT_EQ(bentBuilds, 1);
 }

@@ -4,6 +4,7 @@
 #include "g2_test_support.h"
 
 #include "app/cmdlock_dispatch.h"
+#include "app/vekview_viewsets.h"
 
 using namespace g2test;
 
@@ -20,13 +21,19 @@ protected:
     }
     ~DispatchTest() override
     {
-        for (int32_t code : registered)
-            UnregisterPickOperation(code);
+        // The rows the test replaced come back; the others go.
+        for (auto it = registered.rbegin(); it != registered.rend(); ++it) {
+            if (it->second)
+                RegisterPickOperation(*it->second);
+            else
+                UnregisterPickOperation(it->first);
+        }
         view.reset();
     }
     void Register(PickOperation op)
     {
-        registered.push_back(op.code);
+        const PickOperation* previous = FindPickOperation(op.code);
+        registered.emplace_back(op.code, previous ? std::optional<PickOperation>(*previous) : std::nullopt);
         RegisterPickOperation(std::move(op));
     }
     // A pick as the server reports it: posted to the view, then handled by its event loop.
@@ -39,7 +46,7 @@ protected:
     FakeDrawServer server;
     FakeServerRegistration registration { server };
     std::unique_ptr<CVekView> view;
-    std::vector<int32_t> registered;
+    std::vector<std::pair<int32_t, std::optional<PickOperation>>> registered;
     std::vector<std::vector<uint32_t>> steps; // the picks each step received, by handle
     std::function<int(CVekView&)> Recorder(int result = 1)
     {
@@ -367,6 +374,30 @@ TEST_F(DispatchTest, AnArmingMayBeRefused)
     view->EndFuncCommand();
     EXPECT_TRUE(view->ArmPickOperation(22));
     EXPECT_EQ(view->m_nPickOperCode, 22);
+}
+
+TEST_F(DispatchTest, TheSpreadFaceRowEndsAfterOnePick)
+{
+    CVekViewSetHost host(*view);
+    // Refused while another command runs.
+    ASSERT_EQ(view->BeginFuncCommand(1), 1);
+    OnSpreadJgFace(host);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+    view->EndFuncCommand();
+    ui.ClearEvents();
+
+    OnSpreadJgFace(host);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperSpreadJgFace);
+    EXPECT_EQ(server.operType, DRAW_OPER_PICK_PROPERTIES);
+    EXPECT_FALSE(view->IsCommandRunning());
+    // A node is no angle face: the selection is cleared and the operation ends.
+    CNode* n = AddNode(0, 0, 0);
+    int clears = server.Count("ClearSelection");
+    Post(n->handle, 0);
+    EXPECT_EQ(server.Count("ClearSelection"), clears + 1);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+    EXPECT_EQ(server.operType, DRAW_OPER_DEFAULT);
+    EXPECT_EQ(view->m_nPickCount, 0);
 }
 
 } // namespace

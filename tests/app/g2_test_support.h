@@ -70,12 +70,14 @@ protected:
     {
         CNode* n = tower.Node.Add(true);
         n->pos = f3dPoint(x, y, z);
+        n->SetLayer("SZQ"); // a body member of the front face: every standard view filter passes it
         return n;
     }
     // A plain angle between two nodes with a sound ridge line and leg normals.
     CJgPart* AddJg(CNode* a, CNode* b)
     {
         CJgPart* jg = tower.Jg.Add(true);
+        jg->SetLayer("SZQ");
         jg->startNode = a;
         jg->endNode = b;
         jg->startPos = a->pos;

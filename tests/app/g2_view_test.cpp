@@ -183,6 +183,7 @@ TEST_F(ViewTest, OnlyTheFirstSizeAfterTheFirstUpdateZoomsToFit)
     view->OnSize(400, 300);
     EXPECT_TRUE(server.zoomAlls.empty());
     view->OnInitialUpdate();
+    server.zoomAlls.clear(); // the standard view of the update zooms by itself
     view->OnSize(500, 300);
     view->OnSize(600, 300);
     ASSERT_EQ(server.zoomAlls.size(), 1u);
