@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/tree/tower_tree.h"
-#include "app/viewcmd/view_commands.h"
+#include "app/tree/tower_tree_view.h"
 
 class CVekView;
 class CTower;
@@ -21,4 +21,20 @@ public:
 private:
     CVekView& m_view;
     CTower& m_tower;
+};
+
+// Holds the tree's host; a base listed before the tree, so it exists before the tree uses it.
+struct CVekTreeHostHolder {
+    CVekTreeHostHolder(CVekView& view, CTower& tower) : m_treeHost(view, tower) {}
+    CVekViewTreeHost m_treeHost;
+};
+
+// The frame's tree for the "塔体" tab: the tree with its own host over the main view. Hand it to
+// CMainFrame::SetTowerTreeView, which attaches it to the document.
+class CVekTowerTreeView final : private CVekTreeHostHolder, public CTowerTreeView {
+public:
+    CVekTowerTreeView(CVekView& view, CTower& tower, QWidget* parent = nullptr)
+        : CVekTreeHostHolder(view, tower), CTowerTreeView(tower, m_treeHost, parent)
+    {
+    }
 };

@@ -46,6 +46,14 @@ CTowerTreeView::CTowerTreeView(CTower& tower, ITowerTreeHost& host, QWidget* par
     RefreshTree();
 }
 
+void CTowerTreeView::OnUpdate(IDocView* sender, intptr_t hint, void* hintObject)
+{
+    (void)sender;
+    (void)hint;
+    (void)hintObject;
+    RefreshTree();
+}
+
 void CTowerTreeView::RefreshTree()
 {
     m_tree = BuildTowerTree(m_tower);

@@ -2,14 +2,19 @@
 #pragma once
 
 #include "app/tree/tower_tree.h"
+#include "platform/document.h"
 
 #include <QTreeWidget>
 
 class CTower;
 
-class CTowerTreeView : public QTreeWidget {
+// Attached to the document, so every document update rebuilds it.
+class CTowerTreeView : public QTreeWidget, public IDocView {
 public:
     CTowerTreeView(CTower& tower, ITowerTreeHost& host, QWidget* parent = nullptr);
+
+    const char* GetViewClassName() const override { return "CTowerTreeView"; }
+    void OnUpdate(IDocView* sender, intptr_t hint, void* hintObject) override;
 
     // Rebuilds the whole tree from the tower (every document update, the refresh command).
     void RefreshTree();

@@ -6,6 +6,8 @@
 #include "app/tree/tower_tree_vekview.h"
 #include "app/tree/tower_tree_view.h"
 
+#include <cstring>
+
 using namespace g2test;
 
 namespace {
@@ -77,6 +79,24 @@ TEST_F(H2RealViewTest, ActivatingAModuleShowsEachStandardViewInLinesAndSolids)
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().GetString();
     for (CJgPart* jg : angles)
         EXPECT_NE(jg->body, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(H2RealViewTest, FrameTreeFollowsDocumentUpdates)
+{
+    BuildAndShow();
+    CVekTowerTreeView tree(*view, tower);
+    doc.AddView(&tree);
+    CTowerModule* m = tower.Module.Add(true);
+    m->number = 2;
+    std::strcpy(m->name, "呼高2");
+    doc.UpdateAllViews(nullptr);
+    ASSERT_EQ(tree.topLevelItem(0)->childCount(), 5);
+    EXPECT_EQ(tree.topLevelItem(0)->child(4)->text(0), QString::fromUtf8("呼高2(2)"));
+    doc.RemoveView(&tree);
 }
 
 } // namespace
