@@ -5,7 +5,9 @@
 
 #include "app/tree/tower_tree_vekview.h"
 #include "app/tree/tower_tree_view.h"
+#include "app/viewcmd/view_cmd_vekview.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace g2test;
@@ -97,6 +99,27 @@ TEST_F(H2RealViewTest, FrameTreeFollowsDocumentUpdates)
     ASSERT_EQ(tree.topLevelItem(0)->childCount(), 5);
     EXPECT_EQ(tree.topLevelItem(0)->child(4)->text(0), QString::fromUtf8("呼高2(2)"));
     doc.RemoveView(&tree);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(H2RealViewTest, SelectAllAndHideOnTheRealServer)
+{
+    BuildAndShow();
+    CVekViewCmdHost host(*view);
+    ViewSelectAll(host);
+    std::vector<uint32_t> selected = host.GetSelectedIds();
+    EXPECT_FALSE(selected.empty());
+    host.SetAllSelected(0);
+    host.SetEntitySelected(angles[0]->handle, 1);
+    ASSERT_EQ(host.GetSelectedIds(), (std::vector<uint32_t> { angles[0]->handle }));
+    ViewHidePart(host, tower);
+    EXPECT_EQ(angles[0]->reserved2, 0);
+    host.SetAllSelected(1);
+    selected = host.GetSelectedIds();
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), angles[0]->handle), 0);
 }
 
 } // namespace

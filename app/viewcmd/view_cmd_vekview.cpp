@@ -1,0 +1,117 @@
+// The view commands' host over the main view, its display server and the main frame.
+#include "app/viewcmd/view_cmd_vekview.h"
+
+#include "app/mainfrm.h"
+#include "app/vekapp.h"
+#include "app/vekview.h"
+#include "app/vekview_viewsets.h"
+#include "app/props/part_props.h"
+#include "display/drawsolid.h"
+#include "model/tower.h"
+
+namespace {
+
+CMainFrame* FrameOf(CVekView& view) { return dynamic_cast<CMainFrame*>(view.window()); }
+
+// The property operations' host over the same view.
+class CVekViewPropHost final : public IPartPropHost {
+public:
+    explicit CVekViewPropHost(CVekView& view) : m_view(view) {}
+    void SetEntitySelected(uint32_t id, int32_t state) override
+    {
+        CVekViewSetHost(m_view).SetEntitySelected(id, state);
+    }
+    void SetDocModified() override { m_view.SetDocModified(); }
+    void Invalidate() override { m_view.update(); }
+    int32_t GetViewType() const override { return CVekViewSetHost(m_view).GetViewType(); }
+    void SendToPartEditor(CPart* part) override
+    {
+        if (CTower* tower = CTower::GetCurTower())
+            tower->m_pEditPart = part;
+        CVekViewCmdHost(m_view).EnterPartEditor();
+    }
+
+private:
+    CVekView& m_view;
+};
+
+} // namespace
+
+std::vector<uint32_t> CVekViewCmdHost::GetSelectedIds() { return CVekViewSetHost(m_view).GetSelectedIds(); }
+
+void CVekViewCmdHost::SetEntitySelected(uint32_t id, int32_t state)
+{
+    CVekViewSetHost(m_view).SetEntitySelected(id, state);
+}
+
+void CVekViewCmdHost::SetAllSelected(int32_t state)
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->SetAllSelected(state);
+}
+
+void CVekViewCmdHost::DelEntity(uint32_t id)
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->DelEntity(static_cast<int32_t>(id));
+}
+
+void CVekViewCmdHost::RefreshDisplay() { m_view.RefreshDisplay(); }
+
+void CVekViewCmdHost::Invalidate() { m_view.update(); }
+
+void CVekViewCmdHost::ResetViewUcs()
+{
+    CTower* tower = CTower::GetCurTower();
+    if (tower)
+        m_view.SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, nullptr);
+}
+
+bool CVekViewCmdHost::HasPermission(uint32_t ownerMask) const
+{
+    CVekApp* app = CVekApp::Get();
+    return !app || app->HasPermission(ownerMask);
+}
+
+void CVekViewCmdHost::ShowPartProperty(CPart* part)
+{
+    CVekViewPropHost host(m_view);
+    if (CTower* tower = CTower::GetCurTower())
+        ::ShowPartProperty(host, *tower, part);
+}
+
+void CVekViewCmdHost::ArmPickOperation(int32_t code) { m_view.ArmPickOperation(code); }
+
+void CVekViewCmdHost::EnterPartEditor()
+{
+    if (!m_view.m_bPartEditMode && m_view.Operate())
+        m_view.Operate()->PushView();
+    if (CMainFrame* frame = FrameOf(m_view))
+        frame->EnterPartEditor();
+    m_view.SetPartEditMode(1);
+    if (m_view.Operate())
+        m_view.Operate()->ZoomAll(0.95);
+}
+
+void CVekViewCmdHost::ExitPartEditor()
+{
+    if (CMainFrame* frame = FrameOf(m_view))
+        frame->ExitPartEditor();
+    m_view.SetPartEditMode(0);
+}
+
+void CVekViewCmdHost::PushEditHistory(uint32_t h)
+{
+    if (CMainFrame* frame = FrameOf(m_view))
+        CMainFrame::PushPartHistory(frame->m_partHistoryBack, h);
+}
+
+void CVekViewCmdHost::ShowImportedEditPart()
+{
+    m_view.RefreshDisplay();
+    if (IDrawOperate* operate = m_view.Operate()) {
+        operate->ResetView();
+        operate->ZoomAll(0.95);
+    }
+    m_view.update();
+}
