@@ -209,4 +209,25 @@ TEST(DelFootPlank, FootWithItsPlates)
     EXPECT_EQ(f.tower.DelFootPlank(hFoot), 0);
 }
 
+// A bolt reference without its bolt: the node's deletion shows the text and stops there; the
+// joint's deletion lets it through to its caller.
+TEST(DelJoint, ReferenceWithoutBoltIsAMissingObject)
+{
+    TowerFixture f;
+    CNode* n = f.NewNode();
+    CJoint* joint = f.tower.Joint.Add(true);
+    joint->baseNodeHandle = n->handle;
+    CJgPart* splice = f.NewJg(nullptr, nullptr);
+    splice->lsRefList->AppendEmpty();
+    joint->AppendJgHandle(splice->handle, 'A');
+    n->linkRec.jointHandle = joint->handle;
+    n->linkRec.footHandle = 0;
+
+    EXPECT_THROW(f.tower.DelJoint(joint->handle), CPtrException);
+    EXPECT_NE(f.tower.Joint.FromHandle(joint->handle), nullptr); // it stops before removing the joint
+    n->linkRec.jointHandle = joint->handle;
+    EXPECT_EQ(f.tower.DelNode(n->handle), 0);
+    EXPECT_EQ(f.ui.Messages(), (std::vector<CString> { "指针遭遇失败" }));
+}
+
 } // namespace
