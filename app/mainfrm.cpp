@@ -92,6 +92,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterFrameCommands();
     RegisterDocumentCommands();
     RegisterViewCommands();
+    RegisterSubsystemCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);
 
     // Tool bars, in the order of creation; the client's bars lose the commands it does not offer.
@@ -163,6 +164,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     connect(m_commandUiTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
     m_commandUiTimer->start();
     UpdateCommandUI();
+    InstallTowerTree();
 
     CSplashWnd::ShowSplashScreen(this);
     return true;

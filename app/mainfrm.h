@@ -158,6 +158,11 @@ private:
     void RegisterFrameCommands();
     void RegisterViewCommands();
     void RegisterDocumentCommands();
+    // Commands of the settings, library tables, data checks, view commands and model tree
+    // (mainfrm_subsystems.cpp).
+    void RegisterSubsystemCommands();
+    // The model tree in the workspace bar, once the bar exists.
+    void InstallTowerTree();
     void ToggleWorkspace();
     void OnControlCentre();
     void OnNodeCentre();

@@ -1,0 +1,105 @@
+// The main frame's commands that open the settings sheet, the library tables, the data checks, the
+// view commands on the selection, and the workspace's model tree.
+#include "app/checks/data_checks.h"
+#include "app/libedit/libtable_dlg.h"
+#include "app/mainfrm.h"
+#include "app/settings/dialog_forms.h"
+#include "app/settings/sysset_vekview.h"
+#include "app/qt_ui.h"
+#include "app/tree/tower_tree_vekview.h"
+#include "app/vekview.h"
+#include "app/viewcmd/view_cmd_vekview.h"
+#include "app/viewcmd/view_commands.h"
+#include "model/tower.h"
+#include "platform/ui.h"
+
+void CMainFrame::RegisterSubsystemCommands()
+{
+    RegisterSettingsDialogForms([](const CString& name, DialogFormFn form) { RegisterDialogForm(name, form); });
+
+    CVekView* view = GetVekView();
+    auto tower = [] { return CTower::GetCurTower(); };
+    auto select = [view](uint32_t handle) {
+        if (view && view->Entities())
+            view->Entities()->SetEntitySelected(handle, 1);
+    };
+
+    // The library tables; the dialogs' results change nothing here.
+    const std::pair<uint32_t, LibTableKind> tables[] = {
+        { 33002, LibTableKind::LsSpace },
+        { 32911, LibTableKind::JgZhunJu },
+        { 32933, LibTableKind::JgGuiGe },
+        { 32934, LibTableKind::LsGuiGe },
+    };
+    for (const auto& [id, kind] : tables)
+        SetCommandHandler(id, { [this, kind] { RunLibTableEditor(kind, this); } });
+
+    // The data checks.
+    SetCommandHandler(33008, { [tower, select] {
+        if (CTower* t = tower())
+            DataValidCheck(*t, select);
+    } });
+    SetCommandHandler(33021, { [tower] {
+        if (CTower* t = tower())
+            RedundantDataCheck(*t);
+    } });
+    SetCommandHandler(33005, { [tower, select] {
+        if (CTower* t = tower())
+            OnBoltReferenceQuery(*t, select);
+    } });
+    SetCommandHandler(33009, { [tower, view] {
+        if (CTower* t = tower()) {
+            RedesignAllBoltsAndPlates(*t);
+            if (view)
+                view->RefreshDisplay();
+        }
+    } });
+
+    if (!view)
+        return;
+    SetCommandHandler(32783, { [view] { RunSysSettingCommand(*view); } });
+
+    // View commands on the selection and the tower, through the view's own host.
+    auto withHost = [view, tower](auto command) {
+        return [view, tower, command] {
+            CVekViewCmdHost host(*view);
+            if (CTower* t = tower())
+                command(host, *t);
+        };
+    };
+    SetCommandHandler(57643, { [view] {
+        CVekViewCmdHost host(*view);
+        ViewEditUndo(host);
+    } });
+    SetCommandHandler(57642, { [view] {
+        CVekViewCmdHost host(*view);
+        ViewSelectAll(host);
+    } });
+    SetCommandHandler(32868, { withHost([](IViewCmdHost& h, CTower& t) { ViewSearchPart(h, t); }) });
+    SetCommandHandler(32957, { withHost([](IViewCmdHost& h, CTower& t) { ViewHidePart(h, t); }) });
+    SetCommandHandler(32816, { withHost([](IViewCmdHost& h, CTower& t) { ViewShowPartProperty(h, t); }) });
+    SetCommandHandler(32864, { withHost([](IViewCmdHost& h, CTower& t) { ViewDeleteSpecifiedPart(h, t); }) });
+    SetCommandHandler(32888, { withHost([](IViewCmdHost& h, CTower& t) { ViewModifyLayerName(h, t); }) });
+    SetCommandHandler(32833, { [tower, view] {
+        if (CTower* t = tower()) {
+            ViewClearFootNails(*t);
+            view->RefreshDisplay();
+        }
+    } });
+    SetCommandHandler(32856, { withHost([](IViewCmdHost& h, CTower& t) { ViewCorrectLs(h, t); }) });
+    SetCommandHandler(32896, { withHost([](IViewCmdHost& h, CTower& t) { ViewCorrectJgLs(h, t); }) });
+    SetCommandHandler(32839, { withHost([](IViewCmdHost& h, CTower& t) { ViewImportPartToView(h, t); }) });
+    SetCommandHandler(32841, { withHost([](IViewCmdHost& h, CTower& t) { ViewRemovePartFromView(h, t); }) });
+    SetCommandHandler(32815, { withHost([](IViewCmdHost& h, CTower& t) { ViewSendToPartEditor(h, t); }) });
+    SetCommandHandler(32820, { withHost([](IViewCmdHost& h, CTower& t) { ViewImportPart(h, t); }) });
+    SetCommandHandler(33003, { withHost([](IViewCmdHost& h, CTower& t) { ViewExitPartEditor(h, t); }) });
+}
+
+void CMainFrame::InstallTowerTree()
+{
+    // The workspace's model tree follows the document.
+    CVekView* view = GetVekView();
+    CTower* tower = CTower::GetCurTower();
+    if (view && tower && m_workspaceTabs)
+        SetTowerTreeView(new CVekTowerTreeView(*view, *tower));
+}
