@@ -17,11 +17,7 @@ class PlexaViewTest : public G2Fixture {
 protected:
     PlexaViewTest()
     {
-        RegisterPlexa();
-        sys.partColor[kColorBackground] = 0x000000;
-        sys.partColor[kColorNode] = 0x00FFFF;
-        sys.partColor[kColorJgLine] = 0xFFFFFF;
-        sys.partColor[kColorJg] = 0x00FF00;
+        RegisterPlexaWithTestColours();
     }
     ~PlexaViewTest() override
     {

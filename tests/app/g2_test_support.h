@@ -46,6 +46,17 @@ inline void RegisterPlexa()
         S_OK);
 }
 
+// The real display server, with colours the pixel tests tell apart: black background, cyan
+// nodes, white angle lines, green angle solids.
+inline void RegisterPlexaWithTestColours()
+{
+    RegisterPlexa();
+    sys.partColor[kColorBackground] = 0x000000;
+    sys.partColor[kColorNode] = 0x00FFFF;
+    sys.partColor[kColorJgLine] = 0xFFFFFF;
+    sys.partColor[kColorJg] = 0x00FF00;
+}
+
 // A tower made current for the test, the settings record and the show-all switch restored after it,
 // and a scripted user interface that fails the test on any unexpected question.
 class G2Fixture : public ::testing::Test {

@@ -18,11 +18,7 @@ class H2RealViewTest : public G2Fixture {
 protected:
     H2RealViewTest()
     {
-        RegisterPlexa();
-        sys.partColor[kColorBackground] = 0x000000;
-        sys.partColor[kColorNode] = 0x00FFFF;
-        sys.partColor[kColorJgLine] = 0xFFFFFF;
-        sys.partColor[kColorJg] = 0x00FF00;
+        RegisterPlexaWithTestColours();
     }
     ~H2RealViewTest() override { view.reset(); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "record_bytes.h"
+#include "records_bytes.h"
 
 #include <cstdint>
 #include <sstream>
@@ -12,20 +13,8 @@ namespace towerfiletest {
 
 using vektest::Bytes;
 
-// The tests' own version order: dot-separated numbers compared field by field.
-inline bool AtLeast(const std::string& v, const std::string& gate)
-{
-    std::istringstream a(v), b(gate);
-    for (int i = 0; i < 4; ++i) {
-        std::string fa, fb;
-        std::getline(a, fa, '.');
-        std::getline(b, fb, '.');
-        long na = std::atol(fa.c_str()), nb = std::atol(fb.c_str());
-        if (na != nb)
-            return na > nb;
-    }
-    return true;
-}
+// The tests' own version order, shared with the record tests.
+inline bool AtLeast(const std::string& v, const std::string& gate) { return recordtest::VersionAtLeast(v, gate); }
 
 struct GaugeRow {
     uint16_t w, g, g1, g2, g3;
