@@ -290,4 +290,26 @@ TEST_F(G1Frame, ThePictureOfTheMainWindowWithAModel)
     EXPECT_LT(view->geometry().bottom(), Frame()->GetStatusBar()->geometry().top());
 }
 
+TEST_F(G1Frame, TheExampleTowerIsShownInTheView)
+{
+    const std::filesystem::path example
+        = std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / "tower.vek";
+    ASSERT_TRUE(std::filesystem::exists(example)) << example;
+    ASSERT_TRUE(Start({"-nologo", example.string()}));
+    Frame()->resize(1024, 700);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QWidget* view = Frame()->GetViewWidget();
+    QImage picture = view->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    // The corner shows the background; the tower's lines give pixels of other colours inside.
+    const QRgb background = picture.pixel(0, 0);
+    int others = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            others += picture.pixel(x, y) != background;
+    }
+    EXPECT_GT(others, 200);
+}
+
 } // namespace
