@@ -31,11 +31,7 @@ const std::string kLongNotes = "塔脚板连接角钢螺栓规格一二三四五
 const std::string kNotes25 = "塔脚板连接角钢螺栓规格一二三四五六七八九十甲乙丙丁";
 const std::string kNotes24 = "塔脚板连接角钢螺栓规格一二三四五六七八九十甲乙丙";
 
-void SetVersion(CTower& tower, const char* v)
-{
-    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
-    std::strncpy(tower.m_sVersion, v, sizeof tower.m_sVersion - 1);
-}
+using recordtest::SetVersion;
 
 template <size_t N> void Put(char (&field)[N], const std::string& text)
 {

@@ -1,4 +1,5 @@
 // Tower foot record against independently built bytes of every stored layout; cut records change nothing.
+#include "records_bytes.h"
 #include "model/footplank.h"
 #include "model/tower.h"
 #include "platform/archive.h"
@@ -18,11 +19,7 @@ namespace {
 
 using vektest::Bytes;
 
-void SetVersion(CTower& tower, const char* v)
-{
-    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
-    std::strncpy(tower.m_sVersion, v, sizeof tower.m_sVersion - 1);
-}
+using recordtest::SetVersion;
 
 // The test's own version order: four dot-separated numbers compared field by field.
 bool Ge(const std::string& v, const std::string& gate)

@@ -1,4 +1,5 @@
 // Calculation modules: the module and obsolete records, the leg tests, used legs and the post-load fix-ups.
+#include "records_bytes.h"
 #include "d_fixture.h"
 
 #include "platform/archive.h"
@@ -13,10 +14,7 @@ namespace {
 using dtest::TowerFixture;
 using vektest::Bytes;
 
-void SetVersion(CTower& t, const char* v)
-{
-    std::strncpy(t.m_sVersion, v, sizeof(t.m_sVersion) - 1);
-}
+using recordtest::SetVersion;
 
 Bytes ModuleBytes(uint32_t h, int32_t no, const std::string& name, int32_t body, bool withLegs)
 {

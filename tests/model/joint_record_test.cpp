@@ -1,5 +1,6 @@
 // Joint and welded-assembly records against independently built bytes of every stored layout; cut or damaged
 // records change nothing.
+#include "records_bytes.h"
 #include "model/joint.h"
 #include "model/tower.h"
 #include "model/weldpart.h"
@@ -17,11 +18,7 @@ namespace {
 
 using vektest::Bytes;
 
-void SetVersion(CTower& tower, const char* v)
-{
-    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
-    std::strncpy(tower.m_sVersion, v, sizeof tower.m_sVersion - 1);
-}
+using recordtest::SetVersion;
 
 struct Entry {
     uint32_t handle;

@@ -1,4 +1,5 @@
 // The bolt's model-file record: the current layout byte for byte, and every older layout read back.
+#include "records_bytes.h"
 #include "lspart_bytes.h"
 
 #include "model/lspart.h"
@@ -119,10 +120,7 @@ Bytes BuildRecord(const std::string& v, const Stored& x)
     return b;
 }
 
-void SetVersion(CTower& tower, const char* v)
-{
-    std::strncpy(tower.m_sVersion, v, sizeof(tower.m_sVersion) - 1);
-}
+using recordtest::SetVersion;
 
 // A bolt holding the values of Stored as a current file carries them.
 void Fill(CLsPart& ls, const Stored& x)

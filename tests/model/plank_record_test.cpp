@@ -1,5 +1,6 @@
 // The plate's model-file record: the current layout byte for byte, every gated older layout read back,
 // damaged records refused.
+#include "records_bytes.h"
 #include "plank_bytes.h"
 #include "plank_fixture.h"
 
@@ -99,11 +100,7 @@ Bytes BuildRecord(const std::string& v, const Values& x, uint32_t hJg, uint32_t 
     return b;
 }
 
-void SetVersion(CTower& tower, const char* v)
-{
-    std::memset(tower.m_sVersion, 0, sizeof(tower.m_sVersion));
-    std::strncpy(tower.m_sVersion, v, sizeof(tower.m_sVersion) - 1);
-}
+using recordtest::SetVersion;
 
 TEST(PlankRecord, WritesCurrentLayout)
 {

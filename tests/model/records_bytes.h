@@ -2,6 +2,7 @@
 #pragma once
 
 #include "record_bytes.h"
+#include "model/tower.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,5 +39,13 @@ inline std::string VersionText(int32_t v)
         text, sizeof text, "%d.%02d.%02d.%02d", v / 1000000, v / 10000 % 100, v / 100 % 100, v % 100);
     return text;
 }
+
+// Makes v the version of the file the tower reads or writes.
+inline void SetVersion(CTower& tower, const std::string& v)
+{
+    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
+    std::strncpy(tower.m_sVersion, v.c_str(), sizeof tower.m_sVersion - 1);
+}
+inline void SetVersion(CTower& tower, int32_t v) { SetVersion(tower, VersionText(v)); }
 
 } // namespace recordtest

@@ -230,12 +230,7 @@ Bytes JgBytes(int32_t v, const Stored& s)
     return b;
 }
 
-void SetVersion(CTower& tower, int32_t v)
-{
-    std::string text = VersionText(v);
-    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
-    std::strncpy(tower.m_sVersion, text.c_str(), sizeof tower.m_sVersion - 1);
-}
+using recordtest::SetVersion;
 
 // A tower with the two end nodes and the bolt the stored record names.
 struct Fixture {

@@ -79,11 +79,7 @@ Bytes NodeBytes(const std::string& v, const Stored& s)
     return b;
 }
 
-void SetVersion(CTower& tower, const std::string& v)
-{
-    std::memset(tower.m_sVersion, 0, sizeof tower.m_sVersion);
-    std::strncpy(tower.m_sVersion, v.c_str(), sizeof tower.m_sVersion - 1);
-}
+using recordtest::SetVersion;
 
 std::vector<uint32_t> Shorts(const CNode& node)
 {
