@@ -2,6 +2,8 @@
 // dispatch of a part's properties by its type.
 #include "app/props/part_props.h"
 
+#include "app/props/part_dialogs.h"
+#include "app/props/props_text.h"
 #include "geometry/algorithms/quessel.h"
 #include "model/library_bolt.h"
 #include "model/syspara.h"
@@ -69,12 +71,12 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     if (!plate)
         return;
     CLinkPropDlg dlg;
-    dlg.m_sPartNo = CString(plate->partNo).Left(8);
+    dlg.m_sPartNo = LeftChars(plate->partNo, 8);
     dlg.m_nThick = plate->GetThick();
     dlg.m_iMaterial = plate->material == 'S' ? 0 : 1;
     dlg.m_bShowHoles = plate->showHoles;
     dlg.m_sNode.Format("0X%X", plate->datumNodeHandle);
-    dlg.m_sNotes = CString(plate->notes).Left(49);
+    dlg.m_sNotes = LeftChars(plate->notes, 49);
     dlg.m_nStatMatCoef = plate->statMatCoef;
     dlg.m_nSegNo = plate->segNo;
     dlg.m_datumNorm = plate->ucs.axis_z;
@@ -84,9 +86,8 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     if (RunDialog(dlg) == IDOK) {
         plate->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
         plate->SetThick(dlg.m_nThick);
-        // The part number field holds far more than the dialog's 8 characters; cut to be safe.
-        std::strncpy(plate->partNo, dlg.m_sPartNo.GetString(), sizeof(plate->partNo) - 1);
-        plate->partNo[sizeof(plate->partNo) - 1] = '\0';
+        // The box takes 8 characters; a longer record is cut at a character boundary.
+        CopyTextField(plate->partNo, sizeof(plate->partNo), dlg.m_sPartNo, 8);
         plate->segNo = dlg.m_nSegNo;
         plate->showHoles = dlg.m_bShowHoles;
         f3dPoint norm = dlg.m_datumNorm;
@@ -98,8 +99,7 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
             plate->huoQuNorm[1] = BendNormal(*plate, 1, dlg.m_huoQuNorm[1]);
         if (dlg.m_bSendToEditor)
             host.SendToPartEditor(plate);
-        std::strncpy(plate->notes, dlg.m_sNotes.GetString(), sizeof(plate->notes) - 1);
-        plate->notes[sizeof(plate->notes) - 1] = '\0';
+        CopyTextField(plate->notes, sizeof(plate->notes), dlg.m_sNotes, 49);
         plate->statMatCoef = dlg.m_nStatMatCoef;
     }
     plate->isModified = 1;
@@ -141,6 +141,16 @@ bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part)
         return false;
     }
     switch (part->partType) {
+    case PART_TYPE_NODE: {
+        CNode* node = tower.Node.FromHandle(part->handle);
+        ShowNodeProperty(host, tower, node);
+        return node != nullptr;
+    }
+    case PART_TYPE_ROD: {
+        CRodPart* rod = tower.FromRodHandle(part->handle);
+        ShowRodProperty(host, tower, rod);
+        return rod != nullptr;
+    }
     case PART_TYPE_BOLT:
         if (CLsPart* bolt = tower.Ls.FromHandle(part->handle))
             return ShowLsProperty(host, bolt), true;
@@ -148,7 +158,24 @@ bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part)
     case PART_TYPE_PLATE:
         ShowPlankLinkProperty(host, tower.Plank.FromHandle(part->handle));
         return true;
-    default:
-        return false;
+    case PART_TYPE_JOINT: {
+        CJointDlg dlg;
+        dlg.m_pJoint = tower.Joint.FromHandle(part->handle);
+        if (!dlg.m_pJoint)
+            return false;
+        dlg.DoModal();
+        return true;
+    }
+    default: {
+        CGroupPartDlg dlg;
+        dlg.m_pPart = part;
+        if (dlg.DoModal() != IDOK || !dlg.m_bOpenPart || dlg.m_hSelPart < kFirstHandle)
+            return true;
+        if (CJgPart* jg = tower.Jg.FromHandle(dlg.m_hSelPart))
+            ShowPartProperty(host, tower, jg);
+        else
+            ShowPlankLinkProperty(host, tower.Plank.FromHandle(dlg.m_hSelPart));
+        return true;
+    }
     }
 }

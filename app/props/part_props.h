@@ -1,5 +1,6 @@
-// Properties of a picked or named part: the bolt and plate connection dialogs with what they
-// write back, the plate of a node on the current design face, and the dispatch by part type.
+// Properties of a picked or named part: the node and angle sheets, the bolt and plate connection
+// dialogs with what they write back, the plate of a node on the current design face, and the
+// dispatch by part type.
 #pragma once
 
 #include "geometry/entities/point3d.h"
@@ -12,7 +13,9 @@
 class CTower;
 struct CPart;
 struct CLsPart;
+struct CNode;
 struct CPlankPart;
+struct CRodPart;
 class CSysPara;
 
 // What the property operations ask of the main view, its document and the part editor.
@@ -25,6 +28,9 @@ public:
     virtual int32_t GetViewType() const = 0;
     // The part becomes the part under edit and the part editor opens (zoomed for plates).
     virtual void SendToPartEditor(CPart* part) = 0;
+    // Rebuilds what the view shows after positions changed (CVekView::RefreshDisplay). Hosts
+    // without a display of their own may leave it as a repaint.
+    virtual void RefreshDisplay() { Invalidate(); }
 };
 
 // "螺栓属性" (template 311). The spring-washer flag is shown negated.
@@ -80,6 +86,15 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt);
 void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate);
 // The plate of a picked node on the current design face (messages for a wrong part or cancel).
 void ShowNodeLinkProperty(IPartPropHost& host, CTower& tower, const CSysPara& para, CPart* picked);
-// By part type: none "此构件已不存在，可能已被删除！", bolt, plate; other types' sheets are
-// run by their own subsystem. Returns false when nothing was opened.
+// By part type: none "此构件已不存在，可能已被删除！"; node sheet, bent-angle dialog or angle
+// sheet, bolt, plate connection, joint, and the composite-part dialog for any other type.
+// Returns false when nothing was opened.
 bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part);
+// The node sheet and what follows its OK: mirror nodes, and when the position rule changed the
+// positions of every node and of the angles ending at this node.
+void ShowNodeProperty(IPartPropHost& host, CTower& tower, CNode* node);
+// The bent-angle dialog, or the angle sheet and what follows its OK.
+void ShowRodProperty(IPartPropHost& host, CTower& tower, CRodPart* rod);
+// The positions of every node and of the angles and combined angles ending at the node,
+// recomputed after the node's position rule changed.
+void RecalcAfterNodeChange(CTower& tower, CNode* node);
