@@ -81,11 +81,14 @@ public:
     // One of the five standard views (type 0 to 4).
     virtual void ShowStandardView(int32_t viewType) = 0;
     virtual void RefreshDisplay() = 0;
-    // Client mode: deletion needs the user's permission on the element.
+    // Whether the user may remove an element of this owner mask: always outside client mode, in
+    // client mode only when the mask holds the user's owner bit.
     virtual bool HasPermission(uint32_t ownerMask) const = 0;
 };
 
 // Texts of the items.
+// A datum point, line or plane: "%s0X%X(%d)" with description, handle and number.
+CString DatumItemText(const CString& description, uint32_t handle, int32_t number);
 CString ModuleItemText(const CTowerModule& module);
 CString BodyItemText(const CTowerModule& module);
 // "接腿(%d)配材号:" with the set's leg numbers ascending, the active one "%d(A)". A rebuild cuts the
@@ -102,7 +105,8 @@ std::vector<CTreeMenuItem> TreeContextMenu(int32_t value, bool hasSelection, boo
 
 // The commands on the selected item, its parent's value needed for a module's children. The tree
 // is changed in place (the caller rebuilds its widgets from it). Each returns true when something
-// was changed.
+// was changed, and every change marks the tower and the document modified. An item whose number
+// names no element any more does nothing.
 class CTowerTreeCommands {
 public:
     CTowerTreeCommands(CTower& tower, ITowerTreeHost& host) : m_tower(tower), m_host(host) {}
@@ -114,6 +118,11 @@ public:
 
 private:
     CTowerModule* ModuleOf(int32_t number);
+    // Datum points, lines and planes (tower_tree_datum.cpp): their dialogs, written back and
+    // recomputed; the computations show their own messages.
+    bool DatumProperties(CTowerTreeItem& tree, int32_t value);
+    bool NewDatumItem(CTowerTreeItem& tree, int32_t value);
+    void MarkChanged();
 
     CTower& m_tower;
     ITowerTreeHost& m_host;

@@ -5,13 +5,6 @@
 
 namespace {
 
-CString DatumItemText(const CString& description, uint32_t handle, int32_t number)
-{
-    CString text;
-    text.Format("%s0X%X(%d)", description, handle, number);
-    return text;
-}
-
 CTowerTreeItem Item(CString text, int32_t image, int32_t value)
 {
     CTowerTreeItem item;
@@ -22,6 +15,11 @@ CTowerTreeItem Item(CString text, int32_t image, int32_t value)
 }
 
 } // namespace
+
+CString DatumItemText(const CString& description, uint32_t handle, int32_t number)
+{
+    return FormatText("%s0X%X(%d)", description, handle, number);
+}
 
 CString ModuleItemText(const CTowerModule& module)
 {

@@ -48,6 +48,14 @@ T* ByNumber(CHandleList<T>& list, int32_t number)
 
 CTowerModule* CTowerTreeCommands::ModuleOf(int32_t number) { return ByNumber(m_tower.Module, number); }
 
+// The tower's own flag is what closing the frame asks; the document's is what opening another
+// model or starting a new one asks, so a change of the tree marks both.
+void CTowerTreeCommands::MarkChanged()
+{
+    m_tower.SetModified();
+    m_host.SetDocModified();
+}
+
 bool CTowerTreeCommands::Properties(CTowerTreeItem& tree, int32_t value, int32_t parentValue)
 {
     (void)parentValue;
@@ -61,7 +69,9 @@ bool CTowerTreeCommands::Properties(CTowerTreeItem& tree, int32_t value, int32_t
         return false;
     }
     if (value / 100000 * 100000 != TREE_MODULE)
-        return false; // datum item properties belong to the datum dialogs, not built here
+        return DatumProperties(tree, value);
+    if (value == TREE_BODY || IsLegSetValue(value))
+        return false;
     CTowerModule* module = ModuleOf(value - TREE_MODULE);
     CTowerTreeItem* item = FindTreeItem(tree, value);
     if (!module || !item)
@@ -75,6 +85,7 @@ bool CTowerTreeCommands::Properties(CTowerTreeItem& tree, int32_t value, int32_t
         return false;
     StoreModuleName(*module, dlg.m_sName);
     module->cfgWord = static_cast<uint32_t>(dlg.m_nBodyNo);
+    MarkChanged();
     item->text = ModuleItemText(*module);
     for (int q = 0; q < 4; ++q) {
         module->legSets[q] = static_cast<int32_t>(dlg.m_legSets[q]);
@@ -114,6 +125,10 @@ bool CTowerTreeCommands::Activate(CTowerTreeItem& tree, int32_t value, int32_t p
         if (RunDialog(dlg) != IDOK)
             return false;
         int32_t leg = std::atoi(dlg.m_sChosen.GetString());
+        // Only a leg of the set can be active: an empty choice (an empty set lists nothing)
+        // changes nothing.
+        if (leg < 1 || leg > 32 || !(static_cast<uint32_t>(module->legSets[q]) & (1u << (leg - 1))))
+            return false;
         module->activeLegs[q] = static_cast<int16_t>(leg);
         if (module->handle == m_tower.m_hActiveModule)
             m_tower.m_arrActiveQuadLegNo[q] = static_cast<int16_t>(leg);
@@ -145,17 +160,23 @@ bool CTowerTreeCommands::Activate(CTowerTreeItem& tree, int32_t value, int32_t p
 bool CTowerTreeCommands::NewItem(CTowerTreeItem& tree, int32_t value)
 {
     if (value != TREE_ROOT)
-        return false; // new datum items go through the datum dialogs, not built here
+        return NewDatumItem(tree, value);
     CModelPropDlg dlg;
     dlg.m_sName = "新建模型";
     if (RunDialog(dlg) != IDOK)
         return false;
     CNoPool* pool = m_tower.NoPool.FindPool(NO_POOL_MODULE);
     int32_t number = pool ? pool->GetFreeNo() : 0;
-    if (number == 0)
-        return false; // every module number is taken
+    while (number != 0 && ModuleOf(number)) { // a pool out of step with its list
+        pool->SetNoState(number, 1);
+        number = pool->GetFreeNo();
+    }
+    if (number == 0) {
+        ShowMessage("编号已全部占用,不能再新建!");
+        return false;
+    }
     CTowerModule* module = m_tower.Module.Add(true); // handle and owner bit, modified flag
-    m_tower.SetModified();
+    MarkChanged();
     module->number = number;
     pool->SetNoState(number, 1);
     StoreModuleName(*module, dlg.m_sName);
@@ -197,6 +218,7 @@ bool DeleteNumbered(CTower& tower, ITowerTreeHost& host, CHandleList<T>& list, i
     if (!list.DeleteByHandle(element->handle))
         return false;
     tower.SetModified();
+    host.SetDocModified();
     if (CNoPool* pool = tower.NoPool.FindPool(poolKey))
         pool->SetNoState(number, 0);
     for (CTowerTreeItem& group : tree.children) {
@@ -221,7 +243,7 @@ bool CTowerTreeCommands::DeleteItem(CTowerTreeItem& tree, int32_t value)
         return DeleteNumbered(m_tower, m_host, m_tower.DatumLine, NO_POOL_DATUM_LINE, tree, value, number);
     if (kind == TREE_DATUM_PLANE && value != TREE_DATUM_PLANE_GROUP)
         return DeleteNumbered(m_tower, m_host, m_tower.DatumPlane, NO_POOL_DATUM_PLANE, tree, value, number);
-    if (kind != TREE_MODULE || value == TREE_BODY)
+    if (kind != TREE_MODULE || value == TREE_BODY || IsLegSetValue(value))
         return false;
     if (m_tower.Module.GetNodeNum() <= 1) {
         ShowMessage("最后一个计算模型实例不能删除！");
@@ -233,7 +255,7 @@ bool CTowerTreeCommands::DeleteItem(CTowerTreeItem& tree, int32_t value)
     bool wasActive = module->handle == m_tower.m_hActiveModule;
     if (!m_tower.Module.DeleteByHandle(module->handle))
         return false;
-    m_tower.SetModified();
+    MarkChanged();
     if (CNoPool* pool = m_tower.NoPool.FindPool(NO_POOL_MODULE))
         pool->SetNoState(number, 0);
     for (auto it = tree.children.begin(); it != tree.children.end(); ++it)

@@ -4,6 +4,7 @@
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
+#include "model/client_mode.h"
 #include "model/syspara.h"
 
 void CVekViewTreeHost::SetDocModified() { m_view.SetDocModified(); }
@@ -20,6 +21,10 @@ void CVekViewTreeHost::RefreshDisplay() { m_view.RefreshDisplay(); }
 
 bool CVekViewTreeHost::HasPermission(uint32_t ownerMask) const
 {
+    // Owner masks matter only in client mode: a model saved by a collaboration user carries
+    // that user's bit, and standalone everything in it may still be removed.
+    if (!IsClientMode())
+        return true;
     CVekApp* app = CVekApp::Get();
-    return !app || app->HasPermission(ownerMask);
+    return app ? app->HasPermission(ownerMask) : ::HasPermission(ownerMask) != 0;
 }

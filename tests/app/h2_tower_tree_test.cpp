@@ -179,7 +179,7 @@ TEST_F(TowerTreeTest, DeletingTheActiveModuleActivatesTheFirst)
     EXPECT_EQ(tower.m_arrActiveQuadLegNo[0], 3); // active legs unchanged
     ASSERT_EQ(root.children.size(), 4u);
     EXPECT_TRUE(root.children[3].bold);
-    EXPECT_TRUE(host.calls.empty()); // no display rebuild
+    EXPECT_EQ(host.calls, (std::vector<std::string> { "modified" })); // no display rebuild
     // The number is free again.
     EXPECT_EQ(tower.NoPool.FindPool(NO_POOL_MODULE)->GetFreeNo(), 2);
 }
