@@ -593,6 +593,33 @@ TEST_F(TreeDatumTest, FrameHostMarksTheDocumentAndGrantsRemovalOutsideClientMode
     view.reset();
 }
 
+// ---- the modules beside the datum items -------------------------------------------------------
+
+TEST_F(TreeDatumTest, ModuleChangesMarkTheModelAndAChoiceOutsideTheSetChangesNothing)
+{
+    CTowerModule* first = tower.Module.GetFirst();
+    first->legSets[1] = 0; // quadrant 2: an empty set lists nothing to choose
+    CTowerTreeItem root = BuildTowerTree(tower);
+    CTowerTreeCommands commands(tower, host);
+    tower.SetModified(0);
+    ui.AnswerDialogAs<CActiveLegDlg>("CActiveLegDlg", IDOK, [](CActiveLegDlg& d) {
+        EXPECT_TRUE(d.m_legNos.empty());
+        EXPECT_TRUE(d.m_sChosen.IsEmpty());
+    });
+    EXPECT_FALSE(commands.Activate(root, TREE_LEGSET_Q2, TREE_MODULE + 1));
+    EXPECT_EQ(first->activeLegs[1], 1);
+    EXPECT_TRUE(host.calls.empty());
+
+    ui.AnswerDialogAs<CModelPropDlg>("CModelPropDlg", IDOK, [](CModelPropDlg& d) { d.m_sName = "呼高A"; });
+    ASSERT_TRUE(commands.Properties(root, TREE_MODULE + 1, TREE_ROOT));
+    EXPECT_TRUE(tower.IsModified());
+    EXPECT_EQ(host.calls, (std::vector<std::string> { "modified" }));
+    // Children of a module are never taken for the module itself.
+    EXPECT_FALSE(commands.DeleteItem(root, TREE_LEGSET_Q1));
+    EXPECT_FALSE(commands.Properties(root, TREE_BODY, TREE_MODULE + 1));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 // ---- the dialogs' records ---------------------------------------------------------------------
 
 TEST(DatumDialogRecord, HexHandlesReadLikeX)
