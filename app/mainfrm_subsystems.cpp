@@ -8,6 +8,7 @@
 #include "app/qt_ui.h"
 #include "app/tree/tower_tree_vekview.h"
 #include "app/vekview.h"
+#include "app/viewcmd/view_cmd_picks.h"
 #include "app/viewcmd/view_cmd_vekview.h"
 #include "app/viewcmd/view_commands.h"
 #include "model/tower.h"
@@ -93,6 +94,24 @@ void CMainFrame::RegisterSubsystemCommands()
     SetCommandHandler(32815, { withHost([](IViewCmdHost& h, CTower& t) { ViewSendToPartEditor(h, t); }) });
     SetCommandHandler(32820, { withHost([](IViewCmdHost& h, CTower& t) { ViewImportPart(h, t); }) });
     SetCommandHandler(33003, { withHost([](IViewCmdHost& h, CTower& t) { ViewExitPartEditor(h, t); }) });
+    SetCommandHandler(32906, { [view] { ViewLocateAcad(view->m_sAcadPath); } });
+    SetCommandHandler(32819, { [] { ViewSupplementPartTable(); } });
+    SetCommandHandler(32866, { [view] { ViewDeletePart(*view); } });
+
+    // The view's own pick operations and the commands that arm them.
+    RegisterViewCommandPickOperations();
+    SetCommandHandler(32887, { [view] { view->ArmPickOperation(kPickOperMainJgQuad); } });
+    SetCommandHandler(32999, { [view] { view->ArmPickOperation(kPickOperViewJgKeyPoint); } });
+
+    // Enabled states: the commands on the selection need one, undo a recorded step. A command
+    // whose run handler comes from elsewhere keeps it.
+    auto needSelection = [view](CCmdUI& ui) {
+        CVekViewCmdHost host(*view);
+        ui.enabled = ViewHasSelection(host);
+    };
+    for (uint32_t id : { 32888u, 32957u, 32841u, 32861u })
+        m_handlers[id].update = needSelection;
+    m_handlers[57643].update = [](CCmdUI& ui) { ui.enabled = ViewCanUndo(); };
 }
 
 void CMainFrame::InstallTowerTree()

@@ -2,11 +2,12 @@
 #include "app/vekview_hooks.h"
 
 #include "app/vekview.h"
+#include "app/viewcmd/view_commands.h"
 #include "model/tower.h"
 
 ViewSetBuilder g_pfnViewSetBuilder = nullptr;
 void (*g_pfnClearUndoHistory)() = nullptr;
-DeleteEntityCallback g_pfnDeleteEntityCallback = nullptr;
+DeleteEntityCallback g_pfnDeleteEntityCallback = &DeleteNodeCallback;
 void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
 
 namespace {

@@ -23,8 +23,9 @@ void BuildViewSets(CVekView& view, int32_t viewKind);
 extern void (*g_pfnClearUndoHistory)();
 
 // The delete callback registered with the display server at the first update: asked before the
-// Del key deletes a selected entity, non-zero approves (and carries out) the deletion. Null: the
-// server's own default.
+// Del key deletes a selected entity, non-zero approves (and carries out) the deletion. By default
+// DeleteNodeCallback (app/viewcmd/view_commands.h): nodes and angles deleted with their
+// dependants. Null: the server deletes every selected entity without asking.
 extern DeleteEntityCallback g_pfnDeleteEntityCallback;
 
 // Redraws the part under edit in the part editor (its lines or solid). Null: nothing to redraw.

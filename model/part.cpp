@@ -27,6 +27,7 @@ CPart::CPart()
     , reserved2(1)
     , handle(0)
     , syncMark(0)
+    , dirFlag(0)
 {
     LoadDefaultUCS(&ucs);
 }

@@ -48,6 +48,7 @@ struct CPart {
     int32_t reserved2;
     uint32_t handle; // given by the list; below 0x20 only before the object is added
     int32_t syncMark; // scratch mark of the collaboration update
+    int32_t dirFlag; // direction against the first main angle of a quadrilateral (0 same, 1 against)
     UCS_STRU ucs; // part coordinate system, world axes at the origin by default
 
     // The initial values: empty layer, owner mask 0x80000000, the active module's body bit as the

@@ -43,11 +43,15 @@ int DefineMainJgQuad(CTower& tower, const uint32_t* ids, int count, MainJgQuadRe
     int found = 0;
     for (int i = 0; i < count; ++i) {
         CPart* part = tower.FromHandle(ids[i]);
-        if (!part || part->partType != PART_TYPE_ROD || std::toupper(static_cast<unsigned char>(part->layer[1])) != 'Z')
+        if (!part || part->partType != PART_TYPE_ROD
+            || std::toupper(static_cast<unsigned char>(part->layer[1])) != 'Z')
             continue;
+        // Angles and combined angles carry leg-normal records; a bent angle has none to set.
         CJgPart* rod = tower.Jg.FromHandle(ids[i]);
         if (!rod)
-            continue; // a main member that is not a plain angle has no leg-normal records here
+            rod = tower.GroupJg.FromHandle(ids[i]);
+        if (!rod)
+            continue;
         if (found == 4) {
             ShowMessage("穿过了四根以上的主材角钢，数据错误!");
             return 0;
@@ -131,12 +135,16 @@ int DefineMainJgQuad(CTower& tower, const uint32_t* ids, int count, MainJgQuadRe
             order[1] = 3, order[2] = 0, order[3] = 2;
         }
     }
-    auto inFourthQuadrant = [&](int corner) { return local[order[corner]].x > 0 && local[order[corner]].y < 0; };
+    auto inFourthQuadrant
+        = [&](int corner) { return local[order[corner]].x > 0 && local[order[corner]].y < 0; };
     int shift = inFourthQuadrant(1) ? 1 : inFourthQuadrant(2) ? 2 : inFourthQuadrant(3) ? 3 : 0;
     int corner[4];
     for (int i = 0; i < 4; ++i)
         corner[i] = order[(i + shift) % 4];
 
+    // Past the last question and the geometry that may throw: from here on the angles change.
+    for (int k = 1; k < 4; ++k)
+        jg[k]->dirFlag = dirFlag[k];
     for (int i = 0; i < 4; ++i) {
         CJgPart* cur = jg[corner[i]];
         CJgPart* next = jg[corner[(i + 1) % 4]];

@@ -16,7 +16,10 @@ class CTower;
 class CQuadPlaceDlg : public CDialogRecord {
 public:
     static constexpr const char* kDialogName = "CQuadPlaceDlg";
-    CQuadPlaceDlg() : CDialogRecord(kDialogName) {}
+    CQuadPlaceDlg()
+        : CDialogRecord(kDialogName)
+    {
+    }
     int32_t m_iMode = 0;
 };
 
@@ -24,7 +27,10 @@ public:
 class CModifyVertexDlg : public CDialogRecord {
 public:
     static constexpr const char* kDialogName = "CModifyVertexDlg";
-    CModifyVertexDlg() : CDialogRecord(kDialogName) {}
+    CModifyVertexDlg()
+        : CDialogRecord(kDialogName)
+    {
+    }
     CString m_sTitle;
     f3dPoint m_vertex;
 };
@@ -42,5 +48,7 @@ struct MainJgQuadResult {
 
 // 1 when the four main angles were set up and their leg normals designed, 0 otherwise (fewer than
 // four handles, a dialog cancelled, too few or too many main angles with their messages). Geometry
-// text exceptions are left to the caller.
+// text exceptions are left to the caller. Main angles are angles and combined angles whose second
+// layer letter is 'Z'. The second to fourth main angles found take their direction flag
+// (CPart::dirFlag) only once the step goes through: a refusal or a cancel changes no angle.
 int DefineMainJgQuad(CTower& tower, const uint32_t* ids, int count, MainJgQuadResult* result = nullptr);

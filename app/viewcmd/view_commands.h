@@ -9,6 +9,8 @@
 #include <vector>
 
 class CTower;
+struct CJgPart;
+struct CNode;
 struct CPart;
 
 // What the commands ask of the main view and its display server.
@@ -47,7 +49,10 @@ public:
 class CLayerNameDlg : public CDialogRecord {
 public:
     static constexpr const char* kDialogName = "CLayerNameDlg";
-    CLayerNameDlg() : CDialogRecord(kDialogName) {}
+    CLayerNameDlg()
+        : CDialogRecord(kDialogName)
+    {
+    }
     char m_letters[3] = { 'S', 'P', 'Q' };
     int32_t m_enabled[3] = { 0, 0, 0 };
 };
@@ -87,3 +92,24 @@ void ViewRemovePartFromView(IViewCmdHost& host, CTower& tower);
 void ViewSendToPartEditor(IViewCmdHost& host, CTower& tower);
 void ViewImportPart(IViewCmdHost& host, CTower& tower);
 void ViewExitPartEditor(IViewCmdHost& host, CTower& tower);
+
+// 32906 "定位Acad": the profile value "ACAD_PATH" of section "ACAD" is read into acadPath, then an
+// open-file dialog asks for the CAD program; OK stores the chosen path in acadPath and the profile
+// (a failed write is reported). Cancel changes nothing. True when a path was chosen.
+bool ViewLocateAcad(CString& acadPath);
+// 32819 "附加构件表": the supplementary parts table, modal; its answer.
+int ViewSupplementPartTable();
+// The display server's delete callback: asked for each selected entity that the Del key removes.
+// Kind 0 (a point): the node with that handle is deleted with its dependants and leaves the view
+// node set; kind 1 (a line): the angle or combined angle with its dependants. In client mode only
+// with the current user's permission. Non-zero when the object was deleted; any other kind, an
+// unknown handle or no current tower give 0 (the entity stays, selected).
+int32_t DeleteNodeCallback(int32_t id, int32_t kind);
+// CVekView::ViewJgKeyPoint: the key point dialog of the angle at the node, modal; its answer, or
+// IDCANCEL without showing anything when either is missing.
+int ViewJgKeyPoint(CJgPart* jg, CNode* node);
+// Update handlers: OnUpdateNeedSelection (32888, 32957, 32841, 32861) is enabled when the display
+// server has at least one entity selected; OnUpdateEditUndo (57643) when the undo ring holds a
+// step before its read position.
+bool ViewHasSelection(IViewCmdHost& host);
+bool ViewCanUndo();

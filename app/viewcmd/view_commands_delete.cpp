@@ -3,9 +3,12 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
+#include "model/client_mode.h"
 #include "model/tower.h"
 
-bool DeletePartByHandle(CTower& tower, uint32_t h)
+namespace {
+
+bool DeleteFromLists(CTower& tower, uint32_t h)
 {
     if (tower.Node.FromHandle(h)) {
         tower.DispNodeSet.DeleteByHandle(h); // before the node goes: the set holds its pointer
@@ -33,6 +36,55 @@ bool DeletePartByHandle(CTower& tower, uint32_t h)
     if (tower.SupplementPart.FromHandle(h))
         return tower.SupplementPart.DeleteByHandle(h) != 0;
     return false;
+}
+
+// The part editor holds a pointer: when its part went with a deletion (itself or as a dependant),
+// the editor lets go of it.
+void ForgetDeletedEditPart(CTower& tower, uint32_t editHandle)
+{
+    if (tower.m_pEditPart && tower.FromHandle(editHandle) != tower.m_pEditPart)
+        tower.m_pEditPart = nullptr;
+}
+
+} // namespace
+
+bool DeletePartByHandle(CTower& tower, uint32_t h)
+{
+    uint32_t editHandle = tower.m_pEditPart ? tower.m_pEditPart->handle : 0;
+    bool deleted = DeleteFromLists(tower, h);
+    ForgetDeletedEditPart(tower, editHandle);
+    return deleted;
+}
+
+int32_t DeleteNodeCallback(int32_t id, int32_t kind)
+{
+    CTower* tower = CTower::GetCurTower();
+    const uint32_t h = static_cast<uint32_t>(id);
+    if (!tower || h < kFirstHandle)
+        return 0;
+    CPart* part = nullptr;
+    if (kind == 0)
+        part = tower->Node.FromHandle(h);
+    else if (kind == 1)
+        part = tower->Jg.FromHandle(h) ? static_cast<CPart*>(tower->Jg.FromHandle(h))
+                                       : tower->GroupJg.FromHandle(h);
+    if (!part)
+        return 0;
+    if (IsClientMode() && !HasPermission(part->permission))
+        return 0;
+    uint32_t editHandle = tower->m_pEditPart ? tower->m_pEditPart->handle : 0;
+    if (kind == 0) {
+        tower->DispNodeSet.DeleteByHandle(h); // before the node goes: the set holds its pointer
+        tower->DelNode(h);
+        tower->Node.DeleteByHandle(h);
+        tower->SetModified();
+    } else {
+        tower->DispPartSet.DeleteByHandle(h);
+        tower->DelRodPart(h);
+    }
+    ForgetDeletedEditPart(*tower, editHandle);
+    const bool gone = kind == 0 ? tower->Node.FromHandle(h) == nullptr : tower->FromRodHandle(h) == nullptr;
+    return gone ? 1 : 0;
 }
 
 bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower)

@@ -1,0 +1,87 @@
+// Locating the CAD program, the supplementary parts table, the key point of an angle and the enabled
+// states of the commands that need a selection or an undo step.
+#include "app/viewcmd/view_cmd_dialogs.h"
+#include "app/viewcmd/view_commands.h"
+
+#include "model/jgpart.h"
+#include "model/node.h"
+#include "model/undo.h"
+#include "platform/settings.h"
+
+#include <string>
+
+namespace {
+
+const CString kAcadSection = "ACAD";
+const CString kAcadPathEntry = "ACAD_PATH";
+
+} // namespace
+
+bool ViewLocateAcad(CString& acadPath)
+{
+    acadPath = GetProfileString(kAcadSection, kAcadPathEntry, CString());
+    CLocateAcadFileDlg dlg(acadPath);
+    if (RunDialog(dlg) != IDOK || dlg.m_sFileName.IsEmpty())
+        return false;
+    acadPath = dlg.m_sFileName;
+    // The drawing command reads the path from the profile: a path that did not reach it must
+    // not pass for stored.
+    std::string error;
+    if (!WriteProfileString(kAcadSection, kAcadPathEntry, acadPath, &error))
+        ShowMessage(CString("Acad路径未能保存: ") + CString(error));
+    return true;
+}
+
+int ViewSupplementPartTable()
+{
+    CAttachPartTblDlg dlg;
+    return RunDialog(dlg);
+}
+
+f3dPoint JgKeyPoint(const CJgPart* jg, const CNode* node, int32_t kind, int32_t offsetMode)
+{
+    if (!jg || !node)
+        return f3dPoint(0, 0, 0);
+    const f3dPoint up(0, 0, 1);
+    const bool flat = offsetMode == KEY_OFFSET_FLAT_PUSH;
+    switch (kind) {
+    case KEY_POINT_WING_X:
+        return flat ? jg->GetDatumPosWingXByFlatPush(node, up) : jg->GetDatumPosWingX(node);
+    case KEY_POINT_WING_Y:
+        return flat ? jg->GetDatumPosWingYByFlatPush(node, up) : jg->GetDatumPosWingY(node);
+    default:
+        return flat ? jg->GetDatumPosBerByFlatPush(node, up) : jg->GetDatumPosBer(node);
+    }
+}
+
+bool CKeyPointDlg::CalKeyPoint()
+{
+    if (!m_pJg || !m_pNode)
+        return false;
+    f3dPoint p = JgKeyPoint(m_pJg, m_pNode, m_iKeyPointType, m_iOffsetType);
+    m_fPosX = p.x;
+    m_fPosY = p.y;
+    m_fPosZ = p.z;
+    return true;
+}
+
+int ViewJgKeyPoint(CJgPart* jg, CNode* node)
+{
+    if (!jg || !node)
+        return IDCANCEL;
+    CKeyPointDlg dlg;
+    dlg.m_pJg = jg;
+    dlg.m_pNode = node;
+    dlg.CalKeyPoint(); // what the dialog shows when it opens
+    return RunDialog(dlg);
+}
+
+bool ViewHasSelection(IViewCmdHost& host)
+{
+    return !host.GetSelectedIds().empty();
+}
+
+bool ViewCanUndo()
+{
+    return UndoBuffers().kinds.GetCount() > 0;
+}
