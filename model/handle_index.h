@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Kept by `CHandleList` for element types that carry a handle. It answers "the first
@@ -48,6 +49,15 @@ public:
         m_pending.clear();
         m_rebuild = false;
         m_duplicates = false;
+    }
+
+    // Exchanges the whole state with the index of another list whose nodes are exchanged too.
+    void Swap(CHandleIndex& other) noexcept
+    {
+        m_map.swap(other.m_map);
+        m_pending.swap(other.m_pending);
+        std::swap(m_rebuild, other.m_rebuild);
+        std::swap(m_duplicates, other.m_duplicates);
     }
 
     void Invalidate()

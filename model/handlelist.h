@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/handle_index.h"
+#include "model/handlelist_pool.h"
 #include "model/handle_session.h"
 #include "platform/text.h"
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <vector>
 #include <type_traits>
 #include <utility>
@@ -199,16 +201,16 @@ public:
     // ---- insertion -------------------------------------------------------------------------
     // A new default element after the tail, made the cursor. No handle; the owner is not
     // marked modified, but the element is linked to the owner's flag for its later changes.
-    T* AppendNode() { return &Link(new Node())->data; }
+    T* AppendNode() { return &Link(NewNode())->data; }
     // A copy of a constructed element or a value after the tail, made the cursor.
-    T* append(const T& value) requires std::copy_constructible<T> { return &Link(new Node(value))->data; }
+    T* append(const T& value) requires std::copy_constructible<T> { return &Link(NewNode(value))->data; }
     T* append() { return AppendNode(); }
 
     // Value lists: appends the value and makes it the cursor. The pointer form returns the
     // stored pointer, the handle form the stored entry.
     auto Append(T value) requires vek::handlelist::ValueEntry<T>
     {
-        Node* n = Link(new Node(value));
+        Node* n = Link(NewNode(value));
         if constexpr (std::is_pointer_v<T>)
             return n->data;
         else
@@ -259,6 +261,33 @@ public:
         if (m_modified)
             *m_modified = 1;
         FreeAll();
+    }
+
+    // ---- exchange of contents ---------------------------------------------------------------
+    // Exchanges the elements with another list of the same type, with the handle index, the
+    // cursor and the cursor stack (saved cursors stay with the elements they name). The links
+    // to the owners stay where they were; elements whose modified pointer named the other
+    // owner's flag name this owner's flag afterwards (null when this list has none), and the
+    // other way round, so that changes to the elements mark the owner that now holds them.
+    void Swap(CHandleList& other) noexcept
+    {
+        if (this == &other)
+            return;
+        std::swap(m_stack, other.m_stack);
+        std::swap(m_top, other.m_top);
+        std::swap(m_cursorIndex, other.m_cursorIndex);
+        std::swap(m_count, other.m_count);
+        std::swap(m_cursor, other.m_cursor);
+        std::swap(m_tail, other.m_tail);
+        std::swap(m_head, other.m_head);
+        if constexpr (vek::handlelist::HandleElement<T>)
+            m_index.Swap(other.m_index);
+        if constexpr (vek::handlelist::HasModifiedPointer<T>) {
+            if (m_modified != other.m_modified) {
+                RelinkModified(other.m_modified, m_modified);
+                other.RelinkModified(m_modified, other.m_modified);
+            }
+        }
     }
 
     // ---- iteration without the cursor (for writers and bulk scans) ----------------------
@@ -313,6 +342,44 @@ private:
         return 1;
     }
 
+    // Entries come from the pool of their size (see CNodePool); very large ones from the heap.
+    static constexpr bool kPooled = sizeof(Node) <= vek::handlelist::CNodePool::kMaxNodeBytes && alignof(Node) <= 16;
+    template <class... Args>
+    static Node* NewNode(Args&&... args)
+    {
+        if constexpr (kPooled) {
+            static vek::handlelist::CNodePool& pool = vek::handlelist::CNodePool::ForSize(sizeof(Node));
+            void* memory = pool.Allocate();
+            try {
+                return ::new (memory) Node(std::forward<Args>(args)...);
+            } catch (...) {
+                vek::handlelist::CNodePool::Free(memory);
+                throw;
+            }
+        } else {
+            return new Node(std::forward<Args>(args)...);
+        }
+    }
+    static void DeleteNode(Node* n)
+    {
+        if constexpr (kPooled) {
+            n->~Node();
+            vek::handlelist::CNodePool::Free(n);
+        } else {
+            delete n;
+        }
+    }
+
+    void RelinkModified(int32_t* from, int32_t* to) noexcept requires vek::handlelist::HasModifiedPointer<T>
+    {
+        if (!from)
+            return;  // elements that named no flag, or a flag of their own, keep it
+        for (Node* n = m_head; n; n = n->next) {
+            if (n->data.modifiedFlag == from)
+                n->data.modifiedFlag = to;
+        }
+    }
+
     Node* Link(Node* n)
     {
         if constexpr (vek::handlelist::HasModifiedPointer<T>) {
@@ -344,7 +411,7 @@ private:
         m_cursor = m_tail;
         while (m_cursor) {
             Node* before = m_cursor->prev;
-            delete m_cursor;
+            DeleteNode(m_cursor);
             m_cursor = before;
         }
         m_head = m_tail = m_cursor = nullptr;

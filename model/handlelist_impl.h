@@ -80,7 +80,7 @@ int CHandleList<T>::DeleteCursor()
     m_cursorIndex = moveTo ? moveToIndex : 0;
     if (m_count > 0)
         --m_count;
-    delete gone;
+    DeleteNode(gone);
     return 1;
 }
 

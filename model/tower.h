@@ -106,6 +106,16 @@ public:
     // Deletes every element of every list, empties the module number pool and resets the counter.
     void Empty();
 
+    // Exchanges the model with another tower: the fourteen lists and the number pools (with
+    // their indexes, cursors and cursor stacks), the version text, the header and settings fields
+    // a model file holds (header value, the four texts, tower count, angle length limit, leg
+    // word, stored word, segment number), the active module and legs, the handle counter and
+    // the modified flag. Each tower keeps its own links, tower system, editor systems,
+    // exchange buffer and import text; objects that marked the other tower's flag mark this
+    // one's. The view sets and the part under edit point into the lists: both towers forget
+    // them. Objects refer to each other by pointers into the lists, which stay valid.
+    void SwapModel(CTower& other) noexcept;
+
     void SetModified(int32_t modified = 1) { m_bModified = modified; }
     int32_t IsModified() const { return m_bModified; }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 class CArchive;
 class CTower;
@@ -53,8 +55,16 @@ void ReadModelFileHeader(CArchive& ar, CTower& tower, const char* productTitle, 
 // function ReadModelFile shows its own progress window "打开文件...".
 int WriteModelFile(CArchive& ar, CTower& tower);
 int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress = {});
+// How many times ReadModelFile has started in this process (a diagnostic: e.g. File Open reads
+// a file once).
+uint64_t ModelFileReadCount();
 
 // Whole files: header and body; loading also runs the post-load fix-ups of the tower.
 void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion);
 void LoadTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress = {});
+
+// The whole file in one read, for a memory archive (CArchive(std::vector<uint8_t>&&)). Throws
+// CArchiveException(openFailed) with "无法打开文件<path>" when the file cannot be read, as a file
+// archive in load mode does.
+std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path);

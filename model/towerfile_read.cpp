@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -18,6 +19,8 @@
 using namespace towerfile;
 
 namespace {
+
+std::atomic<uint64_t> g_bodiesRead {0};
 
 bool From(const char* v) { return CompareFileVersion(v) >= 0; }
 bool Before(const char* v) { return CompareFileVersion(v) < 0; }
@@ -181,8 +184,11 @@ void ReadHuoQuJgs(CArchive& ar, CTower& tower, CReadProgress& progress)
 
 } // namespace
 
+uint64_t ModelFileReadCount() { return g_bodiesRead.load(std::memory_order_relaxed); }
+
 int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress)
 {
+    g_bodiesRead.fetch_add(1, std::memory_order_relaxed);
     CCurrentTowerScope current(tower);
     std::optional<CProgressScope> window;
     ModelFileProgress own;

@@ -2,11 +2,18 @@
 #include "model/library_tables.h"
 #include "model/tower.h"
 #include "model/towerfile.h"
+#include "model/vekdoc.h"
 #include "platform/archive.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -50,13 +57,87 @@ std::unique_ptr<CTower> MakeTower(int objects)
     return tower;
 }
 
+// The model file of the big tower on disk, written by a child process: the process that measures
+// has then never built a tower, and its heap is as fresh as the program's at start-up.
+const std::filesystem::path& BigFile()
+{
+    static const std::filesystem::path path = [] {
+        std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("vek_bench_tower100k_" + std::to_string(getpid()) + ".vek");
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            auto tower = MakeTower(100000);
+            CArchive ar(CArchive::store, p);
+            SaveTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+            ar.Close();
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "bench_modelfile: the model file could not be written\n");
+            std::exit(1);
+        }
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(BigFile(), ec);
+        });
+        return p;
+    }();
+    return path;
+}
+
+// The first load of a process: the file read from disk and read into a new tower, exactly once.
+// It is registered first, so it also comes first in a run of every benchmark; run it alone
+// (--benchmark_filter=First) for a process that has done nothing else.
+void BM_LoadTower100kFirst(benchmark::State& state)
+{
+    const std::filesystem::path& path = BigFile();
+    int32_t objects = 0;
+    for (auto _ : state) {
+        auto tower = std::make_unique<CTower>();
+        CArchive ar(ReadModelFileBytes(path));
+        LoadTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
+        objects = tower->Node.GetNodeNum() + tower->Jg.GetNodeNum() + tower->Ls.GetNodeNum() +
+                  tower->Plank.GetNodeNum();
+        state.PauseTiming();
+        tower.reset();  // freeing the tower is not part of the load
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_LoadTower100kFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// File Open of the document over a model that already holds the big tower: the read of the file,
+// the replacement of the model and the freeing of the old one.
+void BM_OpenDocument100k(benchmark::State& state)
+{
+    const std::filesystem::path& path = BigFile();
+    CTower tower;
+    CTower::SetCurTower(&tower);
+    CVekDoc doc(&tower);
+    if (!doc.OnOpenDocument(path)) {
+        state.SkipWithError("the model file did not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (!doc.OnOpenDocument(path)) {
+            state.SkipWithError("the model file did not open");
+            break;
+        }
+    }
+    state.counters["objects"] = double(tower.Ls.GetNodeNum() + tower.Jg.GetNodeNum());
+}
+BENCHMARK(BM_OpenDocument100k)->Unit(benchmark::kMillisecond);
+
 struct Fixture {
     std::unique_ptr<CTower> tower = MakeTower(100000);
     std::vector<uint8_t> bytes;
     Fixture()
     {
         CArchive ar(CArchive::store);
-        SaveTowerFile(ar, *tower, "Vekora", "2.71.1.6");
+        SaveTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
         bytes = ar.TakeBytes();
     }
 };
@@ -73,13 +154,14 @@ void BM_SaveTower100k(benchmark::State& state)
     CTower::SetCurTower(f.tower.get());
     for (auto _ : state) {
         CArchive ar(CArchive::store);
-        SaveTowerFile(ar, *f.tower, "Vekora", "2.71.1.6");
+        SaveTowerFile(ar, *f.tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
         benchmark::DoNotOptimize(ar.Bytes().data());
     }
     state.counters["bytes"] = double(f.bytes.size());
 }
 BENCHMARK(BM_SaveTower100k)->Unit(benchmark::kMillisecond);
 
+// Repeated loads into one tower, emptied before each (the emptying is timed too).
 void BM_LoadTower100k(benchmark::State& state)
 {
     Fixture& f = Big();
@@ -87,7 +169,7 @@ void BM_LoadTower100k(benchmark::State& state)
     for (auto _ : state) {
         target.Empty();
         CArchive ar {std::span<const uint8_t>(f.bytes)};
-        LoadTowerFile(ar, target, "Vekora", "2.71.1.6", [](int) {});
+        LoadTowerFile(ar, target, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
         benchmark::DoNotOptimize(target.Ls.GetNodeNum());
     }
     state.counters["objects"] = double(target.Node.GetNodeNum() + target.Jg.GetNodeNum() + target.Ls.GetNodeNum() +
