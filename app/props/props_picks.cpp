@@ -10,6 +10,9 @@ namespace {
 // The one picked part of the row's step; null when the list is empty.
 CPart* FirstPick(CVekView& view) { return view.m_arrPickPart.empty() ? nullptr : view.m_arrPickPart.front(); }
 
+// Both steps work on model parts: picks of the part editor's display entities are not theirs.
+bool InModel(const CVekView& view) { return view.m_bPartEditMode == 0; }
+
 } // namespace
 
 void RegisterPropPickOperations()
@@ -19,7 +22,8 @@ void RegisterPropPickOperations()
     part.arming.operType = 4;
     part.picks = 1;
     part.step = [](CVekView& view) {
-        ShowPartPropertyInView(view, FirstPick(view));
+        if (InModel(view))
+            ShowPartPropertyInView(view, FirstPick(view));
         return 1;
     };
     part.after = PICK_AFTER_CLEAR;
@@ -32,7 +36,8 @@ void RegisterPropPickOperations()
     link.arming.prompt = "请选择要显示属性的连接板所在节点!";
     link.picks = 1;
     link.step = [](CVekView& view) {
-        ShowNodeLinkPropertyInView(view, FirstPick(view));
+        if (InModel(view))
+            ShowNodeLinkPropertyInView(view, FirstPick(view));
         return 1;
     };
     link.after = PICK_AFTER_CLEAR;

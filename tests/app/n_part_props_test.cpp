@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -394,13 +395,24 @@ TEST_F(NPartPropsTest, CombinedAngleGapAndSubAngleMark)
     CNode* a = AddNode(0, 0, 0);
     CNode* b = AddNode(0, 0, 1000);
     CGroupJgPart* group = AddJg(tower.GroupJg, a, b);
+    group->groupStyle = GROUP_JG_T;
+    ASSERT_EQ(group->AppendSonJg(), 2);
     ui.AnswerDialogAs<CJgPropSheet>("CJgPropSheet", IDOK, [](CJgPropSheet& s) {
         EXPECT_EQ(s.m_bGroupJg, 1);
         EXPECT_DOUBLE_EQ(s.m_fGroupJgSpace, 12);
         s.m_fGroupJgSpace = 20;
+        s.m_sJgGuiGe = "90X7";
     });
     ShowPartProperty(host, tower, group);
     EXPECT_DOUBLE_EQ(group->jgSpace, 20);
+    // The sub-angles follow: the size, and ridge lines half the gap off along the Y leg.
+    for (int slot = 1; slot <= 2; ++slot) {
+        CJgPart* son = group->SonJg(slot);
+        ASSERT_NE(son, nullptr);
+        EXPECT_DOUBLE_EQ(son->GetWidth(), 90);
+        f3dPoint d = son->startPos - group->startPos;
+        EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 10, 1e-9) << slot;
+    }
     // A gap beyond the page's limits keeps the one in force.
     ui.AnswerDialogAs<CJgPropSheet>("CJgPropSheet", IDOK, [](CJgPropSheet& s) { s.m_fGroupJgSpace = 2500; });
     ShowPartProperty(host, tower, group);
