@@ -44,6 +44,18 @@ void CNode::SyncMirProp(int mode)
 {
     if (fatherNodeHandle >= kFirstHandle)
         return; // a mirror copy passes nothing on
+    if (mode == 2) {
+        // Each mirror node's offset changes sign once, however many partners are stored: turning
+        // it once per stored partner would give back the old sign with two of them.
+        CTower* tower = CTower::GetCurTower();
+        const uint32_t stored[3] = { mirXHandle, mirYHandle, mirZHandle };
+        bool any = false;
+        for (uint32_t h : stored)
+            any = any || (tower && tower->FromHandle(h));
+        if (any)
+            TurnMirOffsets();
+        return;
+    }
     SyncMirPropTo(mirXHandle, mode, 2);
     SyncMirPropTo(mirYHandle, mode, 1);
     SyncMirPropTo(mirZHandle, mode, 3);
@@ -56,13 +68,7 @@ void CNode::SyncMirPropTo(uint32_t h, int mode, int mirType)
     if (!part)
         return;
     if (mode == 2) {
-        // The mirror nodes' offsets change sign. A node on a mirror plane is its own image: its
-        // offset is the source's and is left alone.
-        for (int t = 1; t <= 3; ++t) {
-            CNode* mir = GetMirNode(t);
-            if (mir && mir != this)
-                mir->attachOffset *= -1.0;
-        }
+        TurnMirOffsets();
     } else if (mode == 1) {
         if (part->partType == PART_TYPE_NODE) {
             static_cast<CNode*>(part)->CopyMirProp(mirType);
@@ -71,6 +77,20 @@ void CNode::SyncMirPropTo(uint32_t h, int mode, int mirType)
             if (!(rod->classFlags & JG_CLASS_BENT))
                 static_cast<CJgPart*>(rod)->CopyMirProp(mirType);
         }
+    }
+}
+
+void CNode::TurnMirOffsets()
+{
+    // A node on a mirror plane is its own image: its offset is the source's and is left alone. A
+    // node that is the image of two types (found twice) turns once.
+    CNode* turned[3] = { nullptr, nullptr, nullptr };
+    for (int t = 1; t <= 3; ++t) {
+        CNode* mir = GetMirNode(t);
+        if (!mir || mir == this || mir == turned[0] || mir == turned[1])
+            continue;
+        mir->attachOffset *= -1.0;
+        turned[t - 1] = mir;
     }
 }
 

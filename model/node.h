@@ -113,11 +113,14 @@ struct CNode : CPart {
     // when it lies on the mirror plane, else the stored one, else the node at the mirrored
     // position; null when none.
     CNode* GetMirNode(int mirType);
-    // A source node (no father node) makes its three partners take its properties over.
+    // A source node (no father node) makes its three partners take its properties over (mode 1)
+    // or turns their offsets once (mode 2, when a stored partner exists).
     void SyncMirProp(int mode);
     // Mode 1: the node or angle with the handle takes its properties over from its source;
     // mode 2: the offsets of this node's mirror nodes change sign.
     void SyncMirPropTo(uint32_t h, int mode, int mirType);
+    // The offsets of this node's mirror nodes change sign, each node once.
+    void TurnMirOffsets();
     // A mirror copy takes its data over from its father node and recomputes its position.
     void CopyMirProp(int mirType);
 

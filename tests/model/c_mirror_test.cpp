@@ -189,6 +189,31 @@ TEST_F(MirrorTest, NodeSyncModeTwoTurnsThePartnersOffsets)
     EXPECT_EQ(onPlane->attachOffset, 30);
 }
 
+TEST_F(MirrorTest, NodeSyncModeTwoTurnsEachPartnerOnceWhateverIsStored)
+{
+    // Stored partners by count: with two or three of them the offsets still change sign once.
+    for (int storedCount = 0; storedCount <= 3; ++storedCount) {
+        SCOPED_TRACE(storedCount);
+        const double x = 100 + 1000 * storedCount; // apart from the earlier rounds' nodes
+        CNode* source = Node(x, 200, 300);
+        CNode* acrossX = Node(x, -200, 300); // the partner kept in mirXHandle
+        CNode* acrossY = Node(-x, 200, 300); // mirYHandle
+        CNode* acrossZ = Node(-x, -200, 300); // mirZHandle
+        acrossX->attachOffset = 10;
+        acrossY->attachOffset = 20;
+        acrossZ->attachOffset = 30;
+        uint32_t* slots[3] = { &source->mirXHandle, &source->mirYHandle, &source->mirZHandle };
+        CNode* partners[3] = { acrossX, acrossY, acrossZ };
+        for (int i = 0; i < storedCount; ++i)
+            *slots[i] = partners[i]->handle;
+        source->SyncMirProp(2);
+        const double sign = storedCount > 0 ? -1.0 : 1.0;
+        EXPECT_EQ(acrossX->attachOffset, 10 * sign);
+        EXPECT_EQ(acrossY->attachOffset, 20 * sign);
+        EXPECT_EQ(acrossZ->attachOffset, 30 * sign);
+    }
+}
+
 // ---- angles ----------------------------------------------------------------------------------
 
 TEST_F(MirrorTest, AnglePartnerFoundByItsMirroredNodesInEitherDirection)
