@@ -72,29 +72,37 @@ CNodePool& CNodePool::ForSize(size_t bytes)
 
 CNodePool::Block* CNodePool::NewBlock()
 {
-    // Grow with the pool: each new block as large as all held so far, at least four entries.
-    size_t bytes = m_reserved < kMinBlockBytes ? kMinBlockBytes : (m_reserved > kMaxBlockBytes ? kMaxBlockBytes : m_reserved);
-    bytes = RoundUp(std::max(bytes, kHeaderBytes + 4 * m_slotBytes), kMinBlockBytes);
-    size_t alignment = 64;
-    if (bytes >= kHugePageBytes) {
-        bytes = RoundUp(bytes, kHugePageBytes);
-        alignment = kHugePageBytes;
-    }
-    void* memory = std::aligned_alloc(alignment, bytes);
-    if (!memory)
-        throw std::bad_alloc();
+    Block* block = m_spare;
+    size_t bytes = 0;
+    if (block) {
+        m_spare = block->next;
+        bytes = size_t(block->end - reinterpret_cast<char*>(block));
+        m_spareBytes -= bytes;
+    } else {
+        // Grow with the pool: each new block as large as all held so far, at least four entries.
+        bytes = std::clamp(m_reserved, kMinBlockBytes, kMaxBlockBytes);
+        bytes = RoundUp(std::max(bytes, kHeaderBytes + 4 * m_slotBytes), kMinBlockBytes);
+        size_t alignment = 64;
+        if (bytes >= kHugePageBytes) {
+            bytes = RoundUp(bytes, kHugePageBytes);
+            alignment = kHugePageBytes;
+        }
+        void* memory = std::aligned_alloc(alignment, bytes);
+        if (!memory)
+            throw std::bad_alloc();
 #if !VEK_POOL_ASAN
-    // Advice only: a kernel without transparent huge pages keeps small pages.
-    if (alignment == kHugePageBytes)
-        madvise(memory, bytes, MADV_HUGEPAGE);
+        // Advice only: a kernel without transparent huge pages keeps small pages.
+        if (alignment == kHugePageBytes)
+            madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
-    static_assert(sizeof(Block) <= kHeaderBytes);
-    Block* block = static_cast<Block*>(memory);
-    block->pool = this;
+        static_assert(sizeof(Block) <= kHeaderBytes);
+        block = static_cast<Block*>(memory);
+        block->pool = this;
+        block->end = static_cast<char*>(memory) + bytes;
+    }
     block->prev = block->next = nullptr;
     block->freeSlots = nullptr;
-    block->bump = static_cast<char*>(memory) + kHeaderBytes;
-    block->end = static_cast<char*>(memory) + bytes;
+    block->bump = reinterpret_cast<char*>(block) + kHeaderBytes;
     block->live = 0;
     block->open = false;
     VEK_POOL_POISON(block->bump, size_t(block->end - block->bump));
@@ -108,6 +116,13 @@ void CNodePool::Release(Block* block) noexcept
     --m_blocks;
     const size_t bytes = size_t(block->end - reinterpret_cast<char*>(block));
     m_reserved -= bytes;
+    if (m_spareBytes + bytes <= kMaxSpareBytes) {
+        VEK_POOL_POISON(reinterpret_cast<char*>(block) + kHeaderBytes, bytes - kHeaderBytes);
+        block->next = m_spare;
+        m_spare = block;
+        m_spareBytes += bytes;
+        return;
+    }
     VEK_POOL_UNPOISON(block, bytes);
     std::free(block);
 }
@@ -202,6 +217,12 @@ size_t CNodePool::BlockCount() const
 {
     std::lock_guard lock(m_mutex);
     return m_blocks;
+}
+
+size_t CNodePool::SpareBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_spareBytes;
 }
 
 size_t CNodePool::ReservedBytes() const

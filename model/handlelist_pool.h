@@ -11,8 +11,10 @@ namespace vek::handlelist {
 // second. Taken one by one from the heap, every new page of them costs a page fault; here they
 // come from blocks that grow with the pool (64 KiB doubling up to 8 MiB), and the blocks from
 // 2 MiB on are aligned to 2 MiB and offered to the kernel for transparent huge pages, so one
-// fault maps 512 pages. A freed entry goes back to its block's free list; a block whose last
-// entry was freed is given back at once unless it is the block the pool is filling.
+// fault maps 512 pages. A freed entry goes back to its block's free list. A block whose last
+// entry was freed (other than the block the pool is filling) is kept for the next new block
+// while the pool keeps less than kMaxSpareBytes so, and given back otherwise: a model read again
+// after the old one was emptied reuses memory that is already mapped.
 //
 // One pool serves every entry of one size (rounded up to 16 bytes), whatever the list. Each
 // slot starts with the address of its block, so freeing needs no search. Thread-safe; the pools
@@ -24,6 +26,7 @@ public:
     static constexpr size_t kHugePageBytes = size_t(2) << 20;
     // Entries larger than this take the plain heap (see `CHandleList`).
     static constexpr size_t kMaxNodeBytes = size_t(64) << 10;
+    static constexpr size_t kMaxSpareBytes = size_t(64) << 20;
 
     // The pool of entries of that size (1 to kMaxNodeBytes), made at first use.
     static CNodePool& ForSize(size_t bytes);
@@ -36,8 +39,9 @@ public:
     // ---- state, for tests and benchmarks -----------------------------------------------------
     size_t NodeBytes() const { return m_nodeBytes; }
     size_t LiveNodes() const;
-    size_t BlockCount() const;
-    size_t ReservedBytes() const;  // the bytes of all blocks held
+    size_t BlockCount() const;  // blocks holding entries, and the one being filled
+    size_t ReservedBytes() const;  // the bytes of those blocks
+    size_t SpareBytes() const;  // the bytes of empty blocks kept for reuse
 
 private:
     struct Block;
@@ -50,6 +54,8 @@ private:
     const size_t m_slotBytes;  // entry plus the block address before it
     Block* m_filling = nullptr;  // the block new entries come from first
     Block* m_open = nullptr;  // other blocks with freed slots, most recently freed into first
+    Block* m_spare = nullptr;  // empty blocks kept, linked through `next`
+    size_t m_spareBytes = 0;
     size_t m_blocks = 0;
     size_t m_reserved = 0;
     size_t m_live = 0;

@@ -17,6 +17,9 @@ class CTower;
 //
 // Opening a file reads it into a scratch tower first; only a complete, sound read replaces the
 // model, so a damaged file leaves the model, the gauge table and the version text as they were.
+// The model then takes the scratch tower's contents (CTower::SwapModel) instead of reading the
+// file a second time; in client mode, where the model's lists take their handles from the
+// server, the model still reads the file itself after the scratch read succeeded.
 class CVekDoc : public CDocument {
 public:
     // The product title, the first string of every model file.

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -34,21 +35,41 @@ public:
     CScratchTower(const CScratchTower&) = delete;
     CScratchTower& operator=(const CScratchTower&) = delete;
     CTower& Tower() { return *m_tower; }
+    // The tower that was current before.
+    CTower* Previous() const { return m_previous; }
 
 private:
     std::unique_ptr<CTower> m_tower;
     CTower* m_previous = nullptr;
 };
 
-// The header fields that an older file lacks keep the model's values, as a read into the model's
-// own tower would keep them.
-void CopyHeaderFields(const CTower& from, CTower& to)
+// Makes another tower current for the lifetime of the guard.
+class CCurrentTowerSwitch {
+public:
+    explicit CCurrentTowerSwitch(CTower* tower) : m_previous(CTower::SetCurTower(tower)) {}
+    ~CCurrentTowerSwitch() { CTower::SetCurTower(m_previous); }
+    CCurrentTowerSwitch(const CCurrentTowerSwitch&) = delete;
+    CCurrentTowerSwitch& operator=(const CCurrentTowerSwitch&) = delete;
+
+private:
+    CTower* m_previous;
+};
+
+// What a read into the model's own (emptied) tower would keep: the header fields that an older
+// file lacks, and the number pools of datum items, which only files with datum items renew.
+void CopySurvivingFields(const CTower& from, CTower& to)
 {
     std::memcpy(to.m_sPrjName, from.m_sPrjName, sizeof to.m_sPrjName);
     std::memcpy(to.m_sTaType, from.m_sTaType, sizeof to.m_sTaType);
     std::memcpy(to.m_sTaAlias, from.m_sTaAlias, sizeof to.m_sTaAlias);
     std::memcpy(to.m_sTaStampNo, from.m_sTaStampNo, sizeof to.m_sTaStampNo);
     to.m_nTaNum = from.m_nTaNum;
+    to.NoPool.Empty();
+    for (const CNoPool& pool : from.NoPool) {
+        CNoPool* copy = to.NoPool.AddPool(pool.key, pool.maxNo);
+        for (const CNoPoolEntry& entry : pool.entries)
+            *copy->entries.AppendNode() = entry;
+    }
 }
 
 } // namespace
@@ -75,30 +96,51 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
 
     std::vector<uint8_t> bytes;
     try {
-        CArchive file(CArchive::load, path);
-        bytes = file.TakeBytes();
+        bytes = ReadModelFileBytes(path);
     } catch (...) {
         ShowCurrentException();
         return false;
     }
 
+    // In client mode the model's lists take their handles from the collaboration server and
+    // their objects the user's owner bit: the model reads the file itself, once the scratch read
+    // has shown that the file is sound.
+    const bool readAgain = tower->GetSession() != nullptr;
     CProgressScope window("打开文件...");
-    // First the whole file is read into a scratch tower. Only when that succeeded is the model
+    // The whole file is read into a scratch tower. Only when that succeeded is the model
     // replaced: a damaged file changes nothing, the gauge table and the version text included.
     const JgZhunJuTable gauges = JgZhunJuTbl;
+    std::optional<CScratchTower> scratch;
     try {
-        CScratchTower scratch;
-        CopyHeaderFields(*tower, scratch.Tower());
-        CArchive ar{std::span<const uint8_t>(bytes)};
-        LoadTowerFile(ar, scratch.Tower(), m_sProductTitle, m_sFileVersion,
-                      [&window](int percent) { window.SetPos(percent / 2); });
+        scratch.emplace();
+        CopySurvivingFields(*tower, scratch->Tower());
+        CArchive ar(readAgain ? std::vector<uint8_t>(bytes) : std::move(bytes));
+        LoadTowerFile(ar, scratch->Tower(), m_sProductTitle, m_sFileVersion,
+                      [&window, readAgain](int percent) { window.SetPos(readAgain ? percent / 2 : percent); });
     } catch (...) {
+        scratch.reset();
         JgZhunJuTbl = gauges;
         ShowCurrentException();
         return false;
     }
 
-    // The file is sound: read it again, into the model.
+    if (!readAgain) {
+        // The old contents go with the current tower as it was before the open; then the model
+        // takes the scratch tower's, and the scratch tower frees what is left.
+        {
+            CCurrentTowerSwitch previous(scratch->Previous());
+            DeleteContents();
+        }
+        m_bOpenDiscardedContents = true;
+        SetModifiedFlag(true);
+        tower->SwapModel(scratch->Tower());
+        scratch.reset();
+        UpdateAllViews(nullptr);
+        SetModifiedFlag(false);
+        return true;
+    }
+
+    scratch.reset();
     DeleteContents();
     m_bOpenDiscardedContents = true;
     SetModifiedFlag(true);

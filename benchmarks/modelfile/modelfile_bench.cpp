@@ -177,4 +177,22 @@ void BM_LoadTower100k(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTower100k)->Unit(benchmark::kMillisecond);
 
+// The same with the archive taking over a copy of the bytes made outside the timing, as File
+// Open's archive takes over the bytes read from the file: the emptying and the read alone.
+void BM_LoadTower100kMoved(benchmark::State& state)
+{
+    Fixture& f = Big();
+    CTower target;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<uint8_t> copy = f.bytes;
+        state.ResumeTiming();
+        target.Empty();
+        CArchive ar(std::move(copy));
+        LoadTowerFile(ar, target, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
+        benchmark::DoNotOptimize(target.Ls.GetNodeNum());
+    }
+}
+BENCHMARK(BM_LoadTower100kMoved)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -226,6 +226,16 @@ TEST(HandleListPool, BlocksAreGivenBackWhenTheirEntriesAreFreed)
     for (void* n : nodes)
         CNodePool::Free(n);
     EXPECT_LE(pool.BlockCount(), blocksBefore + 1);  // at most the block being filled stays
+    // Emptied blocks are kept for reuse up to a limit, and new entries take them first.
+    const size_t spare = pool.SpareBytes();
+    EXPECT_GT(spare, 0u);
+    EXPECT_LE(spare, CNodePool::kMaxSpareBytes);
+    std::vector<void*> again;
+    for (int i = 0; i < 6000; ++i)  // more than the block being filled holds
+        again.push_back(pool.Allocate());
+    EXPECT_LT(pool.SpareBytes(), spare);
+    for (void* n : again)
+        CNodePool::Free(n);
 }
 
 // Element lists construct and destroy their entries in the pool as they did on the heap.
