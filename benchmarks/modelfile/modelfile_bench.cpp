@@ -58,17 +58,27 @@ std::unique_ptr<CTower> MakeTower(int objects)
 }
 
 // The model file of the big tower on disk, written by a child process: the process that measures
-// has then never built a tower, and its heap is as fresh as the program's at start-up.
+// has then never built a tower, and its heap is as fresh as the program's at start-up. The file
+// is removed when the process ends.
+struct BenchFile {
+    std::filesystem::path path;
+    ~BenchFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
 const std::filesystem::path& BigFile()
 {
-    static const std::filesystem::path path = [] {
-        std::filesystem::path p =
+    static const BenchFile file {[] {
+        const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("vek_bench_tower100k_" + std::to_string(getpid()) + ".vek");
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             auto tower = MakeTower(100000);
-            CArchive ar(CArchive::store, p);
+            CArchive ar(CArchive::store, path);
             SaveTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
             ar.Close();
             std::fflush(nullptr);
@@ -79,13 +89,9 @@ const std::filesystem::path& BigFile()
             std::fprintf(stderr, "bench_modelfile: the model file could not be written\n");
             std::exit(1);
         }
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove(BigFile(), ec);
-        });
-        return p;
-    }();
-    return path;
+        return path;
+    }()};
+    return file.path;
 }
 
 // The first load of a process: the file read from disk and read into a new tower, exactly once.
