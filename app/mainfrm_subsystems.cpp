@@ -3,6 +3,7 @@
 #include "app/checks/data_checks.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/mainfrm.h"
+#include "app/props/props_picks.h"
 #include "app/settings/dialog_forms.h"
 #include "app/settings/sysset_vekview.h"
 #include "app/qt_ui.h"
@@ -100,8 +101,11 @@ void CMainFrame::RegisterSubsystemCommands()
 
     // The view's own pick operations and the commands that arm them.
     RegisterViewCommandPickOperations();
+    RegisterPropPickOperations();
     SetCommandHandler(32887, { [view] { view->ArmPickOperation(kPickOperMainJgQuad); } });
     SetCommandHandler(32999, { [view] { view->ArmPickOperation(kPickOperViewJgKeyPoint); } });
+    SetCommandHandler(32938, { [view] { ArmPartPropPick(*view); } });
+    SetCommandHandler(32781, { [view] { ArmLinkPropPick(*view); } });
 
     // Enabled states: the commands on the selection need one, undo a recorded step. A command
     // whose run handler comes from elsewhere keeps it.
