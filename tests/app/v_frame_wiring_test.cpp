@@ -86,7 +86,8 @@ TEST_F(VFrameWiring, DelDeletesTheSelectedNodesAndAnglesWithTheirDependants)
 
 TEST_F(VFrameWiring, PickCommandsArmTheirRows)
 {
-    const std::pair<uint32_t, int32_t> armed[] = { { 32887, 21 }, { 32999, 61 }, { 32938, 5 }, { 32781, 39 } };
+    const std::pair<uint32_t, int32_t> armed[]
+        = { { 32887, 21 }, { 32999, 61 }, { 32938, 5 }, { 32781, 39 } };
     for (auto [id, code] : armed) {
         ASSERT_TRUE(Frame()->OnCommand(id)) << id;
         EXPECT_EQ(view->m_nPickOperCode, code) << id;
