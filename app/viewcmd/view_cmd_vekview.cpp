@@ -5,35 +5,13 @@
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
-#include "app/props/part_props.h"
+#include "app/props/props_vekview.h"
 #include "display/drawsolid.h"
 #include "model/tower.h"
 
 namespace {
 
 CMainFrame* FrameOf(CVekView& view) { return dynamic_cast<CMainFrame*>(view.window()); }
-
-// The property operations' host over the same view.
-class CVekViewPropHost final : public IPartPropHost {
-public:
-    explicit CVekViewPropHost(CVekView& view) : m_view(view) {}
-    void SetEntitySelected(uint32_t id, int32_t state) override
-    {
-        CVekViewSetHost(m_view).SetEntitySelected(id, state);
-    }
-    void SetDocModified() override { m_view.SetDocModified(); }
-    void Invalidate() override { m_view.update(); }
-    int32_t GetViewType() const override { return CVekViewSetHost(m_view).GetViewType(); }
-    void SendToPartEditor(CPart* part) override
-    {
-        if (CTower* tower = CTower::GetCurTower())
-            tower->m_pEditPart = part;
-        CVekViewCmdHost(m_view).EnterPartEditor();
-    }
-
-private:
-    CVekView& m_view;
-};
 
 } // namespace
 
@@ -75,9 +53,7 @@ bool CVekViewCmdHost::HasPermission(uint32_t ownerMask) const
 
 void CVekViewCmdHost::ShowPartProperty(CPart* part)
 {
-    CVekViewPropHost host(m_view);
-    if (CTower* tower = CTower::GetCurTower())
-        ::ShowPartProperty(host, *tower, part);
+    ShowPartPropertyInView(m_view, part);
 }
 
 void CVekViewCmdHost::ArmPickOperation(int32_t code) { m_view.ArmPickOperation(code); }
