@@ -1,7 +1,6 @@
 // The command lock and the pick dispatcher: arming, counting, waiting, steps and what follows them, stale
 // picks resolved again by handle, fences, and notices posted through the host window.
-#include "g2_fake_server.h"
-#include "g2_test_support.h"
+#include "g2_pick_fixture.h"
 
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview_viewsets.h"
@@ -10,43 +9,10 @@ using namespace g2test;
 
 namespace {
 
-class DispatchTest : public G2Fixture {
+class DispatchTest : public PickViewFixture {
 protected:
-    DispatchTest()
-    {
-        view = std::make_unique<CVekView>(&doc, nullptr);
-        view->m_cfgPath = vektest::Home() / "vek.cfg";
-        view->OnInitialUpdate();
-        ui.ClearEvents();
-    }
-    ~DispatchTest() override
-    {
-        // The rows the test replaced come back; the others go.
-        for (auto it = registered.rbegin(); it != registered.rend(); ++it) {
-            if (it->second)
-                RegisterPickOperation(*it->second);
-            else
-                UnregisterPickOperation(it->first);
-        }
-        view.reset();
-    }
-    void Register(PickOperation op)
-    {
-        const PickOperation* previous = FindPickOperation(op.code);
-        registered.emplace_back(op.code, previous ? std::optional<PickOperation>(*previous) : std::nullopt);
-        RegisterPickOperation(std::move(op));
-    }
-    // A pick as the server reports it: posted to the view, then handled by its event loop.
-    void Post(uint32_t handle, int type = 0)
-    {
-        view->HostWindow()->PostMessage(WM_DRAW_PICKED, handle, type);
-        QCoreApplication::processEvents();
-    }
+    DispatchTest() { OpenView(); }
 
-    FakeDrawServer server;
-    FakeServerRegistration registration { server };
-    std::unique_ptr<CVekView> view;
-    std::vector<std::pair<int32_t, std::optional<PickOperation>>> registered;
     std::vector<std::vector<uint32_t>> steps; // the picks each step received, by handle
     std::function<int(CVekView&)> Recorder(int result = 1)
     {

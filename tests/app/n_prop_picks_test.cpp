@@ -1,7 +1,6 @@
 // The two pick commands of the part properties: arming of codes 5 and 39, and picks fed through the
 // view's dispatcher to the property operations.
-#include "g2_fake_server.h"
-#include "g2_test_support.h"
+#include "g2_pick_fixture.h"
 
 #include "app/cmdlock_dispatch.h"
 #include "app/props/node_prop_sheet.h"
@@ -15,47 +14,20 @@ using namespace g2test;
 
 namespace {
 
-class NPropPickTest : public G2Fixture {
+class NPropPickTest : public PickViewFixture {
 protected:
-    NPropPickTest()
+    NPropPickTest() : PickViewFixture({ kPickPartProp, kPickLinkProp })
     {
-        for (int code : { kPickPartProp, kPickLinkProp }) {
-            const PickOperation* row = FindPickOperation(code);
-            saved.emplace_back(code, row ? std::optional<PickOperation>(*row) : std::nullopt);
-        }
         RegisterPropPickOperations();
-        view = std::make_unique<CVekView>(&doc, nullptr);
-        view->m_cfgPath = vektest::Home() / "vek.cfg";
-        view->OnInitialUpdate();
-        ui.ClearEvents();
+        OpenView();
         doc.SetModifiedFlag(false);
     }
-    ~NPropPickTest() override
-    {
-        ui.Verify();
-        view.reset();
-        for (auto& [code, row] : saved) {
-            if (row)
-                RegisterPickOperation(*row);
-            else
-                UnregisterPickOperation(code);
-        }
-    }
-    void Post(uint32_t handle, int type = 0)
-    {
-        view->HostWindow()->PostMessage(WM_DRAW_PICKED, handle, type);
-        QCoreApplication::processEvents();
-    }
+    ~NPropPickTest() override { ui.Verify(); }
     bool Deselected(uint32_t h) const
     {
         return std::find(server.deselected.begin(), server.deselected.end(), static_cast<int32_t>(h))
             != server.deselected.end();
     }
-
-    FakeDrawServer server;
-    FakeServerRegistration registration { server };
-    std::unique_ptr<CVekView> view;
-    std::vector<std::pair<int32_t, std::optional<PickOperation>>> saved;
 };
 
 TEST_F(NPropPickTest, PartPropertiesOfEachPickedPart)

@@ -1,8 +1,7 @@
 // The view's pick rows over a fake display server: the main-member quadrilateral fence (21), one
 // picked angle's bolts corrected (53), an angle's key point at a node (61), and the Del command
 // with the delete callback the view registers.
-#include "g2_fake_server.h"
-#include "g2_test_support.h"
+#include "g2_pick_fixture.h"
 
 #include "app/cmdlock_dispatch.h"
 #include "app/viewcmd/main_jg_quad.h"
@@ -16,34 +15,12 @@ using namespace g2test;
 
 namespace {
 
-class VViewPicksTest : public G2Fixture {
+class VViewPicksTest : public PickViewFixture {
 protected:
-    VViewPicksTest()
+    VViewPicksTest() : PickViewFixture({ 21, 53, 61 })
     {
-        for (int32_t code : { 21, 53, 61 }) {
-            const PickOperation* row = FindPickOperation(code);
-            saved.emplace_back(code, row ? std::optional<PickOperation>(*row) : std::nullopt);
-        }
         RegisterViewCommandPickOperations();
-        view = std::make_unique<CVekView>(&doc, nullptr);
-        view->m_cfgPath = vektest::Home() / "vek.cfg";
-        view->OnInitialUpdate();
-        ui.ClearEvents();
-    }
-    ~VViewPicksTest() override
-    {
-        view.reset();
-        for (auto& [code, row] : saved) {
-            if (row)
-                RegisterPickOperation(*row);
-            else
-                UnregisterPickOperation(code);
-        }
-    }
-    void Post(uint32_t handle, int type = 0)
-    {
-        view->HostWindow()->PostMessage(WM_DRAW_PICKED, handle, type);
-        QCoreApplication::processEvents();
+        OpenView();
     }
     std::vector<CString> Prompts() const
     {
@@ -56,11 +33,6 @@ protected:
     {
         return std::count(server.calls.begin(), server.calls.end(), call);
     }
-
-    FakeDrawServer server;
-    FakeServerRegistration registration { server };
-    std::unique_ptr<CVekView> view;
-    std::vector<std::pair<int32_t, std::optional<PickOperation>>> saved;
 };
 
 TEST_F(VViewPicksTest, TheViewRegistersTheDeleteCallback)
