@@ -9,7 +9,7 @@
 CSupplementPart::CSupplementPart()
     : cMaterial(0)
     , sPartNo {}
-    , spec {}
+    , sizeText {}
     , length(0)
     , piece_weight(0)
     , count(0)
@@ -41,7 +41,7 @@ void TransferSupplement(RecordIo& io, CSupplementPart& s)
         io.UInt32(s.cfgWord);
     io.Char(s.cMaterial);
     io.TextField(s.sPartNo, 16);
-    io.TextField(s.spec, 16);
+    io.TextField(s.sizeText, 16);
     io.TextField(s.notes, 50);
     io.Double(s.length);
     io.Double(s.piece_weight);

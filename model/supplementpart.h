@@ -10,7 +10,7 @@ class CArchive;
 struct CSupplementPart : CPart {
     char cMaterial; // 'S' Q235, any other letter (0 too) Q345
     char sPartNo[TextFieldRoom(kPartNoWidth)]; // "编号", 16 bytes in the record
-    char spec[TextFieldRoom(16)]; // "规格", 16 bytes in the record
+    char sizeText[TextFieldRoom(16)]; // size designation ("规格", e.g. "L63X5"), 16 bytes in the record
     double length; // "长度", mm
     double piece_weight; // "单重"
     int count; // "数量"

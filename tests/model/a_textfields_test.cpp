@@ -46,17 +46,17 @@ TEST(ATextFields, InMemoryFieldsHoldTheUtf8FormOfAFullRecordField)
     EXPECT_GT(sizeof(CRodPart::partNo), 24u);
     EXPECT_GT(sizeof(CPlankPart::partNo), 24u);
     EXPECT_GT(sizeof(CSupplementPart::sPartNo), 24u);
-    EXPECT_GT(sizeof(CSupplementPart::spec), 24u);
+    EXPECT_GT(sizeof(CSupplementPart::sizeText), 24u);
     EXPECT_GT(sizeof(CWeldPartItem::partNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyName), 24u);
     EXPECT_GT(sizeof(CPart::notes), 75u);
 }
 
-Bytes SupplementBytes(const std::string& partNo, const std::string& spec, const std::string& notes)
+Bytes SupplementBytes(const std::string& partNo, const std::string& sizeText, const std::string& notes)
 {
     Bytes b;
-    b.U32(0x3).U8('H').Text(partNo, 16).Text(spec, 16).Text(notes, 50);
+    b.U32(0x3).U8('H').Text(partNo, 16).Text(sizeText, 16).Text(notes, 50);
     b.F64(1500).F64(12.5).U16(4).U16(2).U32(0x90).U16(1).U16(0);
     return b;
 }
@@ -94,7 +94,7 @@ TEST(ATextFields, SupplementRecordWritesTheFixedWidthsCutBetweenCharacters)
         CSupplementPart s;
         FillSupplement(s);
         Put(s.sPartNo, c.partNo);
-        Put(s.spec, kLongPartNo);
+        Put(s.sizeText, kLongPartNo);
         Put(s.notes, c.notes);
         CArchive out(CArchive::store);
         s.Serialize(out);
@@ -104,7 +104,7 @@ TEST(ATextFields, SupplementRecordWritesTheFixedWidthsCutBetweenCharacters)
         CArchive in { std::span<const uint8_t>(out.Bytes()) };
         back.Serialize(in);
         EXPECT_STREQ(back.sPartNo, c.storedPartNo.c_str());
-        EXPECT_STREQ(back.spec, kLongPartNo.c_str());
+        EXPECT_STREQ(back.sizeText, kLongPartNo.c_str());
         EXPECT_STREQ(back.notes, c.storedNotes.c_str());
     }
 }
@@ -123,7 +123,7 @@ TEST(ATextFields, AFullFieldWithoutNulIsReadWhole)
     s.Serialize(in);
     EXPECT_TRUE(in.IsAtEnd());
     EXPECT_STREQ(s.sPartNo, kEightChars.c_str());
-    EXPECT_STREQ(s.spec, kEightChars.c_str());
+    EXPECT_STREQ(s.sizeText, kEightChars.c_str());
     EXPECT_STREQ(s.notes, kNotes25.c_str());
 }
 

@@ -43,7 +43,7 @@ void Fill(CSupplementPart& s)
     s.cfgWord = 0x6;
     s.cMaterial = 'S';
     std::strcpy(s.sPartNo, "附1");
-    std::strcpy(s.spec, "L63X5");
+    std::strcpy(s.sizeText, "L63X5");
     std::strcpy(s.notes, "备注");
     s.length = 1250.5;
     s.piece_weight = 3.75;
@@ -103,7 +103,7 @@ TEST(SupplementPart, ReadsEveryLayout)
         EXPECT_EQ(f.tower.SupplementPart.FromHandle(h), s);
         EXPECT_EQ(s->cMaterial, 'S');
         EXPECT_STREQ(s->sPartNo, "附1");
-        EXPECT_STREQ(s->spec, "L63X5");
+        EXPECT_STREQ(s->sizeText, "L63X5");
         EXPECT_STREQ(s->notes, "备注");
         EXPECT_EQ(s->length, 1250.5);
         EXPECT_EQ(s->piece_weight, 3.75);
