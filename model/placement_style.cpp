@@ -149,33 +149,29 @@ int CalWingNormByRefJg(CJgPart* jg, CJgPart* refJg, f3dPoint viewDir, int otherL
     CJgNormPara& xd = jg->normXDesign;
     CJgNormPara& yd = jg->normYDesign;
     const double side = n * viewDir;
-    if (mode == 0 || mode == 2) {
-        // Style 1 turns the X leg's normal against the view, style 3 along it.
-        const bool against = mode == 0;
-        xd.refJgHandle = refJg->handle;
-        xd.nearNorm = against ? -viewDir : viewDir;
-        jg->SetWingNormX((against ? side < 0 : side > 0) ? n : -n);
-        xd.specified = 0;
-        xd.byOtherWing = 0;
-        if (otherLegFollows) {
-            yd.byOtherWing = 1;
-            yd.specified = 0;
-        }
-        if (yd.byOtherWing)
+    // The placed leg faces the datum angle: its normal against the view (styles 1 and 4) or along it
+    // (styles 3 and 2, and any unknown mode); the other leg may follow it.
+    const bool xLeg = mode == 0 || mode == 2;
+    const bool against = mode == 0 || mode == 3;
+    CJgNormPara& placed = xLeg ? xd : yd;
+    CJgNormPara& other = xLeg ? yd : xd;
+    placed.refJgHandle = refJg->handle;
+    placed.nearNorm = against ? -viewDir : viewDir;
+    const f3dPoint placedNorm = (against ? side < 0 : side > 0) ? n : -n;
+    if (xLeg)
+        jg->SetWingNormX(placedNorm);
+    else
+        jg->SetWingNormY(placedNorm);
+    placed.specified = 0;
+    placed.byOtherWing = 0;
+    if (otherLegFollows) {
+        other.byOtherWing = 1;
+        other.specified = 0;
+    }
+    if (other.byOtherWing) {
+        if (xLeg)
             jg->DesignWingNormY();
-    } else {
-        // Style 4 turns the Y leg's normal against the view; style 2 (and any unknown mode) along it.
-        const bool against = mode == 3;
-        yd.refJgHandle = refJg->handle;
-        yd.nearNorm = against ? -viewDir : viewDir;
-        jg->SetWingNormY((against ? side < 0 : side > 0) ? n : -n);
-        yd.specified = 0;
-        yd.byOtherWing = 0;
-        if (otherLegFollows) {
-            xd.byOtherWing = 1;
-            xd.specified = 0;
-        }
-        if (xd.byOtherWing)
+        else
             jg->DesignWingNormX();
     }
     jg->placeStyle = mode + 1;

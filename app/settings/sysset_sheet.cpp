@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -51,16 +52,23 @@ QPushButton* Button(QWidget* page, int id, const char* label)
     return button;
 }
 
-// The framework's data exchange of one number; false with its message when the text is no number.
-bool ReadInt(QWidget* page, int id, int32_t* value)
+// The framework's data exchange of one number; false with its message when the text is no number
+// (an integer box says so in its own words).
+template <class T>
+bool ReadNumber(QWidget* page, int id, T* value)
 {
     auto* edit = page->findChild<QLineEdit*>(Id(id));
     if (!edit)
         return true;
     bool ok = false;
-    int v = edit->text().trimmed().toInt(&ok);
+    const QString text = edit->text().trimmed();
+    T v;
+    if constexpr (std::is_integral_v<T>)
+        v = text.toInt(&ok);
+    else
+        v = text.toDouble(&ok);
     if (!ok) {
-        ShowMessage(kNotIntegerText, MB_OK | MB_ICONWARNING);
+        ShowMessage(std::is_integral_v<T> ? kNotIntegerText : kNotNumberText, MB_OK | MB_ICONWARNING);
         edit->setFocus();
         return false;
     }
@@ -68,21 +76,9 @@ bool ReadInt(QWidget* page, int id, int32_t* value)
     return true;
 }
 
-bool ReadReal(QWidget* page, int id, double* value)
-{
-    auto* edit = page->findChild<QLineEdit*>(Id(id));
-    if (!edit)
-        return true;
-    bool ok = false;
-    double v = edit->text().trimmed().toDouble(&ok);
-    if (!ok) {
-        ShowMessage(kNotNumberText, MB_OK | MB_ICONWARNING);
-        edit->setFocus();
-        return false;
-    }
-    *value = v;
-    return true;
-}
+bool ReadInt(QWidget* page, int id, int32_t* value) { return ReadNumber(page, id, value); }
+
+bool ReadReal(QWidget* page, int id, double* value) { return ReadNumber(page, id, value); }
 
 int32_t Checked(QWidget* page, int id)
 {
