@@ -3,6 +3,8 @@
 JOBS ?= $(shell nproc)
 export CCACHE_DIR ?= $(HOME)/.cache/vek-ccache
 export CCACHE_BASEDIR := $(CURDIR)
+# Checkouts side by side share the cache: the working folder is not part of the hash.
+export CCACHE_NOHASHDIR := 1
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
 .PHONY: deps build run test build-test clean

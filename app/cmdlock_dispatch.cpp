@@ -4,7 +4,7 @@
 
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 #include <algorithm>

@@ -42,7 +42,7 @@ void SolidDrawCallback();
 void EditorSolidDrawCallback();
 
 // ---- inline ---------------------------------------------------------------------------------
-#include "model/part.h"
+#include "model/parts/part.h"
 inline int32_t& PartShowFlag(CPart& part)
 {
     return part.reserved2;

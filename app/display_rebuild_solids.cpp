@@ -3,8 +3,8 @@
 #include "app/display_rebuild.h"
 
 #include "app/vekview.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 #include "solids/jg_solid_maker.h"

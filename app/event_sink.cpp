@@ -3,7 +3,7 @@
 
 #include "app/vekview.h"
 #include "app/vekview_host.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/file_dialog.h"
 #include "platform/ui.h"
 

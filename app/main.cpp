@@ -1,6 +1,6 @@
 // The program's entry: the Qt application, the application object's start-up and the message loop.
 #include "app/vekapp.h"
-#include "model/vekdoc.h"
+#include "model/document/vekdoc.h"
 #include "platform/paths.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/statusbar.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/paths.h"
 

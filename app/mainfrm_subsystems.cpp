@@ -12,7 +12,7 @@
 #include "app/viewcmd/view_cmd_picks.h"
 #include "app/viewcmd/view_cmd_vekview.h"
 #include "app/viewcmd/view_commands.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 void CMainFrame::RegisterSubsystemCommands()

@@ -5,7 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/qt_ui.h"
 #include "app/qt_ui_text.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

@@ -3,7 +3,7 @@
 
 #include "app/vekview.h"
 #include "app/viewcmd/view_commands.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 ViewSetBuilder g_pfnViewSetBuilder = nullptr;
 void (*g_pfnClearUndoHistory)() = nullptr;

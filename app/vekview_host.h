@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/drawsolid.h"
-#include "model/view_items.h"
+#include "model/tower/view_items.h"
 
 #include <QEvent>
 

@@ -2,9 +2,9 @@
 // mode.
 #include "app/vekview.h"
 
-#include "model/client_mode.h"
-#include "model/part.h"
-#include "model/tower.h"
+#include "model/base/client_mode.h"
+#include "model/parts/part.h"
+#include "model/tower/tower.h"
 
 #include <QMenu>
 

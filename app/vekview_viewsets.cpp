@@ -4,8 +4,8 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 
 int32_t CVekViewSetHost::GetViewType() const
 {

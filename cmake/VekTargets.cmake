@@ -1,12 +1,13 @@
 # Helpers shared by the folders' CMake files.
 
 # vek_test_folder(<name> LIBS <targets...>)
-# One GoogleTest executable for tests/<name>/, every *.cpp of the folder,
-# registered with CTest as a whole. The common test main gives each test a
-# fresh VEK_HOME and the offscreen Qt platform.
+# One GoogleTest executable for tests/<name>/, every *.cpp of the folder and of
+# its subfolders (which mirror the source folder's), registered with CTest as a
+# whole. Shared fixtures sit at the folder's top and are included by name. The
+# common test main gives each test a fresh VEK_HOME and the offscreen Qt platform.
 function(vek_test_folder name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
@@ -19,6 +20,7 @@ function(vek_test_folder name)
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE vektestmain ${ARG_LIBS})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE
     VEK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${target})

@@ -2,8 +2,8 @@
 #include "solids/jg_seg_body.h"
 
 #include "geometry/containers/body.h"
-#include "model/jgpart.h"
-#include "model/syspara.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/settings/syspara.h"
 #include "solids/jg_solid_maker.h"
 
 int BuildJgSegBody(CJgPart* jg, int leg, CJgPart* other, int reserved, double gap)

@@ -3,9 +3,9 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
-#include "model/jgpart.h"
-#include "model/lspart.h"
-#include "model/syspara.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/settings/syspara.h"
 #include "platform/exceptions.h"
 #include "solids/ls_hole_maker.h"
 #include "solids/solid_faces.h"

@@ -3,8 +3,8 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
-#include "model/jgpart.h"
-#include "model/syspara.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/settings/syspara.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 #include "solids/solid_faces.h"

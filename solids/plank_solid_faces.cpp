@@ -1,7 +1,7 @@
 // CPlankSolidMaker faces: the bend vertices, the bottom, top and side faces, and the cut of three-face
 // plates.
 #include "geometry/algorithms/intersect.h"
-#include "model/plankpart.h"
+#include "model/parts/plate/plankpart.h"
 #include "platform/text.h"
 #include "solids/plank_solid_build.h"
 #include "solids/solid_faces.h"

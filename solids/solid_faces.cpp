@@ -3,7 +3,7 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/tolerances.h"
-#include "model/syspara.h"
+#include "model/settings/syspara.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The bolt reference query and the redesign of all bolts and plates.
 #include "app/checks/data_checks.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <cctype>
 #include <cstdlib>

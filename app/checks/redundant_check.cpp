@@ -3,7 +3,7 @@
 
 #include "app/checks/check_report.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <string>
 #include <unordered_set>

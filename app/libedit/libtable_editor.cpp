@@ -1,9 +1,9 @@
 // The library table editors: filling the grid, reading it back with the checks of each table, export and import.
 #include "app/libedit/libtable_editor.h"
 
-#include "model/client_mode.h"
-#include "model/library_files.h"
-#include "model/library_tables.h"
+#include "model/base/client_mode.h"
+#include "model/library/library_files.h"
+#include "model/library/library_tables.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
 

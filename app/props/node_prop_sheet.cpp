@@ -3,8 +3,8 @@
 
 #include "app/props/part_props.h"
 #include "app/props/props_text.h"
-#include "model/bitword.h"
-#include "model/tower.h"
+#include "model/base/bitword.h"
+#include "model/tower/tower.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 #include "app/props/part_dialogs.h"
 
 #include "app/props/props_text.h"
-#include "model/bitword.h"
-#include "model/tower.h"
-#include "model/utilities.h"
+#include "model/base/bitword.h"
+#include "model/tower/tower.h"
+#include "model/base/utilities.h"
 
 #include <cctype>
 

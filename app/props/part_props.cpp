@@ -5,9 +5,9 @@
 #include "app/props/part_dialogs.h"
 #include "app/props/props_text.h"
 #include "geometry/algorithms/quessel.h"
-#include "model/library_bolt.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/library/library_bolt.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
-#include "model/design_vector.h"
+#include "model/parts/datum/design_vector.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

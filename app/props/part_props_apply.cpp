@@ -4,7 +4,7 @@
 #include "app/props/node_prop_sheet.h"
 #include "app/props/part_dialogs.h"
 #include "app/props/part_props.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 
 void CVekViewPropHost::SetEntitySelected(uint32_t id, int32_t state)
 {

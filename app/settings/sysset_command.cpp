@@ -1,10 +1,10 @@
 // The system settings command: filling the sheet and committing its values.
 #include "app/settings/sysset_command.h"
 
-#include "model/client_mode.h"
-#include "model/library_files.h"
-#include "model/settings_archive.h"
-#include "model/tower.h"
+#include "model/base/client_mode.h"
+#include "model/library/library_files.h"
+#include "model/settings/settings_archive.h"
+#include "model/tower/tower.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 

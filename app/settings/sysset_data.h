@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/settings/colorcombo_items.h"
-#include "model/syspara.h"
+#include "model/settings/syspara.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 bool CVekViewSettingHost::IsPartEditorMode() const { return m_view.m_bPartEditMode != 0; }
 

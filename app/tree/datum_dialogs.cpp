@@ -1,8 +1,8 @@
 // The datum dialogs' records: handle texts, labels by position type, and the OK checks.
 #include "app/tree/datum_dialogs.h"
 
-#include "model/datumitems.h"
-#include "model/tower.h"
+#include "model/parts/datum/datumitems.h"
+#include "model/tower/tower.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 // Building the model tree from the tower: item texts, images and values, and the context menus.
 #include "app/tree/tower_tree.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 namespace {
 

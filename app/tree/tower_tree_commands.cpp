@@ -1,8 +1,8 @@
 // The model tree's commands: properties, activation, new and delete of modules and datum items.
 #include "app/tree/tower_tree.h"
 
-#include "model/tower.h"
-#include "model/vekdoc_dialogs.h"
+#include "model/tower/tower.h"
+#include "model/document/vekdoc_dialogs.h"
 
 #include <algorithm>
 

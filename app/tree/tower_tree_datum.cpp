@@ -3,7 +3,7 @@
 #include "app/tree/datum_dialogs.h"
 #include "app/tree/tower_tree.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 namespace {
 

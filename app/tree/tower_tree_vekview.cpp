@@ -4,8 +4,8 @@
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
-#include "model/client_mode.h"
-#include "model/syspara.h"
+#include "model/base/client_mode.h"
+#include "model/settings/syspara.h"
 
 void CVekViewTreeHost::SetDocModified() { m_view.SetDocModified(); }
 

@@ -1,7 +1,7 @@
 // The model tree widget: renders the tree records, keeps the selection and runs the popup commands.
 #include "app/tree/tower_tree_view.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -2,7 +2,7 @@
 #include "app/viewcmd/main_jg_quad.h"
 
 #include "geometry/algorithms/quessel.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <cctype>
 

@@ -3,10 +3,10 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/line3d.h"
-#include "model/jgpart.h"
-#include "model/lspart.h"
-#include "model/lsref.h"
-#include "model/node.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/node/node.h"
 #include "platform/exceptions.h"
 
 #include <vector>

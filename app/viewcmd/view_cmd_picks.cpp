@@ -6,7 +6,7 @@
 #include "app/viewcmd/main_jg_quad.h"
 #include "app/viewcmd/view_cmd_vekview.h"
 #include "app/viewcmd/view_commands.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 #include <vector>

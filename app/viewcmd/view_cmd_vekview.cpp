@@ -7,7 +7,7 @@
 #include "app/vekview_viewsets.h"
 #include "app/props/props_vekview.h"
 #include "display/drawsolid.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
-#include "model/tower.h"
-#include "model/undo.h"
+#include "model/tower/tower.h"
+#include "model/tower/undo.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
-#include "model/client_mode.h"
-#include "model/tower.h"
+#include "model/base/client_mode.h"
+#include "model/tower/tower.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
 #include <cctype>

@@ -3,9 +3,9 @@
 #include "app/viewcmd/view_cmd_dialogs.h"
 #include "app/viewcmd/view_commands.h"
 
-#include "model/jgpart.h"
-#include "model/node.h"
-#include "model/undo.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
+#include "model/tower/undo.h"
 #include "platform/settings.h"
 
 #include <string>

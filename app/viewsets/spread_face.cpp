@@ -3,7 +3,7 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/containers/polygon_rgn.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <cmath>
 

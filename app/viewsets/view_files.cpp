@@ -1,7 +1,7 @@
 // Writing and reading handle lists and view files.
 #include "app/viewsets/view_files.h"
 
-#include "model/clipboard_files.h"
+#include "model/base/clipboard_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -2,8 +2,8 @@
 #include "app/viewsets/viewsets.h"
 
 #include "app/viewsets/view_files.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
 

@@ -1,5 +1,5 @@
 // Handle list speed at tower size: load-style adding with stored handles, lookups by handle, walks.
-#include "model/handlelist.h"
+#include "model/base/handlelist.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Speed of the model file: a tower of about 100,000 nodes, angles, bolts and plates written and read.
-#include "model/library_tables.h"
-#include "model/tower.h"
-#include "model/towerfile.h"
-#include "model/vekdoc.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
+#include "model/file/towerfile.h"
+#include "model/document/vekdoc.h"
 #include "platform/archive.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // DesignProfile of a node plate with 40 bolts: rows of bolts along five rays from the node, mixed sizes,
 // as the plate designer lays them out, and the same with the outline checked afterwards.
-#include "model/lspart.h"
-#include "model/plankpart.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // Builds the solids of 5,000 angles with four bolt holes each, of 1,000 plates of one to three faces
 // with four bolt holes each, and of the angles' 20,000 bolts, as a display rebuild after a change of
 // every part does. The target for the whole set is under two seconds on one core.
-#include "model/jgpart.h"
-#include "model/library_tables.h"
-#include "model/lspart.h"
-#include "model/plankpart.h"
-#include "model/plankpart_fields.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/library/library_tables.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/parts/plate/plankpart_fields.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
 #include "solids/plank_solid_maker.h"

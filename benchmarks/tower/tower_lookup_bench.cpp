@@ -1,5 +1,5 @@
 // Speed of CTower lookups by handle in a tower of about 100,000 objects.
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Speed of the tower's deletions and of undo in a tower of about 100,000 objects.
-#include "model/tower.h"
-#include "model/undo.h"
+#include "model/tower/tower.h"
+#include "model/tower/undo.h"
 
 #include <benchmark/benchmark.h>
 

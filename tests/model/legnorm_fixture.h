@@ -1,7 +1,7 @@
 // A tower with helpers to place nodes and angles for the datum-point and leg-normal tests.
 #pragma once
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
 
 #include <gtest/gtest.h>

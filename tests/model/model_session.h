@@ -1,7 +1,7 @@
 // A scripted collaboration session for model tests: handles from a queue, a fixed user bit.
 #pragma once
 
-#include "model/handle_session.h"
+#include "model/base/handle_session.h"
 #include "platform/text.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "record_bytes.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <cstdint>
 #include <cstdio>

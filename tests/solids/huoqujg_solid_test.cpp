@@ -3,8 +3,8 @@
 #include "solid_fixture.h"
 #include "solids/jg_solid_maker.h"
 
-#include "model/huoqujg.h"
-#include "model/node.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/node/node.h"
 
 #include <cmath>
 #include <vector>

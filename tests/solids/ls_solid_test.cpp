@@ -3,7 +3,7 @@
 #include "solid_fixture.h"
 #include "solids/ls_solid.h"
 
-#include "model/library_lookup.h"
+#include "model/library/library_lookup.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 
 #include "solid_fixture.h"
 
-#include "model/plankpart.h"
-#include "model/plankpart_fields.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/parts/plate/plankpart_fields.h"
 #include "solids/plank_solid_maker.h"
 
 #include <initializer_list>

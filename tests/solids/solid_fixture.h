@@ -2,11 +2,11 @@
 // makers of angles and bolts.
 #pragma once
 
-#include "model/jgpart.h"
-#include "model/library_tables.h"
-#include "model/lspart.h"
-#include "model/syspara.h"
-#include "model/tower.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/library/library_tables.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,188 @@
+// CVekDoc commands: File New with the tower-body dialogs, tower properties, Pemra import, File Save, the save question.
+#include "model/document/vekdoc.h"
+
+#include "model/tower/body_gen.h"
+#include "model/base/client_mode.h"
+#include "model/tower/tower.h"
+#include "model/document/vekdoc_import.h"
+#include "platform/file_dialog.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Copies a dialog text into a 50-byte tower field: at most 49 characters, cut at a character
+// boundary so that it fits with its terminator.
+void StoreTowerText(char (&field)[50], const CString& text)
+{
+    const std::string& s = text.Str();
+    size_t end = 0;
+    int chars = 0;
+    while (end < s.size() && chars < CTowerPropDlg::kMaxTextLength) {
+        size_t next = end + 1;
+        while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)
+            ++next;
+        if (next > sizeof(field) - 1)
+            break;
+        end = next;
+        ++chars;
+    }
+    std::memcpy(field, s.data(), end);
+    std::memset(field + end, 0, sizeof(field) - end);
+}
+
+CString TowerText(const char (&field)[50])
+{
+    return CString(field, static_cast<int>(strnlen(field, sizeof(field))));
+}
+
+} // namespace
+
+bool CTowerBodyMainJgDlg::AddRow(double z, double frontOpening, double sideOpening)
+{
+    if (m_nRowCount >= kMaxRows) {
+        ShowMessage("程序只能处理100个以内的数据");
+        return false;
+    }
+    if (m_nRowCount < 0)
+        m_nRowCount = 0;
+    m_rows[m_nRowCount++] = TOWER_BODY_ROW {z, frontOpening, sideOpening};
+    return true;
+}
+
+void CVekDoc::OnFileNew()
+{
+    CTowerBodyInputDlg input;
+    if (RunDialog(input) != IDOK)
+        return;
+    // The new model replaces the current one: a modified model is offered for saving first, and
+    // Cancel keeps it.
+    if (!SaveModified())
+        return;
+    if (!OnNewDocument())
+        return;
+    CTower* tower = GetTower();
+    if (!tower)
+        return;
+    bool generated = false;
+    RunShowingErrors([&] {
+        if (input.m_iInputMethod == CTowerBodyInputDlg::kManualWizard) {
+            CTowerBodyMainJgDlg wizard;
+            if (RunDialog(wizard) != IDOK)
+                return;
+            const int count = std::clamp(wizard.m_nRowCount, 0, CTowerBodyMainJgDlg::kMaxRows);
+            std::vector<TOWER_SEG_OPENING> rows(count);
+            for (int i = 0; i < count; ++i)
+                rows[i] = TOWER_SEG_OPENING {wizard.m_rows[i].frontOpening, wizard.m_rows[i].sideOpening,
+                                             wizard.m_rows[i].z};
+            generated = true;
+            tower->GenBodyBySegments(rows.data(), count);
+        } else {
+            CNewTowerDlg dlg;
+            if (RunDialog(dlg) != IDOK)
+                return;
+            generated = true;
+            if (dlg.m_iBodyType == CNewTowerDlg::kSlopeBody)
+                tower->GenSlopeBody(dlg.m_fTopOpening, dlg.m_fBottomOpening, dlg.m_fSlopeWidth, dlg.m_fSlopeHeight,
+                                    dlg.m_fBodyHeight);
+            else
+                tower->GenStraightBody(dlg.m_fTopOpening, dlg.m_fBottomOpening, dlg.m_fBodyHeight);
+        }
+    });
+    // A generation that stopped part way (a refused handle) leaves what it made in the model.
+    if (generated) {
+        SetModifiedFlag(true);
+        UpdateAllViews(nullptr);
+    }
+}
+
+void CVekDoc::OnTowerProperty()
+{
+    CTower* tower = GetTower();
+    if (!tower)
+        return;
+    CTowerPropDlg dlg;
+    dlg.m_sVersion = CString(tower->m_sVersion, static_cast<int>(strnlen(tower->m_sVersion, sizeof(tower->m_sVersion))));
+    dlg.m_nJgNum = tower->Jg.GetNodeNum();
+    dlg.m_nNodeNum = tower->Node.GetNodeNum();
+    dlg.m_nLegNum = tower->CalUsedLegWord();
+    dlg.m_sPrjName = TowerText(tower->m_sPrjName);
+    dlg.m_sTaType = TowerText(tower->m_sTaType);
+    dlg.m_nTaNum = tower->m_nTaNum;
+    dlg.m_sTaAlias = TowerText(tower->m_sTaAlias);
+    dlg.m_sTaStampNo = TowerText(tower->m_sTaStampNo);
+    if (RunDialog(dlg) != IDOK)
+        return;
+    StoreTowerText(tower->m_sPrjName, dlg.m_sPrjName);
+    StoreTowerText(tower->m_sTaType, dlg.m_sTaType);
+    tower->m_nTaNum = dlg.m_nTaNum;
+    StoreTowerText(tower->m_sTaAlias, dlg.m_sTaAlias);
+    StoreTowerText(tower->m_sTaStampNo, dlg.m_sTaStampNo);
+}
+
+void CVekDoc::OnImportPemraData()
+{
+    CFileDialogRecord dlg(true, "角钢节点数据文件(*.dat)|*.dat|所有文件(*.*)|*.*||", "dat", "JgNode");
+    std::optional<std::filesystem::path> path = ChooseFile(dlg);
+    if (!path)
+        return;
+    // The import replaces the model: a modified model is offered for saving first.
+    if (!SaveModified())
+        return;
+    if (!OnNewDocument())
+        return;
+    SetTitle(CString(path->stem().string()));
+    CTower* tower = GetTower();
+    if (!tower)
+        return;
+    IDocView* firstView = GetViews().empty() ? nullptr : GetViews().front();
+    int ok = 0;
+    try {
+        CPemraImport import;
+        ok = import.ImportTower(tower, *path, firstView);
+    } catch (...) {
+        ok = 0; // the import reports any failure as one message
+    }
+    if (ok) {
+        UpdateAllViews(nullptr);
+        SetModifiedFlag(true);
+        return;
+    }
+    ShowMessage("铁塔导入失败!");
+    RunShowingErrors([&] {
+        tower->Empty();
+        tower->Init();
+    });
+    UpdateAllViews(nullptr);
+}
+
+void CVekDoc::OnFileSave()
+{
+    if (!IsClientMode()) {
+        DoFileSave();
+        return;
+    }
+    SaveToServer();
+    SetModifiedFlag(false);
+}
+
+bool CVekDoc::SaveModified()
+{
+    if (!IsClientMode())
+        return CDocument::SaveModified();
+    if (!IsModified())
+        return true;
+    switch (ShowMessage("是否将修改后的数据存储到服务器？", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        SaveToServer();
+        SetModifiedFlag(false);
+        return true;
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}

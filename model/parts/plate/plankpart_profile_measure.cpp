@@ -1,0 +1,204 @@
+// CPlankPart outline measures: the rectangle outline, wrapping rectangles, area and the bolt edge check.
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "geometry/containers/polygon_rgn.h"
+#include "geometry/entities/line3d.h"
+#include "geometry/entities/rect.h"
+#include "geometry/entities/scope.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/parts/plate/plankpart_profile.h"
+#include "platform/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<f3dPoint> OutlinePoints(fPtList& list)
+{
+    std::vector<f3dPoint> pts;
+    pts.reserve(size_t(list.GetNodeNum()));
+    list.ForEach([&](f3dPoint& v) {
+        pts.push_back(v);
+        return true;
+    });
+    return pts;
+}
+
+f3dPoint OutlineVertex(double x, double y)
+{
+    f3dPoint v(x, y, 0);
+    v.feature = PLANK_FACE_BASE;
+    return v;
+}
+
+// Width and height of the outline's box in the frame along each edge; the edge whose box has the
+// smallest area wins (the first on a tie). False when no edge has a length.
+bool SmallestEdgeBox(const std::vector<f3dPoint>& pts, double& width, double& height)
+{
+    const size_t n = pts.size();
+    double best = 1e16;
+    bool found = false;
+    for (size_t i = 0; i < n; ++i) {
+        f3dPoint x = pts[(i + 1) % n] - pts[i];
+        x.z = 0;
+        if (!normalize(x))
+            continue;
+        UCS_STRU frame;
+        frame.origin = pts[i];
+        frame.axis_x = x;
+        frame.axis_z.Set(0, 0, 1);
+        frame.axis_y = frame.axis_z ^ x;
+        SCOPE_STRU box;
+        for (f3dPoint p : pts) {
+            coord_trans(p, frame, 0);
+            box.VerifyVertex(p);
+        }
+        const double w = std::max(box.fMaxX - box.fMinX, 0.0);
+        const double h = std::max(box.fMaxY - box.fMinY, 0.0);
+        if (w * h < best) {
+            best = w * h;
+            width = w;
+            height = h;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+//   An M24 bolt at (0, 0) and an M18 bolt at (100, 0) give (-40, 40), (-40, -40), (130, -40),
+//   (130, 40).
+int CPlankPart::DesignRectProfile()
+{
+    if (faceCount > 1 || lsRefList->GetLsCount(0) == 0)
+        return 0;
+    SCOPE_STRU box;
+    for (CLsRef* ref = lsRefList->GetFirst(); ref; ref = lsRefList->GetNext()) {
+        CLsPart* bolt = ref->GetLsPtr();
+        if (!bolt)
+            throw CPtrException();
+        f3dPoint p = bolt->GetBasePoint();
+        coord_trans(p, ucs, 0);
+        const double e = PlankRectEdgeDistance(bolt->GetDiameter());
+        box.VerifyVertex(f3dPoint(p.x - e, p.y + e, 0));
+        box.VerifyVertex(f3dPoint(p.x + e, p.y + e, 0));
+        box.VerifyVertex(f3dPoint(p.x + e, p.y - e, 0));
+        box.VerifyVertex(f3dPoint(p.x - e, p.y - e, 0));
+    }
+    vertexList.Empty();
+    vertexList.append(OutlineVertex(box.fMinX, box.fMaxY));
+    vertexList.append(OutlineVertex(box.fMinX, box.fMinY));
+    vertexList.append(OutlineVertex(box.fMaxX, box.fMinY));
+    vertexList.append(OutlineVertex(box.fMaxX, box.fMaxY));
+    return 1;
+}
+
+f2dRect CPlankPart::GetMinWrapRect(int mode)
+{
+    f2dRect rect;
+    const std::vector<f3dPoint> pts = OutlinePoints(vertexList);
+    if (pts.empty())
+        return rect;
+    if (mode == 1) {
+        SCOPE_STRU box;
+        for (const f3dPoint& p : pts)
+            box.VerifyVertex(p);
+        rect.SetRect(f2dPoint(box.fMinX, box.fMaxY), f2dPoint(box.fMaxX, box.fMinY));
+        return rect;
+    }
+    double w = 0;
+    double h = 0;
+    if (SmallestEdgeBox(pts, w, h))
+        rect.SetRect(f2dPoint(0, 0), f2dPoint(w, h));
+    return rect;
+}
+
+double CPlankPart::GetMinRectArea()
+{
+    const std::vector<f3dPoint> pts = OutlinePoints(vertexList);
+    if (pts.size() < 3)
+        return 0.0;
+    double w = 0;
+    double h = 0;
+    return SmallestEdgeBox(pts, w, h) ? w * h : 0.0;
+}
+
+// Triangles fanned from the first vertex, each counted with the side its third vertex lies on.
+//   (0, 0), (100, 0), (100, 50), (0, 50) give 5000; the same points the other way round -5000.
+double CPlankPart::CalArea()
+{
+    const std::vector<f3dPoint> q = OutlinePoints(vertexList);
+    const size_t n = q.size();
+    if (n < 3)
+        return 0;
+    double area = 0;
+    const f2dPoint q0(q[0].x, q[0].y);
+    for (size_t k = 1; k + 1 < n; ++k) {
+        // The plane form answers a first and k-th vertex at one point with -1 instead of throwing;
+        // such a triangle has no area anyway.
+        const double s = DistOf2dPtLine(f2dPoint(q[k + 1].x, q[k + 1].y), q0, f2dPoint(q[k].x, q[k].y));
+        const double t = CalTriArea(q[0].x, q[0].y, q[k].x, q[k].y, q[k + 1].x, q[k + 1].y);
+        if (s > 0)
+            area += t;
+        else if (s < 0)
+            area -= t;
+    }
+    return area;
+}
+
+int CPlankPart::CheckLsEdgeSpace(double tolerance)
+{
+    std::vector<f3dPoint> pts = OutlinePoints(vertexList);
+    if (pts.size() < 3)
+        return 1;
+    if (faceCount == 3 && designType != 5) {
+        // The bend point closes the unfolded region around the base face, between the cut pair.
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (pts[i].feature == PLANK_FACE_3 && pts[(i + 1) % pts.size()].feature == PLANK_FACE_2) {
+                pts.insert(pts.begin() + std::ptrdiff_t(i) + 1, huoQuPoint);
+                break;
+            }
+        }
+    }
+    for (f3dPoint& p : pts)
+        p.z = 0;
+    fPolygonRgn region;
+    if (!region.CreatePolygonRgn(pts.data(), int(pts.size())))
+        return 0;
+    const size_t m = pts.size();
+    for (CLsRef* ref = lsRefList->GetFirst(); ref; ref = lsRefList->GetNext()) {
+        CLsPart* bolt = ref->GetLsPtr();
+        if (!bolt)
+            throw CPtrException();
+        const double e = PlankLsEdgeDistance(bolt->GetDiameter());
+        f3dPoint P;
+        GetLsSpreadPos(bolt, P);
+        P.z = 0;
+        if (region.PtInRgn(P) != RGN_PT_INSIDE)
+            return 0;
+        for (size_t i = 0; i < m; ++i) {
+            const f3dPoint& a = pts[i];
+            const f3dPoint& b = pts[(i + 1) % m];
+            f3dPoint F;
+            double s = 0;
+            if (!SnapPerp(&F, a, b, P, &s))
+                continue;
+            const int c = f3dLine(a, b).PtInLine(F, 1e-9);
+            double room = s;
+            if (c == -1)
+                room = (P - b).mod();
+            else if (c == -2)
+                room = (P - a).mod();
+            else if (c <= 0)
+                continue;
+            if (e - tolerance > room)
+                return 0;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,174 @@
+// CTower: the handle counter after a load, renaming a handle throughout the model, and the parts that
+// reference a bolt.
+#include "model/tower/tower.h"
+
+#include "platform/exceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class T> void RaiseToLargest(const CHandleList<T>& list, int32_t& largest)
+{
+    for (const T& element : list)
+        largest = std::max(largest, static_cast<int32_t>(element.handle));
+}
+
+// Renames the element's own handle through its list, so that lookups by handle stay right.
+template <class T> void RenameOwn(CHandleList<T>& list, uint32_t from, uint32_t to)
+{
+    std::vector<T*> renamed;
+    for (T& element : list) {
+        if (element.handle == from)
+            renamed.push_back(&element);
+    }
+    for (T* element : renamed)
+        list.SetHandle(element, to);
+}
+
+void Replace(uint32_t& field, uint32_t from, uint32_t to)
+{
+    if (field == from)
+        field = to;
+}
+
+void ReplaceInEntries(CHandleList<uint32_t>* list, uint32_t from, uint32_t to)
+{
+    if (!list)
+        return;
+    for (uint32_t& entry : *list)
+        Replace(entry, from, to);
+}
+
+// The counting flag of a bolt reference: its 16-bit flag word is 1 on the one reference that
+// counts (and draws) the bolt.
+bool Counts(const CLsRef& ref)
+{
+    return ref.rayNo == 1;
+}
+
+} // namespace
+
+void CTower::RecalHandleCounter()
+{
+    int32_t largest = static_cast<int32_t>(m_dwHandleCounter);
+    RaiseToLargest(Module, largest);
+    RaiseToLargest(Node, largest);
+    RaiseToLargest(Jg, largest);
+    RaiseToLargest(GroupJg, largest);
+    RaiseToLargest(DatumPoint, largest);
+    RaiseToLargest(DatumLine, largest);
+    RaiseToLargest(DatumPlane, largest);
+    RaiseToLargest(HuoQuJg, largest);
+    RaiseToLargest(Plank, largest);
+    RaiseToLargest(Joint, largest);
+    RaiseToLargest(Ls, largest);
+    RaiseToLargest(Foot, largest);
+    RaiseToLargest(SupplementPart, largest);
+    RaiseToLargest(WeldPart, largest);
+    m_dwHandleCounter = static_cast<uint32_t>(largest) + 1;
+}
+
+void CTower::ReplaceHandleRef(uint32_t from, uint32_t to)
+{
+    if (from == to)
+        return;
+    RenameOwn(Jg, from, to);
+    for (CJgPart& jg : Jg) {
+        Replace(jg.fatherJgHandle, from, to);
+        Replace(jg.mirXHandle, from, to);
+        Replace(jg.mirYHandle, from, to);
+        Replace(jg.mirZHandle, from, to);
+        Replace(jg.bentJgHandle, from, to);
+        for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+            Replace(para->datumJgHandle, from, to);
+            Replace(para->bendDatumJgHandle, from, to);
+            Replace(para->lineStartJgHandle, from, to);
+            Replace(para->lineEndJgHandle, from, to);
+        }
+        Replace(jg.normXDesign.refJgHandle, from, to);
+        Replace(jg.normYDesign.refJgHandle, from, to);
+    }
+
+    RenameOwn(Node, from, to);
+    for (CNode& node : Node) {
+        Replace(node.attachJg[0], from, to);
+        Replace(node.attachJg[1], from, to);
+        Replace(node.attachNode[0], from, to);
+        Replace(node.attachNode[1], from, to);
+        Replace(node.fatherJgHandle, from, to);
+        Replace(node.fatherNodeHandle, from, to);
+        Replace(node.mirXHandle, from, to);
+        Replace(node.mirYHandle, from, to);
+        Replace(node.mirZHandle, from, to);
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+            Replace(rec->jointHandle, from, to);
+            Replace(rec->footHandle, from, to);
+            for (uint32_t& plate : rec->plankHandle)
+                Replace(plate, from, to);
+        }
+    }
+
+    // Segments are held by pointer: renaming the angles above renamed them.
+    RenameOwn(HuoQuJg, from, to);
+
+    RenameOwn(Plank, from, to);
+    for (CPlankPart& plate : Plank)
+        Replace(plate.datumNodeHandle, from, to);
+
+    RenameOwn(Joint, from, to);
+    for (CJoint& joint : Joint) {
+        Replace(joint.baseJgHandle1, from, to);
+        Replace(joint.baseJgHandle2, from, to);
+        for (CJointPartKey& entry : joint.plankList)
+            Replace(entry.handle, from, to);
+        for (CJointPartKey& entry : joint.jgList)
+            Replace(entry.handle, from, to);
+    }
+
+    RenameOwn(Foot, from, to);
+    for (CFootPlank& foot : Foot) {
+        Replace(foot.baseJgHandle, from, to);
+        Replace(foot.secondJgHandle, from, to);
+        Replace(foot.baseNodeHandle, from, to);
+        ReplaceInEntries(&foot.plankList, from, to);
+    }
+}
+
+int CTower::FindLsRelaParts(
+    uint32_t h, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts, int32_t* partCount)
+{
+    if (!Ls.FromHandle(h))
+        return -1;
+    std::vector<uint32_t> datum;
+    std::vector<uint32_t> all;
+    auto visit = [&](CLsRefList* refs, uint32_t part) {
+        if (!refs)
+            return;
+        for (CLsRef& ref : *refs) {
+            if (!ref.pLs)
+                throw CPtrException();
+            if (ref.pLs->nonStatHole)
+                ref.rayNo = 0; // a non-counted hole is counted by no part
+            if (ref.pLs->handle != h)
+                continue;
+            all.push_back(part);
+            if (Counts(ref)) {
+                datum.push_back(part);
+                if (datum.size() > 1)
+                    ref.rayNo = 0; // only the first part keeps counting the bolt
+            }
+        }
+    };
+    for (CPlankPart& plate : Plank)
+        visit(plate.lsRefList, plate.handle);
+    for (CJgPart& jg : Jg)
+        visit(jg.lsRefList, jg.handle);
+    if (partCount)
+        *partCount = static_cast<int32_t>(all.size());
+    if (datumParts)
+        *datumParts = datum;
+    if (allParts)
+        *allParts = std::move(all);
+    return static_cast<int32_t>(datum.size());
+}

@@ -1,0 +1,45 @@
+// Shared steps of the tower's deletions and of undo: removing one object from its list without leaving
+// pointers to it.
+#pragma once
+
+#include "model/tower/tower.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vek::towerdel {
+
+// The deletion mark of the part base: 0 when an object is made, 1 once a cascade has queued it,
+// so that it is queued once only. The cascades never clear it.
+inline int32_t& DeletionMark(CPart& part)
+{
+    return part.reserved1;
+}
+
+// Work stacks of the cascades: grow as needed, so no dependant is ever left out.
+using WorkStack = std::vector<uint32_t>;
+
+// In client mode only objects whose owner mask holds the current user's bit may be removed.
+bool MayRemove(const CTower& tower, const CPart& part);
+
+// Each removes the object with handle h from its list (marking the tower modified first, and
+// in client mode only when the user owns it) and returns 1, or 0 when it is not there or is
+// kept. Before the object is freed every pointer the model keeps to it is dropped: the view
+// sets, the part under edit, the segment lists of bent angles, the bend datum angles of
+// plates, the end nodes of rods.
+int RemoveJg(CTower& tower, uint32_t h);
+int RemoveGroupJg(CTower& tower, uint32_t h);
+int RemoveHuoQuJg(CTower& tower, uint32_t h);
+int RemoveNode(CTower& tower, uint32_t h);
+int RemovePlank(CTower& tower, uint32_t h);
+int RemoveLs(CTower& tower, uint32_t h);
+int RemoveJoint(CTower& tower, uint32_t h);
+int RemoveFoot(CTower& tower, uint32_t h);
+
+// Handles of the bolts a reference list names; a reference without a bolt throws CPtrException.
+void CollectBolts(CLsRefList* refs, WorkStack& out);
+
+// Deletes the display entity of an object through the installed view sink, if any.
+void DelViewEntity(uint32_t h);
+
+} // namespace vek::towerdel

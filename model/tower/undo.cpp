@@ -1,0 +1,250 @@
+// Undo of created nodes and angles: recording steps and taking them back in the current tower.
+#include "model/tower/undo.h"
+
+#include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "model/tower/view_items.h"
+
+using namespace vek::towerdel;
+
+CUndoSavedJg& CUndoSavedJg::CopyFrom(const CUndoSavedJg& other)
+{
+    jg.CopyFrom(other.jg);
+    startNodeHandle = other.startNodeHandle;
+    endNodeHandle = other.endNodeHandle;
+    return *this;
+}
+
+void CUndoSavedJg::Save(const CJgPart& source)
+{
+    jg.CopyFrom(source);
+    startNodeHandle = source.startNode ? source.startNode->handle : 0;
+    endNodeHandle = source.endNode ? source.endNode->handle : 0;
+}
+
+void CUndoBuffers::Empty()
+{
+    kinds.Empty();
+    handles.Empty();
+    savedNodes.Empty();
+    savedJgs.Empty();
+    savedCounts.Empty();
+}
+
+void CUndoBuffers::OnViewUpdate()
+{
+    Empty();
+    kinds.SetCapacity(100);
+    handles.SetCapacity(400);
+    savedCounts.SetCapacity(200);
+}
+
+CUndoBuffers& UndoBuffers()
+{
+    static CUndoBuffers buffers;
+    return buffers;
+}
+
+CUndoStep::CUndoStep(int32_t kind, CUndoBuffers& buffers)
+    : m_buffers(buffers)
+    , m_kind(kind)
+{
+    m_buffers.kinds.Push(kind);
+}
+
+void CUndoStep::AddHandle(uint32_t h)
+{
+    m_buffers.handles.Push(static_cast<int32_t>(h));
+    ++m_handles;
+}
+
+void CUndoStep::SaveNode(const CNode& node)
+{
+    m_buffers.savedNodes.Push(node);
+    ++m_nodes;
+}
+
+void CUndoStep::SaveJg(const CJgPart& jg)
+{
+    CUndoSavedJg saved;
+    saved.Save(jg);
+    m_buffers.savedJgs.Push(saved);
+    ++m_jgs;
+}
+
+void CUndoStep::Finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_buffers.handles.Push(m_handles);
+    if (m_kind == UNDO_NEW_NODES_AND_JGS) {
+        m_buffers.savedCounts.Push(m_nodes);
+        m_buffers.savedCounts.Push(m_jgs);
+    }
+}
+
+namespace {
+
+// Pops the step's count and then up to that many handles (fewer when the ring has dropped the
+// oldest). False when the handles ring is empty.
+bool PopStepHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out)
+{
+    int32_t count = 0;
+    if (!buffers.handles.Pop(count))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t h = 0;
+        if (!buffers.handles.Pop(h))
+            break;
+        out.push_back(static_cast<uint32_t>(h));
+    }
+    return true;
+}
+
+// The node's dependants first, then the node: so that its design objects are still found and no
+// rod is left pointing at a freed node while they are deleted.
+void TakeBackNode(CTower& tower, uint32_t h)
+{
+    tower.DelNode(h);
+    RemoveNode(tower, h);
+}
+
+// A saved node gives the live node with its handle back its father angle.
+bool RestoreNode(CTower& tower, const CNode& saved)
+{
+    CNode* node = tower.Node.FromHandle(saved.handle);
+    if (!node)
+        return false;
+    node->fatherJgHandle = saved.fatherJgHandle;
+    AddViewNode(node);
+    return true;
+}
+
+// A replaced angle comes back under its former handle, with its end nodes found by handle.
+void RestoreJg(CTower& tower, const CUndoSavedJg& saved)
+{
+    const uint32_t h = saved.jg.handle;
+    if (h >= kFirstHandle && tower.Jg.FromHandle(h))
+        return; // never two angles under one handle
+    CJgPart* jg = tower.Jg.Add(false);
+    const uint32_t appended = jg->handle;
+    jg->CopyFrom(saved.jg);
+    jg->handle = appended;
+    tower.Jg.SetHandle(jg, h);
+    jg->startNode = tower.Node.FromHandle(saved.startNodeHandle);
+    jg->endNode = tower.Node.FromHandle(saved.endNodeHandle);
+    jg->modifiedFlag = &tower.m_bModified;
+    jg->SetModified();
+    AddViewRod(jg);
+}
+
+} // namespace
+
+int UndoNewNodes(CUndoBuffers& buffers)
+{
+    CTower* tower = CTower::GetCurTower();
+    std::vector<uint32_t> created;
+    if (!tower || !PopStepHandles(buffers, created))
+        return 0;
+    for (uint32_t h : created) {
+        tower->DispNodeSet.DeleteByHandle(h);
+        TakeBackNode(*tower, h);
+        DelViewEntity(h);
+    }
+    return 1;
+}
+
+int UndoNewJgs(CUndoBuffers& buffers)
+{
+    CTower* tower = CTower::GetCurTower();
+    std::vector<uint32_t> created;
+    if (!tower || !PopStepHandles(buffers, created))
+        return 0;
+    for (uint32_t h : created) {
+        tower->DispPartSet.DeleteByHandle(h);
+        tower->DelJgPart(h);
+        const bool isJg = tower->Jg.FromHandle(h) != nullptr;
+        if (!(isJg && RemoveJg(*tower, h))) {
+            if (CGroupJgPart* group = tower->GroupJg.FromHandle(h)) {
+                const uint32_t sons[4] = { group->sonJgHandle[0], group->sonJgHandle[1],
+                    group->sonJgHandle[2], group->sonJgHandle[3] };
+                for (uint32_t son : sons) {
+                    if (son >= kFirstHandle)
+                        RemoveJg(*tower, son);
+                }
+                RemoveGroupJg(*tower, h);
+            }
+        }
+        DelViewEntity(h);
+    }
+    return 1;
+}
+
+int UndoNewNodesAndJgs(CUndoBuffers& buffers)
+{
+    CTower* tower = CTower::GetCurTower();
+    std::vector<uint32_t> created;
+    if (!tower || !PopStepHandles(buffers, created))
+        return 0;
+    for (uint32_t h : created) {
+        if (!tower->DispNodeSet.DeleteByHandle(h))
+            tower->DispPartSet.DeleteByHandle(h);
+        if (CJgPart* jg = tower->Jg.FromHandle(h); jg && MayRemove(*tower, *jg)) {
+            tower->DelJgPart(h);
+            RemoveJg(*tower, h);
+        } else if (CNode* node = tower->Node.FromHandle(h); node && MayRemove(*tower, *node)) {
+            TakeBackNode(*tower, h);
+        }
+        DelViewEntity(h);
+    }
+
+    int32_t jgCount = -1;
+    int32_t nodeCount = -1;
+    if (buffers.savedCounts.GetCount() >= 2) {
+        buffers.savedCounts.Pop(jgCount);
+        buffers.savedCounts.Pop(nodeCount);
+    }
+    if (nodeCount >= 0 && jgCount >= 0) {
+        // Exactly the copies this step saved.
+        CNode node;
+        for (int32_t i = 0; i < nodeCount && buffers.savedNodes.Pop(node); ++i)
+            RestoreNode(*tower, node);
+        CUndoSavedJg saved;
+        for (int32_t i = 0; i < jgCount && buffers.savedJgs.Pop(saved); ++i)
+            RestoreJg(*tower, saved);
+        return 1;
+    }
+    // A step recorded without its copy counts: at most four node and angle pairs.
+    CNode node;
+    CUndoSavedJg saved;
+    for (int i = 0; i < 4 && buffers.savedNodes.Pop(node); ++i) {
+        if (!RestoreNode(*tower, node))
+            break;
+        if (!buffers.savedJgs.Pop(saved))
+            break;
+        RestoreJg(*tower, saved);
+    }
+    return 1;
+}
+
+int32_t UndoLastStep(CUndoBuffers& buffers)
+{
+    int32_t kind = 0;
+    if (!buffers.kinds.Pop(kind))
+        return -1;
+    switch (kind) {
+    case UNDO_NEW_NODES:
+        UndoNewNodes(buffers);
+        break;
+    case UNDO_NEW_JGS:
+        UndoNewJgs(buffers);
+        break;
+    case UNDO_NEW_NODES_AND_JGS:
+        UndoNewNodesAndJgs(buffers);
+        break;
+    default:
+        break;
+    }
+    return kind;
+}

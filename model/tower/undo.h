@@ -1,0 +1,87 @@
+// Undo of the modelling commands that create nodes and angles: the program's undo rings, step recording and
+// the three undo operations.
+#pragma once
+
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
+#include "model/tower/undo_ring.h"
+
+#include <cstdint>
+
+// Kinds of undoable step, one entry of the kinds ring per step.
+enum : int32_t {
+    UNDO_NEW_NODES = 0, // new nodes
+    UNDO_NEW_JGS = 1, // new angles (or combined angles)
+    UNDO_NEW_NODES_AND_JGS = 3, // new nodes and angles that replaced angles (member segmentation)
+};
+
+// A replaced angle as saved by a step. The end nodes are kept by handle as well, so that a node
+// deleted meanwhile comes back as a missing end instead of a pointer to freed memory.
+struct CUndoSavedJg {
+    CJgPart jg;
+    uint32_t startNodeHandle = 0;
+    uint32_t endNodeHandle = 0;
+
+    CUndoSavedJg() = default;
+    CUndoSavedJg(const CUndoSavedJg&) = delete;
+    CUndoSavedJg& operator=(const CUndoSavedJg&) = delete;
+    CUndoSavedJg& CopyFrom(const CUndoSavedJg& other);
+    // Takes a copy of the angle and the handles of its end nodes.
+    void Save(const CJgPart& source);
+};
+
+// The four rings of the program (kinds, created handles, saved nodes, saved angles) and a fifth
+// that holds, for every kind-3 step recorded through CUndoStep, how many node and angle copies
+// the step saved, so that its undo takes back exactly those.
+struct CUndoBuffers {
+    CUndoRing<int32_t> kinds;
+    CUndoRing<int32_t> handles;
+    CUndoRing<CNode> savedNodes;
+    CUndoRing<CUndoSavedJg> savedJgs;
+    CUndoRing<int32_t> savedCounts { 2048 };
+
+    // Frees every entry of every ring.
+    void Empty();
+    // What every update of the view for a changed document does: empties the rings and sets the
+    // capacities of the kinds ring to 100 steps and of the handles ring to 400 entries.
+    void OnViewUpdate();
+};
+
+// The rings of the program, built before its first window.
+CUndoBuffers& UndoBuffers();
+
+// Records one undoable step: the kind at construction, then the handles of the objects created
+// (in creation order) and, for kind 3, copies of the nodes changed and the angles replaced;
+// Finish (or the destructor) pushes the handle count and the copy counts.
+class CUndoStep {
+public:
+    explicit CUndoStep(int32_t kind, CUndoBuffers& buffers = UndoBuffers());
+    ~CUndoStep() { Finish(); }
+    CUndoStep(const CUndoStep&) = delete;
+    CUndoStep& operator=(const CUndoStep&) = delete;
+
+    void AddHandle(uint32_t h);
+    void SaveNode(const CNode& node);
+    void SaveJg(const CJgPart& jg);
+    void Finish();
+
+private:
+    CUndoBuffers& m_buffers;
+    int32_t m_kind;
+    int32_t m_handles = 0;
+    int32_t m_nodes = 0;
+    int32_t m_jgs = 0;
+    bool m_finished = false;
+};
+
+// Each takes back one step of its kind in the current tower: pops the step's handle count and
+// handles, removes those objects with their dependants and deletes their display entities; kind
+// 3 then puts back the saved father angles of the changed nodes and the replaced angles. 0 when
+// the handles ring is empty (or there is no tower), else 1.
+int UndoNewNodes(CUndoBuffers& buffers = UndoBuffers());
+int UndoNewJgs(CUndoBuffers& buffers = UndoBuffers());
+int UndoNewNodesAndJgs(CUndoBuffers& buffers = UndoBuffers());
+
+// The view's undo command: pops one kind and runs its undo. The kind undone, or -1 when the
+// kinds ring is empty (an unknown kind is popped and nothing else happens).
+int32_t UndoLastStep(CUndoBuffers& buffers = UndoBuffers());

@@ -1,0 +1,347 @@
+// The display rebuild: quadrants, the permission and leg tests, the line fill of the view sets, the
+// solid-draw callback, refresh, the solid toggle and the part-editor switch.
+#include "fake_server.h"
+#include "view_test_support.h"
+
+#include "app/display_rebuild.h"
+#include "model/base/bitword.h"
+#include "model/base/client_mode.h"
+
+#include <algorithm>
+
+using namespace g2test;
+
+namespace {
+
+TEST(DisplayQuadrants, PointsByTheSignsOfXAndY)
+{
+    struct Case {
+        double x, y;
+        int quad;
+    } cases[]
+        = { { 0, 0, 1 }, { 0, -5, 3 }, { -5, 0, 2 }, { -1, -1, 4 }, { 3, 4, 1 }, { -1e-12, -1e-12, 4 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(PointQuadrant(c.x, c.y), c.quad) << c.x << "," << c.y;
+}
+
+class DisplayTest : public G2Fixture {
+protected:
+    DisplayTest()
+    {
+        view = std::make_unique<CVekView>(&doc, nullptr);
+        view->m_cfgPath = vektest::Home() / "vek.cfg";
+        server.calls.clear();
+    }
+    ~DisplayTest() override { view.reset(); }
+
+    // Puts the parts and nodes into the view sets.
+    void ShowInView(std::initializer_list<CPart*> parts, std::initializer_list<CNode*> nodes)
+    {
+        tower.DispPartSet.Empty();
+        tower.DispNodeSet.Empty();
+        for (CPart* p : parts)
+            tower.DispPartSet.Append(p);
+        for (CNode* n : nodes)
+            tower.DispNodeSet.Append(n);
+    }
+    // The bodies the server received, as the handles of the parts that own them.
+    std::vector<uint32_t> DrawnHandles()
+    {
+        std::vector<uint32_t> out;
+        for (fBody* b : server.bodies) {
+            for (CJgPart& jg : tower.Jg)
+                if (jg.body == b)
+                    out.push_back(jg.handle);
+            for (CLsPart& ls : tower.Ls)
+                if (ls.body == b)
+                    out.push_back(ls.handle);
+        }
+        return out;
+    }
+
+    FakeDrawServer server;
+    FakeServerRegistration registration { server };
+    std::unique_ptr<CVekView> view;
+};
+
+TEST_F(DisplayTest, RodQuadrantsByTheirEndNodes)
+{
+    struct Case {
+        double sx, sy, ex, ey;
+        char quad;
+    } cases[] = {
+        { 5e-10, 5, -3, 5, '2' },
+        { -1, 5, 3, 5, '1' },
+        { 1, -1, 2, -3, '3' },
+        { -1, -1, -2, -3, '4' },
+        { 0, 0, 0, 0, '1' },
+    };
+    for (const Case& c : cases) {
+        CJgPart* jg = AddJg(AddNode(c.sx, c.sy, 0), AddNode(c.ex, c.ey, 1000));
+        EXPECT_EQ(RodQuadrantChar(*jg), c.quad) << c.sx << " " << c.ex;
+    }
+    CJgPart* loose = tower.Jg.Add(true);
+    EXPECT_EQ(RodQuadrantChar(*loose), '0');
+}
+
+TEST_F(DisplayTest, LegPartsFollowTheActiveLegOfTheirQuadrantAndOthersTheBody)
+{
+    tower.m_arrActiveQuadLegNo[2] = 5; // quadrant 3 shows leg 5
+    CJgPart* leg = AddJg(AddNode(100, -100, 0), AddNode(200, -200, -1000));
+    leg->SetLayer("LX1");
+    leg->cfgWord = NumToBit(5);
+    EXPECT_TRUE(PassesLegTest(*leg));
+    leg->cfgWord = NumToBit(4);
+    EXPECT_FALSE(PassesLegTest(*leg));
+    // A lower-case layer letter counts as well.
+    leg->SetLayer("lx1");
+    EXPECT_FALSE(PassesLegTest(*leg));
+    CNode* legNode = AddNode(-1, -1, 0);
+    legNode->SetLayer("L");
+    tower.m_arrActiveQuadLegNo[3] = 2;
+    legNode->cfgWord = NumToBit(2);
+    EXPECT_TRUE(PassesLegTest(*legNode));
+
+    CJgPart* body = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));
+    body->SetLayer("SZ1");
+    uint32_t bodyBit = NumToBit(tower.GetActiveModule()->GetBodyNo());
+    body->cfgWord = bodyBit;
+    EXPECT_TRUE(PassesLegTest(*body));
+    body->cfgWord = ~bodyBit;
+    EXPECT_FALSE(PassesLegTest(*body));
+}
+
+TEST_F(DisplayTest, OwnershipDecidesUnlessAllPartsAreShown)
+{
+    CNode* mine = AddNode(0, 0, 0);
+    CNode* theirs = AddNode(0, 0, 1000);
+    theirs->permission = 0x1; // user 1
+    EXPECT_TRUE(PassesPermissionTest(*mine));
+    EXPECT_FALSE(PassesPermissionTest(*theirs));
+    SetShowAllParts(true);
+    EXPECT_TRUE(PassesPermissionTest(*theirs));
+}
+
+TEST_F(DisplayTest, LineFillAddsTheVisibleNodesAndAnglesLastFirst)
+{
+    CNode* a = AddNode(0, 0, 0);
+    CNode* b = AddNode(0, 0, 1000);
+    CNode* other = AddNode(1000, 0, 0);
+    other->permission = 0x2;
+    CJgPart* j1 = AddJg(a, b);
+    CJgPart* j2 = AddJg(b, other);
+    CJgPart* hidden = AddJg(a, other);
+    hidden->isVirtual = 1;
+    CJgPart* theirs = AddJg(a, other);
+    theirs->permission = 0x2;
+    PartShowFlag(*j1) = 0;
+    sys.showHiddenJg = 0;
+    ShowInView({ j1, j2, hidden, theirs }, { a, b, other });
+    view->SetViewUcs(&tower.DispNodeSet, &tower.DispPartSet, nullptr);
+    EXPECT_EQ(server.points, (std::vector<int32_t> { int32_t(b->handle), int32_t(a->handle) }));
+    EXPECT_EQ(server.lines, (std::vector<int32_t> { int32_t(j2->handle), int32_t(j1->handle) }));
+    EXPECT_EQ(PartShowFlag(*j1), 1); // the fill shows what it passes
+    EXPECT_EQ(view->m_bRebuildPending, 1);
+    // Without a system the view's system is the front frame over the tower's.
+    EXPECT_EQ(view->m_viewUcs.axis_y, f3dPoint(0, 0, -1));
+    EXPECT_EQ(server.displayUcs.axis_x, tower.m_towerAxisX);
+
+    sys.showHiddenJg = 1;
+    SetShowAllParts(true);
+    view->SetViewUcs(&tower.DispNodeSet, &tower.DispPartSet, nullptr);
+    EXPECT_EQ(server.points.size(), 3u);
+    EXPECT_EQ(server.lines.size(), 4u);
+
+    // The switches turn each kind off.
+    sys.dispLineNode = 0;
+    sys.dispLineJg = 0;
+    view->SetViewUcs(&tower.DispNodeSet, &tower.DispPartSet, nullptr);
+    EXPECT_TRUE(server.points.empty());
+    EXPECT_TRUE(server.lines.empty());
+}
+
+TEST_F(DisplayTest, TheWholeTowerWalkTakesPlainAnglesWithBothEnds)
+{
+    CNode* a = AddNode(0, 0, 0);
+    CNode* b = AddNode(0, 0, 1000);
+    CJgPart* plain = AddJg(a, b);
+    CJgPart* group = AddJg(a, b);
+    group->classFlags = JG_CLASS_GROUP;
+    CJgPart* open = AddJg(a, b);
+    open->endNode = nullptr;
+    view->SetViewUcs(nullptr, nullptr, nullptr);
+    EXPECT_EQ(server.lines, (std::vector<int32_t> { int32_t(plain->handle) }));
+    EXPECT_EQ(server.points.size(), 2u);
+    (void)open;
+}
+
+TEST_F(DisplayTest, AGivenSystemBecomesTheViewsAndTheWorldExpressedInItTheServers)
+{
+    UCS_STRU side;
+    side.axis_x = f3dPoint(0, 1, 0);
+    side.axis_y = f3dPoint(0, 0, 1);
+    side.axis_z = f3dPoint(1, 0, 0);
+    side.origin = f3dPoint(10, 0, 0);
+    view->SetViewUcs(nullptr, nullptr, &side);
+    EXPECT_EQ(view->m_viewUcs.axis_x, side.axis_x);
+    // World X seen from the side system is its Z, and the world origin lies at -10 along its Z.
+    EXPECT_EQ(server.displayUcs.axis_x, f3dPoint(0, 0, 1));
+    EXPECT_EQ(server.displayUcs.axis_y, f3dPoint(1, 0, 0));
+    EXPECT_EQ(server.displayUcs.origin, f3dPoint(0, 0, -10));
+}
+
+TEST_F(DisplayTest, SolidCallbackDrawsTheVisibleAnglesAndTheirBolts)
+{
+    CNode* a = AddNode(0, 0, 0);
+    CNode* b = AddNode(0, 0, 2000);
+    CJgPart* shown = AddJg(a, b);
+    CJgPart* flagged = AddJg(AddNode(1000, 0, 0), AddNode(1000, 0, 2000));
+    PartShowFlag(*flagged) = 0; // hidden by the hide command
+    CJgPart* theirs = AddJg(AddNode(2000, 0, 0), AddNode(2000, 0, 2000));
+    theirs->SetPermission(0x4);
+    CJgPart* virtualJg = AddJg(AddNode(3000, 0, 0), AddNode(3000, 0, 2000));
+    virtualJg->isVirtual = 1;
+    CLsPart* bolt = tower.Ls.Add(true);
+    bolt->workNorm = virtualJg->normX;
+    bolt->basePos = f3dPoint(3000, 0, 500);
+    virtualJg->lsRefList->Append(bolt, 1);
+    sys.showHiddenJg = 0;
+    view->OnInitialUpdate(); // its line fill shows every angle: the sets and flags come after it
+    PartShowFlag(*flagged) = 0;
+    ShowInView({ shown, flagged, theirs, virtualJg }, {});
+    server.entities_RebuildSolids();
+    // The hidden virtual angle still shows its bolt.
+    EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { shown->handle, bolt->handle }));
+    EXPECT_EQ(PartShowFlag(*flagged), 0);
+    EXPECT_TRUE(ui.Messages().empty());
+
+    sys.dispSolidLs = 0;
+    server.entities_RebuildSolids();
+    EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { shown->handle }));
+    sys.dispSolidJg = 0; // only what the nodes draw is left
+    server.entities_RebuildSolids();
+    EXPECT_TRUE(server.bodies.empty());
+}
+
+TEST_F(DisplayTest, SolidCallbackDrawsTheSubAnglesOfACombinedAngleAndBentAnglesOnce)
+{
+    CNode* a = AddNode(0, 0, 0);
+    CNode* b = AddNode(0, 0, 2000);
+    CGroupJgPart* group = tower.GroupJg.Add(true);
+    group->groupStyle = GROUP_JG_CROSS;
+    std::vector<uint32_t> sons;
+    for (int slot = 0; slot < 4; ++slot) {
+        CJgPart* son = AddJg(AddNode(slot * 100.0, 0, 0), AddNode(slot * 100.0, 0, 2000));
+        group->sonJgHandle[slot] = son->handle;
+        sons.push_back(son->handle);
+    }
+    group->startNode = a;
+    group->endNode = b;
+    // A bent angle of two segments: both segments in the set, drawn from the first only.
+    CJgPart* seg1 = AddJg(AddNode(5000, 0, 0), AddNode(5000, 0, 1000));
+    CJgPart* seg2 = AddJg(seg1->endNode, AddNode(5000, 500, 2000));
+    seg1->classFlags = JG_CLASS_SEGMENT;
+    seg2->classFlags = JG_CLASS_SEGMENT;
+    CHuoQuJgPart* huoqu = tower.HuoQuJg.Add(true);
+    huoqu->segList.Append(seg1);
+    huoqu->segList.Append(seg2);
+    static int bentBuilds = 0;
+    bentBuilds = 0;
+    auto* maker = g_pfnCreateHuoQuJgSolid;
+    g_pfnCreateHuoQuJgSolid = [](CHuoQuJgPart*) { ++bentBuilds; };
+    view->OnInitialUpdate();
+    ShowInView({ group, seg1, seg2 }, {});
+    server.entities_RebuildSolids();
+    g_pfnCreateHuoQuJgSolid = maker;
+    EXPECT_EQ(DrawnHandles(), sons);
+    EXPECT_EQ(bentBuilds, 1);
+}
+
+TEST_F(DisplayTest, NodesDrawTheirJointAnglesAndShortAnglesOfTheActiveLegs)
+{
+    CNode* n = AddNode(0, 0, 0);
+    CJgPart* shortJg = AddJg(AddNode(0, 0, 0), AddNode(0, 300, 0));
+    n->AppendShortJg(shortJg->handle);
+    CJgPart* theirs = AddJg(AddNode(0, 0, 0), AddNode(300, 0, 0));
+    theirs->SetPermission(0x8);
+    n->AppendShortJg(theirs->handle);
+    view->OnInitialUpdate();
+    ShowInView({}, { n });
+    server.entities_RebuildSolids();
+    EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { shortJg->handle }));
+}
+
+TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
+{
+    CJgPart* broken = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));
+    broken->normY = broken->normX; // legs on top of each other
+    CJgPart* after = AddJg(AddNode(100, 0, 0), AddNode(100, 0, 1000));
+    view->OnInitialUpdate();
+    ShowInView({ broken, after }, {});
+    server.entities_RebuildSolids();
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    CString expected;
+    expected.Format("角钢两肢方向重合,数据错误出错角钢句柄为0X%X", broken->handle);
+    EXPECT_EQ(ui.LastMessage(), expected);
+}
+
+TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)
+{
+    CJgPart* jg = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));
+    CLsPart* bolt = tower.Ls.Add(true);
+    view->OnInitialUpdate();
+    view->m_bSolidDisplay = 1;
+    tower.SetModified(0);
+    jg->isModified = 0;
+    bolt->solidDirty = 0;
+    server.calls.clear();
+    view->RefreshDisplay();
+    EXPECT_TRUE(tower.IsModified());
+    EXPECT_EQ(server.displayMode, DRAW_MODE_SOLID);
+    EXPECT_EQ(server.Count("RebuildSolids"), 1);
+    EXPECT_EQ(server.Count("Render"), 1);
+    // The single lines are refilled over the solids, which marks a rebuild pending again.
+    EXPECT_EQ(view->m_bRebuildPending, 1);
+    sys.dispLineJg = 0;
+    view->RefreshDisplay();
+    EXPECT_EQ(view->m_bRebuildPending, 0);
+}
+
+TEST_F(DisplayTest, TheSolidToggleSwitchesModeAndBackground)
+{
+    sys.partColor[kColorBackground] = 0x111111;
+    sys.partColor[kColorBackground2] = 0x222222;
+    view->OnSolidView();
+    EXPECT_EQ(view->m_bSolidDisplay, 1);
+    EXPECT_EQ(view->m_bRebuildPending, 1);
+    EXPECT_EQ(server.displayMode, DRAW_MODE_SOLID);
+    EXPECT_EQ(server.backColor, 0x111111u);
+    view->m_bPartEditMode = 1;
+    view->OnSolidView();
+    EXPECT_EQ(server.displayMode, DRAW_MODE_WIREFRAME);
+    EXPECT_EQ(server.backColor, 0x222222u);
+}
+
+TEST_F(DisplayTest, ThePartEditorHasItsOwnCallback)
+{
+    CJgPart* jg = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));
+    view->m_nPickOperCode = 5;
+    view->SetPartEditMode(1);
+    EXPECT_EQ(server.solidCallback, &EditorSolidDrawCallback);
+    EXPECT_EQ(view->m_bPartEditMode, 1);
+    EXPECT_EQ(server.showWorkUcs, 1);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+    tower.m_pEditPart = jg;
+    server.entities_RebuildSolids();
+    EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { jg->handle }));
+    EXPECT_EQ(jg->showHoles, 0); // restored after the build
+    tower.m_pEditPart = nullptr;
+    server.entities_RebuildSolids();
+    EXPECT_TRUE(server.bodies.empty());
+    view->SetPartEditMode(0);
+    EXPECT_EQ(server.solidCallback, &SolidDrawCallback);
+    EXPECT_EQ(server.Count("PopView"), 1);
+    EXPECT_EQ(server.showWorkUcs, 0);
+}
+
+} // namespace

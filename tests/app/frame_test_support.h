@@ -1,0 +1,130 @@
+// Shared set-up of the application tests: the Qt application, a program folder in the test's
+// configuration root, the display server registered there, model files and modal-dialog answers.
+#pragma once
+
+#include "app/mainfrm.h"
+#include "app/vekapp.h"
+#include "display/drawsolid.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "model/document/vekdoc.h"
+#include "platform/com/registry.h"
+#include "platform/paths.h"
+#include "platform/scripted_ui.h"
+#include "test_env.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace g1test {
+
+inline void EnsureQtApp()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_app";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+// Registers the display server library built next to the test program under "DrawSolid".
+inline void RegisterPlexa()
+{
+    ASSERT_EQ(RegisterComponentClass({CLSID_DrawSolid, kDrawSolidProgId, GetProgramFolder() / "libplexa.so"}), S_OK);
+}
+
+// Writes a model file of a new tower, through a document of its own tower.
+inline std::filesystem::path MakeModelFile(const std::string& name)
+{
+    std::filesystem::path path = vektest::Home() / name;
+    CTower* previous = CTower::SetCurTower(nullptr);
+    {
+        CTower tower;
+        CTower::SetCurTower(&tower);
+        CVekDoc doc(&tower);
+        doc.OnNewDocument();
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        CTower::SetCurTower(nullptr);
+    }
+    CTower::SetCurTower(previous);
+    return path;
+}
+
+// Runs f on the next modal dialog once it is up (polled on the event loop).
+inline void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            f(modal);
+        } else if (triesLeft > 0) {
+            OnNextModal(std::move(f), triesLeft - 1);
+        }
+    });
+}
+
+// A start-up in a program folder of the test's own: a scripted user interface, the program's
+// document class, the display server registered, the settings record, the current folder and the
+// current tower restored afterwards.
+class StartupFixture : public ::testing::Test {
+protected:
+    StartupFixture()
+    {
+        EnsureQtApp();
+        ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+        savedSys = sys;
+        previousTower = CTower::SetCurTower(nullptr);
+        savedCwd = std::filesystem::current_path();
+        programDir = vektest::Home() / "prog";
+        std::filesystem::create_directories(programDir);
+    }
+    ~StartupFixture() override
+    {
+        app.reset();
+        CTower::SetCurTower(previousTower);
+        sys = savedSys;
+        std::error_code ec;
+        std::filesystem::current_path(savedCwd, ec);
+    }
+
+    // The program folder text as start-up makes it: with a trailing '/'.
+    CString Folder() const { return CString(programDir.string() + "/"); }
+
+    bool Start(std::vector<std::string> extra = {}, bool registerPlexa = true)
+    {
+        if (registerPlexa)
+            RegisterPlexa();
+        app = std::make_unique<CVekApp>();
+        app->SetUserInterface(&ui);
+        app->SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
+        if (login)
+            app->SetLoginHandler(login);
+        std::vector<std::string> args{(programDir / "vek").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return app->InitInstance(args);
+    }
+
+    CMainFrame* Frame() const { return app ? app->GetMainFrame() : nullptr; }
+
+    CScriptedUI ui;
+    std::unique_ptr<CVekApp> app;
+    std::function<bool(CVekApp&)> login;
+    std::filesystem::path programDir;
+
+private:
+    CSysPara savedSys;
+    CTower* previousTower = nullptr;
+    std::filesystem::path savedCwd;
+};
+
+} // namespace g1test

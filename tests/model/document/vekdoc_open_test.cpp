@@ -1,0 +1,187 @@
+// CVekDoc File Open: the file is read once, into a scratch tower whose model the document's tower takes over.
+#include "model/base/client_mode.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
+#include "model/file/towerfile.h"
+#include "model/document/vekdoc.h"
+#include "towerfile_bytes.h"
+#include "model_session.h"
+#include "platform/archive.h"
+#include "platform/files.h"
+#include "platform/scripted_ui.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class CountingView : public IDocView {
+public:
+    const char* GetViewClassName() const override { return "CVekView"; }
+    void OnUpdate(IDocView*, intptr_t, void*) override
+    {
+        ++updates;
+        // Whatever a view looks at while it updates is the document's tower.
+        currentAtUpdate = CTower::GetCurTower();
+    }
+    int updates = 0;
+    CTower* currentAtUpdate = nullptr;
+};
+
+class VekDocOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+        savedGauges = JgZhunJuTbl;
+        savedCurrent = CTower::SetCurTower(&tower);
+        doc.AddView(&view);
+    }
+    void TearDown() override
+    {
+        JgZhunJuTbl = savedGauges;
+        CTower::SetCurTower(savedCurrent);
+    }
+
+    // A file of a tower with n nodes, an angle on the first two with a bolt, and texts.
+    std::filesystem::path WriteModel(const char* name, int nodes, const char* project)
+    {
+        CTower source;
+        CTower* previous = CTower::SetCurTower(&source);
+        for (int i = 0; i < nodes; ++i)
+            source.Node.Add(true)->pos.Set(100.0 * (i + 1), 0, 0);
+        CLsPart* bolt = source.Ls.Add(true);
+        CJgPart* jg = source.Jg.Add(true);
+        jg->startNode = source.Node.GetFirst();
+        jg->endNode = source.Node.GetNext();
+        jg->lsRefList->Append(bolt, 1);
+        std::strcpy(source.m_sPrjName, project);
+        const std::filesystem::path path = vektest::Home() / name;
+        CArchive ar(CArchive::store, path);
+        SaveTowerFile(ar, source, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+        ar.Close();
+        CTower::SetCurTower(previous);
+        return path;
+    }
+
+    CScriptedUI ui;
+    CTower tower;
+    CVekDoc doc {&tower};
+    CountingView view;
+    JgZhunJuTable savedGauges {};
+    CTower* savedCurrent = nullptr;
+};
+
+TEST_F(VekDocOpen, TheFileIsReadOnceAndTheModelTakesItsObjects)
+{
+    const std::filesystem::path path = WriteModel("four.vek", 4, "四节点");
+    tower.Node.Add(true);  // an old model with a node of its own
+    tower.DispNodeSet.Append(tower.Node.GetFirst());
+
+    const uint64_t before = ModelFileReadCount();
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(ModelFileReadCount() - before, 1u);
+
+    EXPECT_EQ(tower.Node.GetNodeNum(), 4);
+    EXPECT_EQ(tower.DispNodeSet.GetNodeNum(), 0);
+    EXPECT_STREQ(tower.m_sPrjName, "四节点");
+    EXPECT_STREQ(tower.m_sVersion, CVekDoc::kFileVersion);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(tower.IsModified(), 0);
+    EXPECT_EQ(CTower::GetCurTower(), &tower);
+    EXPECT_GE(view.updates, 1);
+    EXPECT_EQ(view.currentAtUpdate, &tower);
+
+    // The objects are the tower's: lookups, references between them, modified marks, links.
+    CJgPart* jg = tower.Jg.GetFirst();
+    ASSERT_NE(jg, nullptr);
+    EXPECT_EQ(tower.FromHandle(jg->startNode->handle), jg->startNode);
+    EXPECT_EQ(jg->lsRefList->GetFirst()->GetLsPtr(), tower.Ls.GetFirst());
+    for (CNode& n : tower.Node)
+        EXPECT_EQ(n.modifiedFlag, &tower.m_bModified);
+    EXPECT_EQ(jg->modifiedFlag, &tower.m_bModified);
+    jg->MarkModified();
+    EXPECT_EQ(tower.IsModified(), 1);
+    const uint32_t next = tower.m_dwHandleCounter;
+    EXPECT_EQ(tower.Node.Add(true)->handle, next);
+}
+
+TEST_F(VekDocOpen, OpeningAgainReplacesTheModelAndAFailureKeepsIt)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(WriteModel("five.vek", 5, "五")));
+    ASSERT_TRUE(doc.OnOpenDocument(WriteModel("three.vek", 3, "三")));
+    EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+    EXPECT_STREQ(tower.m_sPrjName, "三");
+
+    // A damaged file: read once (into the scratch tower), the model untouched.
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(vektest::Home() / "five.vek", bytes));
+    const std::filesystem::path cut = vektest::Home() / "cut.vek";
+    ASSERT_TRUE(WriteFileAtomically(cut, bytes.substr(0, bytes.size() / 2)));
+    CNode* first = tower.Node.GetFirst();
+    const uint64_t before = ModelFileReadCount();
+    EXPECT_FALSE(doc.OnOpenDocument(cut));
+    EXPECT_EQ(ModelFileReadCount() - before, 1u);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+    EXPECT_EQ(tower.Node.GetFirst(), first);
+    EXPECT_EQ(first->modifiedFlag, &tower.m_bModified);
+    EXPECT_EQ(CTower::GetCurTower(), &tower);
+}
+
+// What an older file lacks keeps the model's values, as when the model read the file itself: a
+// file of "1.00.00.12" has no header texts and no tower count, and no datum items, whose number
+// pools the open therefore leaves as they were.
+TEST_F(VekDocOpen, WhatAnOlderFileLacksKeepsTheModelsValues)
+{
+    towerfiletest::FileContent f;
+    f.version = "1.00.00.12";
+    f.usedLegWord = 3;
+    const vektest::Bytes bytes = towerfiletest::FileBytes(f);
+    const std::filesystem::path path = vektest::Home() / "old.vek";
+    ASSERT_TRUE(WriteFileAtomically(path, std::string(bytes.data.begin(), bytes.data.end())));
+
+    std::strcpy(tower.m_sPrjName, "保留");
+    std::strcpy(tower.m_sTaStampNo, "S1");
+    tower.m_nTaNum = 6;
+    tower.NoPool.FindPool(NO_POOL_DATUM_POINT)->SetNoState(5, 1);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_STREQ(tower.m_sVersion, "1.00.00.12");
+    EXPECT_EQ(tower.m_dwUsedLegWord, 3u);
+    EXPECT_STREQ(tower.m_sPrjName, "保留");
+    EXPECT_STREQ(tower.m_sTaStampNo, "S1");
+    EXPECT_EQ(tower.m_nTaNum, 6);
+    bool used = false;
+    for (const CNoPoolEntry& e : tower.NoPool.FindPool(NO_POOL_DATUM_POINT)->entries)
+        used = used || (e.number == 5 && e.inUse);
+    EXPECT_TRUE(used);
+    EXPECT_EQ(tower.Module.GetNodeNum(), 1);
+}
+
+// In client mode the model's lists take handles from the server: the model reads the file itself
+// once the scratch read showed it sound.
+TEST_F(VekDocOpen, ClientModeReadsIntoTheModelAfterTheCheck)
+{
+    const std::filesystem::path path = WriteModel("client.vek", 3, "客户");
+    modeltest::ScriptedSession session;
+    for (uint32_t h = 0x500; h < 0x600; ++h)
+        session.replies.push_back(h);
+    CClientSessionScope client(&session);
+    CTower shared;
+    CTower::SetCurTower(&shared);
+    CVekDoc clientDoc(&shared);
+    const int requestsBefore = session.requests;
+    const uint64_t before = ModelFileReadCount();
+    ASSERT_TRUE(clientDoc.OnOpenDocument(path));
+    EXPECT_EQ(ModelFileReadCount() - before, 2u);
+    EXPECT_GT(session.requests, requestsBefore);
+    EXPECT_EQ(shared.Node.GetNodeNum(), 3);
+    EXPECT_STREQ(shared.m_sPrjName, "客户");
+    EXPECT_EQ(shared.Node.GetFirst()->modifiedFlag, &shared.m_bModified);
+    CTower::SetCurTower(&tower);
+}
+
+} // namespace

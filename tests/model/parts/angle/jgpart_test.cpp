@@ -1,0 +1,553 @@
+// CJgPart and CRodPart: defaults, size setters, oddments, locks, leg normals, end designs and checks.
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// An angle of the tower between two new nodes, its ridge on the nodes.
+CJgPart* MakeJg(CTower& t, const f3dPoint& a, const f3dPoint& b)
+{
+    CNode* na = t.Node.Add(true);
+    CNode* nb = t.Node.Add(true);
+    na->pos = a;
+    nb->pos = b;
+    CJgPart* jg = t.Jg.Add(true);
+    jg->startNode = na;
+    jg->endNode = nb;
+    jg->startPos = a;
+    jg->endPos = b;
+    jg->normX.Set(0, -1, 0);
+    jg->normY.Set(-1, 0, 0);
+    return jg;
+}
+
+TEST(JgPart, NewAngleDefaults)
+{
+    CTower tower;
+    CJgPart* jg = tower.Jg.Add(true);
+    EXPECT_EQ(jg->partType, PART_TYPE_ROD);
+    EXPECT_EQ(jg->classFlags, JG_CLASS_PLAIN);
+    EXPECT_DOUBLE_EQ(jg->wingWide, 100);
+    EXPECT_DOUBLE_EQ(jg->wingThick, 10);
+    EXPECT_EQ(jg->reserved2, 1);
+    EXPECT_EQ(jg->statMatCoef, 1);
+    EXPECT_EQ(jg->cfgWord, 1u);
+    for (const CJgEndLinkPara* link : { &jg->startLink, &jg->midLink, &jg->endLink }) {
+        EXPECT_EQ(link->lsDiameter, 20);
+        EXPECT_EQ(link->lsCount, 2);
+        EXPECT_EQ(link->lsRows, 1);
+        EXPECT_EQ(link->extraWord0, 0);
+        EXPECT_EQ(link->lsLine1.atom_type, ATOM_LINE);
+        EXPECT_EQ(link->extraWords[3], 0);
+    }
+    EXPECT_EQ(jg->startPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
+    EXPECT_EQ(jg->endPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
+    EXPECT_EQ(jg->startPosPara.ridgeStyle, 0);
+    ASSERT_NE(jg->lsRefList, nullptr);
+    ASSERT_NE(jg->attachPlankList, nullptr);
+    EXPECT_EQ(jg->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(jg->groupJgHandle, 1u);
+    EXPECT_EQ(jg->openWing, 2);
+    EXPECT_EQ(jg->normXDesign.refJgHandle, 0u);
+    EXPECT_EQ(jg->permission, 0x80000000u);
+    EXPECT_EQ(jg->startPermission, 0x80000000u);
+    EXPECT_EQ(jg->endPermission, 0x80000000u);
+    EXPECT_EQ(jg->material, 0); // set by the creating command
+    EXPECT_EQ(jg->rootProcess, 0);
+    EXPECT_EQ(jg->isModified, 0);
+    EXPECT_EQ(jg->body, nullptr);
+    EXPECT_EQ(jg->startNode, nullptr);
+    EXPECT_EQ(jg->sonJgHandle[3], 0u);
+    JgZhunJu zj {};
+    ASSERT_EQ(GetJgZhunJu(&zj, 100), 1);
+    EXPECT_EQ(jg->gaugeX[0], zj.g);
+    EXPECT_EQ(jg->gaugeX[1], zj.g1);
+    EXPECT_EQ(jg->gaugeY[2], zj.g2);
+    EXPECT_EQ(jg->gaugeY[3], zj.g3);
+    EXPECT_GT(jg->gaugeX[0], 0);
+}
+
+TEST(RodPart, LinearMemberDefaults)
+{
+    CHuoQuJgPart bent; // a rod that keeps the linear-member defaults
+    EXPECT_EQ(bent.partType, PART_TYPE_ROD);
+    EXPECT_EQ(bent.classFlags, JG_CLASS_BENT);
+    EXPECT_DOUBLE_EQ(bent.wingWide, 100);
+    EXPECT_DOUBLE_EQ(bent.wingThick, 10);
+    EXPECT_EQ(bent.isModified, 1);
+    EXPECT_EQ(bent.rootProcess, 3);
+    EXPECT_EQ(bent.material, 'S');
+    EXPECT_EQ(bent.rodAttrChar, 'S');
+    EXPECT_EQ(bent.permission, 0x80000000u);
+    EXPECT_EQ(bent.segList.GetNodeNum(), 0);
+}
+
+TEST(RodPart, ThicknessMustLieInsideTheWidth)
+{
+    const struct {
+        double t;
+        double result;
+    } cases[] = { { 12, 12 }, { 100, 10 }, { 150, 10 }, { 0, 10 }, { -3, 10 }, { 99.9, 99.9 } };
+    for (const auto& c : cases) {
+        CJgPart jg;
+        jg.isModified = 0;
+        EXPECT_DOUBLE_EQ(jg.SetThick(c.t), c.result) << c.t;
+        EXPECT_DOUBLE_EQ(jg.GetThick(), c.result);
+        EXPECT_EQ(jg.isModified, c.result == c.t ? 1 : 0) << c.t;
+    }
+}
+
+TEST(RodPart, WidthMustBePositive)
+{
+    CJgPart jg;
+    EXPECT_DOUBLE_EQ(jg.SetWidth(0), 100);
+    EXPECT_DOUBLE_EQ(jg.SetWidth(-5), 100);
+    EXPECT_DOUBLE_EQ(jg.SetWidth(63), 63);
+    EXPECT_DOUBLE_EQ(jg.GetWidth(), 63);
+}
+
+TEST(RodPart, IsSubType)
+{
+    CJgPart jg;
+    CGroupJgPart group;
+    CHuoQuJgPart bent;
+    CJgPart son;
+    son.classFlags = JG_CLASS_PLAIN | JG_CLASS_SON;
+    EXPECT_EQ(jg.IsSubType(JG_CLASS_PLAIN), 1);
+    EXPECT_EQ(group.classFlags, 129u);
+    EXPECT_EQ(group.IsSubType(JG_CLASS_PLAIN), 0);
+    EXPECT_EQ(group.IsSubType(JG_CLASS_GROUP), 1);
+    EXPECT_EQ(bent.IsSubType(JG_CLASS_PLAIN), 0);
+    EXPECT_EQ(son.IsSubType(JG_CLASS_SON), 1);
+    EXPECT_EQ(son.IsSubType(JG_CLASS_PLAIN), 1);
+    EXPECT_EQ(jg.IsSubType(JG_CLASS_SON), 0);
+    EXPECT_EQ(son.IsSubType(JG_CLASS_SPLIT | JG_CLASS_SON), 1);
+}
+
+TEST(JgPart, OddmentChangeBelowThresholdIsNoModification)
+{
+    CTower tower;
+    CJgPart* jg = tower.Jg.Add(true);
+    jg->isModified = 0;
+    tower.SetModified(0);
+    EXPECT_EQ(jg->SetStartOddment(0.02), 1);
+    EXPECT_DOUBLE_EQ(jg->startOddment, 0.02);
+    EXPECT_EQ(jg->isModified, 0);
+    EXPECT_EQ(tower.IsModified(), 0);
+    EXPECT_EQ(jg->SetEndOddment(-0.029), 1);
+    EXPECT_EQ(jg->isModified, 0);
+    EXPECT_EQ(jg->SetStartOddment(0.06), 1); // 0.04 from 0.02
+    EXPECT_EQ(jg->isModified, 1);
+    EXPECT_EQ(tower.IsModified(), 1);
+    jg->isModified = 0;
+    EXPECT_EQ(jg->SetEndOddment(-20), 1);
+    EXPECT_EQ(jg->isModified, 1);
+    EXPECT_DOUBLE_EQ(jg->GetLength(), 0.06 - 20);
+}
+
+TEST(JgPart, LockedBentEndRefusesOddments)
+{
+    CJgPart jg;
+    EXPECT_EQ(jg.LockStart(), 1);
+    EXPECT_EQ(jg.LockStart(), 0);
+    EXPECT_EQ(jg.SetStartOddment(5), 1); // locked but not bent
+    jg.startBent = 1;
+    EXPECT_EQ(jg.SetStartOddment(7), 0);
+    EXPECT_DOUBLE_EQ(jg.startOddment, 5);
+    jg.endBent = 1;
+    EXPECT_EQ(jg.SetEndOddment(3), 1); // bent but not locked
+    EXPECT_EQ(jg.LockEnd(), 1);
+    EXPECT_EQ(jg.SetEndOddment(4), 0);
+    EXPECT_DOUBLE_EQ(jg.endOddment, 3);
+}
+
+TEST(JgPart, CombinedAngleOddmentReachesItsSubAngles)
+{
+    CTower tower;
+    CGroupJgPart* group = tower.GroupJg.Add(true);
+    CJgPart* son1 = tower.Jg.Add(true);
+    CJgPart* son2 = tower.Jg.Add(true);
+    group->sonJgHandle[0] = son1->handle;
+    group->sonJgHandle[1] = son2->handle;
+    group->sonJgHandle[2] = 0x999; // not found: skipped
+    EXPECT_EQ(group->SetStartOddment(15), 1);
+    EXPECT_EQ(group->SetEndOddment(-8), 1);
+    for (CJgPart* son : { son1, son2 }) {
+        EXPECT_DOUBLE_EQ(son->startOddment, 15);
+        EXPECT_DOUBLE_EQ(son->endOddment, -8);
+    }
+}
+
+TEST(JgPart, CombinedAngleSlotsNamingCombinedAnglesDoNotRecurse)
+{
+    CTower tower;
+    CGroupJgPart* a = tower.GroupJg.Add(true);
+    CGroupJgPart* b = tower.GroupJg.Add(true);
+    a->sonJgHandle[0] = b->handle;
+    a->sonJgHandle[1] = a->handle;
+    b->sonJgHandle[0] = a->handle;
+    EXPECT_EQ(a->SetStartOddment(10), 1);
+    EXPECT_EQ(a->SetEndOddment(10), 1);
+    EXPECT_DOUBLE_EQ(b->startOddment, 0);
+}
+
+TEST(JgPart, EndPointsRespectLocks)
+{
+    CTower tower;
+    CJgPart* jg = tower.Jg.Add(true);
+    tower.SetModified(0);
+    jg->SetStartPos(f3dPoint(0, 0, 1000));
+    EXPECT_EQ(jg->GetStartPos(), f3dPoint(0, 0, 1000));
+    EXPECT_EQ(tower.IsModified(), 1);
+    jg->LockStart();
+    jg->SetStartPos(f3dPoint(5, 5, 5));
+    EXPECT_EQ(jg->GetStartPos(), f3dPoint(0, 0, 1000));
+    jg->SetEndPos(f3dPoint(0, 0, 4000));
+    EXPECT_EQ(jg->GetEndPos(), f3dPoint(0, 0, 4000));
+    EXPECT_DOUBLE_EQ(jg->GetLength(), 3000);
+}
+
+TEST(JgPart, SetModifiedMarksTheBentAngle)
+{
+    CTower tower;
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    CJgPart* seg = tower.Jg.Add(true);
+    seg->bentJgHandle = bent->handle;
+    bent->isModified = 0;
+    seg->SetModified(0);
+    EXPECT_EQ(bent->isModified, 0);
+    seg->SetModified(1);
+    EXPECT_EQ(seg->isModified, 1);
+    EXPECT_EQ(bent->isModified, 1);
+}
+
+TEST(JgPart, LegNormalsAreKeptPerpendicularToTheAxis)
+{
+    CJgPart jg;
+    jg.startPos.Set(0, 0, 0);
+    jg.endPos.Set(0, 0, 1000);
+    f3dPoint n = jg.SetWingNormX(f3dPoint(0, -2, 1), 1);
+    EXPECT_EQ(n, f3dPoint(0, -1, 0));
+    EXPECT_EQ(jg.normX, f3dPoint(0, -1, 0));
+    EXPECT_EQ(jg.normXDesign.specified, 1);
+    EXPECT_EQ(jg.isModified, 1);
+    // A zero normal changes nothing but the flag.
+    EXPECT_EQ(jg.SetWingNormX(f3dPoint(0, 0, 0), 0), f3dPoint(0, -1, 0));
+    EXPECT_EQ(jg.normXDesign.specified, 0);
+    jg.normY.Set(-3, 0, 4); // stored off the perpendicular
+    EXPECT_EQ(jg.GetWingNormY(), f3dPoint(-1, 0, 0));
+    EXPECT_EQ(jg.normY, f3dPoint(-1, 0, 0));
+    EXPECT_EQ(jg.GetWingVecX(), f3dPoint(1, 0, 0)); // (0,0,1) x (0,-1,0)
+    EXPECT_EQ(jg.GetWingVecY(), f3dPoint(0, 1, 0)); // (-1,0,0) x (0,0,1)
+}
+
+TEST(JgPart, InnerCornerOfARightAngle)
+{
+    CJgPart jg;
+    jg.startPos.Set(0, 0, 0);
+    jg.endPos.Set(0, 0, 1000);
+    jg.normX.Set(0, -1, 0);
+    jg.normY.Set(-1, 0, 0);
+    jg.wingThick = 8;
+    // The corner lies 8 inside both legs: (8, 8) from the ridge.
+    EXPECT_EQ(jg.GetStartInnerBerPos(), f3dPoint(8, 8, 0));
+    EXPECT_EQ(jg.GetEndInnerBerPos(), f3dPoint(8, 8, 1000));
+}
+
+TEST(JgPosPara, Groups)
+{
+    const struct {
+        int code;
+        int group;
+        int ber, wingX, wingY, huoQu, offset;
+    } cases[] = {
+        { 0, 0, 0, 0, 0, 0, 0 },
+        { 1, 1, 1, 0, 0, 0, 0 },
+        { 2, 1, 0, 1, 0, 0, 0 },
+        { 6, 2, 0, 0, 1, 0, 0 },
+        { 7, 3, 1, 0, 0, 1, 0 },
+        { 11, 4, 0, 1, 0, 1, 0 },
+        { 12, 4, 0, 0, 1, 1, 0 },
+        { 13, 5, 0, 1, 0, 0, 1 },
+        { 14, 5, 0, 0, 1, 0, 1 },
+        { 15, 6, 0, 0, 0, 0, 0 },
+        { 16, 6, 0, 0, 0, 0, 0 },
+        { -1, 6, 0, 0, 0, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        CJgPosPara para;
+        para.basePosStyle = c.code;
+        EXPECT_EQ(para.GetPosGroup(), c.group) << c.code;
+        EXPECT_EQ(para.IsInDatumJgBer(), c.ber) << c.code;
+        EXPECT_EQ(para.IsInDatumJgWingX(), c.wingX) << c.code;
+        EXPECT_EQ(para.IsInDatumJgWingY(), c.wingY) << c.code;
+        EXPECT_EQ(para.IsHuoQuPos(), c.huoQu) << c.code;
+        EXPECT_EQ(para.IsOffsetZhunLine(), c.offset) << c.code;
+    }
+}
+
+TEST(JgPosPara, SetPosGroupKeepsTheColumn)
+{
+    const struct {
+        int code;
+        int group;
+        int result;
+        int after;
+    } cases[] = {
+        { 1, 5, 0, 1 },
+        { 8, 5, 1, 13 },
+        { 9, 5, 1, 14 },
+        { 0, 3, 0, 0 },
+        { 15, 1, 0, 15 },
+        { 15, 6, 0, 15 },
+        { 2, 4, 1, 11 },
+        { 12, 1, 1, 3 },
+        { 13, 2, 1, 5 },
+        { 14, 3, 1, 9 },
+        { 4, 0, 1, 0 },
+        { 5, 6, 1, 15 },
+        { 5, 7, 0, 5 },
+        { 5, -1, 0, 5 },
+        { 10, 4, 1, 10 },
+        { 1, 2, 1, 4 },
+        { 13, 5, 1, 13 },
+    };
+    for (const auto& c : cases) {
+        CJgPosPara para;
+        para.basePosStyle = c.code;
+        EXPECT_EQ(para.SetPosGroup(c.group), c.result) << c.code << " to " << c.group;
+        EXPECT_EQ(para.basePosStyle, c.after) << c.code << " to " << c.group;
+    }
+    EXPECT_STREQ(JgBasePosStyleText(8), " 8.投影X肢心线火曲线");
+    EXPECT_STREQ(JgRidgeStyleText(3), "3.直接指定楞点坐标");
+    EXPECT_EQ(JgBasePosStyleText(16), nullptr);
+}
+
+TEST(JgPart, DatumAngleFallsBackToTheNodesFather)
+{
+    CTower tower;
+    CJgPart* jg = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    CJgPart* datum = tower.Jg.Add(true);
+    CJgPart* father = tower.Jg.Add(true);
+    jg->startNode->fatherJgHandle = father->handle;
+    jg->endNode->fatherJgHandle = jg->handle;
+
+    jg->startPosPara.datumJgHandle = datum->handle;
+    EXPECT_EQ(jg->GetStartDatumJg(), datum);
+    jg->startPosPara.datumJgHandle = 0x20; // not above 0x20: ignored
+    EXPECT_EQ(jg->GetStartDatumJg(), father);
+    jg->startPosPara.datumJgHandle = 0x999; // not found
+    EXPECT_EQ(jg->GetStartDatumJg(), father);
+    EXPECT_EQ(jg->GetEndDatumJg(), jg); // the end node lies on this angle
+    jg->endNode = nullptr;
+    EXPECT_EQ(jg->GetEndDatumJg(), nullptr);
+}
+
+TEST(JgPart, SelfOffsetsUseTheOtherLegsGauges)
+{
+    CJgPart jg;
+    jg.useOwnGauge = 1;
+    const int32_t gx[4] = { 55, 40, 80, 0 };
+    const int32_t gy[4] = { 60, 45, 85, 1 };
+    std::memcpy(jg.gaugeX, gx, sizeof(gx));
+    std::memcpy(jg.gaugeY, gy, sizeof(gy));
+    jg.startPosPara.offsetXStyle = 1;
+    jg.startPosPara.offsetYStyle = 2;
+    jg.endPosPara.offsetXStyle = 4;
+    jg.endPosPara.offsetXDist = -12.5;
+    jg.endPosPara.offsetYStyle = 0;
+    EXPECT_DOUBLE_EQ(jg.GetStartWingXNormOffset(), 45);
+    EXPECT_DOUBLE_EQ(jg.GetStartWingYNormOffset(), 80);
+    EXPECT_DOUBLE_EQ(jg.GetEndWingXNormOffset(), -12.5);
+    EXPECT_DOUBLE_EQ(jg.GetEndWingYNormOffset(), 55);
+    jg.useOwnGauge = 0; // refilled from the library for width 100
+    JgZhunJu zj {};
+    GetJgZhunJu(&zj, 100);
+    EXPECT_DOUBLE_EQ(jg.GetStartWingXNormOffset(), zj.g1);
+}
+
+TEST(JgPart, NodesOnTheMember)
+{
+    CTower tower;
+    CJgPart* jg = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    CNode probe;
+    const struct {
+        f3dPoint p;
+        int code;
+    } cases[] = { { f3dPoint(0, 0, 0), 1 }, { f3dPoint(0, 0, 500), 2 }, { f3dPoint(0, 0, -1), -2 },
+        { f3dPoint(0, 0, 1001), -1 }, { f3dPoint(1, 0, 500), 0 } };
+    for (const auto& c : cases) {
+        probe.pos = c.p;
+        EXPECT_EQ(jg->IsNodeInJg(&probe), c.code) << c.p.z;
+    }
+    jg->startNode = nullptr;
+    EXPECT_EQ(jg->IsNodeInJg(&probe), 0);
+}
+
+TEST(JgPart, ResetInsideNodeFather)
+{
+    CTower tower;
+    CJgPart* jg = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 3000));
+    CJgPart* other = MakeJg(tower, f3dPoint(0, 0, 1000), f3dPoint(0, 0, 2000));
+    other->startNode->fatherJgHandle = other->handle; // end points of their own father
+    other->endNode->fatherJgHandle = other->handle;
+    CNode* inside = tower.Node.Add(true); // father missing
+    inside->pos.Set(0, 0, 500);
+    inside->fatherJgHandle = 0x999;
+    CNode* onOther = tower.Node.Add(true); // lies on its own father's segment
+    onOther->pos.Set(0, 0, 1500);
+    onOther->fatherJgHandle = other->handle;
+    CNode* offFather = tower.Node.Add(true); // its father's segment does not hold it
+    offFather->pos.Set(0, 0, 2500);
+    offFather->fatherJgHandle = other->handle;
+    CNode* outside = tower.Node.Add(true);
+    outside->pos.Set(0, 0, 3500);
+    CNode* offLine = tower.Node.Add(true);
+    offLine->pos.Set(10, 0, 1500);
+    EXPECT_EQ(jg->ResetInsideNodeFather(), 2);
+    EXPECT_EQ(inside->fatherJgHandle, jg->handle);
+    EXPECT_EQ(onOther->fatherJgHandle, other->handle);
+    EXPECT_EQ(offFather->fatherJgHandle, jg->handle);
+    EXPECT_EQ(outside->fatherJgHandle, 0u);
+    EXPECT_EQ(offLine->fatherJgHandle, 0u);
+    EXPECT_EQ(jg->startNode->fatherJgHandle, 0u); // end nodes are not inside
+    EXPECT_EQ(jg->ResetInsideNodeFather(), 0);
+    jg->endNode = nullptr;
+    EXPECT_EQ(jg->ResetInsideNodeFather(), 0);
+}
+
+TEST(JgPart, CutTest)
+{
+    CJgPart jg;
+    EXPECT_EQ(jg.IsCutAngleOrWing(), 0);
+    jg.cutWingSide[1] = 2;
+    EXPECT_EQ(jg.IsCutAngleOrWing(), 1);
+    jg.cutWingSide[1] = 0;
+    jg.cutAngle[6] = 15;
+    EXPECT_EQ(jg.IsCutAngleOrWing(), 1);
+}
+
+TEST(JgPart, CopyFromKeepsOwnObjects)
+{
+    CTower tower;
+    CJgPart* from = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    from->attachPlankList->Append(0x300u);
+    from->attachPlankList->Append(0x301u);
+    from->lsRefList->AppendNode();
+    std::strcpy(from->partNo, "A7");
+    from->startPosPara.basePosStyle = 9;
+    from->endLink.lsCount = 5;
+    CJgPart* to = tower.Jg.Add(true);
+    to->attachPlankList->Append(0x999u);
+    CLsRefList* ownRefs = to->lsRefList;
+    CHandleList<uint32_t>* ownPlanks = to->attachPlankList;
+    to->CopyFrom(*from);
+    EXPECT_EQ(to->lsRefList, ownRefs);
+    EXPECT_EQ(to->lsRefList->GetNodeNum(), 0); // bolt references are not copied
+    EXPECT_EQ(to->attachPlankList, ownPlanks);
+    EXPECT_EQ(to->attachPlankList->GetNodeNum(), 2);
+    EXPECT_EQ(*to->attachPlankList->GetByIndex(1), 0x301u);
+    EXPECT_STREQ(to->partNo, "A7");
+    EXPECT_EQ(to->startPosPara.basePosStyle, 9);
+    EXPECT_EQ(to->endLink.lsCount, 5);
+    EXPECT_EQ(to->startNode, from->startNode);
+    EXPECT_EQ(to->endPos, f3dPoint(0, 0, 1000));
+}
+
+TEST(JgPart, SetPermissionCoversBothEnds)
+{
+    CJgPart jg;
+    jg.SetPermission(0x10);
+    EXPECT_EQ(jg.permission, 0x10u);
+    EXPECT_EQ(jg.startPermission, 0x10u);
+    EXPECT_EQ(jg.endPermission, 0x10u);
+    jg.startCalculated = jg.endCalculated = 1;
+    jg.normCalCount = 2;
+    jg.ClearCalFlags();
+    EXPECT_EQ(jg.startCalculated + jg.endCalculated + jg.normCalCount, 0);
+}
+
+TEST(JgPart, CheckDataCodes)
+{
+    CTower tower;
+    CJgPart* ref = tower.Jg.Add(true);
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    const uint32_t R = ref->handle, B = bent->handle, missing = 0x999;
+    CNode* a = tower.Node.Add(true);
+    CNode* b = tower.Node.Add(true);
+
+    auto fresh = [&]() {
+        CJgPart* jg = tower.Jg.Add(true);
+        jg->startNode = a;
+        jg->endNode = b;
+        jg->normXDesign.refJgHandle = R;
+        jg->normYDesign.refJgHandle = R;
+        return jg;
+    };
+    // Start ridge style 0 with a non-bend base style ends the test at 0.
+    EXPECT_EQ(fresh()->CheckData(), 0);
+    {
+        CJgPart* jg = fresh();
+        jg->classFlags = JG_CLASS_SHORT;
+        jg->endNode = nullptr;
+        EXPECT_EQ(jg->CheckData(), -1);
+        jg->classFlags = JG_CLASS_PLAIN;
+        EXPECT_EQ(jg->CheckData(), -2);
+    }
+    {
+        CJgPart* jg = fresh();
+        delete jg->lsRefList;
+        jg->lsRefList = nullptr;
+        EXPECT_EQ(jg->CheckData(), -3);
+    }
+    {
+        CJgPart* jg = fresh();
+        jg->startPosPara.basePosStyle = 8;
+        jg->startPosPara.bendDatumJgHandle = B; // a bent angle is not in the angle list
+        EXPECT_EQ(jg->CheckData(), -4);
+        jg->startPosPara.bendDatumJgHandle = R;
+        EXPECT_EQ(jg->CheckData(), 0);
+    }
+    {
+        CJgPart* jg = fresh();
+        jg->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
+        jg->startPosPara.lineStartJgHandle = B; // any rod will do
+        jg->startPosPara.lineEndJgHandle = missing;
+        EXPECT_EQ(jg->CheckData(), -5);
+        jg->startPosPara.lineEndJgHandle = R;
+        EXPECT_EQ(jg->CheckData(), 0);
+    }
+    {
+        CJgPart* jg = fresh();
+        jg->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->endPosPara.basePosStyle = 14;
+        jg->endPosPara.bendDatumJgHandle = missing;
+        EXPECT_EQ(jg->CheckData(), -6);
+        jg->endPosPara.basePosStyle = 0;
+        EXPECT_EQ(jg->CheckData(), 0); // the end record passes: the normals are not tested
+        jg->endPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
+        EXPECT_EQ(jg->CheckData(), -7);
+    }
+    {
+        CJgPart* jg = fresh();
+        jg->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        EXPECT_EQ(jg->CheckData(), 0);
+        jg->normXDesign.refJgHandle = missing;
+        EXPECT_EQ(jg->CheckData(), -8);
+        jg->normXDesign.byOtherWing = 1;
+        jg->normYDesign.refJgHandle = missing;
+        EXPECT_EQ(jg->CheckData(), -9);
+        jg->normYDesign.specified = 1;
+        EXPECT_EQ(jg->CheckData(), 0);
+    }
+    EXPECT_STREQ(JgCheckMessage(-8, 0x30), "0X30角钢X肢法线计算过程中缺少参照角钢,数据有误!\n");
+    EXPECT_STREQ(JgCheckMessage(-1, 0x30), "");
+}
+
+} // namespace

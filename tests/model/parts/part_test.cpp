@@ -1,0 +1,132 @@
+// CPart defaults and layer codes, the bit-word functions and the client-mode permission bit.
+#include "model/base/bitword.h"
+#include "model/base/client_mode.h"
+#include "model/parts/part.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class UserSession : public IHandleSession {
+public:
+    explicit UserSession(uint32_t bit)
+        : m_bit(bit)
+    {
+    }
+    uint32_t GetNewHandle() override { return 0x100; }
+    uint32_t GetCurUserPerm() const override { return m_bit; }
+
+private:
+    uint32_t m_bit;
+};
+
+TEST(Part, FreshRecordDefaults)
+{
+    CPart part;
+    EXPECT_EQ(part.permission, 0x80000000u);
+    EXPECT_EQ(part.statMatCoef, 1);
+    EXPECT_EQ(part.partType, PART_TYPE_UNSET);
+    EXPECT_EQ(part.handle, 0u);
+    EXPECT_EQ(part.modifiedFlag, nullptr);
+    EXPECT_EQ(part.cfgWord, 1u); // no tower: body 1
+    EXPECT_EQ(part.reserved2, 1);
+    EXPECT_STREQ(part.layer, "");
+    EXPECT_EQ(part.notes[0], '\0');
+    EXPECT_EQ(part.ucs.axis_x, f3dPoint(1, 0, 0));
+    EXPECT_EQ(part.ucs.axis_y, f3dPoint(0, 1, 0));
+    EXPECT_EQ(part.ucs.axis_z, f3dPoint(0, 0, 1));
+}
+
+TEST(Part, SetLayerRefusesMoreThanThreeLetters)
+{
+    CPart part;
+    ASSERT_EQ(part.SetLayer("SZ1"), 1);
+    EXPECT_EQ(part.SetLayer("SZ12"), 0);
+    EXPECT_STREQ(part.layer, "SZ1");
+    EXPECT_EQ(part.SetLayer(nullptr), 0);
+    EXPECT_STREQ(part.layer, "SZ1");
+    EXPECT_EQ(part.SetLayer("L"), 1);
+    EXPECT_EQ(std::memcmp(part.layer, "L\0\0\0", 4), 0); // the old letters do not survive
+    EXPECT_EQ(part.SetLayer(""), 1);
+    EXPECT_STREQ(part.layer, "");
+}
+
+TEST(Part, LayerLettersAreUpperCasedWhenRead)
+{
+    CPart part;
+    part.SetLayer("sza");
+    char* third = part.GetLayerChar(5);
+    EXPECT_EQ(third, &part.layer[2]);
+    EXPECT_EQ(*third, 'A');
+    EXPECT_STREQ(part.layer, "szA");
+    char* whole = part.GetLayerChar(-1);
+    EXPECT_EQ(whole, part.layer);
+    EXPECT_STREQ(whole, "SzA");
+    EXPECT_EQ(*part.GetLayerChar(1), 'Z');
+    EXPECT_STREQ(part.GetLayer(), "SZA");
+}
+
+TEST(Part, ValidBoltPositionTypes)
+{
+    const struct {
+        int in;
+        int out;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 3, 3 }, { 6, 6 }, { 7, 0 }, { -1, 0 }, { -100, 0 }, { 1000, 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetValidLsPosType(c.in), c.out) << c.in;
+}
+
+TEST(Part, MarkModifiedWritesThroughTheLink)
+{
+    CPart part;
+    part.MarkModified(); // unlinked: nothing to write
+    int32_t flag = 0;
+    part.modifiedFlag = &flag;
+    part.MarkModified();
+    EXPECT_EQ(flag, 1);
+}
+
+TEST(BitWord, NumToBit)
+{
+    const struct {
+        int32_t n;
+        uint32_t bit;
+    } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 5, 0x10 }, { 32, 0x80000000u }, { 33, 0 }, { 40, 0 },
+        { -1, 1 }, { -7, 1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumToBit(c.n), c.bit) << c.n;
+}
+
+TEST(BitWord, PermWordAndNumberText)
+{
+    EXPECT_EQ(GetPermWord(0), 0x80000000u);
+    EXPECT_EQ(GetPermWord(3), 4u);
+    EXPECT_STREQ(BitWordToNoText(0x13), "1,2,5");
+    EXPECT_STREQ(BitWordToNoText(0), "");
+    EXPECT_STREQ(BitWordToNoText(0x80000001u), "1,32");
+}
+
+TEST(ClientMode, StandaloneUserIsUserZero)
+{
+    ASSERT_FALSE(IsClientMode());
+    EXPECT_EQ(GetCurUserPerm(), 0x80000000u);
+    EXPECT_EQ(HasPermission(0x80000000u), 1);
+    EXPECT_EQ(HasPermission(0x1), 0);
+}
+
+TEST(ClientMode, SessionGivesTheUserBitAndIsRestored)
+{
+    UserSession session(0x4);
+    {
+        CClientSessionScope scope(&session);
+        EXPECT_TRUE(IsClientMode());
+        EXPECT_EQ(GetCurUserPerm(), 0x4u);
+        EXPECT_EQ(HasPermission(0x5), 1);
+        EXPECT_EQ(HasPermission(0x80000000u), 0);
+    }
+    EXPECT_FALSE(IsClientMode());
+}
+
+} // namespace
