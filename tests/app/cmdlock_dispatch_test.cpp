@@ -5,7 +5,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview_viewsets.h"
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

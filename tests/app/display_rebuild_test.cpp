@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

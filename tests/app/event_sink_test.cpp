@@ -6,7 +6,7 @@
 #include "app/event_sink.h"
 #include "platform/file_dialog.h"
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace g2test {
+namespace viewtest {
 
 class FakeDrawServer final : public IDrawEntities,
                              public IDrawSetup,
@@ -764,4 +764,4 @@ public:
     uint32_t cookie = 0;
 };
 
-} // namespace g2test
+} // namespace viewtest

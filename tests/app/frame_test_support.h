@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace g1test {
+namespace frametest {
 
 inline void EnsureQtApp()
 {
@@ -127,4 +127,4 @@ private:
     std::filesystem::path savedCwd;
 };
 
-} // namespace g1test
+} // namespace frametest

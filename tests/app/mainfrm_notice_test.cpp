@@ -9,15 +9,17 @@
 #include <atomic>
 #include <thread>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 
-void Pump(int ms)
+// Runs the event loop until done() holds or the time is up; a loaded machine can be slow to fire
+// a 500 ms timer.
+template <class Done> void PumpUntil(Done done, int ms)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms)
+    while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -111,7 +113,7 @@ TEST_F(Notice, TheListenerThreadStartsTheTimerOnTheUserInterfaceThread)
     });
     listener.join();
     EXPECT_FALSE(f->IsNoticeTimerRunning()); // nothing ran on the listener's thread
-    Pump(1200);
+    PumpUntil([&] { return ranOnUiThread && f->NoticeTick() != 0; }, 15000);
     EXPECT_TRUE(ranOnUiThread);
     EXPECT_TRUE(f->IsNoticeTimerRunning());
     EXPECT_NE(f->NoticeTick(), 0); // ticks ran

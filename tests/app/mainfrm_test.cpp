@@ -15,7 +15,7 @@
 
 #include <set>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/tower/undo.h"
 #include "platform/settings.h"
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace g2test {
+namespace viewtest {
 
 class PickViewFixture : public G2Fixture {
 protected:
@@ -73,4 +73,4 @@ private:
     std::vector<std::pair<int32_t, std::optional<PickOperation>>> savedRows;
 };
 
-} // namespace g2test
+} // namespace viewtest

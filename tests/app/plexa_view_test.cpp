@@ -9,7 +9,7 @@
 
 #include <QMouseEvent>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <QKeyEvent>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

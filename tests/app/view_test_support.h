@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace g2test {
+namespace viewtest {
 
 // One application object for the whole test program (other test files may have made it).
 inline void EnsureQtApp()
@@ -116,4 +116,4 @@ protected:
     TestDoc doc;
 };
 
-} // namespace g2test
+} // namespace viewtest

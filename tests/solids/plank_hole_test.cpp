@@ -1,6 +1,6 @@
 // CPlankSolidMaker: bolt holes by face, the show switches, and every failure with its message.
 #include "closed_solid.h"
-#include "plankpart_fixture.h"
+#include "plank_fixture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // CPlankSolidMaker: flat, bent, folded and cut plates, their layers, faces, frames, colours and caching.
 #include "closed_solid.h"
-#include "plankpart_fixture.h"
+#include "plank_fixture.h"
 
 #include "geometry/algorithms/vector_math.h"
 

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

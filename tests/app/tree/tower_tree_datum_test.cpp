@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-using namespace g2test;
+using namespace viewtest;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using dtest::TowerFixture;
+using towertest::TowerFixture;
 
 TEST(DelJgPart, NodesMadeAfterTheAngleGoOlderOnesLoseTheirFather)
 {

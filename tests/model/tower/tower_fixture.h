@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dtest {
+namespace towertest {
 
 // Records the display entities the model deletes.
 struct RecordingSink : IViewEntitySink {
@@ -80,4 +80,4 @@ struct TowerFixture {
     bool HasBolt(uint32_t h) { return tower.Ls.FromHandle(h) != nullptr; }
 };
 
-} // namespace dtest
+} // namespace towertest

@@ -5,7 +5,7 @@
 
 namespace {
 
-using dtest::TowerFixture;
+using towertest::TowerFixture;
 
 TEST(SyncLegWordFromNodes, ShortAnglesAndJointAnglesTakeTheNodesWord)
 {

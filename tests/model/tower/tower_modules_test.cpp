@@ -11,7 +11,7 @@
 
 namespace {
 
-using dtest::TowerFixture;
+using towertest::TowerFixture;
 using vektest::Bytes;
 
 using recordtest::SetVersion;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using dtest::TowerFixture;
+using towertest::TowerFixture;
 
 std::vector<int32_t> PopAll(CUndoRing<int32_t>& ring)
 {
@@ -310,7 +310,7 @@ TEST(Undo, ClientModeKeepsOtherUsersObjects)
     modeltest::ScriptedSession session(0x2);
     session.replies = { 0x20, 0x21, 0x22 };
     CClientSessionScope scope(&session);
-    dtest::TowerFixture f;
+    towertest::TowerFixture f;
     CUndoBuffers buffers;
     uint32_t mine, theirs;
     {
