@@ -123,6 +123,8 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
             if (!row.kindMessage.IsEmpty())
                 ShowMessage(row.kindMessage);
             ApplyPickAfter(*this, row, row.after);
+            if (row.afterHook)
+                row.afterHook(*this);
             return 0;
         }
     }
@@ -144,6 +146,8 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
     ApplyPickAfter(*this, row, after);
     if (row.afterArming)
         ApplyPickArming(*this, *row.afterArming);
+    if (row.afterHook)
+        row.afterHook(*this);
     return 0;
 }
 

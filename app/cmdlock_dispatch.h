@@ -64,6 +64,8 @@ struct PickOperation {
     // Applied after `after` when given (the operation type, filter and prompt the command goes
     // on with).
     std::optional<PickArming> afterArming;
+    // Runs last after a step (or a wrong pick kind): the row's own clean-up (marks it put up).
+    std::function<void(CVekView&)> afterHook;
     // Fence rows (message 1036): the step receives the identifiers the fence caught.
     std::function<void(CVekView&, const std::vector<int32_t>& ids)> fenceStep;
     uint32_t afterFence = 0;

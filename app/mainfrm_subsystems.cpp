@@ -3,6 +3,7 @@
 #include "app/checks/data_checks.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/mainfrm.h"
+#include "app/modelcmd/model_cmd_vekview.h"
 #include "app/props/props_picks.h"
 #include "app/settings/dialog_forms.h"
 #include "app/settings/sysset_vekview.h"
@@ -106,6 +107,8 @@ void CMainFrame::RegisterSubsystemCommands()
     SetCommandHandler(32999, { [view] { view->ArmPickOperation(kPickOperViewJgKeyPoint); } });
     SetCommandHandler(32938, { [view] { ArmPartPropPick(*view); } });
     SetCommandHandler(32781, { [view] { ArmLinkPropPick(*view); } });
+    // The modelling commands of the input menu.
+    InstallModelCommands(*this, *view);
 
     // Enabled states: the commands on the selection need one, undo a recorded step. A command
     // whose run handler comes from elsewhere keeps it.

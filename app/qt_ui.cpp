@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <mutex>
@@ -127,24 +126,15 @@ std::optional<CString> CQtUI::InputText(const CString& prompt, const CString& in
 void CQtUI::BeginProgress(const CString& title)
 {
     EndProgress();
-    auto* progress = new QProgressDialog(QStringLiteral("0%"), QString(), 0, 100, Parent());
-    progress->setObjectName(QStringLiteral("Progress"));
-    progress->setWindowTitle(ToQString(title));
-    progress->setCancelButton(nullptr);
-    progress->setMinimumDuration(0);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setValue(0);
+    auto* progress = new CProgressDlg(Parent());
+    progress->SetTitle(ToQString(title));
     m_progress = progress;
 }
 
 void CQtUI::SetProgress(int percent)
 {
-    if (!m_progress)
-        return;
-    percent = std::clamp(percent, 0, 100);
-    m_progress->setLabelText(QStringLiteral("%1%").arg(percent));
-    m_progress->setValue(percent);
+    if (m_progress)
+        m_progress->SetPos(percent);
 }
 
 void CQtUI::EndProgress()

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include <QProgressDialog>
+#include "app/progress_dlg.h"
 class QWidget;
 
 // Shows the Qt form of a dialog record modally; returns IDOK (the record holds the edited values)
@@ -45,11 +45,11 @@ public:
     void ShowTextReport(const std::filesystem::path& path) override;
     void ShowMessageWindow(const CString& text) override;
 
-    QProgressDialog* Progress() const { return m_progress.data(); }
+    CProgressDlg* Progress() const { return m_progress.data(); }
 
 private:
     QPointer<QWidget> m_parent;
-    QPointer<QProgressDialog> m_progress;
+    QPointer<CProgressDlg> m_progress;
 };
 
 // The Qt form of CFileDialogRecord: a QFileDialog with the record's filter, extension, name,

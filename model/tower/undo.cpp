@@ -49,7 +49,18 @@ CUndoStep::CUndoStep(int32_t kind, CUndoBuffers& buffers)
     : m_buffers(buffers)
     , m_kind(kind)
 {
+    m_droppedAtStart[0] = m_buffers.kinds.GetDroppedCount();
+    m_droppedAtStart[1] = m_buffers.handles.GetDroppedCount();
+    m_droppedAtStart[2] = m_buffers.savedNodes.GetDroppedCount() + m_buffers.savedJgs.GetDroppedCount();
+    m_droppedAtStart[3] = m_buffers.savedCounts.GetDroppedCount();
     m_buffers.kinds.Push(kind);
+}
+
+void CUndoStep::DropLastHandles(int32_t n)
+{
+    int32_t h = 0;
+    for (; n > 0 && m_handles > 0 && m_buffers.handles.Pop(h); --n)
+        --m_handles;
 }
 
 void CUndoStep::AddHandle(uint32_t h)
@@ -82,6 +93,39 @@ void CUndoStep::Finish()
         m_buffers.savedCounts.Push(m_nodes);
         m_buffers.savedCounts.Push(m_jgs);
     }
+    KeepConsistent();
+}
+
+void CUndoStep::KeepConsistent()
+{
+    CUndoBuffers& b = m_buffers;
+    const bool copiesDropped = b.savedNodes.GetDroppedCount() + b.savedJgs.GetDroppedCount() != m_droppedAtStart[2]
+        || b.savedCounts.GetDroppedCount() != m_droppedAtStart[3];
+    const bool handlesDropped = b.handles.GetDroppedCount() != m_droppedAtStart[1];
+    const bool kindDropped = b.kinds.GetDroppedCount() != m_droppedAtStart[0];
+    if (!copiesDropped && !handlesDropped)
+        return;
+    // The step's own record must be whole: its kind, its count and all its handles.
+    const int32_t ownEntries = m_handles + 1;
+    if (copiesDropped || b.kinds.GetCount() == 0 || b.handles.GetCount() < ownEntries
+        || (kindDropped && b.kinds.GetCount() == 0)) {
+        b.Empty();
+        return;
+    }
+    // Walk the records from the newest: count, then that many handles. The records that are
+    // still whole stay, with their kinds; the cut one below them and everything older go.
+    int32_t whole = 0;
+    int32_t used = 0;
+    const int32_t total = b.handles.GetCount();
+    while (used < total && whole < b.kinds.GetCount()) {
+        const int32_t count = *b.handles.PeekAt(used);
+        if (count < 0 || used + 1 + count > total)
+            break;
+        used += 1 + count;
+        ++whole;
+    }
+    b.handles.DropOldest(total - used);
+    b.kinds.DropOldest(b.kinds.GetCount() - whole);
 }
 
 namespace {

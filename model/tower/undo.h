@@ -53,6 +53,11 @@ CUndoBuffers& UndoBuffers();
 // Records one undoable step: the kind at construction, then the handles of the objects created
 // (in creation order) and, for kind 3, copies of the nodes changed and the angles replaced;
 // Finish (or the destructor) pushes the handle count and the copy counts.
+//
+// A full ring drops its oldest entries. When that happens during a step, Finish keeps the history
+// consistent: when the step's own record no longer fits (its handles, its count or its copies were
+// dropped) the whole history is cleared; otherwise only the older steps whose handles were cut
+// are forgotten, so that an undo never pops another step's entries.
 class CUndoStep {
 public:
     explicit CUndoStep(int32_t kind, CUndoBuffers& buffers = UndoBuffers());
@@ -61,17 +66,26 @@ public:
     CUndoStep& operator=(const CUndoStep&) = delete;
 
     void AddHandle(uint32_t h);
+    // Handles recorded by this step so far, and taking back its n newest (a routine that rolls
+    // back what it made, such as a failed mirror copy).
+    int32_t GetHandleCount() const { return m_handles; }
+    void DropLastHandles(int32_t n);
     void SaveNode(const CNode& node);
     void SaveJg(const CJgPart& jg);
     void Finish();
 
 private:
+    void KeepConsistent();
+
     CUndoBuffers& m_buffers;
     int32_t m_kind;
     int32_t m_handles = 0;
     int32_t m_nodes = 0;
     int32_t m_jgs = 0;
     bool m_finished = false;
+    // Entries the rings had dropped when the step began: a step during which a ring drops
+    // entries is checked at Finish (see there).
+    int64_t m_droppedAtStart[4] = {};
 };
 
 // Each takes back one step of its kind in the current tower: pops the step's handle count and

@@ -46,6 +46,7 @@ public:
             // Full: the oldest entry's node becomes the sentinel and the old sentinel is free.
             m_start = m_start->next;
             --m_count;
+            ++m_dropped;
         }
         if (m_current->next != m_start) {
             m_current = m_current->next;
@@ -74,6 +75,26 @@ public:
     }
     // The newest entry without popping it, or null.
     T* Peek() { return m_count ? &m_current->value : nullptr; }
+    // The entry i places below the newest (0 the newest), or null beyond the oldest.
+    const T* PeekAt(int32_t i) const
+    {
+        if (i < 0 || i >= m_count)
+            return nullptr;
+        const Node* node = m_current;
+        while (i-- > 0)
+            node = node->prev;
+        return &node->value;
+    }
+    // Drops the n oldest entries (all when n exceeds the count).
+    void DropOldest(int32_t n)
+    {
+        while (n-- > 0 && m_count > 0) {
+            m_start = m_start->next;
+            --m_count;
+        }
+    }
+    // How many entries pushes onto a full ring (or a smaller capacity) have dropped so far.
+    int64_t GetDroppedCount() const { return m_dropped; }
 
     int32_t GetCount() const { return m_count; }
     int32_t GetCapacity() const { return m_capacity; }
@@ -87,6 +108,7 @@ public:
         while (m_count > 0 && m_count > m_capacity) {
             m_start = m_start->next;
             --m_count;
+            ++m_dropped;
         }
     }
 
@@ -117,4 +139,5 @@ private:
     int32_t m_capacity;
     int32_t m_count = 0;
     int32_t m_nodes = 0;
+    int64_t m_dropped = 0;
 };

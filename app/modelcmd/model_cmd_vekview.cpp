@@ -1,0 +1,130 @@
+// The modelling commands' rows turned into the view's pick rows and the frame's command handlers.
+#include "app/modelcmd/model_cmd_vekview.h"
+
+#include "app/cmdlock_dispatch.h"
+#include "app/mainfrm.h"
+#include "app/vekview.h"
+#include "commands/command_table.h"
+#include "commands/model_commands.h"
+#include "model/tower.h"
+#include "platform/ui.h"
+
+void CVekViewCommandHost::AddMark(const f3dPoint& point, int32_t size)
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->AddMark(point, size, 0);
+}
+
+void CVekViewCommandHost::ClearMarks()
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->ClearMarks();
+}
+
+void CVekViewCommandHost::SetEntitySelected(uint32_t id, int32_t state)
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->SetEntitySelected(static_cast<int32_t>(id), state);
+}
+
+void CVekViewCommandHost::Invalidate()
+{
+    m_view.update();
+}
+
+void CVekViewCommandHost::SetDocModified()
+{
+    m_view.SetDocModified();
+}
+
+void CVekViewCommandHost::UpdateAllViews()
+{
+    if (CDocument* doc = m_view.GetDocument())
+        doc->UpdateAllViews(nullptr);
+    m_view.RefreshDisplay();
+}
+
+bool CVekViewCommandHost::TryLockCommand()
+{
+    return m_view.BeginFuncCommand(0) != 0;
+}
+
+void CVekViewCommandHost::UnlockCommand()
+{
+    m_view.EndFuncCommand();
+}
+
+namespace {
+
+uint32_t AfterFlags(uint32_t flags)
+{
+    uint32_t out = 0;
+    if (flags & CMD_AFTER_DESELECT)
+        out |= PICK_AFTER_DESELECT;
+    if (flags & CMD_AFTER_REPAINT)
+        out |= PICK_AFTER_REPAINT;
+    return out;
+}
+
+PickOperation PickRow(const ModelCommand& command)
+{
+    PickOperation op;
+    op.code = command.pickCode;
+    op.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    op.arming.filter = command.arming.filter;
+    op.arming.prompt = command.arming.prompt;
+    op.picks = command.picks;
+    if (command.onPick) {
+        auto onPick = command.onPick;
+        op.progress = [onPick](CVekView& view, int32_t n) {
+            CVekViewCommandHost host(view);
+            return onPick(host, n) == CommandPickProgress::run ? PickProgress::run : PickProgress::wait;
+        };
+    }
+    const int32_t code = command.pickCode;
+    op.step = [code](CVekView& view) {
+        const ModelCommand* row = FindModelCommandByPickCode(code);
+        CTower* tower = CTower::GetCurTower();
+        if (!row || !row->step || !tower)
+            return 0;
+        CVekViewCommandHost host(view);
+        return row->step(host, *tower, view.m_arrPickPart);
+    };
+    op.successMessage = command.successMessage;
+    op.failureMessage = command.failureMessage;
+    // Deselecting empties the picks, so it comes with every row; the picks are always cleared.
+    op.after = AfterFlags(command.after) | PICK_AFTER_CLEAR;
+    op.afterOnFailure = AfterFlags(command.afterOnFailure);
+    if (command.afterStep) {
+        auto afterStep = command.afterStep;
+        op.afterHook = [afterStep](CVekView& view) {
+            CVekViewCommandHost host(view);
+            afterStep(host);
+        };
+    }
+    return op;
+}
+
+} // namespace
+
+void InstallModelCommands(CMainFrame& frame, CVekView& view)
+{
+    RegisterModelingCommands();
+    for (const ModelCommand& command : ModelCommands()) {
+        if (command.pickCode >= 0) {
+            RegisterPickOperation(PickRow(command));
+            const int32_t code = command.pickCode;
+            frame.SetCommandHandler(command.menuId, { [&view, code] { view.ArmPickOperation(code); } });
+        } else if (command.run) {
+            const uint32_t id = command.menuId;
+            frame.SetCommandHandler(id, { [&view, id] {
+                const ModelCommand* row = FindModelCommandByMenu(id);
+                CTower* tower = CTower::GetCurTower();
+                if (!row || !tower)
+                    return;
+                CVekViewCommandHost host(view);
+                RunShowingErrors([&] { row->run(host, *tower); });
+            } });
+        }
+    }
+}

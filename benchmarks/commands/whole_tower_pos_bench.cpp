@@ -1,0 +1,69 @@
+// Whole-tower positioning of a tower of 100,000 nodes and angles (target: under 2 s).
+#include "commands/model_commands.h"
+#include "model/tower.h"
+#include "platform/ui.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The progress window's calls without a window.
+class QuietUI : public CConsoleUI {
+public:
+    void BeginProgress(const CString&) override {}
+    void SetProgress(int) override {}
+    void EndProgress() override {}
+    int MessageBox(const CString&, const CString&, unsigned) override
+    {
+        ++messages;
+        return IDOK;
+    }
+    int messages = 0;
+};
+
+// A lattice of columns: nodes stacked in columns of 20 levels, angles joining each node to the
+// one above it, to the next column's node one level up and across the column pair.
+void BuildTower(CTower& tower, int nodeCount, int angleCount)
+{
+    constexpr int kLevels = 20;
+    std::vector<CNode*> nodes;
+    nodes.reserve(nodeCount);
+    for (int i = 0; i < nodeCount; ++i) {
+        CNode* n = tower.Node.Add(true);
+        const int column = i / kLevels, level = i % kLevels;
+        n->pos = f3dPoint(1000.0 + 500.0 * (column % 50), 1000.0 + 500.0 * (column / 50), 1500.0 * level);
+        n->SetLayer("SPQ");
+    }
+    for (CNode& n : tower.Node)
+        nodes.push_back(&n);
+    for (int i = 0; i < angleCount; ++i) {
+        const int a = i % nodeCount;
+        const int kind = (i / nodeCount) % 3;
+        int b = kind == 0 ? a + 1 : kind == 1 ? a + kLevels + 1 : a + kLevels;
+        if (b >= nodeCount || (kind == 0 && a % kLevels == kLevels - 1))
+            b = (a + kLevels) % nodeCount;
+        CJgPart* jg = tower.Jg.Add(true);
+        jg->startNode = nodes[a];
+        jg->endNode = nodes[b];
+        jg->SetLayer("SXQ");
+    }
+}
+
+void BM_WholeTowerPos(benchmark::State& state)
+{
+    QuietUI ui;
+    CScopedUI scoped(ui);
+    CTower tower;
+    CTower* previous = CTower::SetCurTower(&tower);
+    BuildTower(tower, 25000, 75000);
+    for (auto _ : state) {
+        OnWholeTowerPos(tower);
+        benchmark::DoNotOptimize(tower.Jg.GetFirst());
+    }
+    state.counters["messages"] = ui.messages;
+    state.counters["objects"] = tower.Node.GetNodeNum() + tower.Jg.GetNodeNum();
+    CTower::SetCurTower(previous);
+}
+BENCHMARK(BM_WholeTowerPos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,29 @@
+// ICommandHost: what a modelling command asks of the main view, its display server and the document.
+#pragma once
+
+#include "geometry/entities/point3d.h"
+
+#include <cstdint>
+
+// The main view implements it over its display interfaces; tests may implement it with a recorder.
+// Prompts, messages, dialogs and progress go through the UI seam (platform/ui.h), and new nodes and
+// members reach the display through AddViewNode and AddViewRod (model/view_items.h).
+class ICommandHost {
+public:
+    virtual ~ICommandHost() = default;
+    // IDrawEntities::AddMark (a cross of that size) and ClearMarks.
+    virtual void AddMark(const f3dPoint& point, int32_t size) = 0;
+    virtual void ClearMarks() = 0;
+    // IDrawEntities::SetEntitySelected.
+    virtual void SetEntitySelected(uint32_t id, int32_t state) = 0;
+    // The view repainted.
+    virtual void Invalidate() = 0;
+    // The document marked modified.
+    virtual void SetDocModified() = 0;
+    // Every view of the document updated from the model (the display is rebuilt).
+    virtual void UpdateAllViews() = 0;
+    // The view's command lock taken without a message, waiting at most 1000 ms; false when
+    // another command holds it. UnlockCommand releases it.
+    virtual bool TryLockCommand() = 0;
+    virtual void UnlockCommand() = 0;
+};

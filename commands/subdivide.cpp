@@ -1,0 +1,295 @@
+// Member subdivision: one angle (and its mirror members) cut into a chain at listed distances.
+#include "commands/command_host.h"
+#include "commands/model_commands.h"
+#include "commands/node_cmd_dialogs.h"
+#include "commands/node_maker.h"
+
+#include "model/body_gen.h"
+#include "model/placement.h"
+#include "model/tower.h"
+#include "model/tower_delete_support.h"
+#include "model/undo.h"
+#include "model/view_items.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSignX[4] = { 1, -1, 1, -1 };
+constexpr int kSignY[4] = { 1, 1, -1, -1 };
+
+uint32_t& NodeMir(CNode& node, int type)
+{
+    return type == 1 ? node.mirYHandle : type == 2 ? node.mirXHandle : node.mirZHandle;
+}
+
+uint32_t& JgMir(CJgPart& jg, int type)
+{
+    return type == 1 ? jg.mirYHandle : type == 2 ? jg.mirXHandle : jg.mirZHandle;
+}
+
+struct Slot {
+    CJgPart* member = nullptr;
+    CNode* base = nullptr;
+    CNode* far = nullptr;
+    CJgPart* previous = nullptr; // the new angle of the row before
+};
+
+// The end design record reset to "分两步偏移", node projected to the ridge, custom self-offsets 0.
+void ResetEndRecord(CJgPosPara& para)
+{
+    para.ridgeStyle = 0;
+    para.basePosStyle = 1;
+    para.baseToRidgeStyle = 0;
+    para.offsetXStyle = 4;
+    para.offsetYStyle = 4;
+    para.offsetXDist = 0;
+    para.offsetYDist = 0;
+}
+
+// Slots a and b are images of each other by mirror type a ^ b (slot 1 x negated, 2 y negated).
+void LinkRow(CNode* const nodes[4], CJgPart* const jgs[4])
+{
+    for (int a = 0; a < 4; ++a) {
+        for (int b = 0; b < 4; ++b) {
+            if (a == b || !nodes[a] || !nodes[b])
+                continue;
+            NodeMir(*nodes[a], a ^ b) = nodes[b]->handle;
+            JgMir(*jgs[a], a ^ b) = jgs[b]->handle;
+        }
+        if (a > 0 && nodes[a]) {
+            nodes[a]->fatherNodeHandle = nodes[0]->handle;
+            jgs[a]->fatherJgHandle = jgs[0]->handle;
+        }
+    }
+}
+
+CJgPart* NewAngle(CTower& tower, const CJgPart& member)
+{
+    CJgPart* a = (member.classFlags & JG_CLASS_GROUP) ? static_cast<CJgPart*>(tower.GroupJg.Add(true))
+                                                      : tower.Jg.Add(true);
+    a->modifiedFlag = &tower.m_bModified;
+    return a;
+}
+
+void CopyLegNormals(CJgPart& to, CJgPart& from, bool reversed)
+{
+    const f3dPoint nx = from.GetWingNormX(), ny = from.GetWingNormY();
+    if (!reversed) {
+        to.normXDesign = from.normXDesign;
+        to.normYDesign = from.normYDesign;
+        to.SetWingNormX(nx);
+        to.SetWingNormY(ny);
+    } else {
+        to.normXDesign = from.normYDesign;
+        to.normYDesign = from.normXDesign;
+        to.SetWingNormX(ny);
+        to.SetWingNormY(nx);
+    }
+}
+
+void Recalculate(CTower& tower, CJgPart* jg, bool isNew)
+{
+    jg->ClearCalFlags();
+    jg->CalPosition();
+    if (isNew)
+        jg->ResetInsideNodeFather();
+    if (jg->classFlags & JG_CLASS_GROUP) {
+        CGroupJgPart* group = tower.GroupJg.FromHandle(jg->handle);
+        if (group) {
+            group->AppendSonJg();
+            group->UpdateSonJgBasicInfo();
+            group->UpdateSonJgWingNorm();
+            group->UpdateSonJgPos();
+        }
+    }
+}
+
+} // namespace
+
+int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
+{
+    CJgPart* member = nullptr;
+    if (part && part->partType == PART_TYPE_ROD) {
+        member = tower.Jg.FromHandle(part->handle);
+        if (!member)
+            member = tower.GroupJg.FromHandle(part->handle);
+    }
+    if (!member || !member->startNode || !member->endNode) {
+        ShowMessage("没有选中合适的塔构件");
+        return 0;
+    }
+    CSegmentDlg dlg;
+    dlg.SetJg(*member);
+    dlg.OnInitDialog();
+    if (RunDialog(dlg) != IDOK || dlg.m_dists.empty())
+        return 0;
+    const int axis = dlg.m_iAxis;
+    const int symmetry = dlg.m_iSymmetry;
+    const f3dPoint s = member->startNode->pos, e = member->endNode->pos;
+    const bool forward = (axis == 0 && s.x < e.x) || (axis == 1 && s.y < e.y) || (axis == 2 && s.z < e.z) || axis == 3;
+    const bool reversed = !forward;
+    const f3dPoint b = reversed ? e : s;
+    const f3dPoint d = (reversed ? s : e) - b;
+    // A distance along an axis in which the member does not advance has no cut point.
+    const double advance = axis == 0 ? d.x : axis == 1 ? d.y : axis == 2 ? d.z : d.mod();
+    if (std::fabs(advance) < 1e-9) {
+        ShowMessage("分段点超界，你不能以此轴为基准轴！");
+        return 0;
+    }
+
+    CUndoStep undo(UNDO_NEW_NODES_AND_JGS);
+    Slot slots[4];
+    slots[0].member = member;
+    for (int t = 1; t <= 3; ++t) {
+        if (symmetry == t || symmetry == 4)
+            slots[t].member = member->GetMirJg(t);
+        if (slots[t].member && (!slots[t].member->startNode || !slots[t].member->endNode))
+            slots[t].member = nullptr;
+    }
+    for (int j = 0; j < 4; ++j) {
+        Slot& slot = slots[j];
+        if (!slot.member)
+            continue;
+        slot.base = reversed ? slot.member->endNode : slot.member->startNode;
+        slot.far = reversed ? slot.member->startNode : slot.member->endNode;
+        undo.SaveJg(*slot.member);
+        undo.AddHandle(slot.member->handle);
+        tower.DispPartSet.DeleteByHandle(slot.member->handle);
+        if (j == 0)
+            undo.SaveNode(*slot.far);
+        else if (CNode* mirFar = slots[0].far->GetMirNode(j))
+            undo.SaveNode(*mirFar);
+    }
+
+    std::vector<CJgPart*> made[4];
+    bool ok = RunShowingErrors([&] {
+        const size_t rows = dlg.m_dists.size();
+        f3dPoint p = b;
+        for (size_t i = 0; i < rows; ++i) {
+            const double di = dlg.m_dists[i];
+            switch (axis) {
+            case 0:
+                p += f3dPoint(di, di * d.y / d.x, di * d.z / d.x);
+                break;
+            case 1:
+                p += f3dPoint(di * d.x / d.y, di, di * d.z / d.y);
+                break;
+            case 2:
+                p += f3dPoint(di * d.x / d.z, di * d.y / d.z, di);
+                break;
+            default:
+                p += d.normalized() * di;
+                break;
+            }
+            CNode* nodes[4] = {};
+            CJgPart* jgs[4] = {};
+            for (int j = 0; j < 4; ++j) {
+                Slot& slot = slots[j];
+                if (!slot.member)
+                    continue;
+                CNode* n = MakeNewNode(tower, undo);
+                n->CopyProperty(*member->startNode);
+                n->layer[2] = slot.member->layer[2];
+                n->linkRec.cfgWord = member->cfgWord;
+                CJgPart* a = NewAngle(tower, *member);
+                if (axis < 3) {
+                    n->attachType = static_cast<int16_t>(NODE_ATTACH_X_ON_LINE + axis);
+                } else {
+                    n->attachType = NODE_ATTACH_OFFSET;
+                    n->attachOffset = (p - b).mod();
+                    n->attachJg[0] = a->handle;
+                }
+                undo.AddHandle(a->handle);
+                a->cfgWord = member->cfgWord;
+                a->CopyProperty(*member);
+                a->placeStyle = member->placeStyle;
+                n->fatherJgHandle = a->handle;
+                n->attachNode[0] = slot.base->handle;
+                n->attachNode[1] = slot.far->handle;
+                n->pos = f3dPoint(kSignX[j] * p.x, kSignY[j] * p.y, p.z);
+                AddViewNode(n);
+                nodes[j] = n;
+                jgs[j] = a;
+                if (j > 0) {
+                    char layer[4] = {};
+                    MirPartLayer(nodes[0], j, layer);
+                    n->SetLayer(layer);
+                    MirPartLayer(jgs[0], j, layer);
+                    a->SetLayer(layer);
+                }
+                a->startNode = n;
+                if (i == 0) {
+                    (reversed ? slot.member->startNode : slot.member->endNode) = n;
+                    vek::towerdel::DelViewEntity(slot.member->handle);
+                    AddViewRod(slot.member);
+                } else {
+                    slot.previous->endNode = n;
+                    AddViewRod(slot.previous);
+                }
+                if (i + 1 == rows) {
+                    a->endNode = slot.far;
+                    if (slot.far->fatherJgHandle == slot.member->handle)
+                        slot.far->fatherJgHandle = a->handle;
+                    AddViewRod(a);
+                }
+                slot.previous = a;
+                made[j].push_back(a);
+            }
+            LinkRow(nodes, jgs);
+            // Ends and leg normals.
+            if (jgs[0] && jgs[1] && jgs[2] && jgs[3]) {
+                CJgPart* byQuad[4] = {};
+                for (CJgPart* jg : jgs) {
+                    const int q = CalPtQuad(jg->startNode->pos);
+                    byQuad[std::clamp(q, 1, 4) - 1] = jg;
+                }
+                if (byQuad[0] && byQuad[1] && byQuad[2] && byQuad[3])
+                    SetQuadJgWingNorm(byQuad);
+            }
+        }
+        for (int j = 0; j < 4; ++j) {
+            Slot& slot = slots[j];
+            if (!slot.member)
+                continue;
+            for (CJgPart* a : made[j]) {
+                if (!a->endNode)
+                    continue;
+                bool quad = slots[1].member && slots[2].member && slots[3].member;
+                if (!quad) {
+                    a->SetStartPos(a->startNode->pos);
+                    a->SetEndPos(a->endNode->pos);
+                    CopyLegNormals(*a, *slot.member, reversed);
+                }
+            }
+            // Position design records.
+            CJgPosPara& moved = reversed ? slot.member->startPosPara : slot.member->endPosPara;
+            const CJgPosPara kept = moved;
+            ResetEndRecord(moved);
+            for (size_t k = 0; k < made[j].size(); ++k) {
+                CJgPart* a = made[j][k];
+                a->startPosPara.ridgeStyle = 1;
+                a->startPosPara.lineStartJgHandle = slot.member->handle;
+                a->startPosPara.lineStartJgEnd = reversed ? 1 : 0;
+                a->startPosPara.lineEndJgHandle = made[j].back()->handle;
+                a->startPosPara.lineEndJgEnd = 1;
+                if (k + 1 < made[j].size())
+                    ResetEndRecord(a->endPosPara);
+                else
+                    a->endPosPara = kept;
+            }
+        }
+        for (int j = 0; j < 4; ++j) {
+            if (!slots[j].member)
+                continue;
+            Recalculate(tower, slots[j].member, false);
+            for (CJgPart* a : made[j])
+                Recalculate(tower, a, true);
+        }
+    });
+    undo.Finish();
+    host.SetDocModified();
+    return ok ? 1 : 0;
+}
