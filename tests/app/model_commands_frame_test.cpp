@@ -9,8 +9,7 @@
 #include "model/undo.h"
 #include "model/vekdoc_dialogs.h"
 
-#include <QAction>
-#include <QToolBar>
+#include <algorithm>
 
 using namespace g1test;
 
@@ -76,13 +75,14 @@ TEST_F(ModelCommandsFrame, EveryCommandHasItsMenuEntryAndToolBarButtonEnabled)
         EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
         EXPECT_NE(FindModelCommandByMenu(id), nullptr) << id;
     }
-    // The input bar's buttons run the same handlers.
-    QToolBar* bar = Frame()->GetToolBar(CMainFrame::InputBar);
-    ASSERT_NE(bar, nullptr);
-    int enabled = 0;
-    for (QAction* action : bar->actions())
-        enabled += !action->isSeparator() && action->isEnabled();
-    EXPECT_GE(enabled, 12);
+    // The buttons of the input and member bars are the same commands.
+    std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::InputBar));
+    const std::vector<uint32_t> member = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::MemberBar));
+    buttons.insert(buttons.end(), member.begin(), member.end());
+    for (uint32_t id : ids) {
+        if (id != 32790) // F7 and the menu only
+            EXPECT_NE(std::find(buttons.begin(), buttons.end(), id), buttons.end()) << id;
+    }
 }
 
 TEST_F(ModelCommandsFrame, PickCommandsPromptForEachPickAndEndWithEscOrRightClick)
