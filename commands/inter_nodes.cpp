@@ -6,8 +6,8 @@
 #include "commands/node_maker.h"
 
 #include "geometry/algorithms/intersect.h"
-#include "model/tower.h"
-#include "model/view_items.h"
+#include "model/tower/tower.h"
+#include "model/tower/view_items.h"
 #include "platform/ui.h"
 
 #include <cmath>

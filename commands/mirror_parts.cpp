@@ -1,12 +1,12 @@
 // MirrorParts and its tests of legality, the mirrored attach data and the point numbers of copies.
 #include "commands/mirror_parts.h"
 
-#include "model/placement.h"
-#include "model/tower.h"
-#include "model/tower_delete_support.h"
-#include "model/undo.h"
-#include "model/utilities.h"
-#include "model/view_items.h"
+#include "model/parts/angle/placement.h"
+#include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "model/tower/undo.h"
+#include "model/base/utilities.h"
+#include "model/tower/view_items.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 

@@ -1,9 +1,9 @@
 // Behaviour of the node and member command dialogs on their records, without widgets.
 #include "commands/node_cmd_dialogs.h"
 
-#include "model/clipboard_files.h"
-#include "model/jgpart.h"
-#include "model/node.h"
+#include "model/base/clipboard_files.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Making the nodes of a node command and recording them for undo.
 #include "commands/node_maker.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 
 #include <cstring>
 

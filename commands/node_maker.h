@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
-#include "model/undo.h"
+#include "model/tower/undo.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "commands/command_host.h"
 #include "commands/model_commands.h"
 
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 namespace {

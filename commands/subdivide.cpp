@@ -4,12 +4,12 @@
 #include "commands/node_cmd_dialogs.h"
 #include "commands/node_maker.h"
 
-#include "model/body_gen.h"
-#include "model/placement.h"
-#include "model/tower.h"
-#include "model/tower_delete_support.h"
-#include "model/undo.h"
-#include "model/view_items.h"
+#include "model/tower/body_gen.h"
+#include "model/parts/angle/placement.h"
+#include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "model/tower/undo.h"
+#include "model/tower/view_items.h"
 #include "platform/ui.h"
 
 #include <algorithm>

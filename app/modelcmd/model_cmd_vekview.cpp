@@ -6,7 +6,7 @@
 #include "app/vekview.h"
 #include "commands/command_table.h"
 #include "commands/model_commands.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 void CVekViewCommandHost::AddMark(const f3dPoint& point, int32_t size)

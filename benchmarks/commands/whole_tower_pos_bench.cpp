@@ -1,6 +1,6 @@
 // Whole-tower positioning of a tower of 100,000 nodes and angles (target: under 2 s).
 #include "commands/model_commands.h"
-#include "model/tower.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,8 @@
 #include "commands/model_commands.h"
 #include "commands/node_cmd_dialogs.h"
 #include "g1_test_support.h"
-#include "model/undo.h"
-#include "model/vekdoc_dialogs.h"
+#include "model/tower/undo.h"
+#include "model/document/vekdoc_dialogs.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 
 #include "commands/command_host.h"
 #include "commands/node_cmd_dialogs.h"
-#include "model/tower.h"
-#include "model/undo.h"
+#include "model/tower/tower.h"
+#include "model/tower/undo.h"
 #include "platform/scripted_ui.h"
 
 #include <cstring>

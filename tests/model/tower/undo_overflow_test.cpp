@@ -1,6 +1,6 @@
 // Undo steps that do not fit the rings: the history is cleared or cut back, never left inconsistent.
-#include "model/tower.h"
-#include "model/undo.h"
+#include "model/tower/tower.h"
+#include "model/tower/undo.h"
 
 #include <gtest/gtest.h>
 
