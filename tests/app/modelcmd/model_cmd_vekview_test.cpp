@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 
