@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps build run test build-test clean
+.PHONY: deps build run test build-test build-fuzz fuzz fuzz-seeds clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -30,5 +30,25 @@ build-test: deps
 test: build-test
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets (tests/fuzz), built with clang and libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-fuzz/; `make fuzz` runs each for FUZZ_SECONDS from its
+# seed corpus, FUZZ_PARALLEL at a time, and reports executions, coverage and findings.
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 3
+FUZZ_TARGETS ?= model_file settings_archive library_files view_files ini_files bmp
+
+build-fuzz: deps
+	cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug -DVEK_FUZZ=ON -DVEK_REGISTER_PLEXA=OFF
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+
+fuzz: build-fuzz
+	@bash scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
+# Writes the seed corpus tests/fuzz/corpus/ afresh with the program's own writers.
+fuzz-seeds: build-fuzz
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_make_seeds
+	ASAN_OPTIONS=detect_leaks=0 build-fuzz/bin/fuzz_make_seeds tests/fuzz/corpus examples/tower.vek
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -88,8 +88,15 @@ int32_t CDib::Read(std::istream& in)
     const int64_t height = static_cast<int32_t>(Get32(&m_header[8]));
     const uint16_t bitCount = Get16(&m_header[14]);
     int64_t imageSize = Get32(&m_header[20]);
-    if (imageSize == 0) // the row padded to whole 32-bit words, times the height
-        imageSize = (bitCount * std::llabs(width) + 31) / 32 * 4 * std::llabs(height);
+    if (imageSize == 0) {
+        // The row padded to whole 32-bit words, times the height; a product past 4 GB cannot be
+        // a bitmap of this file (both factors stay below 2^46, so nothing here overflows).
+        const int64_t rowBytes = (bitCount * std::llabs(width) + 31) / 32 * 4;
+        const int64_t rows = std::llabs(height);
+        if (rows != 0 && rowBytes > 0xFFFFFFFFll / rows)
+            return Refuse(kDibBadFormat);
+        imageSize = rowBytes * rows;
+    }
 
     const uint32_t clrUsed = Get32(&m_header[32]);
     int64_t colours = clrUsed;

@@ -292,7 +292,13 @@ CString CArchive::ReadString()
     std::string_view stored(reinterpret_cast<const char*>(m_data.data() + m_pos), bytes);
     m_pos += bytes;
     try {
-        return CString(wide ? Utf16LeToUtf8(stored) : Cp936ToUtf8(stored));
+        if (!wide)
+            return CString(Cp936ToUtf8(stored));
+        // A wide text must hold only what code page 936 holds: every text read is written back
+        // in code page 936, and one that cannot be would make the file unwritable from then on.
+        std::string text = Utf16LeToUtf8(stored);
+        Utf8ToCp936(text);
+        return CString(std::move(text));
     } catch (const CodePageError&) {
         ThrowBadText();
     }

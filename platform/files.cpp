@@ -2,11 +2,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -19,15 +21,25 @@ void SetError(std::string* error, const std::string& what, const std::filesystem
 
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* error)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so that a FIFO does not wait for a writer; only a regular file is read
+    // (a device or a FIFO may never end), and no more than its size when it is opened.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetError(error, "cannot open", path, errno);
         return false;
     }
-    std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int err = errno;
+        ::close(fd);
+        if (error)
+            *error = "not a regular file: " + path.string() + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -37,18 +49,70 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* e
         }
         if (n == 0)
             break;
-        bytes.append(chunk, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
     }
     ::close(fd);
+    bytes.resize(done);
     out = std::move(bytes);
     return true;
 }
 
+// The process id of a temporary file name ".<name>.<pid>.<n>.tmp" of the target name; 0 when
+// the name is not one of them.
+pid_t TemporaryFileOwner(const std::string& entry, const std::string& target)
+{
+    const std::string head = "." + target + ".";
+    const std::string tail = ".tmp";
+    if (entry.size() <= head.size() + tail.size() || entry.compare(0, head.size(), head) != 0
+        || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string_view middle(entry.data() + head.size(), entry.size() - head.size() - tail.size());
+    const size_t dot = middle.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == middle.size())
+        return 0;
+    long long pid = 0;
+    unsigned long long counter = 0;
+    const char* pidEnd = middle.data() + dot;
+    if (std::from_chars(middle.data(), pidEnd, pid).ptr != pidEnd || pid <= 0)
+        return 0;
+    const char* counterEnd = middle.data() + middle.size();
+    if (std::from_chars(pidEnd + 1, counterEnd, counter).ptr != counterEnd)
+        return 0;
+    return pid > 0x7FFFFFFF ? 0 : pid_t(pid);
+}
+
 } // namespace
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string target = path.filename().string();
+    if (target.empty())
+        return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        const pid_t owner = TemporaryFileOwner(entry, target);
+        // Only files of a process that is gone: a living one (this one included) may still be
+        // writing its file, and a pid that was taken again keeps its files until it ends.
+        if (owner == 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
 {
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    // Writes of this file that were killed before their rename left their temporary files.
+    RemoveStaleTemporaryFiles(path);
     // A fresh name beside the target; created with 0666 so that the umask applies as for any new file.
     static std::atomic<unsigned> s_counter{0};
     std::string pattern;

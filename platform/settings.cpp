@@ -383,8 +383,11 @@ int32_t GetRegistryInt(const CString& keyPath, const CString& entry, int32_t def
 
 bool WriteRegistryString(const CString& keyPath, const CString& entry, const CString& value, std::string* error)
 {
-    auto [file, section] = ResolveRegistryKey(keyPath);
-    return ChangeIniFile(file, [&](CIniFile& ini) { ini.Set(section, entry, value); }, error);
+    // Not a structured binding: the lambda captures the section, which C++20 allows of a
+    // binding but not every compiler yet does.
+    const std::pair<std::filesystem::path, CString> key = ResolveRegistryKey(keyPath);
+    const CString& section = key.second;
+    return ChangeIniFile(key.first, [&](CIniFile& ini) { ini.Set(section, entry, value); }, error);
 }
 
 bool WriteRegistryInt(const CString& keyPath, const CString& entry, int32_t value, std::string* error)

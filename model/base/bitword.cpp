@@ -3,12 +3,15 @@
 
 uint32_t NumToBit(int32_t n)
 {
+    // The same values the doubling of stored words always gave, without a loop: a number read
+    // from a damaged file may be anything.
     if (n == 0)
         return 0;
-    uint32_t bit = 1;
-    for (int32_t i = 1; i < n; ++i)
-        bit *= 2; // wraps to 0 past bit 31
-    return bit;
+    if (n < 0)
+        return 1;
+    if (n > 32)
+        return 0;
+    return uint32_t(1) << (n - 1);
 }
 
 uint32_t GetPermWord(int32_t userNo)

@@ -6,6 +6,7 @@
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
 #include "platform/archive.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 
 #include <cstring>
@@ -101,6 +102,8 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         ShowCurrentException();
         return false;
     }
+    // Saves of this model that were killed while writing left their temporary files beside it.
+    RemoveStaleTemporaryFiles(path);
 
     // In client mode the model's lists take their handles from the collaboration server and
     // their objects the user's owner bit: the model reads the file itself, once the scratch read

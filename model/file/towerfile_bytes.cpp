@@ -70,32 +70,24 @@ std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path)
     const auto failed = [&path] {
         return CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s", path.string()));
     };
-    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without blocking: a FIFO would wait here for a writer. Only a regular file is a model file
+    // (a device or a FIFO never ends), and no more than its size is read.
+    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
         throw failed();
     struct stat info {};
-    const size_t expected = ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) ? size_t(info.st_size) : 0;
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        throw failed();
+    const size_t expected = size_t(info.st_size);
 
     std::vector<uint8_t> bytes;
     bytes.reserve(expected);
     AdviseHugePages(bytes.data(), bytes.capacity());
     bytes.resize(expected);
-    ssize_t got = ReadFully(file.Get(), bytes.data(), expected);
+    const ssize_t got = ReadFully(file.Get(), bytes.data(), expected);
     if (got < 0)
         throw failed();
+    // A file that shrank since fstat gives what it holds; one that grew, its first bytes.
     bytes.resize(size_t(got));
-    // A file that grew since fstat, or one whose size is not known beforehand: read on to the
-    // end through a small buffer, so that the bytes already read are not moved for nothing.
-    if (size_t(got) == expected) {
-        std::vector<uint8_t> more(65536);
-        for (;;) {
-            got = ReadFully(file.Get(), more.data(), more.size());
-            if (got < 0)
-                throw failed();
-            bytes.insert(bytes.end(), more.begin(), more.begin() + got);
-            if (size_t(got) < more.size())
-                break;
-        }
-    }
     return bytes;
 }

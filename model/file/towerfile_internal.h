@@ -40,6 +40,10 @@ private:
 
 // Row 21 of files before 2.60.0.0: the old joint records, each appended to the joint list.
 void ReadOldJoints(CArchive& ar, CTower& tower, CReadProgress& progress);
+// After the read: a joint whose handle is below the first handle, or taken by another object or
+// an earlier joint (old files hold such records), gets a new handle, so that every joint is kept
+// and found by its own handle.
+void GiveJointsOwnHandles(CTower& tower);
 // Files before 2.71.0.3: the inner wrap angles ('A') of every joint take the wrap code
 // 10 * int(inner radius of the first base angle's width) + 22.
 void FixWrapCodes(CTower& tower);

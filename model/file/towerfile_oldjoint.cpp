@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 
 #include <cctype>
+#include <vector>
 
 namespace towerfile {
 
@@ -53,6 +54,8 @@ void ReadOldJoints(CArchive& ar, CTower& tower, CReadProgress& progress)
         tower.SetModified(1);
         if (hasCfg)
             joint->cfgWord = cfg == 0 ? 1u : static_cast<uint32_t>(cfg);
+        else if (joint->cfgWord == 0)
+            joint->cfgWord = 1; // a joint belongs to some body, as the joint record reads it
         tower.Joint.SetHandle(joint, h);
         joint->baseJgHandle1 = base1;
         joint->baseJgHandle2 = base2;
@@ -72,6 +75,20 @@ void ReadOldJoints(CArchive& ar, CTower& tower, CReadProgress& progress)
         }
         progress.Update();
     }
+}
+
+void GiveJointsOwnHandles(CTower& tower)
+{
+    std::vector<CJoint*> renamed;
+    for (CJoint& joint : tower.Joint) {
+        // The tower's lookup finds every other object first, and of joints with one handle the
+        // first: a joint that it does not find by its handle shares the handle.
+        const uint32_t h = joint.handle;
+        if (h < kFirstHandle || tower.FromHandle(h) != &joint || tower.Module.FromHandle(h))
+            renamed.push_back(&joint);
+    }
+    for (CJoint* joint : renamed)
+        tower.Joint.SetHandle(joint, tower.GetNewHandle());
 }
 
 void FixWrapCodes(CTower& tower)

@@ -146,17 +146,13 @@ void ReadPartList(CArchive& ar, CHandleList<T>& list, bool assignHandle, bool al
     }
 }
 
-// Row 22: joints that name no angle and no plate are dropped at once.
+// Row 22. A joint that names no angle and no plate is kept as well: an old file's joint whose
+// parts are gone is written as one, and dropping it here lost it at the next open.
 void ReadJoints(CArchive& ar, CTower& tower, CReadProgress& progress)
 {
     const int32_t count = ReadCount(ar, false, "接头");
     for (int32_t i = 0; i < count; ++i) {
-        CJoint* joint = tower.Joint.Add(true);
-        joint->Serialize(ar);
-        if (joint->jgList.GetNodeNum() == 0 && joint->plankList.GetNodeNum() == 0) {
-            tower.Joint.GetTail();
-            tower.Joint.DeleteCursor();
-        }
+        tower.Joint.Add(true)->Serialize(ar);
         progress.Update();
     }
 }
@@ -238,6 +234,7 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     tower.RecalHandleCounter();
     if (static_cast<int32_t>(tower.m_dwHandleCounter) < 0x20)
         throw CString("系统句柄出错,此文件已被破坏,请不要再使用");
+    GiveJointsOwnHandles(tower);
     if (Before(kWrapCodeFixVersion))
         FixWrapCodes(tower);
     return 1;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <sstream>
+#include <utility>
 
 using namespace bmptest;
 
@@ -123,6 +126,24 @@ TEST(BitmapDib, RefusesDamagedFiles)
     CDib dib;
     EXPECT_EQ(dib.Read(vektest::Home() / "none.bmp"), 0);
     EXPECT_EQ(ui.LastMessage().Str(), kDibOpenFailed);
+}
+
+// Rows of 2^31 pixels at 65535 bits, 2^30 of them and no image size: the product of row size and
+// height is far past what a 32-bit image size holds, and no buffer may be allocated for it.
+TEST(BitmapDib, RefusesARowTimesHeightPastFourGigabytes)
+{
+    std::vector<uint8_t> huge = MakeBmp(0x7FFFFFFF, 0x40000001, 0xFFFF, 0, 0, 0, 4);
+    std::filesystem::path fuzzed = std::filesystem::path(VEK_TEST_DATA_DIR) / "dib-overflow-oom.bmp";
+    for (const auto& [what, read] : std::vector<std::pair<const char*, std::function<int32_t(CDib&)>>> {
+             {"built here", [&](CDib& dib) { return ReadBytes(dib, huge); }},
+             {"found by the fuzzer", [&](CDib& dib) { return dib.Read(fuzzed); }}}) {
+        CScriptedUI ui;
+        CDib dib;
+        EXPECT_EQ(read(dib), 0) << what;
+        ASSERT_EQ(ui.Messages().size(), 1u) << what;
+        EXPECT_EQ(ui.LastMessage().Str(), kDibBadFormat) << what;
+        EXPECT_TRUE(dib.Bits().empty()) << what;
+    }
 }
 
 TEST(BitmapDib, SerializesThroughAnArchive)

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
 
 TEST(Files, WriteReplacesWholeAndLeavesNoTemporaryFile)
 {
@@ -38,4 +43,76 @@ TEST(Files, FailuresAreReported)
     EXPECT_FALSE(ReadWholeFile(vektest::Home() / "none.txt", content, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(content, "kept");
+}
+
+namespace {
+
+// The pid of a child process that has ended and been reaped: no process has it now.
+pid_t EndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+void Touch(const std::filesystem::path& path) { std::ofstream(path) << "partial"; }
+
+} // namespace
+
+// A write killed before its rename leaves ".<name>.<pid>.<n>.tmp"; the next write of that file
+// removes the ones whose process is gone, and nothing else.
+TEST(Files, NextWriteRemovesTemporaryFilesOfEndedWrites)
+{
+    const std::filesystem::path home = vektest::Home();
+    const std::filesystem::path target = home / "tower.vek";
+    const std::string dead = std::to_string(EndedPid());
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".tower.vek." + dead + ".0.tmp", true},
+        {".tower.vek." + dead + ".17.tmp", true},
+        {".tower.vek." + self + ".3.tmp", false},   // this process may be writing it
+        {".tower.vek." + parent + ".0.tmp", false}, // a living process
+        {".other.vek." + dead + ".0.tmp", false},   // another file's
+        {".tower.vek.x" + dead + ".0.tmp", false},
+        {".tower.vek." + dead + ".tmp", false},
+        {".tower.vek." + dead + ".0.tmp.keep", false},
+        {"tower.vek." + dead + ".0.tmp", false},
+    };
+    for (const Case& c : cases)
+        Touch(home / c.name);
+    std::filesystem::create_directory(home / (".tower.vek." + dead + ".9.tmp")); // not a file
+
+    ASSERT_TRUE(WriteFileAtomically(target, std::string("whole")));
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(home / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(home / (".tower.vek." + dead + ".9.tmp")));
+    std::string back;
+    ASSERT_TRUE(ReadWholeFile(target, back));
+    EXPECT_EQ(back, "whole");
+
+    Touch(home / (".tower.vek." + dead + ".1.tmp"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(target), 1);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(target), 0);
+}
+
+// A device or a FIFO never ends: it is refused at once, not read without limit.
+TEST(Files, OnlyRegularFilesAreRead)
+{
+    const std::filesystem::path fifo = vektest::Home() / "pipe.vek";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {std::filesystem::path("/dev/zero"), fifo, vektest::Home()}) {
+        std::string bytes = "kept";
+        std::string error;
+        EXPECT_FALSE(ReadWholeFile(path, bytes, &error)) << path;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_EQ(bytes, "kept");
+    }
 }

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -185,3 +189,63 @@ TEST_F(VekDocOpen, ClientModeReadsIntoTheModelAfterTheCheck)
 }
 
 } // namespace
+
+namespace {
+
+// The pid of a child process that has ended and been reaped: no process has it now.
+pid_t EndedPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+// File Open of something that is not a regular file (a device that never ends, a FIFO nobody
+// writes) is refused at once with the open failure, and the model stays as it was.
+TEST_F(VekDocOpen, WhatIsNotARegularFileIsRefused)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(WriteModel("three.vek", 3, "三")));
+    const std::filesystem::path fifo = vektest::Home() / "pipe.vek";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {std::filesystem::path("/dev/zero"), fifo}) {
+        ui.ClearEvents();
+        const uint64_t before = ModelFileReadCount();
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
+        EXPECT_EQ(ModelFileReadCount(), before) << path;
+        ASSERT_EQ(ui.Messages().size(), 1u) << path;
+        EXPECT_EQ(ui.LastMessage().Str(), "无法打开文件" + path.string());
+        EXPECT_EQ(tower.Node.GetNodeNum(), 3) << path;
+    }
+}
+
+// A save killed while it wrote its temporary file left ".<name>.<pid>.<n>.tmp" beside the model;
+// opening the model clears those of ended processes, and so does the next save.
+TEST_F(VekDocOpen, StaleTemporaryFilesOfTheModelAreCleared)
+{
+    const std::filesystem::path path = WriteModel("tower.vek", 3, "三");
+    const std::filesystem::path home = vektest::Home();
+    const std::string dead = std::to_string(EndedPid());
+    const std::filesystem::path stale[] = {home / (".tower.vek." + dead + ".0.tmp"),
+                                           home / (".tower.vek." + dead + ".1.tmp")};
+    const std::filesystem::path living = home / (".tower.vek." + std::to_string(::getppid()) + ".0.tmp");
+    const std::filesystem::path otherModel = home / (".other.vek." + dead + ".0.tmp");
+    for (const std::filesystem::path& p : {stale[0], living, otherModel})
+        ASSERT_TRUE(WriteFileAtomically(p, std::string(4096, 'x')));
+
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_FALSE(std::filesystem::exists(stale[0]));
+    EXPECT_TRUE(std::filesystem::exists(living));
+    EXPECT_TRUE(std::filesystem::exists(otherModel));
+
+    ASSERT_TRUE(WriteFileAtomically(stale[1], std::string("y")));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(std::filesystem::exists(stale[1]));
+    EXPECT_TRUE(std::filesystem::exists(living));
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+}

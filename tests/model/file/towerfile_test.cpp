@@ -302,7 +302,9 @@ TEST_F(TowerFile, OldJointsComeBeforeTheJointsOfTheNewRow)
     std::vector<uint32_t> handles;
     for (CJoint& j : tower.Joint)
         handles.push_back(j.handle);
-    EXPECT_EQ(handles, (std::vector<uint32_t> {0x40, 0x80}));
+    // The joint without entries is kept: dropping it lost the empty joints of old files at the
+    // second open after a save.
+    EXPECT_EQ(handles, (std::vector<uint32_t> {0x40, 0x80, 0x81}));
 }
 
 TEST_F(TowerFile, GaugeTableIsReplacedEvenByFewerRows)

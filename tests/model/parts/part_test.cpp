@@ -94,7 +94,7 @@ TEST(BitWord, NumToBit)
         int32_t n;
         uint32_t bit;
     } cases[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 5, 0x10 }, { 32, 0x80000000u }, { 33, 0 }, { 40, 0 },
-        { -1, 1 }, { -7, 1 } };
+        { -1, 1 }, { -7, 1 }, { INT32_MAX, 0 }, { INT32_MIN, 1 } };
     for (const auto& c : cases)
         EXPECT_EQ(NumToBit(c.n), c.bit) << c.n;
 }

@@ -49,6 +49,11 @@ public:
         m_b.insert(m_b.end(), cp936.begin(), cp936.end());
         return *this;
     }
+    Bytes& Raw(const std::vector<uint8_t>& bytes)
+    {
+        m_b.insert(m_b.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
     const std::vector<uint8_t>& Data() const { return m_b; }
     size_t Size() const { return m_b.size(); }
 
@@ -84,6 +89,7 @@ struct ArchiveValues {
     uint16_t ruleType[4] = {0, 1, 2, 3};
     uint16_t promptSingleLs = 0;
     int32_t colors[15];
+    std::vector<uint8_t> rawFilter1; // when given: the stored bytes of the first view's filter 1
 
     ArchiveValues()
     {
@@ -101,8 +107,13 @@ struct ArchiveValues {
     {
         Bytes b;
         b.Str(version);
-        for (int v = 0; v < 6; ++v)
-            b.Str(filter1[v]).Str(filter2[v]).Str(filter3[v]).U16(showNode[v]);
+        for (int v = 0; v < 6; ++v) {
+            if (v == 0 && !rawFilter1.empty())
+                b.Raw(rawFilter1);
+            else
+                b.Str(filter1[v]);
+            b.Str(filter2[v]).Str(filter3[v]).U16(showNode[v]);
+        }
         if (minor >= 3)
             b.I32(autoSave);
         b.F64(height);
@@ -415,6 +426,39 @@ TEST(SettingsArchiveTest, TruncatedOrDamagedArchivesNeverCrashAndChangeNothing)
         EXPECT_EQ(p.ReadCfgFile(path.c_str()), 0) << d.what;
         EXPECT_EQ(p.layerFilter1[0], "m1") << d.what;
         EXPECT_EQ(p.autoSaveInterval, 77) << d.what;
+    }
+}
+
+// A wide text (the 0xFFFE mark) may hold characters code page 936 has no form for; a record that
+// took one could never be written again. Such an archive is refused, with the reader's text
+// message, and the record and its file stay writable.
+TEST(SettingsArchiveTest, WideTextWithoutCodePage936FormIsRefused)
+{
+    const std::string fuzzed = std::string(VEK_TEST_DATA_DIR) + "/cfg-unwritable-text.cfg";
+    CSysPara p = Marked();
+    CString reason;
+    EXPECT_EQ(p.ReadCfgFile(fuzzed.c_str(), &reason), 0);
+    EXPECT_NE(reason.Find("文件中的文字编码有误"), -1) << reason.Str();
+    EXPECT_EQ(p.layerFilter1[0], "m1");
+    EXPECT_EQ(p.WriteCfgFile(PathIn("vek.cfg").c_str()), 1);
+
+    // The same with a wide filter text built here: U+0080, then one that code page 936 holds.
+    struct Case {
+        const char* what;
+        uint16_t unit;
+        int accepted;
+    };
+    for (const Case& c : {Case {"U+0080", 0x0080, 0}, Case {"U+89D2 (角)", 0x89D2, 1}}) {
+        ArchiveValues values;
+        values.rawFilter1 = Bytes().U8(0xFF).U16(0xFFFE).U8(1).U16(c.unit).Data();
+        WriteBytes(PathIn("wide.cfg"), values.Build(5).Data());
+        CSysPara q = Marked();
+        EXPECT_EQ(q.ReadCfgFile(PathIn("wide.cfg").c_str()), c.accepted) << c.what;
+        if (c.accepted)
+            EXPECT_EQ(q.layerFilter1[0], "角") << c.what;
+        else
+            EXPECT_EQ(q.layerFilter1[0], "m1") << c.what;
+        EXPECT_EQ(q.WriteCfgFile(PathIn("back.cfg").c_str()), 1) << c.what;
     }
 }
 

@@ -1,0 +1,185 @@
+// Writes the fuzz targets' seed corpus: files the program's own writers make, one model file for
+// every file version the model reader gates (the writer makes the newest; older layouts come
+// from the model file tests' picture of the layout), and one of each other kind of file.
+//     fuzz_make_seeds <corpus folder> <examples/tower.vek>
+#include "e_towerfile_bytes.h"
+#include "fuzz_support.h"
+
+#include "app/viewsets/view_files.h"
+#include "display/bmp_writer.h"
+#include "model/library_files.h"
+#include "model/settings_archive.h"
+#include "model/tower.h"
+#include "model/towerfile.h"
+#include "model/vekdoc.h"
+#include "platform/archive.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_corpus;
+
+void Put(const char* target, const std::string& name, const std::string& bytes)
+{
+    const fs::path folder = g_corpus / target;
+    fs::create_directories(folder);
+    if (!WriteFileAtomically(folder / name, bytes))
+        vekfuzz::Fail("cannot write " + (folder / name).string());
+    std::printf("%s/%s: %zu bytes\n", target, name.c_str(), bytes.size());
+}
+
+void Put(const char* target, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    Put(target, name, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        vekfuzz::Fail("cannot read " + path.string());
+    return bytes;
+}
+
+// Loads a model file into a tower of its own and saves it with the program's writer.
+std::vector<uint8_t> LoadAndSave(std::span<const uint8_t> bytes)
+{
+    CTower* previous = CTower::GetCurTower();
+    auto tower = std::make_unique<CTower>();
+    CTower::SetCurTower(tower.get());
+    std::vector<uint8_t> saved;
+    try {
+        CArchive in {bytes};
+        LoadTowerFile(in, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
+        CArchive out(CArchive::store);
+        SaveTowerFile(out, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+        saved = out.TakeBytes();
+    } catch (...) {
+        vekfuzz::Fail("a seed model file does not load");
+    }
+    tower.reset();
+    CTower::SetCurTower(previous);
+    return saved;
+}
+
+void ModelSeeds(const fs::path& example)
+{
+    using namespace towerfile;
+    const std::string exampleBytes = FileText(example);
+    Put("model_file", std::string(CVekDoc::kFileVersion) + ".vek",
+        LoadAndSave(std::span(reinterpret_cast<const uint8_t*>(exampleBytes.data()), exampleBytes.size())));
+    // Every older version the reader gates, with a gauge row, a module, an obsolete record and an
+    // old joint where the version has those rows.
+    const char* const versions[] = {
+        "1.00.00.00", kGaugeTableVersion, kHeaderTextsVersion, kHeaderTaNumVersion, kHeaderAliasVersion,
+        kFootInlinePlatesEndVersion, kObsoleteRecordsVersion, kSupplementVersion, kObsoleteBlockVersion,
+        kLegWord32Version, kOldJointCfgVersion, kGroupJgVersion, kJointsVersion, kModulesVersion,
+        kActiveModuleVersion, kHeaderReservedVersion, kCount32Version, kObsoleteRecordsEndVersion,
+        kOldJointsEndVersion, kDatumItemsVersion, kWrapCodeFixVersion,
+    };
+    for (const char* version : versions) {
+        towerfiletest::FileContent content;
+        content.version = version;
+        content.prjName = "工程";
+        content.taType = "ZM1";
+        content.gauges = {{40, 20, 0, 0, 0}, {100, 55, 45, 0, 0}};
+        content.obsoleteRecords = 1;
+        if (towerfiletest::AtLeast(version, kOldJointsEndVersion))
+            content.storedCounter = 0x30;
+        else
+            content.oldJoints = {towerfiletest::OldJointRec {}};
+        const std::vector<uint8_t> bytes = towerfiletest::FileBytes(content).data;
+        LoadAndSave(bytes); // each seed must load
+        Put("model_file", std::string(version) + ".vek", bytes);
+    }
+}
+
+void SettingsSeeds()
+{
+    CSysPara para;
+    para.ResetDisplayFilter();
+    const fs::path path = vekfuzz::Home() / "vek.cfg";
+    if (!para.WriteCfgFile(path.c_str()))
+        vekfuzz::Fail("cannot write the settings archive");
+    Put("settings_archive", "vek.cfg", FileText(path));
+    para.layerFilter1[0] = "角钢";
+    para.autoSaveInterval = 60000;
+    para.WriteCfgFile(path.c_str());
+    Put("settings_archive", "vek-changed.cfg", FileText(path));
+}
+
+void LibrarySeeds()
+{
+    struct Kind {
+        char selector;
+        const char* name;
+        void (*readWrite)(const char*, int);
+    };
+    const Kind kinds[] = {{'\0', "gauges.jgg", ReadWriteZhunJuFile},
+                          {'\1', "angles.jgt", ReadWriteJgGuiGeFile},
+                          {'\2', "bolts.lst", ReadWriteLsGuiGeFile}};
+    for (const Kind& kind : kinds) {
+        const fs::path path = vekfuzz::Home() / kind.name;
+        kind.readWrite(path.c_str(), 1);
+        Put("library_files", kind.name, std::string(1, kind.selector) + FileText(path));
+    }
+}
+
+void ViewSeeds()
+{
+    Put("view_files", "parts.hst", std::string(1, '\0') + FormatHandleList({0x21, 0x3A, 0x1F4}));
+    UCS_STRU ucs;
+    ucs.origin.Set(100, 200, 300);
+    Put("view_files", "front.vew", std::string(1, '\1') + FormatViewFile(ucs, {0x21, 0x22}, {0x40, 0x41, 0x42}));
+}
+
+void IniSeeds()
+{
+    WriteProfileString("Settings", "LastFile", "/home/user/tower.vek");
+    WriteProfileInt("Settings", "AutoSave", 1);
+    WriteProfileString("Recent File List", "File1", " blank=and\\back\n");
+    WriteProfileInt("SETUP", "Width", -1);
+    Put("ini_files", "MORVANE.ini", FileText(GetProfileFilePath()));
+}
+
+void BmpSeeds()
+{
+    const uint8_t rgb[5 * 2 * 3] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 200, 100, 50,
+                                    1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const fs::path path = vekfuzz::Home() / "picture.bmp";
+    if (!WriteBitmap(path.c_str(), 5, 2, rgb))
+        vekfuzz::Fail("cannot write the bitmap");
+    Put("bmp", "picture.bmp", FileText(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_make_seeds <corpus folder> <examples/tower.vek>\n");
+        return 2;
+    }
+    vekfuzz::Setup();
+    g_corpus = argv[1];
+    std::error_code ec;
+    for (const char* target : {"model_file", "settings_archive", "library_files", "view_files", "ini_files", "bmp"})
+        fs::remove_all(g_corpus / target, ec);
+    ModelSeeds(argv[2]);
+    SettingsSeeds();
+    LibrarySeeds();
+    ViewSeeds();
+    IniSeeds();
+    BmpSeeds();
+    return 0;
+}
