@@ -10,18 +10,11 @@
 // Writes bytes to a temporary file beside the target, flushes it to disk and renames it over the
 // target, so that the target holds either its old content or the new one, never a part. The
 // folder must exist. On failure returns false with a readable reason in *error (when given);
-// the target is then untouched and no temporary file is left behind. A write killed before the
-// rename leaves its temporary file; the next write of the target removes it.
+// the target is then untouched and no temporary file is left behind.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                          std::string* error = nullptr);
 
-// Removes the temporary files ".<name>.<pid>.<n>.tmp" that writes of the file by processes that
-// are gone left beside it (a write killed before its rename); files of living processes stay.
-// WriteFileAtomically does this before it writes. Returns how many were removed.
-int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
-
-// Reads a whole regular file, no more than its size when opened; anything else (a folder, a
-// device, a FIFO) is refused. On failure returns false with the reason in *error (when given).
+// Reads a whole file. On failure returns false with the reason in *error (when given).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string* error = nullptr);

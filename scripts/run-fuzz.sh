@@ -31,6 +31,11 @@ run_one() {
 }
 export -f run_one fixtures
 export build seconds root
+# Targets that read through files write each input to their temporary folder: in memory, where
+# the flush of an atomic write costs nothing, when there is such a folder.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 printf '%s\n' "$@" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
 

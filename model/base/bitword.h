@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// 0 for n = 0, otherwise 1 << (n - 1), in constant time, with the values stored words always had:
+// 0 for n = 0, otherwise 1 << (n - 1). Computed by doubling, as stored words always were:
 // n above 32 gives 0 and a negative n gives 1.
 uint32_t NumToBit(int32_t n);
 

@@ -6,7 +6,7 @@
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
 #include "platform/archive.h"
-#include "platform/files.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 
 #include <cstring>

@@ -66,6 +66,5 @@ void LoadTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const 
 
 // The whole file in one read, for a memory archive (CArchive(std::vector<uint8_t>&&)). Throws
 // CArchiveException(openFailed) with "无法打开文件<path>" when the file cannot be read, as a file
-// archive in load mode does, and the same for anything that is not a regular file (a device, a
-// FIFO); no more than the size the file has when it is opened is read.
+// archive in load mode does.
 std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path);

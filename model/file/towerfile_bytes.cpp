@@ -65,6 +65,8 @@ ssize_t ReadFully(int fd, uint8_t* into, size_t n)
 
 } // namespace
 
+// Anything that is not a regular file (a device, a FIFO) is refused as a file that cannot be
+// opened, and no more than the size the file has when it is opened is read.
 std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path)
 {
     const auto failed = [&path] {

@@ -1,12 +1,13 @@
 // Tests of the whole-file helpers: atomic replacement and reported failures.
 #include "platform/files.h"
+#include "platform/temporary_files.h"
 
+#include "ended_process.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -47,17 +48,6 @@ TEST(Files, FailuresAreReported)
 
 namespace {
 
-// The pid of a child process that has ended and been reaped: no process has it now.
-pid_t EndedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 void Touch(const std::filesystem::path& path) { std::ofstream(path) << "partial"; }
 
 } // namespace
@@ -68,7 +58,7 @@ TEST(Files, NextWriteRemovesTemporaryFilesOfEndedWrites)
 {
     const std::filesystem::path home = vektest::Home();
     const std::filesystem::path target = home / "tower.vek";
-    const std::string dead = std::to_string(EndedPid());
+    const std::string dead = std::to_string(vektest::EndedProcessId());
     const std::string self = std::to_string(::getpid());
     const std::string parent = std::to_string(::getppid());
     struct Case {

@@ -8,13 +8,14 @@
 #include "model_session.h"
 #include "platform/archive.h"
 #include "platform/files.h"
+#include "platform/temporary_files.h"
 #include "platform/scripted_ui.h"
+#include "ended_process.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -190,21 +191,6 @@ TEST_F(VekDocOpen, ClientModeReadsIntoTheModelAfterTheCheck)
 
 } // namespace
 
-namespace {
-
-// The pid of a child process that has ended and been reaped: no process has it now.
-pid_t EndedPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-} // namespace
-
 // File Open of something that is not a regular file (a device that never ends, a FIFO nobody
 // writes) is refused at once with the open failure, and the model stays as it was.
 TEST_F(VekDocOpen, WhatIsNotARegularFileIsRefused)
@@ -229,7 +215,7 @@ TEST_F(VekDocOpen, StaleTemporaryFilesOfTheModelAreCleared)
 {
     const std::filesystem::path path = WriteModel("tower.vek", 3, "三");
     const std::filesystem::path home = vektest::Home();
-    const std::string dead = std::to_string(EndedPid());
+    const std::string dead = std::to_string(vektest::EndedProcessId());
     const std::filesystem::path stale[] = {home / (".tower.vek." + dead + ".0.tmp"),
                                            home / (".tower.vek." + dead + ".1.tmp")};
     const std::filesystem::path living = home / (".tower.vek." + std::to_string(::getppid()) + ".0.tmp");

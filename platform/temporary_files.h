@@ -1,0 +1,10 @@
+// Temporary files of atomic writes (WriteFileAtomically): a write killed before its rename
+// leaves ".<name>.<pid>.<n>.tmp" beside the file.
+#pragma once
+
+#include <filesystem>
+
+// Removes the temporary files ".<name>.<pid>.<n>.tmp" that writes of the file by processes that
+// are gone left beside it; files of living processes stay. WriteFileAtomically does this before
+// it writes, and File Open of a model does it too. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& path);
