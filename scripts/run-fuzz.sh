@@ -39,16 +39,19 @@ fi
 
 printf '%s\n' "$@" | xargs -P "$parallel" -I{} bash -c 'run_one {}'
 
+# Crashes, leaks, timeouts and out-of-memory inputs are findings; inputs that merely took long
+# (slow-unit-*, usually a stall of a busy machine) are counted apart.
 status=0
-printf '%-18s %12s %10s %10s %8s\n' target executions coverage features findings
+printf '%-18s %12s %10s %10s %8s %6s\n' target executions coverage features findings slow
 for name in "$@"; do
   log="$build/fuzz/$name/log.txt"
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo '?')
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo '?')
-  found=$(find "$build/fuzz/$name/findings" -type f | wc -l)
-  printf '%-18s %12s %10s %10s %8s\n' "$name" "$execs" "$cov" "$ft" "$found"
-  if [ "$found" -ne 0 ] || ! grep -q 'Done [0-9]* runs' "$log"; then
+  found=$(find "$build/fuzz/$name/findings" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$build/fuzz/$name/findings" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-18s %12s %10s %10s %8s %6s\n' "$name" "$execs" "$cov" "$ft" "$found" "$slow"
+  if [ "$found" -ne 0 ] || ! grep -q '^Done [0-9]* runs' "$log"; then
     status=1
     echo "  see $log and $build/fuzz/$name/findings/"
   fi

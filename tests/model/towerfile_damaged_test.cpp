@@ -106,8 +106,9 @@ TEST_F(TowerFileDamaged, AnOldFileKeepsEveryJointThroughSaves)
         EXPECT_TRUE(distinct.insert(h).second) << std::hex << h;
         CJoint* joint = tower.Joint.FromHandle(h);
         ASSERT_NE(joint, nullptr);
-        EXPECT_EQ(tower.FromHandle(h), nullptr) << std::hex << h; // no part has it either
-        EXPECT_EQ(tower.Node.FromHandle(h), nullptr) << std::hex << h;
+        // The tower's lookup tries every other list first: no other object has the handle.
+        EXPECT_EQ(tower.FromHandle(h), static_cast<CPart*>(joint)) << std::hex << h;
+        EXPECT_EQ(tower.Module.FromHandle(h), nullptr) << std::hex << h;
     }
 
     std::vector<std::string> saved;
