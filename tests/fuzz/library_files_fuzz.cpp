@@ -4,8 +4,8 @@
 // and its written file reads back to a table that writes the same file.
 #include "fuzz_support.h"
 
-#include "model/library_files.h"
-#include "model/library_tables.h"
+#include "model/library/library_files.h"
+#include "model/library/library_tables.h"
 #include "platform/files.h"
 
 #include <string>

@@ -2,16 +2,16 @@
 // every file version the model reader gates (the writer makes the newest; older layouts come
 // from the model file tests' picture of the layout), and one of each other kind of file.
 //     fuzz_make_seeds <corpus folder> <examples/tower.vek>
-#include "e_towerfile_bytes.h"
+#include "towerfile_bytes.h"
 #include "fuzz_support.h"
 
 #include "app/viewsets/view_files.h"
 #include "display/bmp_writer.h"
-#include "model/library_files.h"
-#include "model/settings_archive.h"
-#include "model/tower.h"
-#include "model/towerfile.h"
-#include "model/vekdoc.h"
+#include "model/library/library_files.h"
+#include "model/settings/settings_archive.h"
+#include "model/tower/tower.h"
+#include "model/file/towerfile.h"
+#include "model/document/vekdoc.h"
 #include "platform/archive.h"
 #include "platform/files.h"
 #include "platform/settings.h"

@@ -2,10 +2,10 @@
 // or it loads, and then load -> save -> load -> save gives equal second and third files.
 #include "fuzz_support.h"
 
-#include "model/library_tables.h"
-#include "model/tower.h"
-#include "model/towerfile.h"
-#include "model/vekdoc.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
+#include "model/file/towerfile.h"
+#include "model/document/vekdoc.h"
 #include "platform/archive.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // exception, or what it gave can be written, and that writing reads back to the same bytes.
 #include "fuzz_support.h"
 
-#include "model/settings_archive.h"
+#include "model/settings/settings_archive.h"
 #include "platform/archive.h"
 
 #include <span>

@@ -1,9 +1,9 @@
 // Model files that damage or fuzzing made: every read ends soon, and what loads saves and loads
 // again to the same model.
-#include "model/library_tables.h"
-#include "model/tower.h"
-#include "model/towerfile.h"
-#include "model/vekdoc.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
+#include "model/file/towerfile.h"
+#include "model/document/vekdoc.h"
 #include "platform/archive.h"
 #include "platform/files.h"
 #include "platform/scripted_ui.h"
