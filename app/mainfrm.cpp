@@ -8,6 +8,7 @@
 #include "app/statusbar.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
+#include "model/settings/settings_archive.h"
 #include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/paths.h"
@@ -93,6 +94,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterDocumentCommands();
     RegisterViewCommands();
     RegisterSubsystemCommands();
+    RegisterViewSetCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);
 
     // Tool bars, in the order of creation; the client's bars lose the commands it does not offer.
@@ -221,7 +223,7 @@ std::vector<uint32_t> CMainFrame::ToolBarCommands(const QToolBar* bar) const
 
 void CMainFrame::CreateWorkspaceBar()
 {
-    m_workspaceBar = new QDockWidget(QStringLiteral("Workspace"), this);
+    m_workspaceBar = new QDockWidget(QStringLiteral("工作区"), this);
     m_workspaceBar->setObjectName(QStringLiteral("Workspace"));
     m_workspaceTabs = new QTabWidget(m_workspaceBar);
     m_workspaceTabs->setObjectName(QStringLiteral("WorkspaceTabs"));
@@ -264,7 +266,9 @@ void CMainFrame::ConnectView()
     connect(view, &CVekView::cursorTextChanged, this,
         [this](const QString& text) { SetStatusText(1, FromQString(text), false); });
     connect(view, &CVekView::contextCommand, this, [this](int id) { OnCommand(static_cast<uint32_t>(id)); });
-    view->m_cfgPath = ToPath(m_app.ProgramFolder() + "vek.cfg");
+    view->m_isCommandHandled = [this](uint32_t id) { return HasCommandHandler(id); };
+    // Written under the configuration root: the program folder may not be writable.
+    view->m_cfgPath = GetConfigFilePath(kCfgFileName);
 }
 
 void CMainFrame::SetStatusText(int pane, const CString& text, bool updateNow)
