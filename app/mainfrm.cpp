@@ -6,6 +6,7 @@
 #include "app/qt_ui_text.h"
 #include "app/splash.h"
 #include "app/statusbar.h"
+#include "app/toolbar_icons.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "model/settings/settings_archive.h"
@@ -19,35 +20,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-
-namespace {
-
-// The picture of a tool bar button: the first character of its tool-tip on a tinted tile.
-QIcon ButtonIcon(uint32_t id, const char* tip, QColor tint)
-{
-    QPixmap pixmap(16, 15);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(tint);
-    painter.setPen(tint.darker(150));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 14), 3, 3);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    QString text = tip ? QString::fromUtf8(tip).left(1) : QString::number(id % 100);
-    painter.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, text);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 CMainFrame::CMainFrame(CVekApp& app, CDocument* doc, bool clientMode)
     : m_app(app)
@@ -191,11 +167,8 @@ QToolBar* CMainFrame::CreateToolBar(const char* name, const char* title, std::in
 
 QAction* CMainFrame::MakeToolAction(QToolBar* bar, uint32_t id)
 {
-    static const QColor tints[] = {QColor(52, 101, 164), QColor(78, 154, 6), QColor(196, 160, 0),
-        QColor(117, 80, 123), QColor(204, 0, 0), QColor(206, 92, 0), QColor(85, 87, 83)};
     const char* tip = CommandToolTip(id);
-    QColor tint = tints[static_cast<size_t>(m_toolBarIds.size()) % std::size(tints)];
-    QAction* action = bar->addAction(ButtonIcon(id, tip, tint), tip ? QString::fromUtf8(tip) : QString::number(id));
+    QAction* action = bar->addAction(ToolBarIcon(id), tip ? QString::fromUtf8(tip) : QString::number(id));
     action->setProperty("cmdId", id);
     action->setToolTip(tip ? QString::fromUtf8(tip) : QString());
     action->setStatusTip(action->toolTip());

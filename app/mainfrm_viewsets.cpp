@@ -25,33 +25,40 @@ void CMainFrame::RegisterViewSetCommands()
 
     // The standard views, each marked while the view shows it.
     const std::pair<uint32_t, int32_t> views[] = {
-        {32954, VIEW_TYPE_PERSPECTIVE}, {32782, VIEW_TYPE_FRONT}, {32784, VIEW_TYPE_BACK},
-        {32786, VIEW_TYPE_LEFT},        {32785, VIEW_TYPE_RIGHT},
+        { 32954, VIEW_TYPE_PERSPECTIVE },
+        { 32782, VIEW_TYPE_FRONT },
+        { 32784, VIEW_TYPE_BACK },
+        { 32786, VIEW_TYPE_LEFT },
+        { 32785, VIEW_TYPE_RIGHT },
     };
     for (auto [id, type] : views) {
-        SetCommandHandler(id, {onTower([type](IViewSetHost& host, CTower& tower) {
-                                   DisplayStandardView(host, tower, sys, type);
-                               }),
-                                  [view, type](CCmdUI& ui) { ui.check = view->m_nViewKind == type ? 1 : 0; }});
+        SetCommandHandler(id,
+            { onTower(
+                  [type](IViewSetHost& host, CTower& tower) { DisplayStandardView(host, tower, sys, type); }),
+                [view, type](CCmdUI& ui) { ui.check = view->m_nViewKind == type ? 1 : 0; } });
     }
 
-    SetCommandHandler(32874, {[view] {
+    SetCommandHandler(32874, { [view] {
         CVekViewSetHost host(*view);
         OnSpreadJgFace(host);
-    }});
-    SetCommandHandler(32964, {onTower([](IViewSetHost& host, CTower& tower) {
+    } });
+    SetCommandHandler(32964, { onTower([](IViewSetHost& host, CTower& tower) {
         ShowPrompt("请依次选择展开面上的节点,按ESC键结束选择!");
         OnSpreadNodeFace(host, tower);
         ClosePrompt();
-    })});
-    SetCommandHandler(32878, {onTower([](IViewSetHost& host, CTower& tower) { OnNewWorkPlane(host, tower); })});
+    }) });
+    SetCommandHandler(
+        32878, { onTower([](IViewSetHost& host, CTower& tower) { OnNewWorkPlane(host, tower); }) });
     // The part-list export keeps the update handler that asks for a selection.
     CommandHandler& exportList = m_handlers[32861];
     exportList.run = [view] {
         CVekViewSetHost host(*view);
         OnExportPartList(host);
     };
-    SetCommandHandler(32862, {onTower([](IViewSetHost& host, CTower& tower) { OnImportPartList(host, tower); })});
-    SetCommandHandler(32880, {onTower([](IViewSetHost& host, CTower& tower) { OnExportView(host, tower); })});
-    SetCommandHandler(32881, {onTower([](IViewSetHost& host, CTower& tower) { OnImportView(host, tower); })});
+    SetCommandHandler(
+        32862, { onTower([](IViewSetHost& host, CTower& tower) { OnImportPartList(host, tower); }) });
+    SetCommandHandler(
+        32880, { onTower([](IViewSetHost& host, CTower& tower) { OnExportView(host, tower); }) });
+    SetCommandHandler(
+        32881, { onTower([](IViewSetHost& host, CTower& tower) { OnImportView(host, tower); }) });
 }

@@ -21,15 +21,15 @@ using namespace g1test;
 
 namespace {
 
-constexpr uint32_t kTreeCommands[] = {ID_TREE_PROPERTIES, ID_TREE_ACTIVATE, ID_TREE_DELETE, ID_TREE_NEW,
-                                      ID_TREE_REFRESH};
+constexpr uint32_t kTreeCommands[]
+    = { ID_TREE_PROPERTIES, ID_TREE_ACTIVATE, ID_TREE_DELETE, ID_TREE_NEW, ID_TREE_REFRESH };
 
 class CommandTable : public StartupFixture {
 protected:
     // Holds one entry that runs through the frame's routing against its row.
     void CheckFrameEntry(uint32_t id, bool shownEnabled, const std::string& where)
     {
-        seen.insert({CommandScope::Frame, id});
+        seen.insert({ CommandScope::Frame, id });
         std::ostringstream entry;
         entry << where << " command " << id;
         const CommandTableRow* row = FindCommandRow(CommandScope::Frame, id);
@@ -82,8 +82,8 @@ protected:
                 if (!id.isValid())
                     continue; // separators, the handle bar's text and combo box
                 ++buttons;
-                CheckFrameEntry(id.toUInt(), action->isEnabled(),
-                                where + " tool bar " + bar->objectName().toStdString());
+                CheckFrameEntry(
+                    id.toUInt(), action->isEnabled(), where + " tool bar " + bar->objectName().toStdString());
             }
         }
     }
@@ -95,7 +95,7 @@ protected:
         for (const CVekView::ContextMenuItem& item : view->BuildContextMenu()) {
             ++contextEntries;
             CheckFrameEntry(static_cast<uint32_t>(item.id), item.enabled,
-                            where + " view context menu " + item.text.Str());
+                where + " view context menu " + item.text.Str());
         }
     }
 
@@ -104,14 +104,14 @@ protected:
     {
         auto* tree = dynamic_cast<CTowerTreeView*>(Frame()->GetWorkspaceTabs()->widget(0));
         ASSERT_NE(tree, nullptr);
-        std::vector<std::pair<int32_t, int32_t>> items{{0, 0}};
+        std::vector<std::pair<int32_t, int32_t>> items { { 0, 0 } };
         std::function<void(const CTowerTreeItem&)> collect = [&](const CTowerTreeItem& item) {
             for (const CTowerTreeItem& child : item.children) {
-                items.push_back({child.value, item.value});
+                items.push_back({ child.value, item.value });
                 collect(child);
             }
         };
-        items.push_back({tree->GetTreeData().value, 0});
+        items.push_back({ tree->GetTreeData().value, 0 });
         collect(tree->GetTreeData());
         for (auto [value, parent] : items) {
             if (value == 0)
@@ -121,12 +121,14 @@ protected:
             bool shown = false;
             for (const CTreeMenuItem& entry : tree->ContextMenuItems(&shown)) {
                 const uint32_t id = static_cast<uint32_t>(entry.command);
-                seen.insert({CommandScope::Tree, id});
+                seen.insert({ CommandScope::Tree, id });
                 ++contextEntries;
                 const CommandTableRow* row = FindCommandRow(CommandScope::Tree, id);
-                ASSERT_NE(row, nullptr) << "tree entry " << entry.text.Str() << ": no row in the command table";
+                ASSERT_NE(row, nullptr)
+                    << "tree entry " << entry.text.Str() << ": no row in the command table";
                 EXPECT_EQ(row->waits, CommandWaits::None) << entry.text.Str();
-                EXPECT_NE(std::find(std::begin(kTreeCommands), std::end(kTreeCommands), id), std::end(kTreeCommands))
+                EXPECT_NE(std::find(std::begin(kTreeCommands), std::end(kTreeCommands), id),
+                    std::end(kTreeCommands))
                     << "tree entry " << entry.text.Str() << ": the tree has no handler for " << id;
             }
         }
@@ -165,7 +167,7 @@ TEST_F(CommandTable, EveryEntryOfTheProgramStandsInTheTableAsItIsShown)
         a.m_sUserName = "li";
         return true;
     };
-    ASSERT_TRUE(Start({"-c"}));
+    ASSERT_TRUE(Start({ "-c" }));
     WalkMenuBar("client");
     WalkToolBars("client");
     ASSERT_TRUE(Frame()->OnCommand(ID_EDIT_SELECT_ALL));
@@ -176,7 +178,7 @@ TEST_F(CommandTable, EveryEntryOfTheProgramStandsInTheTableAsItIsShown)
     EXPECT_GT(contextEntries, 20);
     // No row stands for an entry that the program does not show.
     for (const CommandTableRow& row : CommandTable())
-        EXPECT_TRUE(seen.count({row.scope, row.id}))
+        EXPECT_TRUE(seen.count({ row.scope, row.id }))
             << "command " << row.id << " has a row but no entry of the program shows it";
 }
 
@@ -184,7 +186,7 @@ TEST_F(CommandTable, RowsAreUniqueAndGreyedRowsNameTheirSubsystem)
 {
     std::set<std::pair<CommandScope, uint32_t>> ids;
     for (const CommandTableRow& row : CommandTable()) {
-        EXPECT_TRUE(ids.insert({row.scope, row.id}).second) << "command " << row.id << " has two rows";
+        EXPECT_TRUE(ids.insert({ row.scope, row.id }).second) << "command " << row.id << " has two rows";
         if (row.waits != CommandWaits::None)
             EXPECT_STRNE(SubsystemName(row.waits), "") << row.id;
     }

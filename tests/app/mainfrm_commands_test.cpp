@@ -3,6 +3,7 @@
 // the tree shows the model after a fresh start and after File New; everything the program writes
 // goes under the configuration root; Qt's own texts and the dock title are Chinese.
 #include "app/qt_translations.h"
+#include "app/toolbar_icons.h"
 #include "app/tree/tower_tree_view.h"
 #include "app/vekview.h"
 #include "g1_test_support.h"
@@ -13,9 +14,11 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTranslator>
 
 #include <cstring>
+#include <map>
 #include <set>
 
 using namespace g1test;
@@ -31,7 +34,10 @@ protected:
             texts.push_back(e.text);
         return texts;
     }
-    CTowerTreeView* Tree() const { return dynamic_cast<CTowerTreeView*>(Frame()->GetWorkspaceTabs()->widget(0)); }
+    CTowerTreeView* Tree() const
+    {
+        return dynamic_cast<CTowerTreeView*>(Frame()->GetWorkspaceTabs()->widget(0));
+    }
     // The texts of the tree's module items and of their children.
     std::vector<std::string> ModuleTexts() const
     {
@@ -57,8 +63,8 @@ protected:
 TEST_F(ShellCommands, ToolProgramsThatAreMissingSayNotFound)
 {
     ASSERT_TRUE(Start());
-    const std::pair<uint32_t, const char*> tools[]
-        = {{32916, "Quorvel.exe"}, {32915, "Brisel.exe"}, {33004, "Ostrin.exe"}, {33026, "Snipora.exe"}};
+    const std::pair<uint32_t, const char*> tools[] = { { 32916, "Quorvel.exe" }, { 32915, "Brisel.exe" },
+        { 33004, "Ostrin.exe" }, { 33026, "Snipora.exe" } };
     for (auto [id, name] : tools) {
         ui.ClearEvents();
         ASSERT_TRUE(Frame()->OnCommand(id)) << id;
@@ -88,16 +94,16 @@ TEST_F(ShellCommands, PickArmingCommandsShowTheirPrompts)
     ASSERT_TRUE(Start());
     CVekView* view = Frame()->GetVekView();
     const std::pair<uint32_t, const char*> commands[] = {
-        {32938, "请选择要显示属性的角钢或节点!"},
-        {32781, "请选择要显示属性的连接板所在节点!"},
-        {32950, "请在视图中拖出矩形窗口选择构件!"},
-        {32982, "请在视图中拖出要输出为BMP图片的矩形区域!"},
-        {32874, "请选择要展开角钢面的角钢!"},
+        { 32938, "请选择要显示属性的角钢或节点!" },
+        { 32781, "请选择要显示属性的连接板所在节点!" },
+        { 32950, "请在视图中拖出矩形窗口选择构件!" },
+        { 32982, "请在视图中拖出要输出为BMP图片的矩形区域!" },
+        { 32874, "请选择要展开角钢面的角钢!" },
     };
     for (auto [id, prompt] : commands) {
         ui.ClearEvents();
         ASSERT_TRUE(Frame()->OnCommand(id)) << id;
-        EXPECT_EQ(Prompts(), (std::vector<CString>{prompt})) << id;
+        EXPECT_EQ(Prompts(), (std::vector<CString> { prompt })) << id;
     }
     // The window selection is armed as a rectangle fence of its own code.
     ASSERT_TRUE(Frame()->OnCommand(32950));
@@ -123,8 +129,8 @@ TEST_F(ShellCommands, RedesignOfAllLeavesTheDisplayAndTheModifiedMark)
 TEST_F(ShellCommands, TheTreeShowsTheModelAndItsLegsAfterAFreshStartAndAfterFileNew)
 {
     ASSERT_TRUE(Start());
-    const std::vector<std::string> fresh{"呼高1(1)",          "主体接腿号:1",      "接腿(1)配材号:1(A)",
-                                         "接腿(2)配材号:1(A)", "接腿(3)配材号:1(A)", "接腿(4)配材号:1(A)"};
+    const std::vector<std::string> fresh { "呼高1(1)", "主体接腿号:1", "接腿(1)配材号:1(A)",
+        "接腿(2)配材号:1(A)", "接腿(3)配材号:1(A)", "接腿(4)配材号:1(A)" };
     EXPECT_EQ(ModuleTexts(), fresh);
     ASSERT_NE(Tree()->topLevelItem(0), nullptr);
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 4); // three datum folders and the module
@@ -133,7 +139,7 @@ TEST_F(ShellCommands, TheTreeShowsTheModelAndItsLegsAfterAFreshStartAndAfterFile
     std::strcpy(CTower::GetCurTower()->Module.GetFirst()->name, "旧模型");
     Tree()->RefreshTree();
     ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
-                                          [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
     ui.AnswerDialog(CNewTowerDlg::kDialogName, IDOK);
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     EXPECT_EQ(ModuleTexts(), fresh);
@@ -145,7 +151,7 @@ TEST_F(ShellCommands, TheTreeShowsTheModelAndItsLegsAfterAFreshStartAndAfterFile
     app->GetVekDoc()->SetModifiedFlag(false);
     CTower::GetCurTower()->SetModified(0);
     ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
-                                          [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
     ui.AnswerDialog(CNewTowerDlg::kDialogName, IDCANCEL);
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     EXPECT_EQ(ModuleTexts(), fresh);
@@ -156,7 +162,8 @@ TEST_F(ShellCommands, NothingIsWrittenIntoTheProgramFolder)
     // A program folder that cannot be written: start-up, the checks and the end of the program
     // write under the configuration root only.
     const std::set<std::string> before = FilesIn(programDir);
-    std::filesystem::permissions(programDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        programDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Frame()->OnCommand(33008));
     EXPECT_EQ(ui.LastMessage(), "顺利通过数据完整性校验!");
@@ -195,6 +202,28 @@ TEST_F(ShellCommands, QtsOwnTextsAndTheDockTitleAreChinese)
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+TEST_F(ShellCommands, EveryButtonHasADrawingOfItsOwn)
+{
+    ASSERT_TRUE(Start());
+    std::map<uint32_t, QImage> pictures;
+    for (QToolBar* bar : Frame()->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            QVariant id = action->property("cmdId");
+            if (!id.isValid())
+                continue;
+            EXPECT_TRUE(HasToolBarDrawing(id.toUInt())) << id.toUInt();
+            QImage picture = action->icon().pixmap(QSize(16, 15)).toImage();
+            ASSERT_FALSE(picture.isNull()) << id.toUInt();
+            pictures[id.toUInt()] = picture.convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    EXPECT_GT(pictures.size(), 60u);
+    // A user can tell the buttons apart: no two pictures are the same.
+    for (auto a = pictures.begin(); a != pictures.end(); ++a)
+        for (auto b = std::next(a); b != pictures.end(); ++b)
+            EXPECT_NE(a->second, b->second) << a->first << " and " << b->first;
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
             = std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
             / "tower.vek";
         ASSERT_TRUE(std::filesystem::exists(example)) << example;
-        ASSERT_TRUE(Start({"-nologo", example.string()}));
+        ASSERT_TRUE(Start({ "-nologo", example.string() }));
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
         tower = CTower::GetCurTower();
@@ -74,8 +74,11 @@ protected:
 TEST_F(FrameViewSets, EveryStandardViewRunsFromItsButtonAndItsMenuEntry)
 {
     const std::pair<uint32_t, int32_t> views[] = {
-        {32782, VIEW_TYPE_FRONT}, {32784, VIEW_TYPE_BACK},         {32786, VIEW_TYPE_LEFT},
-        {32785, VIEW_TYPE_RIGHT}, {32954, VIEW_TYPE_PERSPECTIVE},
+        { 32782, VIEW_TYPE_FRONT },
+        { 32784, VIEW_TYPE_BACK },
+        { 32786, VIEW_TYPE_LEFT },
+        { 32785, VIEW_TYPE_RIGHT },
+        { 32954, VIEW_TYPE_PERSPECTIVE },
     };
     std::map<int32_t, std::set<uint32_t>> shown;
     for (auto [id, type] : views) {
@@ -122,7 +125,8 @@ TEST_F(FrameViewSets, TheAngleSpreadFaceFindsMirrorPartnersByPosition)
     CJgPart* picked = nullptr;
     for (CPart* part : tower->DispPartSet) {
         auto* jg = part->partType == PART_TYPE_ROD ? tower->Jg.FromHandle(part->handle) : nullptr;
-        if (jg && jg->startNode && jg->endNode && std::abs(jg->startNode->pos.y) > 1 && std::abs(jg->endNode->pos.y) > 1) {
+        if (jg && jg->startNode && jg->endNode && std::abs(jg->startNode->pos.y) > 1
+            && std::abs(jg->endNode->pos.y) > 1) {
             picked = jg;
             break;
         }
@@ -135,7 +139,7 @@ TEST_F(FrameViewSets, TheAngleSpreadFaceFindsMirrorPartnersByPosition)
     ui.ClearEvents();
     ASSERT_TRUE(Frame()->OnCommand(32874));
     EXPECT_EQ(view->m_nPickOperCode, kPickOperSpreadJgFace);
-    EXPECT_EQ(Prompts(), (std::vector<CString>{"请选择要展开角钢面的角钢!"}));
+    EXPECT_EQ(Prompts(), (std::vector<CString> { "请选择要展开角钢面的角钢!" }));
     ui.AnswerDialog(CSpreadFaceNormDlgRecord::kDialogName, IDCANCEL);
     view->OnPickFinish(picked->handle, 1);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
@@ -153,7 +157,7 @@ TEST_F(FrameViewSets, TheWorkPlaneAndTheViewFilesRunFromTheMenu)
     const std::filesystem::path listFile = vektest::Home() / "left.hst";
     auto answerFile = [this](const std::filesystem::path& path) {
         ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                             [path](CFileDialogRecord& d) { d.m_sFileName = path.string(); });
+            [path](CFileDialogRecord& d) { d.m_sFileName = path.string(); });
     };
 
     answerFile(viewFile);
