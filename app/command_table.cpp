@@ -73,7 +73,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32795, W::Modelling }, // 输入/定义中间点/交叉点/普通交叉点
     { F, 32796, W::Modelling }, // 输入/定义中间点/偏移点
     { F, 32798, W::Modelling }, // 输入/定义中间点/等高点
-    { F, 32927, H }, // 输入/定义中间点/轴向坐标不变点
+    { F, 32927, W::Modelling }, // 输入/定义中间点/轴向坐标不变点
     { F, 32774, W::Modelling }, // 输入/塔材分段...
     { F, 32775, W::Modelling }, // 输入/连接塔材
     { F, 335, W::Modelling }, // 输入/打断角钢

@@ -8,7 +8,19 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+// The drawings live in this static library: their resource is registered before the first use.
+static void InitToolBarDrawings()
+{
+    Q_INIT_RESOURCE(toolbar_icons);
+}
+
 namespace {
+
+void EnsureDrawings()
+{
+    static const bool registered = (InitToolBarDrawings(), true);
+    (void)registered;
+}
 
 QString DrawingPath(uint32_t id)
 {
@@ -53,6 +65,7 @@ bool HasToolBarDrawing(uint32_t id)
 
 QIcon ToolBarIcon(uint32_t id)
 {
+    EnsureDrawings();
     QSvgRenderer renderer(DrawingPath(id));
     if (!renderer.isValid())
         return QIcon(Placeholder(id));

@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kTreeCommands[]
     = { ID_TREE_PROPERTIES, ID_TREE_ACTIVATE, ID_TREE_DELETE, ID_TREE_NEW, ID_TREE_REFRESH };
 
-class CommandTable : public StartupFixture {
+class CommandTableTest : public StartupFixture {
 protected:
     // Holds one entry that runs through the frame's routing against its row.
     void CheckFrameEntry(uint32_t id, bool shownEnabled, const std::string& where)
@@ -140,7 +140,7 @@ protected:
     int contextEntries = 0;
 };
 
-TEST_F(CommandTable, EveryEntryOfTheProgramStandsInTheTableAsItIsShown)
+TEST_F(CommandTableTest, EveryEntryOfTheProgramStandsInTheTableAsItIsShown)
 {
     // Standalone: main menu, tool bars, the view's context menu without and with a selection, the tree.
     ASSERT_TRUE(Start());
@@ -182,7 +182,7 @@ TEST_F(CommandTable, EveryEntryOfTheProgramStandsInTheTableAsItIsShown)
             << "command " << row.id << " has a row but no entry of the program shows it";
 }
 
-TEST_F(CommandTable, RowsAreUniqueAndGreyedRowsNameTheirSubsystem)
+TEST_F(CommandTableTest, RowsAreUniqueAndGreyedRowsNameTheirSubsystem)
 {
     std::set<std::pair<CommandScope, uint32_t>> ids;
     for (const CommandTableRow& row : CommandTable()) {

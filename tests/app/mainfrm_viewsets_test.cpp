@@ -1,5 +1,6 @@
 // The view-set commands through the frame on the example tower: the standard views from the menu
 // and the view tool bar, the angle spread face, the work plane and the part-list and view files.
+#include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "app/viewsets/viewsets.h"
 #include "g1_test_support.h"
