@@ -5,7 +5,7 @@
 #include "app/mainfrm_menu_table.h"
 #include "app/tree/tower_tree_view.h"
 #include "app/vekview.h"
-#include "g1_test_support.h"
+#include "frame_test_support.h"
 
 #include <QMenu>
 #include <QMenuBar>

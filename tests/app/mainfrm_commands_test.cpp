@@ -7,7 +7,7 @@
 #include "app/toolbar_icons.h"
 #include "app/tree/tower_tree_view.h"
 #include "app/vekview.h"
-#include "g1_test_support.h"
+#include "frame_test_support.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -3,7 +3,7 @@
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "app/viewsets/viewsets.h"
-#include "g1_test_support.h"
+#include "frame_test_support.h"
 #include "platform/file_dialog.h"
 
 #include <QMenu>
