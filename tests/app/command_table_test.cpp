@@ -17,7 +17,7 @@
 #include <set>
 #include <sstream>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <map>
 #include <set>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 
