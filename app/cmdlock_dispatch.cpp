@@ -25,6 +25,16 @@ std::map<int32_t, PickOperation> BuiltInRows()
     none.picks = 1;
     none.after = PICK_AFTER_CLEAR;
     rows[29] = none;
+    // Code 34 (32950 "开窗选择"): a rectangle fence that selects entities in the server; no step.
+    PickOperation window;
+    window.code = 34;
+    window.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    window.arming.fence = true;
+    window.arming.pickMode = DRAW_SHAPE_RECT;
+    window.arming.prompt = "请在视图中拖出矩形窗口选择构件!";
+    window.picks = 1;
+    window.after = PICK_AFTER_CLEAR;
+    rows[34] = window;
     AddViewSetPickRows(rows);
     return rows;
 }

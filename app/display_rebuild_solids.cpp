@@ -27,6 +27,7 @@ struct SolidDrawRun {
     void DrawLsRef(CLsRef& ref);
     void DrawPartLs(CPart& part);
     void DrawPlank(CPlankPart& plank, int depth = 0);
+    void DrawFootPlanks(CFootPlank& foot);
     void DrawPlainJg(CJgPart& jg);
     void DrawJg(CRodPart& rod);
     void DrawNodeParts(CNode& node);
@@ -89,8 +90,15 @@ void SolidDrawRun::DrawPartLs(CPart& part)
         }
         break;
     }
+    case PART_TYPE_FOOT:
+        // The bolts of each of the foot's plates.
+        for (uint32_t h : static_cast<CFootPlank&>(part).plankList)
+            if (h >= kFirstHandle)
+                if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                    drawList(plank->lsRefList);
+        break;
     default:
-        // Joints have no bolts of their own; foot plates carry none in this model yet.
+        // Joints have no bolts of their own.
         break;
     }
 }
@@ -110,6 +118,16 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
         for (uint32_t h : *plank.attachPlankList)
             if (CPlankPart* attached = tower->Plank.FromHandle(h))
                 DrawPlank(*attached, depth + 1);
+}
+
+void SolidDrawRun::DrawFootPlanks(CFootPlank& foot)
+{
+    // The plates are resolved by handle without touching the foot's list: a plate that is gone
+    // is skipped.
+    for (uint32_t h : foot.plankList)
+        if (h >= kFirstHandle)
+            if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                DrawPlank(*plank);
 }
 
 void SolidDrawRun::DrawPlainJg(CJgPart& jg)
@@ -187,7 +205,9 @@ void SolidDrawRun::DrawNodeParts(CNode& node)
                 for (CPlankPart* plank = joint->GetFirstPlank(); plank; plank = joint->GetNextPlank())
                     DrawPlank(*plank);
             }
-        // Foot plates hold no plates in this model yet: nothing to draw for them.
+        if (rec->footHandle >= kFirstHandle)
+            if (CFootPlank* foot = tower->Foot.FromHandle(rec->footHandle))
+                DrawFootPlanks(*foot);
     }
     for (CRodPart* rod = node.GetFirstShortJg(); rod; rod = node.GetNextShortJg())
         DrawJg(*rod);

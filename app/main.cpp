@@ -1,4 +1,5 @@
 // The program's entry: the Qt application, the application object's start-up and the message loop.
+#include "app/qt_translations.h"
 #include "app/vekapp.h"
 #include "model/document/vekdoc.h"
 #include "platform/paths.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
+    // The toolkit's own texts (standard buttons, file dialogs) in the interface's language.
+    InstallQtTranslations(qapp);
     // Library files and settings are read with strtod: numbers always use the '.' decimal point.
     std::setlocale(LC_NUMERIC, "C");
 

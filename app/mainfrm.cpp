@@ -6,8 +6,10 @@
 #include "app/qt_ui_text.h"
 #include "app/splash.h"
 #include "app/statusbar.h"
+#include "app/toolbar_icons.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
+#include "model/settings/settings_archive.h"
 #include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/paths.h"
@@ -18,35 +20,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-
-namespace {
-
-// The picture of a tool bar button: the first character of its tool-tip on a tinted tile.
-QIcon ButtonIcon(uint32_t id, const char* tip, QColor tint)
-{
-    QPixmap pixmap(16, 15);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(tint);
-    painter.setPen(tint.darker(150));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 14), 3, 3);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    QString text = tip ? QString::fromUtf8(tip).left(1) : QString::number(id % 100);
-    painter.drawText(QRect(0, 0, 16, 15), Qt::AlignCenter, text);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 CMainFrame::CMainFrame(CVekApp& app, CDocument* doc, bool clientMode)
     : m_app(app)
@@ -93,6 +70,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterDocumentCommands();
     RegisterViewCommands();
     RegisterSubsystemCommands();
+    RegisterViewSetCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);
 
     // Tool bars, in the order of creation; the client's bars lose the commands it does not offer.
@@ -189,11 +167,8 @@ QToolBar* CMainFrame::CreateToolBar(const char* name, const char* title, std::in
 
 QAction* CMainFrame::MakeToolAction(QToolBar* bar, uint32_t id)
 {
-    static const QColor tints[] = {QColor(52, 101, 164), QColor(78, 154, 6), QColor(196, 160, 0),
-        QColor(117, 80, 123), QColor(204, 0, 0), QColor(206, 92, 0), QColor(85, 87, 83)};
     const char* tip = CommandToolTip(id);
-    QColor tint = tints[static_cast<size_t>(m_toolBarIds.size()) % std::size(tints)];
-    QAction* action = bar->addAction(ButtonIcon(id, tip, tint), tip ? QString::fromUtf8(tip) : QString::number(id));
+    QAction* action = bar->addAction(ToolBarIcon(id), tip ? QString::fromUtf8(tip) : QString::number(id));
     action->setProperty("cmdId", id);
     action->setToolTip(tip ? QString::fromUtf8(tip) : QString());
     action->setStatusTip(action->toolTip());
@@ -221,7 +196,7 @@ std::vector<uint32_t> CMainFrame::ToolBarCommands(const QToolBar* bar) const
 
 void CMainFrame::CreateWorkspaceBar()
 {
-    m_workspaceBar = new QDockWidget(QStringLiteral("Workspace"), this);
+    m_workspaceBar = new QDockWidget(QStringLiteral("工作区"), this);
     m_workspaceBar->setObjectName(QStringLiteral("Workspace"));
     m_workspaceTabs = new QTabWidget(m_workspaceBar);
     m_workspaceTabs->setObjectName(QStringLiteral("WorkspaceTabs"));
@@ -264,7 +239,9 @@ void CMainFrame::ConnectView()
     connect(view, &CVekView::cursorTextChanged, this,
         [this](const QString& text) { SetStatusText(1, FromQString(text), false); });
     connect(view, &CVekView::contextCommand, this, [this](int id) { OnCommand(static_cast<uint32_t>(id)); });
-    view->m_cfgPath = ToPath(m_app.ProgramFolder() + "vek.cfg");
+    view->m_isCommandHandled = [this](uint32_t id) { return HasCommandHandler(id); };
+    // Written under the configuration root: the program folder may not be writable.
+    view->m_cfgPath = GetConfigFilePath(kCfgFileName);
 }
 
 void CMainFrame::SetStatusText(int pane, const CString& text, bool updateNow)

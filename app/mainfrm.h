@@ -161,6 +161,8 @@ private:
     // Commands of the settings, library tables, data checks, view commands and model tree
     // (mainfrm_subsystems.cpp).
     void RegisterSubsystemCommands();
+    // The standard views, spread faces, work plane and view files (mainfrm_viewsets.cpp).
+    void RegisterViewSetCommands();
     // The model tree in the workspace bar, once the bar exists.
     void InstallTowerTree();
     void ToggleWorkspace();

@@ -119,8 +119,10 @@ void CMainFrame::RegisterFrameCommands()
     SetCommandHandler(32962, {[this] { ToggleWorkspace(); },
                                  [this](CCmdUI& ui) { ui.check = m_app.m_bWorkspaceShown ? 1 : 0; }});
     SetCommandHandler(32982, {[setup] {
-        if (IDrawSetup* s = setup())
+        if (IDrawSetup* s = setup()) {
             s->SetOperType(DRAW_OPER_BITMAP_WINDOW);
+            ShowPrompt("请在视图中拖出要输出为BMP图片的矩形区域!");
+        }
     }});
     SetCommandHandler(32916, {[this] { StartSiblingProgram("Quorvel.exe"); }});
     SetCommandHandler(32915, {[this] { StartSiblingProgram("Brisel.exe"); }});
@@ -144,6 +146,8 @@ void CMainFrame::RegisterFrameCommands()
     }});
 
     SetCommandHandler(ID_APP_ABOUT, {[this] { m_app.OnAppAbout(); }});
+    // No help file is installed with the program: say so rather than do nothing.
+    SetCommandHandler(ID_HELP_FINDER, {[] { ShowMessage("没有安装帮助文件。", MB_OK | MB_ICONINFORMATION); }});
     SetCommandHandler(ID_APP_EXIT, {[this] { close(); }});
 }
 
@@ -194,7 +198,8 @@ void CMainFrame::RegisterDocumentCommands()
             vekDoc->OnImportPemraData();
             after();
         }});
-        SetCommandHandler(33029, {[vekDoc] { vekDoc->OnXmlLsTable(); }});
+        // The XML bolt table has no defined form: the entry says so instead of doing nothing.
+        SetCommandHandler(33029, {[] { ShowMessage("XML螺栓表数据没有规定的格式,不能输出!", MB_OK | MB_ICONINFORMATION); }});
     }
     SetCommandHandler(ID_FILE_SAVE, {[vekDoc, after] {
         vekDoc->OnFileSave();
@@ -232,15 +237,14 @@ void CMainFrame::OnNodeCentre()
 void CMainFrame::StartSiblingProgram(const char* name)
 {
     // The tool programs stand in the program folder; on this platform they may carry no ".exe".
-    // A program that cannot be started is not reported.
+    // One that is missing or cannot be started is reported, so the menu entry never does nothing.
     std::filesystem::path folder = ToPath(m_app.ProgramFolder());
     std::filesystem::path path = folder / name;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
         path = folder / std::filesystem::path(name).stem();
-    if (!std::filesystem::exists(path, ec))
-        return;
-    StartProgram({path.string()});
+    if (!std::filesystem::exists(path, ec) || !StartProgram({path.string()}))
+        ShowMessage(CString("未找到工具程序") + name + ",不能启动!", MB_OK | MB_ICONWARNING);
 }
 
 void CMainFrame::OnFileOpen()

@@ -14,7 +14,10 @@
 #include "app/viewcmd/view_cmd_vekview.h"
 #include "app/viewcmd/view_commands.h"
 #include "model/tower/tower.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
+
+#include <filesystem>
 
 void CMainFrame::RegisterSubsystemCommands()
 {
@@ -37,25 +40,31 @@ void CMainFrame::RegisterSubsystemCommands()
     for (const auto& [id, kind] : tables)
         SetCommandHandler(id, { [this, kind] { RunLibTableEditor(kind, this); } });
 
-    // The data checks.
-    SetCommandHandler(33008, { [tower, select] {
-        if (CTower* t = tower())
-            DataValidCheck(*t, select);
+    // The data checks. Their reports go under the configuration root: the program folder (the
+    // current folder) may not be writable.
+    auto reports = [] { return GetConfigFilePath("reports") ; };
+    SetCommandHandler(33008, { [tower, select, reports] {
+        if (CTower* t = tower()) {
+            std::error_code ec;
+            std::filesystem::create_directories(reports(), ec);
+            DataValidCheck(*t, select, reports());
+        }
     } });
-    SetCommandHandler(33021, { [tower] {
-        if (CTower* t = tower())
-            RedundantDataCheck(*t);
+    SetCommandHandler(33021, { [tower, reports] {
+        if (CTower* t = tower()) {
+            std::error_code ec;
+            std::filesystem::create_directories(reports(), ec);
+            RedundantDataCheck(*t, reports());
+        }
     } });
     SetCommandHandler(33005, { [tower, select] {
         if (CTower* t = tower())
             OnBoltReferenceQuery(*t, select);
     } });
-    SetCommandHandler(33009, { [tower, view] {
-        if (CTower* t = tower()) {
+    // Redesign of all: no lock, message, modified mark or display rebuild.
+    SetCommandHandler(33009, { [tower] {
+        if (CTower* t = tower())
             RedesignAllBoltsAndPlates(*t);
-            if (view)
-                view->RefreshDisplay();
-        }
     } });
 
     if (!view)

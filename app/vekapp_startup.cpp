@@ -36,9 +36,14 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
 
 void CVekApp::LoadSettingsArchive()
 {
-    // A missing or unreadable archive gives the defaults, without a message.
-    CString path = m_programFolder + kCfgFileName;
-    if (!sys.ReadCfgFile(path.GetString()))
+    // The archive lives under the configuration root (the program folder may not be writable);
+    // while the root has none, one that an installation put in the program folder is read. A
+    // missing or unreadable archive gives the defaults, without a message.
+    std::filesystem::path path = GetConfigFilePath(kCfgFileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        path = ToPath(m_programFolder + kCfgFileName);
+    if (!sys.ReadCfgFile(path.string().c_str()))
         sys.ResetDisplayFilter();
 }
 

@@ -7,6 +7,7 @@
 #include "display/drawsolid.h"
 #include "geometry/entities/scope.h"
 #include "model/library/library_files.h"
+#include "model/settings/settings_archive.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/com/loader.h"
@@ -55,7 +56,7 @@ CVekView::CVekView(CDocument* doc, QWidget* parent)
         m_viewUcs.origin = tower->m_towerOrigin;
     }
     m_serverUcs = m_viewUcs;
-    m_cfgPath = GetProgramFolder() / "vek.cfg";
+    m_cfgPath = GetConfigFilePath(kCfgFileName);
 
     g_pCurrentView = this;
     m_bBound = OnCreate() == 0;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,9 @@ public:
         bool enabled;
     };
     std::vector<ContextMenuItem> BuildContextMenu() const;
+    // Whether the frame can run a command; the context menus grey the entries it cannot. Unset:
+    // every entry counts as runnable.
+    std::function<bool(uint32_t id)> m_isCommandHandled;
     // Shows the menu at a screen point; a chosen item is emitted as contextCommand.
     void ShowContextMenu(const QPoint& globalPos);
     // Handles a posted display notice (1035, 1036 or the repaint notice).

@@ -72,6 +72,8 @@ std::vector<CVekView::ContextMenuItem> CVekView::BuildContextMenu() const
                 enabled = e.id != 32921;
             else
                 enabled = e.id != 32882;
+            if (m_isCommandHandled && !m_isCommandHandled(static_cast<uint32_t>(e.id)))
+                enabled = false;
             items.push_back({ e.id, e.text, enabled });
         }
         return items;
@@ -92,6 +94,9 @@ std::vector<CVekView::ContextMenuItem> CVekView::BuildContextMenu() const
                 enabled = false;
         }
         if (n != 1 && (e.id == 32816 || e.id == 32815))
+            enabled = false;
+        // An entry whose command step is not part of this build stays greyed.
+        if (m_isCommandHandled && !m_isCommandHandled(static_cast<uint32_t>(e.id)))
             enabled = false;
         items.push_back({ e.id, e.text, enabled });
     }

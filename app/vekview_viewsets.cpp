@@ -134,6 +134,7 @@ void AddViewSetPickRows(std::map<int32_t, PickOperation>& rows)
     PickOperation spread;
     spread.code = kPickOperSpreadJgFace;
     spread.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    spread.arming.prompt = "请选择要展开角钢面的角钢!";
     spread.picks = 1;
     spread.step = [](CVekView& view) {
         CTower* tower = CTower::GetCurTower();

@@ -25,6 +25,14 @@ std::filesystem::path GetConfigFolder(const char* name)
 
 std::filesystem::path GetSystemFolder() { return GetConfigFolder("system"); }
 
+std::filesystem::path GetConfigFilePath(const char* name)
+{
+    std::filesystem::path root = GetConfigRoot();
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    return root / name;
+}
+
 std::filesystem::path GetProgramFolder()
 {
     std::error_code ec;

@@ -13,6 +13,9 @@ std::filesystem::path GetConfigRoot();
 std::filesystem::path GetConfigFolder(const char* name);
 // <root>/system/: our stand-in for the Windows system folder ("Tower.sys", "TowerClip.tmp", …).
 std::filesystem::path GetSystemFolder();
+// A file directly under the configuration root ("vek.cfg"); the root is created when missing
+// (when it cannot be, a later write of the file fails as it would anyway).
+std::filesystem::path GetConfigFilePath(const char* name);
 
 // The folder of the running executable (/proc/self/exe), the program folder.
 std::filesystem::path GetProgramFolder();

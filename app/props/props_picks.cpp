@@ -20,6 +20,7 @@ void RegisterPropPickOperations()
     PickOperation part;
     part.code = kPickPartProp;
     part.arming.operType = 4;
+    part.arming.prompt = "请选择要显示属性的角钢或节点!";
     part.picks = 1;
     part.step = [](CVekView& view) {
         if (InModel(view))

@@ -49,7 +49,7 @@ void CSysSettingState::ReadFromProfile()
     lsGuiGeFile = GetProfileString(kSection, "LsGuiGeFile");
     configFilePath = GetProfileString(kSection, "ConfigFilePath");
     loadConfigFile = GetProfileInt(kSection, "LoadConfigFile", 0);
-    settingsArchive = GetProgramFolder() / kCfgFileName;
+    settingsArchive = GetConfigFilePath(kCfgFileName);
 }
 
 void FillSysSetSheet(CSysSetSheetRecord& sheet, const CTower* tower, const CSysPara& para,

@@ -20,19 +20,12 @@ const char kBadNodes[] = "节点选择不合法!";
 
 CNode* NodeOf(CTower& tower, uint32_t h) { return h > kFirstHandle ? tower.Node.FromHandle(h) : nullptr; }
 
-// CNode::GetMirNode: type 1 (-x, y, z), 2 (x, -y, z), 3 (-x, -y, z).
-CNode* MirNode(CTower& tower, const CNode& node, int type)
+// The mirror partner of a node (CNode::GetMirNode: the stored partner, else the node at the
+// mirrored position). A node on the mirror plane is its own image and adds no corner to a face.
+CNode* MirNode(CNode& node, int type)
 {
-    switch (type) {
-    case 1:
-        return NodeOf(tower, node.mirYHandle);
-    case 2:
-        return NodeOf(tower, node.mirXHandle);
-    case 3:
-        return NodeOf(tower, node.mirZHandle);
-    default:
-        return nullptr;
-    }
+    CNode* mir = node.GetMirNode(type);
+    return mir == &node ? nullptr : mir;
 }
 
 // The normal dialog shows n and may change it; Cancel keeps n.
@@ -110,8 +103,8 @@ int SpreadJgFace(IViewSetHost& host, CTower& tower, CJgPart* jg)
         return fail(kWrongView);
     CNode* start = jg->startNode;
     CNode* end = jg->endNode;
-    CNode* mirStart = MirNode(tower, *start, mirType);
-    CNode* mirEnd = MirNode(tower, *end, mirType);
+    CNode* mirStart = MirNode(*start, mirType);
+    CNode* mirEnd = MirNode(*end, mirType);
     if (!mirStart && !mirEnd)
         return fail(kNoMirror);
     f3dPoint e1 = start->pos - end->pos;

@@ -39,6 +39,8 @@ bool CVekDoc::OnNewDocument()
     if (CTower* tower = GetTower())
         tower->Init();
     SetTitle("无标题");
+    // The views (the model tree among them) show the new model with its module and legs.
+    UpdateAllViews(nullptr);
     return true;
 }
 

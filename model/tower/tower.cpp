@@ -3,12 +3,24 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/base/version.h"
+#include "model/settings/syspara.h"
 
 #include <filesystem>
 
 namespace {
 CTower* g_curTower = nullptr;
+
+// The settings' default rotation height: the z extent of the current tower's nodes in mm,
+// negative when there is no tower or it has no nodes.
+double CurTowerNodeHeight()
+{
+    if (!g_curTower || g_curTower->Node.GetNodeNum() <= 0)
+        return -1;
+    SCOPE_STRU scope;
+    g_curTower->GetNodeScope(scope);
+    return scope.fMaxZ - scope.fMinZ;
 }
+} // namespace
 
 CTower::CTower()
     : m_sVersion {}
@@ -36,6 +48,7 @@ CTower::CTower()
     NoPool.AddPool(NO_POOL_DATUM_POINT, 1000);
     NoPool.AddPool(NO_POOL_DATUM_LINE, 1000);
     NoPool.AddPool(NO_POOL_DATUM_PLANE, 1000);
+    CSysPara::nodeHeightSource = &CurTowerNodeHeight;
     if (!g_curTower)
         SetCurTower(this);
     Init();

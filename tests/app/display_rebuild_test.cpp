@@ -271,6 +271,38 @@ TEST_F(DisplayTest, NodesDrawTheirJointAnglesAndShortAnglesOfTheActiveLegs)
     EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { shortJg->handle }));
 }
 
+TEST_F(DisplayTest, NodesDrawThePlatesOfTheirFootPlates)
+{
+    // A foot at a node of the active legs with two plates, one of which is gone from the tower.
+    CNode* n = AddNode(0, 0, 0);
+    CFootPlank* foot = tower.Foot.Add(true);
+    foot->baseNodeHandle = n->handle;
+    CPlankPart* kept = foot->AppendPlank();
+    CPlankPart* gone = foot->AppendPlank();
+    ASSERT_TRUE(kept && gone);
+    for (CPlankPart* plank : { kept, gone })
+        for (int i = 0; i < 4; ++i)
+            plank->vertexList.append(f3dPoint(i % 2 * 300.0, i / 2 * 300.0, 0));
+    tower.Plank.DeleteByHandle(gone->handle);
+    n->linkRec.footHandle = foot->handle;
+    n->linkRec.cfgWord = 0xFFFFFFFF;
+    static std::vector<uint32_t> built;
+    built.clear();
+    auto* maker = g_pfnCreatePlankSolid;
+    g_pfnCreatePlankSolid = [](CPlankPart* plank) { built.push_back(plank->handle); };
+    view->OnInitialUpdate();
+    ShowInView({}, { n });
+    server.entities_RebuildSolids();
+    // Without the foot in the node's record nothing of it is drawn.
+    n->linkRec.footHandle = 0;
+    std::vector<uint32_t> drawnWithFoot = built;
+    built.clear();
+    server.entities_RebuildSolids();
+    g_pfnCreatePlankSolid = maker;
+    EXPECT_EQ(drawnWithFoot, (std::vector<uint32_t> { kept->handle }));
+    EXPECT_TRUE(built.empty());
+}
+
 TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
 {
     CJgPart* broken = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));

@@ -66,7 +66,7 @@ TEST_F(MainFrame, StandaloneToolBarsHoldTheirButtonsInOrder)
         EXPECT_FALSE(Frame()->GetToolBar(static_cast<CMainFrame::ToolBarKind>(kind))->isHidden()) << kind;
     EXPECT_TRUE(Frame()->GetHandleBar()->isHidden());
     EXPECT_FALSE(Frame()->GetWorkspaceBar()->isHidden());
-    EXPECT_EQ(Frame()->GetWorkspaceBar()->windowTitle(), QStringLiteral("Workspace"));
+    EXPECT_EQ(Frame()->GetWorkspaceBar()->windowTitle(), QStringLiteral("工作区"));
     EXPECT_EQ(Frame()->GetWorkspaceTabs()->tabText(0), QStringLiteral("塔体"));
     // Two rows: the input bar is in the main bar's row, the view bar starts the next one.
     EXPECT_EQ(Frame()->toolBarArea(main), Qt::TopToolBarArea);

@@ -136,11 +136,11 @@ TEST_F(Startup, LoadsTheSettingsArchiveOrSetsTheDefaults)
     EXPECT_EQ(sys.partColor[kColorBackground], defaults.partColor[kColorBackground]);
     app.reset();
 
-    // Present: its values.
+    // Present under the configuration root (where the program writes it): its values.
     CSysPara stored = defaults;
     stored.huoQuGap = 17;
     stored.jgGap = 23;
-    ASSERT_EQ(stored.WriteCfgFile((programDir / "vek.cfg").c_str()), 1);
+    ASSERT_EQ(stored.WriteCfgFile((GetConfigRoot() / "vek.cfg").c_str()), 1);
     sys.huoQuGap = 999;
     ASSERT_TRUE(Start());
     EXPECT_EQ(sys.huoQuGap, 17);
@@ -148,7 +148,7 @@ TEST_F(Startup, LoadsTheSettingsArchiveOrSetsTheDefaults)
     app.reset();
 
     // Damaged: the defaults, no message.
-    ASSERT_TRUE(WriteFileAtomically(programDir / "vek.cfg", std::string_view("\x04" "1.05\xff\xff", 7)));
+    ASSERT_TRUE(WriteFileAtomically(GetConfigRoot() / "vek.cfg", std::string_view("\x04" "1.05\xff\xff", 7)));
     sys.huoQuGap = 999;
     ASSERT_TRUE(Start());
     EXPECT_EQ(sys.huoQuGap, defaults.huoQuGap);

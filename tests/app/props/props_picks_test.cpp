@@ -37,7 +37,9 @@ TEST_F(PropsPickTest, PartPropertiesOfEachPickedPart)
     EXPECT_EQ(view->m_nPickOperCode, kPickPartProp);
     EXPECT_EQ(server.operType, DRAW_OPER_PICK_PROPERTIES);
     EXPECT_EQ(server.pickFilter, 3); // no filter of its own
-    EXPECT_TRUE(ui.EventsOf(UIEvent::prompt).empty());
+    // The prompt tells the user that a pick is awaited.
+    ASSERT_EQ(ui.EventsOf(UIEvent::prompt).size(), 1u);
+    EXPECT_EQ(ui.EventsOf(UIEvent::prompt)[0].text, CString("请选择要显示属性的角钢或节点!"));
 
     CNode* node = AddNode(0, 0, 0);
     ui.AnswerDialogAs<CNodePropSheet>("CNodePropSheet", IDOK, [](CNodePropSheet& s) { s.m_fPosZ = 50; });

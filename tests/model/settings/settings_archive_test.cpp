@@ -1,6 +1,7 @@
 // The settings archive "vek.cfg": its bytes, its older versions and damaged files.
 #include "model/settings/settings_archive.h"
 #include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 
 #include "test_env.h"
 
@@ -247,6 +248,29 @@ TEST(SettingsArchiveTest, TowerHeightComesFromTheNodeScope)
         EXPECT_DOUBLE_EQ(p.rotateTowerHeight, c.expected) << c.heightMm;
     }
     CSysPara::nodeHeightSource = nullptr;
+}
+
+TEST(SettingsArchiveTest, TheTowerGivesTheHeightOfItsNodes)
+{
+    // Every tower installs itself as the source; the current tower's nodes count.
+    CSysPara::nodeHeightSource = nullptr;
+    CTower* previous = CTower::SetCurTower(nullptr);
+    {
+        CTower tower;
+        CTower::SetCurTower(&tower);
+        ASSERT_NE(CSysPara::nodeHeightSource, nullptr);
+        CSysPara p;
+        p.ResetDisplayFilter();
+        EXPECT_DOUBLE_EQ(p.rotateTowerHeight, 0.0); // no nodes
+        for (double z : {-2000.0, 28000.0, 5000.0})
+            tower.Node.Add(true)->pos.Set(0, 0, z);
+        p.ResetDisplayFilter();
+        EXPECT_DOUBLE_EQ(p.rotateTowerHeight, 30.0);
+        CTower::SetCurTower(nullptr);
+        p.ResetDisplayFilter();
+        EXPECT_DOUBLE_EQ(p.rotateTowerHeight, 0.0); // no tower
+    }
+    CTower::SetCurTower(previous);
 }
 
 TEST(SettingsArchiveTest, DefaultArchiveBytesFollowTheLayout)

@@ -1,0 +1,232 @@
+// The shell as a user meets it: tool programs that are missing, help and the XML bolt table say so;
+// pick-arming commands show their prompts; "全部重新设计" leaves the display and the modified mark;
+// the tree shows the model after a fresh start and after File New; everything the program writes
+// goes under the configuration root; Qt's own texts and the dock title are Chinese.
+#include "app/mainfrm_menu_table.h"
+#include "app/qt_translations.h"
+#include "app/toolbar_icons.h"
+#include "app/tree/tower_tree_view.h"
+#include "app/vekview.h"
+#include "frame_test_support.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTranslator>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+using namespace frametest;
+
+namespace {
+
+class ShellCommands : public StartupFixture {
+protected:
+    std::vector<CString> Prompts() const
+    {
+        std::vector<CString> texts;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
+            texts.push_back(e.text);
+        return texts;
+    }
+    CTowerTreeView* Tree() const
+    {
+        return dynamic_cast<CTowerTreeView*>(Frame()->GetWorkspaceTabs()->widget(0));
+    }
+    // The texts of the tree's module items and of their children.
+    std::vector<std::string> ModuleTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const CTowerTreeItem& item : Tree()->GetTreeData().children) {
+            if (item.value / 100000 * 100000 != TREE_MODULE)
+                continue;
+            texts.push_back(item.text.Str());
+            for (const CTowerTreeItem& child : item.children)
+                texts.push_back(child.text.Str());
+        }
+        return texts;
+    }
+    static std::set<std::string> FilesIn(const std::filesystem::path& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            names.insert(entry.path().lexically_relative(folder).string());
+        return names;
+    }
+};
+
+TEST_F(ShellCommands, ToolProgramsThatAreMissingSayNotFound)
+{
+    ASSERT_TRUE(Start());
+    const std::pair<uint32_t, const char*> tools[] = { { 32916, "Quorvel.exe" }, { 32915, "Brisel.exe" },
+        { 33004, "Ostrin.exe" }, { 33026, "Snipora.exe" } };
+    for (auto [id, name] : tools) {
+        ui.ClearEvents();
+        ASSERT_TRUE(Frame()->OnCommand(id)) << id;
+        ASSERT_EQ(ui.Messages().size(), 1u) << id;
+        EXPECT_EQ(ui.LastMessage(), CString("未找到工具程序") + name + ",不能启动!") << id;
+    }
+    // One that is there starts without a word.
+    const std::filesystem::path quorvel = programDir / "Quorvel";
+    ASSERT_TRUE(WriteFileAtomically(quorvel, std::string_view("#!/bin/sh\nexit 0\n")));
+    std::filesystem::permissions(quorvel, std::filesystem::perms::owner_all);
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(32916));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(ShellCommands, HelpAndTheXmlBoltTableSayWhyTheyGiveNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->OnCommand(ID_HELP_FINDER));
+    EXPECT_EQ(ui.LastMessage(), CString("没有安装帮助文件。"));
+    ASSERT_TRUE(Frame()->OnCommand(33029));
+    EXPECT_EQ(ui.LastMessage(), CString("XML螺栓表数据没有规定的格式,不能输出!"));
+}
+
+TEST_F(ShellCommands, PickArmingCommandsShowTheirPrompts)
+{
+    ASSERT_TRUE(Start());
+    CVekView* view = Frame()->GetVekView();
+    const std::pair<uint32_t, const char*> commands[] = {
+        { 32938, "请选择要显示属性的角钢或节点!" },
+        { 32781, "请选择要显示属性的连接板所在节点!" },
+        { 32950, "请在视图中拖出矩形窗口选择构件!" },
+        { 32982, "请在视图中拖出要输出为BMP图片的矩形区域!" },
+        { 32874, "请选择要展开角钢面的角钢!" },
+    };
+    for (auto [id, prompt] : commands) {
+        ui.ClearEvents();
+        ASSERT_TRUE(Frame()->OnCommand(id)) << id;
+        EXPECT_EQ(Prompts(), (std::vector<CString> { prompt })) << id;
+    }
+    // The window selection is armed as a rectangle fence of its own code.
+    ASSERT_TRUE(Frame()->OnCommand(32950));
+    EXPECT_EQ(view->m_nPickOperCode, 34);
+}
+
+TEST_F(ShellCommands, RedesignOfAllLeavesTheDisplayAndTheModifiedMark)
+{
+    ASSERT_TRUE(Start());
+    CTower* tower = CTower::GetCurTower();
+    tower->GenStraightBody(2000, 4000, 10000);
+    tower->Ls.Add(true);
+    tower->Plank.Add(true);
+    Frame()->GetVekView()->OnSolidView();
+    tower->SetModified(0);
+    app->GetVekDoc()->SetModifiedFlag(false);
+    ASSERT_TRUE(Frame()->OnCommand(33009));
+    EXPECT_FALSE(tower->IsModified());
+    EXPECT_FALSE(app->GetVekDoc()->IsModified());
+}
+
+TEST_F(ShellCommands, TheTreeShowsTheModelAndItsLegsAfterAFreshStartAndAfterFileNew)
+{
+    ASSERT_TRUE(Start());
+    const std::vector<std::string> fresh { "呼高1(1)", "主体接腿号:1", "接腿(1)配材号:1(A)",
+        "接腿(2)配材号:1(A)", "接腿(3)配材号:1(A)", "接腿(4)配材号:1(A)" };
+    EXPECT_EQ(ModuleTexts(), fresh);
+    ASSERT_NE(Tree()->topLevelItem(0), nullptr);
+    EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), 4); // three datum folders and the module
+
+    // File New through its dialogs: the generated body's model.
+    std::strcpy(CTower::GetCurTower()->Module.GetFirst()->name, "旧模型");
+    Tree()->RefreshTree();
+    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
+    ui.AnswerDialog(CNewTowerDlg::kDialogName, IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    std::vector<std::string> generated = ModuleTexts();
+    ASSERT_EQ(generated.size(), fresh.size());
+    EXPECT_EQ(generated[0], fresh[0]);
+    EXPECT_GT(CTower::GetCurTower()->Jg.GetNodeNum(), 0);
+
+    // A File New whose body dialog is cancelled leaves the new, empty model: shown as such.
+    std::strcpy(CTower::GetCurTower()->Module.GetFirst()->name, "旧模型");
+    Tree()->RefreshTree();
+    app->GetVekDoc()->SetModifiedFlag(false);
+    CTower::GetCurTower()->SetModified(0);
+    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kSimpleSquareTower; });
+    ui.AnswerDialog(CNewTowerDlg::kDialogName, IDCANCEL);
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    EXPECT_EQ(ModuleTexts(), fresh);
+}
+
+TEST_F(ShellCommands, NothingIsWrittenIntoTheProgramFolder)
+{
+    // A program folder that cannot be written: start-up, the checks and the end of the program
+    // write under the configuration root only.
+    const std::set<std::string> before = FilesIn(programDir);
+    std::filesystem::permissions(
+        programDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
+    ASSERT_TRUE(Frame()->OnCommand(33021));
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过冗余数据检测!"));
+    app.reset();
+    std::filesystem::permissions(programDir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(FilesIn(programDir), before);
+    const std::filesystem::path root = GetConfigRoot();
+    EXPECT_TRUE(std::filesystem::exists(root / "vek.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(root / "reports" / "datavalidcheck.txt"));
+    EXPECT_TRUE(std::filesystem::exists(root / "reports" / "redundantdatacheck.txt"));
+}
+
+TEST_F(ShellCommands, TheSettingsArchiveIsReadFromTheRootBeforeTheProgramFolder)
+{
+    CSysPara stored = sys;
+    stored.huoQuGap = 17;
+    ASSERT_EQ(stored.WriteCfgFile((programDir / "vek.cfg").c_str()), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(sys.huoQuGap, 17); // the installation's archive while the root has none
+    app.reset();
+    stored.huoQuGap = 23;
+    ASSERT_EQ(stored.WriteCfgFile((GetConfigRoot() / "vek.cfg").c_str()), 1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(sys.huoQuGap, 23);
+}
+
+TEST_F(ShellCommands, QtsOwnTextsAndTheDockTitleAreChinese)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->GetWorkspaceBar()->windowTitle(), QStringLiteral("工作区"));
+    QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "the Qt translations for Chinese are not installed";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+TEST_F(ShellCommands, EveryButtonHasADrawingOfItsOwn)
+{
+    ASSERT_TRUE(Start());
+    std::map<uint32_t, QImage> pictures;
+    for (QToolBar* bar : Frame()->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions()) {
+            QVariant id = action->property("cmdId");
+            if (!id.isValid())
+                continue;
+            EXPECT_TRUE(HasToolBarDrawing(id.toUInt())) << id.toUInt();
+            QImage picture = action->icon().pixmap(QSize(16, 15)).toImage();
+            ASSERT_FALSE(picture.isNull()) << id.toUInt();
+            pictures[id.toUInt()] = picture.convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    EXPECT_GT(pictures.size(), 60u);
+    // A user can tell the buttons apart: no two pictures are the same.
+    for (auto a = pictures.begin(); a != pictures.end(); ++a)
+        for (auto b = std::next(a); b != pictures.end(); ++b)
+            EXPECT_NE(a->second, b->second) << a->first << " and " << b->first;
+}
+
+} // namespace
