@@ -667,6 +667,13 @@ void CSolidMesh::Draw(const CFrameView& view)
     const double midY = 0.5 * (vb.fMinY + vb.fMaxY), halfY = 0.5 * (vb.fMaxY - vb.fMinY) + pixel;
     // glOrtho shows eye z from −far to −near.
     const double midZ = -0.5 * (vb.fMinZ + vb.fMaxZ), halfZ = 0.5 * (vb.fMaxZ - vb.fMinZ);
+    // The faces of a bounding box (−x, +x, −y, +y, −z, +z) that face the viewer: the eye looks along
+    // −z of the eye system, which is the world direction (m[2], m[6], m[10]) turned round.
+    int facing[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double toEye = m[2 + 4 * axis];
+        facing[axis] = toEye > 0 ? 2 * axis + 1 : (toEye < 0 ? 2 * axis : -1);
+    }
     for (const Piece* p : m_order) {
         const double* box = p->box;
         if (box[0] > box[3])
@@ -686,20 +693,31 @@ void CSolidMesh::Draw(const CFrameView& view)
                 continue;
         }
         Range r = p->full;
+        bool asBox = false;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
-            if (size < kBoxPixels * pixel && p->boxLevel.count > 0)
+            if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
                 r = p->boxLevel;
-            else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel)
+                asBox = true;
+            } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
                 r = p->plain;
+            }
         }
         if (r.count == 0)
             continue;
         if (m_runs.empty() || m_runs.back().block != p->block)
             m_runs.push_back(Run { p->block, m_frame.size(), 0 });
         const std::vector<uint32_t>& indices = m_blocks[p->block]->indices;
-        m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
-        m_runs.back().count += r.count;
+        const size_t before = m_frame.size();
+        if (asBox) {
+            // Only the box's faces turned towards the viewer: the others are hidden behind them.
+            for (int f : facing)
+                if (f >= 0)
+                    m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
+        } else {
+            m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
+        }
+        m_runs.back().count += m_frame.size() - before;
         ++m_lastPieces;
     }
     m_lastTriangles = m_frame.size() / 3;
