@@ -219,6 +219,8 @@ bool CRenderer::RenderFrame(
         glEnable(GL_LIGHTING);
         SetupProjection(view, matrices);
         solidList.Call();
+        if (fastSolids)
+            m_mesh.Draw(view);
     }
     if (view.showWorkUcs)
         render::DrawWorkUcsAxes(view);
@@ -236,6 +238,10 @@ void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STR
     CDisplayList& list = faceFill ? solidList : outlineList;
     if (current)
         list.Begin(false);
+    if (fastSolids)
+        m_mesh.BeginCompile(windingRule);
+    else
+        m_mesh.Clear();
     // The host's callback draws through DrawBody, which keeps a geometry text inside its body;
     // whatever else escapes the callback is shown, and the list is still ended.
     try {
@@ -246,6 +252,8 @@ void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STR
         if (!text.empty())
             ShowGlMessage(text, kGlTessCaption);
     }
+    if (fastSolids)
+        m_mesh.EndCompile();
     if (current)
         list.End();
     if (!(entityScope.fMaxX - entityScope.fMinX > 1e-9))

@@ -131,6 +131,10 @@ void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOP
 {
     if (!face)
         return;
+    if (fastSolids && m_mesh.IsCompiling()) {
+        m_mesh.AddFace(face, displayUcs, entityScope);
+        return;
+    }
     Tessellator tess(windingRule, faceFill != 0);
     if (!tess.IsValid())
         return;
@@ -164,8 +168,11 @@ void CRenderer::DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& en
     if (!body)
         return;
     try {
-        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
-            DrawPolyFace(face, displayUcs, entityScope);
+        if (fastSolids && m_mesh.IsCompiling())
+            m_mesh.AddBody(body, displayUcs, entityScope);
+        else
+            for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+                DrawPolyFace(face, displayUcs, entityScope);
     } catch (...) {
         // An invalid face ends this body only; the host goes on with the next one.
         ShowGlMessage(render::ThrownText(std::current_exception()), kGlTessCaption);

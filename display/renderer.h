@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/gl_context.h"
+#include "display/solid_mesh.h"
 #include "geometry/entities/point3d.h"
 #include "geometry/entities/scope.h"
 #include "geometry/entities/ucs.h"
@@ -120,13 +121,21 @@ public:
     // Reads the frame buffer (the window's W × H pixels) as packed RGB rows, bottom row first.
     bool ReadRgb(std::vector<uint8_t>& rgb) { return m_context.ReadRgb(rgb); }
 
+    // The solids as kept by the last compile (with fastSolids set).
+    CSolidMesh& SolidMesh() { return m_mesh; }
+
     CDisplayList solidList;
     CDisplayList outlineList; // never compiled; deleted with the object
     int32_t faceFill = 1; // faces tessellated filled (0: outlines only)
     double windingRule = 100130; // GLU_TESS_WINDING_ODD
+    // Set: a compile keeps the solids as triangle meshes, unchanged bodies from the compile before, and
+    // a frame draws only what is in the view, small things simplified (the solid list stays empty).
+    // Clear: every face is tessellated into the solid list and every frame replays all of it.
+    int32_t fastSolids = 1;
 
 private:
     CGlContext m_context;
+    CSolidMesh m_mesh;
 };
 
 // Arrow cone at pos along dir: a GLU cone of base radius 4·size and height 16·size closed by a

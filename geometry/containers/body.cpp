@@ -1,10 +1,17 @@
 // The solid body's ownership (copy, move, destruction) and its edge builder.
 #include "geometry/containers/body.h"
 
+#include <atomic>
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+uint64_t fBody::NextGeneration()
+{
+    static std::atomic<uint64_t> counter { 0 };
+    return ++counter;
+}
 
 fBody::fBody(const fBody& other)
 {
@@ -17,6 +24,7 @@ fBody::fBody(fBody&& other) noexcept
     , faces(std::move(other.faces))
     , vertices(std::move(other.vertices))
 {
+    other.Touch();
 }
 
 fBody& fBody::operator=(const fBody& other)
@@ -33,6 +41,8 @@ fBody& fBody::operator=(fBody&& other) noexcept
         reserved = other.reserved;
         faces = std::move(other.faces);
         vertices = std::move(other.vertices);
+        Touch();
+        other.Touch();
     }
     return *this;
 }
@@ -44,6 +54,7 @@ fBody::~fBody()
 
 void fBody::Empty()
 {
+    Touch();
     faces.Empty();
     vertices.Empty();
 }
@@ -52,6 +63,7 @@ void fBody::Empty()
 // copy's vertex at the same position; an edge pointing at a point outside the vertex list keeps it.
 void fBody::CopyFrom(const fBody& other)
 {
+    Touch();
     faces.Empty();
     lastVertexIndex = other.lastVertexIndex;
     reserved = other.reserved;

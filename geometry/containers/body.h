@@ -16,6 +16,9 @@ class fBody {
 public:
     int32_t lastVertexIndex = 0; // the vertex index the last NewEdgeLine ended at
     int32_t reserved = 0; // carried and copied; not used by the containers library
+    // A number no earlier state of any body has had: a new one on construction, Empty, assignment and
+    // CutByPlane (the ways a body is rebuilt), so that a drawing kept of the body can tell it is stale.
+    uint64_t generation = NextGeneration();
     fPolyFaceList faces; // faces are added with faces.append()
     fPtList vertices; // vertices are added with vertices.append()
 
@@ -42,6 +45,10 @@ public:
     // Does nothing.
     void GetProfile(f3dPoint, f3dPoint, fPolyFaceList*) { }
 
+    // Gives the body a new generation (for a change made by other means than those above).
+    void Touch() { generation = NextGeneration(); }
+
 private:
+    static uint64_t NextGeneration();
     void CopyFrom(const fBody& other);
 };

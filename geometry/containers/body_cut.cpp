@@ -49,6 +49,7 @@ int fBody::CutByPlane(f3dPoint planePt, f3dPoint planeNorm, uint32_t color)
     if (faces.GetNodeNum() == 0 || planeNorm.IsZero())
         return 0;
     const uint32_t capColor = color ? color : faces.GetByIndex(0)->color;
+    Touch();
 
     fLineList section;
     std::vector<int32_t> emptied;

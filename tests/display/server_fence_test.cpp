@@ -3,6 +3,8 @@
 // caller's capacity, and the tie-breaks of the entity search.
 #include "server_test_host.h"
 
+#include "geometry/containers/body.h"
+
 using namespace servertest;
 
 namespace {
@@ -247,3 +249,48 @@ TEST(ServerClicks, TieBreaksByDepthThenByDistance)
 }
 
 } // namespace
+
+namespace {
+
+fBody* g_fenceSolid = nullptr;
+IDrawEntities* g_fenceEntities = nullptr;
+
+} // namespace
+
+// In solid display, with a solid compiled over the whole area, the fences and a click catch what they
+// catch in wireframe: picking looks at the entities, never at the solids.
+TEST(ServerFences, SolidsInTheViewChangeNothingThatIsPicked)
+{
+    fBody plate;
+    for (auto [x, y] : { std::pair { -50, -50 }, { 150, -50 }, { 150, 150 }, { -50, 150 } })
+        plate.vertices.append(f3dPoint(x, y, -5));
+    f3dPolyFace* face = plate.faces.append();
+    face->color = 0x00C0C0C0;
+    plate.NewEdgeLine(face, 1, 0);
+    plate.NewEdgeLine(face, 2);
+    plate.NewEdgeLine(face, 3);
+    plate.NewEdgeLine(face, 0);
+    for (int32_t mode : { DRAW_MODE_WIREFRAME, DRAW_MODE_SOLID }) {
+        FenceServer s;
+        g_fenceSolid = &plate;
+        g_fenceEntities = s.entities.Get();
+        s.setup->SetSolidDrawCallback([] { g_fenceEntities->DrawBody(g_fenceSolid); });
+        s.entities->RebuildSolids();
+        s.setup->SetDisplayMode(mode);
+        s.entities->Render();
+        s.setup->SetPickMode(DRAW_SHAPE_RECT);
+        s.Click(100, 100);
+        s.Move(300, 300);
+        s.Click(300, 300);
+        EXPECT_EQ(s.FenceIds(), (std::vector<int32_t> { kPoint, kLine, kCircle, kRect })) << mode;
+        s.entities->SetAllSelected(0);
+        s.setup->SetPickMode(DRAW_SHAPE_POLYGON);
+        for (auto [x, y] : { std::pair { 100, 100 }, { 300, 100 }, { 300, 300 }, { 100, 300 } })
+            s.Click(x, y);
+        s.operate->CancelOperation(0, 0);
+        EXPECT_EQ(s.FenceIds(), (std::vector<int32_t> { kPoint, kLine })) << mode;
+        s.setup->SetSolidDrawCallback(nullptr);
+    }
+    g_fenceSolid = nullptr;
+    g_fenceEntities = nullptr;
+}

@@ -1,0 +1,739 @@
+// Triangle meshes of the compiled solids: convex faces as fans, the others through a GLU tessellator whose
+// triangles are kept; the pieces' vertices and indices in two arenas; culling and levels of detail per
+// frame.
+#include "display/solid_mesh.h"
+
+#include "display/gl_report.h"
+#include "display/renderer.h"
+
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "geometry/entities/tolerances.h"
+#include "geometry/containers/body.h"
+#include "geometry/containers/poly_face.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <climits>
+#include <cstdint>
+#include <deque>
+#include <utility>
+
+namespace {
+
+// Newell's normal of the outline: used only when the face cannot give its own system (an outline
+// with fewer than three edges or without a corner), so that such a face is still lit, not black.
+f3dPoint OutlineNormal(f3dPolyFace& face)
+{
+    f3dPoint n;
+    for (f3dAtomLine* e = face.outerEdges.GetFirst(); e; e = face.outerEdges.GetNext()) {
+        if (!e->pStart || !e->pEnd)
+            continue;
+        const f3dPoint& a = *e->pStart;
+        const f3dPoint& b = *e->pEnd;
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n.normalized();
+}
+
+int SignOf(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+} // namespace
+
+// Builds pieces: the vertices and triangles of one body or face, in local indices, before they go into
+// the arenas. One GLU tessellator serves every face that needs one.
+class CSolidMesh::Builder {
+public:
+    std::vector<uint32_t> full;
+    std::vector<uint32_t> plain;
+    std::vector<uint32_t> boxLevel;
+    double windingRule = GLU_TESS_WINDING_ODD;
+
+    ~Builder()
+    {
+        if (m_tess)
+            gluDeleteTess(m_tess);
+    }
+
+    // Starts a piece whose vertices go to the end of target.
+    void Start(std::vector<Vertex>& target)
+    {
+        m_target = &target;
+        base = static_cast<uint32_t>(target.size());
+        full.clear();
+        plain.clear();
+        boxLevel.clear();
+    }
+
+    // The piece's vertices so far.
+    uint32_t Count() const { return static_cast<uint32_t>(m_target->size()) - base; }
+    uint32_t base = 0;
+
+    // The display system's unit axes, as the coordinate conversions take them (a system whose axes are
+    // not orthogonal converts nothing).
+    void SetUcs(const UCS_STRU& ucs)
+    {
+        m_origin = ucs.origin;
+        m_ax = ucs.axis_x;
+        m_ay = ucs.axis_y;
+        m_az = ucs.axis_z;
+        normalize(m_ax);
+        normalize(m_ay);
+        normalize(m_az);
+        m_orthogonal = std::fabs(m_ax * m_ay) <= EPS && std::fabs(m_ax * m_az) <= EPS && std::fabs(m_ay * m_az) <= EPS;
+    }
+
+    // Adds one face; with wantPlain also to the level without holes (a hole wall adds nothing there).
+    void AddFace(f3dPolyFace& face, Piece& piece, bool wantPlain, bool holeWall)
+    {
+        UCS_STRU faceUcs;
+        f3dPoint normal = face.GetPolyUCS(faceUcs) ? faceUcs.axis_z : OutlineNormal(face);
+        if (m_orthogonal) {
+            const double x = normal.x, y = normal.y, z = normal.z;
+            normal.x = x * m_ax.x + y * m_ay.x + z * m_az.x;
+            normal.y = x * m_ax.y + y * m_ay.y + z * m_az.y;
+            normal.z = x * m_ax.z + y * m_ay.z + z * m_az.z;
+        }
+        m_colour[0] = static_cast<uint8_t>(face.color & 0xFF);
+        m_colour[1] = static_cast<uint8_t>((face.color >> 8) & 0xFF);
+        m_colour[2] = static_cast<uint8_t>((face.color >> 16) & 0xFF);
+        m_normal[0] = static_cast<float>(normal.x);
+        m_normal[1] = static_cast<float>(normal.y);
+        m_normal[2] = static_cast<float>(normal.z);
+
+        m_points.clear();
+        m_contours.clear();
+        const uint32_t first = Count();
+        AddContour(face.outerEdges, piece);
+        bool holes = false;
+        for (fLoop* loop = face.innerLoops.GetFirst(); loop; loop = face.innerLoops.GetNext()) {
+            AddContour(*static_cast<fLineList*>(*loop), piece);
+            holes = true;
+        }
+        const size_t outline = m_contours.empty() ? 0 : m_contours[0];
+        const size_t fullFrom = full.size();
+        if (!holes && IsConvex(outline, normal))
+            Fan(first, outline, full);
+        else
+            Tessellate(first, m_contours.size(), full);
+        if (!wantPlain || holeWall)
+            return;
+        if (!holes)
+            plain.insert(plain.end(), full.begin() + static_cast<std::ptrdiff_t>(fullFrom), full.end());
+        else if (IsConvex(outline, normal))
+            Fan(first, outline, plain);
+        else
+            Tessellate(first, 1, plain);
+    }
+
+private:
+    struct TessInput {
+        double xyz[3];
+        uint32_t index;
+    };
+
+    void AddContour(fLineList& edges, Piece& piece)
+    {
+        size_t count = 0;
+        for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext()) {
+            if (!e->pStart)
+                continue;
+            const f3dPoint& p = *e->pStart;
+            Point pt { p.x, p.y, p.z };
+            if (m_orthogonal) {
+                const f3dPoint& o = m_origin;
+                pt = Point { o.x + p.x * m_ax.x + p.y * m_ay.x + p.z * m_az.x,
+                    o.y + p.x * m_ax.y + p.y * m_ay.y + p.z * m_az.y, o.z + p.x * m_ax.z + p.y * m_ay.z + p.z * m_az.z };
+            }
+            m_points.push_back(pt);
+            double* box = piece.box;
+            box[0] = std::min(box[0], pt.x);
+            box[1] = std::min(box[1], pt.y);
+            box[2] = std::min(box[2], pt.z);
+            box[3] = std::max(box[3], pt.x);
+            box[4] = std::max(box[4], pt.y);
+            box[5] = std::max(box[5], pt.z);
+            PushVertex(pt.x, pt.y, pt.z);
+            ++count;
+        }
+        m_contours.push_back(count);
+    }
+
+    void PushVertex(double x, double y, double z)
+    {
+        Vertex v;
+        v.pos[0] = static_cast<float>(x);
+        v.pos[1] = static_cast<float>(y);
+        v.pos[2] = static_cast<float>(z);
+        std::copy(m_normal, m_normal + 3, v.normal);
+        std::copy(m_colour, m_colour + 4, v.colour);
+        m_target->push_back(v);
+    }
+
+    // A simple convex outline: every turn the same way, and the edge directions sweeping round once
+    // (their x and y components change sign at most twice each). Projected on the plane across the
+    // normal's largest component.
+    bool IsConvex(size_t n, const f3dPoint& normal) const
+    {
+        if (n < 3)
+            return n > 0; // nothing to fill either way
+        const double ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
+        if (!(ax + ay + az > 0))
+            return false;
+        const int drop = (ax >= ay && ax >= az) ? 0 : (ay >= az ? 1 : 2);
+        const int u = (drop + 1) % 3, v = (drop + 2) % 3;
+        auto at = [&](size_t i, int axis) { return m_points[i % n][axis]; };
+        int turn = 0, xChanges = 0, yChanges = 0, lastX = 0, lastY = 0, firstX = 0, firstY = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double e1u = at(i + 1, u) - at(i, u), e1v = at(i + 1, v) - at(i, v);
+            const double e2u = at(i + 2, u) - at(i + 1, u), e2v = at(i + 2, v) - at(i + 1, v);
+            const double cross = e1u * e2v - e1v * e2u;
+            const double tol = 1e-12 * (e1u * e1u + e1v * e1v + e2u * e2u + e2v * e2v);
+            if (std::fabs(cross) > tol) {
+                const int s = SignOf(cross);
+                if (turn != 0 && s != turn)
+                    return false;
+                turn = s;
+            }
+            const int sx = SignOf(e1u), sy = SignOf(e1v);
+            if (sx != 0) {
+                if (lastX != 0 && sx != lastX)
+                    ++xChanges;
+                if (firstX == 0)
+                    firstX = sx;
+                lastX = sx;
+            }
+            if (sy != 0) {
+                if (lastY != 0 && sy != lastY)
+                    ++yChanges;
+                if (firstY == 0)
+                    firstY = sy;
+                lastY = sy;
+            }
+        }
+        if (lastX != 0 && firstX != lastX)
+            ++xChanges;
+        if (lastY != 0 && firstY != lastY)
+            ++yChanges;
+        return xChanges <= 2 && yChanges <= 2;
+    }
+
+    static void Fan(uint32_t base, size_t n, std::vector<uint32_t>& out)
+    {
+        for (size_t i = 1; i + 1 < n; ++i)
+            out.insert(out.end(), { base, base + static_cast<uint32_t>(i), base + static_cast<uint32_t>(i + 1) });
+    }
+
+    // The first `contours` contours of the face through GLU, by the winding rule; the triangles go to out.
+    void Tessellate(uint32_t base, size_t contours, std::vector<uint32_t>& out)
+    {
+        if (!m_tess && !CreateTess())
+            return;
+        gluTessProperty(m_tess, GLU_TESS_WINDING_RULE, windingRule);
+        m_out = &out;
+        m_inputs.clear();
+        gluTessBeginPolygon(m_tess, this);
+        size_t point = 0;
+        for (size_t c = 0; c < contours; ++c) {
+            gluTessBeginContour(m_tess);
+            for (size_t i = 0; i < m_contours[c]; ++i, ++point) {
+                const Point& p = m_points[point];
+                TessInput& in = m_inputs.emplace_back(TessInput { { p.x, p.y, p.z }, base + static_cast<uint32_t>(point) });
+                gluTessVertex(m_tess, in.xyz, &in);
+            }
+            gluTessEndContour(m_tess);
+        }
+        gluTessEndPolygon(m_tess);
+        m_out = nullptr;
+    }
+
+    bool CreateTess()
+    {
+        m_tess = gluNewTess();
+        if (!m_tess)
+            return false;
+        using Callback = void (*)();
+        gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Callback>(&OnBegin));
+        // With an edge-flag callback GLU hands out separate triangles only.
+        gluTessCallback(m_tess, GLU_TESS_EDGE_FLAG, reinterpret_cast<Callback>(&OnEdgeFlag));
+        gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&OnVertex));
+        gluTessCallback(m_tess, GLU_TESS_END_DATA, reinterpret_cast<Callback>(&OnEnd));
+        gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));
+        gluTessCallback(m_tess, GLU_TESS_ERROR, reinterpret_cast<Callback>(&OnError));
+        gluTessProperty(m_tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
+        return true;
+    }
+
+    static void OnBegin(GLenum type, void* self)
+    {
+        auto* b = static_cast<Builder*>(self);
+        b->m_type = type;
+        b->m_primitive.clear();
+    }
+    static void OnEdgeFlag(GLboolean) { }
+    static void OnVertex(void* data, void* self)
+    {
+        static_cast<Builder*>(self)->m_primitive.push_back(static_cast<TessInput*>(data)->index);
+    }
+    static void OnEnd(void* self)
+    {
+        auto* b = static_cast<Builder*>(self);
+        const std::vector<uint32_t>& p = b->m_primitive;
+        std::vector<uint32_t>& out = *b->m_out;
+        if (b->m_type == GL_TRIANGLE_FAN) {
+            for (size_t i = 1; i + 1 < p.size(); ++i)
+                out.insert(out.end(), { p[0], p[i], p[i + 1] });
+        } else if (b->m_type == GL_TRIANGLE_STRIP) {
+            for (size_t i = 0; i + 2 < p.size(); ++i)
+                if (i % 2 == 0)
+                    out.insert(out.end(), { p[i], p[i + 1], p[i + 2] });
+                else
+                    out.insert(out.end(), { p[i + 1], p[i], p[i + 2] });
+        } else {
+            out.insert(out.end(), p.begin(), p.begin() + static_cast<std::ptrdiff_t>(p.size() / 3 * 3));
+        }
+    }
+    // A new vertex where edges cross: only its three coordinates are carried.
+    static void OnCombine(const GLdouble coords[3], void* /*neighbours*/[4], const GLfloat /*weights*/[4],
+        void** out, void* self)
+    {
+        auto* b = static_cast<Builder*>(self);
+        TessInput& in = b->m_inputs.emplace_back(
+            TessInput { { coords[0], coords[1], coords[2] }, b->Count() });
+        b->PushVertex(coords[0], coords[1], coords[2]);
+        *out = &in;
+    }
+    static void OnError(GLenum code)
+    {
+        const char* what = reinterpret_cast<const char*>(gluErrorString(code));
+        char text[256];
+        std::snprintf(text, sizeof text, "Tessellation/Quadric Error: %s\n", what ? what : "");
+        ShowGlMessage(text, kGlErrorCaption, true);
+    }
+
+    GLUtesselator* m_tess = nullptr;
+    std::deque<TessInput> m_inputs; // a deque never moves what GLU was handed
+    struct Point {
+        double x, y, z;
+        double operator[](int axis) const { return axis == 0 ? x : (axis == 1 ? y : z); }
+    };
+    std::vector<Point> m_points; // the face's contours, world coordinates
+    std::vector<Vertex>* m_target = nullptr;
+    f3dPoint m_origin, m_ax, m_ay, m_az;
+    bool m_orthogonal = false;
+    std::vector<size_t> m_contours; // points per contour
+    std::vector<uint32_t> m_primitive;
+    std::vector<uint32_t>* m_out = nullptr;
+    GLenum m_type = GL_TRIANGLES;
+    float m_normal[3] = { 0, 0, 1 };
+    uint8_t m_colour[4] = { 0, 0, 0, 0xFF };
+};
+
+CSolidMesh::CSolidMesh()
+    : m_builder(std::make_unique<Builder>())
+{
+}
+
+CSolidMesh::~CSolidMesh() = default;
+
+bool CSolidMesh::SameUcs(const UCS_STRU& a, const UCS_STRU& b)
+{
+    auto same = [](const f3dPoint& p, const f3dPoint& q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
+    return same(a.origin, b.origin) && same(a.axis_x, b.axis_x) && same(a.axis_y, b.axis_y)
+        && same(a.axis_z, b.axis_z);
+}
+
+void CSolidMesh::Clear()
+{
+    m_blocks.clear();
+    m_fill = 0;
+    m_runs.clear();
+    m_kept.clear();
+    m_transient.clear();
+    m_oldTransient.clear();
+    m_order.clear();
+    m_frame.clear();
+    m_frame.shrink_to_fit();
+    m_haveUcs = false;
+}
+
+void CSolidMesh::Retire(const Piece& piece)
+{
+    if (piece.block >= m_blocks.size())
+        return;
+    Block& b = *m_blocks[piece.block];
+    b.liveVertices -= std::min<size_t>(b.liveVertices, piece.vertices.count);
+    b.deadVertices += piece.vertices.count;
+    if (b.liveVertices == 0) {
+        // Nothing in it is drawn any more: it is filled again from the start (its memory kept).
+        b.vertices.clear();
+        b.indices.clear();
+        b.deadVertices = 0;
+    }
+}
+
+size_t CSolidMesh::VertexCount() const
+{
+    size_t n = 0;
+    for (const auto& b : m_blocks)
+        n += b->vertices.size();
+    return n;
+}
+
+size_t CSolidMesh::IndexCount() const
+{
+    size_t n = 0;
+    for (const auto& b : m_blocks)
+        n += b->indices.size();
+    return n;
+}
+
+namespace {
+constexpr size_t kBlockVertices = size_t(1) << 20;
+}
+
+uint32_t CSolidMesh::BlockFor(size_t n)
+{
+    auto fits = [n](const Block& b) { return b.vertices.empty() || b.vertices.size() + n <= b.vertices.capacity(); };
+    if (m_fill < m_blocks.size() && fits(*m_blocks[m_fill]))
+        return m_fill;
+    for (uint32_t i = 0; i < m_blocks.size(); ++i)
+        if (m_blocks[i]->vertices.empty()) {
+            m_blocks[i]->vertices.reserve(std::max(n, kBlockVertices));
+            return m_fill = i;
+        }
+    auto block = std::make_unique<Block>();
+    block->vertices.reserve(std::max(n, kBlockVertices));
+    block->indices.reserve(2 * kBlockVertices);
+    m_blocks.push_back(std::move(block));
+    return m_fill = static_cast<uint32_t>(m_blocks.size() - 1);
+}
+
+void CSolidMesh::BeginCompile(double windingRule)
+{
+    if (windingRule != m_windingRule) {
+        // Kept pieces were made by another rule.
+        for (auto& [body, piece] : m_kept)
+            Retire(*piece);
+        m_kept.clear();
+        m_windingRule = windingRule;
+    }
+    m_builder->windingRule = windingRule;
+    for (auto& piece : m_transient)
+        Retire(*piece);
+    m_oldTransient = std::move(m_transient); // freed once the compile has ended
+    m_transient.clear();
+    for (auto& [body, piece] : m_kept)
+        piece->used = false;
+    m_order.clear();
+    m_compiling = true;
+}
+
+void CSolidMesh::EndCompile()
+{
+    m_compiling = false;
+    m_oldTransient.clear();
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (!it->second->used) {
+            Retire(*it->second);
+            it = m_kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    RepackIfWasteful();
+}
+
+void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+{
+    if (!body)
+        return;
+    if (!m_haveUcs || !SameUcs(m_ucs, displayUcs)) {
+        // Pieces of another display system: those already added stay in this compile's order.
+        for (auto& [b, piece] : m_kept) {
+            if (piece->used)
+                m_transient.push_back(std::move(piece));
+            else
+                Retire(*piece);
+        }
+        m_kept.clear();
+        m_ucs = displayUcs;
+        m_haveUcs = true;
+    }
+    auto it = m_kept.find(body);
+    if (it != m_kept.end()) {
+        Piece& p = *it->second;
+        if (p.generation == body->generation && p.faceCount == body->faces.GetNodeNum()
+            && p.vertexCount == body->vertices.GetNodeNum()) {
+            p.used = true;
+            m_order.push_back(&p);
+            if (p.box[0] <= p.box[3]) {
+                scope.VerifyVertex(f3dPoint(p.box[0], p.box[1], p.box[2]));
+                scope.VerifyVertex(f3dPoint(p.box[3], p.box[4], p.box[5]));
+            }
+            return;
+        }
+        if (p.used)
+            m_transient.push_back(std::move(it->second));
+        else
+            Retire(p);
+        m_kept.erase(it);
+    }
+    auto piece = std::make_unique<Piece>();
+    piece->body = body;
+    piece->generation = body->generation;
+    piece->faceCount = body->faces.GetNodeNum();
+    piece->vertexCount = body->vertices.GetNodeNum();
+    Builder& b = *m_builder;
+    b.SetUcs(displayUcs);
+    piece->block = BlockFor(static_cast<size_t>(piece->vertexCount) * 4 + 64);
+    b.Start(m_blocks[piece->block]->vertices);
+    // The rims of the holes: a face running only through rim points is a hole's wall.
+    m_rims.clear();
+    for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+        for (fLoop* loop = face->innerLoops.GetFirst(); loop; loop = face->innerLoops.GetNext()) {
+            fLineList& edges = *static_cast<fLineList*>(*loop);
+            SCOPE_STRU rim;
+            for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext())
+                if (e->pStart) {
+                    m_rims.push_back(e->pStart);
+                    rim.VerifyVertex(*e->pStart);
+                }
+            if (rim.fMaxX >= rim.fMinX)
+                piece->holeSize = std::max(piece->holeSize,
+                    std::sqrt(rim.wide() * rim.wide() + rim.high() * rim.high() + rim.depth() * rim.depth()));
+        }
+    std::sort(m_rims.begin(), m_rims.end());
+    const bool wantPlain = !m_rims.empty();
+    auto isRim = [this](const f3dPoint* p) { return std::binary_search(m_rims.begin(), m_rims.end(), p); };
+    try {
+        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext()) {
+            bool wall = false;
+            if (wantPlain && face->innerLoops.GetNodeNum() == 0) {
+                wall = true;
+                for (f3dAtomLine* e = face->outerEdges.GetFirst(); e && wall; e = face->outerEdges.GetNext())
+                    wall = !e->pStart || isRim(e->pStart);
+            }
+            b.AddFace(*face, *piece, wantPlain, wall);
+        }
+    } catch (...) {
+        Store(std::move(piece), false, scope);
+        throw;
+    }
+    Store(std::move(piece), true, scope);
+}
+
+void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+{
+    if (!face)
+        return;
+    auto piece = std::make_unique<Piece>();
+    m_builder->SetUcs(displayUcs);
+    piece->block = BlockFor(static_cast<size_t>(face->outerEdges.GetNodeNum()) * 4 + 64);
+    m_builder->Start(m_blocks[piece->block]->vertices);
+    try {
+        m_builder->AddFace(*face, *piece, false, false);
+    } catch (...) {
+        Store(std::move(piece), false, scope);
+        throw;
+    }
+    Store(std::move(piece), false, scope);
+}
+
+void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scope)
+{
+    Builder& b = *m_builder;
+    const double* box = piece->box;
+    const bool hasBox = box[0] <= box[3];
+    if (hasBox) {
+        scope.VerifyVertex(f3dPoint(box[0], box[1], box[2]));
+        scope.VerifyVertex(f3dPoint(box[3], box[4], box[5]));
+    }
+    Block& block = *m_blocks[piece->block];
+    if (hasBox && b.Count() > 0) {
+        // The bounding box, lit in the colour of the body's first vertex.
+        uint8_t colour[4];
+        std::copy(block.vertices[b.base].colour, block.vertices[b.base].colour + 4, colour);
+        static const int corners[6][4] = { { 0, 2, 6, 4 }, { 1, 5, 7, 3 }, { 0, 4, 5, 1 }, { 2, 3, 7, 6 },
+            { 0, 1, 3, 2 }, { 4, 6, 7, 5 } }; // −x, +x, −y, +y, −z, +z; bit 0 x, bit 1 y, bit 2 z
+        for (int f = 0; f < 6; ++f) {
+            const uint32_t first = b.Count();
+            for (int c : corners[f]) {
+                Vertex v;
+                v.pos[0] = static_cast<float>(box[(c & 1) ? 3 : 0]);
+                v.pos[1] = static_cast<float>(box[(c & 2) ? 4 : 1]);
+                v.pos[2] = static_cast<float>(box[(c & 4) ? 5 : 2]);
+                v.normal[0] = f / 2 == 0 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[1] = f / 2 == 1 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[2] = f / 2 == 2 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                std::copy(colour, colour + 4, v.colour);
+                block.vertices.push_back(v);
+            }
+            b.boxLevel.insert(b.boxLevel.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
+        }
+    }
+    const uint32_t base = b.base;
+    piece->vertices = { base, b.Count() };
+    block.liveVertices += b.Count();
+    auto append = [&](const std::vector<uint32_t>& from, Range& range) {
+        range.first = static_cast<uint32_t>(block.indices.size());
+        range.count = static_cast<uint32_t>(from.size());
+        for (uint32_t i : from)
+            block.indices.push_back(base + i);
+    };
+    append(b.full, piece->full);
+    append(b.plain, piece->plain);
+    append(b.boxLevel, piece->boxLevel);
+    piece->used = true;
+    m_order.push_back(piece.get());
+    if (keep)
+        m_kept[piece->body] = std::move(piece);
+    else
+        m_transient.push_back(std::move(piece));
+}
+
+void CSolidMesh::RepackIfWasteful()
+{
+    size_t live = 0, dead = 0;
+    for (const auto& b : m_blocks) {
+        live += b->liveVertices;
+        dead += b->deadVertices;
+    }
+    size_t hops = 0;
+    for (size_t i = 1; i < m_order.size(); ++i)
+        if (m_order[i]->block != m_order[i - 1]->block)
+            ++hops;
+    if (dead <= live && hops <= 64)
+        return;
+    std::vector<std::unique_ptr<Block>> old = std::move(m_blocks);
+    m_blocks.clear();
+    m_fill = 0;
+    std::vector<Piece*> pieces;
+    for (Piece* p : m_order)
+        pieces.push_back(p);
+    for (auto& [body, piece] : m_kept)
+        pieces.push_back(piece.get());
+    for (auto& piece : m_transient)
+        pieces.push_back(piece.get());
+    std::vector<std::pair<Piece*, uint32_t>> moved;
+    for (Piece* p : pieces) {
+        if (p->block == UINT32_MAX)
+            continue; // already moved (a piece drawn twice)
+        const Block& from = *old[p->block];
+        const uint32_t to = BlockFor(p->vertices.count);
+        Block& block = *m_blocks[to];
+        const uint32_t base = static_cast<uint32_t>(block.vertices.size());
+        block.vertices.insert(block.vertices.end(), from.vertices.begin() + p->vertices.first,
+            from.vertices.begin() + p->vertices.first + p->vertices.count);
+        block.liveVertices += p->vertices.count;
+        for (Range* r : { &p->full, &p->plain, &p->boxLevel }) {
+            const uint32_t first = static_cast<uint32_t>(block.indices.size());
+            for (uint32_t k = 0; k < r->count; ++k)
+                block.indices.push_back(from.indices[r->first + k] - p->vertices.first + base);
+            r->first = first;
+        }
+        p->vertices.first = base;
+        p->block = UINT32_MAX;
+        moved.emplace_back(p, to);
+    }
+    for (auto& [p, to] : moved)
+        p->block = to;
+}
+
+void CSolidMesh::Draw(const CFrameView& view)
+{
+    m_frame.clear();
+    m_runs.clear();
+    m_lastPieces = 0;
+    const SCOPE_STRU& vb = view.viewBox;
+    const bool usable = vb.fMaxX > vb.fMinX && vb.fMaxY > vb.fMinY && vb.fMaxZ > vb.fMinZ;
+    const int width = view.clientRight - view.clientLeft;
+    const int height = view.clientBottom - view.clientTop;
+    // World units of one pixel (the smaller of the two axes); 0 turns the levels of detail off.
+    double pixel = 0;
+    if (usable && width > 0 && height > 0)
+        pixel = std::min((vb.fMaxX - vb.fMinX) / width, (vb.fMaxY - vb.fMinY) / height);
+    const double* m = view.rotation;
+    const double midX = 0.5 * (vb.fMinX + vb.fMaxX), halfX = 0.5 * (vb.fMaxX - vb.fMinX) + pixel;
+    const double midY = 0.5 * (vb.fMinY + vb.fMaxY), halfY = 0.5 * (vb.fMaxY - vb.fMinY) + pixel;
+    // glOrtho shows eye z from −far to −near.
+    const double midZ = -0.5 * (vb.fMinZ + vb.fMaxZ), halfZ = 0.5 * (vb.fMaxZ - vb.fMinZ);
+    // The faces of a bounding box (−x, +x, −y, +y, −z, +z) that face the viewer: the eye looks along
+    // −z of the eye system, which is the world direction (m[2], m[6], m[10]) turned round.
+    int facing[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double toEye = m[2 + 4 * axis];
+        facing[axis] = toEye > 0 ? 2 * axis + 1 : (toEye < 0 ? 2 * axis : -1);
+    }
+    for (const Piece* p : m_order) {
+        const double* box = p->box;
+        if (box[0] > box[3])
+            continue;
+        const double cx = 0.5 * (box[0] + box[3]), cy = 0.5 * (box[1] + box[4]), cz = 0.5 * (box[2] + box[5]);
+        const double hx = 0.5 * (box[3] - box[0]), hy = 0.5 * (box[4] - box[1]), hz = 0.5 * (box[5] - box[2]);
+        if (usable) {
+            // The box's centre in eye coordinates and the half extents of the turned box.
+            const double ex = m[0] * cx + m[4] * cy + m[8] * cz + m[12];
+            const double ey = m[1] * cx + m[5] * cy + m[9] * cz + m[13];
+            const double ez = m[2] * cx + m[6] * cy + m[10] * cz + m[14];
+            const double rx = std::fabs(m[0]) * hx + std::fabs(m[4]) * hy + std::fabs(m[8]) * hz;
+            const double ry = std::fabs(m[1]) * hx + std::fabs(m[5]) * hy + std::fabs(m[9]) * hz;
+            const double rz = std::fabs(m[2]) * hx + std::fabs(m[6]) * hy + std::fabs(m[10]) * hz;
+            if (std::fabs(ex - midX) > halfX + rx || std::fabs(ey - midY) > halfY + ry
+                || std::fabs(ez - midZ) > halfZ + rz)
+                continue;
+        }
+        Range r = p->full;
+        bool asBox = false;
+        if (pixel > 0) {
+            const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
+            if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
+                r = p->boxLevel;
+                asBox = true;
+            } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
+                r = p->plain;
+            }
+        }
+        if (r.count == 0)
+            continue;
+        if (m_runs.empty() || m_runs.back().block != p->block)
+            m_runs.push_back(Run { p->block, m_frame.size(), 0 });
+        const std::vector<uint32_t>& indices = m_blocks[p->block]->indices;
+        const size_t before = m_frame.size();
+        if (asBox) {
+            // Only the box's faces turned towards the viewer: the others are hidden behind them.
+            for (int f : facing)
+                if (f >= 0)
+                    m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
+        } else {
+            m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
+        }
+        m_runs.back().count += m_frame.size() - before;
+        ++m_lastPieces;
+    }
+    m_lastTriangles = m_frame.size() / 3;
+    if (m_frame.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (const Run& run : m_runs) {
+        const Vertex* v = m_blocks[run.block]->vertices.data();
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
+        glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
+        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT, m_frame.data() + run.first);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

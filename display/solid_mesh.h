@@ -1,0 +1,130 @@
+// The compiled solids kept as triangle meshes, one piece per body: unchanged bodies are kept from one
+// compile to the next, and a frame draws only the pieces inside the view, each at a level of detail that
+// fits its size on the screen.
+#pragma once
+
+#include "geometry/entities/scope.h"
+#include "geometry/entities/ucs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class f3dPolyFace;
+class fBody;
+struct f3dPoint;
+struct CFrameView;
+
+// Sizes on the screen, in pixels, under which a piece is drawn more simply: a body smaller than
+// kBoxPixels as its bounding box, a body whose largest hole is smaller than kHolePixels without its
+// holes (the faces closed, the hole walls left out).
+inline constexpr double kBoxPixels = 2.0;
+inline constexpr double kHolePixels = 2.0;
+
+class CSolidMesh {
+public:
+    // One vertex of the arrays handed to OpenGL: position (world), the face's normal and colour
+    // (red, green, blue bytes, the fourth unused).
+    struct Vertex {
+        float pos[3];
+        float normal[3];
+        uint8_t colour[4];
+    };
+
+    CSolidMesh();
+    ~CSolidMesh();
+    CSolidMesh(const CSolidMesh&) = delete;
+    CSolidMesh& operator=(const CSolidMesh&) = delete;
+
+    // A compile: the pieces added between these two are the next frames' solids, in that order; kept
+    // pieces that were not added again are dropped at the end. windingRule is the tessellator's rule
+    // for faces that are not convex or have holes.
+    void BeginCompile(double windingRule);
+    void EndCompile();
+    bool IsCompiling() const { return m_compiling; }
+
+    // Adds the body's faces (display coordinates, converted by displayUcs) as one piece and grows the
+    // scope by its world vertices. A body unchanged since the last compile keeps its piece. A text the
+    // geometry library throws passes to the caller after the faces before it have been added; such a
+    // body is built anew by every compile.
+    void AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
+    // Adds one face as a piece of its own (never kept from one compile to the next).
+    void AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
+
+    // Draws the pieces in the view with vertex arrays (lighting as the caller set it).
+    void Draw(const CFrameView& view);
+    // Drops every piece.
+    void Clear();
+
+    // What the last frame drew, and how many pieces there are.
+    size_t PieceCount() const { return m_order.size(); }
+    size_t LastFrameTriangles() const { return m_lastTriangles; }
+    size_t LastFramePieces() const { return m_lastPieces; }
+    size_t VertexCount() const;
+    size_t IndexCount() const;
+    size_t LastFrameDraws() const { return m_runs.size(); }
+
+private:
+    struct Range {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    struct Piece {
+        const fBody* body = nullptr;
+        uint64_t generation = 0;
+        int32_t faceCount = 0;
+        int32_t vertexCount = 0;
+        bool used = false;
+        double box[6] = { 1e300, 1e300, 1e300, -1e300, -1e300, -1e300 }; // world min x, y, z, max x, y, z
+        double holeSize = 0; // the largest hole's extent (world units); 0 without holes
+        uint32_t block = 0; // the block holding its vertices and indices
+        Range vertices; // span of the block's vertices
+        Range full; // spans of the block's indices: every face with its holes
+        Range plain; // without holes (empty for a body without holes)
+        Range boxLevel; // the bounding box
+    };
+    class Builder;
+
+    // Moves the builder's vertices and triangles, with a bounding-box level, into the arenas; the piece
+    // joins the order (and the kept pieces when keep is set) and the scope grows by its box.
+    void Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scope);
+    void Retire(const Piece& piece);
+    // A block with room for n more vertices (the one being filled, an emptied one or a new one).
+    uint32_t BlockFor(size_t n);
+    // Copies every piece, in drawing order, into fresh blocks when much of the blocks is dead or the
+    // order hops between blocks too often.
+    void RepackIfWasteful();
+    static bool SameUcs(const UCS_STRU& a, const UCS_STRU& b);
+
+    // Vertices and indices live in blocks of fixed capacity, so that adding pieces never moves what
+    // is stored; a piece lies within one block, and a frame draws one run of pieces per block change.
+    struct Block {
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices; // block-local vertex numbers
+        size_t liveVertices = 0;
+        size_t deadVertices = 0;
+    };
+    struct Run {
+        uint32_t block;
+        size_t first; // into m_frame
+        size_t count;
+    };
+    std::vector<std::unique_ptr<Block>> m_blocks;
+    uint32_t m_fill = 0; // the block being filled
+    std::vector<Run> m_runs;
+    std::unordered_map<const fBody*, std::unique_ptr<Piece>> m_kept;
+    std::vector<std::unique_ptr<Piece>> m_transient; // loose faces, failed bodies, replaced pieces
+    std::vector<std::unique_ptr<Piece>> m_oldTransient;
+    std::vector<Piece*> m_order;
+    UCS_STRU m_ucs;
+    bool m_haveUcs = false;
+    double m_windingRule = 0;
+    bool m_compiling = false;
+    std::unique_ptr<Builder> m_builder;
+    std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
+    std::vector<uint32_t> m_frame; // the frame's indices
+    size_t m_lastTriangles = 0;
+    size_t m_lastPieces = 0;
+};

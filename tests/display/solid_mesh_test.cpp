@@ -1,0 +1,343 @@
+// The solids as culled meshes with levels of detail: a small tower looks the same as when every face is
+// compiled into the display list; small things are simplified only when they are tiny on the screen;
+// parts outside the view are skipped; an unchanged body is kept and a changed one rebuilt.
+#include "display/entity_store.h"
+#include "display/renderer.h"
+#include "geometry/containers/body.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/library/library_tables.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/parts/plate/plankpart_fields.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "render_test_host.h"
+#include "solids/jg_solid_maker.h"
+#include "solids/ls_solid.h"
+#include "solids/plank_solid_maker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+using namespace rendertest;
+
+namespace {
+
+constexpr int W = 480;
+constexpr int H = 360;
+
+// Column-major rotation about x by a, then about y by b (degrees).
+void Turn(double a, double b, double m[16])
+{
+    a *= M_PI / 180;
+    b *= M_PI / 180;
+    const double r[16] = { std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), 0, 0,
+        std::cos(a), std::sin(a), 0, std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), 0, 0,
+        0, 0, 1 };
+    std::copy(r, r + 16, m);
+}
+
+// A small tower: eight angles of a 2 × 2 m bay with four bolts each, and two plates with four holes.
+class SmallTower {
+public:
+    SmallTower()
+    {
+        sys.ResetDisplayFilter();
+        ResetLibraryTables();
+        const f3dPoint feet[4] = { { 0, 0, 0 }, { 2000, 0, 0 }, { 2000, 2000, 0 }, { 0, 2000, 0 } };
+        const f3dPoint tops[4] = { { 400, 400, 3000 }, { 1600, 400, 3000 }, { 1600, 1600, 3000 }, { 400, 1600, 3000 } };
+        for (int i = 0; i < 4; ++i) {
+            AddAngle(feet[i], tops[i], 90, 8);
+            AddAngle(feet[i], tops[(i + 1) % 4], 63, 6);
+        }
+        AddPlate(f3dPoint(1000, 300, 1500), 0.3);
+        AddPlate(f3dPoint(300, 1000, 2200), 1.9);
+        CJgSolidMaker maker;
+        for (CJgPart* jg : angles)
+            maker.CreateJgSolid(jg);
+        for (CPlankPart* plate : plates) {
+            CPlankSolidMaker plateMaker;
+            plateMaker.CreatePlankSolid(plate);
+        }
+        for (CLsPart* ls : bolts)
+            CreateLsSolid(ls);
+    }
+
+    std::vector<fBody*> Bodies() const
+    {
+        std::vector<fBody*> out;
+        for (CJgPart* jg : angles)
+            out.push_back(jg->body);
+        for (CPlankPart* plate : plates)
+            out.push_back(plate->body);
+        for (CLsPart* ls : bolts)
+            out.push_back(ls->body);
+        return out;
+    }
+
+    CTower tower;
+    std::vector<CJgPart*> angles;
+    std::vector<CPlankPart*> plates;
+    std::vector<CLsPart*> bolts;
+
+private:
+    void AddAngle(const f3dPoint& start, const f3dPoint& end, double width, double thick)
+    {
+        CJgPart* jg = tower.Jg.Add(true);
+        jg->wingWide = width;
+        jg->wingThick = thick;
+        jg->material = 'S';
+        jg->startPos = start;
+        jg->endPos = end;
+        const f3dPoint dir = (end - start).normalized();
+        f3dPoint nX = dir ^ f3dPoint(0, 0, 1);
+        nX = -nX.normalized();
+        jg->normX = nX;
+        jg->normY = -(dir ^ nX).normalized();
+        jg->showHoles = 1;
+        jg->isModified = 1;
+        const double length = (end - start).mod();
+        const f3dPoint vX = jg->GetWingVecX();
+        const f3dPoint vY = jg->GetWingVecY();
+        for (int k = 0; k < 4; ++k) {
+            const bool onX = k % 2 == 0;
+            CLsPart* ls = tower.Ls.Add(true);
+            ls->diameter = 20;
+            ls->validLen = 50;
+            ls->throughThick = 2 * thick;
+            ls->basePos = start + dir * (k < 2 ? 120 : length - 120) + (onX ? vX : vY) * (width * 0.5);
+            ls->SetWorkNorm(onX ? jg->normX : jg->normY);
+            jg->GetLsRefList()->Append(ls, 1);
+            bolts.push_back(ls);
+        }
+        angles.push_back(jg);
+    }
+
+    void AddPlate(const f3dPoint& origin, double turn)
+    {
+        CPlankPart* plate = tower.Plank.Add(true);
+        plate->faceCount = 1;
+        plate->thick = 10;
+        const f3dPoint z(std::cos(turn) * 0.6, std::sin(turn) * 0.6, 0.8);
+        const f3dPoint x = (z ^ f3dPoint(0, 0, 1)).normalized();
+        plate->ucs.axis_z = z.normalized();
+        plate->ucs.axis_x = x;
+        plate->ucs.axis_y = plate->ucs.axis_z ^ x;
+        plate->ucs.origin = origin;
+        const double outline[6][2] = { { -150, -80 }, { 120, -120 }, { 220, 0 }, { 160, 140 }, { -60, 180 }, { -200, 60 } };
+        for (int k = 0; k < 6; ++k)
+            plate->vertexList.append(MakePlankVertex(outline[k][0], outline[k][1], 0, 1, k + 1));
+        plate->showHoles = 1;
+        for (int k = 0; k < 4; ++k) {
+            CLsPart* ls = tower.Ls.Add(true);
+            ls->diameter = 20;
+            ls->validLen = 50;
+            const f3dPoint local(-40.0 + 80 * (k % 2), -20.0 + 80 * (k / 2), 0);
+            ls->basePos = origin + plate->ucs.axis_x * local.x + plate->ucs.axis_y * local.y;
+            ls->SetWorkNorm(plate->ucs.axis_z);
+            plate->lsRefList->Append(ls, 1);
+        }
+        plate->isModified = 1;
+        plates.push_back(plate);
+    }
+};
+
+class SolidMeshTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(renderer.Init(&host));
+        renderer.InitDisplayState();
+        view = PixelView(W, H);
+        view.displayMode = 2;
+        view.backColor = 0x00302010;
+    }
+
+    void Compile(int fast)
+    {
+        renderer.fastSolids = fast;
+        const std::vector<fBody*> bodies = tower.Bodies();
+        renderer.CompileSolids(
+            [&] {
+                for (fBody* body : bodies)
+                    renderer.DrawBody(body, view.displayUcs, scope);
+            },
+            scope);
+    }
+
+    // The view box about the world point c, `width` world units across, turned by (a, b).
+    void Look(const f3dPoint& c, double width, double a, double b)
+    {
+        Turn(a, b, view.rotation);
+        const double* m = view.rotation;
+        const double ex = m[0] * c.x + m[4] * c.y + m[8] * c.z, ey = m[1] * c.x + m[5] * c.y + m[9] * c.z;
+        const double height = width * H / W;
+        view.viewBox.fMinX = ex - width / 2;
+        view.viewBox.fMaxX = ex + width / 2;
+        view.viewBox.fMinY = ey - height / 2;
+        view.viewBox.fMaxY = ey + height / 2;
+        view.viewBox.fMinZ = -20000;
+        view.viewBox.fMaxZ = 20000;
+        view.scale = width / W;
+    }
+
+    std::vector<uint8_t> Frame()
+    {
+        EXPECT_TRUE(renderer.RenderFrame(view, store, scope, matrices));
+        return host.frame;
+    }
+
+    SmallTower tower;
+    TestHost host { W, H };
+    CRenderer renderer;
+    CEntityStore store;
+    CFrameView view;
+    SCOPE_STRU scope;
+    CFrameMatrices matrices;
+};
+
+struct Comparison {
+    int drawn = 0; // pixels of the reference that are not background
+    int differing = 0; // pixels where a channel differs by more than one level
+    int differingInside = 0; // of those, pixels whose 3 × 3 neighbourhood in the reference is one colour
+};
+
+uint32_t PixelOf(const std::vector<uint8_t>& f, int x, int y)
+{
+    const uint8_t* p = &f[(static_cast<size_t>(y) * W + static_cast<size_t>(x)) * 4];
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16);
+}
+
+Comparison Compare(const std::vector<uint8_t>& reference, const std::vector<uint8_t>& other, uint32_t back)
+{
+    Comparison c;
+    for (int y = 1; y + 1 < H; ++y)
+        for (int x = 1; x + 1 < W; ++x) {
+            const uint32_t a = PixelOf(reference, x, y);
+            const uint32_t b = PixelOf(other, x, y);
+            if (a != back)
+                ++c.drawn;
+            bool differs = false;
+            for (int shift = 0; shift < 24; shift += 8)
+                differs = differs || std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1;
+            if (!differs)
+                continue;
+            ++c.differing;
+            bool flat = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    flat = flat && PixelOf(reference, x + dx, y + dy) == a;
+            if (flat)
+                ++c.differingInside;
+        }
+    return c;
+}
+
+} // namespace
+
+// The picture at normal zoom is that of the display list, but for a few pixels on the edges where
+// faces meet (triangles split differently decide which of two touching faces wins a pixel).
+TEST_F(SolidMeshTest, SmallTowerLooksAsWithTheDisplayList)
+{
+    struct Case {
+        const char* what;
+        f3dPoint centre;
+        double width;
+        double a, b;
+    };
+    const Case cases[] = {
+        { "whole tower turned", { 1000, 1000, 1500 }, 4200, 60, 25 },
+        { "from the front", { 1000, 1000, 1500 }, 4200, 90, 0 },
+        { "from above", { 1000, 1000, 1500 }, 3000, 0, 0 },
+        { "one joint close up", { 1000, 300, 1500 }, 700, 50, -30 },
+    };
+    for (const Case& k : cases) {
+        Look(k.centre, k.width, k.a, k.b);
+        Compile(0);
+        const std::vector<uint8_t> reference = Frame();
+        Compile(1);
+        const std::vector<uint8_t> fast = Frame();
+        const Comparison c = Compare(reference, fast, view.backColor);
+        EXPECT_GT(c.drawn, W * H / 50) << k.what;
+        EXPECT_EQ(c.differingInside, 0) << k.what;
+        EXPECT_LE(c.differing, c.drawn / 200 + 5) << k.what;
+    }
+}
+
+// Seen whole from far away the bolts (a few pixels) are boxes and the holes (under a pixel) closed;
+// close up every triangle is drawn.
+TEST_F(SolidMeshTest, SmallThingsAreSimplifiedOnlyWhenTinyOnTheScreen)
+{
+    Compile(1);
+    Look(f3dPoint(1000, 1000, 1500), 4200, 60, 25); // 8.75 mm a pixel: bolts 5 to 10 pixels
+    Frame();
+    const size_t near = renderer.SolidMesh().LastFrameTriangles();
+    Look(f3dPoint(1000, 1000, 1500), 60000, 60, 25); // 125 mm a pixel: a bolt under a pixel
+    Frame();
+    const size_t far = renderer.SolidMesh().LastFrameTriangles();
+    EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), tower.Bodies().size());
+    EXPECT_LT(far * 2, near);
+    // A bolt is then its box of 12 triangles.
+    EXPECT_LE(far, tower.bolts.size() * 12 + tower.angles.size() * 40 + tower.plates.size() * 40);
+}
+
+TEST_F(SolidMeshTest, PartsOutsideTheViewAreSkipped)
+{
+    Compile(1);
+    Look(f3dPoint(1000, 1000, 1500), 4200, 0, 0);
+    Frame();
+    EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), tower.Bodies().size());
+    Look(f3dPoint(20000, 20000, 1500), 4200, 0, 0); // nothing there
+    const std::vector<uint8_t> empty = Frame();
+    EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), 0u);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(PixelOf(empty, x, y), view.backColor);
+    Look(f3dPoint(0, 0, 0), 300, 0, 0); // one foot
+    Frame();
+    EXPECT_GT(renderer.SolidMesh().LastFramePieces(), 0u);
+    EXPECT_LT(renderer.SolidMesh().LastFramePieces(), tower.Bodies().size() / 2);
+}
+
+// A compile keeps what did not change and rebuilds what did: the moved angle is drawn where it is now.
+TEST_F(SolidMeshTest, ChangedBodyIsRebuiltUnchangedOnesKept)
+{
+    Look(f3dPoint(1000, 1000, 1500), 4200, 60, 25);
+    Compile(1);
+    const std::vector<uint8_t> before = Frame();
+    Compile(1);
+    EXPECT_EQ(Frame(), before);
+
+    CJgPart* leg = tower.angles[0];
+    const f3dPoint shift(0, 0, 400);
+    leg->startPos = leg->startPos + shift;
+    leg->endPos = leg->endPos + shift;
+    leg->isModified = 1;
+    CJgSolidMaker maker;
+    maker.CreateJgSolid(leg);
+    Compile(1);
+    const std::vector<uint8_t> moved = Frame();
+    Compile(0);
+    const Comparison c = Compare(Frame(), moved, view.backColor);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_NE(moved, before);
+}
+
+// Emptied bodies draw nothing, as in the display list.
+TEST_F(SolidMeshTest, EmptiedBodiesDrawNothing)
+{
+    Look(f3dPoint(1000, 1000, 1500), 4200, 60, 25);
+    for (CLsPart* ls : tower.bolts)
+        ls->body->Empty();
+    for (CPlankPart* plate : tower.plates)
+        plate->body->Empty();
+    Compile(0);
+    const std::vector<uint8_t> reference = Frame();
+    Compile(1);
+    const Comparison c = Compare(reference, Frame(), view.backColor);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_LE(c.differing, c.drawn / 200 + 5);
+}
