@@ -4,9 +4,10 @@
 #include "app/vekview.h"
 #include "app/viewcmd/view_commands.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo.h"
 
 ViewSetBuilder g_pfnViewSetBuilder = nullptr;
-void (*g_pfnClearUndoHistory)() = nullptr;
+void (*g_pfnClearUndoHistory)() = &ClearUndoHistory;
 DeleteEntityCallback g_pfnDeleteEntityCallback = &DeleteNodeCallback;
 void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
 
@@ -21,6 +22,11 @@ bool GetShowAllParts()
 void SetShowAllParts(bool on)
 {
     g_bShowAllParts = on;
+}
+
+void ClearUndoHistory()
+{
+    UndoBuffers().OnViewUpdate();
 }
 
 CViewProfileSettings& ViewProfileSettings()

@@ -19,8 +19,12 @@ void DefaultViewSetBuilder(CVekView& view, int32_t viewKind);
 void BuildViewSets(CVekView& view, int32_t viewKind);
 
 // Empties the undo history (record ring 100 entries, handle ring 400); called by every update of
-// the view. Null: nothing to clear.
+// the view, so that no undo reaches across a new, opened or reloaded model. By default
+// ClearUndoHistory. Null: nothing to clear.
 extern void (*g_pfnClearUndoHistory)();
+// Empties the program's four undo rings and sets the kinds ring to 100 steps and the handles ring to
+// 400 entries.
+void ClearUndoHistory();
 
 // The delete callback registered with the display server at the first update: asked before the
 // Del key deletes a selected entity, non-zero approves (and carries out) the deletion. By default

@@ -4,6 +4,7 @@
 #include "app/statusbar.h"
 #include "app/vekview.h"
 #include "frame_test_support.h"
+#include "model/tower/undo.h"
 #include "platform/settings.h"
 
 #include <QDockWidget>
@@ -310,6 +311,43 @@ TEST_F(MainFrame, TheExampleTowerIsShownInTheView)
             others += picture.pixel(x, y) != background;
     }
     EXPECT_GT(others, 200);
+}
+
+// The view's update empties the undo history: a step recorded in one model cannot be undone into the
+// next one, where its handles may name other objects. The kinds ring then holds 100 steps and the
+// handles ring 400 entries.
+TEST_F(MainFrame, OpeningAFileLeavesNothingToUndo)
+{
+    const std::filesystem::path example
+        = std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / "tower.vek";
+    const std::filesystem::path first = vektest::Home() / "first.vek";
+    const std::filesystem::path second = vektest::Home() / "second.vek";
+    std::filesystem::copy_file(example, first);
+    std::filesystem::copy_file(example, second);
+    ASSERT_TRUE(Start({"-nologo", first.string()}));
+    CTower* tower = CTower::GetCurTower();
+    ASSERT_NE(tower, nullptr);
+    ASSERT_GT(tower->Node.GetNodeNum(), 0);
+    const uint32_t handle = tower->Node.GetFirst()->handle;
+    UndoBuffers().kinds.SetCapacity(1024);
+    UndoBuffers().handles.SetCapacity(1024);
+    {
+        // A step of the first model that made the node of this handle.
+        CUndoStep step(UNDO_NEW_NODES);
+        step.AddHandle(handle);
+    }
+    ASSERT_EQ(UndoBuffers().kinds.GetCount(), 1);
+
+    ASSERT_TRUE(app->OpenDocumentFile(CString(second.string()))) << ui.LastMessage().GetString();
+    tower = CTower::GetCurTower();
+    const int32_t nodes = tower->Node.GetNodeNum();
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
+    EXPECT_EQ(UndoBuffers().handles.GetCount(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCapacity(), 100);
+    EXPECT_EQ(UndoBuffers().handles.GetCapacity(), 400);
+    EXPECT_EQ(UndoLastStep(), -1);
+    EXPECT_EQ(tower->Node.GetNodeNum(), nodes);
+    EXPECT_NE(tower->Node.FromHandle(handle), nullptr);
 }
 
 } // namespace

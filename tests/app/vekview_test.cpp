@@ -7,6 +7,7 @@
 #include "app/event_sink.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/base/client_mode.h"
+#include "model/tower/undo.h"
 #include "platform/settings.h"
 
 #include <QKeyEvent>
@@ -126,15 +127,20 @@ TEST_F(ViewTest, TheRotationDivisorFollowsTheTowerHeight)
 
 TEST_F(ViewTest, UpdateClearsTheUndoHistoryAndAppliesTheBackground)
 {
-    static int cleared = 0;
-    cleared = 0;
-    g_pfnClearUndoHistory = [] { ++cleared; };
+    CUndoBuffers& undo = UndoBuffers();
+    undo.kinds.SetCapacity(1024);
+    undo.handles.SetCapacity(1024);
+    undo.kinds.Push(UNDO_NEW_NODES);
+    undo.handles.Push(0x30);
+    undo.handles.Push(1);
     sys.partColor[kColorBackground] = 0x123456;
     auto view = MakeView();
     view->m_nPickCount = 3;
     doc.UpdateAllViews(nullptr);
-    g_pfnClearUndoHistory = nullptr;
-    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(undo.kinds.GetCount(), 0);
+    EXPECT_EQ(undo.handles.GetCount(), 0);
+    EXPECT_EQ(undo.kinds.GetCapacity(), 100);
+    EXPECT_EQ(undo.handles.GetCapacity(), 400);
     EXPECT_EQ(view->m_nPickCount, 0);
     EXPECT_EQ(server.backColor, 0x123456u);
 }
