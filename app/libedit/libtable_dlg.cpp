@@ -100,8 +100,14 @@ void CLibTableDlg::ShowGrid()
 
 void CLibTableDlg::accept()
 {
+    if (!m_editor.OnOK()) {
+        // Table row r is grid row r + 1.
+        const CLibCellRefusal& refused = m_editor.Refused();
+        m_table->setCurrentCell(refused.row - 1, refused.col);
+        m_table->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QDialog::accept();
-    m_editor.OnOK();
 }
 
 void RunLibTableEditor(LibTableKind kind, QWidget* parent)

@@ -20,7 +20,8 @@ public:
     // Shows the editor's grid (after initialisation and after an import).
     void ShowGrid();
 
-    // OK closes the dialog, then reads the grid into the live table.
+    // OK reads the grid into the live table and closes the dialog; a refused value keeps it open
+    // with every edit, the refused cell current and the focus on it.
     void accept() override;
 
 private:

@@ -63,8 +63,8 @@ int RowCountOf(LibTableKind kind)
 }
 
 // The grid rows into a copy of the live table; the copy replaces the live table only when every
-// cell passed. Each returns an empty text on success, else the refusal message.
-CString ReadJgZhunJu(const CLibGrid& grid, JgZhunJuTable* table)
+// cell passed. Each returns an empty refusal on success, else the message and the refused cell.
+CLibCellRefusal ReadJgZhunJu(const CLibGrid& grid, JgZhunJuTable* table)
 {
     for (int r = 1; r < grid.rowCount && r - 1 < table->rowCount; ++r) {
         JgZhunJuRow& row = table->rows[r - 1];
@@ -73,18 +73,20 @@ CString ReadJgZhunJu(const CLibGrid& grid, JgZhunJuTable* table)
             int32_t v = CellInt(grid.Cell(r, c));
             if (v < 0 || v > row.wingWide) {
                 if (c == 1)
-                    return FormatText("角钢%d的准距g=%d不合法,请检查准距表中的准距数值,否则程序可能会出现异常",
-                                      row.wingWide, v);
-                return FormatText("角钢%d的准距g%d=%d不合法,请检查准距表中的准距数值,否则程序可能会出现异常",
-                                  row.wingWide, c - 1, v);
+                    return {FormatText("角钢%d的准距g=%d不合法,请检查准距表中的准距数值,否则程序可能会出现异常",
+                                       row.wingWide, v),
+                            r, c};
+                return {FormatText("角钢%d的准距g%d=%d不合法,请检查准距表中的准距数值,否则程序可能会出现异常",
+                                   row.wingWide, c - 1, v),
+                        r, c};
             }
             *gauges[c - 1] = static_cast<uint16_t>(v);
         }
     }
-    return CString();
+    return {};
 }
 
-CString ReadJgGuiGe(const CLibGrid& grid, JgGuiGeTable* table, bool forExport)
+CLibCellRefusal ReadJgGuiGe(const CLibGrid& grid, JgGuiGeTable* table, bool forExport)
 {
     for (int r = 1; r < grid.rowCount && r - 1 < table->rowCount; ++r) {
         JgGuiGeRow& row = table->rows[r - 1];
@@ -94,14 +96,14 @@ CString ReadJgGuiGe(const CLibGrid& grid, JgGuiGeTable* table, bool forExport)
         for (int c = forExport ? 0 : 1; c <= 3; ++c) {
             double v = CellReal(grid.Cell(r, c));
             if (v < 0 || (!forExport && v > row.wingWide))
-                return JgSizeRefusal(row.wingWide, row.wingThick);
+                return {JgSizeRefusal(row.wingWide, row.wingThick), r, c};
             *values[c] = v;
         }
     }
-    return CString();
+    return {};
 }
 
-CString ReadLsGuiGe(const CLibGrid& grid, LsGuiGeTable* table)
+CLibCellRefusal ReadLsGuiGe(const CLibGrid& grid, LsGuiGeTable* table)
 {
     for (int r = 1; r < grid.rowCount && r - 1 < table->rowCount; ++r) {
         LsGuiGeRow& row = table->rows[r - 1];
@@ -113,10 +115,10 @@ CString ReadLsGuiGe(const CLibGrid& grid, LsGuiGeTable* table)
         row.gripMax = CellInt(grid.Cell(r, 5));
         row.weight = CellReal(grid.Cell(r, 6));
     }
-    return CString();
+    return {};
 }
 
-CString ReadLsSpace(const CLibGrid& grid, LsSpaceTable* table)
+CLibCellRefusal ReadLsSpace(const CLibGrid& grid, LsSpaceTable* table)
 {
     for (int r = 1; r < grid.rowCount && r - 1 < kLsSpaceRows; ++r) {
         LsSpaceRow& row = table->rows[r - 1];
@@ -125,17 +127,18 @@ CString ReadLsSpace(const CLibGrid& grid, LsSpaceTable* table)
         for (int c = 1; c <= 5; ++c)
             *values[c - 1] = CellInt(grid.Cell(r, c));
     }
-    return CString();
+    return {};
 }
 
-// Reads into a heap copy (the tables are large fixed arrays) and commits only a clean read.
+// Reads into a heap copy (the tables are large fixed arrays) and commits only a clean read; a
+// refusal is shown and kept in *refused.
 template <class Table, class Reader>
-int ReadAllOrNothing(Table* live, Reader read)
+int ReadAllOrNothing(Table* live, CLibCellRefusal* refused, Reader read)
 {
     auto scratch = std::make_unique<Table>(*live);
-    CString refusal = read(scratch.get());
-    if (!refusal.IsEmpty()) {
-        ShowMessage(refusal, MB_OK);
+    *refused = read(scratch.get());
+    if (!refused->message.IsEmpty()) {
+        ShowMessage(refused->message, MB_OK);
         return 0;
     }
     *live = *scratch;
@@ -294,19 +297,22 @@ int CLibTableEditor::ExchangeGrid(bool save, bool forExport)
     }
     switch (m_kind) {
     case LibTableKind::JgZhunJu:
-        return ReadAllOrNothing(&JgZhunJuTbl, [this](JgZhunJuTable* t) { return ReadJgZhunJu(m_grid, t); });
+        return ReadAllOrNothing(&JgZhunJuTbl, &m_refused,
+                                [this](JgZhunJuTable* t) { return ReadJgZhunJu(m_grid, t); });
     case LibTableKind::JgGuiGe:
-        return ReadAllOrNothing(&JgGuiGeTbl,
+        return ReadAllOrNothing(&JgGuiGeTbl, &m_refused,
                                 [this, forExport](JgGuiGeTable* t) { return ReadJgGuiGe(m_grid, t, forExport); });
     case LibTableKind::LsGuiGe:
-        return ReadAllOrNothing(&LsGuiGeTbl, [this](LsGuiGeTable* t) { return ReadLsGuiGe(m_grid, t); });
+        return ReadAllOrNothing(&LsGuiGeTbl, &m_refused,
+                                [this](LsGuiGeTable* t) { return ReadLsGuiGe(m_grid, t); });
     case LibTableKind::LsSpace:
-        return ReadAllOrNothing(&LsSpaceTbl, [this](LsSpaceTable* t) { return ReadLsSpace(m_grid, t); });
+        return ReadAllOrNothing(&LsSpaceTbl, &m_refused,
+                                [this](LsSpaceTable* t) { return ReadLsSpace(m_grid, t); });
     }
     return 0;
 }
 
-void CLibTableEditor::OnOK() { ExchangeGrid(true); }
+bool CLibTableEditor::OnOK() { return ExchangeGrid(true) != 0; }
 
 CString CLibTableEditor::GetFileFilter() const
 {

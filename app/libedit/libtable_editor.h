@@ -35,6 +35,14 @@ struct CLibGrid {
     bool SetCellText(int row, int col, const CString& text);
 };
 
+// A grid value that a table refused: its message and its cell (grid row and column); an empty
+// message when nothing was refused.
+struct CLibCellRefusal {
+    CString message;
+    int row = 0;
+    int col = 0;
+};
+
 // One editor: its grid and its live table. Every editor lives for one command.
 class CLibTableEditor : public CDialogRecord {
 public:
@@ -54,12 +62,17 @@ public:
     // Initialisation: the grid from the live table.
     void OnInitDialog();
     // With save set: the grid into the live table; otherwise the live table into the grid.
-    // 1 on success, 0 when a value was refused: its message is shown and the live table is left
-    // whole as it was (every cell is checked before anything is stored). forExport selects the
-    // checks of the export button where they differ from OK's (the angle size table).
+    // 1 on success, 0 when a value was refused: its message is shown, the cell is kept for
+    // Refused, and the live table is left whole as it was (every cell is checked before anything
+    // is stored). forExport selects the checks of the export button where they differ from OK's
+    // (the angle size table).
     int ExchangeGrid(bool save, bool forExport = false);
-    // OK: the dialog closes, then the grid is read into the live table (a refusal is shown).
-    void OnOK();
+    // OK: the grid is read into the live table. True when it was stored and the dialog may close;
+    // false when a value was refused: the message is shown, nothing is stored, and the dialog stays
+    // open with the user's edits so that the refused cell (Refused) can be put right.
+    bool OnOK();
+    // The value refused by the last read of the grid (empty message: none).
+    const CLibCellRefusal& Refused() const { return m_refused; }
     // "导出": the grid into the live table; when that succeeds a save dialog names the file, which
     // the library writer writes. False when refused, cancelled or not available.
     bool OnExport();
@@ -77,6 +90,7 @@ private:
 
     LibTableKind m_kind;
     CLibGrid m_grid;
+    CLibCellRefusal m_refused;
 };
 
 // The dialog class name of each editor, as the dialog runner knows it.

@@ -7,24 +7,11 @@
 #include "geometry/entities/line3d.h"
 #include "geometry/entities/tolerances.h"
 
-namespace {
-
-// Signed distance of pt from a -> b in the local x-y plane; the local line always has a length
-// here, and a degenerate one answers 0 rather than throwing out of a distance function.
-double LocalPlaneDistance(const f3dPoint& pt, const f3dPoint& a, const f3dPoint& b)
-{
-    double ang = Cal2dLineAng(a.x, a.y, b.x, b.y);
-    if (ang < 0) {
-        return 0;
-    }
-    return std::cos(ang) * (pt.y - a.y) - std::sin(ang) * (pt.x - a.x);
-}
-
-} // namespace
-
 // Crossing lines: the system has x along a and y along the common normal, so b runs at constant y
 // and that y is the distance. Parallel lines: both lie in the x-y plane. The x axis and the line
-// (0, 3, 0) -> (1, 3, 0) are 3.0 apart; a line given twice answers -2.0.
+// (0, 3, 0) -> (1, 3, 0) are 3.0 apart; a line given twice answers -2.0. A first line just long
+// enough to have a direction (1e-9) is still too short for the plane distance, which throws
+// "直线端点重合,定义有误".
 double DistOf3dll(const f3dPoint& a1, const f3dPoint& a2, const f3dPoint& b1, const f3dPoint& b2)
 {
     f3dPoint da = a2 - a1;
@@ -51,7 +38,7 @@ double DistOf3dll(const f3dPoint& a1, const f3dPoint& a2, const f3dPoint& b1, co
     coord_trans(la1, ucs, 0);
     coord_trans(la2, ucs, 0);
     coord_trans(lb1, ucs, 0);
-    return std::fabs(LocalPlaneDistance(lb1, la1, la2));
+    return std::fabs(DistOf2dPtLine(lb1, la1, la2));
 }
 
 double DistOf3dll(const f3dLine& a, const f3dLine& b)

@@ -55,15 +55,17 @@ f2dLine Flat(const f3dPoint& start, const f3dPoint& end)
     return l;
 }
 
-// Brings a plane result back to world into p (coordinates only). A plane code of 0 or -1 leaves
-// p as the caller gave it: no meeting point was found, so there is nothing to report. A code of 2
+// Brings a plane result back to world into p (coordinates only), whatever the plane code: with
+// 0 or -1 the plane step wrote nothing, and p becomes the world image of (its own x, its own y, 0)
+// taken as local coordinates. A code of 2
 // means the plane step copied an end point exactly; p then gets that end's own world coordinates
 // rather than its image through two transformations. The second line's ends qualify only when
 // they lie in the first line's plane (withSecond), otherwise their image in that plane is meant.
 void PlaneResultToWorld(int code, double x, double y, const PlanePair& pp, bool withSecond, f3dPoint& p)
 {
     if (code != 1 && code != 2 && code != -2) {
-        return;
+        x = p.x;
+        y = p.y;
     }
     if (code == 2) {
         const f3dPoint* ends[4][2]

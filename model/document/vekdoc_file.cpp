@@ -116,6 +116,9 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
     std::optional<CScratchTower> scratch;
     try {
         scratch.emplace();
+        // Emptied as DeleteContents empties the model's tower: the handle counter starts at 0x20,
+        // so the handles handed out while reading are those a read into the model would give.
+        scratch->Tower().Empty();
         CopySurvivingFields(*tower, scratch->Tower());
         CArchive ar(readAgain ? std::vector<uint8_t>(bytes) : std::move(bytes));
         LoadTowerFile(ar, scratch->Tower(), m_sProductTitle, m_sFileVersion,

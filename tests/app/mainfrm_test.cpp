@@ -4,13 +4,17 @@
 #include "app/statusbar.h"
 #include "app/vekview.h"
 #include "frame_test_support.h"
+#include "model/library/library_tables.h"
 #include "model/tower/undo.h"
 #include "platform/settings.h"
 
+#include <QDialog>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QUrl>
 
@@ -348,6 +352,65 @@ TEST_F(MainFrame, OpeningAFileLeavesNothingToUndo)
     EXPECT_EQ(UndoLastStep(), -1);
     EXPECT_EQ(tower->Node.GetNodeNum(), nodes);
     EXPECT_NE(tower->Node.FromHandle(handle), nullptr);
+}
+
+// 设置 > 角钢准距表: a gauge wider than its leg is refused on OK. The dialog stays open with the
+// user's edits, the refused cell current and the focus on it; nothing is stored until every cell
+// passes.
+TEST_F(MainFrame, TheGaugeTableKeepsItsDialogOpenOnARefusedCell)
+{
+    ResetLibraryTables();
+    ASSERT_TRUE(Start({"-nologo"}));
+    int row90 = -1; // table row of the leg width 90
+    for (int i = 0; i < JgZhunJuTbl.rowCount; ++i) {
+        if (JgZhunJuTbl.rows[i].wingWide == 90)
+            row90 = i;
+    }
+    ASSERT_GT(row90, 0);
+    bool refusedOpen = false;
+    bool focusOnCell = false;
+    bool editsKept = false;
+    bool storedWhileOpen = true;
+    OnNextModal([&](QWidget* modal) {
+        auto* table = modal->findChild<QTableWidget*>();
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : modal->findChildren<QPushButton*>()) {
+            if (b->text() == QString::fromUtf8("确定"))
+                ok = b;
+        }
+        if (!table || !ok) {
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        table->item(0, 1)->setText("21");
+        table->item(row90, 1)->setText("95");
+        table->item(row90, 3)->setText("60");
+        table->setCurrentCell(0, 1);
+        ok->setFocus();
+        ok->click();
+        refusedOpen = modal->isVisible();
+        focusOnCell = table->currentRow() == row90 && table->currentColumn() == 1
+            && modal->focusWidget() == table;
+        editsKept = table->item(0, 1)->text() == "21" && table->item(row90, 1)->text() == "95"
+            && table->item(row90, 3)->text() == "60";
+        storedWhileOpen = JgZhunJuTbl.rows[0].g != 20 || JgZhunJuTbl.rows[row90].g != 50;
+        // Put right, the edits go in together.
+        table->item(row90, 1)->setText("52");
+        ok->click();
+        if (modal->isVisible())
+            static_cast<QDialog*>(modal)->reject();
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32911));
+    EXPECT_TRUE(refusedOpen);
+    EXPECT_TRUE(focusOnCell);
+    EXPECT_TRUE(editsKept);
+    EXPECT_FALSE(storedWhileOpen);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage().Str(), "角钢90的准距g=95不合法,请检查准距表中的准距数值,否则程序可能会出现异常");
+    EXPECT_EQ(JgZhunJuTbl.rows[0].g, 21);
+    EXPECT_EQ(JgZhunJuTbl.rows[row90].g, 52);
+    EXPECT_EQ(JgZhunJuTbl.rows[row90].g2, 60);
+    ResetLibraryTables();
 }
 
 } // namespace

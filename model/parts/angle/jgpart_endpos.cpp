@@ -113,7 +113,7 @@ void RidgeFromBase(const EndRef& e, const f3dPoint& P, const JgZhunJu& library)
     if (N->fatherJgHandle != jg.handle && R.basePosStyle != 0) {
         // The node lies on another angle: offset across whichever leg faces the plane of the two.
         CTower* tower = CTower::GetCurTower();
-        CJgPart* F = AsJg(tower ? tower->FromRodHandle(N->fatherJgHandle) : nullptr);
+        CJgPart* F = AsJg(tower ? tower->FromRodHandle(N->fatherJgHandle) : nullptr, &N->pos);
         if (!F)
             throw CPtrException();
         f3dPoint a = Unit(DirectionByFathers(*F));
@@ -165,8 +165,9 @@ void RidgeOnLine(const EndRef& e)
     CJgPart& jg = e.jg;
     const CJgPosPara& R = e.para;
     CTower* tower = CTower::GetCurTower();
-    CJgPart* L1 = AsJg(tower ? tower->FromRodHandle(R.lineStartJgHandle) : nullptr);
-    CJgPart* L2 = AsJg(tower ? tower->FromRodHandle(R.lineEndJgHandle) : nullptr);
+    const f3dPoint* near = e.node ? &e.node->pos : nullptr;
+    CJgPart* L1 = AsJg(tower ? tower->FromRodHandle(R.lineStartJgHandle) : nullptr, near);
+    CJgPart* L2 = AsJg(tower ? tower->FromRodHandle(R.lineEndJgHandle) : nullptr, near);
     if (!L1 || !L2) {
         CString text;
         text.Format("0X%X角钢丢失位置基准角钢", jg.handle);

@@ -60,8 +60,9 @@ private:
     const CJgPart* m_savedTarget;
 };
 
-// The rod as a single angle (combined angles included); null for a bent angle or null.
-CJgPart* AsJg(CRodPart* rod);
+// The rod as a single angle (combined angles included); a bent angle by its segment nearest to
+// `near` (vek::datum::RodAsJg); null for no rod.
+CJgPart* AsJg(CRodPart* rod, const f3dPoint* near = nullptr);
 // The base datum angle of the end (base point styles 1 to 14); throws the end's message as a
 // CString when it is missing or is the angle itself.
 CJgPart* BaseDatumJg(const EndRef& e);

@@ -69,7 +69,8 @@ f3dPoint BendBasePoint(const EndRef& e)
     CJgPart* H = B;
     if (R.bendDatumJgHandle > kFirstHandle) {
         CTower* tower = CTower::GetCurTower();
-        if (CJgPart* found = AsJg(tower ? tower->FromRodHandle(R.bendDatumJgHandle) : nullptr))
+        if (CJgPart* found
+            = AsJg(tower ? tower->FromRodHandle(R.bendDatumJgHandle) : nullptr, e.node ? &e.node->pos : nullptr))
             H = found;
     }
     const int w = BendWorkWing(e, *H, *B);

@@ -1,6 +1,7 @@
 // Support of the angle end position design: end records, datum angles and the redesign chain.
 #include "model/parts/angle/jgpart_endpos.h"
 
+#include "model/parts/datum/datum_lookup.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -74,16 +75,14 @@ bool DesignScope::RedesignLoops(const CJgPart& jg)
     return false;
 }
 
-CJgPart* AsJg(CRodPart* rod)
+CJgPart* AsJg(CRodPart* rod, const f3dPoint* near)
 {
-    if (!rod || (rod->classFlags & JG_CLASS_BENT))
-        return nullptr;
-    return static_cast<CJgPart*>(rod);
+    return vek::datum::RodAsJg(rod, near);
 }
 
 CJgPart* BaseDatumJg(const EndRef& e)
 {
-    CJgPart* D = AsJg(e.end == 0 ? e.jg.GetStartDatumJg() : e.jg.GetEndDatumJg());
+    CJgPart* D = AsJg(e.end == 0 ? e.jg.GetStartDatumJg() : e.jg.GetEndDatumJg(), e.node ? &e.node->pos : nullptr);
     CString text;
     if (!D) {
         if (e.end != 0)

@@ -17,9 +17,11 @@ using namespace vek::datum;
 
 namespace {
 
-CJgPart* RequireJg(CTower* tower, uint32_t h)
+// The datum angle; a bent angle counts by its segment at `near`, else its first segment (its last
+// with `last`).
+CJgPart* RequireJg(CTower* tower, uint32_t h, const f3dPoint* near = nullptr, bool last = false)
 {
-    if (CJgPart* jg = FindJg(tower, h))
+    if (CJgPart* jg = FindRodAsJg(tower, h, near, last))
         return jg;
     throw CPtrException();
 }
@@ -134,15 +136,18 @@ int CDatumPoint::CalPos()
     switch (datum_pos_style) {
     case DATUM_POS_JG_BER:
     case DATUM_POS_JG_NODE: {
-        CJgPart* jg = RequireJg(tower, hDatumRod);
-        f3dPoint base;
-        f3dPoint e = AlongJg(*jg, direction, &base);
+        CNode* node = nullptr;
         if (datum_pos_style == DATUM_POS_JG_NODE) {
-            CNode* node = FindNode(tower, hDatumNode);
+            node = FindNode(tower, hDatumNode);
             if (!node)
                 throw CPtrException();
-            base = NodeRidgePoint(*jg, node);
         }
+        // A ridge end of a bent angle is that of its first segment, or of its last for the end.
+        CJgPart* jg = RequireJg(tower, hDatumRod, node ? &node->pos : nullptr, direction != 0);
+        f3dPoint base;
+        f3dPoint e = AlongJg(*jg, direction, &base);
+        if (node)
+            base = NodeRidgePoint(*jg, node);
         f3dPoint wingVec, wingNorm;
         LegOffsets(*jg, offset_wing, wingVec, wingNorm);
         SetCoords(*this, pos, base + e * len_offset + wingVec * wing_offset + wingNorm * normal_offset);

@@ -92,21 +92,22 @@ void CNode::ClearDesignResults()
     for (CNodeLinkRec* rec = &linkRec; rec; rec = rec->next) {
         CJoint* joint
             = rec->jointHandle >= kFirstHandle ? tower->Joint.FromHandle(rec->jointHandle) : nullptr;
-        if (!joint)
-            continue;
-        // Handles first: the deletions below must not run inside a walk of the joint's lists.
-        std::vector<uint32_t> plates;
-        for (const CJointPartKey& e : joint->plankList)
-            plates.push_back(e.handle);
-        std::vector<uint32_t> rods;
-        for (const CJointPartKey& e : joint->jgList)
-            rods.push_back(e.handle);
-        for (uint32_t h : plates)
-            DeleteTowerPlank(tower, h);
-        for (uint32_t h : rods)
-            DeleteRod(*tower, h, false, false);
-        tower->SetModified(1);
-        // The joint and foot records themselves stay; the node forgets them.
+        if (joint) {
+            // Handles first: the deletions below must not run inside a walk of the joint's lists.
+            std::vector<uint32_t> plates;
+            for (const CJointPartKey& e : joint->plankList)
+                plates.push_back(e.handle);
+            std::vector<uint32_t> rods;
+            for (const CJointPartKey& e : joint->jgList)
+                rods.push_back(e.handle);
+            for (uint32_t h : plates)
+                DeleteTowerPlank(tower, h);
+            for (uint32_t h : rods)
+                DeleteRod(*tower, h, false, false);
+            tower->SetModified(1);
+        }
+        // Every group forgets its design results, found or not; the joint and foot records
+        // themselves stay.
         rec->jointHandle = 0;
         rec->footHandle = 0;
         for (uint32_t& h : rec->plankHandle)

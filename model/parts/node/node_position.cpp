@@ -31,7 +31,8 @@ CNode* AttachNode(CTower* tower, const CNode& node, int i)
 
 CJgPart* AttachJg(CTower* tower, const CNode& node, int i)
 {
-    if (CJgPart* found = FindJg(tower, node.attachJg[i]))
+    // A bent angle places the node by its segment nearest to the node's current position.
+    if (CJgPart* found = FindRodAsJg(tower, node.attachJg[i], &node.pos))
         return found;
     ThrowFormatted(
         i == 0 ? "0X%X节点的第一根依附角钢已丢失,操作错误!" : "0X%X节点的第二根依附角钢已丢失,操作错误!",
@@ -47,18 +48,11 @@ void EndNodes(const CJgPart& jg, CNode*& start, CNode*& end)
         throw CPtrException();
 }
 
-// Brings an attach node up to date; an attach node that leads back to the node is a cycle.
+// Brings an attach node or an end node of an attach angle up to date. A node already marked (the
+// node itself, or one on a chain back to it) keeps its current position.
 void Refresh(CNode* attach)
 {
     attach->CalPosition();
-}
-
-// Brings an end node of an attach angle up to date. The node itself as an end of its own attach
-// angle keeps its current position: that is no chain back to it, only the angle it lies on.
-void RefreshEnd(CNode& self, CNode* end)
-{
-    if (end != &self)
-        end->CalPosition();
 }
 
 // Types 1 to 3: on the line through the two attach nodes with one coordinate kept. The line must
@@ -118,7 +112,7 @@ int PositionByType(CNode& node)
         EndNodes(*jg1, s1, e1);
         EndNodes(*jg2, s2, e2);
         for (CNode* end : { s1, e1, s2, e2 })
-            RefreshEnd(node, end);
+            Refresh(end);
         // Lines that meet beyond an angle still place the node; skew lines and degenerate
         // angles do not (the point written for skew lines is not taken).
         f3dPoint cross;
@@ -141,8 +135,8 @@ int PositionByType(CNode& node)
             if (e == &node)
                 e = n1;
         }
-        RefreshEnd(node, s);
-        RefreshEnd(node, e);
+        Refresh(s);
+        Refresh(e);
         Refresh(n1);
         f3dPoint d = (e->pos - s->pos).normalized();
         if (node.attachType == NODE_ATTACH_SAME_Z) {
@@ -182,15 +176,18 @@ int PositionByType(CNode& node)
 
 } // namespace
 
+// The mark ends the recursion: a node reached again through a chain of attach nodes or angle end
+// nodes answers 0 and its partners go on with its current position, so a chain back to the node
+// still places it. The guard stays for a node asked for again after someone cleared its mark
+// while it was being computed; that frame leaves the node where it is.
 int CNode::CalPosition()
 {
-    // A node asked for again while it is computed throws to the frame below, which computes it.
-    CCalcGuard guard(this);
     if (reserved0)
         return 0;
     reserved0 = 1;
     if (fatherJgHandle < kFirstHandle)
         return 0;
+    CCalcGuard guard(this);
     try {
         return PositionByType(*this);
     } catch (const CPtrException& e) {
@@ -199,7 +196,6 @@ int CNode::CalPosition()
     } catch (const CCycleFound& cycle) {
         if (cycle.part != this)
             throw;
-        ShowMessage(FormatText("0X%X节点的依附关系构成循环引用,位置未更新!", handle));
         return 0;
     }
 }

@@ -2,6 +2,7 @@
 #include "model/parts/plate/footplank.h"
 
 #include "model/library/library_lookup.h"
+#include "model/parts/datum/datum_lookup.h"
 #include "model/parts/mirror.h"
 #include "model/tower/tower.h"
 
@@ -82,14 +83,11 @@ int CFootPlank::DesignUcs()
     CTower* tower = CTower::GetCurTower();
     if (!tower)
         return 0;
-    // Only angles carry ridge and legs: a bent angle named as base angle counts as missing.
-    auto angle = [tower](uint32_t h) -> CJgPart* {
-        CRodPart* rod = tower->FromRodHandle(h);
-        return rod && !(rod->classFlags & JG_CLASS_BENT) ? static_cast<CJgPart*>(rod) : nullptr;
-    };
-    CJgPart* base = angle(baseJgHandle);
-    CJgPart* second = angle(secondJgHandle);
+    // Only angles carry ridge and legs: a bent angle stands here by its segment at the base node.
     CNode* node = tower->Node.FromHandle(baseNodeHandle);
+    const f3dPoint* at = node ? &node->pos : nullptr;
+    CJgPart* base = vek::datum::FindRodAsJg(tower, baseJgHandle, at);
+    CJgPart* second = vek::datum::FindRodAsJg(tower, secondJgHandle, at);
     if (!base || !node)
         return 0;
 

@@ -270,16 +270,20 @@ int CPlankPart::DesignProfile(double minAngle)
         bc.c = f2dCircle(PlankLsEdgeDistance(bolt->GetDiameter()), p.x, p.y);
         bc.face = BoltFace(*this, bolt->GetWorkNorm());
         bc.c.feature = bc.face;
+        // A bolt at the point of an earlier one adds no circle of its own (two circles about one
+        // centre have no common tangent): the earlier circle stays, with the larger edge distance.
+        auto same = std::find_if(circles.begin(), circles.end(), [&bc](const BoltCircle& other) {
+            return (other.Centre() - bc.Centre()).mod() < kTouchTol;
+        });
+        if (same != circles.end()) {
+            same->c.radius = std::max(same->c.radius, bc.c.radius);
+            continue;
+        }
         circles.push_back(bc);
     }
+    // No bolt: nothing to design around.
     if (circles.empty())
         return 0;
-    for (size_t i = 0; i < circles.size(); ++i) {
-        for (size_t j = i + 1; j < circles.size(); ++j) {
-            if ((circles[i].Centre() - circles[j].Centre()).mod() < kTouchTol)
-                return 0;
-        }
-    }
 
     size_t q0 = 0;
     for (size_t i = 1; i < circles.size(); ++i) {

@@ -92,12 +92,22 @@ TEST_F(LibTableEditorTest, RefusedGaugeNamesWidthAndValueAndStoresNothing)
         // An earlier row typed while the dialog was open.
         ASSERT_TRUE(dlg.Grid().SetCellText(1, 1, "21"));
         ASSERT_TRUE(dlg.Grid().SetCellText(RowOfGaugeWidth(90), c.col, c.value));
-        dlg.OnOK();
+        EXPECT_FALSE(dlg.OnOK()); // the dialog stays open
         ASSERT_EQ(ui.Messages().size(), 1u);
         EXPECT_EQ(ui.LastMessage().Str(), c.message);
-        // Nothing is stored until every cell passes, as with the library file reader.
+        EXPECT_EQ(dlg.Refused().row, RowOfGaugeWidth(90));
+        EXPECT_EQ(dlg.Refused().col, c.col);
+        // Nothing is stored until every cell passes, as with the library file reader; the edits
+        // stay in the grid.
         EXPECT_EQ(JgZhunJuTbl.rows[0].g, 20);
         EXPECT_EQ(std::memcmp(&JgZhunJuTbl, &BuiltInJgZhunJuTable(), sizeof(JgZhunJuTable)), 0);
+        EXPECT_EQ(dlg.Grid().Cell(1, 1).Str(), "21");
+        EXPECT_EQ(dlg.Grid().Cell(RowOfGaugeWidth(90), c.col).Str(), c.value);
+        // Put right, every edit is stored.
+        ASSERT_TRUE(dlg.Grid().SetCellText(RowOfGaugeWidth(90), c.col, "30"));
+        EXPECT_TRUE(dlg.OnOK());
+        EXPECT_EQ(dlg.Refused().message.Str(), "");
+        EXPECT_EQ(JgZhunJuTbl.rows[0].g, 21);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "geometry/algorithms/intersect.h"
 #include "geometry/entities/atomline.h"
@@ -102,14 +103,37 @@ TEST(Int3dll, SecondSegmentEnds)
     ExpectPoint(p, 5, 0, 0);
 }
 
-TEST(Int3dll, FailedPlaneStepLeavesTheOutputAlone)
+// Lines that reduce to a plane but are too short for its absolute parallel test: the plane step
+// finds nothing, and p still becomes the world image of (p.x, p.y, 0) in the lines' system. Here
+// that system has its origin at (100, 200, 300) and the world's axes, so (7, 8, 9) becomes
+// (107, 208, 300).
+TEST(Int3dll, FailedPlaneStepStillWritesTheOutput)
 {
-    // Segments of 1e-5 cross at 90 degrees in space, but their plane images are so short that the
-    // absolute parallel test of the plane step (det 1e-10) calls them parallel.
-    f3dPoint p = kSentinel;
+    const f3dPoint a1(100, 200, 300), a2(100.001, 200, 300);
+    const f3dPoint b1(100, 201, 300), b2(100.001, 201 + 1e-10, 300);
+    f3dRay ray;
+    ray.basePt = b1;
+    ray.vec.Set(1, 1e-7, 0);
+    struct Case {
+        const char* name;
+        std::function<int(f3dPoint&)> run;
+    } cases[] = {
+        { "Int3dpl", [&](f3dPoint& p) { return Int3dpl(L(a1, a2), L(b1, b2), p); } },
+        { "Int3dll", [&](f3dPoint& p) { return Int3dll(a1, a2, b1, b2, p); } },
+        { "Int3dlr", [&](f3dPoint& p) { return Int3dlr(L(a1, a2), ray, p); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f3dPoint p(7, 8, 9);
+        EXPECT_EQ(c.run(p), 0);
+        ExpectPoint(p, 107, 208, 300, 1e-6);
+    }
+    // Segments of 1e-5 crossing at 90 degrees in space: their plane images are so short that the
+    // plane step (det 1e-10) calls them parallel; the origin is (0, 0, 0), so p loses only its z.
+    f3dPoint p(3, 4, 5);
     EXPECT_EQ(
         Int3dll(f3dPoint(0, 0, 0), f3dPoint(1e-5, 0, 0), f3dPoint(0, -5e-6, 0), f3dPoint(0, 5e-6, 0), p), 0);
-    ExpectPoint(p, kSentinel.x, kSentinel.y, kSentinel.z, 0);
+    ExpectPoint(p, 3, 4, 0);
 }
 
 TEST(Int3dpl, CoplanarWithinOneNanometre)
@@ -253,6 +277,19 @@ TEST(DistOf3dll, CrossingParallelCoincidentDegenerate)
         EXPECT_NEAR(DistOf3dll(c.a1, c.a2, c.b1, c.b2), c.expected, 1e-12);
         EXPECT_NEAR(DistOf3dll(L(c.a1, c.a2), L(c.b1, c.b2)), c.expected, 1e-12);
     }
+}
+
+// A first line of length 1e-9 has a direction but no length in the plane step: the distance
+// throws the text of a line whose end points coincide instead of answering a distance of 0.
+TEST(DistOf3dll, AFirstLineTooShortForThePlaneThrows)
+{
+    try {
+        double d = DistOf3dll(f3dPoint(0, 0, 0), f3dPoint(1e-9, 0, 0), f3dPoint(0, 5, 1), f3dPoint(1, 5, 1));
+        FAIL() << "no throw, " << d;
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "直线端点重合,定义有误");
+    }
+    EXPECT_THROW(DistOf3dll(L({ 0, 0, 0 }, { 0, 0, 1e-9 }), L({ 0, 3, 0 }, { 1, 3, 0 })), const char*);
 }
 
 TEST(DistOf3dPtLine, UnsignedWithNearLineTolerance)

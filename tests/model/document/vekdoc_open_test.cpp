@@ -114,6 +114,37 @@ TEST_F(VekDocOpen, TheFileIsReadOnceAndTheModelTakesItsObjects)
     EXPECT_EQ(tower.Node.Add(true)->handle, next);
 }
 
+// After a read the handle counter is one more than the larger of 0x20 plus the elements that took
+// a provisional handle and the largest stored handle. The default tower: its module 0x20 took one
+// (0x21), so 0x22. Four nodes, a bolt and an angle: module, nodes and angle took six (0x26), the
+// largest handle is the angle's 0x26, so 0x27.
+TEST_F(VekDocOpen, TheHandleCounterFollowsTheFileAfterOpening)
+{
+    struct Case {
+        const char* file;
+        int nodes;
+        uint32_t counter;
+    } cases[] = {{"default.vek", -1, 0x22}, {"four.vek", 4, 0x27}};
+    for (const Case& c : cases) {
+        std::filesystem::path path;
+        if (c.nodes < 0) {
+            CTower source;
+            CTower* previous = CTower::SetCurTower(&source);
+            path = vektest::Home() / c.file;
+            CArchive ar(CArchive::store, path);
+            SaveTowerFile(ar, source, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+            ar.Close();
+            CTower::SetCurTower(previous);
+        } else {
+            path = WriteModel(c.file, c.nodes, "计数");
+        }
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.file;
+        EXPECT_EQ(tower.m_dwHandleCounter, c.counter) << c.file;
+        ASSERT_EQ(tower.Module.GetNodeNum(), 1);
+        EXPECT_EQ(tower.Module.GetFirst()->handle, 0x20u);
+    }
+}
+
 TEST_F(VekDocOpen, OpeningAgainReplacesTheModelAndAFailureKeepsIt)
 {
     ASSERT_TRUE(doc.OnOpenDocument(WriteModel("five.vek", 5, "五")));

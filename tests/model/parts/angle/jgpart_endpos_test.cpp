@@ -113,6 +113,27 @@ TEST_F(JgEndPos, EndOnTheDatumRidgeAndOnALine)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// A bent angle as the end node's father stands by its segment nearest to the node: the end lands
+// on D's ridge as with D itself.
+TEST_F(JgEndPos, ABentDatumAngleStandsByItsSegmentAtTheNode)
+{
+    CJgPart* D = AddDatumD();
+    CJgPart* far = AddJg(P(5000, 0, 0), P(6000, 0, 0), P(0, 0, -1), P(0, -1, 0), AddNode(P(5000, 0, 0)),
+        AddNode(P(6000, 0, 0)));
+    OwnNodes(far);
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    bent->segList.Append(far);
+    bent->segList.Append(D);
+    MakeVertical();
+    D->startNode->pos = P(-1000, 0, 1000);
+    D->endNode->pos = P(1000, 0, 1000);
+    M->fatherJgHandle = bent->handle;
+    A->endPosPara.basePosStyle = 1;
+    A->CalEndPos();
+    ExpectPoint(A->endPos, P(-50, -50, 1000));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(JgEndPos, EndFlatPushPlaneThroughTheStartBasePoint)
 {
     struct Case {

@@ -173,6 +173,48 @@ TEST_F(DatumFixture, PointOnAnAngleByANode)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// A bent angle is a datum rod by its segments: a ridge point by its first segment from the start
+// and its last from the end, a node point by the segment nearest to the node.
+TEST_F(DatumFixture, PointOnABentAngle)
+{
+    CNode* top = tower.Node.Add(true);
+    top->pos.Set(1000, 0, 1000);
+    CJgPart* upper = tower.Jg.Add(true);
+    upper->startNode = endNode;
+    upper->endNode = top;
+    upper->startPos.Set(1000, 0, 0);
+    upper->endPos.Set(1000, 0, 1000);
+    upper->normX.Set(1, 0, 0);
+    upper->normY.Set(0, 1, 0);
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    bent->segList.Append(jg);
+    bent->segList.Append(upper);
+    CNode* high = tower.Node.Add(true);
+    high->pos.Set(1010, 0, 600);
+    high->fatherJgHandle = upper->handle;
+    struct Case {
+        int16_t style;
+        CNode* node;
+        int16_t direction;
+        f3dPoint expected;
+    } cases[] = {
+        { DATUM_POS_JG_BER, nullptr, 0, { 100, 0, 0 } }, // 100 from the first segment's start
+        { DATUM_POS_JG_BER, nullptr, 1, { 1000, 0, 900 } }, // 100 back from the last segment's end
+        { DATUM_POS_JG_NODE, high, 0, { 1000, 0, 700 } }, // the upper segment, from the foot
+    };
+    for (const Case& c : cases) {
+        CDatumPoint* p = Point(0, 0, 0);
+        p->datum_pos_style = c.style;
+        p->hDatumRod = bent->handle;
+        p->hDatumNode = c.node ? c.node->handle : 0;
+        p->direction = c.direction;
+        p->len_offset = 100;
+        EXPECT_EQ(p->UpdatePos(), 1);
+        ExpectAt(p->pos, c.expected.x, c.expected.y, c.expected.z);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(DatumFixture, MissingObjectsAreShownAndLeaveThePoint)
 {
     CDatumLine* line = Line({ 0, 0, 0 }, { 10, 10, 10 });
@@ -186,7 +228,7 @@ TEST_F(DatumFixture, MissingObjectsAreShownAndLeaveThePoint)
     const uint32_t lost = 0x999;
     const Case cases[] = {
         { "style 1 without angle", 1, lost, 0, 0, 0, 0 },
-        { "style 1 on a bent angle", 1, bent->handle, 0, 0, 0, 0 },
+        { "style 1 on a bent angle without segments", 1, bent->handle, 0, 0, 0, 0 },
         { "style 2 without angle", 2, lost, startNode->handle, 0, 0, 0 },
         { "style 2 without node", 2, jg->handle, lost, 0, 0, 0 },
         { "style 3 without second line", 3, 0, 0, line->handle, lost, 0 },

@@ -141,7 +141,9 @@ TEST_F(NodeDesignTest, ClearDesignResultsDeletesTheJointPartsAndShortAngles)
     EXPECT_EQ(node->linkRec.jointHandle, 0u);
     EXPECT_EQ(node->linkRec.footHandle, 0u);
     EXPECT_EQ(node->linkRec.plankHandle[0], 0u);
-    EXPECT_EQ(rec2->footHandle, foot2->handle); // no joint there: the group is left as it was
+    // No joint there: the group forgets its foot all the same; the foot record stays.
+    EXPECT_EQ(rec2->footHandle, 0u);
+    EXPECT_EQ(tower.Foot.FromHandle(foot2->handle), foot2);
 
     EXPECT_EQ(tower.Jg.FromHandle(hPlain), nullptr);
     EXPECT_EQ(tower.HuoQuJg.FromHandle(hBent), nullptr);
@@ -162,10 +164,17 @@ TEST_F(NodeDesignTest, ClearDesignResultsWithNothingDesignedIsHarmless)
     node->linkRec.jointHandle = 0x9999; // names no joint
     node->AppendShortJg(0x9998); // names no rod
     CPlankPart* plate = tower.Plank.Add(true);
+    node->linkRec.plankHandle[1] = plate->handle;
+    node->linkRec.footHandle = 0x9997;
+    tower.SetModified(0);
     node->ClearDesignResults();
-    EXPECT_EQ(node->linkRec.jointHandle, 0x9999u);
+    // The handles of every group become 0 whether or not its joint is found; nothing is deleted.
+    EXPECT_EQ(node->linkRec.jointHandle, 0u);
+    EXPECT_EQ(node->linkRec.footHandle, 0u);
+    EXPECT_EQ(node->linkRec.plankHandle[1], 0u);
     EXPECT_EQ(node->GetShortJgCount(), 0);
     EXPECT_EQ(tower.Plank.FromHandle(plate->handle), plate);
+    EXPECT_EQ(tower.IsModified(), 0);
 }
 
 TEST_F(NodeDesignTest, ConfigurationWordsSpreadToTheLinkedParts)

@@ -426,7 +426,9 @@ TEST_F(NodeFixture, DependenciesAreComputedFirst)
     EXPECT_EQ(top->reserved0, 1);
 }
 
-TEST_F(NodeFixture, AttachChainBackToItselfIsReportedAndChangesNothing)
+// A chain of attach nodes back to the node ends at the mark: the partner reached again answers
+// with its current position, and every node on the chain is placed. No message.
+TEST_F(NodeFixture, AttachChainBackToItselfUsesThePartnersCurrentPosition)
 {
     CNode* fixed = Node(0, 0, 0);
     CNode* a = Node(1, 1, 1, NODE_ATTACH_SCALE);
@@ -437,37 +439,36 @@ TEST_F(NodeFixture, AttachChainBackToItselfIsReportedAndChangesNothing)
     b->attachNode[0] = fixed->handle;
     b->attachNode[1] = a->handle;
     b->attachScale = 0.5;
-    EXPECT_EQ(a->CalPosition(), 0);
-    ExpectAt(a, 1, 1, 1);
-    ExpectAt(b, 2, 2, 2);
-    ASSERT_EQ(ui.Messages().size(), 1u);
-    char expected[128];
-    snprintf(expected, sizeof(expected), "0X%X节点的依附关系构成循环引用,位置未更新!", a->handle);
-    EXPECT_EQ(ui.LastMessage(), expected);
+    // b takes a's current (1, 1, 1) and lands on (0.5, 0.5, 0.5); a then lands halfway to b.
+    EXPECT_EQ(a->CalPosition(), 1);
+    ExpectAt(b, 0.5, 0.5, 0.5);
+    ExpectAt(a, 0.25, 0.25, 0.25);
 
-    // A node attached directly to itself.
+    // A node attached directly to itself: its own current position.
     CNode* self = Node(3, 3, 3, NODE_ATTACH_SCALE);
     self->attachNode[0] = fixed->handle;
     self->attachNode[1] = self->handle;
     self->attachScale = 0.5;
-    EXPECT_EQ(self->CalPosition(), 0);
-    ExpectAt(self, 3, 3, 3);
-    EXPECT_EQ(ui.Messages().size(), 2u);
+    EXPECT_EQ(self->CalPosition(), 1);
+    ExpectAt(self, 1.5, 1.5, 1.5);
 
-    // A node outside the cycle that depends on it goes on with the unchanged positions.
+    // Computed again from its own turn, a node outside the chain follows it.
     ClearMarks();
     CNode* outside = Node(9, 9, 9, NODE_ATTACH_SCALE);
     outside->attachNode[0] = fixed->handle;
     outside->attachNode[1] = a->handle;
     outside->attachScale = 1;
     EXPECT_EQ(outside->CalPosition(), 1);
-    ExpectAt(outside, 1, 1, 1);
-    EXPECT_EQ(ui.Messages().size(), 3u);
+    ExpectAt(b, 0.125, 0.125, 0.125);
+    ExpectAt(a, 0.0625, 0.0625, 0.0625);
+    ExpectAt(outside, 0.0625, 0.0625, 0.0625);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(NodeFixture, CycleThroughAnAngleEndNode)
 {
-    // a lies on the angle b..c at the height of c; b sits halfway between a and c.
+    // a lies on the angle b..c at the height of c; b sits halfway between a and c. b takes a's
+    // current (5, 5, 5) and lands on (2.5, 2.5, 7.5); a then lands on the angle at c's height: c.
     CNode* c = Node(0, 0, 10);
     CNode* a = Node(5, 5, 5, NODE_ATTACH_SAME_Z);
     CNode* b = Node(6, 6, 6, NODE_ATTACH_SCALE);
@@ -477,14 +478,14 @@ TEST_F(NodeFixture, CycleThroughAnAngleEndNode)
     b->attachNode[0] = a->handle;
     b->attachNode[1] = c->handle;
     b->attachScale = 0.5;
-    EXPECT_EQ(a->CalPosition(), 0);
-    ExpectAt(a, 5, 5, 5);
-    ExpectAt(b, 6, 6, 6);
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(a->CalPosition(), 1);
+    ExpectAt(b, 2.5, 2.5, 7.5);
+    ExpectAt(a, 0, 0, 10);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
-// A node whose computation was cut short by a thrown text or a cycle is computed normally once
-// its data is mended: nothing stays registered as being computed.
+// A node whose computation was cut short by a thrown text is computed normally once its data is
+// mended: nothing stays registered as being computed.
 TEST_F(NodeFixture, NodeIsComputedAgainAfterAThrowOrACycle)
 {
     CNode* n1 = Node(0, 0, 0);
@@ -504,15 +505,53 @@ TEST_F(NodeFixture, NodeIsComputedAgainAfterAThrowOrACycle)
     n2->attachNode[1] = node->handle;
     n2->attachScale = 2;
     ClearMarks();
-    EXPECT_EQ(node->CalPosition(), 0);
-    ExpectAt(node, 5, 0, 0);
+    EXPECT_EQ(node->CalPosition(), 1); // n2 from node's (5, 0, 0): (10, 0, 0); node halfway
     ExpectAt(n2, 10, 0, 0);
+    ExpectAt(node, 5, 0, 0);
     n2->attachType = NODE_ATTACH_NONE;
     n2->pos.Set(20, 0, 0);
     ClearMarks();
     EXPECT_EQ(node->CalPosition(), 1);
     ExpectAt(node, 10, 0, 0);
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A bent attach angle places the node by its segment nearest to the node's current position;
+// only a bent angle without segments counts as lost.
+TEST_F(NodeFixture, ABentAttachAngleCountsByItsSegmentNearTheNode)
+{
+    CNode* n1 = Node(0, 0, 0);
+    CNode* n2 = Node(0, 0, 1000);
+    CNode* n3 = Node(1000, 0, 2000);
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    bent->segList.Append(Jg(n1, n2));
+    bent->segList.Append(Jg(n2, n3));
+    struct Case {
+        f3dPoint at; // current position
+        double level; // z of the attach node
+        f3dPoint expected;
+    } cases[] = {
+        { { 600, 0, 1400 }, 1500, { 500, 0, 1500 } }, // upper segment
+        { { 5, 0, 300 }, 400, { 0, 0, 400 } }, // lower segment
+    };
+    for (const Case& c : cases) {
+        CNode* level = Node(-50, 0, c.level);
+        CNode* node = Node(c.at.x, c.at.y, c.at.z, NODE_ATTACH_SAME_Z);
+        node->attachJg[0] = bent->handle;
+        node->attachNode[0] = level->handle;
+        EXPECT_EQ(node->CalPosition(), 1);
+        ExpectAt(node, c.expected.x, c.expected.y, c.expected.z);
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+
+    CHuoQuJgPart* empty = tower.HuoQuJg.Add(true);
+    CNode* level = Node(0, 0, 10);
+    CNode* node = Node(1, 2, 3, NODE_ATTACH_SAME_Z);
+    node->attachJg[0] = empty->handle;
+    node->attachNode[0] = level->handle;
+    char expected[128];
+    snprintf(expected, sizeof(expected), "0X%X节点的第一根依附角钢已丢失,操作错误!", node->handle);
+    EXPECT_EQ(ThrownText(node), expected);
 }
 
 // A long chain of proportional points is followed to its root.

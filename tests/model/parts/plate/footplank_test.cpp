@@ -111,6 +111,23 @@ TEST_F(FootTest, LibraryGaugesServeAnAngleWithoutItsOwn)
     EXPECT_POINT_NEAR(f->ucs.origin, -500 + zj.g / 2.0, 500 + zj.g / 2.0, 0);
 }
 
+// A bent base angle stands by its segment at the base node (here not its first segment).
+TEST_F(FootTest, ABentBaseAngleStandsByItsSegmentAtTheNode)
+{
+    CJgPart* low = LegJg(f3dPoint(-500, 500, 0), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
+    low->useOwnGauge = 0;
+    CJgPart* high = Jg(low->endNode, Node(-400, 400, 2000), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    bent->segList.Append(high);
+    bent->segList.Append(low);
+    JgZhunJu zj {};
+    ASSERT_EQ(GetJgZhunJu(zj, 100), 1);
+    CFootPlank* f = Foot(nullptr, low->startNode);
+    f->baseJgHandle = bent->handle;
+    ASSERT_EQ(f->DesignUcs(), 1);
+    EXPECT_POINT_NEAR(f->ucs.origin, -500 + zj.g / 2.0, 500 + zj.g / 2.0, 0);
+}
+
 TEST_F(FootTest, CombinedAngleKeepsTheNodePosition)
 {
     CNode* a = Node(300, 400, 0);

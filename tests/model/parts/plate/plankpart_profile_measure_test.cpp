@@ -146,6 +146,11 @@ TEST_F(PlankMeasure, ReDesignBuildsTheFrameFromTheRecords)
     EXPECT_NEAR(u.axis_z.z, 1, 1e-12);
     EXPECT_NEAR(u.origin.z, 30, 1e-12);
     ExpectOutline(plate, { { 70, 80, 1 }, { 70, 20, 1 }, { 130, 20, 1 }, { 130, 80, 1 } });
+    // A second bolt at the same point changes nothing of the outline.
+    AddBolt(plate, f3dPoint(110, 70, 30), 16);
+    plate->vertexList.Empty();
+    EXPECT_EQ(plate->ReDesign(), 1);
+    ExpectOutline(plate, { { 70, 80, 1 }, { 70, 20, 1 }, { 130, 20, 1 }, { 130, 80, 1 } });
 
     // Without the datum angle y comes from inters_vec: perpendicular to z.
     plate->datumJgHandle = 0x7777;

@@ -120,17 +120,11 @@ TEST_F(DesignProfile, CircleInsideAnotherIsPassedOver)
     EXPECT_EQ(plate->CheckLsEdgeSpace(0.01), 1);
 }
 
-// Refusals keep the outline as it was: three faces, no bolts, two bolts at one point.
+// Refusals keep the outline as it was: three faces, no bolts.
 TEST_F(DesignProfile, RefusalsKeepTheOldOutline)
 {
     CPlankPart* plate = MakePlate();
     SetOutline(plate, { { 0, 0, 1 }, { 10, 0, 1 }, { 0, 10, 1 } });
-    EXPECT_EQ(plate->DesignProfile(80), 0);
-    EXPECT_EQ(Outline(plate).size(), 3u);
-
-    AddBolt(plate, f3dPoint(0, 0, 0));
-    AddBolt(plate, f3dPoint(100, 0, 0));
-    AddBolt(plate, f3dPoint(0, 0, 0), 16);
     EXPECT_EQ(plate->DesignProfile(80), 0);
     EXPECT_EQ(Outline(plate).size(), 3u);
 
@@ -139,6 +133,35 @@ TEST_F(DesignProfile, RefusalsKeepTheOldOutline)
     SetOutline(three, { { 0, 0, 1 }, { 10, 0, 1 }, { 0, 10, 1 } });
     EXPECT_EQ(three->DesignProfile(80), 0);
     EXPECT_EQ(Outline(three).size(), 3u);
+}
+
+// A bolt at the point of an earlier one is dropped and the outline designed around the rest, with
+// the larger edge distance at that point: a strip for two points, a hull for three; two bolts at
+// one point alone give the one-bolt square.
+TEST_F(DesignProfile, TwoBoltsAtOnePointCountOnce)
+{
+    CPlankPart* strip = MakePlate();
+    SetOutline(strip, { { 0, 0, 1 }, { 10, 0, 1 }, { 0, 10, 1 } });
+    AddBolt(strip, f3dPoint(0, 0, 0), 16);
+    AddBolt(strip, f3dPoint(100, 0, 0));
+    AddBolt(strip, f3dPoint(0, 0, 0)); // M20 where the M16 stands: its 30 holds both
+    EXPECT_EQ(strip->DesignProfile(80), 1);
+    ExpectOutline(strip, { { -30, 30, 1 }, { -30, -30, 1 }, { 130, -30, 1 }, { 130, 30, 1 } });
+
+    CPlankPart* hull = MakePlate();
+    AddBolt(hull, f3dPoint(0, 0, 0));
+    AddBolt(hull, f3dPoint(100, 0, 0));
+    AddBolt(hull, f3dPoint(100, 0, 0));
+    AddBolt(hull, f3dPoint(0, 100, 0));
+    EXPECT_EQ(hull->DesignProfile(0), 1);
+    EXPECT_EQ(Outline(hull).size(), 3u);
+    EXPECT_EQ(hull->CheckLsEdgeSpace(0.01), 1);
+
+    CPlankPart* square = MakePlate();
+    AddBolt(square, f3dPoint(100, 50, 0));
+    AddBolt(square, f3dPoint(100, 50, 0), 12);
+    EXPECT_EQ(square->DesignProfile(80), 1);
+    ExpectOutline(square, { { 70, 80, 1 }, { 70, 20, 1 }, { 130, 20, 1 }, { 130, 80, 1 } });
 }
 
 TEST_F(DesignProfile, LostBoltThrowsBeforeTouchingTheOutline)
