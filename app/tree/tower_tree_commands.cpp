@@ -11,15 +11,11 @@
 
 namespace {
 
-// Copies a name into the module's 50-byte field: at most 49 bytes, never half a character.
+// Copies a name into the module's field: at most 49 characters that fit its 50 bytes of code page 936
+// with their terminator.
 void StoreModuleName(CTowerModule& module, const CString& name)
 {
-    size_t n = std::min<size_t>(static_cast<size_t>(name.GetLength()), sizeof(module.name) - 1);
-    const char* s = name.GetString();
-    while (n > 0 && n < static_cast<size_t>(name.GetLength()) && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(module.name, s, n);
-    module.name[n] = '\0';
+    StoreTextField(module.name, sizeof(module.name), name.View(), 49, kTowerTextWidth);
 }
 
 int32_t SmallestLeg(uint32_t legSet)

@@ -14,29 +14,16 @@
 
 namespace {
 
-// Copies a dialog text into a 50-byte tower field: at most 49 characters, cut at a character
-// boundary so that it fits with its terminator.
-void StoreTowerText(char (&field)[50], const CString& text)
+// Copies a dialog text into a tower field: at most 49 characters that fit the field's 50 bytes of
+// code page 936 with their terminator.
+template <size_t N> void StoreTowerText(char (&field)[N], const CString& text)
 {
-    const std::string& s = text.Str();
-    size_t end = 0;
-    int chars = 0;
-    while (end < s.size() && chars < CTowerPropDlg::kMaxTextLength) {
-        size_t next = end + 1;
-        while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80)
-            ++next;
-        if (next > sizeof(field) - 1)
-            break;
-        end = next;
-        ++chars;
-    }
-    std::memcpy(field, s.data(), end);
-    std::memset(field + end, 0, sizeof(field) - end);
+    StoreTextField(field, N, text.View(), CTowerPropDlg::kMaxTextLength, kTowerTextWidth);
 }
 
-CString TowerText(const char (&field)[50])
+template <size_t N> CString TowerText(const char (&field)[N])
 {
-    return CString(field, static_cast<int>(strnlen(field, sizeof(field))));
+    return CString(field, static_cast<int>(strnlen(field, N)));
 }
 
 } // namespace

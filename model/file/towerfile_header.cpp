@@ -41,10 +41,10 @@ void WriteModelFileHeader(CArchive& ar, CTower& tower, const char* productTitle,
     std::snprintf(tower.m_sVersion, sizeof tower.m_sVersion, "%s", fileVersion);
     ar.WriteUInt32(tower.m_dwHeaderValue);
     ar.WriteUInt32(0);
-    WriteTextField(ar, tower.m_sPrjName, sizeof tower.m_sPrjName, 50);
-    WriteTextField(ar, tower.m_sTaType, sizeof tower.m_sTaType, 50);
-    WriteTextField(ar, tower.m_sTaAlias, sizeof tower.m_sTaAlias, 50);
-    WriteTextField(ar, tower.m_sTaStampNo, sizeof tower.m_sTaStampNo, 50);
+    WriteTextField(ar, tower.m_sPrjName, sizeof tower.m_sPrjName, kTowerTextWidth);
+    WriteTextField(ar, tower.m_sTaType, sizeof tower.m_sTaType, kTowerTextWidth);
+    WriteTextField(ar, tower.m_sTaAlias, sizeof tower.m_sTaAlias, kTowerTextWidth);
+    WriteTextField(ar, tower.m_sTaStampNo, sizeof tower.m_sTaStampNo, kTowerTextWidth);
     ar.WriteUInt16(static_cast<uint16_t>(tower.m_nTaNum));
 }
 
@@ -68,13 +68,13 @@ void ReadModelFileHeader(CArchive& ar, CTower& tower, const char* productTitle, 
     if (from(kHeaderReservedVersion))
         (void)ar.ReadUInt32();
     if (from(kHeaderTextsVersion)) {
-        ReadTextField(ar, tower.m_sPrjName, sizeof tower.m_sPrjName, 50);
-        ReadTextField(ar, tower.m_sTaType, sizeof tower.m_sTaType, 50);
+        ReadTextField(ar, tower.m_sPrjName, sizeof tower.m_sPrjName, kTowerTextWidth);
+        ReadTextField(ar, tower.m_sTaType, sizeof tower.m_sTaType, kTowerTextWidth);
     }
     // The code and the steel stamp came after the tower count but stand before it in the file.
     if (from(kHeaderAliasVersion)) {
-        ReadTextField(ar, tower.m_sTaAlias, sizeof tower.m_sTaAlias, 50);
-        ReadTextField(ar, tower.m_sTaStampNo, sizeof tower.m_sTaStampNo, 50);
+        ReadTextField(ar, tower.m_sTaAlias, sizeof tower.m_sTaAlias, kTowerTextWidth);
+        ReadTextField(ar, tower.m_sTaStampNo, sizeof tower.m_sTaStampNo, kTowerTextWidth);
     }
     if (from(kHeaderTaNumVersion))
         tower.m_nTaNum = static_cast<int32_t>(ar.ReadUInt16());

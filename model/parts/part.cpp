@@ -1,11 +1,13 @@
-// CPart: initial values and the layer code.
+// CPart: initial values, the layer code and the storing of edited texts.
 #include "model/parts/part.h"
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/tower/tower.h"
+#include "platform/codepage.h"
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 char Upper(char c)
@@ -63,4 +65,30 @@ int CPart::SetLayer(const char* text)
 int GetValidLsPosType(int type)
 {
     return type >= 1 && type <= 6 ? type : 0;
+}
+
+void StoreTextField(char* field, size_t room, std::string_view text, size_t maxChars, size_t cp936Width)
+{
+    if (room == 0)
+        return;
+    size_t end = 0;
+    for (size_t chars = 0; end < text.size() && chars < maxChars; ++chars) {
+        size_t next = end + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
+            ++next;
+        if (next > room - 1)
+            break;
+        end = next;
+    }
+    std::string_view kept = text.substr(0, end);
+    std::string cut;
+    if (cp936Width > 0) {
+        try {
+            cut = CutToCp936Bytes(kept, cp936Width - 1);
+            kept = cut;
+        } catch (const CodePageError&) {
+        }
+    }
+    std::memset(field, 0, room);
+    std::memcpy(field, kept.data(), kept.size());
 }

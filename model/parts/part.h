@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // Part type codes held in CPart::partType.
 enum : int32_t {
@@ -31,6 +32,14 @@ inline constexpr size_t TextFieldRoom(size_t cp936Width)
 }
 inline constexpr size_t kPartNoWidth = 16; // part numbers ("编号") in the records
 inline constexpr size_t kNotesWidth = 50; // notes ("备注") in the records
+// The texts of the tower (project name, tower type, code, steel stamp) and module names.
+inline constexpr size_t kTowerTextWidth = 50;
+
+// Stores an edited text into a text field of `room` bytes that is `cp936Width` bytes wide in the
+// records: at most maxChars characters and at most cp936Width - 1 bytes of code page 936, cut
+// between characters, zero-filled. A text with a character that code page 936 lacks is cut by
+// characters only; saving then reports it. ("输电线路工程" fits a 50-byte field whole: 12 bytes.)
+void StoreTextField(char* field, size_t room, std::string_view text, size_t maxChars, size_t cp936Width);
 
 // The model classes carry no virtual functions: each class is this record followed by its own
 // fields, and code that needs the kind of an object reads `partType`. Objects live as elements

@@ -77,11 +77,13 @@ public:
     uint16_t m_nSegNum; // current segment number ("请输入当前分段号")
     double m_fMaxJgLength; // largest angle length in millimetres
     uint32_t m_dwHeaderValue; // stored in the file header
-    char m_sPrjName[50]; // "工程名称"
-    char m_sTaType[50]; // "塔型"
-    char m_sTaAlias[50]; // "代号"
-    char m_sTaStampNo[50]; // "钢印号"
-    char m_sImportText[50]; // filled only by the stress-analysis import
+    // The texts of the tower: 50 bytes of code page 936 in the file, with room here for the UTF-8
+    // form of a full field (24 Chinese characters take 48 bytes there and 72 here).
+    char m_sPrjName[TextFieldRoom(kTowerTextWidth)]; // "工程名称"
+    char m_sTaType[TextFieldRoom(kTowerTextWidth)]; // "塔型"
+    char m_sTaAlias[TextFieldRoom(kTowerTextWidth)]; // "代号"
+    char m_sTaStampNo[TextFieldRoom(kTowerTextWidth)]; // "钢印号"
+    char m_sImportText[TextFieldRoom(kTowerTextWidth)]; // filled only by the stress-analysis import
     int32_t m_nTaNum; // "基数": towers of this type
     CMemBuffer m_exchangeBuffer; // model data exchanged with the collaboration server
 

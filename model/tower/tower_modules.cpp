@@ -73,7 +73,7 @@ void CTowerModule::Serialize(CArchive& ar)
     if (!io.loading) {
         ar.WriteUInt32(handle);
         ar.WriteInt32(number);
-        WriteTextField(ar, name, sizeof(name), 50);
+        WriteTextField(ar, name, sizeof(name), kTowerTextWidth);
         ar.WriteUInt32(cfgWord);
         for (int32_t set : legSets)
             ar.WriteInt32(set);
@@ -87,7 +87,7 @@ void CTowerModule::Serialize(CArchive& ar)
     const uint32_t h = ar.ReadUInt32();
     const int32_t no = ar.ReadInt32();
     char text[sizeof(name)] = {};
-    ReadTextField(ar, text, sizeof(text), 50);
+    ReadTextField(ar, text, sizeof(text), kTowerTextWidth);
     const uint32_t body = ar.ReadUInt32();
     int32_t sets[4];
     for (int32_t& set : sets)

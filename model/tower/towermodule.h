@@ -11,7 +11,7 @@ class CArchive;
 // holds its body number ("主体接腿号").
 struct CTowerModule : CPart {
     int32_t number; // 1 to 1000, from the module number pool
-    char name[50]; // e.g. "呼高1"; whoever creates a module names it
+    char name[TextFieldRoom(kTowerTextWidth)]; // e.g. "呼高1"; whoever creates a module names it; 50 bytes in the record
     int32_t legSets[4]; // per quadrant 1 to 4: the bit set of the leg numbers available
     int16_t activeLegs[4]; // per quadrant 1 to 4: the leg number in use
 

@@ -242,6 +242,21 @@ TEST_F(TowerTreeTest, ModulePropertiesWriteBackAndResetActiveLegs)
     EXPECT_EQ(item.children[4].text, CString("接腿(4)配材号"));
 }
 
+TEST_F(TowerTreeTest, ModuleNameKeepsAFullFieldOfFullWidthCharacters)
+{
+    // 24 full-width characters fill the 49 code page 936 bytes of the name's field; a 25th
+    // would not fit.
+    const std::string full = "ＺＭ１型直线塔呼高四十二米双回路终端塔设计方案甲";
+    for (const std::string& entered : {full, full + "乙"}) {
+        CTowerTreeItem root = BuildTowerTree(tower);
+        CTowerTreeCommands commands(tower, host);
+        ui.AnswerDialogAs<CModelPropDlg>("CModelPropDlg", IDOK, [&](CModelPropDlg& d) { d.m_sName = entered; });
+        ASSERT_TRUE(commands.Properties(root, TREE_MODULE + 1, TREE_ROOT));
+        EXPECT_EQ(std::string(tower.Module.GetFirst()->name), full);
+        EXPECT_EQ(root.children[3].text, CString(full + "(1)"));
+    }
+}
+
 TEST_F(TowerTreeTest, DatumPointDeletedByNumberReleasesIt)
 {
     CDatumPoint* p = tower.DatumPoint.Add(true);

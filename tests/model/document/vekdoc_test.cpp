@@ -220,11 +220,28 @@ TEST_F(VekDoc, TowerPropertiesShowCountsAndStoreTheTexts)
     EXPECT_STREQ(tower.m_sTaStampNo, "钢印");
     EXPECT_FALSE(doc.IsModified());
 
+    // A field holds 49 bytes of code page 936: 24 full-width characters (48 bytes) whole, and of
+    // a longer text the characters that fit.
+    const std::string full = "特高压交流输电线路工程双回路耐张转角钢管塔一号段";
+    ui.AnswerDialogAs<CTowerPropDlg>(CTowerPropDlg::kDialogName, IDOK, [&](CTowerPropDlg& d) {
+        d.m_sPrjName = full;
+        d.m_sTaAlias = full + "二号";
+        d.m_sTaStampNo = "ＡＢ" + full;
+    });
+    doc.OnTowerProperty();
+    EXPECT_EQ(std::string(tower.m_sPrjName), full);
+    EXPECT_EQ(std::string(tower.m_sTaAlias), full);
+    EXPECT_EQ(std::string(tower.m_sTaStampNo), "ＡＢ" + full.substr(0, 22 * 3));
+    ui.AnswerDialogAs<CTowerPropDlg>(CTowerPropDlg::kDialogName, IDOK, [&](CTowerPropDlg& d) {
+        EXPECT_EQ(d.m_sPrjName.Str(), full);
+    });
+    doc.OnTowerProperty();
+
     // Cancel stores nothing.
     ui.AnswerDialogAs<CTowerPropDlg>(CTowerPropDlg::kDialogName, IDCANCEL,
                                      [](CTowerPropDlg& d) { d.m_sPrjName = "别的"; });
     doc.OnTowerProperty();
-    EXPECT_STREQ(tower.m_sPrjName, "输电工程");
+    EXPECT_EQ(std::string(tower.m_sPrjName), full);
 }
 
 TEST_F(VekDoc, FailedPemraImportLeavesAnEmptyTowerNamedAfterTheFile)

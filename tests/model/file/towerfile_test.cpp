@@ -95,6 +95,32 @@ TEST_F(TowerFile, HeaderTextsAndSettingsAreWritten)
     EXPECT_EQ(Save(tower), FileBytes(expect).data);
 }
 
+// 24 full-width characters take the 48 code page 936 bytes that a 50-byte field holds with its
+// terminator, and 72 bytes of UTF-8: the texts of the tower and the module names keep all of them.
+TEST_F(TowerFile, FullFieldsOfFullWidthTextAreReadAndSavedWhole)
+{
+    const std::string project = "特高压交流输电线路工程双回路耐张转角钢管塔一号段";
+    const std::string type = "ＺＭ１型直线塔呼高四十二米双回路终端塔设计方案甲";
+    FileContent f;
+    f.gauges = kTestGauges;
+    f.prjName = project;
+    f.taType = type;
+    f.taAlias = type;
+    f.taStampNo = project;
+    f.modules[0].name = type;
+    const std::vector<uint8_t> bytes = FileBytes(f).data;
+    CTower* previous = CTower::SetCurTower(&tower);
+    Load(bytes, tower);
+    EXPECT_EQ(std::string(tower.m_sPrjName), project);
+    EXPECT_EQ(std::string(tower.m_sTaType), type);
+    EXPECT_EQ(std::string(tower.m_sTaAlias), type);
+    EXPECT_EQ(std::string(tower.m_sTaStampNo), project);
+    ASSERT_EQ(tower.Module.GetNodeNum(), 1);
+    EXPECT_EQ(std::string(tower.Module.GetFirst()->name), type);
+    EXPECT_EQ(Save(tower), bytes);
+    CTower::SetCurTower(previous);
+}
+
 TEST_F(TowerFile, SavedReadBackAndSavedAgainGivesTheSameBytes)
 {
     tower.GenStraightBody(2000, 6000, 30000);
