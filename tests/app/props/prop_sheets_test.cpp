@@ -1,11 +1,11 @@
 // Part properties by type: the node sheet and the angle sheet filled, edited and written back, what
 // follows their OK (mirror nodes, recalculated positions, combined angles, the part editor), the
 // "数据更新失败" path, and the bent-angle, joint and composite-part dialogs.
-#include "app/props/jg_prop_sheet.h"
-#include "app/props/node_prop_sheet.h"
-#include "app/props/part_dialogs.h"
-#include "app/props/part_props.h"
-#include "app/props/props_text.h"
+#include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_dialogs.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/props/props_text.h"
 
 #include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
@@ -616,12 +616,18 @@ TEST(PropsText, HandleTexts)
         EXPECT_EQ(ParseHandleText(c.text, v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 7u) << c.text;
     }
+    // Widths count code page 936 bytes (two a Chinese character) and cut between characters; the
+    // field's own room counts UTF-8 bytes (three a Chinese character).
     char field[8];
-    CopyTextField(field, sizeof field, "编号一二", 8); // 3 bytes a character: two fit in 7
+    CopyTextField(field, sizeof field, "编号一二", 8); // 8 bytes in code page 936, but 7 of room: two fit
     EXPECT_STREQ(field, "编号");
     CopyTextField(field, sizeof field, "ABCDEFGHIJ", 3);
     EXPECT_STREQ(field, "ABC");
-    EXPECT_EQ(LeftChars("一二三", 2), CString("一二"));
+    char wide[64];
+    CopyTextField(wide, sizeof wide, "A一二三四五", 8); // "A一二三" is 7 bytes; "四" would make 9
+    EXPECT_STREQ(wide, "A一二三");
+    EXPECT_EQ(LeftBytes("一二三", 4), CString("一二"));
+    EXPECT_EQ(LeftBytes("一二三", 5), CString("一二"));
 }
 
 } // namespace
