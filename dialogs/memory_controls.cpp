@@ -46,8 +46,11 @@ void CMemoryControls::SetValue(const char* name, int value)
 {
     Control& c = At(name);
     c.value = value;
-    if (value >= 0 && value < static_cast<int>(c.items.size()))
-        c.text = c.items[static_cast<size_t>(value)];
+    // A list chooses one of its entries or none.
+    if (!c.items.empty() && (value < 0 || value >= static_cast<int>(c.items.size())))
+        c.value = -1;
+    if (c.value >= 0 && c.value < static_cast<int>(c.items.size()))
+        c.text = c.items[static_cast<size_t>(c.value)];
 }
 
 void CMemoryControls::SetItems(const char* name, const std::vector<CString>& items)

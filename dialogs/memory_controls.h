@@ -20,7 +20,8 @@ public:
         std::vector<std::vector<CString>> rows;
     };
 
-    // Without names given, every name exists (made on first use); with names, only those.
+    // Without names given, every name exists (made on first use); with names, only those. A
+    // control with entries takes a value outside them as none (-1), as a combo box does.
     CMemoryControls() = default;
     explicit CMemoryControls(const std::vector<std::string>& names);
 

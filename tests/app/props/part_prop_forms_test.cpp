@@ -2,6 +2,7 @@
 // > 角钢&&节点, its dialog opens, the test types and clicks in it, saves with 文件 > 保存 and finds
 // the change in the file read back.
 #include "app/qt_ui.h"
+#include "app/splash.h"
 #include "app/vekview.h"
 #include "display/host_window.h"
 #include "frame_test_support.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,6 +37,18 @@ W* Child(QWidget* root, const char* name)
     return w;
 }
 
+// Types text as key presses; characters beyond ASCII come as the text of their key events, as an
+// input method delivers them.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClicks(w, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 void TypeInto(QWidget* root, const char* name, const QString& text)
 {
     auto* edit = Child<QLineEdit>(root, name);
@@ -43,10 +57,19 @@ void TypeInto(QWidget* root, const char* name, const QString& text)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    TypeText(edit, text);
 }
 
-void Click(QWidget* root, const char* name) { QTest::mouseClick(Child<QAbstractButton>(root, name), Qt::LeftButton); }
+// Clicks a button; check boxes and radio buttons on their indicator, which a wide cell may leave
+// far from the widget's centre.
+void Click(QWidget* root, const char* name)
+{
+    auto* button = Child<QAbstractButton>(root, name);
+    if (!button)
+        return;
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, indicator ? QPoint(6, button->height() / 2) : QPoint());
+}
 
 class PartPropForms : public StartupFixture {
 protected:
@@ -99,6 +122,9 @@ protected:
         forms.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
+        // The start-up splash takes the first key or click for itself.
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->HideSplashScreen();
     }
     void TearDown() override { SetUI(nullptr); }
 
@@ -141,11 +167,13 @@ TEST_F(PartPropForms, BoltChangedInItsWindowIsSaved)
         EXPECT_EQ(Child<QComboBox>(dialog, "m_sGuiGe")->currentText(), QStringLiteral("6.8M20X50"));
         EXPECT_EQ(Child<QLineEdit>(dialog, "m_fHoleD")->text(), QStringLiteral("21.5"));
         Click(dialog, "m_bFootNail");
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "m_bFootNail")->isChecked());
         TypeInto(dialog, "m_fHoleD", "22");
         Click(dialog, "IDOK");
     });
     PickForProperties(boltHandle);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(CTower::GetCurTower()->Ls.FromHandle(boltHandle)->footNail, 1);
     Reopened([&](CTower& tower) {
         CLsPart* bolt = tower.Ls.FromHandle(boltHandle);
         ASSERT_NE(bolt, nullptr);
@@ -183,6 +211,7 @@ TEST_F(PartPropForms, NodeChangedInItsWindowIsSavedAndCancelChangesNothing)
 
 TEST_F(PartPropForms, AngleChangedInItsWindowIsSaved)
 {
+    int startCount = -1;
     OnNextModal([&](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("角钢属性"));
         EXPECT_EQ(Child<QComboBox>(dialog, "m_sJgGuiGe")->currentText(), QStringLiteral("100X10"));
@@ -194,9 +223,12 @@ TEST_F(PartPropForms, AngleChangedInItsWindowIsSaved)
         // The start count is copied down to the end count.
         auto* count = Child<QAbstractSpinBox>(dialog, "m_nStartLsCount");
         count->setFocus();
+        const int before = count->text().toInt();
         QTest::keyClick(count, Qt::Key_Up);
         QTest::keyClick(count, Qt::Key_Up);
-        EXPECT_EQ(Child<QAbstractSpinBox>(dialog, "m_nEndLsCount")->text(), QStringLiteral("2"));
+        EXPECT_EQ(count->text().toInt(), before + 2);
+        EXPECT_EQ(Child<QAbstractSpinBox>(dialog, "m_nEndLsCount")->text(), count->text());
+        startCount = before + 2;
         Click(dialog, "IDOK");
     });
     PickForProperties(jgHandle);
@@ -205,7 +237,7 @@ TEST_F(PartPropForms, AngleChangedInItsWindowIsSaved)
         ASSERT_NE(jg, nullptr);
         EXPECT_STREQ(jg->partNo, "角钢编号");
         EXPECT_EQ(jg->segNo, 5);
-        EXPECT_EQ(jg->endLink.lsCount, 2);
+        EXPECT_EQ(jg->endLink.lsCount, startCount);
     });
 }
 

@@ -54,12 +54,24 @@ W* Child(QWidget* root, const char* name)
     return w;
 }
 
+// Types text as key presses; characters beyond ASCII come as the text of their key events, as an
+// input method delivers them.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClicks(w, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 void TypeInto(QWidget* root, const char* name, const QString& text)
 {
     auto* edit = Child<QLineEdit>(root, name);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    TypeText(edit, text);
 }
 
 class FormBinderTest : public testing::Test {
@@ -136,7 +148,7 @@ TEST_F(FormBinderTest, TypingStopsAtTheWidthInCodePage936Bytes)
     edit.setParent(&root);
     CQtDialogControls c(&root);
     c.SetMaxBytes("notes", 5);
-    QTest::keyClicks(&edit, QStringLiteral("A角钢B"));
+    TypeText(&edit, QStringLiteral("A角钢B"));
     // "A角钢" is 5 bytes; "B" would make 6.
     EXPECT_EQ(edit.text(), QStringLiteral("A角钢"));
     c.SetText("notes", "角钢角");
@@ -151,7 +163,8 @@ TEST_F(FormBinderTest, OkTakesTheTypedValuesAndClickedChecks)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("螺栓属性"));
         EXPECT_EQ(Child<QLabel>(dialog, "m_sHandle")->text(), QStringLiteral("0X2A"));
         TypeInto(dialog, "m_posZ", "125.5");
-        QTest::mouseClick(Child<QCheckBox>(dialog, "m_bFootNail"), Qt::LeftButton);
+        auto* nail = Child<QCheckBox>(dialog, "m_bFootNail");
+        QTest::mouseClick(nail, Qt::LeftButton, Qt::NoModifier, QPoint(6, nail->height() / 2)); // on the indicator
         QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
     });
     EXPECT_EQ(Run(record), IDOK);
@@ -162,18 +175,20 @@ TEST_F(FormBinderTest, OkTakesTheTypedValuesAndClickedChecks)
 TEST_F(FormBinderTest, ARefusedValueKeepsTheDialogOpenAndCancelGivesTheRecordBack)
 {
     CLsPropDlg record;
-    record.m_fThroughThick = 12;
+    record.m_pos = f3dPoint(1, 2, 3);
     OnNextModal([](QWidget* dialog) {
         TypeInto(dialog, "m_fOffset", "x");
         QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
-        // Still open, the refused edit has the focus.
+        // Still open, the refused edit has the focus; the values read before it are in the record.
         EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-        TypeInto(dialog, "m_fThroughThick", "30");
+        EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(dialog, "m_fOffset"));
+        TypeInto(dialog, "m_posZ", "30");
         QTest::mouseClick(Child<QPushButton>(dialog, "IDCANCEL"), Qt::LeftButton);
     });
     EXPECT_EQ(Run(record), IDCANCEL);
     EXPECT_EQ(ui.Messages(), (std::vector<CString> { "请输入一个数字。" }));
-    EXPECT_DOUBLE_EQ(record.m_fThroughThick, 12);
+    // Cancel gives the record back as it was.
+    EXPECT_EQ(record.m_pos, f3dPoint(1, 2, 3));
     EXPECT_EQ(record.m_sGuiGe, CString("6.8M20X50"));
 }
 
