@@ -2,8 +2,8 @@
 // controls, the combined-angle gap, copy-down of the end bolts, flattening and the value checks.
 #include "dialogs/memory_controls.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
-#include "model/library_tables.h"
-#include "model/tower.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
 
 #include <gtest/gtest.h>
