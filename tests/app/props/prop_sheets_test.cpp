@@ -127,13 +127,15 @@ TEST_F(PropSheetsTest, NodeSheetFillsFromTheNode)
     EXPECT_EQ(sheet.m_sDatumPlane, CString("3B"));
     EXPECT_DOUBLE_EQ(sheet.m_fPosZ, 3);
 
-    node->attachType = 40; // outside 0 to 11: no type selected, and OK stores 12
+    // Outside 0 to 11: no type selected. OK keeps the stored type (storing 12, as the sheet once
+    // did, would lose the node's value for a type nobody chose).
+    node->attachType = 40;
     CNodePropSheet other;
     other.InitNode(node);
     EXPECT_EQ(other.m_iAttachType, 12);
     other.ApplyNode();
-    EXPECT_EQ(node->attachType, 12);
-    EXPECT_EQ(other.m_bModified, 1);
+    EXPECT_EQ(node->attachType, 40);
+    EXPECT_EQ(other.m_bModified, 0);
 }
 
 TEST_F(PropSheetsTest, NodeSheetModifiedFlagByWhatChanged)
@@ -334,7 +336,8 @@ TEST_F(PropSheetsTest, AngleSheetRoundTrip)
     EXPECT_DOUBLE_EQ(jg->GetWidth(), 90);
     EXPECT_DOUBLE_EQ(jg->GetThick(), 7);
     EXPECT_EQ(jg->material, 'H');
-    EXPECT_STREQ(jg->partNo, "长编号一二三四五");
+    // The number box takes 8 code page 936 bytes: four Chinese characters.
+    EXPECT_STREQ(jg->partNo, "长编号一");
     EXPECT_STREQ(jg->notes, "备注");
     EXPECT_STREQ(jg->layer, "HXQ");
     EXPECT_DOUBLE_EQ(jg->startOddment, 15);

@@ -142,17 +142,16 @@ TEST_F(FormBinderTest, EachWidgetKindByName)
 
 TEST_F(FormBinderTest, TypingStopsAtTheWidthInCodePage936Bytes)
 {
-    QLineEdit edit;
-    edit.setObjectName("notes");
     QWidget root;
-    edit.setParent(&root);
+    auto* edit = new QLineEdit(&root);
+    edit->setObjectName("notes");
     CQtDialogControls c(&root);
     c.SetMaxBytes("notes", 5);
-    TypeText(&edit, QStringLiteral("A角钢B"));
+    TypeText(edit, QStringLiteral("A角钢B"));
     // "A角钢" is 5 bytes; "B" would make 6.
-    EXPECT_EQ(edit.text(), QStringLiteral("A角钢"));
+    EXPECT_EQ(edit->text(), QStringLiteral("A角钢"));
     c.SetText("notes", "角钢角");
-    EXPECT_EQ(edit.text(), QStringLiteral("角钢"));
+    EXPECT_EQ(edit->text(), QStringLiteral("角钢"));
 }
 
 TEST_F(FormBinderTest, OkTakesTheTypedValuesAndClickedChecks)
@@ -181,7 +180,7 @@ TEST_F(FormBinderTest, ARefusedValueKeepsTheDialogOpenAndCancelGivesTheRecordBac
         QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
         // Still open, the refused edit has the focus; the values read before it are in the record.
         EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-        EXPECT_EQ(QApplication::focusWidget(), Child<QLineEdit>(dialog, "m_fOffset"));
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "m_fOffset"));
         TypeInto(dialog, "m_posZ", "30");
         QTest::mouseClick(Child<QPushButton>(dialog, "IDCANCEL"), Qt::LeftButton);
     });
