@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-using namespace g1test;
+using namespace frametest;
 
 namespace {
 
