@@ -3,6 +3,7 @@
 
 #include "app/prompt.h"
 #include "app/qt_ui_text.h"
+#include "dialogs/forms/dialog_forms.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -18,7 +19,12 @@ namespace {
 
 std::map<std::string, DialogForm>& Forms()
 {
-    static std::map<std::string, DialogForm> forms = {{CFileDialogRecord::kDialogName, RunFileDialogForm}};
+    static std::map<std::string, DialogForm> forms = [] {
+        std::map<std::string, DialogForm> all = {{CFileDialogRecord::kDialogName, RunFileDialogForm}};
+        // The dialogs whose forms are bound to their behaviour by the one binder.
+        RegisterBoundDialogForms([&all](const CString& name, DialogForm form) { all[name.Str()] = std::move(form); });
+        return all;
+    }();
     return forms;
 }
 
@@ -146,17 +152,25 @@ void CQtUI::EndProgress()
     }
 }
 
-int CQtUI::RunDialog(CDialogRecord& record)
+namespace {
+
+// A dialog of a subsystem this build lacks is said plainly, and the operation ends as if the
+// user had cancelled it.
+int RunForm(IUserInterface& ui, CDialogRecord& record, QWidget* parent)
 {
     auto it = Forms().find(record.GetDialogName().Str());
     if (it == Forms().end()) {
-        // A dialog of a subsystem this build lacks: said plainly, and the operation ends as if
-        // the user had cancelled it.
-        MessageBox(MissingDialogText(record.GetDialogName()), GetAppCaption(), MB_OK | MB_ICONWARNING);
+        ui.MessageBox(MissingDialogText(record.GetDialogName()), GetAppCaption(), MB_OK | MB_ICONWARNING);
         return IDCANCEL;
     }
-    return it->second(record, Parent());
+    return it->second(record, parent);
 }
+
+} // namespace
+
+int RunDialogForm(CDialogRecord& record, QWidget* parent) { return RunForm(GetUI(), record, parent); }
+
+int CQtUI::RunDialog(CDialogRecord& record) { return RunForm(*this, record, Parent()); }
 
 void CQtUI::ShowPrompt(const CString& text) { PromptWnd::Current().ShowPrompt(text); }
 

@@ -21,6 +21,10 @@ using DialogForm = std::function<int(CDialogRecord& record, QWidget* parent)>;
 // one. Forms registered here serve every CQtUI.
 void RegisterDialogForm(const CString& dialogName, DialogForm form);
 bool HasDialogForm(const CString& dialogName);
+// Runs the registered form of the record modally (IDOK or IDCANCEL); IDCANCEL and a message when
+// the record's dialog has none. Other bindings of the UI seam (the tests' scripted one) call it
+// to show the real windows.
+int RunDialogForm(CDialogRecord& record, QWidget* parent);
 
 // The message shown for a dialog that has no form in this build.
 CString MissingDialogText(const CString& dialogName);

@@ -1,7 +1,7 @@
 // The main view as the host of the part-property operations, and those operations run in it.
 #pragma once
 
-#include "app/props/part_props.h"
+#include "dialogs/props/part_props.h"
 
 class CVekView;
 

@@ -2,6 +2,8 @@
 // around the section and the design records of the legs that face the neighbouring corners.
 #pragma once
 
+#include "dialogs/tools/modify_vertex_dlg.h"
+
 #include "geometry/entities/point3d.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -21,18 +23,6 @@ public:
     {
     }
     int32_t m_iMode = 0;
-};
-
-// The vertex dialog: a title and a point (here the view vector).
-class CModifyVertexDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CModifyVertexDlg";
-    CModifyVertexDlg()
-        : CDialogRecord(kDialogName)
-    {
-    }
-    CString m_sTitle;
-    f3dPoint m_vertex;
 };
 
 // The run's one placement dialog record.

@@ -1,6 +1,6 @@
 // Part properties: missing parts, the bolt dialog's write-back, the plate connection dialog and
 // the plate of a node on the current design face.
-#include "app/props/part_props.h"
+#include "dialogs/props/part_props.h"
 
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"

@@ -1,11 +1,11 @@
 // Part properties by type: the node sheet and the angle sheet filled, edited and written back, what
 // follows their OK (mirror nodes, recalculated positions, combined angles, the part editor), the
 // "数据更新失败" path, and the bent-angle, joint and composite-part dialogs.
-#include "app/props/jg_prop_sheet.h"
-#include "app/props/node_prop_sheet.h"
-#include "app/props/part_dialogs.h"
-#include "app/props/part_props.h"
-#include "app/props/props_text.h"
+#include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_dialogs.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/props/props_text.h"
 
 #include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
@@ -127,13 +127,15 @@ TEST_F(PropSheetsTest, NodeSheetFillsFromTheNode)
     EXPECT_EQ(sheet.m_sDatumPlane, CString("3B"));
     EXPECT_DOUBLE_EQ(sheet.m_fPosZ, 3);
 
-    node->attachType = 40; // outside 0 to 11: no type selected, and OK stores 12
+    // Outside 0 to 11: no type selected. OK keeps the stored type (storing 12, as the sheet once
+    // did, would lose the node's value for a type nobody chose).
+    node->attachType = 40;
     CNodePropSheet other;
     other.InitNode(node);
     EXPECT_EQ(other.m_iAttachType, 12);
     other.ApplyNode();
-    EXPECT_EQ(node->attachType, 12);
-    EXPECT_EQ(other.m_bModified, 1);
+    EXPECT_EQ(node->attachType, 40);
+    EXPECT_EQ(other.m_bModified, 0);
 }
 
 TEST_F(PropSheetsTest, NodeSheetModifiedFlagByWhatChanged)
@@ -334,7 +336,8 @@ TEST_F(PropSheetsTest, AngleSheetRoundTrip)
     EXPECT_DOUBLE_EQ(jg->GetWidth(), 90);
     EXPECT_DOUBLE_EQ(jg->GetThick(), 7);
     EXPECT_EQ(jg->material, 'H');
-    EXPECT_STREQ(jg->partNo, "长编号一二三四五");
+    // The number box takes 8 code page 936 bytes: four Chinese characters.
+    EXPECT_STREQ(jg->partNo, "长编号一");
     EXPECT_STREQ(jg->notes, "备注");
     EXPECT_STREQ(jg->layer, "HXQ");
     EXPECT_DOUBLE_EQ(jg->startOddment, 15);
@@ -616,12 +619,18 @@ TEST(PropsText, HandleTexts)
         EXPECT_EQ(ParseHandleText(c.text, v), c.ok) << c.text;
         EXPECT_EQ(v, c.ok ? c.value : 7u) << c.text;
     }
+    // Widths count code page 936 bytes (two a Chinese character) and cut between characters; the
+    // field's own room counts UTF-8 bytes (three a Chinese character).
     char field[8];
-    CopyTextField(field, sizeof field, "编号一二", 8); // 3 bytes a character: two fit in 7
+    CopyTextField(field, sizeof field, "编号一二", 8); // 8 bytes in code page 936, but 7 of room: two fit
     EXPECT_STREQ(field, "编号");
     CopyTextField(field, sizeof field, "ABCDEFGHIJ", 3);
     EXPECT_STREQ(field, "ABC");
-    EXPECT_EQ(LeftChars("一二三", 2), CString("一二"));
+    char wide[64];
+    CopyTextField(wide, sizeof wide, "A一二三四五", 8); // "A一二三" is 7 bytes; "四" would make 9
+    EXPECT_STREQ(wide, "A一二三");
+    EXPECT_EQ(LeftBytes("一二三", 4), CString("一二"));
+    EXPECT_EQ(LeftBytes("一二三", 5), CString("一二"));
 }
 
 } // namespace

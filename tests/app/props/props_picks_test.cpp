@@ -3,8 +3,8 @@
 #include "pick_fixture.h"
 
 #include "app/cmdlock_dispatch.h"
-#include "app/props/node_prop_sheet.h"
-#include "app/props/part_props.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_props.h"
 #include "app/props/props_picks.h"
 #include "app/props/props_vekview.h"
 

@@ -1,9 +1,9 @@
 // What follows OK in the node sheet and the angle sheet: mirror partners, recalculated positions,
 // combined sub-angles and the part editor; and the bent-angle dialog.
-#include "app/props/jg_prop_sheet.h"
-#include "app/props/node_prop_sheet.h"
-#include "app/props/part_dialogs.h"
-#include "app/props/part_props.h"
+#include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_dialogs.h"
+#include "dialogs/props/part_props.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 

@@ -1,8 +1,8 @@
 // The angle property sheet's filling from an angle and its write-back.
-#include "app/props/jg_prop_sheet.h"
+#include "dialogs/props/jg_prop_sheet.h"
 
-#include "app/props/part_props.h"
-#include "app/props/props_text.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/props/props_text.h"
 #include "model/base/bitword.h"
 #include "model/tower/tower.h"
 #include "model/base/utilities.h"
@@ -79,7 +79,7 @@ void CJgPropSheet::InitJg(CJgPart* jg)
     m_endPos = jg->GetEndPos();
     m_fStartOddment = jg->startOddment;
     m_fEndOddment = jg->endOddment;
-    m_sPartNo = LeftChars(jg->partNo, 8);
+    m_sPartNo = LeftBytes(jg->partNo, 8);
     m_nStatMatNo = jg->statMatNo;
     m_bShowHoles = jg->showHoles;
     m_bVirtual = jg->isVirtual;
@@ -88,7 +88,7 @@ void CJgPropSheet::InitJg(CJgPart* jg)
     const CGroupJgPart* group = AsGroupJg(*jg);
     m_bGroupJg = group ? 1 : 0;
     m_fGroupJgSpace = group ? group->jgSpace : 0;
-    m_sNotes = LeftChars(jg->notes, 49);
+    m_sNotes = LeftBytes(jg->notes, 49);
     m_nSegNo = jg->segNo;
 
     // "连接"

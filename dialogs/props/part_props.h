@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/datum/design_vector.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -33,24 +34,38 @@ public:
     virtual void RefreshDisplay() { Invalidate(); }
 };
 
-// "螺栓属性" (template 311). The spring-washer flag is shown negated.
+// "螺栓属性" (template 311). The spring-washer flag is shown negated. Defaults as the dialog has
+// them for a new bolt.
 class CLsPropDlg : public CDialogRecord {
 public:
     static constexpr const char* kDialogName = "CLsPropDlg";
     CLsPropDlg() : CDialogRecord(kDialogName) {}
-    CString m_sGuiGe;       // "%sM%dX%.0f"
-    double m_fHoleD = 0;    // "孔径"
-    f3dPoint m_pos;         // position boxes (shown only)
-    CString m_sHandle;      // "螺栓句柄" "0X%X"
-    double m_fThroughThick = 0; // "通过厚度"
+    CString m_sGuiGe = "6.8M20X50"; // "螺栓规格:" "%sM%dX%.0f"
+    double m_fHoleD = 21.5;     // "孔径 :"
+    f3dPoint m_pos;             // "--▼▼-位置-▼▼--" base point
+    CString m_sHandle;          // "螺栓句柄:" "0X%X"
+    double m_fThroughThick = 8; // "通过厚度:"
     int32_t m_bDoubleNut = 0;   // "双帽"
     int32_t m_bFootNail = 0;    // "脚钉"
     int32_t m_iSpringWasher = 0; // "带弹簧垫", negated
     int32_t m_bNonStatHole = 0;  // "非统材孔"
-    f3dPoint m_norm;             // normal boxes
+    int32_t m_iStatType = 0;     // "统材类型：" 0 "螺栓孔", 1 "螺栓及孔"
+    f3dPoint m_norm;             // "--▼▼-法线-▼▼--" work normal
     CDesignVector m_normDesign;
-    int32_t m_iAntiTheft = 0;    // kept unchanged by the dialog
+    CLsPosPara m_posDesign;
+    uint32_t m_dwRayNo = 0;      // "射线号" mask: bit n-1 for ray n
+    int32_t m_iAntiTheft = 0;    // "防盗螺栓"
+    int32_t m_bPosEditable = 1;  // the base point may be typed and designed
+    // The caller's pad record: kind 0 washer, 1 pad plate ("加垫类型:").
+    DIANQUAN_STRU m_gasket;
+    int32_t m_iPadType = 0;
+    int16_t m_nWasherThick = 0;  // "垫圈厚:"
+    int16_t m_nWasherCount = 0;  // "垫圈数量:"
+    double m_fOffset = 0;        // "位移:"
+    int32_t m_bPadMaster = 0;    // "垫板正本"
+    CString m_sPadHandle;        // "垫板0X:" hexadecimal without prefix
     CLsPart* m_pLs = nullptr;
+    CPart* m_pWorkPart = nullptr; // the part the bolt belongs to (may be none)
 };
 
 // "连接属性" (template 243).
@@ -68,6 +83,9 @@ public:
     int32_t m_nSegNo = 0;   // "分段号"
     f3dPoint m_datumNorm;   // datum face work normal
     f3dPoint m_huoQuNorm[2]; // bend face normals
+    CString m_sHandle;      // "句柄：" "0X%X", filled on opening
+    CString m_sLinkType = "未知"; // "连接类型:"
+    CString m_sCfgNo;       // "配材号" numbers
     int32_t m_bSendToEditor = 0; // "发送构件编辑器" used
     CPlankPart* m_pPlank = nullptr;
 };

@@ -1,7 +1,10 @@
 // Handle texts and fixed text fields of the property dialogs.
-#include "app/props/props_text.h"
+#include "dialogs/props/props_text.h"
+
+#include "platform/codepage.h"
 
 #include <cctype>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -37,37 +40,42 @@ bool ParseHandleText(const CString& text, uint32_t& out)
 
 namespace {
 
-// Byte length of the first n whole characters of s (at most limit bytes).
-size_t CharPrefix(const char* s, size_t len, int maxChars, size_t limit)
+// Byte length in the UTF-8 text of its longest start that takes at most maxBytes code page 936
+// bytes and at most limit UTF-8 bytes.
+size_t Cp936Prefix(const char* s, size_t len, int maxBytes, size_t limit)
 {
     size_t at = 0;
-    int chars = 0;
-    while (at < len && chars < maxChars) {
+    int bytes = 0;
+    while (at < len) {
         unsigned char c = static_cast<unsigned char>(s[at]);
         size_t step = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
         if (at + step > len || at + step > limit)
             break;
+        std::optional<std::string> cp = TryUtf8ToCp936(std::string_view(s + at, step));
+        const int width = cp ? static_cast<int>(cp->size()) : 2;
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
         at += step;
-        ++chars;
     }
     return at;
 }
 
 } // namespace
 
-CString LeftChars(const CString& text, int maxChars)
+CString LeftBytes(const CString& text, int maxBytes)
 {
     const char* s = text.GetString();
     size_t len = std::strlen(s);
-    return CString(s, static_cast<int>(CharPrefix(s, len, maxChars, len)));
+    return CString(s, static_cast<int>(Cp936Prefix(s, len, maxBytes, len)));
 }
 
-void CopyTextField(char* field, size_t room, const CString& text, int maxChars)
+void CopyTextField(char* field, size_t room, const CString& text, int maxBytes)
 {
     if (room == 0)
         return;
     const char* s = text.GetString();
-    size_t n = CharPrefix(s, std::strlen(s), maxChars, room - 1);
+    size_t n = Cp936Prefix(s, std::strlen(s), maxBytes, room - 1);
     std::memcpy(field, s, n);
     field[n] = '\0';
 }

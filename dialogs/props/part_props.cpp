@@ -1,9 +1,9 @@
 // Bolt and plate connection properties, the node's plate on the current design face, and the
 // dispatch of a part's properties by its type.
-#include "app/props/part_props.h"
+#include "dialogs/props/part_props.h"
 
-#include "app/props/part_dialogs.h"
-#include "app/props/props_text.h"
+#include "dialogs/props/part_dialogs.h"
+#include "dialogs/props/props_text.h"
 #include "geometry/algorithms/quessel.h"
 #include "model/library/library_bolt.h"
 #include "model/settings/syspara.h"
@@ -28,6 +28,7 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
     dlg.m_norm = bolt->workNorm;
     dlg.m_normDesign = bolt->normDesign;
     dlg.m_iAntiTheft = bolt->antiTheft;
+    dlg.m_gasket = bolt->gasket;
     dlg.m_pLs = bolt;
     if (RunDialog(dlg) != IDOK)
         return false;
@@ -49,6 +50,7 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
     bolt->holeDIncrement = dlg.m_fHoleD - bolt->diameter;
     bolt->SetWorkNorm(dlg.m_norm);
     bolt->nonStatHole = dlg.m_bNonStatHole;
+    bolt->gasket = dlg.m_gasket;
     return true;
 }
 
@@ -71,12 +73,12 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     if (!plate)
         return;
     CLinkPropDlg dlg;
-    dlg.m_sPartNo = LeftChars(plate->partNo, 8);
+    dlg.m_sPartNo = LeftBytes(plate->partNo, 8);
     dlg.m_nThick = plate->GetThick();
     dlg.m_iMaterial = plate->material == 'S' ? 0 : 1;
     dlg.m_bShowHoles = plate->showHoles;
     dlg.m_sNode.Format("0X%X", plate->datumNodeHandle);
-    dlg.m_sNotes = LeftChars(plate->notes, 49);
+    dlg.m_sNotes = LeftBytes(plate->notes, 49);
     dlg.m_nStatMatCoef = plate->statMatCoef;
     dlg.m_nSegNo = plate->segNo;
     dlg.m_datumNorm = plate->ucs.axis_z;

@@ -64,6 +64,6 @@ public:
     CString m_sMirY; // "Y对称:"
     CString m_sDatumPlane; // "基准面:     0X", hexadecimal without prefix; empty for none
 
-private:
+    // The host marks the node in the display and opens the properties of its short angles.
     IPartPropHost* m_pHost;
 };

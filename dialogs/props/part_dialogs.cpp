@@ -1,7 +1,7 @@
 // The bent-angle, joint and composite-part dialogs: filling, their own steps and what OK applies.
-#include "app/props/part_dialogs.h"
+#include "dialogs/props/part_dialogs.h"
 
-#include "app/props/props_text.h"
+#include "dialogs/props/props_text.h"
 #include "model/base/bitword.h"
 #include "model/tower/tower.h"
 #include "model/base/utilities.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kPartNoChars = 15; // the part number fields hold 15 characters at most
+constexpr int kPartNoChars = 15; // the part number fields hold 15 code page 936 bytes at most
 
 char MaterialLetter(int32_t index) { return index == 1 ? 'H' : 'S'; }
 int32_t MaterialIndex(char letter) { return std::toupper(static_cast<unsigned char>(letter)) == 'S' ? 0 : 1; }

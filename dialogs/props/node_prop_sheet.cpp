@@ -1,8 +1,8 @@
 // The node property sheet's filling from a node and its write-back.
-#include "app/props/node_prop_sheet.h"
+#include "dialogs/props/node_prop_sheet.h"
 
-#include "app/props/part_props.h"
-#include "app/props/props_text.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/props/props_text.h"
 #include "model/base/bitword.h"
 #include "model/tower/tower.h"
 
@@ -89,10 +89,11 @@ void CNodePropSheet::ApplyNode()
     ReadHandle(m_sAttachJg1, node->attachJg[0]);
     ReadHandle(m_sAttachJg2, node->attachJg[1]);
 
-    if (m_iAttachType != node->attachType || m_fAttachScale != node->attachScale
-        || m_fAttachOffset != node->attachOffset)
+    // No type chosen (a stored type outside 0 to 11 opens with none) keeps the stored type.
+    const int32_t type = m_iAttachType >= 0 && m_iAttachType <= 11 ? m_iAttachType : node->attachType;
+    if (type != node->attachType || m_fAttachScale != node->attachScale || m_fAttachOffset != node->attachOffset)
         m_bModified = 1;
-    node->attachType = static_cast<int16_t>(m_iAttachType);
+    node->attachType = static_cast<int16_t>(type);
     node->attachScale = m_fAttachScale;
     node->attachOffset = m_fAttachOffset;
     // The datum plane decides the position of types 9 to 11: a changed plane is a changed

@@ -1,0 +1,46 @@
+// The table of bound forms: one line a dialog.
+#include "dialogs/forms/dialog_forms.h"
+
+#include "dialogs/props/jg_prop_sheet_dlg.h"
+#include "dialogs/props/link_prop_dlg.h"
+#include "dialogs/props/ls_prop_dlg.h"
+#include "dialogs/props/node_prop_sheet_dlg.h"
+#include "dialogs/tools/cfgno_dlg.h"
+#include "dialogs/tools/modify_vertex_dlg.h"
+#include "ui_cfgno_dlg.h"
+#include "ui_jg_prop_sheet.h"
+#include "ui_link_prop_dlg.h"
+#include "ui_ls_prop_dlg.h"
+#include "ui_modify_vertex_dlg.h"
+#include "ui_node_prop_sheet.h"
+
+const std::vector<FormEntry>& BoundDialogForms()
+{
+    static const std::vector<FormEntry> forms = {
+        // Part properties.
+        Form<Ui::CJgPropSheet, CJgPropSheetBehaviour>(),
+        Form<Ui::CNodePropSheet, CNodePropSheetBehaviour>(),
+        Form<Ui::CLsPropDlg, CLsPropDlgBehaviour>(),
+        Form<Ui::CLinkPropDlg, CLinkPropDlgBehaviour>(),
+        // Angle tools.
+        Form<Ui::CCfgNoDlg, CCfgNoDlgBehaviour>(),
+        Form<Ui::CModifyVertexDlg, CModifyVertexDlgBehaviour>(),
+    };
+    return forms;
+}
+
+const FormEntry* FindBoundDialogForm(const CString& dialogName)
+{
+    for (const FormEntry& entry : BoundDialogForms())
+        if (entry.dialogName == dialogName)
+            return &entry;
+    return nullptr;
+}
+
+void RegisterBoundDialogForms(const RegisterBoundFormFn& registerForm)
+{
+    for (const FormEntry& entry : BoundDialogForms()) {
+        const FormEntry* e = &entry;
+        registerForm(entry.dialogName, [e](CDialogRecord& record, QWidget* parent) { return RunBoundForm(*e, record, parent); });
+    }
+}

@@ -1,0 +1,213 @@
+// The binder on real widgets under the offscreen platform: each kind of widget read and written by
+// name, events to the behaviour, OK refused by a check, Cancel giving the record back, and fixed
+// widths refused while typing.
+#include "dialogs/forms/dialog_forms.h"
+#include "dialogs/props/part_props.h"
+#include "model/library/library_tables.h"
+#include "platform/scripted_ui.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+void EnsureQtApp()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_dialogs_forms";
+        static char* argv[] = { name, nullptr };
+        new QApplication(argc, argv);
+    }
+}
+
+// Runs f on the next modal dialog once it is up.
+void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
+{
+    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            f(modal);
+        else if (triesLeft > 0)
+            OnNextModal(std::move(f), triesLeft - 1);
+    });
+}
+
+template <class W>
+W* Child(QWidget* root, const char* name)
+{
+    W* w = root->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Types text as key presses; characters beyond ASCII come as the text of their key events, as an
+// input method delivers them.
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClicks(w, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void TypeInto(QWidget* root, const char* name, const QString& text)
+{
+    auto* edit = Child<QLineEdit>(root, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+class FormBinderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        ResetLibraryTables();
+        ui.SetFailureHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    }
+    void TearDown() override { ui.Verify(); }
+    int Run(CDialogRecord& record) { return RunBoundForm(*FindBoundDialogForm(record.GetDialogName()), record, nullptr); }
+    CScriptedUI ui;
+    CScopedUI scope { ui };
+};
+
+TEST_F(FormBinderTest, EachWidgetKindByName)
+{
+    QWidget root;
+    auto* layout = new QVBoxLayout(&root);
+    auto* edit = new QLineEdit;
+    edit->setObjectName("edit");
+    auto* label = new QLabel;
+    label->setObjectName("label");
+    auto* check = new QCheckBox("c");
+    check->setObjectName("check");
+    auto* combo = new QComboBox;
+    combo->setObjectName("combo");
+    auto* group = new QButtonGroup(&root);
+    group->setObjectName("group");
+    for (auto* w : { static_cast<QWidget*>(edit), static_cast<QWidget*>(label), static_cast<QWidget*>(check), static_cast<QWidget*>(combo) })
+        layout->addWidget(w);
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::number(i));
+        layout->addWidget(radio);
+        group->addButton(radio);
+    }
+    auto* table = new QTableWidget(0, 2);
+    table->setObjectName("table");
+    layout->addWidget(table);
+
+    CQtDialogControls c(&root);
+    c.SetText("edit", "角钢");
+    EXPECT_EQ(edit->text(), QStringLiteral("角钢"));
+    c.SetText("label", "0X20");
+    EXPECT_EQ(c.GetText("label"), CString("0X20"));
+    c.SetValue("check", 1);
+    EXPECT_TRUE(check->isChecked());
+    c.SetItems("combo", { "Q235", "Q345" });
+    c.SetValue("combo", 1);
+    EXPECT_EQ(c.GetText("combo"), CString("Q345"));
+    EXPECT_EQ(c.GetValue("group"), -1);
+    c.SetValue("group", 2);
+    EXPECT_EQ(c.GetValue("group"), 2);
+    c.SetValue("group", -1);
+    EXPECT_EQ(c.GetValue("group"), -1);
+    c.Enable("group", false);
+    EXPECT_FALSE(group->buttons()[1]->isEnabled());
+    c.SetRowCount("table", 2);
+    c.SetCell("table", 1, 1, "L100X10");
+    EXPECT_EQ(c.GetCell("table", 1, 1), CString("L100X10"));
+    c.Show("edit", false);
+    EXPECT_FALSE(c.IsShown("edit"));
+    EXPECT_TRUE(c.Unknown().empty());
+    c.GetText("nothing");
+    EXPECT_EQ(c.Unknown(), std::vector<std::string> { "nothing" });
+}
+
+TEST_F(FormBinderTest, TypingStopsAtTheWidthInCodePage936Bytes)
+{
+    QWidget root;
+    auto* edit = new QLineEdit(&root);
+    edit->setObjectName("notes");
+    CQtDialogControls c(&root);
+    c.SetMaxBytes("notes", 5);
+    TypeText(edit, QStringLiteral("A角钢B"));
+    // "A角钢" is 5 bytes; "B" would make 6.
+    EXPECT_EQ(edit->text(), QStringLiteral("A角钢"));
+    c.SetText("notes", "角钢角");
+    EXPECT_EQ(edit->text(), QStringLiteral("角钢"));
+}
+
+TEST_F(FormBinderTest, OkTakesTheTypedValuesAndClickedChecks)
+{
+    CLsPropDlg record;
+    record.m_sHandle = "0X2A";
+    OnNextModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("螺栓属性"));
+        EXPECT_EQ(Child<QLabel>(dialog, "m_sHandle")->text(), QStringLiteral("0X2A"));
+        TypeInto(dialog, "m_posZ", "125.5");
+        auto* nail = Child<QCheckBox>(dialog, "m_bFootNail");
+        QTest::mouseClick(nail, Qt::LeftButton, Qt::NoModifier, QPoint(6, nail->height() / 2)); // on the indicator
+        QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(record), IDOK);
+    EXPECT_DOUBLE_EQ(record.m_pos.z, 125.5);
+    EXPECT_EQ(record.m_bFootNail, 1);
+}
+
+TEST_F(FormBinderTest, ARefusedValueKeepsTheDialogOpenAndCancelGivesTheRecordBack)
+{
+    CLsPropDlg record;
+    record.m_pos = f3dPoint(1, 2, 3);
+    OnNextModal([](QWidget* dialog) {
+        TypeInto(dialog, "m_fOffset", "x");
+        QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
+        // Still open, the refused edit has the focus; the values read before it are in the record.
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, "m_fOffset"));
+        TypeInto(dialog, "m_posZ", "30");
+        QTest::mouseClick(Child<QPushButton>(dialog, "IDCANCEL"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(record), IDCANCEL);
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "请输入一个数字。" }));
+    // Cancel gives the record back as it was.
+    EXPECT_EQ(record.m_pos, f3dPoint(1, 2, 3));
+    EXPECT_EQ(record.m_sGuiGe, CString("6.8M20X50"));
+}
+
+TEST_F(FormBinderTest, ChoosingASizeInTheListSetsTheHole)
+{
+    CLsPropDlg record;
+    OnNextModal([](QWidget* dialog) {
+        auto* combo = Child<QComboBox>(dialog, "m_sGuiGe");
+        const int at = combo->findText("6.8M24X60");
+        ASSERT_GE(at, 0);
+        combo->setFocus();
+        // Down arrows move the choice and report it as the user's.
+        while (combo->currentIndex() < at)
+            QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "m_fHoleD")->text(), QStringLiteral("25.5"));
+        QTest::mouseClick(Child<QPushButton>(dialog, "IDOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(record), IDOK);
+    EXPECT_EQ(record.m_sGuiGe, CString("6.8M24X60"));
+    EXPECT_DOUBLE_EQ(record.m_fHoleD, 25.5);
+}
+
+} // namespace

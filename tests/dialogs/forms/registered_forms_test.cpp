@@ -1,0 +1,102 @@
+// Every dialog record the program runs has a registered form that carries every control its
+// behaviour uses, a caption, and the buttons "确定" and "取消". Add a row for each new dialog.
+#include "dialogs/forms/dialog_forms.h"
+#include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/tools/cfgno_dlg.h"
+#include "dialogs/tools/modify_vertex_dlg.h"
+#include "model/library/library_tables.h"
+#include "platform/scripted_ui.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void EnsureQtApp()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_dialogs_forms";
+        static char* argv[] = { name, nullptr };
+        new QApplication(argc, argv);
+    }
+}
+
+struct RecordRow {
+    const char* caption;
+    std::function<std::unique_ptr<CDialogRecord>()> make;
+};
+
+template <class R>
+RecordRow Row(const char* caption)
+{
+    return { caption, [] { return std::make_unique<R>(); } };
+}
+
+// The records of the dialogs with windows, with the caption each window shows.
+const RecordRow kRecords[] = {
+    Row<CJgPropSheet>("角钢属性"),
+    Row<CNodePropSheet>("节点属性"),
+    Row<CLsPropDlg>("螺栓属性"),
+    Row<CLinkPropDlg>("连接属性"),
+    Row<CCfgNoDlg>("配材号设定"),
+    Row<CModifyVertexDlg>("修改顶点坐标"),
+};
+
+class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
+protected:
+    void SetUp() override
+    {
+        EnsureQtApp();
+        ResetLibraryTables();
+        ui.SetFailureHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    }
+    CScriptedUI ui;
+    CScopedUI scope { ui };
+};
+
+TEST_P(RegisteredFormsTest, FormCarriesEveryControlOfItsBehaviour)
+{
+    std::unique_ptr<CDialogRecord> record = GetParam().make();
+    const FormEntry* entry = FindBoundDialogForm(record->GetDialogName());
+    ASSERT_NE(entry, nullptr) << record->GetDialogName().Str();
+    std::unique_ptr<CBoundDialog> dialog(entry->makeForm(nullptr));
+    CQtDialogControls controls(dialog.get());
+    std::unique_ptr<CDialogBehaviour> behaviour = entry->makeBehaviour(*record);
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->OnInitDialog(controls);
+    EXPECT_TRUE(behaviour->UpdateData(controls, true));
+    EXPECT_TRUE(controls.Unknown().empty()) << "missing control " << controls.Unknown().front();
+    EXPECT_EQ(controls.GetCaption(), CString(GetParam().caption));
+    auto* ok = dialog->findChild<QPushButton*>("IDOK");
+    auto* cancel = dialog->findChild<QPushButton*>("IDCANCEL");
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+    EXPECT_TRUE(ok->isDefault());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, RegisteredFormsTest, testing::ValuesIn(kRecords),
+    [](const testing::TestParamInfo<RecordRow>& info) {
+        std::string name = info.param.make()->GetDialogName().Str();
+        return name;
+    });
+
+TEST(RegisteredForms, EveryBoundFormHasARecordRow)
+{
+    for (const FormEntry& entry : BoundDialogForms()) {
+        bool found = false;
+        for (const RecordRow& row : kRecords)
+            found = found || row.make()->GetDialogName() == entry.dialogName;
+        EXPECT_TRUE(found) << entry.dialogName.Str();
+    }
+}
+
+} // namespace
