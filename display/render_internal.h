@@ -8,8 +8,12 @@
 class CEntityStore;
 struct CFrameView;
 struct f3dPoint;
+class f3dPolyFace;
 
 namespace render {
+
+// Newell's normal of a face's outline, for faces that cannot give their own coordinate system.
+f3dPoint OutlineNormal(f3dPolyFace& face);
 
 // COLORREF 0x00BBGGRR to three floats in 0 .. 1.
 void ColorOf(uint32_t colorRef, float rgb[3]);

@@ -96,6 +96,23 @@ private:
     GLUtesselator* m_tess = nullptr;
 };
 
+
+void AddEdges(Tessellator& tess, fLineList& edges, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+{
+    for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext()) {
+        if (!e->pStart)
+            continue;
+        f3dPoint pt = *e->pStart;
+        coord_trans(pt, displayUcs, 1);
+        tess.AddVertex(pt);
+        scope.VerifyVertex(pt);
+    }
+}
+
+} // namespace
+
+namespace render {
+
 // Newell's normal of the outline: used only when the face cannot give its own system (an outline
 // with fewer than three edges or without a corner), so that such a face is still lit, not black.
 f3dPoint OutlineNormal(f3dPolyFace& face)
@@ -113,19 +130,7 @@ f3dPoint OutlineNormal(f3dPolyFace& face)
     return n.normalized();
 }
 
-void AddEdges(Tessellator& tess, fLineList& edges, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
-{
-    for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext()) {
-        if (!e->pStart)
-            continue;
-        f3dPoint pt = *e->pStart;
-        coord_trans(pt, displayUcs, 1);
-        tess.AddVertex(pt);
-        scope.VerifyVertex(pt);
-    }
-}
-
-} // namespace
+} // namespace render
 
 void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope)
 {
@@ -140,7 +145,7 @@ void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOP
         return;
 
     UCS_STRU faceUcs;
-    f3dPoint normal = face->GetPolyUCS(faceUcs) ? faceUcs.axis_z : OutlineNormal(*face);
+    f3dPoint normal = face->GetPolyUCS(faceUcs) ? faceUcs.axis_z : render::OutlineNormal(*face);
     vector_trans(normal, displayUcs, 1);
     tess.normal[0] = normal.x;
     tess.normal[1] = normal.y;

@@ -4,6 +4,7 @@
 #include "display/solid_mesh.h"
 
 #include "display/gl_report.h"
+#include "display/render_internal.h"
 #include "display/renderer.h"
 
 #include "geometry/algorithms/ucs_funcs.h"
@@ -24,23 +25,6 @@
 #include <utility>
 
 namespace {
-
-// Newell's normal of the outline: used only when the face cannot give its own system (an outline
-// with fewer than three edges or without a corner), so that such a face is still lit, not black.
-f3dPoint OutlineNormal(f3dPolyFace& face)
-{
-    f3dPoint n;
-    for (f3dAtomLine* e = face.outerEdges.GetFirst(); e; e = face.outerEdges.GetNext()) {
-        if (!e->pStart || !e->pEnd)
-            continue;
-        const f3dPoint& a = *e->pStart;
-        const f3dPoint& b = *e->pEnd;
-        n.x += (a.y - b.y) * (a.z + b.z);
-        n.y += (a.z - b.z) * (a.x + b.x);
-        n.z += (a.x - b.x) * (a.y + b.y);
-    }
-    return n.normalized();
-}
 
 int SignOf(double v)
 {
@@ -96,7 +80,7 @@ public:
     void AddFace(f3dPolyFace& face, Piece& piece, bool wantPlain, bool holeWall)
     {
         UCS_STRU faceUcs;
-        f3dPoint normal = face.GetPolyUCS(faceUcs) ? faceUcs.axis_z : OutlineNormal(face);
+        f3dPoint normal = face.GetPolyUCS(faceUcs) ? faceUcs.axis_z : render::OutlineNormal(face);
         if (m_orthogonal) {
             const double x = normal.x, y = normal.y, z = normal.z;
             normal.x = x * m_ax.x + y * m_ay.x + z * m_az.x;
