@@ -1,7 +1,7 @@
 // Frame times of the off-screen renderer at 1920 × 1080: 10,000 lit boxes compiled into the solid display
 // list and 100,000 wireframe lines, each frame read back and presented.
 #include "display/entity_store.h"
-#include "display/host_window.h"
+#include "benchmarks/display/bench_host.h"
 #include "display/renderer.h"
 #include "geometry/containers/body.h"
 
@@ -14,25 +14,10 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using namespace benchdisplay;
+
 constexpr int kBoxes = 10000;
 constexpr int kLines = 100000;
-
-class BenchHost : public IHostWindow {
-public:
-    void GetClientSize(int* w, int* h) override
-    {
-        *w = kWidth;
-        *h = kHeight;
-    }
-    void PostMessage(uint32_t, uintptr_t, intptr_t) override { }
-    void SetCursor(int) override { }
-    void PresentFrame(const uint8_t* rgba, int, int) override { benchmark::DoNotOptimize(rgba[0]); }
-    void SetCapture() override { }
-    void ReleaseCapture() override { }
-    void ProcessEvents() override { }
-};
 
 void AddBox(fBody& body, double cx, double cy, double cz, double s, uint32_t colour)
 {

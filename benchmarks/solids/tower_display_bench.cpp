@@ -4,7 +4,7 @@
 // of detail, unchanged bodies kept), 0 every face tessellated into one display list.
 #include "bench_tower.h"
 #include "display/entity_store.h"
-#include "display/host_window.h"
+#include "benchmarks/display/bench_host.h"
 #include "display/renderer.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
@@ -17,25 +17,10 @@
 
 namespace {
 
+using namespace benchdisplay;
+
 using namespace benchtower;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-
-class BenchHost : public IHostWindow {
-public:
-    void GetClientSize(int* w, int* h) override
-    {
-        *w = kWidth;
-        *h = kHeight;
-    }
-    void PostMessage(uint32_t, uintptr_t, intptr_t) override { }
-    void SetCursor(int) override { }
-    void PresentFrame(const uint8_t* rgba, int, int) override { benchmark::DoNotOptimize(rgba[0]); }
-    void SetCapture() override { }
-    void ReleaseCapture() override { }
-    void ProcessEvents() override { }
-};
 
 // Column-major rotation about x by a, then about y by b (degrees).
 void Turn(double a, double b, double m[16])
