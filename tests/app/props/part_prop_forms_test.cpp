@@ -1,6 +1,7 @@
 // Part properties through the frame with their real windows: a part is picked after 编辑 > 构件属性
 // > 角钢&&节点, its dialog opens, the test types and clicks in it, saves with 文件 > 保存 and finds
 // the change in the file read back.
+#include "widget_input.h"
 #include "app/qt_ui.h"
 #include "app/splash.h"
 #include "app/vekview.h"
@@ -28,26 +29,6 @@ class FormsUI : public CScriptedUI {
 public:
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
-
-template <class W>
-W* Child(QWidget* root, const char* name)
-{
-    W* w = root->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// Types text as key presses; characters beyond ASCII come as the text of their key events, as an
-// input method delivers them.
-void TypeText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClicks(w, QString(ch));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 void TypeInto(QWidget* root, const char* name, const QString& text)
 {

@@ -1,6 +1,7 @@
 // The binder on real widgets under the offscreen platform: each kind of widget read and written by
 // name, events to the behaviour, OK refused by a check, Cancel giving the record back, and fixed
 // widths refused while typing.
+#include "widget_input.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/props/part_props.h"
 #include "model/library/library_tables.h"
@@ -44,26 +45,6 @@ void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
         else if (triesLeft > 0)
             OnNextModal(std::move(f), triesLeft - 1);
     });
-}
-
-template <class W>
-W* Child(QWidget* root, const char* name)
-{
-    W* w = root->findChild<W*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// Types text as key presses; characters beyond ASCII come as the text of their key events, as an
-// input method delivers them.
-void TypeText(QWidget* w, const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClicks(w, QString(ch));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 void TypeInto(QWidget* root, const char* name, const QString& text)
