@@ -187,8 +187,9 @@ TEST_F(CommandTableTest, RowsAreUniqueAndGreyedRowsNameTheirSubsystem)
     std::set<std::pair<CommandScope, uint32_t>> ids;
     for (const CommandTableRow& row : CommandTable()) {
         EXPECT_TRUE(ids.insert({ row.scope, row.id }).second) << "command " << row.id << " has two rows";
-        if (row.waits != CommandWaits::None)
+        if (row.waits != CommandWaits::None) {
             EXPECT_STRNE(SubsystemName(row.waits), "") << row.id;
+        }
     }
     EXPECT_STREQ(SubsystemName(CommandWaits::JointsAndFeet), "joints and feet");
 }

@@ -81,8 +81,9 @@ TEST_F(ModelCommandsFrame, EveryCommandHasItsMenuEntryAndToolBarButtonEnabled)
     const std::vector<uint32_t> member = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::MemberBar));
     buttons.insert(buttons.end(), member.begin(), member.end());
     for (uint32_t id : ids) {
-        if (id != 32790) // F7 and the menu only
+        if (id != 32790) { // F7 and the menu only
             EXPECT_NE(std::find(buttons.begin(), buttons.end(), id), buttons.end()) << id;
+        }
     }
 }
 
