@@ -1,6 +1,8 @@
 // The table of bound forms: one line a dialog.
 #include "dialogs/forms/dialog_forms.h"
 
+#include "dialogs/nodecmd/handle_dlgs.h"
+#include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 #include "dialogs/props/link_prop_dlg.h"
 #include "dialogs/props/ls_prop_dlg.h"
@@ -8,9 +10,13 @@
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
 #include "ui_cfgno_dlg.h"
+#include "ui_des_bend_line_dlg.h"
+#include "ui_input_dlg.h"
 #include "ui_jg_prop_sheet.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
+#include "ui_modify_jg_handle_dlg.h"
+#include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
 #include "ui_node_prop_sheet.h"
 
@@ -25,6 +31,11 @@ const std::vector<FormEntry>& BoundDialogForms()
         // Angle tools.
         Form<Ui::CCfgNoDlg, CCfgNoDlgBehaviour>(),
         Form<Ui::CModifyVertexDlg, CModifyVertexDlgBehaviour>(),
+        // Handle and value dialogs of the property sheets and member commands.
+        Form<Ui::CModifyJgHandleDlg, CModifyJgHandleDlgBehaviour>(),
+        Form<Ui::CModifyNodeFatherJgDlg, CModifyNodeFatherJgDlgBehaviour>(),
+        Form<Ui::CDesBendLineDlg, CDesBendLineDlgBehaviour>(),
+        Form<Ui::CInputDlg, CInputDlgBehaviour>(),
     };
     return forms;
 }

@@ -79,6 +79,8 @@ public:
     // The user chose to send the angle to the part editor.
     int32_t m_bSendToPartEditor = 0;
 
+    IPartPropHost* Host() const { return m_pHost; }
+
 private:
     void Write();
     IPartPropHost* m_pHost;

@@ -2,6 +2,9 @@
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 
 #include "dialogs/combo_items.h"
+#include "dialogs/nodecmd/handle_dlgs.h"
+#include "dialogs/props/part_props.h"
+#include "dialogs/props/props_text.h"
 #include "dialogs/props/part_dialogs.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
@@ -196,6 +199,63 @@ void CJgPropSheetBehaviour::OnNormButton(IDialogControls& c, int leg, const std:
     }
 }
 
+void CJgPropSheetBehaviour::OnModifyNodes(IDialogControls& c)
+{
+    CJgPart* jg = m_r.m_pJg;
+    CTower* tower = CTower::GetCurTower();
+    if (!tower)
+        return;
+    CModifyJgHandleDlg dlg;
+    auto text = [](CNode* node) { return node ? FormatText("%X", node->handle) : CString("0x0"); };
+    dlg.m_sStartHandle = text(jg->startNode);
+    dlg.m_sEndHandle = text(jg->endNode);
+    if (RunDialog(dlg) != IDOK)
+        return;
+    bool changed = false;
+    // The dialog found both nodes; an end keeps its node unless another handle was typed.
+    const uint32_t typed[2] = { dlg.m_hStartNode, dlg.m_hEndNode };
+    for (int end = 0; end < 2; ++end) {
+        CNode*& node = end == 0 ? jg->startNode : jg->endNode;
+        if (node && node->handle == typed[end])
+            continue;
+        if (CNode* found = tower->Node.FromHandle(typed[end])) {
+            node = found;
+            (end == 0 ? m_r.m_sStartNode : m_r.m_sEndNode) = HandleText(found->handle);
+            changed = true;
+        }
+    }
+    if (changed)
+        jg->SetModified();
+    bool mirrored = false;
+    if (jg->fatherJgHandle < 0x20) {
+        std::vector<int> types;
+        if (dlg.m_iSymmetry >= 1 && dlg.m_iSymmetry <= 3)
+            types = { dlg.m_iSymmetry };
+        else if (dlg.m_iSymmetry == 4)
+            types = { 1, 2, 3 };
+        for (int type : types) {
+            CJgPart* mir = jg->GetMirJg(type);
+            if (!mir || mir == jg)
+                continue;
+            CNode* start = jg->startNode ? jg->startNode->GetMirNode(type) : nullptr;
+            CNode* end = jg->endNode ? jg->endNode->GetMirNode(type) : nullptr;
+            start = start ? start : jg->startNode;
+            end = end ? end : jg->endNode;
+            if (mir->startNode == start && mir->endNode == end)
+                continue;
+            mir->startNode = start;
+            mir->endNode = end;
+            mir->SetModified();
+            mirrored = true;
+        }
+    }
+    if (changed || mirrored) {
+        UpdateData(c, false);
+        if (IPartPropHost* host = m_r.Host())
+            host->RefreshDisplay();
+    }
+}
+
 void CJgPropSheetBehaviour::OnControl(IDialogControls& c, const std::string& name, ControlEvent event)
 {
     CJgPart* jg = m_r.m_pJg;
@@ -245,9 +305,8 @@ void CJgPropSheetBehaviour::OnControl(IDialogControls& c, const std::string& nam
     } else if (name == "btnStartCut" || name == "btnEndCut") {
         CDialogRecord dlg("CCutJgDlg");
         RunDialog(dlg);
-    } else if (name == "btnModifyNodes") {
-        CDialogRecord dlg("CModifyJgHandleDlg");
-        RunDialog(dlg);
+    } else if (name == "btnModifyNodes" && jg) {
+        OnModifyNodes(c);
     } else if (name == "btnHuoQuJg" && jg) {
         CTower* tower = CTower::GetCurTower();
         CHuoQuJgPart* bent = tower ? tower->HuoQuJg.FromHandle(jg->bentJgHandle) : nullptr;

@@ -21,5 +21,8 @@ private:
     void EnableFlat(IDialogControls& c);
     void OnRidgeButton(IDialogControls& c, int end, const std::string& what);
     void OnNormButton(IDialogControls& c, int leg, const std::string& what);
+    // "修改" of the end nodes: other nodes typed into "修改角钢始末端句柄", passed on to the mirror
+    // angles by the chosen symmetry.
+    void OnModifyNodes(IDialogControls& c);
     CJgPropSheet& m_r;
 };

@@ -167,6 +167,10 @@ void CNodePropSheetBehaviour::OnControl(IDialogControls& c, const std::string& n
         }
     } else if (!node) {
         return;
+    } else if (name == "m_sAttachNode1" || name == "m_sAttachNode2" || name == "m_sAttachJg1" || name == "m_sAttachJg2") {
+        OnAttachButton(c, name);
+    } else if (name == "m_sFatherJg") {
+        OnFatherJgButton(c);
     } else if (name == "btnCfgNo") {
         // Changes the node at once, whatever the sheet's end.
         if (EditNumberMask(node->cfgWord)) {

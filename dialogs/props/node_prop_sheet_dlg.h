@@ -22,6 +22,10 @@ private:
     void OnAttachTypeChanged(IDialogControls& c);
     // The failure text of the attach type check for the typed handles; empty when it passes.
     CString CheckAttach(CTower& tower) const;
+    // The four attach buttons and the parent-angle button (node_attach_buttons.cpp): each asks
+    // for a handle and changes the node and its mirror nodes at once.
+    void OnAttachButton(IDialogControls& c, const std::string& name);
+    void OnFatherJgButton(IDialogControls& c);
 
     CNodePropSheet& m_r;
     int32_t m_iPrevAttachType = 0;

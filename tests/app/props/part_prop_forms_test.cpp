@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,10 @@ protected:
             CNode* b = tower.Node.Add(true);
             b->pos = f3dPoint(0, 0, 2000);
             b->SetLayer("SPQ");
+            CNode* c = tower.Node.Add(true);
+            c->pos = f3dPoint(0, 0, 3000);
+            c->SetLayer("SPQ");
+            otherNodeHandle = c->handle;
             CJgPart* jg = tower.Jg.Add(true);
             jg->SetLayer("SZQ");
             jg->startNode = a;
@@ -135,7 +140,7 @@ protected:
 
     FormsUI forms;
     std::filesystem::path model;
-    uint32_t nodeHandle = 0, boltHandle = 0, jgHandle = 0, plateHandle = 0;
+    uint32_t nodeHandle = 0, otherNodeHandle = 0, boltHandle = 0, jgHandle = 0, plateHandle = 0;
     CVekView* view = nullptr;
 };
 
@@ -239,6 +244,60 @@ TEST_F(PartPropForms, PlateChangedInItsWindowIsSaved)
         ASSERT_NE(plate, nullptr);
         EXPECT_EQ(plate->GetThick(), 12);
         EXPECT_STREQ(plate->notes, "备注");
+    });
+}
+
+TEST_F(PartPropForms, AngleEndNodeChangedThroughTheHandleDialogIsSaved)
+{
+    bool asked = false;
+    OnNextModal([&](QWidget* sheet) {
+        Child<QTabWidget>(sheet, "tabPages")->setCurrentIndex(1);
+        OnNextModal([&](QWidget* dialog) {
+            asked = true;
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("修改角钢始末端句柄"));
+            EXPECT_EQ(Child<QComboBox>(dialog, "m_iSymmetry")->currentText(), QStringLiteral("4.XYZ对称"));
+            // A handle that names no node keeps the dialog open with its message.
+            TypeInto(dialog, "m_sEndHandle", "7FFF");
+            Click(dialog, "IDOK");
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(forms.LastMessage(), CString("没有找到指定的末端节点"));
+            TypeInto(dialog, "m_sEndHandle", QString::number(otherNodeHandle, 16).toUpper());
+            Click(dialog, "IDOK");
+        });
+        Click(sheet, "btnModifyNodes");
+        EXPECT_EQ(Child<QLabel>(sheet, "m_sEndNode")->text(), QStringLiteral("0X%1").arg(otherNodeHandle, 0, 16).toUpper());
+        Click(sheet, "IDOK");
+    });
+    PickForProperties(jgHandle);
+    EXPECT_TRUE(asked);
+    Reopened([&](CTower& tower) {
+        CJgPart* jg = tower.Jg.FromHandle(jgHandle);
+        ASSERT_NE(jg, nullptr);
+        ASSERT_NE(jg->endNode, nullptr);
+        EXPECT_EQ(jg->endNode->handle, otherNodeHandle);
+    });
+}
+
+TEST_F(PartPropForms, NodeAttachAngleTypedThroughItsButtonIsSavedEvenWhenTheSheetIsCancelled)
+{
+    OnNextModal([&](QWidget* sheet) {
+        Child<QTabWidget>(sheet, "tabPages")->setCurrentIndex(1);
+        OnNextModal([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("修改第一依附角钢"));
+            EXPECT_EQ(Child<QLabel>(dialog, "m_sLabel")->text(), QStringLiteral("角钢句柄(0X):"));
+            TypeInto(dialog, "m_sHandle", QString::number(jgHandle, 16));
+            Click(dialog, "IDOK");
+        });
+        Click(sheet, "m_sAttachJg1");
+        EXPECT_EQ(Child<QPushButton>(sheet, "m_sAttachJg1")->text(), QStringLiteral("0X%1").arg(jgHandle, 0, 16).toUpper());
+        Click(sheet, "IDCANCEL");
+    });
+    PickForProperties(nodeHandle);
+    EXPECT_EQ(CTower::GetCurTower()->Node.FromHandle(nodeHandle)->attachJg[0], jgHandle);
+    Reopened([&](CTower& tower) {
+        CNode* node = tower.Node.FromHandle(nodeHandle);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->attachJg[0], jgHandle);
     });
 }
 

@@ -1,6 +1,8 @@
 // Every dialog record the program runs has a registered form that carries every control its
 // behaviour uses, a caption, and the buttons "确定" and "取消". Add a row for each new dialog.
 #include "dialogs/forms/dialog_forms.h"
+#include "dialogs/nodecmd/handle_dlgs.h"
+#include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/part_props.h"
@@ -48,6 +50,10 @@ const RecordRow kRecords[] = {
     Row<CLinkPropDlg>("连接属性"),
     Row<CCfgNoDlg>("配材号设定"),
     Row<CModifyVertexDlg>("修改顶点坐标"),
+    Row<CModifyJgHandleDlg>("修改角钢始末端句柄"),
+    Row<CModifyNodeFatherJgDlg>("修改节点父角钢"),
+    Row<CDesBendLineDlg>("火曲线设计"),
+    Row<CInputDlg>("输入"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
