@@ -2,6 +2,7 @@
 // export).
 #pragma once
 
+#include "dialogs/props/group_jg_dlgs.h"
 #include "display/drawsolid.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -9,28 +10,6 @@
 #include <cstdint>
 
 class CVekView;
-
-// The choice of a sub-angle of a picked combined angle: the dialogs "对角组合角钢"
-// (CDiagGroupJgDlg, sub-angles 1 and 2), "T型组合角钢" (CTGroupJgDlg, 1 and 2) and
-// "十字交叉组合角钢" (CCrossGroupJgDlg, 1 to 4). On OK m_iSonJg holds the choice; 0 keeps the
-// combined angle itself.
-class CGroupJgChoiceRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDiagDialog = "CDiagGroupJgDlg";
-    static constexpr const char* kTDialog = "CTGroupJgDlg";
-    static constexpr const char* kCrossDialog = "CCrossGroupJgDlg";
-
-    CGroupJgChoiceRecord(const char* dialogName, int32_t sonCount, uint32_t groupHandle)
-        : CDialogRecord(dialogName)
-        , m_nSonCount(sonCount)
-        , m_hGroupJg(groupHandle)
-    {
-    }
-
-    int32_t m_nSonCount; // 2 or 4: the sub-angles offered
-    uint32_t m_hGroupJg; // the combined angle picked
-    int32_t m_iSonJg = 0; // the choice: 1 to m_nSonCount, 0 none
-};
 
 // The picture size dialog "定义图片大小" of the bitmap export.
 class CBmpSizeRecord : public CDialogRecord {

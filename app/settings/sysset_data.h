@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/settings/colorcombo_items.h"
+#include "dialogs/data_exchange.h"
 #include "model/settings/syspara.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -173,8 +174,7 @@ struct CDesignPage {
 // The framework's validation messages of the pages' data exchange.
 CString RangeMessage(double low, double high);
 CString RangeMessage(int low, int high);
-inline constexpr const char* kNotIntegerText = "请输入一个整数。";
-inline constexpr const char* kNotNumberText = "请输入一个数字。";
+// kNotIntegerText and kNotNumberText come with the dialogs' data exchange.
 
 // The sheet "系统设置": four pages, the start-up page only outside client mode.
 class CSysSetSheetRecord : public CDialogRecord {

@@ -3,14 +3,21 @@
 
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 #include "dialogs/props/link_prop_dlg.h"
 #include "dialogs/props/ls_prop_dlg.h"
 #include "dialogs/props/node_prop_sheet_dlg.h"
+#include "dialogs/props/part_dialogs_dlg.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
 #include "ui_cfgno_dlg.h"
+#include "ui_cross_group_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
+#include "ui_diag_group_jg_dlg.h"
+#include "ui_group_jg_style_dlg.h"
+#include "ui_group_part_dlg.h"
+#include "ui_huoqu_jg_dlg.h"
 #include "ui_input_dlg.h"
 #include "ui_jg_prop_sheet.h"
 #include "ui_link_prop_dlg.h"
@@ -19,6 +26,7 @@
 #include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
 #include "ui_node_prop_sheet.h"
+#include "ui_t_group_jg_dlg.h"
 
 const std::vector<FormEntry>& BoundDialogForms()
 {
@@ -28,6 +36,13 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CNodePropSheet, CNodePropSheetBehaviour>(),
         Form<Ui::CLsPropDlg, CLsPropDlgBehaviour>(),
         Form<Ui::CLinkPropDlg, CLinkPropDlgBehaviour>(),
+        // Combined and bent angles, compound parts.
+        Form<Ui::CGroupJgStyleDlg, CGroupJgStyleDlgBehaviour>(),
+        Form<Ui::CDiagGroupJgDlg, CGroupJgChoiceBehaviour>(CGroupJgChoiceRecord::kDiagDialog),
+        Form<Ui::CTGroupJgDlg, CGroupJgChoiceBehaviour>(CGroupJgChoiceRecord::kTDialog),
+        Form<Ui::CCrossGroupJgDlg, CGroupJgChoiceBehaviour>(CGroupJgChoiceRecord::kCrossDialog),
+        Form<Ui::CHuoQuJgDlg, CHuoQuJgDlgBehaviour>(),
+        Form<Ui::CGroupPartDlg, CGroupPartDlgBehaviour>(),
         // Angle tools.
         Form<Ui::CCfgNoDlg, CCfgNoDlgBehaviour>(),
         Form<Ui::CModifyVertexDlg, CModifyVertexDlgBehaviour>(),

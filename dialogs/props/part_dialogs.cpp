@@ -116,9 +116,8 @@ void CHuoQuJgDlg::OnOK()
 int CHuoQuJgDlg::DoModal()
 {
     OnInitDialog();
+    // A radius typed into the box is stored as it is typed, whatever the end.
     int answer = RunDialog(*this);
-    // A radius typed into the box is the current bend's already, whatever the end.
-    OnBendRadiusChanged();
     if (answer == IDOK)
         OnOK();
     return answer;

@@ -3,11 +3,17 @@
 // through the event sink before the dispatcher sees it.
 #include "view_test_support.h"
 
+#include "app/qt_ui.h"
+#include "frame_test_support.h"
+
 #include "app/cmdlock_dispatch.h"
 #include "app/event_sink.h"
 #include "geometry/algorithms/ucs_funcs.h"
 
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 using namespace viewtest;
 
@@ -173,6 +179,52 @@ TEST_F(PlexaViewTest, APickedCombinedAngleReachesTheDispatcherAsTheChosenSubAngl
     Click(ScreenOf(middle));
     EXPECT_EQ(picked, (std::vector<uint32_t> { angles[2]->handle }));
     ui.Verify();
+}
+
+// The same pick with the program's real window: the cross form offers the combined angle and its
+// four sub-angles; Cancel keeps the combined angle whatever was chosen.
+TEST_F(PlexaViewTest, TheSubAngleIsChosenInItsWindow)
+{
+    struct FormsUI : CScriptedUI {
+        FormsUI() : CScriptedUI(false) {}
+        int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
+    } forms;
+    CScopedUI scope(forms);
+    BuildFrame();
+    CGroupJgPart* group = tower.GroupJg.Add(true);
+    group->groupStyle = GROUP_JG_CROSS;
+    for (int i = 0; i < 4; ++i)
+        group->sonJgHandle[i] = angles[i]->handle;
+    MakeView();
+    view->Entities()->AddLineByPts(nodes[0]->pos, nodes[2]->pos, static_cast<int32_t>(group->handle));
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    ArmRecorder(2);
+    const f3dPoint middle(1500, 0, 3000);
+    auto choose = [](const char* radio, const char* button) {
+        frametest::OnNextModal([radio, button](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("十字交叉组合角钢"));
+            auto* first = dialog->findChild<QRadioButton*>("rdoGroup");
+            ASSERT_NE(first, nullptr);
+            EXPECT_TRUE(first->isChecked()); // "组合角钢" at first
+            EXPECT_NE(dialog->findChild<QRadioButton*>("rdoSon4"), nullptr);
+            auto* choice = dialog->findChild<QRadioButton*>(radio);
+            ASSERT_NE(choice, nullptr);
+            QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(6, choice->height() / 2));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+    };
+    choose("rdoSon3", "IDOK");
+    Click(ScreenOf(middle));
+    EXPECT_EQ(picked, (std::vector<uint32_t> { angles[2]->handle }));
+    choose("rdoSon4", "IDOK");
+    view->Entities()->ClearSelection(); // a selected line clicked again is not picked again
+    Click(ScreenOf(middle));
+    EXPECT_EQ(picked, (std::vector<uint32_t> { angles[2]->handle, angles[3]->handle }));
+    choose("rdoSon4", "IDCANCEL");
+    view->Entities()->ClearSelection();
+    Click(ScreenOf(middle));
+    EXPECT_EQ(picked, (std::vector<uint32_t> { angles[2]->handle, angles[3]->handle, group->handle }));
 }
 
 } // namespace

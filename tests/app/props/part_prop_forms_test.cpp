@@ -7,7 +7,9 @@
 #include "app/vekview.h"
 #include "display/host_window.h"
 #include "frame_test_support.h"
+#include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/footplank.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace frametest;
@@ -96,6 +99,35 @@ protected:
             bolt->holeDIncrement = 1.5;
             bolt->SetWorkNorm(f3dPoint(0, 0, 1));
             boltHandle = bolt->handle;
+            // A bent angle of three segments on nodes of its own, radii 100, 200, 300.
+            CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+            bent->SetWidth(100);
+            bent->SetThick(10);
+            CNode* prev = tower.Node.Add(true);
+            for (int i = 0; i < 3; ++i) {
+                CNode* next = tower.Node.Add(true);
+                next->pos = f3dPoint(1000, 10.0 * (i + 1), 1000.0 * (i + 1));
+                CJgPart* seg = tower.Jg.Add(true);
+                seg->startNode = prev;
+                seg->endNode = next;
+                seg->startPos = prev->pos;
+                seg->endPos = next->pos;
+                seg->normX = f3dPoint(1, 0, 0);
+                seg->normY = f3dPoint(0, 1, 0);
+                seg->SetWidth(100);
+                seg->SetThick(10);
+                seg->classFlags |= JG_CLASS_SEGMENT;
+                seg->bentJgHandle = bent->handle;
+                seg->bendRadius = 100.0 * (i + 1);
+                bent->segList.Append(seg);
+                segHandles.push_back(seg->handle);
+                prev = next;
+            }
+            bentHandle = bent->handle;
+            CFootPlank* foot = tower.Foot.Add(true);
+            foot->AppendPlank()->SetThick(20);
+            footPlateHandle = foot->AppendPlank()->handle;
+            footHandle = foot->handle;
             ASSERT_TRUE(doc.OnSaveDocument(model));
             CTower::SetCurTower(nullptr);
         }
@@ -141,6 +173,8 @@ protected:
     FormsUI forms;
     std::filesystem::path model;
     uint32_t nodeHandle = 0, otherNodeHandle = 0, boltHandle = 0, jgHandle = 0, plateHandle = 0;
+    uint32_t bentHandle = 0, footHandle = 0, footPlateHandle = 0;
+    std::vector<uint32_t> segHandles;
     CVekView* view = nullptr;
 };
 
@@ -299,6 +333,57 @@ TEST_F(PartPropForms, NodeAttachAngleTypedThroughItsButtonIsSavedEvenWhenTheShee
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->attachJg[0], jgHandle);
     });
+}
+
+TEST_F(PartPropForms, BendRadiusTypedInTheBentAngleWindowStaysWhenItIsCancelled)
+{
+    OnNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("火曲角钢"));
+        EXPECT_FALSE(Child<QComboBox>(dialog, "m_sJgGuiGe")->isEnabled());
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sJgGuiGe")->currentText(), QStringLiteral("100X10"));
+        auto* next = Child<QPushButton>(dialog, "btnNextBend");
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "m_fHuoQuR")->text(), QStringLiteral("100"));
+        Click(dialog, "btnNextBend");
+        EXPECT_FALSE(next->isEnabled()); // three segments: the second bend is the last
+        EXPECT_EQ(Child<QLabel>(dialog, "m_sEndJg")->text(), QStringLiteral("终端角钢:0X%1").arg(segHandles[2], 0, 16).toUpper());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "m_fHuoQuR")->text(), QStringLiteral("200"));
+        TypeInto(dialog, "m_fHuoQuR", "250");
+        Click(dialog, "btnFirstBend");
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_EQ(Child<QLineEdit>(dialog, "m_fHuoQuR")->text(), QStringLiteral("100"));
+        Click(dialog, "IDCANCEL");
+    });
+    PickForProperties(bentHandle);
+    Reopened([&](CTower& tower) {
+        CJgPart* seg = tower.Jg.FromHandle(segHandles[1]);
+        ASSERT_NE(seg, nullptr);
+        EXPECT_DOUBLE_EQ(seg->bendRadius, 250);
+        EXPECT_DOUBLE_EQ(tower.Jg.FromHandle(segHandles[0])->bendRadius, 100);
+    });
+}
+
+TEST_F(PartPropForms, CompoundPartWindowOpensTheChosenPlate)
+{
+    bool plateShown = false;
+    OnNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("组合构件"));
+        auto* table = Child<QTableWidget>(dialog, "listParts");
+        ASSERT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("分段句柄"));
+        EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("0X%1").arg(footPlateHandle, 0, 16).toUpper());
+        EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("板"));
+        table->selectRow(1);
+        OnNextModal([&](QWidget* plate) {
+            plateShown = true;
+            EXPECT_EQ(plate->windowTitle(), QStringLiteral("连接属性"));
+            EXPECT_EQ(Child<QLabel>(plate, "m_sHandle")->text(), QStringLiteral("0X%1").arg(footPlateHandle, 0, 16).toUpper());
+            Click(plate, "IDCANCEL");
+        });
+        Click(dialog, "btnSegProp");
+    });
+    PickForProperties(footHandle);
+    EXPECT_TRUE(plateShown);
 }
 
 TEST_F(PartPropForms, EveryBoundFormIsRegisteredWithTheQtBinding)

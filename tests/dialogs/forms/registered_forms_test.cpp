@@ -3,7 +3,9 @@
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/part_props.h"
 #include "dialogs/tools/cfgno_dlg.h"
@@ -42,6 +44,11 @@ RecordRow Row(const char* caption)
     return { caption, [] { return std::make_unique<R>(); } };
 }
 
+RecordRow Choice(const char* caption, const char* dialog, int32_t sons)
+{
+    return { caption, [dialog, sons] { return std::make_unique<CGroupJgChoiceRecord>(dialog, sons); } };
+}
+
 // The records of the dialogs with windows, with the caption each window shows.
 const RecordRow kRecords[] = {
     Row<CJgPropSheet>("角钢属性"),
@@ -50,6 +57,12 @@ const RecordRow kRecords[] = {
     Row<CLinkPropDlg>("连接属性"),
     Row<CCfgNoDlg>("配材号设定"),
     Row<CModifyVertexDlg>("修改顶点坐标"),
+    Row<CGroupJgStyleDlg>("组合角钢型式"),
+    Choice("对角组合角钢", CGroupJgChoiceRecord::kDiagDialog, 2),
+    Choice("T型组合角钢", CGroupJgChoiceRecord::kTDialog, 2),
+    Choice("十字交叉组合角钢", CGroupJgChoiceRecord::kCrossDialog, 4),
+    Row<CHuoQuJgDlg>("火曲角钢"),
+    Row<CGroupPartDlg>("组合构件"),
     Row<CModifyJgHandleDlg>("修改角钢始末端句柄"),
     Row<CModifyNodeFatherJgDlg>("修改节点父角钢"),
     Row<CDesBendLineDlg>("火曲线设计"),
