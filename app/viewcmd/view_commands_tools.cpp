@@ -38,33 +38,6 @@ int ViewSupplementPartTable()
     return RunDialog(dlg);
 }
 
-f3dPoint JgKeyPoint(const CJgPart* jg, const CNode* node, int32_t kind, int32_t offsetMode)
-{
-    if (!jg || !node)
-        return f3dPoint(0, 0, 0);
-    const f3dPoint up(0, 0, 1);
-    const bool flat = offsetMode == KEY_OFFSET_FLAT_PUSH;
-    switch (kind) {
-    case KEY_POINT_WING_X:
-        return flat ? jg->GetDatumPosWingXByFlatPush(node, up) : jg->GetDatumPosWingX(node);
-    case KEY_POINT_WING_Y:
-        return flat ? jg->GetDatumPosWingYByFlatPush(node, up) : jg->GetDatumPosWingY(node);
-    default:
-        return flat ? jg->GetDatumPosBerByFlatPush(node, up) : jg->GetDatumPosBer(node);
-    }
-}
-
-bool CKeyPointDlg::CalKeyPoint()
-{
-    if (!m_pJg || !m_pNode)
-        return false;
-    f3dPoint p = JgKeyPoint(m_pJg, m_pNode, m_iKeyPointType, m_iOffsetType);
-    m_fPosX = p.x;
-    m_fPosY = p.y;
-    m_fPosZ = p.z;
-    return true;
-}
-
 int ViewJgKeyPoint(CJgPart* jg, CNode* node)
 {
     if (!jg || !node)

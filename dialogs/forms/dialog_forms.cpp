@@ -9,17 +9,24 @@
 #include "dialogs/props/ls_prop_dlg.h"
 #include "dialogs/props/node_prop_sheet_dlg.h"
 #include "dialogs/props/part_dialogs_dlg.h"
+#include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
+#include "dialogs/tools/key_point_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
+#include "ui_design_face_dlg.h"
 #include "ui_diag_group_jg_dlg.h"
 #include "ui_group_jg_style_dlg.h"
 #include "ui_group_part_dlg.h"
+#include "ui_huoqu_face_mode_dlg.h"
 #include "ui_huoqu_jg_dlg.h"
 #include "ui_input_dlg.h"
+#include "ui_jg_axis_inters_dlg.h"
 #include "ui_jg_prop_sheet.h"
+#include "ui_key_point_dlg.h"
+#include "ui_key_point_pair_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_modify_jg_handle_dlg.h"
@@ -46,6 +53,11 @@ const std::vector<FormEntry>& BoundDialogForms()
         // Angle tools.
         Form<Ui::CCfgNoDlg, CCfgNoDlgBehaviour>(),
         Form<Ui::CModifyVertexDlg, CModifyVertexDlgBehaviour>(),
+        Form<Ui::CKeyPointDlg, CKeyPointDlgBehaviour>(),
+        Form<Ui::CKeyPointPairDlg, CKeyPointPairDlgBehaviour>(),
+        Form<Ui::CDesignFaceDlg, CDesignFaceDlgBehaviour>(),
+        Form<Ui::CHuoQuFaceModeDlg, CHuoQuFaceModeDlgBehaviour>(),
+        Form<Ui::CJgAxisIntersDlg, CJgAxisIntersDlgBehaviour>(),
         // Handle and value dialogs of the property sheets and member commands.
         Form<Ui::CModifyJgHandleDlg, CModifyJgHandleDlgBehaviour>(),
         Form<Ui::CModifyNodeFatherJgDlg, CModifyNodeFatherJgDlgBehaviour>(),

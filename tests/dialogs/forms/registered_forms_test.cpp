@@ -8,7 +8,9 @@
 #include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/part_props.h"
+#include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
+#include "dialogs/tools/key_point_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
 #include "model/library/library_tables.h"
 #include "platform/scripted_ui.h"
@@ -57,6 +59,11 @@ const RecordRow kRecords[] = {
     Row<CLinkPropDlg>("连接属性"),
     Row<CCfgNoDlg>("配材号设定"),
     Row<CModifyVertexDlg>("修改顶点坐标"),
+    Row<CKeyPointDlg>("关键点选择"),
+    Row<CKeyPointPairDlg>("关键点选择"),
+    Row<CDesignFaceDlg>("选择当前设计面"),
+    Row<CHuoQuFaceModeDlg>("火曲面确定方式"),
+    Row<CJgAxisIntersDlg>("计算角钢肢心线交点"),
     Row<CGroupJgStyleDlg>("组合角钢型式"),
     Choice("对角组合角钢", CGroupJgChoiceRecord::kDiagDialog, 2),
     Choice("T型组合角钢", CGroupJgChoiceRecord::kTDialog, 2),
