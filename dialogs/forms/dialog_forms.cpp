@@ -6,6 +6,7 @@
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 #include "dialogs/props/link_prop_dlg.h"
+#include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/props/ls_prop_dlg.h"
 #include "dialogs/props/node_prop_sheet_dlg.h"
 #include "dialogs/props/part_dialogs_dlg.h"
@@ -16,6 +17,8 @@
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
+#include "ui_des_bolt_norm_dlg.h"
+#include "ui_des_ls_pos_dlg.h"
 #include "ui_design_face_dlg.h"
 #include "ui_diag_group_jg_dlg.h"
 #include "ui_group_jg_style_dlg.h"
@@ -29,6 +32,7 @@
 #include "ui_key_point_pair_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
+#include "ui_ls_valid_cond_dlg.h"
 #include "ui_modify_jg_handle_dlg.h"
 #include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
@@ -43,6 +47,9 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CNodePropSheet, CNodePropSheetBehaviour>(),
         Form<Ui::CLsPropDlg, CLsPropDlgBehaviour>(),
         Form<Ui::CLinkPropDlg, CLinkPropDlgBehaviour>(),
+        Form<Ui::CDesLsPosDlg, CDesLsPosDlgBehaviour>(),
+        Form<Ui::CDesBoltNormDlg, CDesBoltNormDlgBehaviour>(),
+        Form<Ui::CLsValidCondDlg, CLsValidCondDlgBehaviour>(),
         // Combined and bent angles, compound parts.
         Form<Ui::CGroupJgStyleDlg, CGroupJgStyleDlgBehaviour>(),
         Form<Ui::CDiagGroupJgDlg, CGroupJgChoiceBehaviour>(CGroupJgChoiceRecord::kDiagDialog),

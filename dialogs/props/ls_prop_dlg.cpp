@@ -148,6 +148,12 @@ void CLsPropDlgBehaviour::OnControl(IDialogControls& c, const std::string& name,
     } else if (name == "btnRayNo") {
         if (EditNumberMask(m_r.m_dwRayNo, 1))
             c.SetText("m_sRayNo", BitWordToNoText(m_r.m_dwRayNo));
+    } else if (name == "btnDesignPos") {
+        OnDesignPos(c);
+    } else if (name == "btnDesignNorm") {
+        OnDesignNorm(c);
+    } else if (name == "m_posY" && event == ControlEvent::Changed) {
+        OnPosYChanged(c);
     } else if (name == "m_fHoleD") {
         UpdateData(c, true);
     } else if (name == "m_bNonStatHole" && event == ControlEvent::Clicked) {

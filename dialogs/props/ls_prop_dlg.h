@@ -19,6 +19,11 @@ private:
     void OnPickSize(IDialogControls& c);
     void OnGripOrNut(IDialogControls& c);
     void EnablePad(IDialogControls& c, bool fill);
+    // ls_prop_design.cpp: "位置设计" and "法线设计" through their dialogs, and the work normal that
+    // follows a typed base point Y on an angle or a plate.
+    void OnDesignPos(IDialogControls& c);
+    void OnDesignNorm(IDialogControls& c);
+    void OnPosYChanged(IDialogControls& c);
     CLsPropDlg& m_r;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
+#include "geometry/entities/ucs.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/datum/design_vector.h"
 #include "platform/text.h"
@@ -66,6 +67,8 @@ public:
     CString m_sPadHandle;        // "垫板0X:" hexadecimal without prefix
     CLsPart* m_pLs = nullptr;
     CPart* m_pWorkPart = nullptr; // the part the bolt belongs to (may be none)
+    // The display coordinate system of the base point; an unset (invalid) system is the world's.
+    UCS_STRU m_ucs;
 };
 
 // "连接属性" (template 243).

@@ -7,6 +7,7 @@
 #include "dialogs/props/jg_prop_sheet.h"
 #include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/props/part_props.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
@@ -57,6 +58,9 @@ const RecordRow kRecords[] = {
     Row<CNodePropSheet>("节点属性"),
     Row<CLsPropDlg>("螺栓属性"),
     Row<CLinkPropDlg>("连接属性"),
+    Row<CDesLsPosDlg>("螺栓位置设计"),
+    Row<CDesBoltNormDlg>("螺栓法线设计"),
+    Row<CLsValidCondDlg>("螺栓合法条件"),
     Row<CCfgNoDlg>("配材号设定"),
     Row<CModifyVertexDlg>("修改顶点坐标"),
     Row<CKeyPointDlg>("关键点选择"),
