@@ -10,10 +10,15 @@
 #include "dialogs/props/ls_prop_dlg.h"
 #include "dialogs/props/node_prop_sheet_dlg.h"
 #include "dialogs/props/part_dialogs_dlg.h"
+#include "dialogs/props/plank_dlgs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/key_point_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
+#include "ui_add_bolt_hole_dlg.h"
+#include "ui_add_fill_plank_dlg.h"
+#include "ui_add_pad_plank_dlg.h"
+#include "ui_add_rib_plank_dlg.h"
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
@@ -30,6 +35,7 @@
 #include "ui_jg_prop_sheet.h"
 #include "ui_key_point_dlg.h"
 #include "ui_key_point_pair_dlg.h"
+#include "ui_line_prop_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_ls_valid_cond_dlg.h"
@@ -37,6 +43,7 @@
 #include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
 #include "ui_node_prop_sheet.h"
+#include "ui_profile_vertex_dlg.h"
 #include "ui_t_group_jg_dlg.h"
 
 const std::vector<FormEntry>& BoundDialogForms()
@@ -47,6 +54,14 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CNodePropSheet, CNodePropSheetBehaviour>(),
         Form<Ui::CLsPropDlg, CLsPropDlgBehaviour>(),
         Form<Ui::CLinkPropDlg, CLinkPropDlgBehaviour>(),
+        // Plate lines and vertices, added plates and anchor bolt holes.
+        Form<Ui::CLinePropDlg, CLinePropDlgBehaviour>(),
+        Form<Ui::CProfileVertexDlg, CProfileVertexDlgBehaviour>(),
+        Form<Ui::CAddPadPlankDlg, CAddPadPlankDlgBehaviour>(),
+        Form<Ui::CAddFillPlankDlg, CAddFillPlankDlgBehaviour>(),
+        Form<Ui::CAddBoltHoleDlg, CAddBoltHoleDlgBehaviour>(),
+        Form<Ui::CAddRibPlankDlg, CAddRibPlankDlgBehaviour>(),
+        // Bolt designs.
         Form<Ui::CDesLsPosDlg, CDesLsPosDlgBehaviour>(),
         Form<Ui::CDesBoltNormDlg, CDesBoltNormDlgBehaviour>(),
         Form<Ui::CLsValidCondDlg, CLsValidCondDlgBehaviour>(),

@@ -17,7 +17,10 @@ const char* PlankLinkTypeText(int designType, int faceCount)
     case 2: return "不带短角钢的交叉板";
     case 3: return "只有一根短角钢";
     case 4: return "双基准角钢的共享板";
-    default: return "未知";
+    case 5: return "折叠板";
+    case 6: return "单螺栓连接设计";
+    case 7: return "交叉线螺栓连接设计";
+    default: return "连接板类型出错";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/props/part_props.h"
+#include "dialogs/props/plank_dlgs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/key_point_dlg.h"
@@ -58,6 +59,12 @@ const RecordRow kRecords[] = {
     Row<CNodePropSheet>("节点属性"),
     Row<CLsPropDlg>("螺栓属性"),
     Row<CLinkPropDlg>("连接属性"),
+    Row<CLinePropDlg>("线属性"),
+    Row<CProfileVertexDlg>("定义轮廓点"),
+    Row<CAddPadPlankDlg>("添加垫板"),
+    Row<CAddFillPlankDlg>("添加填板"),
+    Row<CAddBoltHoleDlg>("添加螺栓孔"),
+    Row<CAddRibPlankDlg>("添加肋板"),
     Row<CDesLsPosDlg>("螺栓位置设计"),
     Row<CDesBoltNormDlg>("螺栓法线设计"),
     Row<CLsValidCondDlg>("螺栓合法条件"),
