@@ -137,7 +137,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32923, W::Modelling }, // 工具/计算角钢长度
     { F, 32920, W::Modelling }, // 工具/角钢延伸方向
     { F, 32924, W::Modelling }, // 工具/计算工作面法线
-    { F, 32997, W::Modelling }, // 工具/计算角钢心线交点
+    { F, 32997, H }, // 工具/计算角钢心线交点
     { F, 32999, H }, // 工具/查看角钢关键点
     { F, 32902, W::Dialogs }, // 工具/空间直线求交
     { F, 32877, W::Dialogs }, // 工具/空间线面求交

@@ -114,6 +114,7 @@ void CMainFrame::RegisterSubsystemCommands()
     RegisterPropPickOperations();
     SetCommandHandler(32887, { [view] { view->ArmPickOperation(kPickOperMainJgQuad); } });
     SetCommandHandler(32999, { [view] { view->ArmPickOperation(kPickOperViewJgKeyPoint); } });
+    SetCommandHandler(32997, { [view] { view->ArmPickOperation(kPickOperCalJgAxisInters); } });
     SetCommandHandler(32938, { [view] { ArmPartPropPick(*view); } });
     SetCommandHandler(32781, { [view] { ArmLinkPropPick(*view); } });
     // The modelling commands of the input menu.

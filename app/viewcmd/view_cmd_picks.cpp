@@ -1,4 +1,4 @@
-// The view's pick rows 21, 53 and 61 and the Del command.
+// The view's pick rows 21, 53, 60 and 61 and the Del command.
 #include "app/viewcmd/view_cmd_picks.h"
 
 #include "app/cmdlock_dispatch.h"
@@ -6,6 +6,7 @@
 #include "app/viewcmd/main_jg_quad.h"
 #include "app/viewcmd/view_cmd_vekview.h"
 #include "app/viewcmd/view_commands.h"
+#include "dialogs/tools/angle_tool_dlgs.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -18,6 +19,7 @@ constexpr int32_t kFilterPoints = 1;
 constexpr int32_t kFilterLines = 2;
 
 const char* const kKeyPointPrompt = "请依次选择待查看关键点所在的角钢及对应节点";
+const char* const kAxisIntersPrompt = "请首先选择两根待计算心线交点的角钢，先选的为基准角钢!";
 
 // The angle (or combined angle) behind a pick, found again by handle.
 CJgPart* PickedJg(CTower& tower, const CPart* part)
@@ -107,6 +109,30 @@ PickOperation ViewJgKeyPointRow()
     return op;
 }
 
+// Two angles, the datum first: the intersection dialog computes and shows where their centre lines
+// cross. The operation stays armed for the next pair.
+PickOperation CalJgAxisIntersRow()
+{
+    PickOperation op;
+    op.code = kPickOperCalJgAxisInters;
+    op.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    op.arming.filter = kFilterLines;
+    op.arming.prompt = kAxisIntersPrompt;
+    op.picks = 2;
+    op.step = [](CVekView& view) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || view.m_arrPickPart.size() < 2)
+            return 0;
+        CJgAxisIntersDlg dlg;
+        dlg.m_pDatumJg = PickedJg(*tower, view.m_arrPickPart[0]);
+        dlg.m_pOtherJg = PickedJg(*tower, view.m_arrPickPart[1]);
+        RunDialog(dlg);
+        return 1;
+    };
+    op.after = PICK_AFTER_DESELECT | PICK_AFTER_CLEAR;
+    return op;
+}
+
 } // namespace
 
 void RegisterViewCommandPickOperations()
@@ -114,6 +140,7 @@ void RegisterViewCommandPickOperations()
     RegisterPickOperation(MainJgQuadRow());
     RegisterPickOperation(CorrectJgLsRow());
     RegisterPickOperation(ViewJgKeyPointRow());
+    RegisterPickOperation(CalJgAxisIntersRow());
 }
 
 void ViewDeletePart(CVekView& view)
