@@ -4,6 +4,7 @@
 #include "geometry/entities/point3d.h"
 
 #include <cstdint>
+#include <vector>
 
 // The main view implements it over its display interfaces; tests may implement it with a recorder.
 // Prompts, messages, dialogs and progress go through the UI seam (platform/ui.h), and new nodes and
@@ -26,4 +27,11 @@ public:
     // another command holds it. UnlockCommand releases it.
     virtual bool TryLockCommand() = 0;
     virtual void UnlockCommand() = 0;
+    // The kind of the current view: 0 perspective, 1 front, 2 back, 3 left, 4 right, 5 any face.
+    virtual int32_t GetViewType() const = 0;
+    // The direction the current view looks from: the z axis of its view system, in tower
+    // coordinates ((0, 1, 0) for the front view).
+    virtual f3dPoint GetViewNormal() const = 0;
+    // The handles of the entities selected in the display (IDrawPick::GetSelectedIds).
+    virtual std::vector<uint32_t> GetSelectedIds() = 0;
 };

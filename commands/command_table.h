@@ -59,6 +59,11 @@ struct ModelCommand {
     int32_t pickCode = -1;
     CommandArming arming;
     int32_t picks = 1;
+    int32_t pickMode = -1; // IDrawSetup::SetPickMode when armed (6 point entities); -1 leaves it
+    // Part type codes the picks must have, in pick order (empty: any); a mismatch shows
+    // kindMessage and runs no step.
+    std::vector<int32_t> kinds;
+    CString kindMessage;
     std::function<CommandPickProgress(ICommandHost&, int32_t n)> onPick;
     std::function<int(ICommandHost&, CTower&, const std::vector<CPart*>&)> step;
     CString successMessage; // shown when the step returns 1

@@ -4,7 +4,9 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
 #include "app/vekview.h"
+#include "app/vekview_viewsets.h"
 #include "commands/command_table.h"
+#include "commands/link_members.h"
 #include "commands/model_commands.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -54,6 +56,21 @@ void CVekViewCommandHost::UnlockCommand()
     m_view.EndFuncCommand();
 }
 
+int32_t CVekViewCommandHost::GetViewType() const
+{
+    return m_view.m_nViewKind;
+}
+
+f3dPoint CVekViewCommandHost::GetViewNormal() const
+{
+    return m_view.m_viewUcs.axis_z;
+}
+
+std::vector<uint32_t> CVekViewCommandHost::GetSelectedIds()
+{
+    return CVekViewSetHost(m_view).GetSelectedIds();
+}
+
 namespace {
 
 uint32_t AfterFlags(uint32_t flags)
@@ -73,7 +90,10 @@ PickOperation PickRow(const ModelCommand& command)
     op.arming.operType = DRAW_OPER_PICK_PROPERTIES;
     op.arming.filter = command.arming.filter;
     op.arming.prompt = command.arming.prompt;
+    op.arming.pickMode = command.pickMode;
     op.picks = command.picks;
+    op.kinds = command.kinds;
+    op.kindMessage = command.kindMessage;
     if (command.onPick) {
         auto onPick = command.onPick;
         op.progress = [onPick](CVekView& view, int32_t n) {
@@ -110,6 +130,7 @@ PickOperation PickRow(const ModelCommand& command)
 void InstallModelCommands(CMainFrame& frame, CVekView& view)
 {
     RegisterModelingCommands();
+    RegisterLinkingCommands();
     for (const ModelCommand& command : ModelCommands()) {
         if (command.pickCode >= 0) {
             RegisterPickOperation(PickRow(command));

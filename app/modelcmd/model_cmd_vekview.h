@@ -18,6 +18,9 @@ public:
     void UpdateAllViews() override;
     bool TryLockCommand() override;
     void UnlockCommand() override;
+    int32_t GetViewType() const override;
+    f3dPoint GetViewNormal() const override;
+    std::vector<uint32_t> GetSelectedIds() override;
 
 private:
     CVekView& m_view;

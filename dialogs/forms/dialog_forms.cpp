@@ -1,6 +1,8 @@
 // The table of bound forms: one line a dialog.
 #include "dialogs/forms/dialog_forms.h"
 
+#include "dialogs/angle/jg_zhunju_dlg.h"
+#include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -33,9 +35,11 @@
 #include "ui_input_dlg.h"
 #include "ui_jg_axis_inters_dlg.h"
 #include "ui_jg_prop_sheet.h"
+#include "ui_jg_zhunju_dlg.h"
 #include "ui_key_point_dlg.h"
 #include "ui_key_point_pair_dlg.h"
 #include "ui_line_prop_dlg.h"
+#include "ui_link_jg_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_ls_valid_cond_dlg.h"
@@ -85,6 +89,9 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CModifyNodeFatherJgDlg, CModifyNodeFatherJgDlgBehaviour>(),
         Form<Ui::CDesBendLineDlg, CDesBendLineDlgBehaviour>(),
         Form<Ui::CInputDlg, CInputDlgBehaviour>(),
+        // Member linking and the angle's design dialogs.
+        Form<Ui::CLinkJgDlg, CLinkJgDlgBehaviour>(),
+        Form<Ui::CJgZhunJuDlg, CJgZhunJuDlgBehaviour>(),
     };
     return forms;
 }

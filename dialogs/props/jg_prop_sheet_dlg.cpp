@@ -1,6 +1,7 @@
 // "角钢属性" on its named controls.
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 
+#include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/combo_items.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/props/part_props.h"
@@ -299,9 +300,9 @@ void CJgPropSheetBehaviour::OnControl(IDialogControls& c, const std::string& nam
             m_r.m_sCfgNo = BitWordToNoText(jg->cfgWord);
             UpdateData(c, false);
         }
-    } else if (name == "btnZhunJu") {
-        CDialogRecord dlg("CJgZhunJuDlg");
-        RunDialog(dlg);
+    } else if (name == "btnZhunJu" && jg) {
+        if (EditSpecialGauges(jg->gaugeX, jg->gaugeY))
+            jg->SetModified();
     } else if (name == "btnStartCut" || name == "btnEndCut") {
         CDialogRecord dlg("CCutJgDlg");
         RunDialog(dlg);

@@ -63,6 +63,17 @@ void CUndoStep::DropLastHandles(int32_t n)
         --m_handles;
 }
 
+void CUndoStep::Abandon()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    DropLastHandles(m_handles);
+    // A full ring drops its oldest entries, so the newest kind is still this step's.
+    int32_t kind = 0;
+    m_buffers.kinds.Pop(kind);
+}
+
 void CUndoStep::AddHandle(uint32_t h)
 {
     m_buffers.handles.Push(static_cast<int32_t>(h));

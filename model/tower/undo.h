@@ -70,6 +70,9 @@ public:
     // back what it made, such as a failed mirror copy).
     int32_t GetHandleCount() const { return m_handles; }
     void DropLastHandles(int32_t n);
+    // Takes the step back off the rings (its handles and its kind) as if it had never begun; a
+    // step that failed and undid its own work leaves no record this way.
+    void Abandon();
     void SaveNode(const CNode& node);
     void SaveJg(const CJgPart& jg);
     void Finish();

@@ -43,12 +43,18 @@ public:
         return true;
     }
     void UnlockCommand() override { locked = false; }
+    int32_t GetViewType() const override { return viewType; }
+    f3dPoint GetViewNormal() const override { return viewNormal; }
+    std::vector<uint32_t> GetSelectedIds() override { return selected; }
 
     std::vector<f3dPoint> marks;
     std::vector<std::string> calls;
     int modified = 0;
     int updates = 0;
     bool locked = false;
+    int32_t viewType = 1; // the front view
+    f3dPoint viewNormal { 0, 1, 0 };
+    std::vector<uint32_t> selected;
 };
 
 class CommandTest : public ::testing::Test {

@@ -1,6 +1,8 @@
 // Every dialog record the program runs has a registered form that carries every control its
 // behaviour uses, a caption, and the buttons "确定" and "取消". Add a row for each new dialog.
+#include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
+#include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -85,6 +87,8 @@ const RecordRow kRecords[] = {
     Row<CModifyNodeFatherJgDlg>("修改节点父角钢"),
     Row<CDesBendLineDlg>("火曲线设计"),
     Row<CInputDlg>("输入"),
+    Row<CLinkJgDlg>("连接塔材"),
+    Row<CJgZhunJuDlg>("角钢准距"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {

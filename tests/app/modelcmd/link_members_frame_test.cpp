@@ -1,0 +1,216 @@
+// Member linking and the configuration-word command through the main frame: the menu entry and tool
+// bar button, picks handed to the view's dispatcher, the link dialog's real window with its defaults,
+// one undo for everything a link made, and the model saved and read back.
+#include "widget_input.h"
+#include "app/cmdlock_dispatch.h"
+#include "app/qt_ui.h"
+#include "app/splash.h"
+#include "app/vekview.h"
+#include "commands/command_table.h"
+#include "commands/link_members.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "frame_test_support.h"
+#include "model/tower/undo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+// The scripted interface with the program's real dialog windows.
+class FormsUI : public CScriptedUI {
+public:
+    FormsUI() : CScriptedUI(false) {}
+    int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
+};
+
+void Click(QWidget* root, const char* name)
+{
+    auto* button = Child<QAbstractButton>(root, name);
+    if (!button)
+        return;
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, indicator ? QPoint(6, button->height() / 2) : QPoint());
+}
+
+void Choose(QWidget* root, const char* name, const QString& text)
+{
+    auto* combo = Child<QComboBox>(root, name);
+    if (!combo)
+        return;
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+class LinkMembersFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        UndoBuffers().OnViewUpdate();
+        LinkJgDlg() = CLinkJgDlg();
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->HideSplashScreen();
+        ui.ClearEvents();
+    }
+    void TearDown() override { SetUI(nullptr); }
+    void UseRealWindows()
+    {
+        app->SetUserInterface(&forms);
+        SetUI(&forms);
+        forms.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("SPQ");
+        return n;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
+    FormsUI forms;
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithoutAPrompt)
+{
+    for (uint32_t id : { 32775u, 32978u })
+        EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
+    const std::vector<uint32_t> input = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::InputBar));
+    EXPECT_NE(std::find(input.begin(), input.end(), 32775u), input.end());
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    EXPECT_EQ(view->m_nPickOperCode, kPickLinkJg);
+    EXPECT_EQ(view->m_nPickCount, 0);
+    EXPECT_TRUE(ui.EventsOf(UIEvent::prompt).empty());
+    EXPECT_EQ(FindPickOperation(kPickLinkJg)->arming.pickMode, 6);
+    // A member among the picks is refused, and the operation waits for the next pair.
+    CNode* a = Node(0, 0, 0);
+    CNode* b = Node(0, 0, 1000);
+    CJgPart* jg = tower->Jg.Add(true);
+    jg->startNode = a;
+    jg->endNode = b;
+    Pick(a);
+    Pick(jg);
+    EXPECT_EQ(ui.LastMessage(), CString("选中了不适宜的塔构件,请重新选择"));
+    EXPECT_EQ(view->m_nPickOperCode, kPickLinkJg);
+    EXPECT_EQ(view->m_nPickCount, 0);
+    view->OnKeyDown(27);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+}
+
+TEST_F(LinkMembersFrame, PerspectiveViewRefusesThePair)
+{
+    CNode* a = Node(-1000, 1000, 0);
+    CNode* b = Node(1000, 1000, 3000);
+    view->m_nViewKind = VIEW_KIND_PERSPECTIVE;
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(a);
+    Pick(b);
+    EXPECT_EQ(ui.LastMessage(), CString("不能在透视图上连斜材"));
+    EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+}
+
+TEST_F(LinkMembersFrame, LinkInItsWindowThenOneUndoTakesEverythingBack)
+{
+    // A body panel and its side: the diagonal on the front face, its counterpart on the right.
+    CNode* fl = Node(-1000, 1000, 0);
+    CNode* fr = Node(1000, 1000, 0);
+    CNode* frTop = Node(1000, 1000, 3000);
+    Node(1000, -1000, 3000);
+    Node(-1000, -1000, 0);
+    Node(-1000, -1000, 3000);
+    Node(-1000, 1000, 3000);
+    Node(1000, -1000, 0);
+    UseRealWindows();
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("连接塔材"));
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sJgGuiGe")->currentText(), QStringLiteral("100X10"));
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sStartLsGuiGe")->currentText(), QStringLiteral("20"));
+        EXPECT_EQ(Child<QSpinBox>(dialog, "m_nStartLsCount")->value(), 2);
+        EXPECT_FALSE(Child<QPushButton>(dialog, "btnZhunJu")->isVisible());
+        // The bolt size follows the leg width.
+        Choose(dialog, "m_sJgGuiGe", "56X5");
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sEndLsGuiGe")->currentText(), QStringLiteral("16"));
+        Choose(dialog, "m_sJgGuiGe", "140X10");
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sStartLsGuiGe")->currentText(), QStringLiteral("24"));
+        Choose(dialog, "m_sJgGuiGe", "63X5");
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sEndLsGuiGe")->currentText(), QStringLiteral("20"));
+        // The start count is copied to the end.
+        auto* count = Child<QSpinBox>(dialog, "m_nStartLsCount");
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_Up);
+        EXPECT_EQ(Child<QSpinBox>(dialog, "m_nEndLsCount")->value(), 3);
+        Click(dialog, "rdoBody");
+        Click(dialog, "rdoDiagonal");
+        Choose(dialog, "m_iSymmetry", QStringLiteral("2.X轴对称"));
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "m_sMirXPartNo")->isEnabled());
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "m_sMirYPartNo")->isEnabled());
+        Click(dialog, "m_bMirSide");
+        auto* number = Child<QLineEdit>(dialog, "m_sPartNo");
+        number->setFocus();
+        TypeText(number, "S12");
+        EXPECT_EQ(Child<QLineEdit>(dialog, "m_sMirXPartNo")->text(), QStringLiteral("S12"));
+        Click(dialog, "IDOK");
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(fl);
+    Pick(frTop);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+    CJgPart* m = tower->Jg.GetByIndex(0);
+    EXPECT_EQ(m->startNode, fl);
+    EXPECT_EQ(std::string(m->layer, 3), "SXQ");
+    EXPECT_STREQ(m->partNo, "S12");
+    EXPECT_EQ(m->GetWidth(), 63);
+    EXPECT_EQ(m->startLink.lsDiameter, 20);
+    EXPECT_EQ(m->endLink.lsCount, 3);
+    CJgPart* s = tower->Jg.GetByIndex(1);
+    EXPECT_EQ(s->startNode, fr);
+    EXPECT_EQ(std::string(s->layer, 3), "SXY");
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // Still armed for the next pair.
+    EXPECT_EQ(view->m_nPickOperCode, kPickLinkJg);
+    // The dialog keeps what was typed for the next link.
+    EXPECT_EQ(LinkJgDlg().m_sJgGuiGe, CString("63X5"));
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+}
+
+TEST_F(LinkMembersFrame, SideFaceMirrorThatCannotBeMadeRollsBackThroughTheFrame)
+{
+    CNode* a = Node(-1000, 1000, 0);
+    CNode* b = Node(1000, 1000, 3000);
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 1;
+        d.m_bMirSide = 1;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(a);
+    Pick(b);
+    EXPECT_EQ(ui.LastMessage(), CString("操作失败,程序回滚!"));
+    EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
+    EXPECT_FALSE(Frame()->QueryCommandUI(57643).enabled);
+}
+
+} // namespace
