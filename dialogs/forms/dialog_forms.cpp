@@ -5,6 +5,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 #include "dialogs/props/link_prop_dlg.h"
@@ -25,9 +26,13 @@
 #include "ui_cross_group_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
 #include "ui_des_bolt_norm_dlg.h"
+#include "ui_des_cross_ljb_dlg.h"
 #include "ui_des_ls_pos_dlg.h"
+#include "ui_des_plank_dlg.h"
+#include "ui_des_special_plank_dlg.h"
 #include "ui_design_face_dlg.h"
 #include "ui_diag_group_jg_dlg.h"
+#include "ui_fold_plank_base_dlg.h"
 #include "ui_group_jg_style_dlg.h"
 #include "ui_group_part_dlg.h"
 #include "ui_huoqu_face_mode_dlg.h"
@@ -43,10 +48,13 @@
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_ls_valid_cond_dlg.h"
+#include "ui_merge_plank_dlg.h"
 #include "ui_modify_jg_handle_dlg.h"
 #include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
+#include "ui_node_plate_type_dlg.h"
 #include "ui_node_prop_sheet.h"
+#include "ui_plank_mir_info_dlg.h"
 #include "ui_profile_vertex_dlg.h"
 #include "ui_t_group_jg_dlg.h"
 
@@ -92,6 +100,14 @@ const std::vector<FormEntry>& BoundDialogForms()
         // Member linking and the angle's design dialogs.
         Form<Ui::CLinkJgDlg, CLinkJgDlgBehaviour>(),
         Form<Ui::CJgZhunJuDlg, CJgZhunJuDlgBehaviour>(),
+        // Node plate design.
+        Form<Ui::CNodePlateTypeDlg, CNodePlateTypeDlgBehaviour>(),
+        Form<Ui::CDesPlankDlg, CDesPlankDlgBehaviour>(),
+        Form<Ui::CDesCrossLjbDlg, CDesCrossLjbDlgBehaviour>(),
+        Form<Ui::CDesSpecialPlankDlg, CDesSpecialPlankDlgBehaviour>(),
+        Form<Ui::CFoldPlankBaseDlg, CFoldPlankBaseDlgBehaviour>(),
+        Form<Ui::CPlankMirInfoDlg, CPlankMirInfoDlgBehaviour>(),
+        Form<Ui::CMergePlankDlg, CMergePlankDlgBehaviour>(),
     };
     return forms;
 }

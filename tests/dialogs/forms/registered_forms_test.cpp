@@ -5,6 +5,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
 #include "dialogs/props/part_dialogs.h"
@@ -89,6 +90,13 @@ const RecordRow kRecords[] = {
     Row<CInputDlg>("输入"),
     Row<CLinkJgDlg>("连接塔材"),
     Row<CJgZhunJuDlg>("角钢准距"),
+    Row<CNodePlateTypeDlg>("节点板类型"),
+    Row<CDesPlankDlg>("连接板设计"),
+    Row<CDesCrossLjbDlg>("交叉板设计"),
+    Row<CDesSpecialPlankDlg>("特殊板设计"),
+    Row<CFoldPlankBaseDlg>("定义折叠板底平面"),
+    Row<CPlankMirInfoDlg>("连接板对称信息"),
+    Row<CMergePlankDlg>("合并连接板"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
