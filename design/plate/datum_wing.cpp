@@ -1,0 +1,71 @@
+// The datum leg of the plate on its datum angle, the plate frame and the normals of bent faces 2 and 3.
+#include "design/plate/plank_designer.h"
+
+#include "geometry/algorithms/vector_math.h"
+#include "model/tower/tower.h"
+
+namespace {
+
+// Whether the end's base point lies on the datum angle's X-leg (1) or Y-leg (2) gauge line; 0
+// when it lies on neither.
+int WingOfPosPara(const CJgPosPara& para)
+{
+    if (para.IsInDatumJgWingX())
+        return 1;
+    if (para.IsInDatumJgWingY())
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+void CPlankDesigner::SelectDatumWing()
+{
+    const std::vector<CJgPart*>& face1 = faceJgList[0];
+    CJgPart* ray = face1.empty() ? nullptr : face1[0];
+    if (ray == datumJg)
+        ray = face1.size() > 1 ? face1[1] : nullptr;
+    huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
+    huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+    if (!datumJg)
+        throw CString("第一面至少应有一根角钢才有必要进行节点板设计");
+
+    bool xWing = true;
+    const int linkEnd = ray ? GetJgLinkEnd(ray) : -1;
+    const int byRecord = linkEnd == 0 ? WingOfPosPara(ray->startPosPara)
+        : linkEnd == 2              ? WingOfPosPara(ray->endPosPara)
+                                    : 0;
+    if (byRecord)
+        xWing = byRecord == 1;
+    else if (linkEnd == 0)
+        xWing = CDesignContext::AskYesNoCaptioned("是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?", "选择基准角钢上的基准肢");
+    else
+        xWing = CDesignContext::AskYesNoCaptioned("以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?", "指定基准肢");
+
+    UCS_STRU& ucs = plank->ucs;
+    ucs.origin = xWing ? datumJg->GetDatumPosWingX(datumNode) : datumJg->GetDatumPosWingY(datumNode);
+    ucs.axis_z = xWing ? datumJg->GetWingNormX() : datumJg->GetWingNormY();
+    ucs.axis_y = datumJg->GetEndPos() - datumJg->GetStartPos();
+    ucs.axis_x = ucs.axis_y ^ ucs.axis_z;
+    ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
+    normalize(ucs.axis_x);
+    normalize(ucs.axis_y);
+    normalize(ucs.axis_z);
+
+    for (int i = 0; i < 2; ++i) {
+        if (!huoQuDatumJg[i])
+            continue;
+        const std::vector<CJgPart*>& bentFace = faceJgList[i + 1];
+        if (bentFace.empty())
+            throw "缺少第二面上的射线角钢,数据错误!";
+        CJgPart* e = bentFace.front();
+        CJgPart* bend = huoQuDatumJg[i];
+        f3dPoint a = e->GetEndBerDatumPos() - e->GetStartBerDatumPos();
+        f3dPoint b = bend->GetEndBerDatumPos() - bend->GetStartBerDatumPos();
+        f3dPoint norm = a ^ b;
+        normalize(norm);
+        if (norm * ucs.axis_z < 0)
+            norm = -norm;
+        plank->huoQuNorm[i] = norm;
+    }
+}

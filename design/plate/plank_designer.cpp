@@ -1,0 +1,334 @@
+// The plate designer's driver, the plate thickness from its angles, the angles sorted by direction
+// round the node, the plate parameter dialog and the small queries every step uses.
+#include "design/plate/plank_designer.h"
+
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+int GetLsEdgeSpace(int diameter)
+{
+    if (diameter <= 12)
+        return 15;
+    if (diameter <= 16)
+        return 20;
+    if (diameter <= 20)
+        return 25;
+    return 30;
+}
+
+CDesPlankDlg& DesPlankDlg()
+{
+    static CDesPlankDlg dlg;
+    return dlg;
+}
+
+CPlankDesigner::CPlankDesigner(CDesignContext& context)
+    : ctx(context)
+{
+    huoQuGap[0] = huoQuGap[1] = ctx.settings.huoQuGap;
+    outerHoleGap = GetLsEdgeSpace(lsDiameter);
+}
+
+CJgPart* CPlankDesigner::FindJg(uint32_t h) const
+{
+    if (h < kFirstHandle)
+        return nullptr;
+    if (CJgPart* jg = ctx.tower.Jg.FromHandle(h))
+        return jg;
+    return ctx.tower.GroupJg.FromHandle(h);
+}
+
+int CPlankDesigner::GetJgLinkEnd(const CJgPart* jg) const
+{
+    if (!jg || !datumNode)
+        return 1;
+    if (jg->startNode == datumNode)
+        return 0;
+    if (jg->endNode == datumNode)
+        return 2;
+    return 1;
+}
+
+int CPlankDesigner::GetJgLinkFace(const CJgPart* jg) const
+{
+    if (jg && jg == datumJg)
+        return 1;
+    auto holds = [](const std::vector<CJgPart*>& list, const CJgPart* a) {
+        return std::find(list.begin(), list.end(), a) != list.end();
+    };
+    const CJgPart* father = nullptr;
+    if (jg && (jg->classFlags & JG_CLASS_SON))
+        father = ctx.tower.GroupJg.FromHandle(jg->groupJgHandle);
+    for (int face = 0; face < 3; ++face) {
+        if (holds(faceJgList[face], jg) || (father && holds(faceJgList[face], father)))
+            return face + 1;
+    }
+    throw "无法判断不在连接角钢集中的角钢所在连接面!";
+}
+
+f3dPoint CPlankDesigner::GetFaceNorm(int face) const
+{
+    if (!plank)
+        return f3dPoint(0, 0, 1);
+    if (face == 2)
+        return plank->huoQuNorm[0];
+    if (face == 3)
+        return plank->huoQuNorm[1];
+    return plank->ucs.axis_z;
+}
+
+int CPlankDesigner::GetJgWorkWing(CJgPart* jg, int* wing)
+{
+    if (!jg)
+        return 0;
+    const f3dPoint norm = GetFaceNorm(GetJgLinkFace(jg));
+    const double dx = jg->normX * norm;
+    const double dy = jg->normY * norm;
+    if (std::fabs(dy) >= std::fabs(dx)) {
+        if (wing)
+            *wing = 1;
+        return dy > 0 ? 1 : 0;
+    }
+    if (wing)
+        *wing = 0;
+    return dx > 0 ? 1 : 0;
+}
+
+// Two equal thickest angles give that thickness: an angle as thick as the thickest also sets the
+// second. 8, 10, 12 give 10; 10 alone gives 10.
+void CPlankDesigner::CalPlankThick()
+{
+    double t1 = 0, t2 = 0;
+    for (const auto& list : faceJgList) {
+        for (const CJgPart* jg : list) {
+            const double t = jg->GetThick();
+            if (t > t1) {
+                t2 = t1;
+                t1 = t;
+            } else if (t == t1) {
+                t2 = t1;
+            } else if (t > t2) {
+                t2 = t;
+            }
+        }
+    }
+    if (datumJg && (datumJg->classFlags & JG_CLASS_GROUP)) {
+        const CGroupJgPart* group = ctx.tower.GroupJg.FromHandle(datumJg->handle);
+        plankThick = static_cast<int32_t>(group ? group->jgSpace : t2);
+    } else if (datumJg && (datumJg->classFlags & JG_CLASS_SON)) {
+        const CGroupJgPart* father = ctx.tower.GroupJg.FromHandle(datumJg->groupJgHandle);
+        plankThick = static_cast<int32_t>(father ? father->jgSpace : t2);
+    } else {
+        plankThick = static_cast<int32_t>(t2 >= 1 ? t2 : t1);
+    }
+}
+
+void CPlankDesigner::SortJgByAngle()
+{
+    std::vector<std::pair<double, CJgPart*>> keyed;
+    for (CJgPart* jg : allJgList) {
+        f3dPoint far = jg->startNode == datumNode ? jg->GetEndPos() : jg->GetStartPos();
+        coord_trans(far, plank->ucs, 0);
+        keyed.emplace_back(Cal2dLineAng(0, 0, far.x, far.y), jg);
+    }
+    // Bubble sort: equal angles keep their order.
+    const size_t n = keyed.size();
+    for (size_t pass = 1; pass < n; ++pass) {
+        for (size_t i = 0; i + 1 < n; ++i) {
+            if (keyed[i].first > keyed[i + 1].first)
+                std::swap(keyed[i], keyed[i + 1]);
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        allJgList[i] = keyed[i].second;
+}
+
+void CPlankDesigner::DesignPlankPara()
+{
+    CDesPlankDlg& dlg = DesPlankDlg();
+    dlg.m_bEnableCtrlPt = huoQuDatumJg[0] != datumJg ? 1 : 0;
+    dlg.m_iDesignType = plank->designType;
+    dlg.m_nFaceCount = plank->faceCount;
+    dlg.m_nThick = plankThick;
+    dlg.m_nHuoQuGap1 = huoQuGap[0];
+    dlg.m_nHuoQuGap2 = huoQuGap[1];
+    dlg.m_fNormOffset = normOffset;
+    dlg.m_bUsePlank = usePlank;
+    dlg.m_nVertexGap = ctx.settings.vertexGap;
+    dlg.m_datumNorm = plank->ucs.axis_z;
+    if (RunDialog(dlg) != IDOK)
+        throw "设计中途取消!";
+    huoQuByCtrlPt = dlg.m_bHuoQuByCtrlPt;
+    plankThick = dlg.m_nThick;
+    huoQuGap[0] = dlg.m_nHuoQuGap1;
+    huoQuGap[1] = dlg.m_nHuoQuGap2;
+    offsetZhunLine[0] = dlg.m_nOffsetZhunLine1;
+    offsetZhunLine[1] = dlg.m_nOffsetZhunLine2;
+    profileStyle = dlg.m_iProfileStyle;
+    normOffset = dlg.m_fNormOffset;
+    plankMaterial = dlg.m_iMaterial != 0 ? 'H' : 'S';
+    std::memset(partNo, 0, sizeof(partNo));
+    std::strncpy(partNo, dlg.m_sPartNo.GetString(), sizeof(partNo) - 1);
+    rayJointStyle = dlg.m_iRayJointStyle;
+    vertexGap = dlg.m_nVertexGap;
+    usePlank = dlg.m_bUsePlank;
+
+    UCS_STRU& ucs = plank->ucs;
+    ucs.axis_z = dlg.m_datumNorm;
+    normalize(ucs.axis_z);
+    ucs.axis_x = ucs.axis_y ^ ucs.axis_z;
+    ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
+    normalize(ucs.axis_x);
+    normalize(ucs.axis_y);
+    for (int i = 0; i < 2; ++i) {
+        if (!huoQuDatumJg[i])
+            continue;
+        int wing = 0;
+        GetJgWorkWing(huoQuDatumJg[i], &wing);
+        plank->huoQuDatum[i].xWing = wing == 0 ? 1 : 0;
+        plank->huoQuDatum[i].gap = huoQuGap[i];
+    }
+}
+
+void CPlankDesigner::SetDatumJgEndLinkPara()
+{
+    if (curJg != datumJg || GetJgLinkEnd(datumJg) != 1)
+        return;
+    auto record = [this](CJgPart* jg) -> CJgEndLinkPara& {
+        switch (GetJgLinkEnd(jg)) {
+        case 0:
+            return jg->startLink;
+        case 2:
+            return jg->endLink;
+        default:
+            return jg->midLink;
+        }
+    };
+    int32_t diameter = 12, count = 0;
+    bool first = true;
+    for (CJgPart* jg : allJgList) {
+        if (jg == datumJg)
+            continue;
+        const CJgEndLinkPara& link = record(jg);
+        if (first) {
+            diameter = link.lsDiameter;
+            count = link.lsCount;
+            first = false;
+        } else {
+            diameter = std::max(diameter, link.lsDiameter);
+            count = std::max(count, static_cast<int32_t>(link.lsCount * 1.5 + 0.5));
+        }
+    }
+    CJgEndLinkPara& own = record(datumJg);
+    own.lsDiameter = diameter;
+    own.lsCount = count;
+}
+
+int CPlankDesigner::DesignPlank(CPlankPart* plate)
+{
+    if (!plate)
+        return 0;
+    plank = plate;
+    datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
+    datumJg = datumNode ? FindJg(datumNode->fatherJgHandle) : nullptr;
+    if (plank->designType == 1)
+        return DesignCrossPlank();
+    if (plank->designType == 5)
+        return DesignFoldPlank();
+
+    SelectRayJgs();
+    std::vector<CJgPart*>& face1 = faceJgList[0];
+    if (std::find(face1.begin(), face1.end(), datumJg) == face1.end())
+        datumJg = face1.empty() ? nullptr : face1.front();
+    allJgList.clear();
+    for (const auto& list : faceJgList)
+        allJgList.insert(allJgList.end(), list.begin(), list.end());
+    SaveJgSnapshots();
+
+    try {
+        CalPlankThick();
+        if (plank->faceCount == 3)
+            DivideHuoQuFaceJgs();
+        else
+            SelectDatumWing();
+        if (CanDesignSingleBolt()
+            && CDesignContext::AskYesNo("你可进行无板的单螺栓设计,是否进行无板单螺栓设计?")) {
+            plank->datumNodeHandle = datumNode->handle;
+            plank->designType = 6;
+            return DesignSingleLs();
+        }
+        DesignPlankPara();
+        plank->ucs.origin = plank->ucs.origin + plank->ucs.axis_z * normOffset;
+        DesignHuoQuLine();
+        SortJgByAngle();
+        ctx.view.ClearSelection();
+        if (datumNode)
+            ctx.view.SetEntitySelected(datumNode->handle, 1);
+
+        if (datumJg) {
+            if (datumJg->classFlags & JG_CLASS_GROUP) {
+                for (uint32_t h : datumJg->sonJgHandle) {
+                    if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
+                        DesignRayJgs(son, nullptr, 1);
+                }
+            } else {
+                DesignRayJgs(datumJg, nullptr, 1);
+            }
+            datumJg->SetModified();
+        }
+        for (size_t i = 0; i < allJgList.size(); ++i) {
+            CJgPart* jg = allJgList[i];
+            jg->SetModified();
+            if (jg == datumJg)
+                continue;
+            CJgPart* neighbour = nullptr;
+            if (i + 1 < allJgList.size())
+                neighbour = allJgList[i + 1];
+            else if (allJgList.front() == datumJg)
+                neighbour = allJgList.size() > 1 ? allJgList[1] : nullptr;
+            else
+                neighbour = allJgList.front();
+            if (neighbour == jg)
+                neighbour = nullptr;
+            if (jg->classFlags & JG_CLASS_GROUP) {
+                for (uint32_t h : jg->sonJgHandle) {
+                    if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
+                        DesignRayJgs(son, neighbour, 0);
+                }
+            } else {
+                DesignRayJgs(jg, neighbour, 0);
+            }
+        }
+
+        if (!usePlank)
+            plank->vertexList.Empty();
+        else if (plank->faceCount < 3 && profileStyle == 1)
+            plank->DesignProfile(static_cast<double>(ctx.settings.minPlankEdgeAngle));
+        else
+            DesignProfile();
+        plank->SetThick(plankThick);
+        StoreTextField(plank->partNo, sizeof(plank->partNo), partNo, 16, kPartNoWidth);
+        plank->material = plankMaterial;
+        if (datumNode)
+            plank->datumNodeHandle = datumNode->handle;
+        return 1;
+    } catch (int error) {
+        CString text;
+        text.Format("错误号%d", error);
+        ShowMessage(text);
+    } catch (...) {
+        ShowCurrentException();
+    }
+    RestoreJgSnapshots();
+    return 0;
+}

@@ -1,0 +1,187 @@
+// CPlankDesigner: lays out one connecting plate at a node: the angles of each face, the datum leg and
+// plate frame, the connecting end of every angle, bend lines and the outline; with the angle
+// snapshots that put every touched angle back when the design fails or is cancelled.
+//
+// The designer is built on the stack for one plate by the command that designs it, over the design
+// context (design/design_context.h) it takes its tower, view, settings and rights from. The driver
+// DesignPlank runs the steps in order; each step is a member function in its own file:
+//   plank_designer.cpp        driver, thickness, sorting by direction, plate parameters, queries
+//   plank_snapshots.cpp       angle snapshots and the removal of what a failed design made
+//   select_ray_jgs.cpp        the user's choice of the angles of each face
+//   datum_wing.cpp            the datum leg and plate frame
+//   plank_designer_steps.cpp  the steps that lay bolts, ends, bends and outlines
+// A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
+// (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
+#pragma once
+
+#include "design/design_context.h"
+#include "geometry/entities/point3d.h"
+#include "model/library/library_tables.h"
+#include "model/parts/angle/jgpara.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct CJgPart;
+struct CNode;
+struct CLsPart;
+struct CPlankPart;
+
+// Bolt edge distance by diameter: 15 up to M12, 20 up to M16, 25 up to M20, else 30.
+int GetLsEdgeSpace(int diameter);
+
+// One bolt position of an angle end: a row of the angle-end bolt dialog ("规格", "定位方式",
+// "纵向位置/基准心距", "横向位置/射线心距", "通过厚度", "深度偏移", "交叉线角钢", "射线号", "基准螺栓").
+struct LsPosItem {
+    char size[16] = {}; // "%sM%dX%.0f" of grade, diameter and length, e.g. "6.8M20X200"
+    int32_t posMode = 0; // 0 "孔距定位", 1 "心线交点", 2 "相对螺栓"
+    double lenPos = 0; // along the member, or the datum gauge for mode 1
+    double wingPos = 0; // across the member (gauge), or the ray gauge for mode 1
+    double gripThick = 0; // through-thickness
+    double depthOffset = 0; // offset of the bolt base along its normal
+    int32_t datumLsFlag = 0; // 1: the bolt on the base point that end-connected angles share
+    int32_t rayNo = 0; // ray number written into the bolt reference
+    uint32_t crossJgHandle = 0; // angle whose gauge line crosses this one (mode 1)
+};
+
+// Everything of one angle that a plate design may change.
+struct CJgSnapshot {
+    uint32_t handle = 0;
+    f3dPoint startPos;
+    f3dPoint endPos;
+    double startOddment = 0;
+    double endOddment = 0;
+    CJgCutWing cutWing[2];
+    int32_t cutWingSide[2] = {};
+    double cutAngle[8] = {};
+    CJgPosPara startPosPara;
+    CJgPosPara endPosPara;
+    // The connection records of both ends and the middle: the designer writes bolt sizes,
+    // counts and bolt lines into them.
+    CJgEndLinkPara startLink;
+    CJgEndLinkPara midLink;
+    CJgEndLinkPara endLink;
+};
+
+// Copies the state above from an angle into a record, and back. RestoreJgFromSnapshot: 0 for a
+// null angle or a record of another angle; locked ends keep their points and oddments.
+int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg);
+int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record);
+
+// The result of the current end's bolt dialog.
+struct JgEndDesign {
+    double oddment = 0;
+    int32_t autoCorrect = 0;
+    std::vector<LsPosItem> lsPosList;
+};
+
+class CPlankDesigner {
+public:
+    explicit CPlankDesigner(CDesignContext& ctx);
+    CPlankDesigner(const CPlankDesigner&) = delete;
+    CPlankDesigner& operator=(const CPlankDesigner&) = delete;
+
+    // Designs the plate: 1 on success; 0 on failure, already reported and the angles restored.
+    // The caller has set viewType, the plate's datum node handle, face count and design type.
+    // Throws what the choice of the angles throws (before any angle changes).
+    int DesignPlank(CPlankPart* plate);
+
+    // ---- snapshots (plank_snapshots.cpp) -----------------------------------------------------
+    // Snapshots of datumJg and every angle of allJgList; snapshotsHeld := 1.
+    void SaveJgSnapshots();
+    // A snapshot of one more angle (a step about to change an angle not in the lists).
+    void SaveJgSnapshot(CJgPart* jg);
+    // Forgets the snapshots and the record of what the design made: the design is final.
+    void ClearJgSnapshots();
+    // Puts every snapshotted angle back, the latest snapshot first (an angle saved twice ends
+    // as its first snapshot), then takes away the bolts, pad plates and bolt references the
+    // design made. Nothing when nothing is held.
+    void RestoreJgSnapshots();
+    size_t SnapshotCount() const { return m_snapshots.size(); }
+    // What the design made, taken away again by RestoreJgSnapshots.
+    void NoteNewBolt(uint32_t hBolt);
+    void NoteNewPlank(uint32_t hPlank);
+    void NoteNewLsRef(uint32_t hPart, uint32_t hBolt);
+
+    // ---- queries ---------------------------------------------------------------------------
+    // The leg of jg on its plate face: *wing 0 X, 1 Y; 1 when that leg's normal points along the
+    // face normal, else 0.
+    int GetJgWorkWing(CJgPart* jg, int* wing = nullptr);
+    // 0 datumNode is jg's start node, 2 its end node, 1 otherwise (jg passes through).
+    int GetJgLinkEnd(const CJgPart* jg) const;
+    // 1 for datumJg; else 1, 2 or 3 by the face list holding jg or its combined angle; throws
+    // "无法判断不在连接角钢集中的角钢所在连接面!" for any other angle.
+    int GetJgLinkFace(const CJgPart* jg) const;
+    // The face normal of face 1, 2 or 3.
+    f3dPoint GetFaceNorm(int face) const;
+
+    // ---- steps of the driver ---------------------------------------------------------------
+    void CalPlankThick();
+    void SortJgByAngle();
+    void DesignPlankPara();
+    void SetDatumJgEndLinkPara();
+    void SelectRayJgs(); // select_ray_jgs.cpp
+    void SelectDatumWing(); // datum_wing.cpp
+    // plank_designer_steps.cpp
+    void DivideHuoQuFaceJgs();
+    int CanDesignSingleBolt();
+    int DesignSingleLs();
+    void DesignHuoQuLine();
+    void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
+    void DesignProfile();
+    int DesignCrossPlank();
+    int DesignFoldPlank();
+
+    CDesignContext& ctx;
+
+    // Members in the designer's order (see the table of the plate designer).
+    int32_t viewType = 1;
+    int32_t usePlank = 1;
+    int32_t snapshotsHeld = 0;
+    int32_t plankThick = 6;
+    char plankMaterial = 'S';
+    int32_t rayJointStyle = 0;
+    int32_t huoQuByCtrlPt = 0;
+    char partNo[16] = {};
+    int32_t huoQuGap[2] = { 5, 5 };
+    int32_t offsetZhunLine[2] = {};
+    int32_t vertexGap = 5;
+    int32_t profileStyle = 0;
+    double normOffset = 0;
+    int32_t lsSymmetric = 0;
+    int32_t firstLsOnBase = 0;
+    int32_t lsRows = 1;
+    int32_t lsCount = 0;
+    int32_t lsArrange = 0;
+    int32_t lsDiameter = 20;
+    int32_t outerHoleGap = 25;
+    double berOffset = 0;
+    LsSpace lsSpace {};
+    int32_t zhunJu[4] = {};
+    CJgPart* curJg = nullptr;
+    JgEndDesign jgEndDesign;
+    f3dPoint huoQuCtrlPt[2];
+    CNode* datumNode = nullptr;
+    CJgPart* datumJg = nullptr;
+    CJgPart* prevRayJg = nullptr;
+    CJgPart* huoQuDatumJg[2] = {};
+    CLsPart* datumLs = nullptr;
+    std::vector<CJgPart*> allJgList;
+    std::vector<CJgPart*> faceJgList[3];
+    std::vector<CJgPart*> endLinkJgList;
+    CPlankPart* plank = nullptr;
+
+private:
+    CJgPart* FindJg(uint32_t h) const;
+
+    // Snapshots in the order taken; there is no limit, so none is ever dropped.
+    std::vector<CJgSnapshot> m_snapshots;
+    std::vector<uint32_t> m_newBolts;
+    std::vector<uint32_t> m_newPlanks;
+    std::vector<std::pair<uint32_t, uint32_t>> m_newLsRefs; // part, bolt
+};
+
+// The plate-parameter dialog kept for the whole run, so the values last confirmed are offered again.
+class CDesPlankDlg;
+CDesPlankDlg& DesPlankDlg();

@@ -1,0 +1,140 @@
+// The plate designer's angle snapshots, and the removal of the bolts, pad plates and bolt references
+// that a failed or cancelled design made.
+#include "design/plate/plank_designer.h"
+
+#include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+
+int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg)
+{
+    record.handle = jg.handle;
+    record.startPos = jg.startPos;
+    record.endPos = jg.endPos;
+    record.startOddment = jg.startOddment;
+    record.endOddment = jg.endOddment;
+    std::copy(std::begin(jg.cutWing), std::end(jg.cutWing), record.cutWing);
+    std::copy(std::begin(jg.cutWingSide), std::end(jg.cutWingSide), record.cutWingSide);
+    std::copy(std::begin(jg.cutAngle), std::end(jg.cutAngle), record.cutAngle);
+    record.startPosPara = jg.startPosPara;
+    record.endPosPara = jg.endPosPara;
+    record.startLink = jg.startLink;
+    record.midLink = jg.midLink;
+    record.endLink = jg.endLink;
+    return 1;
+}
+
+int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record)
+{
+    if (!jg || !record)
+        return 0;
+    jg->startPosPara = record->startPosPara;
+    jg->endPosPara = record->endPosPara;
+    jg->SetStartPos(record->startPos);
+    jg->SetEndPos(record->endPos);
+    jg->SetStartOddment(record->startOddment);
+    jg->SetEndOddment(record->endOddment);
+    if (jg->handle != record->handle)
+        return 0;
+    std::copy(std::begin(record->cutWing), std::end(record->cutWing), jg->cutWing);
+    std::copy(std::begin(record->cutWingSide), std::end(record->cutWingSide), jg->cutWingSide);
+    std::copy(std::begin(record->cutAngle), std::end(record->cutAngle), jg->cutAngle);
+    jg->startLink = record->startLink;
+    jg->midLink = record->midLink;
+    jg->endLink = record->endLink;
+    jg->SetModified();
+    return 1;
+}
+
+void CPlankDesigner::SaveJgSnapshot(CJgPart* jg)
+{
+    if (!jg)
+        return;
+    CJgSnapshot record;
+    SaveJgToSnapshot(record, *jg);
+    m_snapshots.push_back(record);
+    snapshotsHeld = 1;
+}
+
+void CPlankDesigner::SaveJgSnapshots()
+{
+    SaveJgSnapshot(datumJg);
+    for (CJgPart* jg : allJgList)
+        SaveJgSnapshot(jg);
+    snapshotsHeld = 1;
+}
+
+void CPlankDesigner::ClearJgSnapshots()
+{
+    m_snapshots.clear();
+    m_newBolts.clear();
+    m_newPlanks.clear();
+    m_newLsRefs.clear();
+    snapshotsHeld = 0;
+}
+
+void CPlankDesigner::NoteNewBolt(uint32_t hBolt)
+{
+    m_newBolts.push_back(hBolt);
+}
+
+void CPlankDesigner::NoteNewPlank(uint32_t hPlank)
+{
+    m_newPlanks.push_back(hPlank);
+}
+
+void CPlankDesigner::NoteNewLsRef(uint32_t hPart, uint32_t hBolt)
+{
+    m_newLsRefs.emplace_back(hPart, hBolt);
+}
+
+void CPlankDesigner::RestoreJgSnapshots()
+{
+    if (snapshotsHeld) {
+        try {
+            while (!m_snapshots.empty()) {
+                const CJgSnapshot record = m_snapshots.back();
+                m_snapshots.pop_back();
+                CJgPart* jg = nullptr;
+                for (CJgPart* a : allJgList) {
+                    if (a->handle == record.handle) {
+                        jg = a;
+                        break;
+                    }
+                }
+                if (!jg && datumJg && datumJg->handle == record.handle)
+                    jg = datumJg;
+                if (jg && !RestoreJgFromSnapshot(jg, &record))
+                    throw CString("角钢场景恢复错误!");
+            }
+            snapshotsHeld = 0;
+        } catch (...) {
+            ShowCurrentException();
+        }
+    }
+    // What the design made goes again: first the references it added to parts that stay, then
+    // its bolts (with every reference to them) and its pad plates.
+    CTower& tower = ctx.tower;
+    for (auto it = m_newLsRefs.rbegin(); it != m_newLsRefs.rend(); ++it) {
+        const auto [hPart, hBolt] = *it;
+        if (CJgPart* jg = tower.Jg.FromHandle(hPart))
+            jg->lsRefList->DeleteByLsHandle(hBolt);
+        else if (CGroupJgPart* group = tower.GroupJg.FromHandle(hPart))
+            group->lsRefList->DeleteByLsHandle(hBolt);
+        else if (CPlankPart* plate = tower.Plank.FromHandle(hPart))
+            plate->lsRefList->DeleteByLsHandle(hBolt);
+    }
+    m_newLsRefs.clear();
+    for (auto it = m_newBolts.rbegin(); it != m_newBolts.rend(); ++it) {
+        if (tower.Ls.FromHandle(*it))
+            tower.DelLsPart(*it);
+    }
+    m_newBolts.clear();
+    for (auto it = m_newPlanks.rbegin(); it != m_newPlanks.rend(); ++it) {
+        if (tower.Plank.FromHandle(*it))
+            tower.DelPart(*it);
+    }
+    m_newPlanks.clear();
+    datumLs = nullptr;
+}

@@ -1,0 +1,329 @@
+// The node plate command on the small towers: refusals, face slots, the plate kind, a whole one-face
+// design, cancels with every angle as before, the roll-back of a failed design and the mirror plates.
+#include "design_fixture.h"
+
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "model/base/client_mode.h"
+#include "model/base/handle_session.h"
+
+using namespace designtest;
+
+namespace {
+
+class NodePlateCmdTest : public DesignTest {
+protected:
+    NodePlateCmdTest()
+    {
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
+        MirrorPlankDesignHooks() = MirrorPlankDesigns();
+    }
+    ~NodePlateCmdTest() override { MirrorPlankDesignHooks() = MirrorPlankDesigns(); }
+
+    void AnswerKind(int kind, int answer = IDOK)
+    {
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", answer, [kind](CNodePlateTypeDlg& d) { d.m_iPlateType = kind; });
+    }
+    void AnswerPara(int answer = IDOK, std::function<void(CDesPlankDlg&)> edit = {})
+    {
+        ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", answer, [edit](CDesPlankDlg& d) {
+            if (edit)
+                edit(d);
+        });
+    }
+    // The choice of a one-face plate: the angles picked, then the cancel that ends face 1.
+    void ScriptOneFace(std::initializer_list<CJgPart*> angles)
+    {
+        for (CJgPart* jg : angles)
+            view.Pick(jg->handle);
+        view.Cancel();
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    }
+    int PlateCount() { return tower.Plank.GetNodeNum(); }
+};
+
+TEST_F(NodePlateCmdTest, OneFacePlateOnTheVerticalWithTwoRays)
+{
+    VerticalWithRays t = MakeVerticalWithRays(10, 8);
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.ray2, t.vertical });
+    // Ray 1 starts at the node and its start lies on no gauge line of the datum angle.
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    AnswerPara(IDOK, [](CDesPlankDlg& d) {
+        EXPECT_EQ(d.m_nFaceCount, 1);
+        EXPECT_EQ(d.m_nThick, 8); // 10, 8, 8: the second thickest
+        EXPECT_NEAR(d.m_datumNorm.y, -1, 1e-9);
+        d.m_iMaterial = 1;
+        d.m_sPartNo = "P-12";
+    });
+    ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
+    ui.Verify();
+
+    ASSERT_EQ(PlateCount(), 1);
+    CPlankPart* plate = tower.Plank.GetFirst();
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], plate->handle);
+    EXPECT_EQ(plate->thick, 8);
+    EXPECT_EQ(plate->material, 'H');
+    EXPECT_STREQ(plate->partNo, "P-12");
+    EXPECT_EQ(plate->datumNodeHandle, t.mid->handle);
+    EXPECT_EQ(plate->datumJgHandle, t.vertical->handle);
+    // Plate frame on the vertical's X-leg gauge line (g = 50 for a leg of 100).
+    EXPECT_NEAR(plate->ucs.origin.x, 50, 1e-9);
+    EXPECT_NEAR(plate->ucs.origin.z, 1500, 1e-9);
+    EXPECT_NEAR(plate->ucs.axis_x.x, 1, 1e-9);
+    EXPECT_NEAR(plate->ucs.axis_y.z, 1, 1e-9);
+    EXPECT_NEAR(plate->ucs.axis_z.y, -1, 1e-9);
+    EXPECT_EQ(view.modified, 1);
+    EXPECT_FALSE(view.locked);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("各面射线角钢输入完毕!")), messages.end());
+    // The prompt of the first face.
+    ASSERT_FALSE(ui.EventsOf(UIEvent::prompt).empty());
+    EXPECT_EQ(ui.EventsOf(UIEvent::prompt)[0].text, CString("请选择通过该处节点板第一面的各射线角钢!"));
+}
+
+TEST_F(NodePlateCmdTest, RefusalsBeforeAnythingIsMade)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    const struct {
+        int32_t viewType;
+        bool pickAngle;
+        const char* text;
+    } rows[] = {
+        { 0, false, "不能在透视图下进行节点板设计,请转到其它视图进行节点板设计" },
+        { 1, true, "选中了不是节点的塔构件,操作错误!" },
+    };
+    for (const auto& row : rows) {
+        view.viewType = row.viewType;
+        ui.ClearEvents();
+        EXPECT_EQ(DesignNodePlank(ctx, row.pickAngle ? static_cast<CPart*>(t.vertical) : t.mid), 0);
+        EXPECT_EQ(ui.LastMessage(), CString(row.text));
+        EXPECT_EQ(PlateCount(), 0);
+        EXPECT_FALSE(view.locked);
+    }
+    view.viewType = 1;
+    EXPECT_EQ(DesignNodePlank(ctx, nullptr), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("未选中基准节点"));
+}
+
+TEST_F(NodePlateCmdTest, HeldCommandLockDoesNothing)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    view.locked = true;
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_TRUE(ui.Events().empty());
+    EXPECT_TRUE(view.locked);
+}
+
+TEST_F(NodePlateCmdTest, ClientModeWithoutTheNodesRightIsRefused)
+{
+    struct Session : IHandleSession {
+        uint32_t GetNewHandle() override { return next++; }
+        uint32_t GetCurUserPerm() const override { return 0x4; }
+        uint32_t next = 0x9000;
+    } session;
+    VerticalWithRays t = MakeVerticalWithRays();
+    CClientSessionScope scope(&session);
+    t.mid->permission = 0x1;
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("没有此节点的修改权限！"));
+}
+
+TEST_F(NodePlateCmdTest, CancelledKindDialogLeavesTheSlotEmpty)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    AnswerKind(0, IDCANCEL);
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("设计撤消!"));
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0u);
+    EXPECT_TRUE(view.selected.empty());
+}
+
+TEST_F(NodePlateCmdTest, CancelledParameterDialogLeavesEveryAngleAsBefore)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    const CJgEndLinkPara before = t.vertical->midLink;
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.vertical });
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
+    AnswerPara(IDCANCEL);
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    const std::vector<CString> messages = ui.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], CString("设计中途取消!"));
+    EXPECT_EQ(messages.back(), CString("设计失败"));
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(t.vertical->midLink.lsCount, before.lsCount);
+    EXPECT_EQ(t.vertical->GetStartPos().z, 0);
+}
+
+TEST_F(NodePlateCmdTest, EmptyFirstFaceIsRefusedAndThePlateGoes)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    AnswerKind(0);
+    view.Cancel();
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("第一面至少应有一根角钢才有必要进行节点板设计"));
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(view.modified, 0);
+}
+
+TEST_F(NodePlateCmdTest, SecondPlateOnTheSameFaceIsRefusedSideViewUsesTheSideSlot)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    t.mid->linkRec.plankHandle[0] = 0x777;
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("此处当前面节点板已经设计，不能重复设计！"));
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0x777u);
+
+    view.viewType = 3;
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1 });
+    // The only angle becomes the datum angle: no ray to judge the leg by.
+    ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+    AnswerPara();
+    ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0x777u);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[1], tower.Plank.GetFirst()->handle);
+}
+
+TEST_F(NodePlateCmdTest, AnyFaceSlotQuestions)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    int slot = -1;
+    t.mid->linkRec.plankHandle[2] = 0x700;
+    // Yes: stored as the front plate.
+    ui.AnswerMessage(IDYES, "但正面还没有板设计,是否将当前板存为正面板?");
+    EXPECT_EQ(GetNodePlankSlot(ctx, t.mid, 5, &slot), &t.mid->linkRec);
+    EXPECT_EQ(slot, 0);
+    // No, then Yes for the side.
+    ui.AnswerMessage(IDNO, "存为正面板").AnswerMessage(IDYES, "存为侧面板");
+    GetNodePlankSlot(ctx, t.mid, 5, &slot);
+    EXPECT_EQ(slot, 1);
+    // Both taken: refused.
+    t.mid->linkRec.plankHandle[0] = 0x701;
+    t.mid->linkRec.plankHandle[1] = 0x702;
+    try {
+        GetNodePlankSlot(ctx, t.mid, 5, &slot);
+        ADD_FAILURE() << "no refusal";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, CString("不能重复设计！"));
+    }
+}
+
+TEST_F(NodePlateCmdTest, MissingModuleRecordAsksAndMissingActiveModuleUsesBodyOne)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    int slot = -1;
+    t.mid->linkRec.cfgWord = 0x2; // only body 2
+    ui.AnswerMessage(IDNO, "当前附加接腿（多接腿）此节点附属构件还未设计,是否需要继续设计针对当前接腿的构件?");
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("此节点不需设计附加接腿上的构件"));
+    ASSERT_EQ(ui.Events().back().caption, CString("Vek"));
+    ui.AnswerMessage(IDYES, "当前附加接腿");
+    CNodeLinkRec* rec = GetNodePlankSlot(ctx, t.mid, 1, &slot);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->cfgWord, 0x1u);
+    EXPECT_EQ(t.mid->GetModuleRecCount(), 2);
+    // No active module: body 1, whose record now exists.
+    tower.m_hActiveModule = 0;
+    ASSERT_EQ(tower.GetActiveModule(), nullptr);
+    EXPECT_EQ(GetNodePlankSlot(ctx, t.mid, 1, &slot), rec);
+}
+
+TEST_F(NodePlateCmdTest, PlateWithoutPlateMaterialHasAnEmptyOutline)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.ray2 });
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
+    AnswerPara(IDOK, [](CDesPlankDlg& d) { d.m_bUsePlank = 0; });
+    ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
+    CPlankPart* plate = tower.Plank.GetFirst();
+    EXPECT_EQ(plate->vertexList.GetNodeNum(), 0);
+    // The node's father was not picked: the first face-1 angle is the datum angle.
+    EXPECT_EQ(plate->datumJgHandle, t.vertical->handle);
+}
+
+TEST_F(NodePlateCmdTest, CrossPlateKindIsRefusedUntilItsDesignExists)
+{
+    CrossingDiagonals c = MakeCrossingDiagonals();
+    AnswerKind(3);
+    EXPECT_EQ(DesignNodePlank(ctx, c.cross), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("设计失败"));
+    EXPECT_EQ(PlateCount(), 0);
+}
+
+// Mirror designs that record what they were asked and succeed.
+std::vector<std::string> g_mirrorCalls;
+int FakeMirPlank(CPlankDesigner&, CPlankDesigner& dst, int type)
+{
+    g_mirrorCalls.push_back("mir" + std::to_string(type));
+    return dst.plank ? 1 : 0;
+}
+int FakeRotMirPlank(CPlankDesigner&, CPlankPart*, int32_t viewType)
+{
+    g_mirrorCalls.push_back("rot" + std::to_string(viewType));
+    return 1;
+}
+
+TEST_F(NodePlateCmdTest, MirrorPlatesOfferedByFreeSlotsAndMadeInOrder)
+{
+    MirrorPlankDesignHooks() = { FakeMirPlank, FakeRotMirPlank };
+    g_mirrorCalls.clear();
+    LegSquare s = MakeLegSquare();
+    // The plate at the middle node of quadrant 4 on the front face, with the front ring angle.
+    s.mid[0]->linkRec.plankHandle[0] = 0x990; // type 2 (y negated) of quadrant 4 is quadrant 1: taken
+    AnswerKind(0);
+    ScriptOneFace({ s.leg[3], s.front });
+    ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+    AnswerPara();
+    ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+        EXPECT_EQ(d.m_bEnableSide, 1);
+        EXPECT_EQ(d.m_bEnableY, 1);
+        EXPECT_EQ(d.m_bEnableX, 0);
+        EXPECT_EQ(d.m_bEnableZ, 1);
+        d.m_bMirZ = 1;
+        d.m_bMirY = 1;
+    });
+    ASSERT_EQ(DesignNodePlank(ctx, s.mid[3]), 1);
+    EXPECT_EQ(g_mirrorCalls, (std::vector<std::string> { "mir3", "mir1" }));
+    EXPECT_EQ(PlateCount(), 3);
+    EXPECT_GE(s.mid[1]->linkRec.plankHandle[0], 0x20u); // type 3 of quadrant 4
+    EXPECT_GE(s.mid[2]->linkRec.plankHandle[0], 0x20u); // type 1 of quadrant 4
+}
+
+TEST_F(NodePlateCmdTest, TwoFacePlateNeverOffersXOrYAndCancelKeepsTheMainPlate)
+{
+    MirrorPlankDesignHooks() = { FakeMirPlank, FakeRotMirPlank };
+    g_mirrorCalls.clear();
+    LegSquare s = MakeLegSquare();
+    AnswerKind(1);
+    view.Pick(s.leg[3]->handle).Pick(s.front->handle).Cancel();
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    view.Pick(s.side->handle).Cancel(); // face 2, then the end of the choice
+    view.Pick(s.leg[3]->handle); // bend datum angle 1
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+    AnswerPara();
+    ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDCANCEL, [](CPlankMirInfoDlg& d) {
+        EXPECT_EQ(d.m_bEnableY, 0);
+        EXPECT_EQ(d.m_bEnableX, 0);
+        EXPECT_EQ(d.m_bMirX, 0);
+    });
+    ASSERT_EQ(DesignNodePlank(ctx, s.mid[3]), 1);
+    EXPECT_TRUE(g_mirrorCalls.empty());
+    EXPECT_EQ(PlateCount(), 1);
+    EXPECT_EQ(tower.Plank.GetFirst()->faceCount, 2);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("请输入第二面的射线角钢!")), messages.end());
+    EXPECT_EQ(std::find(messages.begin(), messages.end(), CString("请输入第三面的射线角钢!")), messages.end());
+}
+
+} // namespace
