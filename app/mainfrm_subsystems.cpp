@@ -3,6 +3,7 @@
 #include "app/checks/data_checks.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/mainfrm.h"
+#include "app/designcmd/design_cmd_vekview.h"
 #include "app/modelcmd/model_cmd_vekview.h"
 #include "app/props/props_picks.h"
 #include "app/settings/dialog_forms.h"
@@ -119,6 +120,8 @@ void CMainFrame::RegisterSubsystemCommands()
     SetCommandHandler(32781, { [view] { ArmLinkPropPick(*view); } });
     // The modelling commands of the input menu.
     InstallModelCommands(*this, *view);
+    // The connection design commands.
+    InstallDesignCommands(*this, *view);
 
     // Enabled states: the commands on the selection need one, undo a recorded step. A command
     // whose run handler comes from elsewhere keeps it.

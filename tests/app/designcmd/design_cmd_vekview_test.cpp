@@ -1,0 +1,110 @@
+// The node plate command through the main frame: its menu entry and tool bar button, the prompt, the
+// pick of a node handed to the dispatcher, refusals, the modal pick of the display server ended by a
+// right click, and the command staying armed for the next node until Esc.
+#include "app/cmdlock_dispatch.h"
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/vekview.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class DesignCommandsFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        DesPlankDlg() = CDesPlankDlg();
+        ui.ClearEvents();
+    }
+    std::vector<CString> Prompts() const
+    {
+        std::vector<CString> texts;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
+            texts.push_back(e.text);
+        return texts;
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("SPQ");
+        return n;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(DesignCommandsFrame, MenuEntryAndToolBarButtonArmThePickOfANode)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(40073).enabled);
+    const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), 40073u), buttons.end());
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignNodePlank);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计的节点(缺省为节点板的基准点)!"));
+    view->OnKeyDown(27);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+}
+
+TEST_F(DesignCommandsFrame, PerspectiveViewIsRefusedAndTheCommandStaysArmed)
+{
+    CNode* node = Node(0, 0, 1500);
+    view->m_nViewKind = VIEW_KIND_PERSPECTIVE;
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    Pick(node);
+    EXPECT_EQ(ui.LastMessage(), CString("不能在透视图下进行节点板设计,请转到其它视图进行节点板设计"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignNodePlank);
+    EXPECT_EQ(view->m_nPickCount, 0);
+    EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_FALSE(ui.EventsOf(UIEvent::promptClosed).empty());
+}
+
+TEST_F(DesignCommandsFrame, CancelledKindDialogThroughTheFrame)
+{
+    CNode* node = Node(0, 0, 1500);
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    ui.AnswerDialog("CNodePlateTypeDlg", IDCANCEL);
+    Pick(node);
+    EXPECT_EQ(ui.LastMessage(), CString("设计撤消!"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_FALSE(app->GetVekDoc()->IsModified());
+}
+
+TEST_F(DesignCommandsFrame, ModalAnglePickEndedByARightClickRefusesAnEmptyFirstFace)
+{
+    CNode* node = Node(0, 0, 1500);
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    // The right click reaches the display server while it waits for the angle.
+    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    Pick(node);
+    EXPECT_EQ(ui.LastMessage(), CString("第一面至少应有一根角钢才有必要进行节点板设计"));
+    const std::vector<CString> prompts = Prompts();
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), CString("请选择通过该处节点板第一面的各射线角钢!")), prompts.end());
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(node->linkRec.plankHandle[0], 0u);
+    EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignNodePlank);
+}
+
+} // namespace
