@@ -52,7 +52,7 @@ MirrorPlankDesigns& MirrorPlankDesignHooks()
 
 // The node at the node's position turned a quarter turn about Z: (y, -x, z) for view kinds 0 to 2,
 // (-y, x, z) otherwise.
-CNode* FindRotMirNode(CTower& tower, const CNode* node, int32_t viewType)
+CNode* FindTurnedNode(CTower& tower, const CNode* node, int32_t viewType)
 {
     if (!node)
         return nullptr;
@@ -67,7 +67,7 @@ CNode* FindRotMirNode(CTower& tower, const CNode* node, int32_t viewType)
 
 // The angle (for a sub-angle, its combined member's) whose end nodes are the turned counterparts of
 // the angle's end nodes, in either order.
-CJgPart* FindRotMirJg(CTower& tower, CJgPart* jg, int32_t viewType)
+CJgPart* FindTurnedJg(CTower& tower, CJgPart* jg, int32_t viewType)
 {
     if (!jg)
         return nullptr;
@@ -75,8 +75,8 @@ CJgPart* FindRotMirJg(CTower& tower, CJgPart* jg, int32_t viewType)
         if (CGroupJgPart* group = tower.GroupJg.FromHandle(jg->groupJgHandle))
             jg = group;
     }
-    CNode* s = FindRotMirNode(tower, jg->startNode, viewType);
-    CNode* e = FindRotMirNode(tower, jg->endNode, viewType);
+    CNode* s = FindTurnedNode(tower, jg->startNode, viewType);
+    CNode* e = FindTurnedNode(tower, jg->endNode, viewType);
     if (!s || !e)
         return nullptr;
     auto joins = [s, e](const CJgPart& a) {
@@ -142,10 +142,10 @@ CNode* FindMirNodeWithJgs(CNode* node, CPlankDesigner& designer, int mirType)
 
 CNode* FindRotMirNodeWithJgs(CDesignContext& ctx, CNode* node, CPlankDesigner& designer, int32_t viewType)
 {
-    CNode* turned = FindRotMirNode(ctx.tower, node, viewType);
+    CNode* turned = FindTurnedNode(ctx.tower, node, viewType);
     if (!turned)
         return nullptr;
-    if (!EveryFaceJg(designer, [&](CJgPart* jg) { return FindRotMirJg(ctx.tower, jg, viewType) != nullptr; }))
+    if (!EveryFaceJg(designer, [&](CJgPart* jg) { return FindTurnedJg(ctx.tower, jg, viewType) != nullptr; }))
         return nullptr;
     const CNodeLinkRec* rec = turned->GetCurModuleRec();
     if ((viewType == 1 || viewType == 2) && rec->plankHandle[1] > 32)

@@ -51,9 +51,9 @@ CNode* FindRotMirNodeWithJgs(CDesignContext& ctx, CNode* node, CPlankDesigner& d
 // The node at the node's position turned a quarter turn about the tower axis ((y, -x, z) for view
 // kinds 0 to 2, (-y, x, z) otherwise), found within 1e-9; and the angle (for a sub-angle, its
 // combined member's) between the turned counterparts of an angle's end nodes. None when missing.
-CNode* FindRotMirNode(CTower& tower, const CNode* node, int32_t viewType);
+CNode* FindTurnedNode(CTower& tower, const CNode* node, int32_t viewType);
 struct CJgPart;
-CJgPart* FindRotMirJg(CTower& tower, CJgPart* jg, int32_t viewType);
+CJgPart* FindTurnedJg(CTower& tower, CJgPart* jg, int32_t viewType);
 
 // The symmetry dialog kept for the whole run: the marks last confirmed are offered again.
 CPlankMirInfoDlg& PlankMirInfoDlg();
