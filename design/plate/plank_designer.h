@@ -15,6 +15,7 @@
 #pragma once
 
 #include "design/design_context.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "geometry/entities/point3d.h"
 #include "model/library/library_tables.h"
 #include "model/parts/angle/jgpara.h"
@@ -30,20 +31,6 @@ struct CPlankPart;
 
 // Bolt edge distance by diameter: 15 up to M12, 20 up to M16, 25 up to M20, else 30.
 int GetLsEdgeSpace(int diameter);
-
-// One bolt position of an angle end: a row of the angle-end bolt dialog ("规格", "定位方式",
-// "纵向位置/基准心距", "横向位置/射线心距", "通过厚度", "深度偏移", "交叉线角钢", "射线号", "基准螺栓").
-struct LsPosItem {
-    char size[16] = {}; // "%sM%dX%.0f" of grade, diameter and length, e.g. "6.8M20X200"
-    int32_t posMode = 0; // 0 "孔距定位", 1 "心线交点", 2 "相对螺栓"
-    double lenPos = 0; // along the member, or the datum gauge for mode 1
-    double wingPos = 0; // across the member (gauge), or the ray gauge for mode 1
-    double gripThick = 0; // through-thickness
-    double depthOffset = 0; // offset of the bolt base along its normal
-    int32_t datumLsFlag = 0; // 1: the bolt on the base point that end-connected angles share
-    int32_t rayNo = 0; // ray number written into the bolt reference
-    uint32_t crossJgHandle = 0; // angle whose gauge line crosses this one (mode 1)
-};
 
 // Everything of one angle that a plate design may change.
 struct CJgSnapshot {

@@ -5,6 +5,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet_dlg.h"
@@ -32,6 +33,7 @@
 #include "ui_des_special_plank_dlg.h"
 #include "ui_design_face_dlg.h"
 #include "ui_diag_group_jg_dlg.h"
+#include "ui_fill_plank_layout_dlg.h"
 #include "ui_fold_plank_base_dlg.h"
 #include "ui_group_jg_style_dlg.h"
 #include "ui_group_part_dlg.h"
@@ -39,12 +41,15 @@
 #include "ui_huoqu_jg_dlg.h"
 #include "ui_input_dlg.h"
 #include "ui_jg_axis_inters_dlg.h"
+#include "ui_jg_end_para_dlg.h"
+#include "ui_jg_odd_ls_dlg.h"
 #include "ui_jg_prop_sheet.h"
 #include "ui_jg_zhunju_dlg.h"
 #include "ui_key_point_dlg.h"
 #include "ui_key_point_pair_dlg.h"
 #include "ui_line_prop_dlg.h"
 #include "ui_link_jg_dlg.h"
+#include "ui_lay_jg_end_ls_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_ls_valid_cond_dlg.h"
@@ -108,6 +113,11 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CFoldPlankBaseDlg, CFoldPlankBaseDlgBehaviour>(),
         Form<Ui::CPlankMirInfoDlg, CPlankMirInfoDlgBehaviour>(),
         Form<Ui::CMergePlankDlg, CMergePlankDlgBehaviour>(),
+        // Angle ends and their bolts.
+        Form<Ui::CJgEndParaDlg, CJgEndParaDlgBehaviour>(),
+        Form<Ui::CJgOddLsDlg, CJgOddLsDlgBehaviour>(),
+        Form<Ui::CLayJgEndLsDlg, CLayJgEndLsDlgBehaviour>(),
+        Form<Ui::CFillPlankLayoutDlg, CFillPlankLayoutDlgBehaviour>(),
     };
     return forms;
 }

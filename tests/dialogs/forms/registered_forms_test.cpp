@@ -5,6 +5,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
@@ -97,6 +98,10 @@ const RecordRow kRecords[] = {
     Row<CFoldPlankBaseDlg>("定义折叠板底平面"),
     Row<CPlankMirInfoDlg>("连接板对称信息"),
     Row<CMergePlankDlg>("合并连接板"),
+    Row<CJgEndParaDlg>("角钢连接端参数设定"),
+    Row<CJgOddLsDlg>("角钢正负头及螺栓设计"),
+    Row<CLayJgEndLsDlg>("布置角钢端螺栓"),
+    Row<CFillPlankLayoutDlg>("Dialog"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
