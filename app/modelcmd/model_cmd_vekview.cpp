@@ -6,6 +6,7 @@
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
 #include "commands/command_table.h"
+#include "commands/cut_angle.h"
 #include "commands/link_members.h"
 #include "commands/model_commands.h"
 #include "model/tower/tower.h"
@@ -131,6 +132,7 @@ void InstallModelCommands(CMainFrame& frame, CVekView& view)
 {
     RegisterModelingCommands();
     RegisterLinkingCommands();
+    RegisterCutAngleCommands();
     for (const ModelCommand& command : ModelCommands()) {
         if (command.pickCode >= 0) {
             RegisterPickOperation(PickRow(command));

@@ -1,6 +1,7 @@
 // The table of bound forms: one line a dialog.
 #include "dialogs/forms/dialog_forms.h"
 
+#include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
@@ -25,6 +26,7 @@
 #include "ui_add_rib_plank_dlg.h"
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
+#include "ui_cut_jg_dlg.h"
 #include "ui_des_bend_line_dlg.h"
 #include "ui_des_bolt_norm_dlg.h"
 #include "ui_des_cross_ljb_dlg.h"
@@ -118,6 +120,7 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CJgOddLsDlg, CJgOddLsDlgBehaviour>(),
         Form<Ui::CLayJgEndLsDlg, CLayJgEndLsDlgBehaviour>(),
         Form<Ui::CFillPlankLayoutDlg, CFillPlankLayoutDlgBehaviour>(),
+        Form<Ui::CCutJgDlg, CCutJgDlgBehaviour>(),
     };
     return forms;
 }

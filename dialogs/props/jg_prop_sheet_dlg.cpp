@@ -1,6 +1,7 @@
 // "角钢属性" on its named controls.
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 
+#include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/combo_items.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
@@ -303,9 +304,8 @@ void CJgPropSheetBehaviour::OnControl(IDialogControls& c, const std::string& nam
     } else if (name == "btnZhunJu" && jg) {
         if (EditSpecialGauges(jg->gaugeX, jg->gaugeY))
             jg->SetModified();
-    } else if (name == "btnStartCut" || name == "btnEndCut") {
-        CDialogRecord dlg("CCutJgDlg");
-        RunDialog(dlg);
+    } else if ((name == "btnStartCut" || name == "btnEndCut") && jg) {
+        EditJgEndCut(*jg, name == "btnStartCut" ? 0 : 1);
     } else if (name == "btnModifyNodes" && jg) {
         OnModifyNodes(c);
     } else if (name == "btnHuoQuJg" && jg) {

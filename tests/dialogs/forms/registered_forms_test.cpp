@@ -1,5 +1,6 @@
 // Every dialog record the program runs has a registered form that carries every control its
 // behaviour uses, a caption, and the buttons "确定" and "取消". Add a row for each new dialog.
+#include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/link/link_jg_dlg.h"
@@ -102,6 +103,7 @@ const RecordRow kRecords[] = {
     Row<CJgOddLsDlg>("角钢正负头及螺栓设计"),
     Row<CLayJgEndLsDlg>("布置角钢端螺栓"),
     Row<CFillPlankLayoutDlg>("Dialog"),
+    Row<CCutJgDlg>("切角切肢"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
