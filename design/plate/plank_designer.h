@@ -9,6 +9,8 @@
 //   plank_snapshots.cpp       angle snapshots and the removal of what a failed design made
 //   select_ray_jgs.cpp        the user's choice of the angles of each face
 //   datum_wing.cpp            the datum leg and plate frame
+//   datum_jg_ls.cpp           connection parameters and the datum angle's bolts
+//   ray_jg_loop.cpp           the end of each angle in turn and its outline vertices
 //   plank_designer_steps.cpp  the steps that lay bolts, ends, bends and outlines
 // A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
 // (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
@@ -110,6 +112,14 @@ public:
     void SetDatumJgEndLinkPara();
     void SelectRayJgs(); // select_ray_jgs.cpp
     void SelectDatumWing(); // datum_wing.cpp
+    // datum_jg_ls.cpp: the connection parameters of curJg's end (the dialog when show is set),
+    // the first clear positions beyond and before the base point past the end-connected angles,
+    // and the bolts of the datum angle's end.
+    void DesignJgEndPara(int show, int datum);
+    void CalEndLinkLsRange(double& posPlus, double& posMinus);
+    void LayDatumJgLs();
+    // ray_jg_loop.cpp: the outline vertices of curJg's end.
+    void AppendJgEndVertex(int datum);
     // plank_designer_steps.cpp
     void DivideHuoQuFaceJgs();
     int CanDesignSingleBolt();

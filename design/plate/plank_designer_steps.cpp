@@ -1,10 +1,9 @@
 // The plate designer's steps that lay out what a plate connects: the bend-face division, the single
-// bolt without a plate, the bend lines, the end of each angle with its bolts and oddment, the
-// outline, and the cross and folded plates.
+// bolt without a plate, the bend lines, the outline, and the cross and folded plates.
 //
-// These steps are not built yet: a designed plate gets its faces, frame, thickness, material and
-// number, but no bolts, no bend lines and (unless the envelope outline of its bolts is chosen) no
-// outline of its own. The cross plate and the folded plate are refused. Each definition here is
+// These steps are not built yet: a designed plate gets its faces, frame, thickness, material,
+// number and the bolts of its datum angle, but no ray-angle ends, no bend lines and only the
+// envelope outline of its bolts. The cross plate and the folded plate are refused. Each definition here is
 // replaced by the real step in a file of its own.
 #include "design/plate/plank_designer.h"
 
@@ -36,16 +35,6 @@ int CPlankDesigner::DesignSingleLs()
 
 void CPlankDesigner::DesignHuoQuLine()
 {
-}
-
-// The end of one angle: only the datum angle's connection record takes the bolt sizes of its rays.
-void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
-{
-    (void)neighbour;
-    curJg = jg;
-    SetDatumJgEndLinkPara();
-    if (!datum)
-        prevRayJg = jg;
 }
 
 void CPlankDesigner::DesignProfile()

@@ -4,6 +4,7 @@
 
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/base/client_mode.h"
 #include "model/base/handle_session.h"
@@ -29,6 +30,15 @@ protected:
     void AnswerPara(int answer = IDOK, std::function<void(CDesPlankDlg&)> edit = {})
     {
         ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", answer, [edit](CDesPlankDlg& d) {
+            if (edit)
+                edit(d);
+        });
+    }
+    // The two dialogs of the datum angle's end: its connection parameters and its bolts.
+    void AnswerDatumEnd(int answer = IDOK, std::function<void(CJgOddLsDlg&)> edit = {})
+    {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", answer, [edit](CJgOddLsDlg& d) {
             if (edit)
                 edit(d);
         });
@@ -59,6 +69,7 @@ TEST_F(NodePlateCmdTest, OneFacePlateOnTheVerticalWithTwoRays)
         d.m_iMaterial = 1;
         d.m_sPartNo = "P-12";
     });
+    AnswerDatumEnd();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     ui.Verify();
 
@@ -188,6 +199,7 @@ TEST_F(NodePlateCmdTest, SecondPlateOnTheSameFaceIsRefusedSideViewUsesTheSideSlo
     // The only angle becomes the datum angle: no ray to judge the leg by.
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
+    AnswerDatumEnd();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0x777u);
     EXPECT_EQ(t.mid->linkRec.plankHandle[1], tower.Plank.GetFirst()->handle);
@@ -244,6 +256,7 @@ TEST_F(NodePlateCmdTest, PlateWithoutPlateMaterialHasAnEmptyOutline)
     ScriptOneFace({ t.ray1, t.ray2 });
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
     AnswerPara(IDOK, [](CDesPlankDlg& d) { d.m_bUsePlank = 0; });
+    AnswerDatumEnd();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     CPlankPart* plate = tower.Plank.GetFirst();
     EXPECT_EQ(plate->vertexList.GetNodeNum(), 0);
@@ -258,6 +271,75 @@ TEST_F(NodePlateCmdTest, CrossPlateKindIsRefusedUntilItsDesignExists)
     EXPECT_EQ(DesignNodePlank(ctx, c.cross), 0);
     EXPECT_EQ(ui.LastMessage(), CString("设计失败"));
     EXPECT_EQ(PlateCount(), 0);
+}
+
+TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
+{
+    VerticalWithRays t = MakeVerticalWithRays(10, 8);
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.ray2, t.vertical });
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
+    AnswerPara();
+    // The rays' M20 x 2 ends give the vertical M20 and max(2, 2 x 1.5) = 3 bolts.
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+        EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
+        EXPECT_EQ(d.m_sLsDiameter, CString("20"));
+        EXPECT_EQ(d.m_nLsCount, 3);
+        EXPECT_EQ(d.m_bSymmetric, 1);
+        EXPECT_EQ(d.m_nLsSpace, 60);
+        EXPECT_EQ(d.m_nG, 50);
+    });
+    ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [](CJgOddLsDlg& d) {
+        ASSERT_EQ(d.m_lsList.size(), 3u);
+        EXPECT_EQ(d.m_lsList[0].lenPos, -60);
+        EXPECT_EQ(d.m_lsList[1].lenPos, 0);
+        EXPECT_EQ(d.m_lsList[2].lenPos, 60);
+        EXPECT_EQ(d.m_lsList[1].wingPos, 50);
+        EXPECT_EQ(d.m_lsList[0].gripThick, 18); // 10 + the plate's 8
+        EXPECT_EQ(d.m_lsList[0].depthOffset, -10);
+        EXPECT_EQ(d.m_fOddment, 0); // the vertical passes through the node
+        // Widths: g - t = 40 within [30, 60]; 100 - g = 50.
+        EXPECT_EQ(d.m_nBerSideWidth, 40);
+        EXPECT_EQ(d.m_nWingSideWidth, 50);
+    });
+    ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
+    CPlankPart* plate = tower.Plank.GetFirst();
+    ASSERT_EQ(tower.Ls.GetNodeNum(), 3);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 3);
+    EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 3);
+    int at = 0;
+    for (CLsPart& bolt : tower.Ls) {
+        EXPECT_EQ(bolt.posDesign.posStyle, LS_POS_NODE);
+        EXPECT_EQ(bolt.posDesign.datumNodeHandle, t.mid->handle);
+        EXPECT_EQ(bolt.posDesign.lenOffset, (at - 1) * 60.0);
+        EXPECT_EQ(bolt.posDesign.wingOffset, 50);
+        EXPECT_EQ(bolt.diameter, 20);
+        EXPECT_EQ(bolt.rayNoWord, 1u);
+        ++at;
+    }
+    // Bolt lines of the vertical's middle record: from -60 to 60 at gauge 50.
+    EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.z, 1440, 1e-6);
+    EXPECT_NEAR(t.vertical->midLink.lsLine1.endPt.z, 1560, 1e-6);
+    EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.x, 50, 1e-6);
+    EXPECT_EQ(t.vertical->midLink.lsLine1.feature, 40);
+}
+
+TEST_F(NodePlateCmdTest, CancelledBoltDialogLeavesNoBoltAndEveryAngleAsBefore)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    const CJgEndLinkPara before = t.vertical->midLink;
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.ray2, t.vertical });
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
+    AnswerPara();
+    AnswerDatumEnd(IDCANCEL);
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("设计中途取消")), messages.end());
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(t.vertical->midLink.lsCount, before.lsCount);
+    EXPECT_EQ(t.vertical->midLink.lsDiameter, before.lsDiameter);
 }
 
 // Mirror designs that record what they were asked and succeed.
@@ -284,6 +366,7 @@ TEST_F(NodePlateCmdTest, MirrorPlatesOfferedByFreeSlotsAndMadeInOrder)
     ScriptOneFace({ s.leg[3], s.front });
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
+    AnswerDatumEnd();
     ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
         EXPECT_EQ(d.m_bEnableSide, 1);
         EXPECT_EQ(d.m_bEnableY, 1);
@@ -312,6 +395,7 @@ TEST_F(NodePlateCmdTest, TwoFacePlateNeverOffersXOrYAndCancelKeepsTheMainPlate)
     ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
+    AnswerDatumEnd();
     ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDCANCEL, [](CPlankMirInfoDlg& d) {
         EXPECT_EQ(d.m_bEnableY, 0);
         EXPECT_EQ(d.m_bEnableX, 0);

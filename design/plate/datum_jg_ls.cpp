@@ -1,0 +1,459 @@
+// The connection parameters of an angle end, and the bolts of the datum angle's end: layout, the
+// angle-end dialog, the bolts made in the tower, the oddment and the bolt lines of the end.
+#include "design/plate/plank_designer.h"
+
+#include "geometry/algorithms/vector_math.h"
+#include "model/base/bitword.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The connection record of an angle at its link end (0 start, 1 middle, 2 end).
+CJgEndLinkPara& LinkRecord(CJgPart* jg, int linkEnd)
+{
+    return linkEnd == 0 ? jg->startLink : linkEnd == 2 ? jg->endLink : jg->midLink;
+}
+
+// Unit direction along the angle away from the node: end - start when it starts at or passes
+// through the node, start - end when it ends there.
+f3dPoint AwayFromNode(const CJgPart* jg, int linkEnd)
+{
+    f3dPoint dir = linkEnd == 2 ? jg->GetStartPos() - jg->GetEndPos() : jg->GetEndPos() - jg->GetStartPos();
+    normalize(dir);
+    return dir;
+}
+
+double DistToLine(const f3dPoint& p, const f3dPoint& a, const f3dPoint& b)
+{
+    f3dPoint u = b - a;
+    if (normalize(u) == 0)
+        return (p - a).mod();
+    return ((p - a) ^ u).mod();
+}
+
+// The gauge of a node or an end design by its offset style: 0 g .. 3 g3 of the gauges, else the
+// custom distance.
+double GaugeByStyle(int style, const int32_t gauges[4], double custom)
+{
+    return style >= 0 && style <= 3 ? gauges[style] : custom;
+}
+
+void SizeText(char* out, size_t room, const CLsPart& bolt)
+{
+    std::snprintf(out, room, "%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
+}
+
+// The sub-angle slot (1 to 4) of an angle in its combined datum angle; 0 when it is none.
+int SonSlot(const CJgPart* datum, const CJgPart* jg)
+{
+    if (!datum || !(datum->classFlags & JG_CLASS_GROUP))
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        if (datum->sonJgHandle[i] == jg->handle)
+            return i + 1;
+    return 0;
+}
+
+} // namespace
+
+void CPlankDesigner::DesignJgEndPara(int show, int datum)
+{
+    (void)datum;
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    JgZhunJu gauges { 0, 0, 0, 0 };
+    GetJgZhunJu(gauges, curJg->GetWidth());
+    int32_t g[4] = { gauges.g, gauges.g1, gauges.g2, gauges.g3 };
+    if (curJg->useOwnGauge)
+        std::copy_n(wing == 0 ? curJg->gaugeX : curJg->gaugeY, 4, g);
+    if (curJg == datumJg && datumNode) {
+        const int style = wing == 0 ? datumNode->wingXOffsetStyle : datumNode->wingYOffsetStyle;
+        if (style == 4)
+            g[0] = static_cast<int32_t>(wing == 0 ? datumNode->wingXOffsetDist : datumNode->wingYOffsetDist);
+    }
+
+    CJgEndParaDlg dlg;
+    dlg.m_bSymmetric = curJg == datumJg ? 1 : 0;
+    dlg.m_nG = g[0];
+    dlg.m_nG1 = g[1];
+    dlg.m_nG2 = g[2];
+    dlg.m_fBerOffset = berOffset;
+    const CJgEndLinkPara& link = LinkRecord(curJg, GetJgLinkEnd(curJg));
+    dlg.m_sLsDiameter.Format("%d", link.lsDiameter);
+    dlg.m_iLsRows = link.lsRows - 1;
+    dlg.m_nLsCount = link.lsCount;
+    const int son = SonSlot(datumJg, curJg);
+    if (curJg == datumJg)
+        dlg.m_sJgGuiGe.Format("基准L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
+    else if (son)
+        dlg.m_sJgGuiGe.Format("%d号基准L%.0fX%.0f", son, curJg->GetWidth(), curJg->GetThick());
+    else
+        dlg.m_sJgGuiGe.Format("L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
+    if (std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end())
+        dlg.m_bOuterGapA = 1;
+    if (plank->designType == 1) {
+        dlg.m_bOuterGapB = 1;
+        dlg.m_bSymmetric = 1;
+    }
+    GetLsSpace(lsSpace, link.lsDiameter);
+    dlg.m_nEndSpace = lsSpace.endSpace;
+    dlg.m_nLsSpace = link.lsRows == 2 ? lsSpace.doubleRowSpace : lsSpace.singleRowSpace;
+    outerHoleGap = GetLsEdgeSpace(link.lsDiameter);
+    dlg.m_nOuterHoleGap = outerHoleGap;
+    if (show && RunDialog(dlg) != IDOK)
+        throw "设计中途取消";
+    lsSymmetric = dlg.m_bSymmetric;
+    firstLsOnBase = dlg.m_bFirstLsOnBase;
+    zhunJu[0] = dlg.m_nG;
+    zhunJu[1] = dlg.m_nG1;
+    zhunJu[2] = dlg.m_nG2;
+    zhunJu[3] = g[3];
+    berOffset = dlg.m_fBerOffset;
+    lsDiameter = std::atoi(dlg.m_sLsDiameter.GetString());
+    lsSpace.endSpace = dlg.m_nEndSpace;
+    lsArrange = dlg.m_iArrange;
+    lsRows = dlg.m_iLsRows + 1;
+    if (lsRows == 2)
+        lsSpace.doubleRowSpace = dlg.m_nLsSpace;
+    else
+        lsSpace.singleRowSpace = dlg.m_nLsSpace;
+    lsCount = dlg.m_nLsCount;
+    outerHoleGap = dlg.m_nOuterHoleGap;
+}
+
+void CPlankDesigner::CalEndLinkLsRange(double& posPlus, double& posMinus)
+{
+    CTower& tower = ctx.tower;
+    const int linkEnd = GetJgLinkEnd(datumJg);
+    int wing = 0;
+    GetJgWorkWing(datumJg, &wing);
+    const f3dPoint p0 = wing == 0 ? datumJg->GetDatumPosWingX(datumNode) : datumJg->GetDatumPosWingY(datumNode);
+    const f3dPoint dir = AwayFromNode(datumJg, linkEnd);
+    const double e = GetLsEdgeSpace(lsDiameter);
+    posPlus = lsSpace.singleRowSpace;
+    posMinus = -lsSpace.singleRowSpace;
+    for (CJgPart* a : endLinkJgList) {
+        f3dPoint ends[2];
+        for (int k = 0; k < 2; ++k) {
+            CNode* node = k == 0 ? a->startNode : a->endNode;
+            const CJgPosPara& para = k == 0 ? a->startPosPara : a->endPosPara;
+            const uint32_t hFather = node ? node->fatherJgHandle : 0;
+            CRodPart* rod = tower.FromRodHandle(hFather);
+            CJgPart* father = rod ? tower.Jg.FromHandle(hFather) : nullptr;
+            if (!father && rod)
+                father = tower.GroupJg.FromHandle(hFather);
+            if (!father) {
+                CString text;
+                text.Format("0X%X节点父角钢0X%X丢失，设计失败！", node ? node->handle : 0u, hFather);
+                throw text;
+            }
+            ends[k] = para.IsInDatumJgBer()     ? father->GetDatumPosBer(node)
+                : para.IsInDatumJgWingX()       ? father->GetDatumPosWingX(node)
+                                                : father->GetDatumPosWingY(node);
+        }
+        int aWing = 0;
+        GetJgWorkWing(a, &aWing);
+        const CJgPosPara& own = GetJgLinkEnd(a) == 2 ? a->endPosPara : a->startPosPara;
+        const int style = aWing == 0 ? own.offsetXStyle : own.offsetYStyle;
+        const double t = GaugeByStyle(style, aWing == 0 ? a->gaugeX : a->gaugeY, aWing == 0 ? own.offsetXDist : own.offsetYDist);
+        double clearPlus, clearMinus;
+        if (a->GetWingVecX() * dir > 0) {
+            clearPlus = a->GetWidth() - t + e;
+            clearMinus = t + e;
+        } else {
+            clearPlus = t + e;
+            clearMinus = a->GetWidth() - t + e;
+        }
+        // Positions only move outwards; an axis along the datum angle would never clear, so the
+        // search stops after ten metres.
+        for (int step = 0; step < 2000 && DistToLine(p0 + dir * posPlus, ends[0], ends[1]) < clearPlus; ++step)
+            posPlus += 5;
+        for (int step = 0; step < 2000 && DistToLine(p0 + dir * posMinus, ends[0], ends[1]) < clearMinus; ++step)
+            posMinus -= 5;
+    }
+}
+
+void CPlankDesigner::LayDatumJgLs()
+{
+    CTower& tower = ctx.tower;
+    const f3dPoint normal = plank->ucs.axis_z;
+    CLsPart temp;
+    temp.SetWorkNorm(normal);
+    const double thick = curJg->GetThick();
+    const double gripA = thick + plankThick;
+    auto sizeFor = [&](double grip) {
+        if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
+            CString text;
+            text.Format("系统螺栓库中找不到与M%dX%d相匹配的螺栓", lsDiameter, static_cast<int>(grip));
+            throw text;
+        }
+    };
+    double gripB = gripA;
+    double depthB = -thick;
+    for (CJgPart* a : endLinkJgList) {
+        if (a == datumJg)
+            continue;
+        gripB += a->GetThick();
+        if (GetJgWorkWing(a) == 1)
+            depthB -= a->GetThick();
+    }
+    LsPosItem itemB;
+    sizeFor(gripB);
+    SizeText(itemB.size, sizeof(itemB.size), temp);
+    itemB.gripThick = gripB;
+    itemB.depthOffset = depthB;
+    itemB.datumLsFlag = 1;
+    LsPosItem itemA;
+    sizeFor(gripA);
+    SizeText(itemA.size, sizeof(itemA.size), temp);
+    itemA.gripThick = gripA;
+    itemA.depthOffset = -thick;
+    const int32_t ray = ++plank->lsRayCounter;
+    itemA.rayNo = itemB.rayNo = ray;
+
+    const int linkEnd = GetJgLinkEnd(curJg);
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    const double single = lsSpace.singleRowSpace;
+    const double twoRow = lsSpace.doubleRowSpace;
+    const int end = lsSpace.endSpace;
+    double oddment = linkEnd == 0 ? curJg->startOddment : linkEnd == 2 ? curJg->endOddment : 0;
+    double lateral = 0;
+    if (datumNode) {
+        const int style = wing == 0 ? datumNode->wingXOffsetStyle : datumNode->wingYOffsetStyle;
+        lateral = GaugeByStyle(style, zhunJu, wing == 0 ? datumNode->wingXOffsetDist : datumNode->wingYOffsetDist);
+    }
+    std::vector<LsPosItem> layout;
+    auto place = [&](LsPosItem item, double along, double across) {
+        item.lenPos = along;
+        item.wingPos = across;
+        layout.push_back(item);
+    };
+    if (!endLinkJgList.empty()) {
+        if (lsSymmetric)
+            lsCount = (lsCount / 2) * 2 + 1;
+        place(itemB, 0, lateral);
+        double posPlus = 0, posMinus = 0;
+        CalEndLinkLsRange(posPlus, posMinus);
+        const int pairs = (lsCount / 2) * 2;
+        if (lsSymmetric) {
+            double acc = 0;
+            for (int i = 0; i < pairs; ++i) {
+                if (i % 2 == 0) {
+                    if (i > 0)
+                        acc += single;
+                    place(itemA, posPlus + acc, lateral);
+                } else {
+                    place(itemA, posMinus - acc, lateral);
+                }
+            }
+            oddment = static_cast<int>(acc - posMinus) + end;
+        } else {
+            double position = posPlus;
+            for (int i = 0; i < pairs; ++i) {
+                position += single;
+                place(itemA, position, lateral);
+            }
+            if (firstLsOnBase)
+                oddment = end;
+        }
+    } else {
+        double p0 = 0;
+        if (lsSymmetric && lsRows != 2) {
+            p0 = -(lsCount / 2) * single + (lsCount % 2 == 0 ? 0.5 * single : 0);
+            oddment = static_cast<int>(end - p0);
+        } else if (lsSymmetric) {
+            const int f = (lsCount + 1) / 2;
+            p0 = -((f - 1) / 2) * twoRow - (f % 2 == 0 ? 0.5 * twoRow : 0);
+            oddment = static_cast<int>(end - p0);
+        } else if (firstLsOnBase) {
+            oddment = end;
+        } else {
+            p0 = end;
+        }
+        double position = p0;
+        if (lsRows == 2) {
+            for (int i = 0; i < lsCount; ++i) {
+                LsPosItem item = itemA;
+                const bool odd = i % 2 == 1;
+                item.rayNo = odd ? ray + 1 : ray;
+                place(item, position, (odd != (lsArrange != 0)) ? zhunJu[2] : zhunJu[1]);
+                position += twoRow / 2;
+            }
+            ++plank->lsRayCounter;
+        } else {
+            if (lsArrange == 1)
+                position += single / 2;
+            for (int i = 0; i < lsCount; ++i) {
+                place(itemA, position, lateral);
+                position += single;
+            }
+        }
+    }
+
+    // The angle-end dialog.
+    CJgOddLsDlg dlg;
+    // An angle passing through the node has no end there: its oddment shows as 0.
+    dlg.m_fOddment = linkEnd == 1 ? 0 : oddment;
+    if (linkEnd != 1) {
+        const double wingOdd = curJg->CalWingOddment(linkEnd == 0 ? 0 : 1, wing);
+        if (std::fabs(wingOdd) > 1e-9)
+            dlg.m_sWingOddment.Format("%+.0f", wingOdd);
+    }
+    dlg.m_nG = zhunJu[0];
+    dlg.m_nG1 = zhunJu[1];
+    dlg.m_nG2 = zhunJu[2];
+    dlg.m_sJgGuiGe.Format("基准L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
+    dlg.m_lsList = layout;
+    LsSpace table {};
+    GetLsSpace(table, lsDiameter);
+    const int e = table.endSpace;
+    dlg.m_nBerSideWidth = std::clamp(zhunJu[0] - static_cast<int>(thick), e, 2 * e);
+    dlg.m_nWingSideWidth = std::clamp(static_cast<int>(curJg->GetWidth()) - zhunJu[0], e, 2 * e);
+    dlg.m_bWidthsLocked = profileStyle == 1 ? 1 : 0;
+    if (RunDialog(dlg) != IDOK)
+        throw "设计中途取消";
+    jgEndDesign.oddment = dlg.m_fOddment;
+    jgEndDesign.autoCorrect = dlg.m_bAutoCorrect;
+    jgEndDesign.lsPosList = dlg.m_lsList;
+    CJgEndLinkPara& link = LinkRecord(curJg, linkEnd);
+    link.lsLine1.feature = dlg.m_nBerSideWidth;
+    link.lsLine2.feature = dlg.m_nWingSideWidth;
+
+    // The bolts.
+    const f3dPoint b0 = linkEnd == 0 ? curJg->GetStartPos()
+        : linkEnd == 2             ? curJg->GetEndPos()
+                                   : curJg->GetDatumPosBer(datumNode);
+    const f3dPoint dir = AwayFromNode(curJg, linkEnd);
+    const f3dPoint v = wing == 0 ? curJg->GetWingVecX() : curJg->GetWingVecY();
+    const f3dPoint legNorm = wing == 0 ? curJg->normX : curJg->normY;
+    const bool fromB0 = linkEnd == 1 || lsSymmetric || jgEndDesign.oddment > 0;
+    const double reduce = fromB0 ? 0 : jgEndDesign.oddment;
+    const f3dPoint nodeRidge = datumNode ? curJg->GetDatumPosBer(datumNode) : b0;
+    const double nodeOffset = (nodeRidge - b0) * dir;
+    CLsPart* previous = nullptr;
+    double minPos = 0, maxPos = 0, minLat = curJg->GetWidth(), maxLat = 0;
+    bool first = true;
+    datumLs = nullptr;
+    for (LsPosItem& item : jgEndDesign.lsPosList) {
+        if (first) {
+            minPos = maxPos = item.lenPos;
+            first = false;
+        }
+        f3dPoint base;
+        CJgPart* cross = nullptr;
+        const int mode = item.posMode == 2 && !previous ? 0 : item.posMode;
+        if (mode == 1) {
+            cross = item.crossJgHandle >= kFirstHandle ? tower.Jg.FromHandle(item.crossJgHandle) : nullptr;
+            if (!cross)
+                continue;
+            // Where the cross angle's gauge line meets the datum angle's, on the datum's line.
+            const f3dPoint crossVec = std::fabs(cross->normX * normal) >= std::fabs(cross->normY * normal) ? cross->GetWingVecX() : cross->GetWingVecY();
+            const f3dPoint a0 = curJg->GetStartPos() + v * item.lenPos;
+            f3dPoint ua = curJg->GetEndPos() - curJg->GetStartPos();
+            normalize(ua);
+            const f3dPoint c0 = cross->GetStartPos() + crossVec * item.wingPos;
+            f3dPoint uc = cross->GetEndPos() - cross->GetStartPos();
+            normalize(uc);
+            const double b = ua * uc;
+            const f3dPoint w = a0 - c0;
+            const double denom = 1 - b * b;
+            const double s = std::fabs(denom) < 1e-12 ? 0 : (b * (uc * w) - (ua * w)) / denom;
+            base = a0 + ua * s + normal * item.depthOffset;
+        } else if (mode == 2) {
+            base = previous->basePos - previous->workNorm * previous->posDesign.normOffset + normal * item.depthOffset
+                + v * item.wingPos + dir * item.lenPos;
+        } else {
+            base = b0 + dir * (item.lenPos - reduce) + v * item.wingPos + normal * item.depthOffset;
+        }
+        CLsPart* bolt = tower.Ls.Add(true);
+        NoteNewBolt(bolt->handle);
+        bolt->CopyProperty(temp);
+        ParseLsGuiGeStr(item.size, bolt);
+        bolt->throughThick = item.gripThick;
+        bolt->rayNoWord = NumToBit(item.rayNo);
+        bolt->SetWorkNorm(normal);
+        bolt->SetBasePoint(base);
+        CLsPosPara& pos = bolt->posDesign;
+        pos.datumJg1Handle = curJg->handle;
+        pos.offsetWing = wing;
+        pos.direction = linkEnd == 2 ? 1 : 0;
+        pos.normOffset = item.depthOffset;
+        if (mode == 0) {
+            pos.posStyle = LS_POS_NODE;
+            pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+            pos.wingOffset = pos.gauge1 = static_cast<int>(item.wingPos);
+            pos.lenOffset = static_cast<int>(item.lenPos - reduce);
+            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->normDesign.norm_wing = wing;
+            bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
+        } else {
+            if (mode == 1) {
+                pos.posStyle = LS_POS_JG_CROSS;
+                pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+                pos.datumJg2Handle = cross->handle;
+                pos.gauge1 = static_cast<int>(item.lenPos);
+                pos.gauge2 = static_cast<int>(item.wingPos);
+                bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
+                bolt->normDesign.norm_wing = wing;
+                bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
+            } else {
+                pos.posStyle = LS_POS_LS_RELATIVE;
+                pos.datumLsHandle = previous->handle;
+                pos.wingOffset = static_cast<int>(item.wingPos);
+                pos.lenOffset = static_cast<int>(item.lenPos);
+                bolt->normDesign = CDesignVector();
+            }
+            // The item now holds where the bolt actually is.
+            const f3dPoint rel = base - normal * item.depthOffset - b0;
+            item.lenPos = rel * dir;
+            item.wingPos = DistToLine(base - normal * item.depthOffset, curJg->GetStartPos(), curJg->GetEndPos());
+        }
+        CLsRef ref = bolt->GetLsRef(item.rayNo);
+        plank->AppendLsRef(ref, 1);
+        if (linkEnd == 0)
+            curJg->AppendStartLsRef(ref);
+        else if (linkEnd == 2)
+            curJg->AppendEndLsRef(ref);
+        else
+            curJg->AppendMidLsRef(ref);
+        if (cross) {
+            const int crossEnd = GetJgLinkEnd(cross);
+            if (crossEnd == 0)
+                cross->AppendStartLsRef(ref);
+            else if (crossEnd == 2)
+                cross->AppendEndLsRef(ref);
+            else
+                cross->AppendMidLsRef(ref);
+        }
+        const double along = mode == 0 ? nodeOffset + static_cast<int>(item.lenPos - reduce) : item.lenPos;
+        minPos = std::min(minPos, along);
+        maxPos = std::max(maxPos, along);
+        minLat = std::min(minLat, item.wingPos);
+        maxLat = std::max(maxLat, item.wingPos);
+        if (mode == 0 && std::fabs(item.lenPos) < 0.03)
+            datumLs = bolt;
+        previous = bolt;
+    }
+    if (jgEndDesign.autoCorrect)
+        jgEndDesign.oddment = end - minPos;
+    if (!endLinkJgList.empty() && !datumLs)
+        throw "首螺栓位置没有在基点上，基点螺栓设计失败!";
+    link.lsLine1.startPt = b0 + dir * minPos + v * minLat;
+    link.lsLine1.endPt = b0 + dir * maxPos + v * minLat;
+    link.lsLine2.startPt = b0 + dir * minPos + v * maxLat;
+    link.lsLine2.endPt = b0 + dir * maxPos + v * maxLat;
+    if (linkEnd == 0)
+        curJg->SetStartOddment(jgEndDesign.oddment);
+    else if (linkEnd == 2)
+        curJg->SetEndOddment(jgEndDesign.oddment);
+}

@@ -1,0 +1,75 @@
+// The connecting end of each angle of the plate in turn, and the outline vertices it contributes.
+#include "design/plate/plank_designer.h"
+
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+
+void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
+{
+    (void)neighbour;
+    curJg = jg;
+    ctx.view.SetEntitySelected(jg->handle, 1);
+    lsSymmetric = datum ? 1 : 0;
+    SetDatumJgEndLinkPara();
+    if (datum) {
+        berOffset = 0;
+        DesignJgEndPara(1, datum);
+        LayDatumJgLs();
+        AppendJgEndVertex(datum);
+    }
+    // A ray angle's end (its ridge offset, end position, oddment, bolts and cut against the
+    // datum angle) is not designed yet: it keeps its ends as they are.
+    ctx.view.SetEntitySelected(jg->handle, 0);
+    if (!datum)
+        prevRayJg = jg;
+
+    CTower& tower = ctx.tower;
+    for (CLsRef* ref = plank->lsRefList->GetFirst(); ref; ref = plank->lsRefList->GetNext()) {
+        CLsPart* bolt = ref->pLs;
+        if (!bolt)
+            throw CPtrException();
+        bolt->CalBasePos();
+        bolt->CalWorkNorm();
+        if (bolt->gasket.gasketType == 1 && bolt->gasket.padHandle > 32 && bolt->gasket.padMaster) {
+            if (CPlankPart* pad = tower.Plank.FromHandle(bolt->gasket.padHandle))
+                pad->UpdateUcsByJg();
+        }
+    }
+}
+
+void CPlankDesigner::AppendJgEndVertex(int datum)
+{
+    const int face = GetJgLinkFace(curJg);
+    const int linkEnd = GetJgLinkEnd(curJg);
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    const f3dPoint v = wing == 0 ? curJg->GetWingVecX() : curJg->GetWingVecY();
+    LsSpace table {};
+    GetLsSpace(table, lsDiameter);
+    const double d = table.endSpace;
+    const bool isDatum = curJg == datumJg || datum;
+    const CJgEndLinkPara& link = linkEnd == 0 ? curJg->startLink
+        : linkEnd == 2                       ? curJg->endLink
+        : isDatum                            ? curJg->midLink
+                                             : curJg->endLink;
+    f3dPoint u = linkEnd == 2 ? curJg->GetStartPos() - curJg->GetEndPos() : curJg->GetEndPos() - curJg->GetStartPos();
+    normalize(u);
+    const double w = link.lsLine1.feature < 1 ? d : link.lsLine1.feature;
+    const double e = link.lsLine2.feature < 1 ? d : link.lsLine2.feature;
+    auto append = [&](f3dPoint p) {
+        coord_trans(p, plank->ucs, 0);
+        p.z = 0;
+        p.id = static_cast<int32_t>(curJg->handle);
+        p.feature = face;
+        plank->vertexList.append(p, 0);
+    };
+    if (isDatum && plank->faceCount < 3) {
+        append(link.lsLine1.startPt - u * d - v * w);
+        append(link.lsLine2.startPt - u * d + v * e);
+    }
+    append(link.lsLine1.endPt + u * d - v * w);
+    append(link.lsLine2.endPt + u * d + v * e);
+}
