@@ -65,8 +65,15 @@
 #include "ui_profile_vertex_dlg.h"
 #include "ui_t_group_jg_dlg.h"
 
+#include <QtGlobal>
+
+// The forms' pictures live in this static library's resources: they must be linked in explicitly.
+static void InitFormPictures() { Q_INIT_RESOURCE(form_pictures); }
+
 const std::vector<FormEntry>& BoundDialogForms()
 {
+    static const bool pictures = (InitFormPictures(), true);
+    (void)pictures;
     static const std::vector<FormEntry> forms = {
         // Part properties.
         Form<Ui::CJgPropSheet, CJgPropSheetBehaviour>(),

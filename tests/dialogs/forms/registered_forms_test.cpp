@@ -23,7 +23,9 @@
 #include "platform/scripted_ui.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,9 @@ TEST_P(RegisteredFormsTest, FormCarriesEveryControlOfItsBehaviour)
     EXPECT_EQ(ok->text(), QStringLiteral("确定"));
     EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
     EXPECT_TRUE(ok->isDefault());
+    // The pictures come from the forms' built-in resources.
+    for (QLabel* picture : dialog->findChildren<QLabel*>(QRegularExpression("^pic")))
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RegisteredFormsTest, testing::ValuesIn(kRecords),
