@@ -11,6 +11,7 @@
 //   datum_wing.cpp            the datum leg and plate frame
 //   datum_jg_ls.cpp           connection parameters and the datum angle's bolts
 //   ray_jg_loop.cpp           the end of each angle in turn and its outline vertices
+//   ray_jg_end.cpp            a ray angle's end: back-off, bolts, pad plate, oddment
 //   plank_designer_steps.cpp  the steps that lay bolts, ends, bends and outlines
 // A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
 // (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
@@ -120,6 +121,13 @@ public:
     void LayDatumJgLs();
     // ray_jg_loop.cpp: the outline vertices of curJg's end.
     void AppendJgEndVertex(int datum);
+    // ray_jg_end.cpp: the ridge offset of a ray end before and after its design, the design of
+    // curJg's end as a ray angle with its neighbour, and an end moved back along its axis.
+    void CalRayJgBerOffset();
+    void ApplyRayJgBerOffset();
+    void DesignRayJgEnd(CJgPart* neighbour);
+    void ShiftJgStartLink(CJgPart* jg, int distance);
+    void ShiftJgEndLink(CJgPart* jg, int distance);
     // plank_designer_steps.cpp
     void DivideHuoQuFaceJgs();
     int CanDesignSingleBolt();
@@ -171,6 +179,8 @@ public:
 
 private:
     CJgPart* FindJg(uint32_t h) const;
+    void ShiftJgLink(CJgPart* jg, int distance, bool start);
+    void BackOffFrom(CJgPart* other);
 
     // Snapshots in the order taken; there is no limit, so none is ever dropped.
     std::vector<CJgSnapshot> m_snapshots;

@@ -2,8 +2,8 @@
 // bolt without a plate, the bend lines, the outline, and the cross and folded plates.
 //
 // These steps are not built yet: a designed plate gets its faces, frame, thickness, material,
-// number and the bolts of its datum angle, but no ray-angle ends, no bend lines and only the
-// envelope outline of its bolts. The cross plate and the folded plate are refused. Each definition here is
+// number, the bolts of its datum angle and the ends of its ray angles, but no bend lines and only
+// the envelope outline of its bolts. The cross plate and the folded plate are refused. Each definition here is
 // replaced by the real step in a file of its own.
 #include "design/plate/plank_designer.h"
 

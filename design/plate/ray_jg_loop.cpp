@@ -9,19 +9,24 @@
 
 void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
 {
-    (void)neighbour;
     curJg = jg;
     ctx.view.SetEntitySelected(jg->handle, 1);
     lsSymmetric = datum ? 1 : 0;
     SetDatumJgEndLinkPara();
-    if (datum) {
+    if (datum)
         berOffset = 0;
-        DesignJgEndPara(1, datum);
+    else
+        CalRayJgBerOffset();
+    DesignJgEndPara(1, datum);
+    if (datum)
         LayDatumJgLs();
-        AppendJgEndVertex(datum);
-    }
-    // A ray angle's end (its ridge offset, end position, oddment, bolts and cut against the
-    // datum angle) is not designed yet: it keeps its ends as they are.
+    else
+        DesignRayJgEnd(neighbour);
+    AppendJgEndVertex(datum);
+    // A ray's ridge offset as edited. (The cut of the ray's leg against the datum angle is not
+    // made yet.)
+    if (!datum)
+        ApplyRayJgBerOffset();
     ctx.view.SetEntitySelected(jg->handle, 0);
     if (!datum)
         prevRayJg = jg;

@@ -9,6 +9,9 @@
 #include "model/base/client_mode.h"
 #include "model/base/handle_session.h"
 
+#include <cmath>
+#include <map>
+
 using namespace designtest;
 
 namespace {
@@ -43,6 +46,15 @@ protected:
                 edit(d);
         });
     }
+    // The two dialogs of each ray angle's end, and a cancelled pick in case two rays collide (the
+    // current ray then gives way).
+    void AnswerRayEnds(int rays)
+    {
+        for (int i = 0; i < rays; ++i) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        }
+    }
     // The choice of a one-face plate: the angles picked, then the cancel that ends face 1.
     void ScriptOneFace(std::initializer_list<CJgPart*> angles)
     {
@@ -70,6 +82,8 @@ TEST_F(NodePlateCmdTest, OneFacePlateOnTheVerticalWithTwoRays)
         d.m_sPartNo = "P-12";
     });
     AnswerDatumEnd();
+    AnswerRayEnds(2);
+    view.Cancel();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     ui.Verify();
 
@@ -257,6 +271,7 @@ TEST_F(NodePlateCmdTest, PlateWithoutPlateMaterialHasAnEmptyOutline)
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
     AnswerPara(IDOK, [](CDesPlankDlg& d) { d.m_bUsePlank = 0; });
     AnswerDatumEnd();
+    AnswerRayEnds(1);
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     CPlankPart* plate = tower.Plank.GetFirst();
     EXPECT_EQ(plate->vertexList.GetNodeNum(), 0);
@@ -302,13 +317,21 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
         EXPECT_EQ(d.m_nBerSideWidth, 40);
         EXPECT_EQ(d.m_nWingSideWidth, 50);
     });
+    AnswerRayEnds(2);
+    view.Cancel();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     CPlankPart* plate = tower.Plank.GetFirst();
-    ASSERT_EQ(tower.Ls.GetNodeNum(), 3);
-    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 3);
-    EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 3);
+    // Three bolts on the vertical, two on each ray.
+    ASSERT_EQ(tower.Ls.GetNodeNum(), 7);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 7);
     int at = 0;
+    std::map<uint32_t, std::vector<double>> rayBolts;
     for (CLsPart& bolt : tower.Ls) {
+        if (bolt.posDesign.posStyle == LS_POS_JG_END) {
+            rayBolts[bolt.posDesign.datumJg1Handle].push_back(bolt.posDesign.lenOffset);
+            EXPECT_EQ(bolt.posDesign.wingOffset, 36) << "g of a leg of 63";
+            continue;
+        }
         EXPECT_EQ(bolt.posDesign.posStyle, LS_POS_NODE);
         EXPECT_EQ(bolt.posDesign.datumNodeHandle, t.mid->handle);
         EXPECT_EQ(bolt.posDesign.lenOffset, (at - 1) * 60.0);
@@ -316,6 +339,14 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
         EXPECT_EQ(bolt.diameter, 20);
         EXPECT_EQ(bolt.rayNoWord, 1u);
         ++at;
+    }
+    EXPECT_EQ(at, 3);
+    // Each ray: the end distance 30, then one spacing of 60 further, from its pulled-back tip.
+    for (CJgPart* ray : { t.ray1, t.ray2 }) {
+        EXPECT_EQ(rayBolts[ray->handle], (std::vector<double> { 30, 90 })) << ray->handle;
+        EXPECT_LE(ray->startOddment, 0);
+        EXPECT_EQ(std::fmod(ray->startOddment, 5), 0);
+        EXPECT_EQ(ray->lsRefList->GetNodeNum(), 2);
     }
     // Bolt lines of the vertical's middle record: from -60 to 60 at gauge 50.
     EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.z, 1440, 1e-6);
@@ -367,6 +398,7 @@ TEST_F(NodePlateCmdTest, MirrorPlatesOfferedByFreeSlotsAndMadeInOrder)
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
     AnswerDatumEnd();
+    AnswerRayEnds(1);
     ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
         EXPECT_EQ(d.m_bEnableSide, 1);
         EXPECT_EQ(d.m_bEnableY, 1);
@@ -396,6 +428,8 @@ TEST_F(NodePlateCmdTest, TwoFacePlateNeverOffersXOrYAndCancelKeepsTheMainPlate)
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
     AnswerDatumEnd();
+    AnswerRayEnds(2);
+    view.Cancel();
     ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDCANCEL, [](CPlankMirInfoDlg& d) {
         EXPECT_EQ(d.m_bEnableY, 0);
         EXPECT_EQ(d.m_bEnableX, 0);

@@ -1,0 +1,512 @@
+// The connected end of a ray angle: its ridge offset, the collision back-off against the datum angle
+// and its neighbours, the bolt layout edited in the angle-end dialog, the bolts with their design
+// records, a pad plate where the end needs one, the oddment and the bolt lines of the end.
+#include "design/plate/plank_designer.h"
+
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/base/bitword.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+#include "solids/jg_seg_body.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kOddmentLimit = 1000;
+constexpr const char* kOddmentLimitText = "正负头超出极限，设计失败";
+
+double Oddment(const CJgPart* jg, bool start)
+{
+    return start ? jg->startOddment : jg->endOddment;
+}
+
+// Sets an end's oddment; a locked end is unlocked for the change and locked again.
+void SetOddment(CJgPart* jg, bool start, double value, int shift = 0)
+{
+    int32_t& locked = start ? jg->startLocked : jg->endLocked;
+    const int32_t was = locked;
+    locked = 0;
+    if (start)
+        jg->SetStartOddment(value, shift);
+    else
+        jg->SetEndOddment(value, shift);
+    locked = was;
+}
+
+double DistToLine(const f3dPoint& p, const f3dPoint& a, const f3dPoint& b)
+{
+    f3dPoint u = b - a;
+    if (normalize(u) == 0)
+        return (p - a).mod();
+    return ((p - a) ^ u).mod();
+}
+
+// The point of line a0 + s ua nearest the line c0 + t uc (both directions unit): where two gauge
+// lines of one plane cross, on the first.
+f3dPoint CrossOnFirst(const f3dPoint& a0, const f3dPoint& ua, const f3dPoint& c0, const f3dPoint& uc)
+{
+    const double b = ua * uc;
+    const f3dPoint w = a0 - c0;
+    const double denom = 1 - b * b;
+    const double s = std::fabs(denom) < 1e-12 ? 0 : (b * (uc * w) - (ua * w)) / denom;
+    return a0 + ua * s;
+}
+
+void SizeText(char* out, size_t room, const CLsPart& bolt)
+{
+    std::snprintf(out, room, "%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
+}
+
+} // namespace
+
+// Half the gap of the combined angle the datum angle is or belongs to; 0 otherwise.
+static double HalfDatumGap(CTower& tower, const CJgPart* datum)
+{
+    if (!datum)
+        return 0;
+    if (datum->classFlags & JG_CLASS_GROUP) {
+        if (const CGroupJgPart* g = tower.GroupJg.FromHandle(datum->handle))
+            return g->jgSpace / 2;
+    } else if (datum->classFlags & JG_CLASS_SON) {
+        if (const CGroupJgPart* g = tower.GroupJg.FromHandle(datum->groupJgHandle))
+            return g->jgSpace / 2;
+    }
+    return 0;
+}
+
+void CPlankDesigner::CalRayJgBerOffset()
+{
+    if (curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
+        return;
+    curJg->ClearCalFlags();
+    const double half = HalfDatumGap(ctx.tower, datumJg);
+    int wing = 0;
+    const int faceSide = GetJgWorkWing(curJg, &wing);
+    const bool endLinked = std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end();
+    const double datumThick = datumJg ? datumJg->GetThick() : 0;
+    if (endLinked && faceSide == 1)
+        berOffset = -datumThick - half;
+    else if (usePlank)
+        berOffset = faceSide == 1 ? -half : half - plankThick;
+    else
+        berOffset = faceSide == 1 ? -datumThick - half : half;
+    const bool start = GetJgLinkEnd(curJg) == 0;
+    CJgPosPara& para = start ? curJg->startPosPara : curJg->endPosPara;
+    if (para.IsInDatumJgBer())
+        return;
+    ApplyRayJgBerOffset();
+}
+
+void CPlankDesigner::ApplyRayJgBerOffset()
+{
+    if (curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
+        return;
+    curJg->ClearCalFlags();
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    const bool start = GetJgLinkEnd(curJg) == 0;
+    CJgPosPara& para = start ? curJg->startPosPara : curJg->endPosPara;
+    if (wing == 0) {
+        para.offsetXStyle = 4;
+        para.offsetXDist = berOffset;
+    } else {
+        para.offsetYStyle = 4;
+        para.offsetYDist = berOffset;
+    }
+    if (start)
+        curJg->CalStartPos();
+    else
+        curJg->CalEndPos();
+}
+
+void CPlankDesigner::ShiftJgLink(CJgPart* jg, int distance, bool start)
+{
+    f3dPoint d = start ? jg->GetEndPos() - jg->GetStartPos() : jg->GetStartPos() - jg->GetEndPos();
+    const f3dPoint n = GetFaceNorm(GetJgLinkFace(jg));
+    d = d - n * (d * n);
+    normalize(d);
+    const f3dPoint move = d * distance;
+    for (CLsRef* ref = jg->lsRefList->GetFirst(); ref; ref = jg->lsRefList->GetNext()) {
+        if (!ref->pLs)
+            throw CPtrException();
+        if (plank->lsRefList->FromHandle(ref->pLs->handle))
+            ref->pLs->SetBasePoint(ref->pLs->basePos + move);
+    }
+    f3dPoint local = move;
+    vector_trans(local, plank->ucs, 0);
+    for (f3dPoint* v = plank->vertexList.GetFirst(); v; v = plank->vertexList.GetNext()) {
+        if (static_cast<uint32_t>(v->id) == jg->handle) {
+            v->x += local.x;
+            v->y += local.y;
+        }
+    }
+    CJgEndLinkPara& link = start ? jg->startLink : jg->endLink;
+    for (f3dLine* line : { &link.lsLine1, &link.lsLine2 }) {
+        line->startPt = line->startPt + move;
+        line->endPt = line->endPt + move;
+    }
+}
+
+void CPlankDesigner::ShiftJgStartLink(CJgPart* jg, int distance)
+{
+    ShiftJgLink(jg, distance, true);
+}
+
+void CPlankDesigner::ShiftJgEndLink(CJgPart* jg, int distance)
+{
+    ShiftJgLink(jg, distance, false);
+}
+
+// Lowers the oddment of the angle that gives way while it collides; the other angle's leg is the
+// test region.
+void CPlankDesigner::BackOffFrom(CJgPart* other)
+{
+    if (!other || other == curJg)
+        return;
+    int otherWing = 0;
+    GetJgWorkWing(other, &otherWing);
+    auto collides = [&] { return BuildJgSegBody(other, otherWing, curJg, 1, vertexGap) != 0; };
+    CJgPart* giver = nullptr;
+    while (collides()) {
+        if (!giver) {
+            if (other == datumJg) {
+                giver = curJg;
+            } else {
+                ShowPrompt("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢");
+                ctx.view.SetEntitySelected(other->handle, 1);
+                std::optional<uint32_t> picked = ctx.view.PickLine(0);
+                ShowPrompt("");
+                ctx.view.SetEntitySelected(other->handle, 0);
+                if (picked)
+                    giver = *picked == other->handle ? other : curJg;
+                else
+                    giver = curJg->GetWidth() > other->GetWidth() ? other : curJg;
+            }
+        }
+        const bool start = GetJgLinkEnd(giver) == 0;
+        const double before = Oddment(giver, start);
+        if (giver != curJg && std::fabs(before) > kOddmentLimit)
+            throw kOddmentLimitText;
+        SetOddment(giver, start, before - 5);
+        if (giver != curJg) {
+            if (start)
+                ShiftJgStartLink(giver, 5);
+            else
+                ShiftJgEndLink(giver, 5);
+        } else if (std::fabs(Oddment(giver, start)) > kOddmentLimit) {
+            throw kOddmentLimitText;
+        }
+    }
+}
+
+void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
+{
+    CTower& tower = ctx.tower;
+    const bool start = GetJgLinkEnd(curJg) == 0;
+    f3dPoint axis = start ? curJg->GetEndPos() - curJg->GetStartPos() : curJg->GetStartPos() - curJg->GetEndPos();
+    normalize(axis);
+    const f3dPoint endPt = start ? curJg->GetStartPos() : curJg->GetEndPos();
+    int wing = 0;
+    const int faceSide = GetJgWorkWing(curJg, &wing);
+    const f3dPoint legDir = wing == 0 ? curJg->GetWingVecX() : curJg->GetWingVecY();
+    const f3dPoint legNorm = wing == 0 ? curJg->normX : curJg->normY;
+    const int face = GetJgLinkFace(curJg);
+    if (face < 1 || face > 3)
+        throw "系统暂时还不能处理三面以上的连接板";
+    const f3dPoint faceNorm = GetFaceNorm(face);
+    const bool endLinked = std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end();
+    const double tCur = curJg->GetThick();
+    const double tDatum = datumJg ? datumJg->GetThick() : 0;
+    const int end = lsSpace.endSpace;
+    const double single = lsSpace.singleRowSpace;
+
+    CLsPart temp;
+    temp.SetWorkNorm(faceNorm);
+    LsPosItem ordinary;
+    if (usePlank)
+        ordinary.depthOffset = faceSide == 1 ? -tCur : -plankThick;
+    else
+        ordinary.depthOffset = faceSide == 1 ? -(tDatum + tCur) : -tDatum;
+    int grip = usePlank ? static_cast<int>(tCur) + plankThick : static_cast<int>(tDatum) + static_cast<int>(tCur);
+    if (faceSide == 1 && endLinked) {
+        grip += static_cast<int>(tDatum);
+        temp.DesignWasher(tDatum);
+    }
+    if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
+        CString text;
+        text.Format("系统螺栓库中找不到与M%dX%d相匹配的螺栓", lsDiameter, grip);
+        throw text;
+    }
+    SizeText(ordinary.size, sizeof(ordinary.size), temp);
+    ordinary.gripThick = grip;
+    ordinary.wingPos = zhunJu[0];
+    const int32_t ray = ++plank->lsRayCounter;
+    ordinary.rayNo = ray;
+
+    // The datum angle's work leg and gauge.
+    int datumWing = 0;
+    if (datumJg)
+        GetJgWorkWing(datumJg, &datumWing);
+    const f3dPoint datumLegDir = !datumJg ? f3dPoint() : datumWing == 0 ? datumJg->GetWingVecX() : datumJg->GetWingVecY();
+
+    std::vector<LsPosItem> proposal;
+    if (endLinked) {
+        SetOddment(curJg, start, end);
+        const double odd = end;
+        LsPosItem datumItem;
+        if (datumLs)
+            SizeText(datumItem.size, sizeof(datumItem.size), *datumLs);
+        datumItem.lenPos = odd;
+        datumItem.wingPos = zhunJu[0];
+        datumItem.gripThick = datumLs ? datumLs->throughThick : 0;
+        datumItem.depthOffset = datumLs ? datumLs->posDesign.normOffset : 0;
+        datumItem.datumLsFlag = 1;
+        datumItem.rayNo = ray;
+        proposal.push_back(datumItem);
+        // The datum gauge u on the datum angle's work leg, by the node's gauge selector.
+        JgZhunJu zj { 0, 0, 0, 0 };
+        GetJgZhunJu(zj, datumJg->GetWidth());
+        int32_t g[4] = { zj.g, zj.g1, zj.g2, zj.g3 };
+        if (datumJg->useOwnGauge)
+            std::copy_n(datumWing == 0 ? datumJg->gaugeX : datumJg->gaugeY, 4, g);
+        const int style = datumWing == 0 ? datumNode->wingXOffsetStyle : datumNode->wingYOffsetStyle;
+        const double u = style >= 0 && style <= 3 ? g[style] : (datumWing == 0 ? datumNode->wingXOffsetDist : datumNode->wingYOffsetDist);
+        const f3dPoint g0 = datumJg->GetStartPos() + datumLegDir * u;
+        const f3dPoint g1 = datumJg->GetEndPos() + datumLegDir * u;
+        const double prod = axis * datumLegDir;
+        double position = odd + single;
+        for (int step = 0; step < 2000; ++step) {
+            const f3dPoint q = plank->ucs.origin + axis * (position - odd);
+            const double dist = DistToLine(q, g0, g1);
+            const bool clash = (prod < 0 && dist < u + outerHoleGap)
+                || (prod > 0 && dist < datumJg->GetWidth() + outerHoleGap - u);
+            if (!clash)
+                break;
+            position += 5;
+        }
+        for (int i = 1; i < lsCount; ++i) {
+            LsPosItem item = ordinary;
+            item.lenPos = position;
+            proposal.push_back(item);
+            position += single;
+        }
+    } else {
+        SetOddment(curJg, start, firstLsOnBase ? end : 0);
+        if (datumJg) {
+            while (BuildJgSegBody(datumJg, datumWing, curJg, 1, vertexGap)) {
+                SetOddment(curJg, start, Oddment(curJg, start) - 5);
+                if (std::fabs(Oddment(curJg, start)) > kOddmentLimit)
+                    throw kOddmentLimitText;
+            }
+        }
+        BackOffFrom(prevRayJg);
+        BackOffFrom(neighbour);
+        double position = end;
+        if (lsRows == 2)
+            ++plank->lsRayCounter;
+        for (int i = 0; i < lsCount; ++i) {
+            LsPosItem item = ordinary;
+            if (lsRows == 2) {
+                const bool second = (i % 2 == 1) != (lsArrange != 0);
+                item.wingPos = second ? zhunJu[2] : zhunJu[1];
+                item.rayNo = second ? ray + 1 : ray;
+                item.lenPos = position;
+                position += lsSpace.doubleRowSpace / 2.0;
+            } else {
+                if (lsArrange == 1 && i == 0)
+                    position += single / 2;
+                item.lenPos = position;
+                position += single;
+            }
+            proposal.push_back(item);
+        }
+    }
+
+    // The angle-end dialog.
+    CJgOddLsDlg dlg;
+    dlg.m_nG = zhunJu[0];
+    dlg.m_nG1 = zhunJu[1];
+    dlg.m_nG2 = zhunJu[2];
+    dlg.m_sJgGuiGe.Format("L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
+    dlg.m_fOddment = Oddment(curJg, start);
+    const double wingOdd = curJg->CalWingOddment(start ? 0 : 1, wing);
+    if (static_cast<int>(wingOdd) != 0)
+        dlg.m_sWingOddment.Format("%+.0f", wingOdd);
+    dlg.m_lsList = proposal;
+    LsSpace table {};
+    GetLsSpace(table, lsDiameter);
+    const int cut = table.cutEdgeSpace;
+    dlg.m_nBerSideWidth = std::clamp(zhunJu[0], cut, 2 * cut);
+    dlg.m_nWingSideWidth = std::clamp(static_cast<int>(curJg->GetWidth()) - zhunJu[0], cut, 2 * cut);
+    dlg.m_bWidthsLocked = profileStyle == 1 ? 1 : 0;
+    if (RunDialog(dlg) != IDOK)
+        throw "设计中途取消";
+    jgEndDesign.oddment = dlg.m_fOddment;
+    jgEndDesign.autoCorrect = dlg.m_bAutoCorrect;
+    jgEndDesign.lsPosList = dlg.m_lsList;
+    CJgEndLinkPara& link = start ? curJg->startLink : curJg->endLink;
+    link.lsLine1.feature = dlg.m_nBerSideWidth;
+    link.lsLine2.feature = dlg.m_nWingSideWidth;
+
+    // The bolts.
+    const double odd = jgEndDesign.oddment;
+    SetOddment(curJg, start, odd);
+    const int datumEnd = datumJg ? GetJgLinkEnd(datumJg) : 1;
+    const int curEnd = GetJgLinkEnd(curJg);
+    auto refOnEnd = [](CJgPart* jg, int linkEnd, CLsRef ref) {
+        if (linkEnd == 0)
+            jg->AppendStartLsRef(ref, 1);
+        else if (linkEnd == 2)
+            jg->AppendEndLsRef(ref, 1);
+        else
+            jg->AppendMidLsRef(ref, 1);
+    };
+    // Where a bolt actually is: its lateral distance from the ridge line in the leg's plane and
+    // its signed position along the member from the end point.
+    auto measure = [&](const CLsPart& bolt, LsPosItem& item) {
+        f3dPoint p = bolt.basePos;
+        p = p - legNorm * ((p - endPt) * legNorm);
+        item.lenPos = (p - endPt) * axis;
+        item.wingPos = DistToLine(p, curJg->GetStartPos(), curJg->GetEndPos());
+    };
+    std::vector<CLsPart*> padBolts;
+    CLsPart* previous = nullptr;
+    double minLen = 5000, maxLen = -5000, minLat = curJg->GetWidth(), maxLat = 0;
+    auto track = [&](const LsPosItem& item) {
+        minLen = std::min(minLen, item.lenPos);
+        maxLen = std::max(maxLen, item.lenPos);
+        minLat = std::min(minLat, item.wingPos);
+        maxLat = std::max(maxLat, item.wingPos);
+    };
+    for (LsPosItem& item : jgEndDesign.lsPosList) {
+        if (item.datumLsFlag && datumLs) {
+            datumLs->rayNoWord |= NumToBit(item.rayNo);
+            refOnEnd(curJg, start ? 0 : 2, datumLs->GetLsRef(item.rayNo));
+            NoteNewLsRef(curJg->handle, datumLs->handle);
+            measure(*datumLs, item);
+            track(item);
+            continue;
+        }
+        const int mode = item.posMode == 2 && !previous ? 0 : item.posMode;
+        f3dPoint base;
+        if (mode == 1) {
+            f3dPoint ud = datumJg->GetEndPos() - datumJg->GetStartPos();
+            normalize(ud);
+            f3dPoint ur = curJg->GetEndPos() - curJg->GetStartPos();
+            normalize(ur);
+            base = CrossOnFirst(datumJg->GetStartPos() + datumLegDir * item.lenPos, ud,
+                       curJg->GetStartPos() + legDir * item.wingPos, ur)
+                + faceNorm * item.depthOffset;
+        } else if (mode == 2) {
+            base = previous->basePos - previous->workNorm * previous->posDesign.normOffset + faceNorm * item.depthOffset
+                + legDir * item.wingPos + axis * item.lenPos;
+        } else {
+            base = endPt + axis * (item.lenPos - odd) + legDir * item.wingPos + faceNorm * item.depthOffset;
+        }
+        temp.SetBasePoint(base);
+        temp.throughThick = item.gripThick;
+        temp.rayNoWord = NumToBit(item.rayNo);
+        ParseLsGuiGeStr(item.size, &temp);
+        CLsPart* bolt = tower.Ls.Add(true);
+        NoteNewBolt(bolt->handle);
+        bolt->CopyProperty(temp);
+        bolt->throughThick = temp.throughThick;
+        bolt->rayNoWord = temp.rayNoWord;
+        CLsPosPara& pos = bolt->posDesign;
+        pos.direction = start ? 0 : 1;
+        pos.offsetWing = wing;
+        pos.normOffset = item.depthOffset;
+        if (mode == 1) {
+            pos.posStyle = LS_POS_JG_CROSS;
+            pos.datumJg1Handle = datumJg->handle;
+            pos.datumJg2Handle = curJg->handle;
+            pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+            pos.gauge1 = static_cast<int>(item.lenPos);
+            pos.gauge2 = static_cast<int>(item.wingPos);
+            bolt->normDesign.hDatumPart = static_cast<int32_t>(datumJg->handle);
+            bolt->normDesign.norm_wing = datumWing;
+            bolt->normDesign.direction = faceNorm * (datumWing == 0 ? datumJg->normX : datumJg->normY) < 0 ? 1 : 0;
+        } else {
+            pos.posStyle = mode == 2 ? LS_POS_LS_RELATIVE : LS_POS_JG_END;
+            if (mode == 2)
+                pos.datumLsHandle = previous->handle;
+            pos.datumJg1Handle = curJg->handle;
+            pos.gauge1 = pos.wingOffset = static_cast<int>(item.wingPos);
+            pos.lenOffset = static_cast<int>(item.lenPos);
+            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->normDesign.norm_wing = wing;
+            bolt->normDesign.direction = faceNorm * legNorm < 0 ? 1 : 0;
+        }
+        const CLsRef ref = bolt->GetLsRef(item.rayNo);
+        plank->AppendLsRef(ref, 1);
+        if (mode == 0 ? curJg->IsLsInWing(bolt) != 0 : mode == 2 || (item.wingPos >= 0 && item.wingPos <= curJg->GetWidth()))
+            refOnEnd(curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
+        if (datumJg && datumJg->IsLsInWing(bolt)) {
+            refOnEnd(datumJg, datumEnd, ref);
+            bolt->gasket = DIANQUAN_STRU();
+            if (mode != 2 && usePlank) {
+                bolt->throughThick += tDatum;
+                bolt->CalGuiGe();
+                if (faceSide == 0)
+                    pos.normOffset = mode == 0 ? pos.normOffset - tDatum : -tDatum;
+            }
+        } else if (endLinked && faceSide == 1) {
+            padBolts.push_back(bolt);
+        }
+        if (mode == 0)
+            item.lenPos -= odd;
+        else
+            measure(*bolt, item);
+        track(item);
+        previous = bolt;
+    }
+
+    // A pad plate under the bolts beside the datum leg.
+    if (padBolts.size() > 1) {
+        CPlankPart* pad = tower.Plank.Add(true);
+        NoteNewPlank(pad->handle);
+        pad->SetThick(static_cast<int>(std::lround(tDatum)));
+        pad->datumNodeHandle = datumNode ? datumNode->handle : 0;
+        pad->datumJgHandle = curJg->handle;
+        pad->plankStyle = PLANK_STYLE_PAD;
+        pad->ucs.axis_z = plank->ucs.axis_z;
+        pad->ucs.axis_y = axis;
+        pad->ucs.axis_x = pad->ucs.axis_y ^ pad->ucs.axis_z;
+        pad->ucs.axis_y = pad->ucs.axis_z ^ pad->ucs.axis_x;
+        normalize(pad->ucs.axis_x);
+        normalize(pad->ucs.axis_y);
+        pad->ucs.origin = padBolts.front()->basePos + padBolts.front()->workNorm * tCur;
+        for (size_t i = 0; i < padBolts.size(); ++i) {
+            CLsPart* bolt = padBolts[i];
+            bolt->gasket = DIANQUAN_STRU();
+            bolt->gasket.gasketType = 1;
+            bolt->gasket.padHandle = pad->handle;
+            bolt->gasket.padMaster = i == 0 ? 1 : 0;
+            pad->AppendLsRef(bolt->GetLsRef(1), 0);
+        }
+        pad->DesignRectProfile();
+        pad->designType = 8;
+        if (std::optional<CString> number = InputText("需要垫板，请输入垫板编号:"))
+            StoreTextField(pad->partNo, sizeof(pad->partNo), number->Str(), 16, kPartNoWidth);
+    }
+
+    if (jgEndDesign.autoCorrect) {
+        jgEndDesign.oddment = end - minLen;
+        SetOddment(curJg, start, jgEndDesign.oddment, 1);
+    }
+    f3dPoint b = start ? curJg->GetStartBerDatumPos() : curJg->GetEndBerDatumPos();
+    f3dPoint ridge = curJg->GetEndPos() - curJg->GetStartPos();
+    normalize(ridge);
+    b = curJg->GetStartPos() + ridge * ((b - curJg->GetStartPos()) * ridge);
+    if (maxLen < minLen)
+        maxLen = minLen = 0;
+    link.lsLine1.endPt = b + axis * maxLen + legDir * minLat;
+    link.lsLine2.endPt = b + axis * maxLen + legDir * maxLat;
+}

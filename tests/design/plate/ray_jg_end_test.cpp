@@ -1,0 +1,130 @@
+// A ray angle's end: the ridge offset by plate and face side, the two-row proposal with its ray
+// numbers, the bolts made from the edited list, and the refusal of a missing bolt size.
+#include "design_fixture.h"
+
+#include "design/plate/plank_designer.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "model/library/library_lookup.h"
+
+#include <cmath>
+
+using namespace designtest;
+
+namespace {
+
+class RayJgEndTest : public DesignTest {
+protected:
+    RayJgEndTest()
+    {
+        t = MakeVerticalWithRays(10, 8);
+        plate = tower.Plank.Add(true);
+        plate->ucs.origin = f3dPoint(50, 0, 1500);
+        plate->ucs.axis_x = f3dPoint(1, 0, 0);
+        plate->ucs.axis_y = f3dPoint(0, 0, 1);
+        plate->ucs.axis_z = f3dPoint(0, -1, 0);
+        d.plank = plate;
+        d.datumNode = t.mid;
+        d.datumJg = t.vertical;
+        d.curJg = t.ray1;
+        d.faceJgList[0] = { t.vertical, t.ray1, t.ray2 };
+        d.allJgList = d.faceJgList[0];
+        d.plankThick = 8;
+        d.lsDiameter = 16;
+        GetLsSpace(d.lsSpace, 16); // single 50, double 80, end 25
+        d.zhunJu[0] = 36;
+        d.zhunJu[1] = 25;
+        d.zhunJu[2] = 45;
+        d.outerHoleGap = 20;
+    }
+    VerticalWithRays t;
+    CPlankPart* plate = nullptr;
+    CPlankDesigner d { ctx };
+};
+
+TEST_F(RayJgEndTest, RidgeOffsetByPlateAndFaceSide)
+{
+    const struct {
+        int usePlank;
+        f3dPoint faceNorm;
+        bool endLinked;
+        double want;
+    } rows[] = {
+        { 1, f3dPoint(0, -1, 0), false, 0 }, // the work leg faces the plate face: on the plate
+        { 1, f3dPoint(0, 1, 0), false, -8 }, // behind the plate: its thickness
+        { 0, f3dPoint(0, -1, 0), false, -10 }, // no plate: on the datum angle's leg
+        { 0, f3dPoint(0, 1, 0), false, 0 },
+        { 1, f3dPoint(0, -1, 0), true, -10 }, // end-connected over the datum leg
+    };
+    for (const auto& row : rows) {
+        d.usePlank = row.usePlank;
+        plate->ucs.axis_z = row.faceNorm;
+        d.endLinkJgList.clear();
+        if (row.endLinked)
+            d.endLinkJgList.push_back(t.ray1);
+        d.CalRayJgBerOffset();
+        EXPECT_EQ(d.berOffset, row.want) << row.usePlank << " " << row.faceNorm.y;
+        EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 4);
+        EXPECT_EQ(t.ray1->startPosPara.offsetXDist, row.want);
+    }
+    // The datum angle and the node's father keep their ends.
+    d.curJg = t.vertical;
+    d.berOffset = 99;
+    d.CalRayJgBerOffset();
+    EXPECT_EQ(d.berOffset, 99);
+}
+
+TEST_F(RayJgEndTest, TwoRowProposalAlternatesGaugesAndTakesTwoRayNumbers)
+{
+    d.lsRows = 2;
+    d.lsCount = 4;
+    std::vector<LsPosItem> shown;
+    ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [&](CJgOddLsDlg& dlg) {
+        shown = dlg.m_lsList;
+        EXPECT_EQ(dlg.m_sJgGuiGe, CString("L63X8"));
+    });
+    view.Cancel(); // should the rays collide, the current one gives way
+    d.DesignRayJgEnd(nullptr);
+    ASSERT_EQ(shown.size(), 4u);
+    const double along[] = { 25, 65, 105, 145 };
+    const double across[] = { 25, 45, 25, 45 };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shown[i].lenPos, along[i]) << i;
+        EXPECT_EQ(shown[i].wingPos, across[i]) << i;
+        EXPECT_EQ(shown[i].rayNo, i % 2 ? 2 : 1) << i;
+        EXPECT_EQ(shown[i].gripThick, 16); // 8 + the plate's 8
+    }
+    EXPECT_EQ(plate->lsRayCounter, 2);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 4);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 4);
+    // The oddment backed off from the vertical in steps of 5.
+    EXPECT_LE(t.ray1->startOddment, 0);
+    EXPECT_EQ(std::fmod(t.ray1->startOddment, 5), 0);
+    for (CLsPart& bolt : tower.Ls) {
+        EXPECT_EQ(bolt.posDesign.posStyle, LS_POS_JG_END);
+        EXPECT_EQ(bolt.posDesign.datumJg1Handle, t.ray1->handle);
+        EXPECT_EQ(bolt.posDesign.direction, 0);
+    }
+}
+
+TEST_F(RayJgEndTest, CancelledDialogAndMissingSizeAreRefused)
+{
+    d.lsCount = 2;
+    ui.AnswerDialog("CJgOddLsDlg", IDCANCEL);
+    view.Cancel();
+    try {
+        d.DesignRayJgEnd(nullptr);
+        ADD_FAILURE() << "no cancel";
+    } catch (const char* text) {
+        EXPECT_STREQ(text, "设计中途取消");
+    }
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    d.plankThick = 500;
+    try {
+        d.DesignRayJgEnd(nullptr);
+        ADD_FAILURE() << "no refusal";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, CString("系统螺栓库中找不到与M16X508相匹配的螺栓"));
+    }
+}
+
+} // namespace
