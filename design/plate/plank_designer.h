@@ -12,6 +12,7 @@
 //   datum_jg_ls.cpp           connection parameters and the datum angle's bolts
 //   ray_jg_loop.cpp           the end of each angle in turn and its outline vertices
 //   ray_jg_end.cpp            a ray angle's end: back-off, bolts, pad plate, oddment
+//   plank_profile.cpp         the outline from the vertices the angle ends contributed
 //   plank_designer_steps.cpp  the steps that lay bolts, ends, bends and outlines
 // A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
 // (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
@@ -188,6 +189,10 @@ private:
     std::vector<uint32_t> m_newPlanks;
     std::vector<std::pair<uint32_t, uint32_t>> m_newLsRefs; // part, bolt
 };
+
+// Orders points by their direction angle seen from the centroid of their x and y, ascending; equal
+// angles keep their order.
+void SortPtsByAngle(f3dPoint* pts, int count);
 
 // The plate-parameter dialog kept for the whole run, so the values last confirmed are offered again.
 class CDesPlankDlg;

@@ -1,9 +1,9 @@
 // The plate designer's steps that lay out what a plate connects: the bend-face division, the single
-// bolt without a plate, the bend lines, the outline, and the cross and folded plates.
+// bolt without a plate, the bend lines, and the cross and folded plates.
 //
 // These steps are not built yet: a designed plate gets its faces, frame, thickness, material,
-// number, the bolts of its datum angle and the ends of its ray angles, but no bend lines and only
-// the envelope outline of its bolts. The cross plate and the folded plate are refused. Each definition here is
+// number, the bolts of its datum angle, the ends of its ray angles and its outline, but no bend
+// lines. The cross plate and the folded plate are refused. Each definition here is
 // replaced by the real step in a file of its own.
 #include "design/plate/plank_designer.h"
 
@@ -35,12 +35,6 @@ int CPlankDesigner::DesignSingleLs()
 
 void CPlankDesigner::DesignHuoQuLine()
 {
-}
-
-void CPlankDesigner::DesignProfile()
-{
-    if (plank->faceCount < 3)
-        plank->DesignProfile(static_cast<double>(ctx.settings.minPlankEdgeAngle));
 }
 
 int CPlankDesigner::DesignCrossPlank()

@@ -348,6 +348,17 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
         EXPECT_EQ(std::fmod(ray->startOddment, 5), 0);
         EXPECT_EQ(ray->lsRefList->GetNodeNum(), 2);
     }
+    // The outline the angle ends gave ends convex.
+    std::vector<f3dPoint> outline;
+    for (f3dPoint* p = plate->vertexList.GetFirst(); p; p = plate->vertexList.GetNext())
+        outline.push_back(*p);
+    ASSERT_GE(outline.size(), 3u);
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const f3dPoint& a = outline[i];
+        const f3dPoint& b = outline[(i + 1) % outline.size()];
+        const f3dPoint& c = outline[(i + 2) % outline.size()];
+        EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6) << i;
+    }
     // Bolt lines of the vertical's middle record: from -60 to 60 at gauge 50.
     EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.z, 1440, 1e-6);
     EXPECT_NEAR(t.vertical->midLink.lsLine1.endPt.z, 1560, 1e-6);
