@@ -1,6 +1,8 @@
 // The connecting end of each angle of the plate in turn, and the outline vertices it contributes.
 #include "design/plate/plank_designer.h"
 
+#include "commands/cut_angle.h"
+
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
@@ -23,10 +25,13 @@ void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
     else
         DesignRayJgEnd(neighbour);
     AppendJgEndVertex(datum);
-    // A ray's ridge offset as edited. (The cut of the ray's leg against the datum angle is not
-    // made yet.)
-    if (!datum)
+    // A ray: its ridge offset as edited, then, when its work leg faces along the plate face, the
+    // cut of its connected end against the datum angle with the vertex gap as clearance.
+    if (!datum) {
         ApplyRayJgBerOffset();
+        if (datumJg && GetJgWorkWing(jg) == 1)
+            CalCutJg(datumJg, jg, jg->startNode == datumNode ? 1 : 0, vertexGap, 0);
+    }
     ctx.view.SetEntitySelected(jg->handle, 0);
     if (!datum)
         prevRayJg = jg;
