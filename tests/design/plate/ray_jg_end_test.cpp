@@ -127,4 +127,24 @@ TEST_F(RayJgEndTest, CancelledDialogAndMissingSizeAreRefused)
     }
 }
 
+TEST_F(RayJgEndTest, CollidingNeighbourPickedByTheUserGivesWay)
+{
+    // A third ray close to ray 1: about 14 degrees apart, so their legs overlap near the node.
+    CJgPart* ray3 = Jg(t.mid, Node(1500, 0, 600), 63, 8, f3dPoint(0, -1, 0));
+    d.faceJgList[0].push_back(ray3);
+    d.allJgList = d.faceJgList[0];
+    d.prevRayJg = ray3;
+    d.lsCount = 2;
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    view.Pick(ray3->handle);
+    d.DesignRayJgEnd(nullptr);
+    const std::vector<UIEvent> prompts = ui.EventsOf(UIEvent::prompt);
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.front().text, CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢"));
+    EXPECT_LT(ray3->startOddment, 0);
+    EXPECT_EQ(std::fmod(ray3->startOddment, 5), 0);
+    EXPECT_TRUE(view.picks.empty());
+    EXPECT_FALSE(view.IsSelected(ray3->handle));
+}
+
 } // namespace
