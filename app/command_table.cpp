@@ -107,7 +107,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32778, H }, // 视图/平移
     { F, 32779, H }, // 视图/缩放
     { F, 32780, H }, // 视图/旋转
-    { F, 32972, W::Dialogs }, // 视图/控制中心...
+    { F, 32972, H }, // 视图/控制中心...
     { F, 32990, H }, // 视图/节点中心
     { F, 32980, H }, // 视图/刷新屏幕
     { F, 32962, H }, // 视图/模型操作树
@@ -129,7 +129,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 33025, W::Modelling }, // 设计/指定切割面切角切肢
     { F, 32985, W::Modelling }, // 设计/定制短角钢
     { F, 33027, W::Modelling }, // 设计/划定防盗螺栓
-    { F, 33030, W::Dialogs }, // 设计/焊接件组合表
+    { F, 33030, H }, // 设计/焊接件组合表
     { F, 33009, H }, // 设计/全部重新设计
     { F, 32966, W::NodePlates }, // 设计/清除设计结果
     { F, 32833, H }, // 设计/清除脚钉设计
@@ -139,8 +139,8 @@ constexpr CommandTableRow kRows[] = {
     { F, 32924, W::Modelling }, // 工具/计算工作面法线
     { F, 32997, H }, // 工具/计算角钢心线交点
     { F, 32999, H }, // 工具/查看角钢关键点
-    { F, 32902, W::Dialogs }, // 工具/空间直线求交
-    { F, 32877, W::Dialogs }, // 工具/空间线面求交
+    { F, 32902, H }, // 工具/空间直线求交
+    { F, 32877, H }, // 工具/空间线面求交
     { F, 32915, H }, // 工具/矢量定位
     { F, 32916, H }, // 工具/矢量夹角
     { F, 33004, H }, // 工具/直角坐标系转换
@@ -231,7 +231,7 @@ struct SubsystemRow {
 // Set `built` once every command of the subsystem is handled.
 constexpr SubsystemRow kSubsystems[] = {
     { W::Modelling, "modelling", false },
-    { W::Dialogs, "dialogs", false },
+    { W::Dialogs, "dialogs", true },
     { W::NodePlates, "node plates", false },
     { W::JointsAndFeet, "joints and feet", false },
     { W::Output, "output", false },

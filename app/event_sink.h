@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogs/props/group_jg_dlgs.h"
+#include "dialogs/tower/tower_dialogs.h"
 #include "display/drawsolid.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -10,20 +11,6 @@
 #include <cstdint>
 
 class CVekView;
-
-// The picture size dialog "定义图片大小" of the bitmap export.
-class CBmpSizeRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CBmpSizeDlg";
-    CBmpSizeRecord(int32_t width, int32_t height)
-        : CDialogRecord(kDialogName)
-        , m_nWidth(width)
-        , m_nHeight(height)
-    {
-    }
-    int32_t m_nWidth;
-    int32_t m_nHeight;
-};
 
 // Lives inside the view and dies with it: its reference count counts nothing. Connected to the
 // server's connection point when the view binds the server, disconnected first when it is

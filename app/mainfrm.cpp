@@ -71,6 +71,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterViewCommands();
     RegisterSubsystemCommands();
     RegisterViewSetCommands();
+    RegisterDialogCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);
 
     // Tool bars, in the order of creation; the client's bars lose the commands it does not offer.

@@ -2,10 +2,12 @@
 // and the docking "Workspace" bar; it routes commands to their handlers.
 #pragma once
 
+#include "dialogs/geom/intersect_dialogs.h"
 #include "platform/text.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <deque>
@@ -165,6 +167,9 @@ private:
     void RegisterViewSetCommands();
     // The model tree in the workspace bar, once the bar exists.
     void InstallTowerTree();
+    // The tower tables, the control centre and the intersection calculators
+    // (mainfrm_dialogs.cpp).
+    void RegisterDialogCommands();
     void ToggleWorkspace();
     void OnControlCentre();
     void OnNodeCentre();
@@ -191,4 +196,15 @@ private:
     QTimer* m_commandUiTimer = nullptr;
     QTimer* m_noticeTimer = nullptr;
     int m_noticeTick = 0;
+    // The intersection calculators keep their values while the frame lives; their windows are
+    // made by their commands and go when closed.
+    std::unique_ptr<CLinePlaneIntersDlg> m_pLinePlaneInters = std::make_unique<CLinePlaneIntersDlg>();
+    std::unique_ptr<CLineLineIntersDlg> m_pLineLineInters = std::make_unique<CLineLineIntersDlg>();
+    QPointer<QWidget> m_linePlaneIntersWnd;
+    QPointer<QWidget> m_lineLineIntersWnd;
+
+public:
+    // The calculator windows while they are open (null otherwise).
+    QWidget* LinePlaneIntersWindow() const { return m_linePlaneIntersWnd.data(); }
+    QWidget* LineLineIntersWindow() const { return m_lineLineIntersWnd.data(); }
 };

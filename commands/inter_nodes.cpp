@@ -2,7 +2,7 @@
 #include "commands/command_host.h"
 #include "commands/mirror_parts.h"
 #include "commands/model_commands.h"
-#include "commands/node_cmd_dialogs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "commands/node_maker.h"
 
 #include "geometry/algorithms/intersect.h"

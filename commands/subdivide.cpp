@@ -1,7 +1,7 @@
 // Member subdivision: one angle (and its mirror members) cut into a chain at listed distances.
 #include "commands/command_host.h"
 #include "commands/model_commands.h"
-#include "commands/node_cmd_dialogs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "commands/node_maker.h"
 
 #include "model/tower/body_gen.h"

@@ -8,8 +8,9 @@
 #include <vector>
 
 // What happened to a control: a button (or check box) was clicked, an entry of a combo box, list
-// or radio group was chosen, or the user changed the text of an edit.
-enum class ControlEvent { Clicked, Selected, Changed };
+// or radio group was chosen, or the user changed the text of an edit; in a list or table, F3
+// (edit the row) or Del (delete it) was pressed.
+enum class ControlEvent { Clicked, Selected, Changed, EditKey, DeleteKey };
 
 class IDialogControls {
 public:
@@ -47,6 +48,12 @@ public:
     virtual void SetRowCount(const char* name, int rows) = 0;
     virtual CString GetCell(const char* name, int row, int column) const = 0;
     virtual void SetCell(const char* name, int row, int column, const CString& text) = 0;
+
+    // Check boxes of the entries of a list (0/1 each, in entry order).
+    virtual std::vector<int> GetItemChecks(const char* name) const { (void)name; return {}; }
+    virtual void SetItemChecks(const char* name, const std::vector<int>& checks) { (void)name, (void)checks; }
+    // A picture control shows the program's picture of this number (dialogs/forms/pictures.cpp).
+    virtual void SetBitmap(const char* name, int bitmap) { (void)name, (void)bitmap; }
 
     // The window title.
     virtual CString GetCaption() const = 0;

@@ -18,6 +18,8 @@ public:
         bool readOnly = false;
         int maxBytes = 0;
         std::vector<std::vector<CString>> rows;
+        std::vector<int> checks;
+        int bitmap = 0;
     };
 
     // Without names given, every name exists (made on first use); with names, only those. A
@@ -43,6 +45,9 @@ public:
     void SetRowCount(const char* name, int rows) override;
     CString GetCell(const char* name, int row, int column) const override;
     void SetCell(const char* name, int row, int column, const CString& text) override;
+    std::vector<int> GetItemChecks(const char* name) const override { return At(name).checks; }
+    void SetItemChecks(const char* name, const std::vector<int>& checks) override { At(name).checks = checks; }
+    void SetBitmap(const char* name, int bitmap) override { At(name).bitmap = bitmap; }
     CString GetCaption() const override { return m_caption; }
     void SetCaption(const CString& caption) override { m_caption = caption; }
     void EndDialog(int result) override { m_ended = result; }

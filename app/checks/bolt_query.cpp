@@ -31,28 +31,6 @@ private:
 
 } // namespace
 
-std::optional<uint32_t> CSearchPartDlgRecord::GetHandle() const
-{
-    CString text = handleText;
-    text.Trim();
-    const std::string& s = text.Str();
-    if (s.empty())
-        return std::nullopt;
-    bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    size_t digits = hex ? 2 : 0;
-    for (size_t i = digits; i < s.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!std::isxdigit(c))
-            return std::nullopt;
-        if (!std::isdigit(c))
-            hex = true;
-    }
-    unsigned long long v = std::strtoull(s.c_str() + digits, nullptr, hex ? 16 : 10);
-    if (v > 0xFFFFFFFFull)
-        return std::nullopt;
-    return static_cast<uint32_t>(v);
-}
-
 CString QueryBoltReferences(CTower& tower, uint32_t boltHandle, const SelectEntityFn& select)
 {
     if (!tower.Ls.FromHandle(boltHandle)) {

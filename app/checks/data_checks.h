@@ -2,6 +2,7 @@
 // reference query and the redesign of all bolts and plates.
 #pragma once
 
+#include "dialogs/search/search_dialogs.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -31,19 +32,6 @@ int DataValidCheck(CTower& tower, const SelectEntityFn& select = {},
 // "顺利通过冗余数据检测!" when there is none. A node's joint link naming no joint is reset to 0
 // on the way. Returns the number of report lines.
 int RedundantDataCheck(CTower& tower, const std::filesystem::path& folder = {});
-
-// The search dialog "搜索" (dialog 181): a part handle typed in hexadecimal ("0X2A", "2a") or
-// decimal, and whether to show the part's properties.
-class CSearchPartDlgRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CSearchPartDlg";
-    CSearchPartDlgRecord() : CDialogRecord(kDialogName) {}
-    CString handleText;
-    int32_t showProperties = 0;
-    // The handle typed: "0X"/"0x" or a hexadecimal letter makes it hexadecimal, plain digits are
-    // decimal; nullopt when the text holds no number.
-    std::optional<uint32_t> GetHandle() const;
-};
 
 // Command 33005 (Ctrl+Q): asks for a bolt handle and lists the angles and plates that refer to
 // it ("相关构件句柄：..."), selecting them (a plate through its base node). Returns the text shown.

@@ -9,15 +9,8 @@ void RegisterSettingsDialogForms(const RegisterFormFn& registerForm)
         auto* record = dynamic_cast<CSysSetSheetRecord*>(&r);
         return record ? ExecSysSetSheet(*record, parent) : IDCANCEL;
     });
-    registerForm(CDisplayFilterRecord::kDialogName, [](CDialogRecord& r, QWidget* parent) {
-        auto* record = dynamic_cast<CDisplayFilterRecord*>(&r);
-        return record ? ExecDisplayFilterDlg(*record, parent) : IDCANCEL;
-    });
     registerForm(CColorDialogRecord::kDialogName, [](CDialogRecord& r, QWidget* parent) {
         auto* record = dynamic_cast<CColorDialogRecord*>(&r);
         return record ? ExecColorDialog(*record, parent) : IDCANCEL;
     });
-    registerForm("CSpreadFaceNormDlg", ExecSpreadFaceNormDlg);
-    registerForm("CRelativeUcsDlg", ExecRelativeUcsDlg);
-    registerForm("CSearchPartDlg", ExecSearchPartDlg);
 }

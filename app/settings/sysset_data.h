@@ -1,6 +1,7 @@
 // The data records of the system settings sheet "系统设置" and the behaviour of its pages, without widgets.
 #pragma once
 
+#include "dialogs/search/search_dialogs.h"
 #include "app/settings/colorcombo_items.h"
 #include "dialogs/data_exchange.h"
 #include "model/settings/syspara.h"
@@ -59,19 +60,6 @@ inline constexpr int kPartColorItems = kSysParaColors;
 extern const char* const kPartColorItemText[kPartColorItems];
 // The default colour scheme "∧默认本色方案", also CSysPara's default part colours.
 extern const int32_t kDefaultPartColors[kPartColorItems];
-
-// The display filter dialog "显示条件设置" of one view: its three layer-letter filters, its
-// show-nodes-in-single-line flag and the show-hidden-angles flag shared by all views.
-class CDisplayFilterRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CDisplayFilterDlg";
-    CDisplayFilterRecord() : CDialogRecord(kDialogName) {}
-    CString filter1;
-    CString filter2;
-    CString filter3;
-    int32_t showLineNode = 0;
-    int32_t showHiddenJg = 1;
-};
 
 // The colour dialog (solid colours only): the starting colour in, the chosen one out on OK.
 class CColorDialogRecord : public CDialogRecord {

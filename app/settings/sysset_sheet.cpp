@@ -400,37 +400,6 @@ int ExecSysSetSheet(CSysSetSheetRecord& record, QWidget* parent)
     return sheet.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
-int ExecDisplayFilterDlg(CDisplayFilterRecord& record, QWidget* parent)
-{
-    QDialog dlg(parent);
-    dlg.setWindowTitle(QString::fromUtf8("显示条件设置"));
-    auto* form = new QFormLayout(&dlg);
-    auto* f1 = new QLineEdit(Q(record.filter1), &dlg);
-    auto* f2 = new QLineEdit(Q(record.filter2), &dlg);
-    auto* f3 = new QLineEdit(Q(record.filter3), &dlg);
-    form->addRow(QString::fromUtf8("字符1"), f1);
-    form->addRow(QString::fromUtf8("字符2"), f2);
-    form->addRow(QString::fromUtf8("字符3"), f3);
-    auto* nodes = new QCheckBox(QString::fromUtf8("单线图显示节点"), &dlg);
-    nodes->setChecked(record.showLineNode != 0);
-    auto* hidden = new QCheckBox(QString::fromUtf8("显示隐含角钢"), &dlg);
-    hidden->setChecked(record.showHiddenJg != 0);
-    form->addRow(nodes);
-    form->addRow(hidden);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    form->addRow(buttons);
-    if (dlg.exec() != QDialog::Accepted)
-        return IDCANCEL;
-    record.filter1 = C(f1->text());
-    record.filter2 = C(f2->text());
-    record.filter3 = C(f3->text());
-    record.showLineNode = nodes->isChecked() ? 1 : 0;
-    record.showHiddenJg = hidden->isChecked() ? 1 : 0;
-    return IDOK;
-}
-
 int ExecColorDialog(CColorDialogRecord& record, QWidget* parent)
 {
     int32_t c = record.color;

@@ -43,6 +43,5 @@ private:
 
 // Runs the sheet modally for the record; IDOK or IDCANCEL.
 int ExecSysSetSheet(CSysSetSheetRecord& record, QWidget* parent = nullptr);
-// The display filter dialog "显示条件设置" and the colour dialog for their records; IDOK or IDCANCEL.
-int ExecDisplayFilterDlg(CDisplayFilterRecord& record, QWidget* parent = nullptr);
+// The colour dialog for its record; IDOK or IDCANCEL.
 int ExecColorDialog(CColorDialogRecord& record, QWidget* parent = nullptr);

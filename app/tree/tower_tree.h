@@ -2,6 +2,7 @@
 // lines and planes, built from the tower and changed through dialog records, without any toolkit.
 #pragma once
 
+#include "dialogs/tower/tower_dialogs.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -51,25 +52,6 @@ struct CTowerTreeItem {
 struct CTreeMenuItem {
     CString text;
     int32_t command = 0;
-};
-
-// "模型属性" (dialog 144): the module's name, body number and four leg sets.
-class CModelPropDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CModelPropDlg";
-    CModelPropDlg() : CDialogRecord(kDialogName) {}
-    CString m_sName;
-    int32_t m_nBodyNo = 1;
-    uint32_t m_legSets[4] = { 1, 1, 1, 1 };
-};
-
-// "激活接腿" (dialog 150): the leg numbers of one quadrant's set ("%d"); the chosen one as text.
-class CActiveLegDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CActiveLegDlg";
-    CActiveLegDlg() : CDialogRecord(kDialogName) {}
-    std::vector<CString> m_legNos;
-    CString m_sChosen;
 };
 
 // What the tree asks of the main view, the document and the application.

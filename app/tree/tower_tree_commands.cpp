@@ -118,6 +118,9 @@ bool CTowerTreeCommands::Activate(CTowerTreeItem& tree, int32_t value, int32_t p
             text.Format("%d", n);
             dlg.m_legNos.push_back(text);
         }
+        const int32_t active = module->activeLegs[q];
+        if (active >= 1 && active <= 32 && (static_cast<uint32_t>(module->legSets[q]) & (1u << (active - 1))))
+            dlg.m_sChosen = FormatText("%d", active);
         if (RunDialog(dlg) != IDOK)
             return false;
         int32_t leg = std::atoi(dlg.m_sChosen.GetString());

@@ -1,6 +1,6 @@
 // The model tree's datum items: properties and creation of datum points, lines and planes through
 // their dialog records, with the positions recomputed by the model.
-#include "app/tree/datum_dialogs.h"
+#include "dialogs/datum/datum_dialogs.h"
 #include "app/tree/tower_tree.h"
 
 #include "model/tower/tower.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "dialogs/tools/modify_vertex_dlg.h"
-
+#include "dialogs/tower/tower_tables.h"
 #include "geometry/entities/point3d.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -12,18 +12,6 @@
 #include <vector>
 
 class CTower;
-
-// "确定四边形摆放方式" (dialog 316): one of "方式1" to "方式4" (modes 0 to 3). One record lives for
-// the whole run, so the last mode chosen is the next default.
-class CQuadPlaceDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CQuadPlaceDlg";
-    CQuadPlaceDlg()
-        : CDialogRecord(kDialogName)
-    {
-    }
-    int32_t m_iMode = 0;
-};
 
 // The run's one placement dialog record.
 CQuadPlaceDlg& QuadPlaceDialog();

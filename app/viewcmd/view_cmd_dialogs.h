@@ -3,25 +3,13 @@
 #pragma once
 
 #include "dialogs/tools/key_point_dlg.h"
+#include "dialogs/tables/attach_part_dialogs.h"
 #include "geometry/entities/point3d.h"
 #include "platform/file_dialog.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 #include <cstdint>
-
-// "附加构件表" (dialog 161): lists the tower's supplementary parts and adds, edits and deletes them
-// itself; opened with nothing and read nothing back.
-class CAttachPartTblDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CAttachPartTblDlg";
-    CAttachPartTblDlg()
-        : CDialogRecord(kDialogName)
-    {
-    }
-    CString m_sCaption = "添加附加构件"; // the caption set when the table opens
-    CString m_sRemark; // read-only remark of the first selected row
-};
 
 // The open-file dialog of "定位Acad": its record with the window flags the command asks for.
 class CLocateAcadFileDlg : public CFileDialogRecord {

@@ -2,6 +2,7 @@
 // layer names of a selection, step bolts, bolt corrections, the view's sets and the part editor.
 #pragma once
 
+#include "dialogs/tower/tower_dialogs.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -45,18 +46,6 @@ public:
     virtual void ShowImportedEditPart() = 0;
 };
 
-// "成组修改图层名" (dialog 227): the three layer letters and one "启用" switch per letter.
-class CLayerNameDlg : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CLayerNameDlg";
-    CLayerNameDlg()
-        : CDialogRecord(kDialogName)
-    {
-    }
-    char m_letters[3] = { 'S', 'P', 'Q' };
-    int32_t m_enabled[3] = { 0, 0, 0 };
-};
-
 // 57643 "撤消": takes back the last undo step; kind 3 also returns the view to the standard
 // coordinate system. The kind undone, -1 when nothing was left.
 int32_t ViewEditUndo(IViewCmdHost& host);
@@ -98,7 +87,7 @@ void ViewExitPartEditor(IViewCmdHost& host, CTower& tower);
 // (a failed write is reported). Cancel changes nothing. True when a path was chosen.
 bool ViewLocateAcad(CString& acadPath);
 // 32819 "附加构件表": the supplementary parts table, modal; its answer.
-int ViewSupplementPartTable();
+int ViewSupplementPartTable(CTower& tower);
 // The display server's delete callback: asked for each selected entity that the Del key removes.
 // Kind 0 (a point): the node with that handle is deleted with its dependants and leaves the view
 // node set; kind 1 (a line): the angle or combined angle with its dependants. In client mode only

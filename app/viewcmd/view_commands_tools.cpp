@@ -32,9 +32,10 @@ bool ViewLocateAcad(CString& acadPath)
     return true;
 }
 
-int ViewSupplementPartTable()
+int ViewSupplementPartTable(CTower& tower)
 {
     CAttachPartTblDlg dlg;
+    dlg.m_pTower = &tower;
     return RunDialog(dlg);
 }
 

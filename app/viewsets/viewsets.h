@@ -2,6 +2,7 @@
 // commands, over a small host interface that the main view implements.
 #pragma once
 
+#include "dialogs/geom/ucs_dialogs.h"
 #include "geometry/entities/point3d.h"
 #include "geometry/entities/ucs.h"
 #include "platform/text.h"
@@ -69,24 +70,6 @@ public:
 
 // The pick operation of the angle spread face.
 inline constexpr int32_t kPickOperSpreadJgFace = 22;
-
-// "展开面法线方向" (dialog 305): a face normal shown and possibly changed.
-class CSpreadFaceNormDlgRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CSpreadFaceNormDlg";
-    CSpreadFaceNormDlgRecord() : CDialogRecord(kDialogName) {}
-    double x = 0;
-    double y = 0;
-    double z = 0;
-};
-
-// The relative coordinate-system dialog (dialog 245): origin and three axes.
-class CRelativeUcsDlgRecord : public CDialogRecord {
-public:
-    static constexpr const char* kDialogName = "CRelativeUcsDlg";
-    CRelativeUcsDlgRecord() : CDialogRecord(kDialogName) {}
-    UCS_STRU ucs;
-};
 
 // ---- standard views ------------------------------------------------------------------------------
 // The coordinate system of a standard view (origin 0, 0, 0); type 0 to 4.

@@ -1,10 +1,12 @@
 // The table of bound forms: one line a dialog.
-#include "dialogs/forms/dialog_forms.h"
-
 #include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
+#include "dialogs/datum/datum_dlgs.h"
+#include "dialogs/forms/dialog_forms.h"
+#include "dialogs/geom/geom_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
+#include "dialogs/nodecmd/node_cmd_behaviours.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -16,17 +18,31 @@
 #include "dialogs/props/node_prop_sheet_dlg.h"
 #include "dialogs/props/part_dialogs_dlg.h"
 #include "dialogs/props/plank_dlgs.h"
+#include "dialogs/search/search_dlgs.h"
+#include "dialogs/tables/attach_part_dlgs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/key_point_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
+#include "dialogs/tower/table_dlgs.h"
+#include "dialogs/tower/tower_dlgs.h"
+#include "ui_active_leg_dlg.h"
 #include "ui_add_bolt_hole_dlg.h"
 #include "ui_add_fill_plank_dlg.h"
 #include "ui_add_pad_plank_dlg.h"
 #include "ui_add_rib_plank_dlg.h"
+#include "ui_attach_part_dlg.h"
+#include "ui_attach_part_tbl_dlg.h"
+#include "ui_axis_coord_node_dlg.h"
+#include "ui_bmp_size_dlg.h"
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
+#include "ui_ctrl_point_dlg.h"
 #include "ui_cut_jg_dlg.h"
+#include "ui_cut_plane_dlg.h"
+#include "ui_datum_line_dlg.h"
+#include "ui_datum_plane_dlg.h"
+#include "ui_datum_point_dlg.h"
 #include "ui_des_bend_line_dlg.h"
 #include "ui_des_bolt_norm_dlg.h"
 #include "ui_des_cross_ljb_dlg.h"
@@ -35,6 +51,9 @@
 #include "ui_des_special_plank_dlg.h"
 #include "ui_design_face_dlg.h"
 #include "ui_diag_group_jg_dlg.h"
+#include "ui_display_filter_dlg.h"
+#include "ui_divide_jg_dlg.h"
+#include "ui_equal_height_node_dlg.h"
 #include "ui_fill_plank_layout_dlg.h"
 #include "ui_fold_plank_base_dlg.h"
 #include "ui_group_jg_style_dlg.h"
@@ -49,21 +68,46 @@
 #include "ui_jg_zhunju_dlg.h"
 #include "ui_key_point_dlg.h"
 #include "ui_key_point_pair_dlg.h"
+#include "ui_lay_jg_end_ls_dlg.h"
+#include "ui_layer_name_dlg.h"
+#include "ui_line_line_inters_dlg.h"
+#include "ui_line_plane_inters_dlg.h"
 #include "ui_line_prop_dlg.h"
 #include "ui_link_jg_dlg.h"
-#include "ui_lay_jg_end_ls_dlg.h"
 #include "ui_link_prop_dlg.h"
 #include "ui_ls_prop_dlg.h"
 #include "ui_ls_valid_cond_dlg.h"
 #include "ui_merge_plank_dlg.h"
+#include "ui_model_prop_dlg.h"
 #include "ui_modify_jg_handle_dlg.h"
 #include "ui_modify_node_father_jg_dlg.h"
 #include "ui_modify_vertex_dlg.h"
+#include "ui_new_tower_dlg.h"
 #include "ui_node_plate_type_dlg.h"
 #include "ui_node_prop_sheet.h"
+#include "ui_offset_node_dlg.h"
+#include "ui_open_size_dlg.h"
+#include "ui_oper_center_dlg.h"
+#include "ui_part_no_rule_dlg.h"
 #include "ui_plank_mir_info_dlg.h"
+#include "ui_point3d_dlg.h"
 #include "ui_profile_vertex_dlg.h"
+#include "ui_quad_place_dlg.h"
+#include "ui_relative_ucs_dlg.h"
+#include "ui_search_part_dlg.h"
+#include "ui_segment_dlg.h"
+#include "ui_share_plate_jg_dlg.h"
+#include "ui_solid_collide_dlg.h"
+#include "ui_spread_face_norm_dlg.h"
+#include "ui_step_bolt_space_dlg.h"
+#include "ui_symmetry_dlg.h"
 #include "ui_t_group_jg_dlg.h"
+#include "ui_tower_body_input_dlg.h"
+#include "ui_tower_body_main_jg_dlg.h"
+#include "ui_tower_prop_dlg.h"
+#include "ui_vector_dir_dlg.h"
+#include "ui_weld_part_dlg.h"
+#include "ui_weld_part_table_dlg.h"
 
 #include <QtGlobal>
 
@@ -128,6 +172,51 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CLayJgEndLsDlg, CLayJgEndLsDlgBehaviour>(),
         Form<Ui::CFillPlankLayoutDlg, CFillPlankLayoutDlgBehaviour>(),
         Form<Ui::CCutJgDlg, CCutJgDlgBehaviour>(),
+        // Tower and model.
+        Form<Ui::CTowerBodyInputDlg, CTowerBodyInputDlgBehaviour>(),
+        Form<Ui::CNewTowerDlg, CNewTowerDlgBehaviour>(),
+        Form<Ui::CTowerBodyMainJgDlg, CTowerBodyMainJgDlgBehaviour>(),
+        Form<Ui::COpenSizeDlg, COpenSizeDlgBehaviour>(),
+        Form<Ui::CTowerPropDlg, CTowerPropDlgBehaviour>(),
+        Form<Ui::CModelPropDlg, CModelPropDlgBehaviour>(),
+        Form<Ui::CActiveLegDlg, CActiveLegDlgBehaviour>(),
+        Form<Ui::CLayerNameDlg, CLayerNameDlgBehaviour>(),
+        Form<Ui::CPartNoRuleDlg, CPartNoRuleDlgBehaviour>(),
+        Form<Ui::CBmpSizeDlg, CBmpSizeDlgBehaviour>(),
+        Form<Ui::CSolidCollideDlg, CSolidCollideDlgBehaviour>(),
+        // Datum items.
+        Form<Ui::CDatumPointDlg, CDatumPointDlgBehaviour>(),
+        Form<Ui::CDatumLineDlg, CDatumLineDlgBehaviour>(),
+        Form<Ui::CDatumPlaneDlg, CDatumPlaneDlgBehaviour>(),
+        // Node and member commands of the input menu.
+        Form<Ui::CCtrlPointDlg, CCtrlPointDlgBehaviour>(),
+        Form<Ui::CAxisCoordNodeDlg, CAxisCoordNodeDlgBehaviour>(),
+        Form<Ui::CSymmetryDlg, CSymmetryDlgBehaviour>(),
+        Form<Ui::CEqualHeightNodeDlg, CEqualHeightNodeDlgBehaviour>(),
+        Form<Ui::CDivideJgDlg, CDivideJgDlgBehaviour>(),
+        Form<Ui::COffsetNodeDlg, COffsetNodeDlgBehaviour>(),
+        Form<Ui::CSegmentDlg, CSegmentDlgBehaviour>(),
+        // Tower geometry tables.
+        Form<Ui::CQuadPlaceDlg, CQuadPlaceDlgBehaviour>(),
+        Form<Ui::CCutPlaneDlg, CCutPlaneDlgBehaviour>(),
+        // Coordinate systems, points, vectors; the calculators.
+        Form<Ui::CRelativeUcsDlg, CRelativeUcsDlgBehaviour>(),
+        Form<Ui::C3dPointDlg, C3dPointDlgBehaviour>(),
+        Form<Ui::CVectorDirDlg, CVectorDirDlgBehaviour>(),
+        Form<Ui::CSpreadFaceNormDlg, CSpreadFaceNormDlgBehaviour>(),
+        Form<Ui::COperCenterDlg, COperCenterDlgBehaviour>(),
+        Form<Ui::CLinePlaneIntersDlg, CLinePlaneIntersDlgBehaviour>(),
+        Form<Ui::CLineLineIntersDlg, CLineLineIntersDlgBehaviour>(),
+        // Supplementary parts and welded assemblies.
+        Form<Ui::CAttachPartDlg, CAttachPartDlgBehaviour>(),
+        Form<Ui::CAttachPartTblDlg, CAttachPartTblDlgBehaviour>(),
+        Form<Ui::CWeldPartDlg, CWeldPartDlgBehaviour>(),
+        Form<Ui::CWeldPartTableDlg, CWeldPartTableDlgBehaviour>(),
+        // Search, display filter and design options.
+        Form<Ui::CSearchPartDlg, CSearchPartDlgBehaviour>(),
+        Form<Ui::CDisplayFilterDlg, CDisplayFilterDlgBehaviour>(),
+        Form<Ui::CSharePlateJgDlg, CSharePlateJgDlgBehaviour>(),
+        Form<Ui::CStepBoltSpaceDlg, CStepBoltSpaceDlgBehaviour>(),
     };
     return forms;
 }

@@ -19,6 +19,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QValidator>
+#include <QKeyEvent>
+#include <QPixmap>
+
+#include <functional>
 
 #include <algorithm>
 
@@ -63,6 +67,34 @@ std::vector<QWidget*> WidgetsOf(QObject* o)
     }
     return widgets;
 }
+
+// Sends F3 and Del pressed in a list or table to the behaviour.
+class CItemKeys : public QObject {
+public:
+    using Send = std::function<void(const QObject*, ControlEvent)>;
+    CItemKeys(QAbstractItemView* view, Send send)
+        : QObject(view)
+        , m_view(view)
+        , m_send(std::move(send))
+    {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_F3 || key == Qt::Key_Delete) {
+                m_send(m_view, key == Qt::Key_F3 ? ControlEvent::EditKey : ControlEvent::DeleteKey);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QAbstractItemView* m_view;
+    Send m_send;
+};
 
 } // namespace
 
@@ -290,6 +322,34 @@ void CQtDialogControls::SetFocus(const char* name)
         e->selectAll();
 }
 
+std::vector<int> CQtDialogControls::GetItemChecks(const char* name) const
+{
+    std::vector<int> checks;
+    if (auto* l = qobject_cast<QListWidget*>(Find(name)))
+        for (int i = 0; i < l->count(); ++i)
+            checks.push_back(l->item(i)->checkState() == Qt::Checked ? 1 : 0);
+    return checks;
+}
+
+void CQtDialogControls::SetItemChecks(const char* name, const std::vector<int>& checks)
+{
+    CUpdateGuard guard(*this);
+    if (auto* l = qobject_cast<QListWidget*>(Find(name)))
+        for (int i = 0; i < l->count() && i < static_cast<int>(checks.size()); ++i) {
+            QListWidgetItem* item = l->item(i);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(checks[static_cast<size_t>(i)] ? Qt::Checked : Qt::Unchecked);
+        }
+}
+
+void CQtDialogControls::SetBitmap(const char* name, int bitmap)
+{
+    if (auto* l = qobject_cast<QLabel*>(Find(name))) {
+        l->setPixmap(ProgramPicture(bitmap));
+        l->setProperty("vekBitmap", bitmap);
+    }
+}
+
 int CQtDialogControls::GetRowCount(const char* name) const
 {
     auto* t = qobject_cast<QTableWidget*>(Find(name));
@@ -372,9 +432,15 @@ void CQtDialogControls::Connect(CDialogBehaviour& behaviour)
         } else if (auto* t = qobject_cast<QTableWidget*>(w)) {
             QObject::connect(t, &QTableWidget::cellChanged, m_root, [send, t] { send(t, ControlEvent::Changed); });
             QObject::connect(t, &QTableWidget::currentCellChanged, m_root, [send, t] { send(t, ControlEvent::Selected); });
+            QObject::connect(t, &QTableWidget::cellDoubleClicked, m_root, [send, t] { send(t, ControlEvent::Clicked); });
         } else if (auto* tab = qobject_cast<QTabWidget*>(w)) {
             QObject::connect(tab, &QTabWidget::currentChanged, m_root, [send, tab] { send(tab, ControlEvent::Selected); });
         }
+    }
+    // F3 and Del in lists and tables.
+    for (QAbstractItemView* v : m_root->findChildren<QAbstractItemView*>()) {
+        if (named(v))
+            new CItemKeys(v, [send](const QObject* o, ControlEvent event) { send(o, event); });
     }
     for (const char* button : { "IDOK", "IDCANCEL" }) {
         auto* b = m_root->findChild<QAbstractButton*>(button);
@@ -386,6 +452,15 @@ void CQtDialogControls::Connect(CDialogBehaviour& behaviour)
         else
             QObject::connect(b, &QAbstractButton::clicked, dialog, &QDialog::reject);
     }
+}
+
+CBoundDialog::~CBoundDialog() = default;
+
+void CBoundDialog::Own(std::unique_ptr<CDialogBehaviour> behaviour, std::unique_ptr<CQtDialogControls> controls)
+{
+    m_ownBehaviour = std::move(behaviour);
+    m_ownControls = std::move(controls);
+    Attach(m_ownBehaviour.get(), m_ownControls.get(), {});
 }
 
 void CBoundDialog::Attach(CDialogBehaviour* behaviour, IDialogControls* controls, std::function<void()> restore)
@@ -431,4 +506,22 @@ int RunBoundForm(const FormEntry& entry, CDialogRecord& record, QWidget* parent)
     const int result = dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     dialog->Attach(nullptr, nullptr, {});
     return result;
+}
+
+CBoundDialog* ShowBoundWindow(const FormEntry& entry, CDialogRecord& record, QWidget* owner)
+{
+    std::unique_ptr<CDialogBehaviour> behaviour = entry.makeBehaviour(record);
+    if (!behaviour)
+        return nullptr;
+    CBoundDialog* dialog = entry.makeForm(owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(false);
+    auto controls = std::make_unique<CQtDialogControls>(dialog);
+    CDialogBehaviour* b = behaviour.get();
+    CQtDialogControls* c = controls.get();
+    dialog->Own(std::move(behaviour), std::move(controls));
+    RunShowingErrors([&] { b->OnInitDialog(*c); });
+    c->Connect(*b);
+    dialog->show();
+    return dialog;
 }

@@ -57,6 +57,9 @@ public:
     void SetReadOnly(const char* name, bool readOnly) override;
     void SetMaxBytes(const char* name, int bytes) override;
     void SetFocus(const char* name) override;
+    std::vector<int> GetItemChecks(const char* name) const override;
+    void SetItemChecks(const char* name, const std::vector<int>& checks) override;
+    void SetBitmap(const char* name, int bitmap) override;
     int GetRowCount(const char* name) const override;
     void SetRowCount(const char* name, int rows) override;
     CString GetCell(const char* name, int row, int column) const override;
@@ -78,11 +81,14 @@ private:
     friend class CUpdateGuard;
 };
 
-// The modal dialog a form is set up on: OK asks the behaviour, Cancel restores the record.
+// The dialog a form is set up on: OK asks the behaviour, Cancel restores the record.
 class CBoundDialog : public QDialog {
 public:
     explicit CBoundDialog(QWidget* parent) : QDialog(parent) {}
+    ~CBoundDialog() override;
     void Attach(CDialogBehaviour* behaviour, IDialogControls* controls, std::function<void()> restore);
+    // A modeless window keeps its behaviour and controls for as long as it lives.
+    void Own(std::unique_ptr<CDialogBehaviour> behaviour, std::unique_ptr<CQtDialogControls> controls);
     void accept() override;
     void reject() override;
 
@@ -90,6 +96,8 @@ private:
     CDialogBehaviour* m_behaviour = nullptr;
     IDialogControls* m_controls = nullptr;
     std::function<void()> m_restore;
+    std::unique_ptr<CDialogBehaviour> m_ownBehaviour;
+    std::unique_ptr<CQtDialogControls> m_ownControls;
 };
 
 // One registered form: the dialog name, the form set up on a new dialog, the behaviour of a
@@ -128,3 +136,12 @@ FormEntry Form(const CString& dialogName = Behaviour::Record::kDialogName)
 // their events and checks OK; IDOK (the record holds the edited values) or IDCANCEL (the record
 // as it was). A record of another type gives IDCANCEL.
 int RunBoundForm(const FormEntry& entry, CDialogRecord& record, QWidget* parent);
+// Shows the form of the entry as a modeless window owned by owner, deleted when it closes (by OK,
+// Cancel or its close box: the behaviour's OnOK or OnCancel runs, the record is not restored).
+// The record must outlive the window. Null when the record is not of the entry's type.
+CBoundDialog* ShowBoundWindow(const FormEntry& entry, CDialogRecord& record, QWidget* owner);
+
+// The pictures a picture control shows by number, drawn by the program (pictures.cpp); a null
+// pixmap for an unknown number.
+class QPixmap;
+QPixmap ProgramPicture(int bitmap);

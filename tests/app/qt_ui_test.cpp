@@ -91,12 +91,12 @@ TEST_F(QtUI, MessageBoxesShowTheButtonsIconAndDefaultOfTheirFlags)
 TEST_F(QtUI, AnUnknownDialogIsRefusedWithAClearMessage)
 {
     CQtUI ui;
-    CDialogRecord record("CTowerBodyInputDlg");
+    CDialogRecord record("CUnknownTestDlg");
     BoxSeen seen;
     ClickInNextBox(QStringLiteral("确定"), &seen);
     EXPECT_EQ(ui.RunDialog(record), IDCANCEL);
-    EXPECT_EQ(seen.text, QString::fromUtf8(MissingDialogText("CTowerBodyInputDlg").GetString()));
-    EXPECT_TRUE(seen.text.contains(QStringLiteral("CTowerBodyInputDlg")));
+    EXPECT_EQ(seen.text, QString::fromUtf8(MissingDialogText("CUnknownTestDlg").GetString()));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("CUnknownTestDlg")));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "commands/command_host.h"
-#include "commands/node_cmd_dialogs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "model/tower/tower.h"
 #include "model/tower/undo.h"
 #include "platform/scripted_ui.h"

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -26,4 +30,27 @@ inline void TypeText(QWidget* w, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+// Replaces the text of the named line edit by typing.
+inline void TypeInto(QWidget* root, const char* name, const QString& text)
+{
+    auto* edit = Child<QLineEdit>(root, name);
+    if (!edit)
+        return;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    TypeText(edit, text);
+}
+
+// Clicks a button; check boxes and radio buttons on their indicator, which a wide cell may leave
+// far from the widget's centre.
+inline void Click(QWidget* root, const char* name)
+{
+    auto* button = Child<QAbstractButton>(root, name);
+    if (!button)
+        return;
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, indicator ? QPoint(6, button->height() / 2) : QPoint());
 }

@@ -5,7 +5,7 @@
 #include "app/vekview_hooks.h"
 #include "commands/command_table.h"
 #include "commands/model_commands.h"
-#include "commands/node_cmd_dialogs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
 #include "model/tower/undo.h"
 #include "model/document/vekdoc_dialogs.h"

@@ -36,28 +36,6 @@ public:
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
 
-inline void TypeInto(QWidget* root, const char* name, const QString& text)
-{
-    auto* edit = Child<QLineEdit>(root, name);
-    if (!edit)
-        return;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-}
-
-// Clicks a button; check boxes and radio buttons on their indicator, which a wide cell may leave
-// far from the widget's centre.
-inline void Click(QWidget* root, const char* name)
-{
-    auto* button = Child<QAbstractButton>(root, name);
-    if (!button)
-        return;
-    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, indicator ? QPoint(6, button->height() / 2) : QPoint());
-}
-
 class PartPropForms : public StartupFixture {
 protected:
     void SetUp() override

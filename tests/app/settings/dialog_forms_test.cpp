@@ -202,16 +202,12 @@ TEST_F(QtFormsTest, FormsRegisteredByDialogName)
 {
     std::map<std::string, DialogFormFn> forms;
     RegisterSettingsDialogForms([&forms](const CString& name, DialogFormFn form) { forms[name.Str()] = form; });
-    for (const char* name : {"CSysSetSheet", "CDisplayFilterDlg", "CColorDialog", "CSpreadFaceNormDlg",
-                             "CRelativeUcsDlg", "CSearchPartDlg"})
+    for (const char* name : {"CSysSetSheet", "CColorDialog"})
         EXPECT_TRUE(forms.count(name)) << name;
     // A record of another type is never shown as this dialog.
     CDisplayFilterRecord other;
-    for (auto& [name, form] : forms) {
-        if (name != "CDisplayFilterDlg") {
-            EXPECT_EQ(form(other, nullptr), IDCANCEL) << name;
-        }
-    }
+    for (auto& [name, form] : forms)
+        EXPECT_EQ(form(other, nullptr), IDCANCEL) << name;
 }
 
 } // namespace

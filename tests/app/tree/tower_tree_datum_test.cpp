@@ -4,7 +4,7 @@
 #include "fake_server.h"
 #include "view_test_support.h"
 
-#include "app/tree/datum_dialogs.h"
+#include "dialogs/datum/datum_dialogs.h"
 #include "app/tree/tower_tree.h"
 #include "app/tree/tower_tree_vekview.h"
 #include "app/tree/tower_tree_view.h"

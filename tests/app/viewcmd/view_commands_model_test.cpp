@@ -96,7 +96,7 @@ TEST_F(ViewCommandsModelTest, SupplementPartTableRunsItsDialog)
 {
     ui.AnswerDialogAs<CAttachPartTblDlg>("CAttachPartTblDlg", IDCANCEL,
         [](CAttachPartTblDlg& d) { EXPECT_EQ(d.m_sCaption, CString("添加附加构件")); });
-    EXPECT_EQ(ViewSupplementPartTable(), IDCANCEL);
+    EXPECT_EQ(ViewSupplementPartTable(tower), IDCANCEL);
 }
 
 TEST_F(ViewCommandsModelTest, DeleteCallbackDeletesANodeWithItsAngles)

@@ -47,14 +47,6 @@ void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
     });
 }
 
-void TypeInto(QWidget* root, const char* name, const QString& text)
-{
-    auto* edit = Child<QLineEdit>(root, name);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    TypeText(edit, text);
-}
-
 class FormBinderTest : public testing::Test {
 protected:
     void SetUp() override

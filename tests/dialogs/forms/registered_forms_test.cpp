@@ -1,24 +1,33 @@
 // Every dialog record the program runs has a registered form that carries every control its
-// behaviour uses, a caption, and the buttons "确定" and "取消". Add a row for each new dialog.
+// behaviour uses, a caption, and its OK and Cancel buttons ("确定" and "取消" unless the dialog
+// names them otherwise; some have no Cancel). Add a row for each new dialog.
 #include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
+#include "dialogs/datum/datum_dialogs.h"
 #include "dialogs/forms/dialog_forms.h"
+#include "dialogs/geom/intersect_dialogs.h"
+#include "dialogs/geom/ucs_dialogs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
-#include "dialogs/props/part_dialogs.h"
-#include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/ls_design_dlgs.h"
+#include "dialogs/props/node_prop_sheet.h"
+#include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/part_props.h"
 #include "dialogs/props/plank_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "dialogs/tables/attach_part_dialogs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "dialogs/tools/key_point_dlg.h"
 #include "dialogs/tools/modify_vertex_dlg.h"
+#include "dialogs/tower/tower_dialogs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "model/library/library_tables.h"
 #include "platform/scripted_ui.h"
 
@@ -47,12 +56,14 @@ void EnsureQtApp()
 struct RecordRow {
     const char* caption;
     std::function<std::unique_ptr<CDialogRecord>()> make;
+    const char* okText = "确定";
+    const char* cancelText = "取消"; // null: the dialog has no Cancel button
 };
 
 template <class R>
-RecordRow Row(const char* caption)
+RecordRow Row(const char* caption, const char* okText = "确定", const char* cancelText = "取消")
 {
-    return { caption, [] { return std::make_unique<R>(); } };
+    return { caption, [] { return std::make_unique<R>(); }, okText, cancelText };
 }
 
 RecordRow Choice(const char* caption, const char* dialog, int32_t sons)
@@ -106,6 +117,44 @@ const RecordRow kRecords[] = {
     Row<CLayJgEndLsDlg>("布置角钢端螺栓"),
     Row<CFillPlankLayoutDlg>("Dialog"),
     Row<CCutJgDlg>("切角切肢"),
+    Row<CTowerBodyInputDlg>("塔身输入"),
+    Row<CNewTowerDlg>("新建"),
+    Row<CTowerBodyMainJgDlg>("定义塔身主材"),
+    Row<COpenSizeDlg>("开口尺寸"),
+    Row<CTowerPropDlg>("塔属性", "确定", nullptr),
+    Row<CModelPropDlg>("模型属性"),
+    Row<CActiveLegDlg>("设定当前象限接腿", "激活"),
+    Row<CLayerNameDlg>("成组修改图层名"),
+    Row<CPartNoRuleDlg>("构件编号规则"),
+    Row<CBmpSizeRecord>("定义图片大小"),
+    Row<CSolidCollideDlg>("实体碰撞检测"),
+    Row<CDatumPointDlg>("基准点定义"),
+    Row<CDatumLineDlg>("基准线"),
+    Row<CDatumPlaneDlg>("基准面定义"),
+    Row<CCtrlPointDlg>("定义控制点"),
+    Row<CAxisCoordNodeDlg>("轴坐标值不变点"),
+    Row<CSymmetryDlg>("对称信息"),
+    Row<CEqualHeightNodeDlg>("等高节点"),
+    Row<CDivideJgDlg>("等分塔材"),
+    Row<COffsetNodeDlg>("偏移点"),
+    Row<CSegmentDlg>("塔材分段(根据轴线距离)"),
+    Row<CQuadPlaceDlg>("确定四边形摆放方式", "确定", nullptr),
+    Row<CCutPlaneDlg>("定义切割面"),
+    Row<CRelativeUcsDlgRecord>("相对坐标系"),
+    Row<C3dPointDlg>("三维点", "正确"),
+    Row<CVectorDirDlg>("矢量方向"),
+    Row<CSpreadFaceNormDlgRecord>("展开面法线方向", "确定", nullptr),
+    Row<COperCenterDlg>("操作控制中心"),
+    Row<CLinePlaneIntersDlg>("三维线面求交", "确定(&O)", nullptr),
+    Row<CLineLineIntersDlg>("三维直线求交", "确定(&O)", nullptr),
+    Row<CAttachPartDlg>("附加构件"),
+    Row<CAttachPartTblDlg>("添加附加构件"),
+    Row<CWeldPartDlg>("焊接组合件"),
+    Row<CWeldPartTableDlg>("焊接件组合表"),
+    Row<CSearchPartDlgRecord>("搜索"),
+    Row<CDisplayFilterRecord>("显示条件设置"),
+    Row<CSharePlateJgDlg>("共享板基准角钢设计"),
+    Row<CStepBoltSpaceDlg>("脚钉间距", "确定", "退出"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
@@ -135,10 +184,15 @@ TEST_P(RegisteredFormsTest, FormCarriesEveryControlOfItsBehaviour)
     EXPECT_EQ(controls.GetCaption(), CString(GetParam().caption));
     auto* ok = dialog->findChild<QPushButton*>("IDOK");
     auto* cancel = dialog->findChild<QPushButton*>("IDCANCEL");
-    ASSERT_TRUE(ok && cancel);
-    EXPECT_EQ(ok->text(), QStringLiteral("确定"));
-    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), QString::fromUtf8(GetParam().okText));
     EXPECT_TRUE(ok->isDefault());
+    if (GetParam().cancelText) {
+        ASSERT_TRUE(cancel);
+        EXPECT_EQ(cancel->text(), QString::fromUtf8(GetParam().cancelText));
+    } else {
+        EXPECT_EQ(cancel, nullptr);
+    }
     // The pictures come from the forms' built-in resources.
     for (QLabel* picture : dialog->findChildren<QLabel*>(QRegularExpression("^pic")))
         EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();

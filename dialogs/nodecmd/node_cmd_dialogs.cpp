@@ -1,5 +1,5 @@
 // Behaviour of the node and member command dialogs on their records, without widgets.
-#include "commands/node_cmd_dialogs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 
 #include "model/base/clipboard_files.h"
 #include "model/parts/angle/jgpart.h"

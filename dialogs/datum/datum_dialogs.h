@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct CDatumPlane;
+
 class CTower;
 
 // Reads a handle typed in hexadecimal, with or without a "0X" prefix ("%X"); 0 (none) when the
@@ -44,6 +46,16 @@ public:
     // The handle labels of the current type and both handle texts from the handle fields; run
     // when the dialog opens and on every change of the type.
     void ShowPosType();
+    // Which controls the current type lets the user change: X, Y and Z only when typed in.
+    struct ControlState {
+        bool xyzEditable;
+        bool handle1Editable;
+        bool handle2Editable;
+        bool offsetsEditable;
+        bool directionsEnabled;
+        bool axisEnabled;
+    };
+    ControlState GetControlState() const;
     // OK: reads both handle texts and checks them by type; false after the type's message, the
     // dialog then stays open with the typed values.
     bool CheckOK(CTower& tower);
@@ -92,6 +104,11 @@ public:
     CString m_sHandleLabel; // "基准面句柄:0X%X" for an existing plane
 
     void InitTexts(CTower& tower);
+    // "更新计算": a temporary plane through the three points typed; true, with the normal shown,
+    // when all three name datum points and they define a plane. Otherwise nothing changes.
+    bool UpdateNormal(CTower& tower);
+    // "拷贝平面": the same, and the plane (base point, normal) written to the plane clipboard.
+    bool CopyPlane(CTower& tower);
     // OK: reads the three texts; "指定基准点句柄非法!" and false when any names no datum point.
     bool CheckOK(CTower& tower);
 };

@@ -1,6 +1,7 @@
 // The datum dialogs' records: handle texts, labels by position type, and the OK checks.
-#include "app/tree/datum_dialogs.h"
+#include "dialogs/datum/datum_dialogs.h"
 
+#include "model/base/clipboard_files.h"
 #include "model/parts/datum/datumitems.h"
 #include "model/tower/tower.h"
 
@@ -75,6 +76,23 @@ void CDatumPointDlg::ShowPosType()
     m_sHandle2 = FormatText("0X%X", m_hHandle2);
 }
 
+CDatumPointDlg::ControlState CDatumPointDlg::GetControlState() const
+{
+    switch (m_iPosType) {
+    case DATUM_POS_JG_BER:
+        return { false, true, false, true, true, false };
+    case DATUM_POS_JG_NODE:
+        return { false, true, true, true, true, false };
+    case DATUM_POS_LINE_CROSS:
+        return { false, true, true, false, false, false };
+    case DATUM_POS_LINE_AXIS:
+    case DATUM_POS_PLANE_AXIS:
+        return { false, true, false, false, false, true };
+    default:
+        return { true, false, false, false, false, false };
+    }
+}
+
 bool CDatumPointDlg::CheckOK(CTower& tower)
 {
     m_hHandle1 = ReadHexHandle(m_sHandle1);
@@ -136,6 +154,47 @@ void CDatumPlaneDlg::InitTexts(CTower& tower)
         m_sPoint[i] = HexText(m_hPoint[i]);
         m_sPointDesc[i] = PointDescription(tower, m_hPoint[i]);
     }
+}
+
+namespace {
+
+// The plane through the three typed points, computed on a copy that belongs to no list.
+bool ComputePlane(CTower& tower, const CString (&texts)[3], CDatumPlane& plane)
+{
+    plane.SetPermission(0x80000000);
+    for (int i = 0; i < 3; ++i) {
+        plane.hPointArr[i] = ReadHexHandle(texts[i]);
+        if (!Names(tower.DatumPoint, plane.hPointArr[i]))
+            return false;
+    }
+    return plane.UpdatePlane() != 0;
+}
+
+} // namespace
+
+bool CDatumPlaneDlg::UpdateNormal(CTower& tower)
+{
+    CDatumPlane plane;
+    if (!ComputePlane(tower, m_sPoint, plane))
+        return false;
+    f3dPoint norm = plane.GetNorm();
+    m_fNormX = norm.x;
+    m_fNormY = norm.y;
+    m_fNormZ = norm.z;
+    return true;
+}
+
+bool CDatumPlaneDlg::CopyPlane(CTower& tower)
+{
+    CDatumPlane plane;
+    if (!ComputePlane(tower, m_sPoint, plane))
+        return false;
+    f3dPoint norm = plane.GetNorm();
+    m_fNormX = norm.x;
+    m_fNormY = norm.y;
+    m_fNormZ = norm.z;
+    WriteClipPlane(plane.GetBasePt(), norm);
+    return true;
 }
 
 bool CDatumPlaneDlg::CheckOK(CTower& tower)
