@@ -33,15 +33,6 @@ public:
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
 
-void Click(QWidget* root, const char* name)
-{
-    auto* button = Child<QAbstractButton>(root, name);
-    if (!button)
-        return;
-    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, indicator ? QPoint(6, button->height() / 2) : QPoint());
-}
-
 void Choose(QWidget* root, const char* name, const QString& text)
 {
     auto* combo = Child<QComboBox>(root, name);
