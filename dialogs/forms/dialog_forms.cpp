@@ -1,9 +1,12 @@
 // The table of bound forms: one line a dialog.
 #include "dialogs/angle/cut_jg_dlg.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/datum/datum_dlgs.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/geom/geom_dlgs.h"
+#include "dialogs/angle/node_pos_dlgs.h"
+#include "dialogs/angle/short_jg_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_behaviours.h"
@@ -43,6 +46,16 @@
 #include "ui_datum_line_dlg.h"
 #include "ui_datum_plane_dlg.h"
 #include "ui_datum_point_dlg.h"
+#include "ui_base_point_dlg.h"
+#include "ui_des_jg_end_dlg.h"
+#include "ui_des_jg_norm_dlg.h"
+#include "ui_des_jg_ridge_pos_dlg.h"
+#include "ui_des_node_pos_dlg.h"
+#include "ui_flat_push_plane_dlg.h"
+#include "ui_line_project_dlg.h"
+#include "ui_modify_jg_ls_dlg.h"
+#include "ui_short_jg_def_dlg.h"
+#include "ui_spec_zhiwan_face_vec_dlg.h"
 #include "ui_des_bend_line_dlg.h"
 #include "ui_des_bolt_norm_dlg.h"
 #include "ui_des_cross_ljb_dlg.h"
@@ -217,6 +230,16 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CDisplayFilterDlg, CDisplayFilterDlgBehaviour>(),
         Form<Ui::CSharePlateJgDlg, CSharePlateJgDlgBehaviour>(),
         Form<Ui::CStepBoltSpaceDlg, CStepBoltSpaceDlgBehaviour>(),
+        Form<Ui::CDesJgRidgePosDlg, CDesJgRidgePosDlgBehaviour>(),
+        Form<Ui::CFlatPushPlaneDlg, CFlatPushPlaneDlgBehaviour>(),
+        Form<Ui::CDesJgNormDlg, CDesJgNormDlgBehaviour>(),
+        Form<Ui::CDesJgEndDlg, CDesJgEndDlgBehaviour>(),
+        Form<Ui::CDesNodePosDlg, CDesNodePosDlgBehaviour>(),
+        Form<Ui::CLineProjectDlg, CLineProjectDlgBehaviour>(),
+        Form<Ui::CShortJgDefDlg, CShortJgDefDlgBehaviour>(),
+        Form<Ui::CBasePointDlg, CBasePointDlgBehaviour>(),
+        Form<Ui::CSpecZhiWanFaceVecDlg, CSpecZhiWanFaceVecDlgBehaviour>(),
+        Form<Ui::CModifyJgLsDlg, CModifyJgLsDlgBehaviour>(),
     };
     return forms;
 }

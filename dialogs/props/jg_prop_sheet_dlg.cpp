@@ -2,6 +2,7 @@
 #include "dialogs/props/jg_prop_sheet_dlg.h"
 
 #include "dialogs/angle/cut_jg_dlg.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/combo_items.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
@@ -168,9 +169,8 @@ void CJgPropSheetBehaviour::OnRidgeButton(IDialogControls& c, int end, const std
         dlg.m_sTitle = end == 0 ? "角钢实际起始楞点坐标" : "角钢实际终止楞点坐标";
         dlg.m_vertex = end == 0 ? m_r.m_startPos - d * m_r.m_fStartOddment : m_r.m_endPos + d * m_r.m_fEndOddment;
         RunDialog(dlg); // shown only
-    } else if (what == "Design") {
-        CDialogRecord design("CDesJgRidgePosDlg");
-        RunDialog(design);
+    } else if (what == "Design" && jg) {
+        EditJgEndPosDesign(*jg, end);
     }
 }
 
@@ -195,9 +195,8 @@ void CJgPropSheetBehaviour::OnNormButton(IDialogControls& c, int leg, const std:
                 jg->SetWingNormY(norm, 1);
         }
         UpdateData(c, false);
-    } else if (what == "Design") {
-        CDialogRecord design("CDesJgNormDlg");
-        RunDialog(design);
+    } else if (what == "Design" && jg) {
+        EditJgWingNormDesign(*jg, leg);
     }
 }
 

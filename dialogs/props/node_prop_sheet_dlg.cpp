@@ -1,6 +1,7 @@
 // "节点属性" on its named controls.
 #include "dialogs/props/node_prop_sheet_dlg.h"
 
+#include "dialogs/angle/node_pos_dlgs.h"
 #include "dialogs/props/part_props.h"
 #include "dialogs/props/props_text.h"
 #include "dialogs/tools/cfgno_dlg.h"
@@ -171,6 +172,9 @@ void CNodePropSheetBehaviour::OnControl(IDialogControls& c, const std::string& n
         OnAttachButton(c, name);
     } else if (name == "m_sFatherJg") {
         OnFatherJgButton(c);
+    } else if (name == "btnDesignPos") {
+        // The gauges of the node's datum line go into the node at once.
+        EditNodePosDesign(*node);
     } else if (name == "btnCfgNo") {
         // Changes the node at once, whatever the sheet's end.
         if (EditNumberMask(node->cfgWord)) {

@@ -2,8 +2,11 @@
 // behaviour uses, a caption, and its OK and Cancel buttons ("确定" and "取消" unless the dialog
 // names them otherwise; some have no Cancel). Add a row for each new dialog.
 #include "dialogs/angle/cut_jg_dlg.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/datum/datum_dialogs.h"
+#include "dialogs/angle/node_pos_dlgs.h"
+#include "dialogs/angle/short_jg_dlgs.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/geom/intersect_dialogs.h"
 #include "dialogs/geom/ucs_dialogs.h"
@@ -155,6 +158,16 @@ const RecordRow kRecords[] = {
     Row<CDisplayFilterRecord>("显示条件设置"),
     Row<CSharePlateJgDlg>("共享板基准角钢设计"),
     Row<CStepBoltSpaceDlg>("脚钉间距", "确定", "退出"),
+    Row<CDesJgRidgePosDlg>("角钢楞点位置设计"),
+    Row<CFlatPushPlaneDlg>("平推面设定"),
+    Row<CDesJgNormDlg>("角钢肢法线设计"),
+    Row<CDesJgEndDlg>("角钢连接端设计"),
+    Row<CDesNodePosDlg>("节点位置设计"),
+    Row<CLineProjectDlg>("线投影定义"),
+    Row<CShortJgDefDlg>("短角钢定义"),
+    Row<CBasePointDlg>("指定基点位置"),
+    Row<CSpecZhiWanFaceVecDlg>("指定制弯面及制弯线"),
+    Row<CModifyJgLsDlg>("修改角钢连接螺栓"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
