@@ -1,16 +1,22 @@
 // The view-set commands through the frame on the example tower: the standard views from the menu
-// and the view tool bar, the angle spread face, the work plane and the part-list and view files.
+// and the view tool bar, the angle and outline spread faces, the work plane and the part-list and view
+// files.
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "app/viewsets/viewsets.h"
 #include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
 #include "platform/file_dialog.h"
 
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -66,6 +72,36 @@ protected:
         for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
             texts.push_back(e.text);
         return texts;
+    }
+
+    // The window pixel of a model point, as the display server draws it.
+    QPoint ScreenOf(f3dPoint world)
+    {
+        coord_trans(world, view->m_serverUcs, 1);
+        f2dPoint out;
+        view->Operate()->PointToScreen(&world, &out);
+        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
+    }
+    // A left click in the view, as the mouse gives it.
+    void Click(QPoint p)
+    {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    // Runs the steps one after another, each once the view waits again (a modal pick has its own
+    // event loop, which ends with the click that answers it).
+    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
+    {
+        if (i >= steps.size())
+            return;
+        QTimer::singleShot(30, view, [this, steps, i] {
+            steps[i]();
+            Later(steps, i + 1);
+        });
     }
 
     CVekView* view = nullptr;
@@ -147,6 +183,68 @@ TEST_F(FrameViewSets, TheAngleSpreadFaceFindsMirrorPartnersByPosition)
     EXPECT_EQ(view->m_nViewKind, VIEW_TYPE_ANY_FACE);
     EXPECT_TRUE(ShownParts().count(picked->handle));
     EXPECT_GT(ShownParts().size(), 1u);
+}
+
+TEST_F(FrameViewSets, TheOutlineSpreadFaceTakesTheNodesClickedInTheView)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    // Three corners of the front face: one at the top, two at the bottom.
+    std::vector<CNode*> front;
+    for (CNode* node : tower->DispNodeSet)
+        front.push_back(node);
+    ASSERT_GE(front.size(), 3u);
+    auto first = [&front](auto key) {
+        return *std::min_element(
+            front.begin(), front.end(), [key](const CNode* a, const CNode* b) { return key(a) < key(b); });
+    };
+    CNode* low = first([](const CNode* n) { return std::make_pair(n->pos.z, n->pos.x); });
+    CNode* wide = first([](const CNode* n) { return std::make_pair(-n->pos.z, n->pos.x); });
+    CNode* high = first([](const CNode* n) { return std::make_pair(-n->pos.z, -n->pos.x); });
+    ASSERT_NE(low, high);
+    ASSERT_NE(wide, low);
+    ASSERT_NE(wide, high);
+
+    ui.AnswerDialog(CSpreadFaceNormDlgRecord::kDialogName, IDCANCEL);
+    Later({
+        [&] { Click(ScreenOf(low->pos)); },
+        [&] { Click(ScreenOf(wide->pos)); },
+        [&] { Click(ScreenOf(high->pos)); },
+        [&] { view->OnKeyDown(27); }, // Esc ends the picks
+    });
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(ButtonAction(32964)->isEnabled());
+    ButtonAction(32964)->trigger();
+    EXPECT_EQ(Prompts().front(), CString("请依次选择展开面上的节点,按ESC键结束选择!"));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    EXPECT_EQ(view->m_nViewKind, VIEW_TYPE_ANY_FACE);
+    // The face holds the picked nodes and the members between them.
+    std::set<uint32_t> nodes;
+    for (CNode* node : tower->DispNodeSet)
+        nodes.insert(node->handle);
+    EXPECT_TRUE(nodes.count(low->handle) && nodes.count(wide->handle) && nodes.count(high->handle));
+    EXPECT_FALSE(ShownParts().empty());
+}
+
+TEST_F(FrameViewSets, TwoNodesAreTooFewForAnOutlineSpreadFace)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    std::vector<CNode*> front;
+    for (CNode* node : tower->DispNodeSet)
+        front.push_back(node);
+    ASSERT_GE(front.size(), 2u);
+    const int32_t kind = view->m_nViewKind;
+    Later({
+        [&] { Click(ScreenOf(front[0]->pos)); },
+        [&] { Click(ScreenOf(front[1]->pos)); },
+        [&] { view->OnContextMenu(10, 10); }, // a right click ends the picks too
+    });
+    ButtonAction(32964)->trigger();
+    EXPECT_EQ(ui.LastMessage(), CString("选择节点太少不能展开任意节点面!"));
+    EXPECT_EQ(view->m_nViewKind, kind);
 }
 
 TEST_F(FrameViewSets, TheWorkPlaneAndTheViewFilesRunFromTheMenu)
