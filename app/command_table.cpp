@@ -126,7 +126,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32899, W::JointsAndFeet }, // 设计/牛蹄板
     { F, 32960, W::NodePlates }, // 设计/合并连接板
     { F, 32986, H }, // 设计/基准角钢切角切肢
-    { F, 33025, W::Modelling }, // 设计/指定切割面切角切肢
+    { F, 33025, H }, // 设计/指定切割面切角切肢
     { F, 32985, W::Modelling }, // 设计/定制短角钢
     { F, 33027, W::Modelling }, // 设计/划定防盗螺栓
     { F, 33030, H }, // 设计/焊接件组合表

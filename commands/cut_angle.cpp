@@ -4,6 +4,7 @@
 #include "commands/command_host.h"
 #include "commands/command_table.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
@@ -280,8 +281,32 @@ int CutJgsByPlane(CTower& tower, const std::vector<uint32_t>& ids, f3dPoint base
     return count;
 }
 
+void OnCutJgByPlane(ICommandHost& host, CTower& tower)
+{
+    // Both dialogs live for the whole run: the plane keeps its values between uses.
+    static CCutPlaneDlg plane;
+    static CInputDlg clearance;
+    if (RunDialog(plane) != IDOK)
+        return;
+    plane.ApplyOffset();
+    clearance.m_sValueTitle = "切割间隙";
+    clearance.m_nValue = static_cast<int32_t>(0.5 * sys.vertexGap);
+    if (RunDialog(clearance) != IDOK)
+        return;
+    const int count = CutJgsByPlane(tower, host.GetSelectedIds(), f3dPoint(plane.m_fBaseX, plane.m_fBaseY, plane.m_fBaseZ),
+        f3dPoint(plane.m_fNormX, plane.m_fNormY, plane.m_fNormZ), clearance.m_nValue);
+    ShowMessage(FormatText("%d根角钢被切角或切肢！", count));
+    if (count > 0)
+        host.SetDocModified();
+}
+
 void RegisterCutAngleCommands()
 {
+    ModelCommand plane;
+    plane.menuId = 33025;
+    plane.run = [](ICommandHost& host, CTower& tower) { OnCutJgByPlane(host, tower); };
+    RegisterModelCommand(plane);
+
     ModelCommand cut;
     cut.menuId = 32986;
     cut.pickCode = kPickCutJg;

@@ -15,7 +15,7 @@ struct CPart;
 // Pick code of "基准角钢切角切肢".
 inline constexpr int32_t kPickCutJg = 19;
 
-// Registers "基准角钢切角切肢" (32986, pick code 19) in the command table.
+// Registers "基准角钢切角切肢" (32986, pick code 19) and "指定切割面切角切肢" (33025).
 void RegisterCutAngleCommands();
 
 // The cut of one end of the ray angle against the datum angle with a clearance (atStart 1 the
@@ -33,3 +33,7 @@ int FinishCutJg(ICommandHost& host, CTower& tower, CPart* first, CPart* second);
 // clearance towards each angle's body; the number of angles cut or trimmed. Angles parallel to
 // the plane and other parts are skipped.
 int CutJgsByPlane(CTower& tower, const std::vector<uint32_t>& ids, f3dPoint base, f3dPoint normal, double clearance);
+
+// 33025 "指定切割面切角切肢": the cutting plane and the clearance asked, then every selected angle
+// the plane crosses trimmed; "%d根角钢被切角或切肢！" reports how many.
+void OnCutJgByPlane(ICommandHost& host, CTower& tower);

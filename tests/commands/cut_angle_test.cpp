@@ -4,6 +4,7 @@
 
 #include "commands/cut_angle.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "model/library/library_lookup.h"
 #include "model/library/library_tables.h"
 #include "model/settings/syspara.h"
@@ -170,6 +171,31 @@ TEST_F(CutByPlaneTest, ParallelPlanesAndOtherPartsAreSkipped)
     // The clearance moves the plane towards the body: at the start along v.
     EXPECT_EQ(CutJgsByPlane(tower, { jg->handle }, f3dPoint(100, 0, 0), f3dPoint(-1, 0, 0), 10), 1);
     EXPECT_EQ(jg->cutWing[0].L, 110);
+}
+
+TEST_F(CutByPlaneTest, CommandAsksPlaneAndClearanceAndReportsTheCount)
+{
+    CSysPara saved = sys;
+    sys.vertexGap = 5;
+    host.selected = { jg->handle, jg->startNode->handle };
+    ui.AnswerDialogAs<CCutPlaneDlg>("CCutPlaneDlg", IDOK, [](CCutPlaneDlg& d) {
+        d.m_fBaseX = 490;
+        d.m_fNormX = 1;
+        d.m_fOffset = 10; // the base point moves along the normal
+    });
+    ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) {
+        EXPECT_EQ(d.m_sValueTitle, CString("切割间隙"));
+        EXPECT_EQ(d.m_nValue, 2); // half the clearance setting, cut to a whole number
+        d.m_nValue = 0;
+    });
+    OnCutJgByPlane(host, tower);
+    EXPECT_EQ(ui.LastMessage(), CString("1根角钢被切角或切肢！"));
+    EXPECT_EQ(jg->cutWing[0].L, 500);
+    EXPECT_EQ(host.modified, 1);
+    // Cancel of the plane asks nothing more; the plane is kept for the next use.
+    ui.AnswerDialogAs<CCutPlaneDlg>("CCutPlaneDlg", IDCANCEL, [](CCutPlaneDlg& d) { EXPECT_EQ(d.m_fBaseX, 500); });
+    OnCutJgByPlane(host, tower);
+    sys = saved;
 }
 
 } // namespace

@@ -87,6 +87,15 @@ TEST_F(CutAngleFrame, RayThenDatumFromTheMenu)
     EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
 }
 
+TEST_F(CutAngleFrame, CutByPlaneFromTheMenuReportsTheCount)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(33025).enabled);
+    ui.AnswerDialog("CCutPlaneDlg", IDOK);
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(33025));
+    EXPECT_EQ(ui.LastMessage(), CString("0根角钢被切角或切肢！"));
+}
+
 TEST_F(CutAngleFrame, CutDialogWindowWritesTheEndBack)
 {
     CJgPart jg;

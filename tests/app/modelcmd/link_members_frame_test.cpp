@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "commands/link_members.h"
 #include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
 #include "model/tower/undo.h"
 
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <set>
 
 using namespace frametest;
 
@@ -202,6 +204,111 @@ TEST_F(LinkMembersFrame, SideFaceMirrorThatCannotBeMadeRollsBackThroughTheFrame)
     EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
     EXPECT_FALSE(Frame()->QueryCommandUI(57643).enabled);
+}
+
+} // namespace
+
+namespace {
+
+struct JgRow {
+    std::string layer;
+    f3dPoint start, end;
+    std::string partNo;
+};
+
+std::vector<JgRow> Rows(CTower& tower)
+{
+    std::vector<JgRow> rows;
+    for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext())
+        rows.push_back({ std::string(jg->layer, strnlen(jg->layer, 3)), jg->startNode->pos, jg->endNode->pos, jg->partNo });
+    return rows;
+}
+
+TEST_F(LinkMembersFrame, BodyBuiltWithCommandsOnlySavesAndReopensTheSame)
+{
+    // A 20 m body: two control points with all three symmetries, the four main members linked with
+    // their mirrors, and a front diagonal with its side counterpart and the mirrors of both.
+    ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [](CCtrlPointDlg& d) {
+        for (const f3dPoint& p : { f3dPoint(1500, 1500, 0), f3dPoint(3000, 3000, 20000) }) {
+            d.m_fX = p.x;
+            d.m_fY = p.y;
+            d.m_fZ = p.z;
+            d.m_iSymmetry = 4;
+            ASSERT_TRUE(d.OnAdd());
+        }
+    });
+    ASSERT_TRUE(Frame()->OnCommand(40035));
+    ASSERT_EQ(tower->Node.GetNodeNum(), 8);
+    auto at = [&](double x, double y, double z) -> CNode* {
+        for (CNode* n = tower->Node.GetFirst(); n; n = tower->Node.GetNext())
+            if ((n->pos - f3dPoint(x, y, z)).mod() < 1e-6)
+                return n;
+        return nullptr;
+    };
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 0;
+        d.m_iSymmetry = 4;
+        d.m_sPartNo = "1";
+        d.m_sMirXPartNo = d.m_sMirYPartNo = d.m_sMirZPartNo = "1";
+        d.m_sJgGuiGe = "140X10";
+    });
+    ui.AnswerDialog("CJgPlaceDlg", IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(at(1500, 1500, 0));
+    Pick(at(3000, 3000, 20000));
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iJgType = 1;
+        d.m_iSymmetry = 2;
+        d.m_bMirSide = 1;
+        d.m_sPartNo = "2";
+        d.m_sMirXPartNo = "3";
+        d.m_sJgGuiGe = "63X5";
+    });
+    Pick(at(-1500, 1500, 0));
+    Pick(at(3000, 3000, 20000));
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 8);
+    const std::vector<JgRow> before = Rows(*tower);
+    const int32_t nodes = tower->Node.GetNodeNum();
+    // What each standard view shows: 正面, 背面, 左侧面, 右侧面.
+    const uint32_t views[] = { 32782u, 32784u, 32786u, 32785u };
+    auto shown = [&] {
+        std::vector<std::set<uint32_t>> out;
+        for (uint32_t id : views) {
+            EXPECT_TRUE(Frame()->OnCommand(id)) << id;
+            std::set<uint32_t> handles;
+            for (CPart* part : tower->DispPartSet)
+                handles.insert(part->handle);
+            out.push_back(handles);
+        }
+        return out;
+    };
+    const std::vector<std::set<uint32_t>> shownBefore = shown();
+    EXPECT_FALSE(shownBefore[0].empty());
+
+    const std::filesystem::path model = vektest::Home() / "body.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    app.reset();
+    ASSERT_TRUE(Start({ model.string() }));
+    tower = CTower::GetCurTower();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->Node.GetNodeNum(), nodes);
+    const std::vector<JgRow> after = Rows(*tower);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].layer, before[i].layer) << i;
+        EXPECT_EQ(after[i].start, before[i].start) << i;
+        EXPECT_EQ(after[i].end, before[i].end) << i;
+        EXPECT_EQ(after[i].partNo, before[i].partNo) << i;
+    }
+    // The layers of the body: four main members by quadrant, the diagonal on each face.
+    std::vector<std::string> layers;
+    for (const JgRow& row : after)
+        layers.push_back(row.layer);
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(layers, (std::vector<std::string> { "SXH", "SXQ", "SXY", "SXZ", "SZ1", "SZ2", "SZ3", "SZ4" }));
+    EXPECT_EQ(shown(), shownBefore);
 }
 
 } // namespace
