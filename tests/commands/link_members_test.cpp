@@ -153,6 +153,16 @@ TEST_F(LinkMembersTest, MissingSideNodeRollsEverythingBack)
     EXPECT_EQ(host.updates, 1);
 }
 
+TEST_F(LinkMembersTest, OneNodePickedTwiceRollsBack)
+{
+    AnswerLink(1, 1, 0, 0);
+    EXPECT_EQ(LinkTowerMembers(host, tower, At(-1000, 1000, 0), At(-1000, 1000, 0)), 1);
+    EXPECT_EQ(ui.LastMessage(), CString("操作失败,程序回滚!"));
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
+    EXPECT_LT(At(-1000, 1000, 0)->fatherJgHandle, kFirstHandle);
+}
+
 TEST_F(LinkMembersTest, TooLongPartNumberRollsBack)
 {
     // The record's field holds 15 code page 936 bytes: eight Chinese characters are 16.

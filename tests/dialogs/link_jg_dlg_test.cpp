@@ -1,5 +1,6 @@
 // The member link dialog on named controls: opening rules, bolt size by leg width, counts and bolt
 // sizes copied down, part numbers following the main number, and the number limits.
+#include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/memory_controls.h"
 #include "model/library/library_lookup.h"
@@ -123,6 +124,25 @@ TEST_F(LinkJgDlgTest, SizeTakesTheLibraryGaugesUnlessSpecialOnesAreOn)
     ChooseSize("140X10");
     EXPECT_EQ(r.m_gX[0], zj.g);
     EXPECT_EQ(c.GetText("m_sStartLsGuiGe"), CString("24"));
+}
+
+TEST_F(LinkJgDlgTest, GaugeTableEditsBothSets)
+{
+    r.m_bSpecZhunJu = 1;
+    Open();
+    EXPECT_TRUE(c.IsShown("btnZhunJu"));
+    ui.AnswerDialogAs<CJgZhunJuDlg>("CJgZhunJuDlg", IDOK, [](CJgZhunJuDlg& d) {
+        EXPECT_EQ(d.m_gX[0], 50);
+        EXPECT_EQ(d.m_gY[2], 74);
+        d.m_gX[0] = 55;
+        d.m_gY[3] = 90;
+    });
+    beh.OnControl(c, "btnZhunJu", ControlEvent::Clicked);
+    EXPECT_EQ(r.m_gX[0], 55);
+    EXPECT_EQ(r.m_gY[3], 90);
+    ui.AnswerDialogAs<CJgZhunJuDlg>("CJgZhunJuDlg", IDCANCEL, [](CJgZhunJuDlg& d) { d.m_gX[0] = 1; });
+    beh.OnControl(c, "btnZhunJu", ControlEvent::Clicked);
+    EXPECT_EQ(r.m_gX[0], 55);
 }
 
 TEST_F(LinkJgDlgTest, StartCountAndStartSizeAreCopiedToTheEnd)
