@@ -13,7 +13,10 @@
 //   ray_jg_loop.cpp           the end of each angle in turn and its outline vertices
 //   ray_jg_end.cpp            a ray angle's end: back-off, bolts, pad plate, oddment
 //   plank_profile.cpp         the outline from the vertices the angle ends contributed
-//   plank_designer_steps.cpp  the steps that lay bolts, ends, bends and outlines
+//   huoqu_faces.cpp           bent faces: face division, bend lines, unfolding
+//   single_ls.cpp             the single bolt without a plate
+//   cross_plank.cpp           the cross plate
+//   plank_designer_steps.cpp  the folded plate (refused)
 // A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
 // (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
 #pragma once
@@ -129,11 +132,20 @@ public:
     void DesignRayJgEnd(CJgPart* neighbour);
     void ShiftJgStartLink(CJgPart* jg, int distance);
     void ShiftJgEndLink(CJgPart* jg, int distance);
-    // plank_designer_steps.cpp
+    // huoqu_faces.cpp: the division of a three-face plate's sets, the bend lines with the ends
+    // re-designed against them, the side (1 or 0) of bend datum angle i that its bent face lies
+    // on, and a point in plate coordinates turned from face 2 or 3 into face 1 (direction 1) or
+    // back (direction 0).
     void DivideHuoQuFaceJgs();
+    void DesignHuoQuLine();
+    int GetHuoQuFaceSide(int i);
+    f3dPoint RotateFacePoint(f3dPoint pt, int face, int direction);
+    // single_ls.cpp: the single bolt that joins two ray angles to the datum angle without a plate.
     int CanDesignSingleBolt();
     int DesignSingleLs();
-    void DesignHuoQuLine();
+    // cross_plank.cpp: a vector turned towards the viewer of the view that started the design.
+    void AdjustNormToView(f3dPoint& v) const;
+    // plank_designer_steps.cpp
     void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
     void DesignProfile();
     int DesignCrossPlank();

@@ -71,6 +71,9 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
     const double e = link.lsLine2.feature < 1 ? d : link.lsLine2.feature;
     auto append = [&](f3dPoint p) {
         coord_trans(p, plank->ucs, 0);
+        // A vertex of a bent face is unfolded into the plane of face 1.
+        if (face >= 2)
+            p = RotateFacePoint(p, face, 1);
         p.z = 0;
         p.id = static_cast<int32_t>(curJg->handle);
         p.feature = face;

@@ -1,0 +1,394 @@
+// The bent faces of a node plate: the division of a three-face plate's angle sets, the two bend
+// lines with their control points, the angle ends re-designed against the bend lines, the side of
+// a bend datum angle a bent face lies on, and the turn between a bent face and face 1.
+#include "design/plate/plank_designer.h"
+
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "geometry/entities/line2d.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/node/node.h"
+#include "model/tower/tower.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The first gauge of one leg: the angle's own when it carries them, else the library row.
+int FirstGauge(const CJgPart* jg, int wing)
+{
+    if (jg->useOwnGauge)
+        return wing == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
+    JgZhunJu zj {};
+    GetJgZhunJu(zj, jg->GetWidth());
+    return zj.g;
+}
+
+f3dPoint WingVec(const CJgPart* jg, int wing)
+{
+    return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
+}
+
+// Both points of a line in plate coordinates, intersected as unbounded lines with a bend line.
+f3dPoint CutBendLine(const f3dLine& bend, const f3dPoint& a, const f3dPoint& b)
+{
+    double x = 0, y = 0;
+    const int r = Int2dpl(f2dLine(f2dPoint(bend.startPt.x, bend.startPt.y), f2dPoint(bend.endPt.x, bend.endPt.y)),
+        f2dLine(f2dPoint(a.x, a.y), f2dPoint(b.x, b.y)), x, y);
+    if (r == -1)
+        throw CString("火曲线或角钢准线定义有误,数据错误");
+    if (r == 0)
+        throw CString("火曲线与基准角钢准线平行,数据错误");
+    return f3dPoint(x, y, 0);
+}
+
+} // namespace
+
+f3dPoint CPlankDesigner::RotateFacePoint(f3dPoint pt, int face, int direction)
+{
+    if (face < 2 || face > 3)
+        return pt;
+    const f3dPoint faceNorm = plank->huoQuNorm[face - 2];
+    double theta = cal_angle_of_2vec(plank->ucs.axis_z, faceNorm);
+    const f3dPoint axis = faceNorm ^ plank->ucs.axis_z;
+    const f3dLine& bend = plank->huoQuLine[face - 2];
+    if (direction == 0)
+        theta = -theta;
+    f3dPoint dir = bend.endPt - bend.startPt;
+    vector_trans(dir, plank->ucs, 1);
+    if (dir * axis < 0)
+        theta = -theta;
+    rotate_point_around_axis(pt, theta, bend.startPt, bend.endPt);
+    return pt;
+}
+
+int CPlankDesigner::GetHuoQuFaceSide(int i)
+{
+    CJgPart* bend = huoQuDatumJg[i];
+    if (!bend)
+        throw "没有这个火曲基准角钢,数据输入错误!";
+    const std::vector<CJgPart*>& face = faceJgList[i == 0 ? 1 : 2];
+    if (face.empty())
+        throw "缺少火曲面上的射线角钢,数据输入错误!";
+    CJgPart* ray = face.front();
+    const f3dPoint v = GetJgLinkEnd(ray) == 0 ? ray->GetEndPos() - ray->GetStartPos() : ray->GetStartPos() - ray->GetEndPos();
+    int wing = 0;
+    GetJgWorkWing(bend, &wing);
+    const f3dPoint n = wing == 0 ? bend->GetWingNormY() : bend->GetWingNormX();
+    return n * v > 0 ? 1 : 0;
+}
+
+void CPlankDesigner::DivideHuoQuFaceJgs()
+{
+    datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
+    huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
+    huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+    if (!huoQuDatumJg[0] || !huoQuDatumJg[1])
+        throw "缺少火曲角钢";
+    // Every set is read by its first angle: an empty one cannot be placed on any face.
+    if (faceJgList[0].empty() || faceJgList[1].empty() || faceJgList[2].empty())
+        throw "缺少第二面上的射线角钢,数据错误!";
+
+    auto direction = [this](const CJgPart* jg) {
+        if (datumNode && jg->startNode == datumNode)
+            return jg->GetEndDatumPos() - jg->GetStartDatumPos();
+        return jg->GetStartDatumPos() - jg->GetEndDatumPos();
+    };
+    f3dPoint d1 = direction(huoQuDatumJg[0]);
+    f3dPoint d2 = direction(huoQuDatumJg[1]);
+    UCS_STRU frame;
+    frame.origin = f3dPoint(0, 0, 0);
+    frame.axis_z = d1 ^ d2;
+    AdjustNormToView(frame.axis_z);
+    normalize(frame.axis_z);
+    frame.axis_y = d2;
+    normalize(frame.axis_y);
+    frame.axis_x = frame.axis_y ^ frame.axis_z;
+    normalize(frame.axis_x);
+    auto local = [&frame](f3dPoint v) {
+        vector_trans(v, frame, 0);
+        return v;
+    };
+    f3dPoint l1 = local(d1), l2 = local(d2);
+    if (DistOf2dPtLine(l2, f3dPoint(0, 0, 0), l1) <= 0) {
+        std::swap(plank->huoQuDatum[0], plank->huoQuDatum[1]);
+        huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
+        huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+        std::swap(l1, l2);
+    }
+    const double base = Cal2dLineAng(0, 0, l1.x, l1.y);
+    auto turn = [&](const f3dPoint& v) {
+        double a = Cal2dLineAng(0, 0, v.x, v.y) - base;
+        if (a < 0)
+            a += kTwoPi;
+        return a;
+    };
+    const double b = turn(l2);
+    const double a1 = turn(local(direction(faceJgList[0].front())));
+    const double a2 = turn(local(direction(faceJgList[1].front())));
+    const double a3 = turn(local(direction(faceJgList[2].front())));
+
+    int target[3] = { 0, 0, 0 }; // new face (1 to 3) of the sets of faces 1, 2, 3
+    auto set = [&target](int f1, int f2, int f3) {
+        target[0] = f1;
+        target[1] = f2;
+        target[2] = f3;
+    };
+    if (a1 <= b && a3 < a2)
+        set(1, 2, 3);
+    else if (a1 <= b && a3 > a2)
+        set(1, 3, 2);
+    else if (a1 > b && a2 <= b && a3 < a1)
+        set(2, 1, 3);
+    else if (a1 > b && a2 <= b && a3 > a1)
+        set(3, 1, 2);
+    else if (a1 > b && a2 > b && a1 < a2)
+        set(3, 2, 1);
+    else if (a1 > b && a2 > b && a1 >= a2 && a3 < a2)
+        set(2, 3, 1);
+    else
+        throw CString("数据错误,无法划分火曲面角钢集");
+    std::vector<CJgPart*> sets[3] = { faceJgList[0], faceJgList[1], faceJgList[2] };
+    for (int i = 0; i < 3; ++i) {
+        if (target[i] != i + 1)
+            faceJgList[target[i] - 1] = sets[i];
+    }
+    SelectDatumWing();
+}
+
+void CPlankDesigner::DesignHuoQuLine()
+{
+    if (plank->faceCount < 2)
+        return;
+    if (!datumNode)
+        datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
+
+    // Bend lines, and the bend datum angles placed by control points.
+    for (int i = 0; i < 2 && huoQuDatumJg[i]; ++i) {
+        CJgPart* bend = huoQuDatumJg[i];
+        int wing = 0;
+        GetJgWorkWing(bend, &wing);
+        const f3dPoint w = WingVec(bend, wing);
+        const double width = bend->GetWidth();
+        const double gap = huoQuGap[i];
+        const int side = GetHuoQuFaceSide(i);
+        f3dPoint a, e;
+        if (huoQuByCtrlPt && bend != datumJg && datumJg) {
+            f3dPoint d = bend->endNode->pos - bend->startNode->pos;
+            const bool starts = GetJgLinkEnd(bend) == 0;
+            if (starts) {
+                a = datumJg->GetDatumPosBer(datumNode);
+                e = a + d;
+            } else {
+                e = datumJg->GetDatumPosBer(datumNode);
+                a = e - d;
+            }
+            f3dPoint p, q;
+            if (side == 1) {
+                p = a + w * gap;
+                q = e + w * gap;
+            } else {
+                p = a - w * (gap + width);
+                q = e - w * (gap + width);
+            }
+            normalize(d);
+            bend->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+            bend->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+            JgZhunJu zj {};
+            GetJgZhunJu(zj, datumJg->GetWidth());
+            if (starts) {
+                p = p + d * zj.g;
+                bend->startLocked = 0;
+                bend->SetStartPos(p);
+                bend->SetEndPos(q);
+                const double o = bend->CalWingOddment(0, wing);
+                f3dPoint along = q - p;
+                normalize(along);
+                p = p + along * o;
+                bend->SetStartPos(p);
+            } else {
+                q = q - d * zj.g;
+                bend->endLocked = 0;
+                bend->SetStartPos(p);
+                bend->SetEndPos(q);
+                const double o = bend->CalWingOddment(1, wing);
+                f3dPoint along = p - q;
+                normalize(along);
+                q = q + along * o;
+                bend->SetEndPos(q);
+            }
+            if (!bend->startLocked)
+                bend->startLocked = 1;
+            if (!bend->endLocked)
+                bend->endLocked = 1;
+        } else {
+            a = bend->GetStartPos();
+            e = bend->GetEndPos();
+            const f3dPoint shift = side == 1 ? w * -gap : w * (gap + width);
+            a = a + shift;
+            e = e + shift;
+        }
+        coord_trans(a, plank->ucs, 0);
+        coord_trans(e, plank->ucs, 0);
+        a.z = 0;
+        e.z = 0;
+        plank->huoQuLine[i].startPt = a;
+        plank->huoQuLine[i].endPt = e;
+    }
+
+    // Control points: the bend line meets the datum gauge line and the first face-2 ray's gauge
+    // line. A three-face plate joined on the bend lines needs them as well.
+    if (datumJg && huoQuDatumJg[0] && (plank->faceCount == 2 || rayJointStyle == 1)) {
+        int wing = 0;
+        GetJgWorkWing(datumJg, &wing);
+        const f3dPoint u = WingVec(datumJg, wing);
+        const double g = FirstGauge(datumJg, wing);
+        if (huoQuDatumJg[0] == datumJg) {
+            const f3dPoint ber = datumJg->GetDatumPosBer(datumNode);
+            huoQuCtrlPt[0] = GetHuoQuFaceSide(0) == 1 ? ber - u * huoQuGap[0] : ber + u * (datumJg->GetWidth() + huoQuGap[0]);
+            huoQuCtrlPt[1] = huoQuCtrlPt[0];
+        } else {
+            f3dPoint s = datumJg->GetStartPos() + u * g;
+            f3dPoint t = datumJg->GetEndPos() + u * g;
+            coord_trans(s, plank->ucs, 0);
+            coord_trans(t, plank->ucs, 0);
+            f3dPoint c = CutBendLine(plank->huoQuLine[0], s, t);
+            coord_trans(c, plank->ucs, 1);
+            huoQuCtrlPt[0] = c;
+            CJgPart* ray = nullptr;
+            for (CJgPart* jg : faceJgList[1]) {
+                const int end = GetJgLinkEnd(jg);
+                if ((end == 0 && jg->startPosPara.IsInDatumJgBer()) || (end == 2 && jg->endPosPara.IsInDatumJgBer())) {
+                    ray = jg;
+                    break;
+                }
+            }
+            if (!ray) {
+                huoQuCtrlPt[1] = huoQuCtrlPt[0];
+            } else {
+                int rWing = 0;
+                GetJgWorkWing(ray, &rWing);
+                const f3dPoint r = WingVec(ray, rWing);
+                const double gR = FirstGauge(ray, rWing);
+                f3dPoint rs = ray->GetStartPos() + r * gR;
+                f3dPoint re = ray->GetEndPos() + r * gR;
+                coord_trans(rs, plank->ucs, 0);
+                coord_trans(re, plank->ucs, 0);
+                rs = RotateFacePoint(rs, 2, 1);
+                re = RotateFacePoint(re, 2, 1);
+                f3dPoint c2 = CutBendLine(plank->huoQuLine[0], rs, re);
+                coord_trans(c2, plank->ucs, 1);
+                huoQuCtrlPt[1] = c2;
+            }
+        }
+    }
+
+    // The bend datum angles follow their bend lines.
+    for (int i = 0; i < 2; ++i) {
+        CJgPart* bend = huoQuDatumJg[i];
+        if (!bend)
+            continue;
+        if (huoQuByCtrlPt && bend != datumJg) {
+            int wing = 0;
+            GetJgWorkWing(bend, &wing);
+            const double offset = GetHuoQuFaceSide(i) == 1 ? -huoQuGap[i] : bend->GetWidth() + huoQuGap[i];
+            for (CJgPosPara* para : { &bend->startPosPara, &bend->endPosPara }) {
+                if (wing == 0) {
+                    para->offsetXStyle = 4;
+                    para->offsetXDist = offset;
+                } else {
+                    para->offsetYStyle = 4;
+                    para->offsetYDist = offset;
+                }
+            }
+        }
+        bend->ClearCalFlags();
+        bend->startCalculated = 0;
+        bend->endCalculated = 0;
+        bend->CalPosition();
+    }
+
+    auto connectedRecord = [this](CJgPart* jg, bool passingAsEnd) -> CJgPosPara* {
+        const int end = GetJgLinkEnd(jg);
+        if (end == 0)
+            return &jg->startPosPara;
+        if (end == 2 || passingAsEnd)
+            return &jg->endPosPara;
+        return nullptr;
+    };
+    auto recompute = [this](CJgPart* jg) {
+        if (GetJgLinkEnd(jg) == 0)
+            jg->CalStartPos();
+        else
+            jg->CalEndPos();
+    };
+
+    // Face-1 angles joined on the first control point.
+    if (plank->faceCount == 2 && rayJointStyle == 1) {
+        for (CJgPart* jg : faceJgList[0]) {
+            if (jg == huoQuDatumJg[0] || jg == datumJg)
+                continue;
+            jg->ClearCalFlags();
+            CJgPosPara* para = connectedRecord(jg, true);
+            para->basePosStyle = 15;
+            para->specBasePos = huoQuCtrlPt[0];
+            recompute(jg);
+        }
+    }
+
+    auto bendStyle = [](CJgPosPara* para) {
+        if (para->IsInDatumJgBer())
+            para->basePosStyle = 7;
+        else if (para->IsInDatumJgWingX())
+            para->basePosStyle = 8;
+        else if (para->IsInDatumJgWingY())
+            para->basePosStyle = 9;
+    };
+
+    // Face-2 angles against bend line 1.
+    for (CJgPart* jg : faceJgList[1]) {
+        jg->ClearCalFlags();
+        const int end = GetJgLinkEnd(jg);
+        if (end == 1)
+            continue;
+        CJgPosPara* para = connectedRecord(jg, false);
+        if (plank->faceCount == 2 && para->IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt))
+            continue;
+        if (rayJointStyle == 1) {
+            para->basePosStyle = 15;
+            para->specBasePos = huoQuCtrlPt[1];
+        } else {
+            if (rayJointStyle == 0) {
+                bendStyle(para);
+            } else if (rayJointStyle == 2) {
+                if (para->IsInDatumJgWingX())
+                    para->basePosStyle = 13;
+                else if (para->IsInDatumJgWingY())
+                    para->basePosStyle = 14;
+            }
+            para->baseNormOffset = normOffset;
+            para->bendGap = huoQuGap[0];
+            para->offsetGauge = offsetZhunLine[0];
+        }
+        para->bendDatumJgHandle = huoQuDatumJg[0] ? huoQuDatumJg[0]->handle : 0;
+        jg->ClearCalFlags();
+        recompute(jg);
+    }
+
+    // Face-3 angles against bend line 2.
+    for (CJgPart* jg : faceJgList[2]) {
+        jg->ClearCalFlags();
+        if (GetJgLinkEnd(jg) == 1)
+            continue;
+        CJgPosPara* para = connectedRecord(jg, false);
+        bendStyle(para);
+        para->bendGap = huoQuGap[1];
+        para->offsetGauge = 0;
+        para->bendDatumJgHandle = huoQuDatumJg[1] ? huoQuDatumJg[1]->handle : 0;
+        jg->ClearCalFlags();
+        recompute(jg);
+    }
+}

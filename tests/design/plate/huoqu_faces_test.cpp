@@ -1,0 +1,194 @@
+// Bent faces of a node plate: the turn between a bent face and face 1, the division of a
+// three-face plate's angle sets, and the bend line with its control points.
+#include "design_fixture.h"
+
+#include "design/plate/plank_designer.h"
+#include "geometry/algorithms/ucs_funcs.h"
+
+#include <cmath>
+
+using namespace designtest;
+
+namespace {
+
+class HuoQuFacesTest : public DesignTest {
+protected:
+    CPlankDesigner designer { ctx };
+};
+
+TEST_F(HuoQuFacesTest, FacePointsTurnAboutTheBendLineAndBack)
+{
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->faceCount = 2;
+    designer.plank = plate;
+    // Face 2 is face 1 turned by 30 degrees about the plate's X axis.
+    const double s = std::sin(M_PI / 6), c = std::cos(M_PI / 6);
+    plate->huoQuNorm[0] = f3dPoint(0, -s, c);
+    plate->huoQuLine[0].startPt = f3dPoint(-100, 0, 0);
+    plate->huoQuLine[0].endPt = f3dPoint(100, 0, 0);
+
+    // A point of face 2 unfolds onto face 1 on its own side of the bend line.
+    f3dPoint unfolded = designer.RotateFacePoint(f3dPoint(20, 50 * c, 50 * s), 2, 1);
+    EXPECT_NEAR(unfolded.x, 20, 1e-9);
+    EXPECT_NEAR(unfolded.y, 50, 1e-9);
+    EXPECT_NEAR(unfolded.z, 0, 1e-9);
+    // Folding back returns the point it started from.
+    const f3dPoint back = designer.RotateFacePoint(unfolded, 2, 0);
+    EXPECT_NEAR(back.y, 50 * c, 1e-9);
+    EXPECT_NEAR(back.z, 50 * s, 1e-9);
+    // A point on the bend line stays; face 1 points are not turned.
+    const f3dPoint onLine = designer.RotateFacePoint(f3dPoint(40, 0, 0), 2, 1);
+    EXPECT_NEAR(onLine.y, 0, 1e-9);
+    EXPECT_NEAR(onLine.z, 0, 1e-9);
+    const f3dPoint face1 = designer.RotateFacePoint(f3dPoint(1, 2, 3), 1, 1);
+    EXPECT_EQ(face1.z, 3);
+}
+
+// A node at the origin of the front face with angles in the directions named by their far end.
+class HuoQuDivisionTest : public HuoQuFacesTest {
+protected:
+    void SetUp() override
+    {
+        node = Node(0, 0, 0);
+        const f3dPoint front(0, -1, 0);
+        down = Jg(node, Node(0, 0, 1000), 100, 10, front);
+        right = Jg(node, Node(1000, 0, 0), 63, 6, front);
+        downRight = Jg(node, Node(1000, 0, 1000), 63, 6, front);
+        downLeft = Jg(node, Node(-1000, 0, 1000), 63, 6, front);
+        upRight = Jg(node, Node(1000, 0, -1000), 63, 6, front);
+        node->fatherJgHandle = down->handle;
+        downRight->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line: no question
+        plate = tower.Plank.Add(true);
+        plate->faceCount = 3;
+        plate->datumNodeHandle = node->handle;
+        designer.plank = plate;
+        designer.datumNode = node;
+        designer.datumJg = down;
+    }
+    void Enter(CJgPart* bend1, CJgPart* bend2, std::vector<CJgPart*> f1, std::vector<CJgPart*> f2, std::vector<CJgPart*> f3)
+    {
+        plate->huoQuDatum[0].jg = bend1;
+        plate->huoQuDatum[1].jg = bend2;
+        designer.faceJgList[0] = f1;
+        designer.faceJgList[1] = f2;
+        designer.faceJgList[2] = f3;
+    }
+    CNode* node = nullptr;
+    CJgPart *down = nullptr, *right = nullptr, *downRight = nullptr, *downLeft = nullptr, *upRight = nullptr;
+    CPlankPart* plate = nullptr;
+};
+
+TEST_F(HuoQuDivisionTest, SetsMoveToTheFacesTheirDirectionsLieIn)
+{
+    // Face 1 lies between the two bend datum angles (down and right); face 2 beyond the first
+    // bend datum angle (down-left), face 3 beyond the second (up-right).
+    const struct {
+        const char* name;
+        std::vector<CJgPart*> entered[3];
+        CJgPart* want[3];
+    } rows[] = {
+        { "as entered", { { down, downRight }, { downLeft }, { upRight } }, { down, downLeft, upRight } },
+        { "faces 2 and 3 exchanged", { { down, downRight }, { upRight }, { downLeft } }, { down, downLeft, upRight } },
+        { "faces 1 and 2 exchanged", { { downLeft }, { down, downRight }, { upRight } }, { down, downLeft, upRight } },
+    };
+    for (const auto& row : rows) {
+        for (bool swapped : { false, true }) {
+            CPlankDesigner d(ctx);
+            d.plank = plate;
+            d.datumNode = node;
+            d.datumJg = down;
+            designer.faceJgList[0].clear();
+            plate->huoQuDatum[0].jg = swapped ? right : down;
+            plate->huoQuDatum[1].jg = swapped ? down : right;
+            for (int f = 0; f < 3; ++f)
+                d.faceJgList[f] = row.entered[f];
+            d.DivideHuoQuFaceJgs();
+            for (int f = 0; f < 3; ++f)
+                EXPECT_EQ(d.faceJgList[f].front(), row.want[f]) << row.name << " face " << f + 1 << (swapped ? " swapped" : "");
+            // The bend records come out in the same turning order whichever was picked first.
+            EXPECT_EQ(plate->huoQuDatum[0].jg, down) << row.name;
+            EXPECT_EQ(plate->huoQuDatum[1].jg, right) << row.name;
+        }
+    }
+}
+
+TEST_F(HuoQuDivisionTest, RefusedDivisions)
+{
+    const struct {
+        const char* name;
+        CJgPart* bend2;
+        std::vector<CJgPart*> f3;
+        const char* want;
+    } rows[] = {
+        // Two sets pointing the same way cannot be told apart.
+        { "same direction", right, { downLeft }, "数据错误,无法划分火曲面角钢集" },
+        { "no second bend datum angle", nullptr, { upRight }, "缺少火曲角钢" },
+        // An empty third set is refused before the division reads its first angle.
+        { "empty third face", right, {}, "缺少第二面上的射线角钢,数据错误!" },
+    };
+    for (const auto& row : rows) {
+        Enter(down, row.bend2, { down, downRight }, { downLeft }, row.f3);
+        try {
+            designer.DivideHuoQuFaceJgs();
+            ADD_FAILURE() << row.name << ": no refusal";
+        } catch (const char* text) {
+            EXPECT_STREQ(text, row.want) << row.name;
+        } catch (const CString& text) {
+            EXPECT_EQ(text.Str(), row.want) << row.name;
+        }
+    }
+}
+
+TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->faceCount = 2;
+    plate->datumNodeHandle = t.mid->handle;
+    plate->huoQuDatum[0].jg = t.vertical;
+    t.ray1->startPosPara.basePosStyle = 2;
+    designer.plank = plate;
+    designer.datumNode = t.mid;
+    designer.datumJg = t.vertical;
+    designer.faceJgList[0] = { t.vertical, t.ray1 };
+    designer.faceJgList[1] = { t.ray2 };
+    designer.SelectDatumWing();
+    designer.DesignHuoQuLine();
+
+    // Face 2 lies on the side the vertical's X leg points to (+x): the bend line runs the gap
+    // before the ridge, on the other side.
+    EXPECT_EQ(designer.GetHuoQuFaceSide(0), 1);
+    const f3dPoint want(-5, 0, 1500);
+    for (const f3dPoint& p : designer.huoQuCtrlPt) {
+        EXPECT_NEAR(p.x, want.x, 1e-6);
+        EXPECT_NEAR(p.y, want.y, 1e-6);
+        EXPECT_NEAR(p.z, want.z, 1e-6);
+    }
+    f3dPoint local = want;
+    coord_trans(local, plate->ucs, 0);
+    for (const f3dPoint& p : { plate->huoQuLine[0].startPt, plate->huoQuLine[0].endPt }) {
+        EXPECT_NEAR(p.x, local.x, 1e-6);
+        EXPECT_EQ(p.z, 0);
+    }
+    // The face-2 ray is designed against bend line 1.
+    EXPECT_EQ(t.ray2->startPosPara.bendDatumJgHandle, t.vertical->handle);
+    EXPECT_EQ(t.ray2->startPosPara.bendGap, 5);
+}
+
+TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->faceCount = 1;
+    designer.plank = plate;
+    designer.datumNode = t.mid;
+    designer.datumJg = t.vertical;
+    designer.faceJgList[0] = { t.vertical, t.ray1, t.ray2 };
+    const f3dPoint start = t.ray1->GetStartPos();
+    designer.DesignHuoQuLine();
+    EXPECT_EQ(t.ray1->startPosPara.bendDatumJgHandle, 0u);
+    EXPECT_EQ(t.ray1->GetStartPos().x, start.x);
+    EXPECT_EQ(plate->huoQuLine[0].startPt.x, 0);
+}
+
+} // namespace
