@@ -1,9 +1,75 @@
-// The cross plate between two angles crossing at a node, and the turn of a normal towards the
-// viewer that the bent faces use as well.
+// The cross plate between two angles crossing at a node: its thickness is the gap between the two
+// working legs, bolt pairs pass each crossing angle on both sides of the other, one central bolt
+// passes both, and up to four further angles ending at the node in the plane join it as rays.
+// Also the turn of a normal towards the viewer that the bent faces use as well.
 #include "design/plate/plank_designer.h"
 
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
+#include "model/base/bitword.h"
+#include "model/base/utilities.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
 #include "platform/ui.h"
+
+#include <cmath>
+
+namespace {
+
+// The cross plate dialog keeps the values last confirmed for the whole run.
+CDesCrossLjbDlg& CrossDlg()
+{
+    static CDesCrossLjbDlg dlg;
+    return dlg;
+}
+
+JgZhunJu GaugesOf(const CJgPart* jg, int wing)
+{
+    if (jg->useOwnGauge) {
+        const int32_t* g = wing == 0 ? jg->gaugeX : jg->gaugeY;
+        return JgZhunJu { g[0], g[1], g[2], g[3] };
+    }
+    JgZhunJu zj {};
+    GetJgZhunJu(zj, jg->GetWidth());
+    return zj;
+}
+
+f3dPoint WingVecOf(const CJgPart* jg, int wing)
+{
+    return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
+}
+
+bool IsMaxAbs(double v, double a, double b, double c)
+{
+    const double m = std::fabs(v) + 1e-9;
+    return m >= std::fabs(a) && m >= std::fabs(b) && m >= std::fabs(c);
+}
+
+} // namespace
+
+void GetCrossPlaneRayJgs(CTower& tower, CNode* node, f3dPoint norm, std::vector<CJgPart*>& list)
+{
+    normalize(norm);
+    int found = 0;
+    for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
+        if (jg->classFlags != 1 || !jg->startNode || !jg->endNode)
+            continue;
+        if (jg->startNode->handle != node->handle && jg->endNode->handle != node->handle)
+            continue;
+        f3dPoint axis = jg->endNode->pos - jg->startNode->pos;
+        normalize(axis);
+        if (std::fabs(axis * norm) > 1e-9)
+            continue;
+        if (++found > 4)
+            throw "选中了过多的角钢,系统暂不支持这种形式的连接设计";
+        list.push_back(jg);
+    }
+}
 
 void CPlankDesigner::AdjustNormToView(f3dPoint& v) const
 {
@@ -35,6 +101,300 @@ void CPlankDesigner::AdjustNormToView(f3dPoint& v) const
 
 int CPlankDesigner::DesignCrossPlank()
 {
-    ShowMessage("此类连接板的设计尚未提供");
+    CTower& tower = ctx.tower;
+    CNode* node = tower.Node.FromHandle(plank->datumNodeHandle);
+    if (!node)
+        return 0;
+    if (node->attachType != NODE_ATTACH_CROSS) {
+        ShowMessage("选中的不是塔材交叉点,操作无效");
+        return 0;
+    }
+    try {
+        if (node->linkRec.plankHandle[0] > kFirstHandle)
+            throw "此节点已设计,操作无效";
+        plank->faceCount = 1;
+        ctx.view.SetEntitySelected(node->handle, 1);
+        plank->datumNodeHandle = node->handle;
+        datumNode = node;
+        CJgPart* jg1 = tower.Jg.FromHandle(node->attachJg[0]);
+        CJgPart* jg2 = tower.Jg.FromHandle(node->attachJg[1]);
+        if (!jg1 || !jg2 || !jg1->startNode || !jg1->endNode || !jg2->startNode || !jg2->endNode)
+            throw "交叉点依附角钢已丢失!";
+        datumJg = jg1;
+        const f3dPoint norm = (jg1->startNode->pos - jg1->endNode->pos) ^ (jg2->startNode->pos - jg2->endNode->pos);
+        std::vector<CJgPart*>& face1 = faceJgList[0];
+        face1.clear();
+        GetCrossPlaneRayJgs(tower, node, norm, face1);
+        const std::vector<CJgPart*> rays(face1.begin(), face1.end());
+        face1.push_back(jg1);
+        face1.push_back(jg2);
+        if (jg2->GetWidth() > jg1->GetWidth())
+            datumJg = jg2;
+        CJgPart* other = datumJg == jg1 ? jg2 : jg1;
+
+        // Every angle the design may change is saved before the first change.
+        allJgList = face1;
+        SaveJgSnapshots();
+
+        const CJgPart* d = datumJg;
+        const double a = d->normX * other->normX, b = d->normX * other->normY;
+        const double c = d->normY * other->normX, e = d->normY * other->normY;
+        double decide = 0;
+        int wing = 0;
+        if (IsMaxAbs(a, b, c, e))
+            decide = a;
+        else if (IsMaxAbs(b, a, c, e))
+            decide = b;
+        else if (IsMaxAbs(c, a, b, e)) {
+            decide = c;
+            wing = 1;
+        } else {
+            decide = e;
+            wing = 1;
+        }
+        UCS_STRU& ucs = plank->ucs;
+        ucs.axis_z = (wing == 0 ? d->normX : d->normY) * -1.0;
+        if (decide > 0)
+            throw "交叉材角钢相互干涉，请利用截断命令截断一根交叉材后，用单面板设计的方法设计此交叉板!";
+
+        plank->SetThick(ftol(DistOf3dll(d->GetStartPos(), d->GetEndPos(), other->GetStartPos(), other->GetEndPos())));
+        if (plank->GetThick() < 2)
+            throw "板厚过薄,数据有误,有可能是交叉材的两端尚未设计!";
+        plank->datumJgHandle = datumJg->handle;
+
+        node->CalCrossJgPos(ucs.origin);
+        f3dPoint foot;
+        SnapPerp(&foot, other->GetStartPos(), other->GetEndPos(), ucs.origin, nullptr);
+        project_point(ucs.origin, foot, ucs.axis_z);
+        ucs.axis_y = d->GetEndPos() - d->GetStartPos();
+        ucs.axis_x = ucs.axis_y ^ ucs.axis_z;
+        ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
+        normalize(ucs.axis_x);
+        normalize(ucs.axis_y);
+        normalize(ucs.axis_z);
+
+        CDesCrossLjbDlg& dlg = CrossDlg();
+        dlg.m_nThick = plank->GetThick();
+        if (RunDialog(dlg) != IDOK)
+            throw "中途退出!";
+        if (dlg.m_nThick > 0)
+            plank->SetThick(dlg.m_nThick);
+        plankThick = plank->GetThick();
+        vertexGap = dlg.m_nVertexGap;
+        profileStyle = dlg.m_iProfileStyle;
+        StoreTextField(plank->partNo, sizeof(plank->partNo), dlg.m_sPartNo.Str(), 16, kPartNoWidth);
+        plank->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
+
+        DesignCrossJgLs(datumJg, other);
+        DesignCrossJgLs(other, datumJg);
+        for (CJgPart* ray : rays) {
+            ctx.view.ClearSelection();
+            ctx.view.SetEntitySelected(ray->handle, 1);
+            LinkRayJgToCrossPlank(ray, other);
+        }
+
+        for (CJgPart* ray : rays) {
+            f3dPoint u = ray->GetEndPos() - ray->GetStartPos();
+            normalize(u);
+            int rWing = 0;
+            const int along = GetJgWorkWing(ray, &rWing);
+            const f3dPoint w = WingVecOf(ray, rWing);
+            const double g = GaugesOf(ray, rWing).g;
+            const double width = ray->GetWidth();
+            const bool starts = ray->startNode == node;
+            const CJgEndLinkPara& link = starts ? ray->startLink : ray->endLink;
+            LsSpace space {};
+            GetLsSpace(space, link.lsDiameter);
+            const double endSpace = space.endSpace;
+            const f3dPoint p = link.lsLine1.endPt + u * (starts ? endSpace : -endSpace);
+            f3dPoint v1 = p - w * g;
+            f3dPoint v2 = p + w * (width - g);
+            if (!along) {
+                CJgPosPara& para = starts ? ray->startPosPara : ray->endPosPara;
+                if (rWing == 0) {
+                    para.offsetXStyle = 4;
+                    para.offsetXDist = -plank->GetThick();
+                } else {
+                    para.offsetYStyle = 4;
+                    para.offsetYDist = -plank->GetThick();
+                }
+                ray->ClearCalFlags();
+                if (starts)
+                    ray->CalStartPos();
+                else
+                    ray->CalEndPos();
+            }
+            for (f3dPoint* v : { &v1, &v2 }) {
+                coord_trans(*v, ucs, 0);
+                v->feature = 1;
+                plank->vertexList.append(*v, 0);
+            }
+        }
+        DesignProfile();
+        plank->designType = 2;
+        return 1;
+    } catch (const CString& text) {
+        ShowMessage(text);
+    } catch (const char* text) {
+        ShowMessage(text);
+    }
     return 0;
+}
+
+void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
+{
+    CTower& tower = ctx.tower;
+    curJg = a;
+    ctx.view.SetEntitySelected(a->handle, 1);
+    lsSymmetric = 1;
+    a->midLink.lsCount = 5;
+    a->midLink.lsDiameter = SelLsDByWingWide(a->GetWidth());
+    berOffset = 0;
+    DesignJgEndPara(1, 0);
+    datumNode = tower.Node.FromHandle(plank->datumNodeHandle);
+    int legA = 0, legB = 0;
+    const int ra = GetJgWorkWing(a, &legA);
+    GetJgWorkWing(b, &legB);
+    const f3dPoint wA = WingVecOf(a, legA);
+    plank->lsRayCounter++;
+
+    const double grip = plank->GetThick() + a->GetThick();
+    CLsPart temp;
+    temp.SetDiameter(a->midLink.lsDiameter);
+    temp.throughThick = grip;
+    temp.SetWorkNorm(plank->ucs.axis_z);
+    if (!temp.CalGuiGe()) {
+        CString text;
+        text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", temp.GetDiameter(), grip);
+        throw text;
+    }
+    const JgZhunJu gA = GaugesOf(a, legA);
+    const JgZhunJu gB = GaugesOf(b, legB);
+    const f3dPoint nB = legB == 0 ? b->normY : b->normX;
+    f3dPoint dA = a->GetStartPos() - a->GetEndPos();
+    const double s = dA * nB;
+    const double normOffset = ra ? -a->GetThick() : -plank->GetThick();
+
+    auto design = [&](CLsPart* bolt) {
+        bolt->posDesign.normOffset = normOffset;
+        bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
+        bolt->normDesign.norm_wing = legA;
+        bolt->normDesign.direction = ra ? 0 : 1;
+        bolt->CopyProperty(temp);
+        bolt->CalWorkNorm();
+        bolt->CalBasePos();
+        const CLsRef ref = bolt->GetLsRef(plank->lsRayCounter);
+        NoteNewLsRef(a->handle, bolt->handle);
+        a->AppendMidLsRef(ref);
+        plank->AppendLsRef(ref, 1);
+    };
+    auto onGauge = [&](const CLsPart* bolt) {
+        f3dPoint foot;
+        SnapPerp(&foot, a->GetStartPos(), a->GetEndPos(), bolt->GetBasePoint(), nullptr);
+        return foot + wA * gA.g;
+    };
+    const double width = ftol(b->GetWidth());
+    CLsPart* prev[2] = {};
+    for (int pair = 0; pair < lsCount / 2; ++pair) {
+        CLsPart* bolts[2];
+        for (int k = 0; k < 2; ++k) {
+            CLsPart* bolt = tower.Ls.Add(true);
+            NoteNewBolt(bolt->handle);
+            CLsPosPara& pos = bolt->posDesign;
+            pos.datumJg1Handle = a->handle;
+            pos.datumJg2Handle = b->handle;
+            if (pair == 0) {
+                pos.posStyle = LS_POS_JG_CROSS;
+                pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+                pos.gauge1 = zhunJu[0];
+                const bool outside = (k == 0) == (s > 0);
+                pos.gauge2 = outside ? -outerHoleGap : width + outerHoleGap;
+            } else {
+                pos.posStyle = LS_POS_LS_RELATIVE;
+                pos.datumLsHandle = prev[k]->handle;
+                pos.offsetWing = legA;
+                pos.wingOffset = 0;
+                pos.lenOffset = lsSpace.singleRowSpace;
+                pos.direction = (k == 0) == (s > 0) ? 1 : 0;
+            }
+            design(bolt);
+            bolts[k] = bolt;
+        }
+        prev[0] = bolts[0];
+        prev[1] = bolts[1];
+        a->midLink.lsLine1.startPt = onGauge(bolts[0]);
+        a->midLink.lsLine1.endPt = onGauge(bolts[1]);
+    }
+
+    if (a == datumJg) {
+        temp.SetBasePoint(plank->ucs.origin - temp.GetWorkNorm() * b->GetThick());
+        CLsPart* bolt = tower.Ls.Add(true);
+        NoteNewBolt(bolt->handle);
+        CLsPosPara& pos = bolt->posDesign;
+        pos.posStyle = LS_POS_JG_CROSS;
+        pos.datumJg1Handle = a->handle;
+        pos.datumJg2Handle = b->handle;
+        pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+        pos.gauge1 = gA.g;
+        pos.gauge2 = gB.g;
+        pos.offsetWing = legA;
+        const double centralGrip = plank->GetThick() + a->GetThick() + b->GetThick();
+        CLsPart central;
+        central.SetDiameter(temp.GetDiameter());
+        central.throughThick = centralGrip;
+        if (!central.CalGuiGe()) {
+            CString text;
+            text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", temp.GetDiameter(), centralGrip);
+            throw text;
+        }
+        bolt->posDesign.normOffset = ra ? -a->GetThick() : -(plank->GetThick() + b->GetThick());
+        bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
+        bolt->normDesign.norm_wing = legA;
+        bolt->normDesign.direction = ra ? 0 : 1;
+        bolt->CopyProperty(temp);
+        bolt->SetLength(central.GetLength());
+        bolt->throughThick = centralGrip;
+        bolt->CalWorkNorm();
+        bolt->CalBasePos();
+        const CLsRef ref = bolt->GetLsRef(plank->lsRayCounter);
+        NoteNewLsRef(a->handle, bolt->handle);
+        a->AppendMidLsRef(ref);
+        plank->AppendLsRef(ref, 1);
+        datumLs = bolt;
+    } else if (datumLs) {
+        NoteNewLsRef(a->handle, datumLs->handle);
+        a->AppendMidLsRef(datumLs->GetLsRef(0));
+    }
+
+    f3dPoint u = dA;
+    normalize(u);
+    const double endSpace = lsSpace.endSpace;
+    const f3dPoint p1 = a->midLink.lsLine1.startPt, p2 = a->midLink.lsLine1.endPt;
+    for (f3dPoint v : { p1 - u * endSpace - wA * endSpace, p1 - u * endSpace + wA * endSpace,
+             p2 + u * endSpace - wA * endSpace, p2 + u * endSpace + wA * endSpace }) {
+        coord_trans(v, plank->ucs, 0);
+        v.z = 0;
+        v.feature = 1;
+        plank->vertexList.append(v, 0);
+    }
+    ctx.view.SetEntitySelected(a->handle, 0);
+}
+
+void CPlankDesigner::LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other)
+{
+    curJg = ray;
+    plankThick = plank->GetThick();
+    if (ray == datumJg)
+        berOffset = 0;
+    else
+        CalRayJgBerOffset();
+    DesignJgEndPara(1, 0);
+    DesignRayJgEnd(other);
+    ApplyRayJgBerOffset();
+    for (CLsRef* ref = plank->lsRefList->GetFirst(); ref; ref = plank->lsRefList->GetNext()) {
+        if (!ref->pLs)
+            throw CPtrException();
+        ref->pLs->CalBasePos();
+        ref->pLs->CalWorkNorm();
+    }
 }

@@ -143,12 +143,16 @@ public:
     // single_ls.cpp: the single bolt that joins two ray angles to the datum angle without a plate.
     int CanDesignSingleBolt();
     int DesignSingleLs();
-    // cross_plank.cpp: a vector turned towards the viewer of the view that started the design.
+    // cross_plank.cpp: the cross plate (1 designed, 0 ended with or without a message), the bolts
+    // of one crossing angle with the other as reference, a ray angle joined to the cross plate,
+    // and a vector turned towards the viewer of the view that started the design.
+    int DesignCrossPlank();
+    void DesignCrossJgLs(CJgPart* a, CJgPart* b);
+    void LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other);
     void AdjustNormToView(f3dPoint& v) const;
     // plank_designer_steps.cpp
     void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
     void DesignProfile();
-    int DesignCrossPlank();
     int DesignFoldPlank();
 
     CDesignContext& ctx;
@@ -201,6 +205,11 @@ private:
     std::vector<uint32_t> m_newPlanks;
     std::vector<std::pair<uint32_t, uint32_t>> m_newLsRefs; // part, bolt
 };
+
+// Appends to list, in the tower's order, every plain angle that starts or ends at node with its
+// axis square to norm; throws "选中了过多的角钢,系统暂不支持这种形式的连接设计" at a fifth.
+class CTower;
+void GetCrossPlaneRayJgs(CTower& tower, CNode* node, f3dPoint norm, std::vector<CJgPart*>& list);
 
 // Orders points by their direction angle seen from the centroid of their x and y, ascending; equal
 // angles keep their order.

@@ -279,11 +279,12 @@ TEST_F(NodePlateCmdTest, PlateWithoutPlateMaterialHasAnEmptyOutline)
     EXPECT_EQ(plate->datumJgHandle, t.vertical->handle);
 }
 
-TEST_F(NodePlateCmdTest, CrossPlateKindIsRefusedUntilItsDesignExists)
+TEST_F(NodePlateCmdTest, CrossPlateOnLegsFacingTheSameWayIsRefused)
 {
     CrossingDiagonals c = MakeCrossingDiagonals();
     AnswerKind(3);
     EXPECT_EQ(DesignNodePlank(ctx, c.cross), 0);
+    EXPECT_EQ(ui.Messages().front(), CString("交叉材角钢相互干涉，请利用截断命令截断一根交叉材后，用单面板设计的方法设计此交叉板!"));
     EXPECT_EQ(ui.LastMessage(), CString("设计失败"));
     EXPECT_EQ(PlateCount(), 0);
 }
