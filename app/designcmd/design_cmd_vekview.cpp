@@ -4,6 +4,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
 #include "app/vekview.h"
+#include "design/plate/clear_design.h"
 #include "design/plate/node_plate_cmd.h"
 #include "model/tower/tower.h"
 
@@ -103,4 +104,15 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     op.afterHook = [code](CVekView& v) { v.m_nPickOperCode = code; };
     RegisterPickOperation(op);
     frame.SetCommandHandler(plank.menuId, { [&view, code] { view.ArmPickOperation(code); } });
+
+    // 32966: the whole tower's design results, after the question.
+    frame.SetCommandHandler(kClearDesignCommand, { [&view] {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return;
+        CVekViewDesignView designView(view);
+        CDesignContext ctx(*tower, designView);
+        if (ClearDesignResults(ctx))
+            view.RefreshDisplay();
+    } });
 }

@@ -108,3 +108,20 @@ TEST_F(DesignCommandsFrame, ModalAnglePickEndedByARightClickRefusesAnEmptyFirstF
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignCommandsFrame, ClearDesignResultsFromTheMenuAsksFirst)
+{
+    CPlankPart* plate = tower->Plank.Add(true);
+    (void)plate;
+    EXPECT_TRUE(Frame()->QueryCommandUI(32966).enabled);
+    ui.AnswerMessage(IDNO, "真的要清除所有的设计结果吗?");
+    ASSERT_TRUE(Frame()->OnCommand(32966));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+    ui.AnswerMessage(IDYES, "真的要清除所有的设计结果吗?");
+    ASSERT_TRUE(Frame()->OnCommand(32966));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// "设计(&N)/清除设计结果(&C)": takes every connection design out of the tower.
+#include "design/plate/clear_design.h"
+
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/node/node.h"
+#include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <vector>
+
+int ClearDesignResults(CDesignContext& ctx)
+{
+    IDesignView& view = ctx.view;
+    if (!view.BeginFuncCommand())
+        return 0;
+    if (!CDesignContext::AskYesNo("真的要清除所有的设计结果吗?")) {
+        view.EndFuncCommand();
+        return 0;
+    }
+    CTower& tower = ctx.tower;
+    tower.Plank.Empty();
+    for (CHuoQuJgPart& bent : tower.HuoQuJg)
+        bent.ClearSegDesign();
+    tower.HuoQuJg.Empty();
+    tower.Ls.Empty();
+    tower.Foot.Empty();
+    tower.Joint.Empty();
+
+    int32_t largest = 0;
+    std::vector<uint32_t> deadJgs;
+    for (CJgPart& jg : tower.Jg) {
+        jg.lsRefList->Empty();
+        jg.SetStartOddment(0);
+        jg.SetEndOddment(0);
+        jg.DeleteAttachPlanks();
+        jg.cutWing[0] = CJgCutWing();
+        jg.cutWing[1] = CJgCutWing();
+        jg.cutWingSide[0] = jg.cutWingSide[1] = 0;
+        std::fill(std::begin(jg.cutAngle), std::end(jg.cutAngle), 0.0);
+        if (jg.classFlags & (JG_CLASS_WRAP | JG_CLASS_SHORT))
+            deadJgs.push_back(jg.handle);
+        jg.startLocked = jg.endLocked = 0;
+        largest = std::max(largest, static_cast<int32_t>(jg.handle));
+        jg.SetModified();
+    }
+    for (CNode& node : tower.Node) {
+        largest = std::max(largest, static_cast<int32_t>(node.handle));
+        node.ClearDesignResults();
+    }
+    for (uint32_t h : deadJgs) {
+        CJgPart* jg = tower.Jg.FromHandle(h);
+        if (jg && ctx.HasPermission(jg->permission))
+            tower.Jg.DeleteByHandle(h);
+    }
+    // The counter starts again after the largest handle seen, yet above every handle still held.
+    tower.m_dwHandleCounter = static_cast<uint32_t>(std::max<int32_t>(largest, 0x20));
+    tower.RecalHandleCounter();
+    tower.SetModified();
+    view.SetDocModified();
+    view.EndFuncCommand();
+    return 1;
+}
