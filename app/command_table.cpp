@@ -57,7 +57,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32866, H }, // 编辑/删除角钢节点
     { F, 32864, H }, // 编辑/删除指定构件
     { F, 32961, W::NodePlates }, // 编辑/删除连接
-    { F, 32968, W::JointsAndFeet }, // 编辑/删除角钢接头
+    { F, 32968, H }, // 编辑/删除角钢接头
     { F, 32987, W::JointsAndFeet }, // 编辑/删除塔脚板
     { F, 32888, H }, // 编辑/成组修改图层名
     { F, 32856, H }, // 编辑/修正螺栓
@@ -119,7 +119,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32799, W::NodePlates }, // 设计/单螺栓连接/单塔材端点
     { F, 32967, W::NodePlates }, // 设计/单螺栓连接/所有单塔材端点
     { F, 32918, W::NodePlates }, // 设计/布置角钢端螺栓
-    { F, 32914, W::JointsAndFeet }, // 设计/角钢接头
+    { F, 32914, H }, // 设计/角钢接头
     { F, 32873, W::NodePlates }, // 设计/脚钉布置
     { F, 32919, W::NodePlates }, // 设计/填板布置
     { F, 32857, W::JointsAndFeet }, // 设计/底脚板

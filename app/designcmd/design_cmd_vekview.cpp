@@ -5,8 +5,10 @@
 #include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "design/plate/clear_design.h"
+#include "design/joint/joint_cmd.h"
 #include "design/plate/node_plate_cmd.h"
 #include "model/tower/tower.h"
+#include "platform/ui.h"
 
 int32_t CVekViewDesignView::GetViewType() const
 {
@@ -77,6 +79,65 @@ PickArming Arming(const DesignPickCommand& command, bool withPrompt)
     return arming;
 }
 
+// The joint commands: code 3 a node and its two base angles, code 41 a node; both stay armed for
+// the next node until Esc.
+void InstallJointCommands(CMainFrame& frame, CVekView& view)
+{
+    const JointPickCommand& design = kDesignJointCommand;
+    PickOperation op;
+    op.code = design.pickCode;
+    op.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    op.arming.prompt = design.prompt;
+    op.picks = 3;
+    const CString next = design.nextPrompt;
+    op.progress = [next](CVekView&, int32_t n) {
+        if (n >= 3)
+            return PickProgress::run;
+        if (n == 1)
+            ShowPrompt(next);
+        return PickProgress::wait;
+    };
+    op.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.size() < 3)
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        return DesignJoint(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1], v.m_arrPickPart[2]);
+    };
+    op.after = PICK_AFTER_CLEAR;
+    PickArming again;
+    again.operType = DRAW_OPER_PICK_PROPERTIES;
+    again.prompt = design.prompt;
+    op.afterArming = again;
+    const int32_t designCode = design.pickCode;
+    op.afterHook = [designCode](CVekView& v) { v.m_nPickOperCode = designCode; };
+    RegisterPickOperation(op);
+    frame.SetCommandHandler(design.menuId, { [&view, designCode] { view.ArmPickOperation(designCode); } });
+
+    const JointPickCommand& del = kDeleteJointCommand;
+    PickOperation delOp;
+    delOp.code = del.pickCode;
+    delOp.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    delOp.arming.filter = 1;
+    delOp.arming.prompt = del.prompt;
+    delOp.picks = 1;
+    delOp.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        DeleteJoint(ctx, v.m_arrPickPart.empty() ? nullptr : v.m_arrPickPart[0]);
+        return 1;
+    };
+    delOp.after = PICK_AFTER_CLEAR;
+    const int32_t delCode = del.pickCode;
+    delOp.afterHook = [delCode](CVekView& v) { v.m_nPickOperCode = delCode; };
+    RegisterPickOperation(delOp);
+    frame.SetCommandHandler(del.menuId, { [&view, delCode] { view.ArmPickOperation(delCode); } });
+}
+
 } // namespace
 
 void InstallDesignCommands(CMainFrame& frame, CVekView& view)
@@ -115,4 +176,5 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         if (ClearDesignResults(ctx))
             view.RefreshDisplay();
     } });
+    InstallJointCommands(frame, view);
 }

@@ -7,6 +7,7 @@
 #include "dialogs/geom/geom_dlgs.h"
 #include "dialogs/angle/node_pos_dlgs.h"
 #include "dialogs/angle/short_jg_dlgs.h"
+#include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_behaviours.h"
@@ -40,6 +41,10 @@
 #include "ui_bmp_size_dlg.h"
 #include "ui_cfgno_dlg.h"
 #include "ui_cross_group_jg_dlg.h"
+#include "ui_des_joint_base_jg_dlg.h"
+#include "ui_des_joint_dlg.h"
+#include "ui_joint_dlg.h"
+#include "ui_joint_gauge_dlg.h"
 #include "ui_ctrl_point_dlg.h"
 #include "ui_cut_jg_dlg.h"
 #include "ui_cut_plane_dlg.h"
@@ -179,6 +184,11 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CFoldPlankBaseDlg, CFoldPlankBaseDlgBehaviour>(),
         Form<Ui::CPlankMirInfoDlg, CPlankMirInfoDlgBehaviour>(),
         Form<Ui::CMergePlankDlg, CMergePlankDlgBehaviour>(),
+        // Angle joints.
+        Form<Ui::CDesJointDlg, CDesJointDlgBehaviour>(),
+        Form<Ui::CDesJointBaseJgDlg, CDesJointBaseJgDlgBehaviour>(),
+        Form<Ui::CJointGaugeDlg, CJointGaugeDlgBehaviour>(),
+        Form<Ui::CJointDlg, CJointDlgBehaviour>(),
         // Angle ends and their bolts.
         Form<Ui::CJgEndParaDlg, CJgEndParaDlgBehaviour>(),
         Form<Ui::CJgOddLsDlg, CJgOddLsDlgBehaviour>(),

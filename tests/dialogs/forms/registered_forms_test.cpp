@@ -15,6 +15,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/props/jg_prop_sheet.h"
@@ -115,6 +116,10 @@ const RecordRow kRecords[] = {
     Row<CFoldPlankBaseDlg>("定义折叠板底平面"),
     Row<CPlankMirInfoDlg>("连接板对称信息"),
     Row<CMergePlankDlg>("合并连接板"),
+    Row<CDesJointDlg>("接头设计"),
+    Row<CDesJointBaseJgDlg>("接头基准角钢设计"),
+    Row<CJointGaugeDlg>("修改接头角钢准距"),
+    Row<CJointDlg>("接头"),
     Row<CJgEndParaDlg>("角钢连接端参数设定"),
     Row<CJgOddLsDlg>("角钢正负头及螺栓设计"),
     Row<CLayJgEndLsDlg>("布置角钢端螺栓"),
