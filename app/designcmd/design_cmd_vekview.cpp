@@ -87,14 +87,18 @@ void InstallJointCommands(CMainFrame& frame, CVekView& view)
     PickOperation op;
     op.code = design.pickCode;
     op.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    op.arming.filter = -1;
     op.arming.prompt = design.prompt;
     op.picks = 3;
     const CString next = design.nextPrompt;
-    op.progress = [next](CVekView&, int32_t n) {
+    // After the node the two base angles: lines only.
+    op.progress = [next](CVekView& v, int32_t n) {
         if (n >= 3)
             return PickProgress::run;
         if (n == 1)
             ShowPrompt(next);
+        if (IDrawPick* pick = v.Pick())
+            pick->SetPickFilter(2);
         return PickProgress::wait;
     };
     op.step = [](CVekView& v) {
@@ -105,9 +109,10 @@ void InstallJointCommands(CMainFrame& frame, CVekView& view)
         CDesignContext ctx(*tower, designView);
         return DesignJoint(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1], v.m_arrPickPart[2]);
     };
-    op.after = PICK_AFTER_CLEAR;
+    op.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
     PickArming again;
     again.operType = DRAW_OPER_PICK_PROPERTIES;
+    again.filter = 1;
     again.prompt = design.prompt;
     op.afterArming = again;
     const int32_t designCode = design.pickCode;

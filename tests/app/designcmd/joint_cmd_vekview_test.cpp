@@ -1,0 +1,131 @@
+// The angle joint commands through the main frame: the menu entry and tool bar button, the prompts
+// between the picks, the dialogs of a design, the joint staying armed for the next node, the delete
+// command and the joint properties opened from the part properties of a joint.
+#include "app/cmdlock_dispatch.h"
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/vekview.h"
+#include "design/joint/joint_cmd.h"
+#include "design/joint/joint_designer.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "frame_test_support.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/node/node.h"
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class JointCommandsFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        JointDesignDlg() = CDesJointDlg();
+        JointGaugeDlg() = CJointGaugeDlg();
+        JointOriginOffset() = 190;
+        sys.jgGap = 10;
+        ui.ClearEvents();
+    }
+    std::vector<CString> Prompts() const
+    {
+        std::vector<CString> texts;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
+            texts.push_back(e.text);
+        return texts;
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("SZQ");
+        return n;
+    }
+    CJgPart* Jg(CNode* s, CNode* e)
+    {
+        CJgPart* jg = tower->Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer("SZQ");
+        jg->classFlags = 1;
+        jg->wingWide = 100;
+        jg->wingThick = 10;
+        jg->SetStartPos(s->pos);
+        jg->SetEndPos(e->pos);
+        jg->SetWingNormX(f3dPoint(0, -1, 0), 1);
+        jg->SetWingNormY(f3dPoint(-1, 0, 0), 1);
+        jg->RefreshGauges();
+        return jg;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(32914).enabled);
+    const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), 32914u), buttons.end());
+    CNode* top = Node(0, 0, 0);
+    CNode* j = Node(0, 0, 1500);
+    CNode* bottom = Node(0, 0, 3000);
+    CJgPart* upper = Jg(top, j);
+    CJgPart* lower = Jg(j, bottom);
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignJoint);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计接头的节点"));
+    Pick(j);
+    EXPECT_EQ(Prompts().back(), CString("请选择该节点处的两根基准角钢"));
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(upper);
+    Pick(lower);
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    EXPECT_EQ(j->linkRec.jointHandle, tower->Joint.GetFirst()->handle);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // The command stays armed for the next node.
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignJoint);
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计接头的节点"));
+    view->OnKeyDown(27);
+
+    // "删除角钢接头" on the node.
+    EXPECT_TRUE(Frame()->QueryCommandUI(32968).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(32968));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDeleteJoint);
+    Pick(j);
+    EXPECT_EQ(ui.LastMessage(), CString("此节点的接头已删除"));
+    EXPECT_EQ(tower->Joint.GetNodeNum(), 0);
+    view->OnKeyDown(27);
+}
+
+TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)
+{
+    CNode* top = Node(0, 0, 0);
+    CNode* j = Node(0, 0, 1500);
+    CNode* bottom = Node(0, 0, 3000);
+    CJgPart* upper = Jg(top, j);
+    CJgPart* lower = Jg(j, bottom);
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDCANCEL);
+    Pick(j);
+    Pick(upper);
+    Pick(lower);
+    EXPECT_EQ(tower->Joint.GetNodeNum(), 0);
+    EXPECT_EQ(j->linkRec.jointHandle, 0u);
+    EXPECT_DOUBLE_EQ(lower->startOddment, 0);
+    view->OnKeyDown(27);
+}
+
+} // namespace
