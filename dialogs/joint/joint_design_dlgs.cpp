@@ -133,13 +133,19 @@ void CDesJointDlgBehaviour::ApplyStyle(IDialogControls& c)
     const int style = m_r.m_iJointStyle;
     for (int row = 0; row < 8; ++row) {
         bool on = row < 6 ? RowOn(style, row) : (style != 0 && m_r.m_bFillPlank != 0);
-        const char* fields[] = { "m_sPartNo", "m_sGuiGe", "m_iMaterial", "m_fOffsetX", "m_fOffsetY", "m_nWidth", "m_nThick" };
-        for (const char* f : fields)
-            c.Enable(RowName(f, row).c_str(), on);
+        static const char* const jgFields[] = { "m_sPartNo", "m_sGuiGe", "m_iMaterial", "m_fOffsetX", "m_fOffsetY" };
+        static const char* const plankFields[] = { "m_sPartNo", "m_nWidth", "m_nThick", "m_iMaterial" };
+        if (row < 4) {
+            for (const char* f : jgFields)
+                c.Enable(RowName(f, row).c_str(), on);
+        } else {
+            for (const char* f : plankFields)
+                c.Enable(RowName(f, row).c_str(), on);
+        }
         if (row >= 6)
             c.Enable(RowName("m_nThick", row).c_str(), false);
     }
-    c.SetText("picJointStyle", JointStyleTexts()[static_cast<size_t>(style)]);
+    c.SetText("m_sStyleName", JointStyleTexts()[static_cast<size_t>(style)]);
     UpdateData(c, false);
 }
 

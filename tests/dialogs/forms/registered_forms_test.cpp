@@ -117,7 +117,12 @@ const RecordRow kRecords[] = {
     Row<CPlankMirInfoDlg>("连接板对称信息"),
     Row<CMergePlankDlg>("合并连接板"),
     Row<CDesJointDlg>("接头设计"),
-    Row<CDesJointBaseJgDlg>("接头基准角钢设计"),
+    // The designer always offers the angle's bolt count (1 to 100).
+    { "接头基准角钢设计", [] {
+         auto record = std::make_unique<CDesJointBaseJgDlg>();
+         record->m_nLsNum = 4;
+         return std::unique_ptr<CDialogRecord>(std::move(record));
+     } },
     Row<CJointGaugeDlg>("修改接头角钢准距"),
     Row<CJointDlg>("接头"),
     Row<CJgEndParaDlg>("角钢连接端参数设定"),
