@@ -118,7 +118,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32894, W::NodePlates }, // 设计/单螺栓连接/单交叉点
     { F, 32799, W::NodePlates }, // 设计/单螺栓连接/单塔材端点
     { F, 32967, W::NodePlates }, // 设计/单螺栓连接/所有单塔材端点
-    { F, 32918, W::NodePlates }, // 设计/布置角钢端螺栓
+    { F, 32918, H }, // 设计/布置角钢端螺栓
     { F, 32914, H }, // 设计/角钢接头
     { F, 32873, W::NodePlates }, // 设计/脚钉布置
     { F, 32919, W::NodePlates }, // 设计/填板布置

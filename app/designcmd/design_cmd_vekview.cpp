@@ -6,6 +6,7 @@
 #include "app/vekview.h"
 #include "design/plate/clear_design.h"
 #include "design/joint/joint_cmd.h"
+#include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -182,4 +183,24 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
             view.RefreshDisplay();
     } });
     InstallJointCommands(frame, view);
+
+    // Code 51: the main angle, then the ray angle; the command stays armed until Esc.
+    PickOperation endLs;
+    endLs.code = kPickLayJgEndLs;
+    endLs.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    endLs.arming.filter = 2;
+    endLs.arming.prompt = kLayJgEndLsPrompt;
+    endLs.picks = 2;
+    endLs.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.size() < 2)
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        return LayJgEndLs(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1]);
+    };
+    endLs.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
+    endLs.afterArming = endLs.arming;
+    RegisterPickOperation(endLs);
+    frame.SetCommandHandler(kLayJgEndLsCommand, { [&view] { view.ArmPickOperation(kPickLayJgEndLs); } });
 }

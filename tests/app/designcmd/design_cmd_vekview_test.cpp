@@ -4,6 +4,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/designcmd/design_cmd_vekview.h"
 #include "app/vekview.h"
+#include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -122,6 +123,28 @@ TEST_F(DesignCommandsFrame, ClearDesignResultsFromTheMenuAsksFirst)
     ui.AnswerMessage(IDYES, "真的要清除所有的设计结果吗?");
     ASSERT_TRUE(Frame()->OnCommand(32966));
     EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignCommandsFrame, AngleEndBoltsArmThePickOfTwoAnglesAndRefuseANode)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(kLayJgEndLsCommand).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(kLayJgEndLsCommand));
+    EXPECT_EQ(view->m_nPickOperCode, kPickLayJgEndLs);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请首先选择主角钢,然后再选择一根射线角钢!"));
+    CNode* a = Node(0, 0, 0);
+    CNode* b = Node(0, 0, 1000);
+    Pick(a);
+    Pick(b);
+    EXPECT_EQ(ui.LastMessage(), CString("选择了错误的塔构件!"));
+    // The command stays armed for the next pair until Esc.
+    EXPECT_EQ(view->m_nPickOperCode, kPickLayJgEndLs);
+    view->OnKeyDown(27);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
 }
 
 } // namespace

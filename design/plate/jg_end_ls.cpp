@@ -1,0 +1,277 @@
+// The bolts of a ray angle's end laid directly on a main angle.
+#include "design/plate/jg_end_ls.h"
+
+#include "design/plate/plank_designer.h"
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/base/bitword.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jg_utils.h"
+#include "model/parts/angle/placement.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+JgZhunJu GaugesOf(const CJgPart* jg, int leg)
+{
+    if (jg->useOwnGauge) {
+        const int32_t* g = leg == 0 ? jg->gaugeX : jg->gaugeY;
+        return JgZhunJu { g[0], g[1], g[2], g[3] };
+    }
+    JgZhunJu zj {};
+    GetJgZhunJu(zj, jg->GetWidth());
+    return zj;
+}
+
+} // namespace
+
+int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
+{
+    try {
+        if (!mainPart || !rayPart || mainPart->partType != PART_TYPE_ROD || rayPart->partType != PART_TYPE_ROD)
+            throw "选择了错误的塔构件!";
+        CTower& tower = ctx.tower;
+        CJgPart* m = tower.Jg.FromHandle(mainPart->handle);
+        CJgPart* r = tower.Jg.FromHandle(rayPart->handle);
+        if (!m || !r || m == r || !m->startNode || !m->endNode || !r->startNode || !r->endNode)
+            throw "选择了错误的塔构件!";
+        f3dLine mLine;
+        mLine.startPt = m->startNode->pos;
+        mLine.endPt = m->endNode->pos;
+        int p = 2;
+        if (mLine.PtInLine(r->startNode->pos, 1e-9) != 0) {
+            p = 0;
+            if (!ctx.HasPermission(r->startPermission))
+                throw "没有此射线角钢始端的修改权限！";
+        } else if (mLine.PtInLine(r->endNode->pos, 1e-9) != 0) {
+            p = 1;
+            if (!ctx.HasPermission(r->endPermission))
+                throw "没有此射线角钢终端的修改权限！";
+        } else if (!ctx.HasPermission(r->permission)) {
+            throw "没有此射线角钢的基本修改权限！";
+        }
+
+        f3dPoint n;
+        CalWorkWingNorm(m, r, &n);
+        int mLeg = 0, rLeg = 0;
+        JudgeWorkWing(m, n, &mLeg);
+        const int facing = JudgeWorkWing(r, n, &rLeg);
+        const JgZhunJu gR = GaugesOf(r, rLeg);
+        const CJgEndLinkPara& link = p == 0 ? r->startLink : p == 1 ? r->endLink : r->midLink;
+        LsSpace space {};
+        GetLsSpace(space, link.lsDiameter);
+        const int spacing = link.lsRows <= 1 ? space.singleRowSpace : space.doubleRowSpace;
+
+        CInputDlg gripDlg;
+        gripDlg.m_sValueTitle = "螺栓通厚";
+        gripDlg.m_nValue = static_cast<int>(std::lround(r->GetThick()));
+        if (RunDialog(gripDlg) != IDOK)
+            return 0;
+        CLayJgEndLsDlg layDlg;
+        layDlg.m_sLsDiameter.Format("%d", link.lsDiameter);
+        layDlg.m_iLsRows = link.lsRows - 1;
+        layDlg.m_nG = gR.g;
+        layDlg.m_nG1 = gR.g1;
+        layDlg.m_nG2 = gR.g2;
+        layDlg.m_nEndSpace = space.endSpace;
+        layDlg.m_nLsCount = link.lsCount;
+        layDlg.m_nLsSpace = spacing;
+        layDlg.m_sJgGuiGe.Format("L%.0fX%.0f", r->GetWidth(), r->GetThick());
+        layDlg.m_iEnd = p;
+        layDlg.m_fBerOffset = facing && p < 2 ? -m->GetThick() : 0;
+        if (RunDialog(layDlg) != IDOK)
+            return 0;
+        const int q = layDlg.m_iEnd;
+        const int diameter = std::atoi(layDlg.m_sLsDiameter.GetString());
+        const int grip = gripDlg.m_nValue;
+
+        CLsPart temp;
+        temp.SetWorkNorm(n);
+        temp.SetDiameter(diameter);
+        temp.throughThick = grip;
+        if (!temp.CalGuiGe() || temp.GetDiameter() != diameter) {
+            CString text;
+            text.Format("系统螺栓库中找不到与M%dX%d相匹配的螺栓", diameter, grip);
+            throw text;
+        }
+
+        // The bolt list by rows and arrangement.
+        std::vector<LsPosItem> items;
+        const double step = layDlg.m_nLsSpace;
+        double d = layDlg.m_nEndSpace;
+        for (int i = 0; i < layDlg.m_nLsCount; ++i) {
+            LsPosItem item;
+            std::snprintf(item.size, sizeof(item.size), "%sM%dX%.0f", temp.grade, temp.GetDiameter(), temp.GetLength());
+            item.posMode = 0;
+            item.gripThick = grip;
+            item.depthOffset = facing ? -r->GetThick() : 0;
+            if (layDlg.m_iLsRows == 0) {
+                if (i == 0 && layDlg.m_iArrange == 1)
+                    d += step / 2;
+                else if (i > 0)
+                    d += step;
+                item.wingPos = layDlg.m_nG;
+            } else {
+                if (i > 0)
+                    d += step / 2;
+                const bool first = (i % 2 == 0) == (layDlg.m_iArrange == 0);
+                item.wingPos = first ? layDlg.m_nG1 : layDlg.m_nG2;
+            }
+            item.lenPos = d;
+            items.push_back(item);
+        }
+
+        CJgOddLsDlg oddDlg;
+        oddDlg.m_nG = gR.g;
+        oddDlg.m_nG1 = gR.g1;
+        oddDlg.m_nG2 = gR.g2;
+        oddDlg.m_sJgGuiGe = layDlg.m_sJgGuiGe;
+        oddDlg.m_lsList = items;
+        oddDlg.m_fOddment = q == 0 ? r->startOddment : q == 1 ? r->endOddment : 0;
+        oddDlg.m_bOddmentEditable = q < 2 ? 1 : 0;
+        if (RunDialog(oddDlg) != IDOK)
+            return 0;
+
+        // Every answer is in: the model changes from here on.
+        m->SetModified();
+        r->SetModified();
+        if (p < 2) {
+            CJgPosPara& para = p == 0 ? r->startPosPara : r->endPosPara;
+            if (rLeg == 0) {
+                para.offsetXStyle = 4;
+                para.offsetXDist = layDlg.m_fBerOffset;
+            } else {
+                para.offsetYStyle = 4;
+                para.offsetYDist = layDlg.m_fBerOffset;
+            }
+            r->ClearCalFlags();
+            if (p == 0)
+                r->CalStartPos();
+            else
+                r->CalEndPos();
+        }
+        const f3dPoint w = rLeg == 0 ? r->GetWingVecX() : r->GetWingVecY();
+        const double t = oddDlg.m_fOddment;
+        f3dPoint a, o;
+        if (q == 1) {
+            a = r->GetStartPos() - r->GetEndPos();
+            o = r->GetEndPos();
+            r->SetEndOddment(t);
+        } else {
+            a = r->GetEndPos() - r->GetStartPos();
+            o = r->GetStartPos();
+            if (q == 0)
+                r->SetStartOddment(t);
+        }
+        normalize(a);
+        const f3dPoint mWing = mLeg == 0 ? m->GetWingVecX() : m->GetWingVecY();
+        double s = 5000;
+        CLsPart* last = nullptr;
+        auto refOnR = [&](const CLsRef& ref) {
+            if (q == 0)
+                r->AppendStartLsRef(ref);
+            else
+                r->AppendEndLsRef(ref);
+        };
+        auto along = [&](const f3dPoint& base) {
+            f3dPoint foot;
+            SnapPerp(&foot, r->GetStartPos(), r->GetEndPos(), base, nullptr);
+            return (foot - o) * a;
+        };
+        for (LsPosItem& item : oddDlg.m_lsList) {
+            CLsPart* bolt = tower.Ls.Add(true);
+            CLsPosPara& pos = bolt->posDesign;
+            f3dPoint base;
+            bool onR = true;
+            if (item.posMode == 1) {
+                const f3dPoint mOff = mWing * item.lenPos, rOff = w * item.wingPos;
+                f3dPoint cross;
+                Int3dll(m->GetStartPos() + mOff, m->GetEndPos() + mOff, r->GetStartPos() + rOff, r->GetEndPos() + rOff, cross);
+                SnapPerp(&base, m->GetStartPos() + mOff, m->GetEndPos() + mOff, cross, nullptr);
+                base = base + n * item.depthOffset;
+                pos.posStyle = LS_POS_JG_CROSS;
+                pos.datumJg1Handle = m->handle;
+                pos.datumJg2Handle = r->handle;
+                pos.gauge1 = static_cast<int>(item.lenPos);
+                pos.gauge2 = static_cast<int>(item.wingPos);
+                pos.direction = q == 1 ? 1 : 0;
+                bolt->normDesign.hDatumPart = static_cast<int32_t>(m->handle);
+                bolt->normDesign.norm_wing = mLeg;
+                const f3dPoint legNorm = mLeg == 0 ? m->normX : m->normY;
+                bolt->normDesign.direction = n * legNorm > 0 ? 0 : 1;
+                onR = item.wingPos > 0 && item.wingPos < r->GetWidth();
+                item.lenPos = along(base);
+            } else {
+                if (item.posMode == 2 && last) {
+                    base = last->GetBasePoint() - last->GetWorkNorm() * last->posDesign.normOffset + n * item.depthOffset
+                        + w * item.wingPos + a * item.lenPos;
+                    pos.posStyle = LS_POS_LS_RELATIVE;
+                    pos.datumLsHandle = last->handle;
+                    pos.wingOffset = item.wingPos;
+                    pos.lenOffset = item.lenPos;
+                } else {
+                    base = o + a * (item.lenPos - t) + w * item.wingPos + n * item.depthOffset;
+                    pos.posStyle = LS_POS_JG_END;
+                    pos.wingOffset = pos.gauge1 = static_cast<int>(item.wingPos);
+                    pos.lenOffset = static_cast<int>(item.lenPos);
+                }
+                pos.datumJg1Handle = r->handle;
+                pos.offsetWing = rLeg;
+                pos.direction = q == 1 ? 1 : 0;
+                bolt->normDesign.hDatumPart = static_cast<int32_t>(r->handle);
+                bolt->normDesign.norm_wing = rLeg;
+                const f3dPoint legNorm = rLeg == 0 ? r->normX : r->normY;
+                bolt->normDesign.direction = n * legNorm > 0 ? 0 : 1;
+                if (item.posMode == 2 && last)
+                    item.lenPos = along(base);
+                else
+                    item.lenPos -= t;
+            }
+            bolt->CopyProperty(temp);
+            ParseLsGuiGeStr(item.size, bolt);
+            bolt->throughThick = item.gripThick;
+            bolt->rayNoWord = NumToBit(item.rayNo);
+            bolt->SetWorkNorm(n);
+            bolt->SetBasePoint(base);
+            pos.normOffset = item.depthOffset;
+            const CLsRef ref = bolt->GetLsRef(item.rayNo);
+            if (onR)
+                refOnR(ref);
+            if (m->IsLsInWing(bolt)) {
+                if (!facing) {
+                    pos.normOffset -= m->GetThick();
+                    bolt->CalBasePos();
+                }
+                m->AppendMidLsRef(ref);
+            }
+            last = bolt;
+            s = std::min(s, item.lenPos);
+        }
+        if (oddDlg.m_bAutoCorrect) {
+            LsSpace typed {};
+            GetLsSpace(typed, diameter);
+            if (q == 0)
+                r->SetStartOddment(typed.endSpace - s);
+            else if (q == 1)
+                r->SetEndOddment(typed.endSpace - s);
+        }
+        ShowMessage("角钢端螺栓设计成功");
+        ctx.view.SetDocModified();
+        return 1;
+    } catch (const CString& text) {
+        ShowMessage(text);
+    } catch (const char* text) {
+        ShowMessage(text);
+    }
+    return 0;
+}

@@ -1,0 +1,94 @@
+// Angle-end bolts: a ray angle's end bolted straight onto a main angle.
+#include "design_fixture.h"
+
+#include "design/plate/jg_end_ls.h"
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "model/parts/bolt/lspart.h"
+#include "platform/ui.h"
+
+using namespace designtest;
+
+namespace {
+
+class JgEndLsTest : public DesignTest {
+protected:
+    void SetUp() override { t = MakeVerticalWithRays(10, 8); }
+    void AnswerLayout(int count, int arrange, int rows = 0)
+    {
+        // The grip offered is the ray's thickness; both legs together are typed in.
+        ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) {
+            EXPECT_EQ(d.m_nValue, 8);
+            d.m_nValue = 18;
+        });
+        ui.AnswerDialogAs<CLayJgEndLsDlg>("CLayJgEndLsDlg", IDOK, [=](CLayJgEndLsDlg& d) {
+            EXPECT_EQ(d.m_iEnd, 0); // the ray starts on the main angle
+            d.m_nLsCount = count;
+            d.m_nEndSpace = 30;
+            d.m_nLsSpace = rows ? 80 : 60;
+            d.m_iArrange = arrange;
+            d.m_iLsRows = rows;
+            d.m_nG1 = 20;
+            d.m_nG2 = 45;
+        });
+    }
+    VerticalWithRays t {};
+};
+
+TEST_F(JgEndLsTest, BoltListByRowsAndArrangement)
+{
+    const struct {
+        int count, arrange, rows;
+        std::vector<double> len;
+    } rows[] = {
+        { 3, 0, 0, { 30, 90, 150 } },
+        { 3, 1, 0, { 60, 120, 180 } },
+        { 4, 0, 1, { 30, 70, 110, 150 } },
+    };
+    for (const auto& row : rows) {
+        AnswerLayout(row.count, row.arrange, row.rows);
+        ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDCANCEL, [&](CJgOddLsDlg& d) {
+            ASSERT_EQ(d.m_lsList.size(), row.len.size());
+            for (size_t i = 0; i < row.len.size(); ++i)
+                EXPECT_EQ(d.m_lsList[i].lenPos, row.len[i]) << i;
+            if (row.rows) {
+                EXPECT_EQ(d.m_lsList[0].wingPos, 20); // alternating g1 and g2
+                EXPECT_EQ(d.m_lsList[1].wingPos, 45);
+                EXPECT_EQ(d.m_lsList[2].wingPos, 20);
+            }
+        });
+        EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
+    }
+}
+
+TEST_F(JgEndLsTest, BoltsLaidOnTheRayAfterTheLastOk)
+{
+    AnswerLayout(2, 0);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    ASSERT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 1);
+    EXPECT_EQ(ui.LastMessage(), CString("角钢端螺栓设计成功"));
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 2);
+    EXPECT_EQ(t.ray1->lsRefList->GetNodeNum(), 2);
+    EXPECT_EQ(view.modified, 1);
+}
+
+TEST_F(JgEndLsTest, CancelLeavesTheRayAsItWas)
+{
+    // The ridge offset typed in the layout is written only after the angle-end dialog's OK.
+    const CJgPosPara before = t.ray1->startPosPara;
+    AnswerLayout(2, 0);
+    ui.AnswerDialog("CJgOddLsDlg", IDCANCEL);
+    EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
+    EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, before.offsetXStyle);
+    EXPECT_EQ(t.ray1->startPosPara.offsetYStyle, before.offsetYStyle);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+TEST_F(JgEndLsTest, PickThatIsNoAngleIsRefused)
+{
+    EXPECT_EQ(LayJgEndLs(ctx, t.mid, t.ray1), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("选择了错误的塔构件!"));
+}
+
+} // namespace
