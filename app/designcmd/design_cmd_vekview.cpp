@@ -8,6 +8,7 @@
 #include "design/joint/joint_cmd.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
+#include "design/plate/single_ls_end.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -203,4 +204,33 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     endLs.afterArming = endLs.arming;
     RegisterPickOperation(endLs);
     frame.SetCommandHandler(kLayJgEndLsCommand, { [&view] { view.ArmPickOperation(kPickLayJgEndLs); } });
+
+    // Code 27: the end node, then the member; the command stays armed until Esc.
+    PickOperation lsEnd;
+    lsEnd.code = kPickDesignSingleLsEnd;
+    lsEnd.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    lsEnd.arming.filter = -1;
+    lsEnd.arming.prompt = kDesignSingleLsEndPrompt;
+    lsEnd.picks = 2;
+    lsEnd.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.size() < 2)
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        return DesignSingleLsEnd(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1]);
+    };
+    lsEnd.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
+    lsEnd.afterArming = lsEnd.arming;
+    RegisterPickOperation(lsEnd);
+    frame.SetCommandHandler(kDesignSingleLsEndCommand, { [&view] { view.ArmPickOperation(kPickDesignSingleLsEnd); } });
+    frame.SetCommandHandler(kDesignAllSingleLsEndsCommand, { [&view] {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return;
+        CVekViewDesignView designView(view);
+        CDesignContext ctx(*tower, designView);
+        if (DesignAllSingleLsEnds(ctx))
+            view.RefreshDisplay();
+    } });
 }

@@ -6,6 +6,7 @@
 #include "app/vekview.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
+#include "design/plate/single_ls_end.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "frame_test_support.h"
@@ -145,6 +146,26 @@ TEST_F(DesignCommandsFrame, AngleEndBoltsArmThePickOfTwoAnglesAndRefuseANode)
     EXPECT_EQ(view->m_nPickOperCode, kPickLayJgEndLs);
     view->OnKeyDown(27);
     EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignCommandsFrame, SingleBoltMemberEndsFromTheMenu)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(kDesignSingleLsEndCommand).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignSingleLsEnd);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计的单斜材端节点,然后再选择该单斜材"));
+    view->OnKeyDown(27);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+    // The batch asks first; No leaves the model alone.
+    EXPECT_TRUE(Frame()->QueryCommandUI(kDesignAllSingleLsEndsCommand).enabled);
+    ui.AnswerMessage(IDNO, "你真的要设计所有的塔材端点单螺栓连接吗?");
+    ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
 }
 
 } // namespace

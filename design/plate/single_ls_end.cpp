@@ -1,0 +1,253 @@
+// Single-bolt member ends joined straight to the father angle of their end node.
+#include "design/plate/single_ls_end.h"
+
+#include "commands/cut_angle.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jg_utils.h"
+#include "model/parts/angle/placement.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+int SlotOfFace(int face)
+{
+    return face == 1 || face == 2 ? 0 : face == 3 || face == 4 ? 1 : 2;
+}
+
+int FaceOfLayer(CJgPart* jg)
+{
+    switch (jg->GetLayerChar(2)[0]) {
+    case 'Q':
+        return 1;
+    case 'H':
+        return 2;
+    case 'Z':
+        return 3;
+    case 'Y':
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+const CJgEndLinkPara& LinkAt(const CJgPart* jg, const CNode* node)
+{
+    return jg->startNode == node ? jg->startLink : jg->endLink;
+}
+
+} // namespace
+
+void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face, int interactive)
+{
+    CTower& tower = ctx.tower;
+    if (!ctx.HasPermission(node->permission))
+        throw "没有此节点的修改权限！";
+    if (jg->startNode == node && !ctx.HasPermission(jg->startPermission))
+        throw "没有此角钢始端的修改权限！";
+    if (jg->endNode == node && !ctx.HasPermission(jg->endPermission))
+        throw "没有此角钢终端的修改权限！";
+    uint32_t* slots = node->linkRec.plankHandle;
+    int s = SlotOfFace(face);
+    if (slots[s] > 32) {
+        if (s < 2)
+            throw "此处当前面节点板已经设计，不能重复设计！";
+        if (slots[0] < 32 && CDesignContext::AskYesNo("此处任意面节点板已经设计，但正面还没有板设计,是否将当前板存为正面板?"))
+            s = 0;
+        else if (slots[1] < 32 && CDesignContext::AskYesNo("此处任意面节点板已经设计，但侧面还没有板设计,是否将当前板存为侧面板?"))
+            s = 1;
+        else
+            throw "不能重复设计！";
+    }
+    CJgPart* father = tower.Jg.FromHandle(node->fatherJgHandle);
+    if (!father)
+        throw "选择了一个孤立的节点(没有父角钢的节点)";
+    if (slots[s] > 31)
+        throw "选择了已设计的节点";
+    ctx.view.SetEntitySelected(node->handle, 1);
+    ctx.view.SetEntitySelected(jg->handle, 1);
+
+    f3dPoint n;
+    CalWorkWingNorm(father, jg, &n);
+    int leg = 0;
+    const int facing = JudgeWorkWing(jg, n, &leg);
+    int g = 0;
+    if (jg->useOwnGauge) {
+        g = leg == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
+    } else {
+        JgZhunJu zj {};
+        GetJgZhunJu(zj, jg->GetWidth());
+        g = zj.g;
+    }
+    const bool starts = jg->startNode == node;
+    if (!starts && jg->endNode != node)
+        throw "所选单斜材,不通过当前节点";
+    const CJgEndLinkPara& link = starts ? jg->startLink : jg->endLink;
+    if (link.lsCount != 1)
+        throw "单斜材端节点上的螺栓数不为1,不能进行单螺栓设计";
+    const double tF = father->GetThick(), tM = jg->GetThick();
+    const int diameter = link.lsDiameter;
+    CLsPart temp;
+    temp.SetWorkNorm(n);
+    // The bolt size is looked up before the member changes, so a refusal leaves it as it was.
+    if (!SelLsGuiGeByL0(&temp, diameter, tF + tM)) {
+        CString text;
+        text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", diameter, tF + tM);
+        throw text;
+    }
+    const f3dPoint d = starts ? jg->GetStartDatumPos() : jg->GetEndDatumPos();
+    LsSpace space {};
+    GetLsSpace(space, diameter);
+    CJgPosPara& para = starts ? jg->startPosPara : jg->endPosPara;
+    if (starts)
+        jg->SetStartOddment(space.endSpace);
+    else
+        jg->SetEndOddment(space.endSpace);
+    f3dPoint base;
+    if (facing) {
+        if (leg == 0) {
+            para.offsetXStyle = 4;
+            para.offsetXDist = -tF;
+        } else {
+            para.offsetYStyle = 4;
+            para.offsetYDist = -tF;
+        }
+        jg->ClearCalFlags();
+        if (starts)
+            jg->CalStartPos();
+        else
+            jg->CalEndPos();
+        base = d - n * (tF + tM);
+    } else {
+        base = d - n * tF;
+    }
+    temp.SetBasePoint(base);
+
+    CLsPart* bolt = tower.Ls.Add(true);
+    bolt->CopyProperty(temp);
+    const bool yCase = !para.IsInDatumJgWingX();
+    CLsPosPara& pos = bolt->posDesign;
+    pos.posStyle = LS_POS_JG_CROSS;
+    pos.datumJg1Handle = father->handle;
+    pos.datumJg2Handle = jg->handle;
+    pos.gauge1 = std::lround(yCase ? father->GetNodeWingYG(node) : father->GetNodeWingXG(node));
+    pos.gauge2 = g;
+    pos.datumNodeHandle = node->handle;
+    pos.normOffset = facing ? -(tF + tM) : -tF;
+    pos.offsetWing = yCase ? 1 : 0;
+    pos.wingOffset = 0;
+    pos.lenOffset = 0;
+    bolt->normDesign.hDatumPart = static_cast<int32_t>(father->handle);
+    bolt->normDesign.norm_wing = yCase ? 1 : 0;
+    bolt->normDesign.direction = 0;
+    const CLsRef ref = bolt->GetLsRef(0);
+    if (father->startNode == node)
+        father->AppendStartLsRef(ref, 1);
+    else if (father->endNode == node)
+        father->AppendEndLsRef(ref, 1);
+    else
+        father->AppendMidLsRef(ref, 1);
+    if (starts)
+        jg->AppendStartLsRef(ref, 1);
+    else
+        jg->AppendEndLsRef(ref, 1);
+
+    const int gap = ctx.settings.vertexGap > 0 ? ctx.settings.vertexGap : 5;
+    CalCutJg(father, jg, 0, gap, interactive);
+    jg->SetModified();
+
+    CPlankPart* joint = tower.Plank.Add(true);
+    joint->designType = 6;
+    joint->datumNodeHandle = node->handle;
+    joint->AppendLsRef(ref, 1);
+    joint->ucs.axis_z = n;
+    slots[s] = joint->handle;
+}
+
+int DesignSingleLsEnd(CDesignContext& ctx, CPart* first, CPart* second)
+{
+    CTower& tower = ctx.tower;
+    CNode* node = first && first->partType == PART_TYPE_NODE ? tower.Node.FromHandle(first->handle) : nullptr;
+    CJgPart* jg = second && second->partType == PART_TYPE_ROD ? tower.Jg.FromHandle(second->handle) : nullptr;
+    if (!node || !jg) {
+        ShowMessage("选择了错误的塔构件!");
+        return 0;
+    }
+    try {
+        DesignSingleLsJgEnd(ctx, node, jg, ctx.view.GetViewType(), 1);
+        ShowMessage("设计完毕");
+        ctx.view.ClearSelection();
+        ctx.view.SetDocModified();
+        return 1;
+    } catch (const CString& text) {
+        ShowMessage(text);
+    } catch (const char* text) {
+        ShowMessage(text);
+    }
+    ShowMessage("设计失败");
+    ctx.view.ClearSelection();
+    return 0;
+}
+
+int DesignAllSingleLsEnds(CDesignContext& ctx)
+{
+    if (!AskYesNo("你真的要设计所有的塔材端点单螺栓连接吗?"))
+        return 0;
+    CTower& tower = ctx.tower;
+    std::vector<CNode*> nodes;
+    for (CNode& node : tower.Node)
+        nodes.push_back(&node);
+    GetUI().BeginProgress("设计进度");
+    const size_t count = nodes.size();
+    for (size_t k = 0; k < count; ++k) {
+        CNode* node = nodes[k];
+        GetUI().SetProgress(static_cast<int>(100 * (k + 1) / count));
+        std::vector<CJgPart*> ends;
+        for (CJgPart& jg : tower.Jg) {
+            if (jg.startNode == node || jg.endNode == node)
+                ends.push_back(&jg);
+        }
+        auto design = [&](CJgPart* jg, int face) {
+            try {
+                DesignSingleLsJgEnd(ctx, node, jg, face, 0);
+            } catch (const CString& text) {
+                ShowMessage(text);
+                ctx.view.SetEntitySelected(node->handle, 0);
+            } catch (const char* text) {
+                ShowMessage(text);
+                ctx.view.SetEntitySelected(node->handle, 0);
+            }
+        };
+        const uint32_t* slots = node->linkRec.plankHandle;
+        if (ends.size() == 1) {
+            CJgPart* jg = ends[0];
+            const int face = FaceOfLayer(jg);
+            if (!face || slots[SlotOfFace(face)] >= 32 || LinkAt(jg, node).lsCount != 1)
+                continue;
+            design(jg, face);
+        } else if (ends.size() == 2) {
+            int faces[2], index[2];
+            for (int i = 0; i < 2; ++i) {
+                faces[i] = FaceOfLayer(ends[i]);
+                index[i] = faces[i] ? SlotOfFace(faces[i]) : 2;
+            }
+            if (index[0] == index[1])
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (index[i] < 2 && slots[index[i]] < 32 && LinkAt(ends[i], node).lsCount == 1)
+                    design(ends[i], faces[i] ? faces[i] : 4);
+            }
+        }
+    }
+    GetUI().EndProgress();
+    ctx.view.SetDocModified();
+    return 1;
+}
