@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "design/plate/clear_design.h"
+#include "design/plate/cross_node_ls.h"
 #include "design/joint/joint_cmd.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
@@ -209,9 +210,11 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     PickOperation lsEnd;
     lsEnd.code = kPickDesignSingleLsEnd;
     lsEnd.arming.operType = DRAW_OPER_PICK_PROPERTIES;
-    lsEnd.arming.filter = -1;
+    lsEnd.arming.filter = 1;
     lsEnd.arming.prompt = kDesignSingleLsEndPrompt;
     lsEnd.picks = 2;
+    lsEnd.kinds = { PART_TYPE_NODE, PART_TYPE_ROD };
+    lsEnd.kindMessage = "选中了不适宜的塔构件,请重新选择";
     lsEnd.step = [](CVekView& v) {
         CTower* tower = CTower::GetCurTower();
         if (!tower || v.m_arrPickPart.size() < 2)
@@ -231,6 +234,35 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         CVekViewDesignView designView(view);
         CDesignContext ctx(*tower, designView);
         if (DesignAllSingleLsEnds(ctx))
+            view.RefreshDisplay();
+    } });
+
+    // Code 26: one cross node, then its mirror nodes by the symmetry chosen.
+    PickOperation crossNode;
+    crossNode.code = kPickDesignCrossNode;
+    crossNode.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    crossNode.arming.filter = 1;
+    crossNode.arming.prompt = "请选择要设计的交叉节点";
+    crossNode.picks = 1;
+    crossNode.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.empty())
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        return DesignCrossNode(ctx, v.m_arrPickPart[0]);
+    };
+    crossNode.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
+    crossNode.afterArming = crossNode.arming;
+    RegisterPickOperation(crossNode);
+    frame.SetCommandHandler(kDesignCrossNodeCommand, { [&view] { view.ArmPickOperation(kPickDesignCrossNode); } });
+    frame.SetCommandHandler(kDesignAllCrossNodesCommand, { [&view] {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return;
+        CVekViewDesignView designView(view);
+        CDesignContext ctx(*tower, designView);
+        if (DesignAllCrossNodes(ctx))
             view.RefreshDisplay();
     } });
 }

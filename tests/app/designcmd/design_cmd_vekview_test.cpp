@@ -4,6 +4,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/designcmd/design_cmd_vekview.h"
 #include "app/vekview.h"
+#include "design/plate/cross_node_ls.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/single_ls_end.h"
@@ -166,6 +167,24 @@ TEST_F(DesignCommandsFrame, SingleBoltMemberEndsFromTheMenu)
     ui.AnswerMessage(IDNO, "你真的要设计所有的塔材端点单螺栓连接吗?");
     ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignCommandsFrame, CrossNodeCommandsFromTheMenu)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(kDesignCrossNodeCommand).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(kDesignCrossNodeCommand));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDesignCrossNode);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计的交叉节点"));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(Frame()->QueryCommandUI(kDesignAllCrossNodesCommand).enabled);
+    ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
+    ASSERT_TRUE(Frame()->OnCommand(kDesignAllCrossNodesCommand));
+    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!"));
 }
 
 } // namespace
