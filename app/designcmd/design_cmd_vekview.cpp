@@ -4,6 +4,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
 #include "app/vekview.h"
+#include "app/designcmd/foot_cmd_vekview.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/cross_node_ls.h"
 #include "design/joint/joint_cmd.h"
@@ -185,6 +186,7 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
             view.RefreshDisplay();
     } });
     InstallJointCommands(frame, view);
+    InstallFootCommands(frame, view);
 
     // Code 51: the main angle, then the ray angle; the command stays armed until Esc.
     PickOperation endLs;

@@ -3,6 +3,7 @@
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
 #include "dialogs/datum/datum_dlgs.h"
+#include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/geom/geom_dlgs.h"
 #include "dialogs/angle/node_pos_dlgs.h"
@@ -74,6 +75,8 @@
 #include "ui_equal_height_node_dlg.h"
 #include "ui_fill_plank_layout_dlg.h"
 #include "ui_fold_plank_base_dlg.h"
+#include "ui_foot_plank_dlg.h"
+#include "ui_foot_plank_para_dlg.h"
 #include "ui_group_jg_style_dlg.h"
 #include "ui_group_part_dlg.h"
 #include "ui_huoqu_face_mode_dlg.h"
@@ -148,6 +151,8 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CAddPadPlankDlg, CAddPadPlankDlgBehaviour>(),
         Form<Ui::CAddFillPlankDlg, CAddFillPlankDlgBehaviour>(),
         Form<Ui::CAddBoltHoleDlg, CAddBoltHoleDlgBehaviour>(),
+        Form<Ui::CFootPlankDlg, CFootPlankDlgBehaviour>(),
+        Form<Ui::CFootPlankParaDlg, CFootPlankParaDlgBehaviour>(),
         Form<Ui::CAddRibPlankDlg, CAddRibPlankDlgBehaviour>(),
         // Bolt designs.
         Form<Ui::CDesLsPosDlg, CDesLsPosDlgBehaviour>(),

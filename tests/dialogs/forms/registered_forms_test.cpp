@@ -7,6 +7,7 @@
 #include "dialogs/datum/datum_dialogs.h"
 #include "dialogs/angle/node_pos_dlgs.h"
 #include "dialogs/angle/short_jg_dlgs.h"
+#include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/geom/intersect_dialogs.h"
 #include "dialogs/geom/ucs_dialogs.h"
@@ -86,6 +87,8 @@ const RecordRow kRecords[] = {
     Row<CAddPadPlankDlg>("添加垫板"),
     Row<CAddFillPlankDlg>("添加填板"),
     Row<CAddBoltHoleDlg>("添加螺栓孔"),
+    Row<CFootPlankDlg>("底脚板设计"),
+    Row<CFootPlankParaDlg>("底脚板参数设定", "确定", nullptr),
     Row<CAddRibPlankDlg>("添加肋板"),
     Row<CDesLsPosDlg>("螺栓位置设计"),
     Row<CDesBoltNormDlg>("螺栓法线设计"),
