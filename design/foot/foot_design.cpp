@@ -161,8 +161,12 @@ int DesignRibPlanks(CDesignContext& ctx, CFootPlankDlg& dlg)
         const f3dPoint w = alongX ? f3dPoint(0, -1, 0) : f3dPoint(1, 0, 0);
         f3dPoint e1, e2;
         bool reversed = false;
-        if (!dlg.RibEnd(rib, p1, e1, reversed))
-            e1 = p1;
+        if (!dlg.RibEnd(rib, p1, e1, reversed)) {
+            // A rib below the plate stands against the lower angle's shoe plates: without a lower
+            // base angle it has nothing to end on.
+            ShowMessage(upper ? "找不到肋板所依的靴板,不能设计!" : "底板下方的肋板没有下侧基准角钢的靴板可依,不能设计!");
+            return 0;
+        }
         // The second end on the same face as the first.
         f3dPoint pt, norm;
         const int up = upper ? 1 : 0;

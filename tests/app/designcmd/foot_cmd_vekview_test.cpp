@@ -1,0 +1,130 @@
+// The foot commands through the main frame: menu entries and tool bar button, prompts, the picks
+// handed to the steps, the dialogs, and deletion from the edit menu.
+#include "app/cmdlock_dispatch.h"
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/vekview.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "frame_test_support.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/footplank.h"
+
+#include <algorithm>
+
+using namespace frametest;
+
+namespace {
+
+class FootCommandsFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        FootPlankStepDlg() = CFootPlankDlg();
+        HoofPlankStepDlg() = CFootPlankDlg();
+        ui.ClearEvents();
+        top = Node(1000, 1000, 0);
+        foot = Node(1000, 1000, 3000);
+        under = Node(1000, 1000, 4000);
+        leg = Jg(top, foot);
+        lower = Jg(foot, under);
+    }
+    CString LastPrompt() const
+    {
+        const std::vector<UIEvent> prompts = ui.EventsOf(UIEvent::prompt);
+        return prompts.empty() ? CString() : prompts.back().text;
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("LZ1");
+        return n;
+    }
+    CJgPart* Jg(CNode* s, CNode* e)
+    {
+        CJgPart* jg = tower->Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer("LZ1");
+        jg->classFlags = 1;
+        jg->wingWide = 125;
+        jg->wingThick = 10;
+        jg->SetStartPos(s->pos);
+        jg->SetEndPos(e->pos);
+        jg->SetWingNormX(f3dPoint(0, 1, 0), 1);
+        jg->SetWingNormY(f3dPoint(1, 0, 0), 1);
+        return jg;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+    CNode *top = nullptr, *foot = nullptr, *under = nullptr;
+    CJgPart *leg = nullptr, *lower = nullptr;
+};
+
+TEST_F(FootCommandsFrame, EntriesAreHandledWithTheirPrompts)
+{
+    for (uint32_t id : { 32857u, 32899u, 32987u })
+        EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
+    const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), 32857u), buttons.end());
+    const struct {
+        uint32_t id;
+        int32_t code;
+        const char* prompt;
+    } rows[] = {
+        { 32857, kPickDesignFootPlank, "请选择要设计底脚板的节点及主材角钢!" },
+        { 32899, kPickDesignHoofPlank, "请选择要设计底脚板的节点及主材角钢!" },
+        { 32987, kPickDeleteFootPlank, "请选择要删除的底脚板的依附节点!" },
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(Frame()->OnCommand(row.id));
+        EXPECT_EQ(view->m_nPickOperCode, row.code);
+        EXPECT_EQ(LastPrompt(), CString(row.prompt));
+        view->OnKeyDown(27);
+    }
+}
+
+TEST_F(FootCommandsFrame, FootDesignedFromTheMenuAndDeletedAgain)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    Pick(leg);
+    EXPECT_EQ(tower->Foot.GetNodeNum(), 0); // one pick is not enough
+    Pick(foot);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    EXPECT_GT(foot->GetCurModuleRec()->footHandle, 0x20u);
+    EXPECT_GT(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(view->m_nPickCount, 0);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    view->OnKeyDown(27);
+    ASSERT_TRUE(Frame()->OnCommand(32987));
+    Pick(foot);
+    EXPECT_EQ(ui.LastMessage(), CString("成功删除此处底脚板"));
+    EXPECT_EQ(tower->Foot.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+}
+
+TEST_F(FootCommandsFrame, HoofPlateTakesANodeAndTwoAngles)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32899));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    Pick(foot);
+    Pick(leg);
+    Pick(lower);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    CFootPlank* made = tower->Foot.FromHandle(foot->GetCurModuleRec()->footHandle);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->secondJgHandle, lower->handle);
+}
+
+} // namespace
