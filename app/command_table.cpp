@@ -233,7 +233,7 @@ constexpr SubsystemRow kSubsystems[] = {
     { W::Modelling, "modelling", false },
     { W::Dialogs, "dialogs", true },
     { W::NodePlates, "node plates", false },
-    { W::JointsAndFeet, "joints and feet", false },
+    { W::JointsAndFeet, "joints and feet", true },
     { W::Output, "output", false },
     { W::Cad, "CAD", false },
     { W::Import, "import", false },
