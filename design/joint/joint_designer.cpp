@@ -2,6 +2,7 @@
 // design of each base-angle pair, the extra angles of combined joints and the mirror joints.
 #include "design/joint/joint_designer.h"
 
+#include "design/plate/plank_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
@@ -517,6 +518,11 @@ void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
     mir->baseJgHandle1 = mirJg1->handle;
     mir->baseJgHandle2 = mirJg2->handle;
 
+    // What the mirror design changes on its base angles, put back when it fails.
+    CJgSnapshot saved[2];
+    SaveJgToSnapshot(saved[0], *mirJg1);
+    SaveJgToSnapshot(saved[1], *mirJg2);
+
     // The same designer designs the mirror; the parent's members come back afterwards.
     CJoint* keepJoint = joint;
     CNode* keepNode = node;
@@ -531,8 +537,10 @@ void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
     wingNormX = keepX;
     wingNormY = keepY;
     if (!ok) {
-        // A failed mirror is removed alone; the parent stays.
+        // A failed mirror is removed alone and its base angles put back; the parent stays.
         ctx.tower.DelJoint(hMir);
+        RestoreJgFromSnapshot(mirJg1, &saved[0]);
+        RestoreJgFromSnapshot(mirJg2, &saved[1]);
         return;
     }
     CTowerModule* module = ctx.tower.GetActiveModule();

@@ -313,5 +313,86 @@ TEST_F(JointDesign, FormThreeMakesPlatesOfTheTypedWidthAndNumbers)
     EXPECT_STREQ(b->partNo, "B-1234567890123"); // 15 bytes
 }
 
+// Four corner legs at (±1000, ±1000), each split at z = 1500 into an upper and a lower angle; the
+// joint is designed at corner 0 (+,+) and mirrored.
+class MirrorJointDesign : public JointDesign {
+protected:
+    void MakeCorners(double thickUpperOfCorner2 = 10)
+    {
+        const double sx[4] = { 1, -1, 1, -1 };
+        const double sy[4] = { 1, 1, -1, -1 };
+        for (int i = 0; i < 4; ++i) {
+            CNode* t = Node(1000 * sx[i], 1000 * sy[i], 0);
+            mids[i] = Node(1000 * sx[i], 1000 * sy[i], 1500);
+            CNode* b = Node(1000 * sx[i], 1000 * sy[i], 3000);
+            uppers[i] = Jg(t, mids[i], 100, i == 2 ? thickUpperOfCorner2 : 10, f3dPoint(0, sy[i], 0), "SZQ");
+            lowers[i] = Jg(mids[i], b, 100, 10, f3dPoint(0, sy[i], 0), "SZQ");
+        }
+        j = mids[0];
+        upper = uppers[0];
+        lower = lowers[0];
+    }
+    CNode* mids[4] = {};
+    CJgPart* uppers[4] = {};
+    CJgPart* lowers[4] = {};
+};
+
+TEST_F(MirrorJointDesign, SymmetryFourMakesThreeMirrorJoints)
+{
+    MakeCorners();
+    Answer(2, 1, 0, 4);
+    ASSERT_EQ(Design(), 1);
+    EXPECT_EQ(tower.Joint.GetNodeNum(), 4);
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const uint32_t h = mids[i]->linkRec.jointHandle;
+        CJoint* mir = tower.Joint.FromHandle(h);
+        ASSERT_NE(mir, nullptr);
+        EXPECT_EQ(mir->baseNodeHandle, mids[i]->handle);
+        EXPECT_EQ(mir->baseJgHandle1, lowers[i]->handle);
+        EXPECT_EQ(mir->baseJgHandle2, uppers[i]->handle);
+        // The mirror design used the offsets of the design before it.
+        EXPECT_DOUBLE_EQ(lowers[i]->startOddment, lower->startOddment);
+        EXPECT_DOUBLE_EQ(uppers[i]->endOddment, upper->endOddment);
+        EXPECT_EQ(mir->jgList.GetNodeNum(), 1);
+    }
+    // One dialog round only: two bolt dialogs, the joint dialog and the gauges.
+    EXPECT_EQ(ui.EventsOf(UIEvent::dialog).size(), 4u);
+}
+
+TEST_F(MirrorJointDesign, AMirrorThatFailsIsRemovedAloneAndItsAnglesPutBack)
+{
+    // The X-mirror's upper angle is 90 mm thick: no M20 bolt clamps 10 + 90 mm.
+    MakeCorners(90);
+    Answer(2, 1, 0, 4);
+    ASSERT_EQ(Design(), 1);
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("在螺栓规格库中没有找到符合M20X100的螺栓规格")),
+        messages.end());
+    EXPECT_EQ(tower.Joint.GetNodeNum(), 3);
+    EXPECT_EQ(mids[2]->linkRec.jointHandle, 0u);
+    EXPECT_DOUBLE_EQ(lowers[2]->startOddment, 0);
+    EXPECT_DOUBLE_EQ(uppers[2]->endOddment, 0);
+    EXPECT_NE(tower.Joint.FromHandle(j->linkRec.jointHandle), nullptr);
+    EXPECT_NE(tower.Joint.FromHandle(mids[3]->linkRec.jointHandle), nullptr);
+}
+
+TEST_F(MirrorJointDesign, ANodeThatHoldsAJointIsSkipped)
+{
+    MakeCorners();
+    Answer(2, 1, 0, 0);
+    j = mids[1];
+    upper = uppers[1];
+    lower = lowers[1];
+    ASSERT_EQ(Design(), 1);
+    j = mids[0];
+    upper = uppers[0];
+    lower = lowers[0];
+    Answer(2, 1, 0, 1);
+    ASSERT_EQ(Design(), 1);
+    EXPECT_EQ(tower.Joint.GetNodeNum(), 2);
+}
+
 } // namespace
 } // namespace designtest
