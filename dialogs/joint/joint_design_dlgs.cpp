@@ -2,6 +2,11 @@
 #include "dialogs/joint/joint_design_dlgs.h"
 
 #include "dialogs/data_exchange.h"
+#include "dialogs/tools/cfgno_dlg.h"
+#include "model/base/bitword.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/rodpart.h"
+#include "model/tower/tower.h"
 #include "model/library/library_combo.h"
 #include "platform/ui.h"
 
@@ -279,7 +284,44 @@ void CJointDlgBehaviour::ShowPart(IDialogControls& c)
 void CJointDlgBehaviour::OnControl(IDialogControls& c, const std::string& name, ControlEvent event)
 {
     (void)event;
-    if (name == "m_iCurPart") {
+    CTower* tower = CTower::GetCurTower();
+    auto picked = [this, tower]() -> CPart* {
+        if (!tower || m_r.m_iCurPart < 0 || m_r.m_iCurPart >= static_cast<int32_t>(m_r.m_arrPart.size()))
+            return nullptr;
+        return tower->FromHandle(m_r.m_arrPart[static_cast<size_t>(m_r.m_iCurPart)].handle);
+    };
+    if (name == "btnCfgNo") {
+        if (!m_r.m_pJoint)
+            return;
+        CCfgNoDlg dlg;
+        dlg.m_dwCfgNo = m_r.m_pJoint->cfgWord;
+        if (RunDialog(dlg) == IDOK) {
+            m_r.m_pJoint->cfgWord = dlg.m_dwCfgNo;
+            m_r.m_pJoint->MarkModified();
+            m_r.m_sCfgNo = BitWordToNoText(dlg.m_dwCfgNo);
+            UpdateData(c, false);
+        }
+    } else if (name == "btnProp") {
+        UpdateData(c, true);
+        CPart* part = picked();
+        if (!part) {
+            ShowMessage("此构件不存在！");
+            return;
+        }
+        if (m_r.showPartProperty)
+            m_r.showPartProperty(part);
+        m_r.OnSelectPart();
+        if (part->partType == PART_TYPE_ROD) {
+            const CRodPart* rod = static_cast<const CRodPart*>(part);
+            m_r.m_sJgGuiGe.Format("%.0fX%.0f", rod->GetWidth(), rod->GetThick());
+        }
+        ShowPart(c);
+    } else if (name == "btnPartEditor") {
+        UpdateData(c, true);
+        CPart* part = picked();
+        m_r.m_hEditPart = part ? part->handle : 0;
+        c.EndDialog(IDOK);
+    } else if (name == "m_iCurPart") {
         UpdateData(c, true);
         m_r.OnSelectPart();
         ShowPart(c);

@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct CHuoQuJgPart;
@@ -97,6 +98,10 @@ public:
     int32_t m_nPlankThick = 0;
     int32_t m_iPlankMaterial = 0;
     int32_t m_bJgEditable = 1; // angle number and material enabled (else the plate's)
+    // "属性": the opener shows the part's own property dialog; "构件编辑器" leaves the part to
+    // open in the part editor after the dialog.
+    std::function<void(CPart*)> showPartProperty;
+    uint32_t m_hEditPart = 0;
 
 private:
     CPart* CurPart() const;

@@ -165,7 +165,11 @@ bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part)
         dlg.m_pJoint = tower.Joint.FromHandle(part->handle);
         if (!dlg.m_pJoint)
             return false;
+        dlg.showPartProperty = [&host, &tower](CPart* shown) { ShowPartProperty(host, tower, shown); };
         dlg.DoModal();
+        if (dlg.m_hEditPart >= kFirstHandle)
+            if (CPart* edited = tower.FromHandle(dlg.m_hEditPart))
+                host.SendToPartEditor(edited);
         return true;
     }
     default: {
