@@ -95,6 +95,13 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         const int diameter = std::atoi(layDlg.m_sLsDiameter.GetString());
         const int grip = gripDlg.m_nValue;
 
+        // The typed size must have a spacing row: its end distance corrects the oddment.
+        LsSpace typed {};
+        if (!GetLsSpace(typed, diameter)) {
+            CString text;
+            text.Format("螺栓间距表中没有M%d的螺栓间距", diameter);
+            throw text;
+        }
         CLsPart temp;
         temp.SetWorkNorm(n);
         temp.SetDiameter(diameter);
@@ -258,8 +265,6 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
             s = std::min(s, item.lenPos);
         }
         if (oddDlg.m_bAutoCorrect) {
-            LsSpace typed {};
-            GetLsSpace(typed, diameter);
             if (q == 0)
                 r->SetStartOddment(typed.endSpace - s);
             else if (q == 1)

@@ -91,4 +91,14 @@ TEST_F(JgEndLsTest, PickThatIsNoAngleIsRefused)
     EXPECT_EQ(ui.LastMessage(), CString("选择了错误的塔构件!"));
 }
 
+TEST_F(JgEndLsTest, DiameterWithoutASpacingRowIsRefusedBeforeAnyChange)
+{
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ui.AnswerDialogAs<CLayJgEndLsDlg>("CLayJgEndLsDlg", IDOK, [](CLayJgEndLsDlg& d) { d.m_sLsDiameter = "18"; });
+    EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("螺栓间距表中没有M18的螺栓间距"));
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 0);
+}
+
 } // namespace
