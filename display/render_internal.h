@@ -14,6 +14,9 @@ namespace render {
 
 // Newell's normal of a face's outline, for faces that cannot give their own coordinate system.
 f3dPoint OutlineNormal(f3dPolyFace& face);
+// The z axis of the face's own coordinate system (f3dPolyFace::GetPolyUCS), exactly, without working out
+// the rest of it; false where the face has no system. Throws what that throws.
+bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal);
 
 // COLORREF 0x00BBGGRR to three floats in 0 .. 1.
 void ColorOf(uint32_t colorRef, float rgb[3]);

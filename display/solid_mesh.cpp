@@ -7,6 +7,7 @@
 #include "display/render_internal.h"
 #include "display/renderer.h"
 
+#include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/tolerances.h"
@@ -32,6 +33,98 @@ int SignOf(double v)
 }
 
 } // namespace
+
+namespace render {
+
+// The face system's z axis worked out as the face's own system does (the first edge's direction, the
+// first edge turning off it by more than about 1.7 degrees, the turn made counter-clockwise by the first
+// edge that has every other vertex on one side), the same arithmetic step by step, but with the axes made
+// unit once for the face instead of once a point, and no allocation: it runs for every face of a compile.
+bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal)
+{
+    struct Ends {
+        const f3dPoint* start;
+        const f3dPoint* end;
+    };
+    thread_local std::vector<Ends> edges;
+    thread_local std::vector<f3dPoint> local;
+    edges.clear();
+    if (face.outerEdges.GetNodeNum() < 3)
+        return false;
+    const bool closed = face.outerEdges.ForEach([](f3dAtomLine& e) {
+        if (!e.pStart || !e.pEnd)
+            return false;
+        edges.push_back({ e.pStart, e.pEnd });
+        return true;
+    });
+    if (!closed)
+        return false;
+    const f3dPoint x = (*edges[0].end - *edges[0].start).normalized();
+    if (x.IsZero())
+        return false;
+    f3dPoint z;
+    bool found = false;
+    for (const Ends& e : edges) {
+        f3dPoint n = x ^ (*e.end - *e.start).normalized();
+        const double len = n.mod();
+        if (len > 0.03) {
+            z = n * (1.0 / len);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    f3dPoint y = z ^ x;
+    // Into the face system as the coordinate conversion does it: unit copies of the axes, and points
+    // left as they are when those are not orthogonal.
+    f3dPoint ux = x, uy = y, uz = z;
+    ::normalize(ux);
+    ::normalize(uy);
+    ::normalize(uz);
+    const bool orthogonal = std::fabs(ux * uy) <= EPS && std::fabs(ux * uz) <= EPS && std::fabs(uy * uz) <= EPS;
+    const f3dPoint origin = *edges[0].start;
+    auto toLocal = [&](const f3dPoint& p) {
+        if (!orthogonal)
+            return p;
+        const f3dPoint d(p.x - origin.x, p.y - origin.y, p.z - origin.z);
+        f3dPoint l = p;
+        l.Set(d * ux, d * uy, d * uz);
+        return l;
+    };
+    const size_t n = edges.size();
+    local.resize(n);
+    for (size_t j = 0; j < n; ++j)
+        local[j] = toLocal(*edges[j].start);
+    for (size_t k = 0; k < n; ++k) {
+        const f3dPoint a = toLocal(*edges[k].start);
+        const f3dPoint b = toLocal(*edges[k].end);
+        if (std::fabs(b.y - a.y) + std::fabs(b.x - a.x) <= EPS)
+            DistOf2dPtLine(local[k], a, b); // throws the geometry's text for an edge without direction
+        // The plane distance of each vertex from the edge, the line's angle taken once for all.
+        const double angle = Cal2dLineAng(a.x, a.y, b.x, b.y);
+        const double c = std::cos(angle), s = std::sin(angle);
+        bool anyPositive = false, anyNegative = false;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == k || j == (k + 1) % n)
+                continue;
+            if (c * (local[j].y - a.y) - s * (local[j].x - a.x) >= 0)
+                anyPositive = true;
+            else
+                anyNegative = true;
+        }
+        if (anyPositive && anyNegative)
+            continue;
+        if (anyNegative)
+            z = -z;
+        break;
+    }
+    ::normalize(z);
+    normal = z;
+    return true;
+}
+
+} // namespace render
 
 // Builds pieces: the vertices and triangles of one body or face, in local indices, before they go into
 // the arenas. One GLU tessellator serves every face that needs one.
@@ -79,8 +172,9 @@ public:
     // Adds one face; with wantPlain also to the level without holes (a hole wall adds nothing there).
     void AddFace(f3dPolyFace& face, Piece& piece, bool wantPlain, bool holeWall)
     {
-        UCS_STRU faceUcs;
-        f3dPoint normal = face.GetPolyUCS(faceUcs) ? faceUcs.axis_z : render::OutlineNormal(face);
+        f3dPoint normal;
+        if (!render::FaceNormal(face, normal))
+            normal = render::OutlineNormal(face);
         if (m_orthogonal) {
             const double x = normal.x, y = normal.y, z = normal.z;
             normal.x = x * m_ax.x + y * m_ay.x + z * m_az.x;

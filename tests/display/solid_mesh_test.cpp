@@ -2,6 +2,7 @@
 // compiled into the display list; small things are simplified only when they are tiny on the screen;
 // parts outside the view are skipped; an unchanged body is kept and a changed one rebuilt.
 #include "display/entity_store.h"
+#include "display/render_internal.h"
 #include "display/renderer.h"
 #include "geometry/containers/body.h"
 #include "model/parts/angle/jgpart.h"
@@ -340,4 +341,66 @@ TEST_F(SolidMeshTest, EmptiedBodiesDrawNothing)
     const Comparison c = Compare(reference, Frame(), view.backColor);
     EXPECT_EQ(c.differingInside, 0);
     EXPECT_LE(c.differing, c.drawn / 200 + 5);
+}
+
+// The meshes light every face by the normal the face's own coordinate system gives, worked out on a
+// shorter path: the same bits for convex and concave outlines, either turn, a first turn too slight
+// to count, faces without a system and an outline whose edge has no direction in the face's plane.
+TEST(FaceNormalTest, SameAsTheFaceSystem)
+{
+    const std::vector<std::vector<f3dPoint>> outlines = {
+        { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 }, { 0, 1, 0 } },
+        { { 0, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, 0, 0 } },
+        { { 0, 0, 0 }, { 2, 0, 0 }, { 2, 1, 0 }, { 1, 1, 0 }, { 1, 2, 0 }, { 0, 2, 0 } },
+        { { 0, 0, 0 }, { 0, 2, 0 }, { 1, 2, 0 }, { 1, 1, 0 }, { 2, 1, 0 }, { 2, 0, 0 } },
+        { { 10.5, -3, 7 }, { 90.25, 4, 19 }, { 60, 80.5, -40 }, { 5, 30, 2.5 } },
+        { { 0, 0, 0 }, { 100, 0, 0 }, { 200, 1, 0 }, { 200, 100, 30 }, { 0, 100, 30 } },
+        { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } },
+        { { 0, 0, 0 }, { 1, 0, 0 } },
+        { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 0 }, { 1, 1, 0 } },
+        { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 1 }, { 1, 1, 1 }, { 0, 1, 0 } },
+    };
+    for (size_t i = 0; i < outlines.size(); ++i) {
+        SCOPED_TRACE(i);
+        fBody body;
+        for (const f3dPoint& p : outlines[i])
+            body.vertices.append(p);
+        f3dPolyFace* face = body.faces.append();
+        const int n = static_cast<int>(outlines[i].size());
+        body.NewEdgeLine(face, 1 % n, 0);
+        for (int k = 2; k <= n; ++k)
+            body.NewEdgeLine(face, k % n);
+        UCS_STRU ucs;
+        int expected = 0;
+        bool expectedThrow = false;
+        try {
+            expected = face->GetPolyUCS(ucs);
+        } catch (...) {
+            expectedThrow = true;
+        }
+        f3dPoint normal;
+        bool got = false;
+        bool thrown = false;
+        try {
+            got = render::FaceNormal(*face, normal);
+        } catch (...) {
+            thrown = true;
+        }
+        EXPECT_EQ(thrown, expectedThrow);
+        if (expectedThrow)
+            continue;
+        ASSERT_EQ(got, expected != 0);
+        if (got) {
+            EXPECT_EQ(normal.x, ucs.axis_z.x);
+            EXPECT_EQ(normal.y, ucs.axis_z.y);
+            EXPECT_EQ(normal.z, ucs.axis_z.z);
+        }
+    }
+    // An edge without its end gives no system.
+    fBody body;
+    f3dPolyFace* face = body.faces.append();
+    for (int k = 0; k < 3; ++k)
+        face->outerEdges.append(nullptr, nullptr);
+    f3dPoint normal;
+    EXPECT_FALSE(render::FaceNormal(*face, normal));
 }
