@@ -23,6 +23,9 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <exception>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -133,6 +136,7 @@ public:
     std::vector<uint32_t> full;
     std::vector<uint32_t> plain;
     std::vector<uint32_t> boxLevel;
+    std::vector<std::string> errors; // the tessellator's messages, in order
     double windingRule = GLU_TESS_WINDING_ODD;
 
     ~Builder()
@@ -213,7 +217,69 @@ public:
             Tessellate(first, 1, plain);
     }
 
+    // Every face of the body, with the piece's largest hole: a face running only through the rims of the
+    // holes is a hole's wall, left out of the level without holes. A text the geometry throws passes on
+    // after the faces before it.
+    void AddBodyFaces(fBody& body, Piece& piece)
+    {
+        m_rims.clear();
+        for (f3dPolyFace* face = body.faces.GetFirst(); face; face = body.faces.GetNext())
+            for (fLoop* loop = face->innerLoops.GetFirst(); loop; loop = face->innerLoops.GetNext()) {
+                fLineList& edges = *static_cast<fLineList*>(*loop);
+                SCOPE_STRU rim;
+                for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext())
+                    if (e->pStart) {
+                        m_rims.push_back(e->pStart);
+                        rim.VerifyVertex(*e->pStart);
+                    }
+                if (rim.fMaxX >= rim.fMinX)
+                    piece.holeSize = std::max(piece.holeSize,
+                        std::sqrt(rim.wide() * rim.wide() + rim.high() * rim.high() + rim.depth() * rim.depth()));
+            }
+        std::sort(m_rims.begin(), m_rims.end());
+        const bool wantPlain = !m_rims.empty();
+        auto isRim = [this](const f3dPoint* p) { return std::binary_search(m_rims.begin(), m_rims.end(), p); };
+        for (f3dPolyFace* face = body.faces.GetFirst(); face; face = body.faces.GetNext()) {
+            bool wall = false;
+            if (wantPlain && face->innerLoops.GetNodeNum() == 0) {
+                wall = true;
+                for (f3dAtomLine* e = face->outerEdges.GetFirst(); e && wall; e = face->outerEdges.GetNext())
+                    wall = !e->pStart || isRim(e->pStart);
+            }
+            AddFace(*face, piece, wantPlain, wall);
+        }
+    }
+
+    // The bounding box as the piece's simplest level, lit in the colour of its first vertex.
+    void AddBoxLevel(const Piece& piece)
+    {
+        const double* box = piece.box;
+        if (!(box[0] <= box[3]) || Count() == 0)
+            return;
+        uint8_t colour[4];
+        std::copy((*m_target)[base].colour, (*m_target)[base].colour + 4, colour);
+        static const int corners[6][4] = { { 0, 2, 6, 4 }, { 1, 5, 7, 3 }, { 0, 4, 5, 1 }, { 2, 3, 7, 6 },
+            { 0, 1, 3, 2 }, { 4, 6, 7, 5 } }; // −x, +x, −y, +y, −z, +z; bit 0 x, bit 1 y, bit 2 z
+        for (int f = 0; f < 6; ++f) {
+            const uint32_t first = Count();
+            for (int c : corners[f]) {
+                Vertex v;
+                v.pos[0] = static_cast<float>(box[(c & 1) ? 3 : 0]);
+                v.pos[1] = static_cast<float>(box[(c & 2) ? 4 : 1]);
+                v.pos[2] = static_cast<float>(box[(c & 4) ? 5 : 2]);
+                v.normal[0] = f / 2 == 0 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[1] = f / 2 == 1 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[2] = f / 2 == 2 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                std::copy(colour, colour + 4, v.colour);
+                m_target->push_back(v);
+            }
+            boxLevel.insert(boxLevel.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
+        }
+    }
+
 private:
+    std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
+
     struct TessInput {
         double xyz[3];
         uint32_t index;
@@ -346,7 +412,7 @@ private:
         gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Callback>(&OnVertex));
         gluTessCallback(m_tess, GLU_TESS_END_DATA, reinterpret_cast<Callback>(&OnEnd));
         gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&OnCombine));
-        gluTessCallback(m_tess, GLU_TESS_ERROR, reinterpret_cast<Callback>(&OnError));
+        gluTessCallback(m_tess, GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&OnError));
         gluTessProperty(m_tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
         return true;
     }
@@ -390,12 +456,13 @@ private:
         b->PushVertex(coords[0], coords[1], coords[2]);
         *out = &in;
     }
-    static void OnError(GLenum code)
+    // Kept for the compiling thread to show: a builder may run on a helper thread.
+    static void OnError(GLenum code, void* self)
     {
         const char* what = reinterpret_cast<const char*>(gluErrorString(code));
         char text[256];
         std::snprintf(text, sizeof text, "Tessellation/Quadric Error: %s\n", what ? what : "");
-        ShowGlMessage(text, kGlErrorCaption, true);
+        static_cast<Builder*>(self)->errors.emplace_back(text);
     }
 
     GLUtesselator* m_tess = nullptr;
@@ -434,11 +501,14 @@ void CSolidMesh::Clear()
 {
     m_blocks.clear();
     m_fill = 0;
+    m_shares.clear();
     m_runs.clear();
     m_kept.clear();
     m_transient.clear();
     m_oldTransient.clear();
     m_order.clear();
+    m_pending.clear();
+    m_pendingTwice = false;
     m_frame.clear();
     m_frame.shrink_to_fit();
     m_haveUcs = false;
@@ -516,8 +586,134 @@ void CSolidMesh::BeginCompile(double windingRule)
     m_compiling = true;
 }
 
+namespace {
+// Bodies under this many are made on the compiling thread alone.
+constexpr size_t kParallelBodies = 512;
+constexpr unsigned kMaxHelpers = 4;
+} // namespace
+
+void CSolidMesh::BuildPending()
+{
+    if (m_pending.empty())
+        return;
+    const size_t count = m_pending.size();
+    unsigned threads = 1;
+    if (count >= kParallelBodies && !m_pendingTwice)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxHelpers);
+    // The shares keep their storage from one compile to the next.
+    if (m_shares.size() < threads)
+        m_shares.resize(threads);
+    while (m_helpers.size() + 1 < threads)
+        m_helpers.push_back(std::make_unique<Builder>());
+    std::vector<Share>& shares = m_shares;
+    for (unsigned t = 0; t < threads; ++t) {
+        Share& share = shares[t];
+        share.from = count * t / threads;
+        share.to = count * (t + 1) / threads;
+        share.vertices.clear();
+        share.indices.clear();
+        share.made.clear();
+        size_t room = 0;
+        for (size_t i = share.from; i < share.to; ++i)
+            room += static_cast<size_t>(m_pending[i].piece->vertexCount) * 4 + 32;
+        share.vertices.reserve(room);
+        share.indices.reserve(2 * room);
+    }
+    const double windingRule = m_windingRule;
+    auto work = [this, windingRule](Builder& b, Share& share) {
+        b.windingRule = windingRule;
+        share.made.resize(share.to - share.from);
+        for (size_t i = share.from; i < share.to; ++i) {
+            const Pending& job = m_pending[i];
+            Made& made = share.made[i - share.from];
+            b.SetUcs(job.ucs);
+            b.Start(share.vertices);
+            b.errors.clear();
+            try {
+                b.AddBodyFaces(*job.body, *job.piece);
+            } catch (...) {
+                made.error = std::current_exception();
+            }
+            b.AddBoxLevel(*job.piece);
+            made.firstVertex = b.base;
+            made.vertexCount = b.Count();
+            auto keep = [&share](const std::vector<uint32_t>& from, uint32_t& first, uint32_t& n) {
+                first = static_cast<uint32_t>(share.indices.size());
+                n = static_cast<uint32_t>(from.size());
+                share.indices.insert(share.indices.end(), from.begin(), from.end());
+            };
+            keep(b.full, made.full, made.fullCount);
+            keep(b.plain, made.plain, made.plainCount);
+            keep(b.boxLevel, made.boxLevel, made.boxCount);
+            made.messages = std::move(b.errors);
+            b.errors.clear();
+        }
+    };
+    if (threads == 1) {
+        work(*m_builder, shares[0]);
+    } else {
+        std::vector<std::thread> running;
+        for (unsigned t = 1; t < threads; ++t)
+            running.emplace_back(work, std::ref(*m_helpers[t - 1]), std::ref(shares[t]));
+        work(*m_builder, shares[0]);
+        for (std::thread& t : running)
+            t.join();
+    }
+    // Placed in the blocks in the order the bodies came.
+    std::vector<std::pair<std::string, bool>> messages; // text, from the tessellator
+    for (unsigned t = 0; t < threads; ++t) {
+        Share& share = shares[t];
+        for (size_t i = share.from; i < share.to; ++i) {
+            const Pending& job = m_pending[i];
+            const Made& made = share.made[i - share.from];
+            Piece& piece = *job.piece;
+            const double* box = piece.box;
+            if (box[0] <= box[3]) {
+                job.scope->VerifyVertex(f3dPoint(box[0], box[1], box[2]));
+                job.scope->VerifyVertex(f3dPoint(box[3], box[4], box[5]));
+            }
+            piece.block = BlockFor(made.vertexCount);
+            Block& block = *m_blocks[piece.block];
+            const uint32_t base = static_cast<uint32_t>(block.vertices.size());
+            block.vertices.insert(block.vertices.end(), share.vertices.begin() + made.firstVertex,
+                share.vertices.begin() + made.firstVertex + made.vertexCount);
+            piece.vertices = { base, made.vertexCount };
+            block.liveVertices += made.vertexCount;
+            auto append = [&](uint32_t first, uint32_t n, Range& range) {
+                range.first = static_cast<uint32_t>(block.indices.size());
+                range.count = n;
+                for (uint32_t k = 0; k < n; ++k)
+                    block.indices.push_back(share.indices[first + k] + base);
+            };
+            append(made.full, made.fullCount, piece.full);
+            append(made.plain, made.plainCount, piece.plain);
+            append(made.boxLevel, made.boxCount, piece.boxLevel);
+            for (const std::string& text : made.messages)
+                messages.emplace_back(text, true);
+            if (made.error) {
+                // Not kept: such a body is built anew by every compile.
+                auto it = m_kept.find(job.body);
+                if (it != m_kept.end() && it->second.get() == &piece) {
+                    m_transient.push_back(std::move(it->second));
+                    m_kept.erase(it);
+                }
+                messages.emplace_back(render::ThrownText(made.error), false);
+            }
+        }
+    }
+    m_pending.clear();
+    m_pendingTwice = false;
+    for (const auto& [text, fromTessellator] : messages) {
+        if (fromTessellator)
+            ShowGlMessage(text, kGlErrorCaption, true);
+        else
+            ShowGlMessage(text, kGlTessCaption);
+    }
+}
+
 void CSolidMesh::EndCompile()
 {
+    BuildPending();
     m_compiling = false;
     m_oldTransient.clear();
     for (auto it = m_kept.begin(); it != m_kept.end();) {
@@ -560,10 +756,13 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
             }
             return;
         }
-        if (p.used)
+        if (p.used) {
+            // Added twice with a change between: its pieces are made one after the other.
+            m_pendingTwice = true;
             m_transient.push_back(std::move(it->second));
-        else
+        } else {
             Retire(p);
+        }
         m_kept.erase(it);
     }
     auto piece = std::make_unique<Piece>();
@@ -571,43 +770,11 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
     piece->generation = body->generation;
     piece->faceCount = body->faces.GetNodeNum();
     piece->vertexCount = body->vertices.GetNodeNum();
-    Builder& b = *m_builder;
-    b.SetUcs(displayUcs);
-    piece->block = BlockFor(static_cast<size_t>(piece->vertexCount) * 4 + 64);
-    b.Start(m_blocks[piece->block]->vertices);
-    // The rims of the holes: a face running only through rim points is a hole's wall.
-    m_rims.clear();
-    for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
-        for (fLoop* loop = face->innerLoops.GetFirst(); loop; loop = face->innerLoops.GetNext()) {
-            fLineList& edges = *static_cast<fLineList*>(*loop);
-            SCOPE_STRU rim;
-            for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext())
-                if (e->pStart) {
-                    m_rims.push_back(e->pStart);
-                    rim.VerifyVertex(*e->pStart);
-                }
-            if (rim.fMaxX >= rim.fMinX)
-                piece->holeSize = std::max(piece->holeSize,
-                    std::sqrt(rim.wide() * rim.wide() + rim.high() * rim.high() + rim.depth() * rim.depth()));
-        }
-    std::sort(m_rims.begin(), m_rims.end());
-    const bool wantPlain = !m_rims.empty();
-    auto isRim = [this](const f3dPoint* p) { return std::binary_search(m_rims.begin(), m_rims.end(), p); };
-    try {
-        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext()) {
-            bool wall = false;
-            if (wantPlain && face->innerLoops.GetNodeNum() == 0) {
-                wall = true;
-                for (f3dAtomLine* e = face->outerEdges.GetFirst(); e && wall; e = face->outerEdges.GetNext())
-                    wall = !e->pStart || isRim(e->pStart);
-            }
-            b.AddFace(*face, *piece, wantPlain, wall);
-        }
-    } catch (...) {
-        Store(std::move(piece), false, scope);
-        throw;
-    }
-    Store(std::move(piece), true, scope);
+    piece->block = UINT32_MAX; // placed when the compile ends
+    piece->used = true;
+    m_pending.push_back(Pending { piece.get(), body, displayUcs, &scope });
+    m_order.push_back(piece.get());
+    m_kept[body] = std::move(piece);
 }
 
 void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
@@ -637,28 +804,7 @@ void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scop
         scope.VerifyVertex(f3dPoint(box[3], box[4], box[5]));
     }
     Block& block = *m_blocks[piece->block];
-    if (hasBox && b.Count() > 0) {
-        // The bounding box, lit in the colour of the body's first vertex.
-        uint8_t colour[4];
-        std::copy(block.vertices[b.base].colour, block.vertices[b.base].colour + 4, colour);
-        static const int corners[6][4] = { { 0, 2, 6, 4 }, { 1, 5, 7, 3 }, { 0, 4, 5, 1 }, { 2, 3, 7, 6 },
-            { 0, 1, 3, 2 }, { 4, 6, 7, 5 } }; // −x, +x, −y, +y, −z, +z; bit 0 x, bit 1 y, bit 2 z
-        for (int f = 0; f < 6; ++f) {
-            const uint32_t first = b.Count();
-            for (int c : corners[f]) {
-                Vertex v;
-                v.pos[0] = static_cast<float>(box[(c & 1) ? 3 : 0]);
-                v.pos[1] = static_cast<float>(box[(c & 2) ? 4 : 1]);
-                v.pos[2] = static_cast<float>(box[(c & 4) ? 5 : 2]);
-                v.normal[0] = f / 2 == 0 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                v.normal[1] = f / 2 == 1 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                v.normal[2] = f / 2 == 2 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                std::copy(colour, colour + 4, v.colour);
-                block.vertices.push_back(v);
-            }
-            b.boxLevel.insert(b.boxLevel.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
-        }
-    }
+    b.AddBoxLevel(*piece);
     const uint32_t base = b.base;
     piece->vertices = { base, b.Count() };
     block.liveVertices += b.Count();

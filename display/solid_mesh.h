@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,9 +48,10 @@ public:
     bool IsCompiling() const { return m_compiling; }
 
     // Adds the body's faces (display coordinates, converted by displayUcs) as one piece and grows the
-    // scope by its world vertices. A body unchanged since the last compile keeps its piece. A text the
-    // geometry library throws passes to the caller after the faces before it have been added; such a
-    // body is built anew by every compile.
+    // scope by its world vertices. A body unchanged since the last compile keeps its piece. The pieces of
+    // new or changed bodies are made when the compile ends (the scope grows then); a text the geometry
+    // library throws is shown then and keeps the faces before it; such a body is built anew by every
+    // compile.
     void AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
     // Adds one face as a piece of its own (never kept from one compile to the next).
     void AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
@@ -91,6 +94,10 @@ private:
     // joins the order (and the kept pieces when keep is set) and the scope grows by its box.
     void Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scope);
     void Retire(const Piece& piece);
+    // Makes the pending pieces (on helper threads when there are many) and places them in the blocks in
+    // the order they were added; a body whose geometry failed keeps the faces before the failure and is
+    // built anew by the next compile. The messages go out in that order afterwards.
+    void BuildPending();
     // A block with room for n more vertices (the one being filled, an emptied one or a new one).
     uint32_t BlockFor(size_t n);
     // Copies every piece, in drawing order, into fresh blocks when much of the blocks is dead or the
@@ -123,7 +130,32 @@ private:
     double m_windingRule = 0;
     bool m_compiling = false;
     std::unique_ptr<Builder> m_builder;
-    std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
+    // Bodies added to this compile whose pieces are made when it ends, several at a time; their pieces are
+    // already in the order.
+    struct Pending {
+        Piece* piece;
+        fBody* body;
+        UCS_STRU ucs;
+        SCOPE_STRU* scope;
+    };
+    std::vector<Pending> m_pending;
+    bool m_pendingTwice = false; // a body among them twice: made on one thread
+    // What one thread made of its share of the pending bodies: their vertices and index ranges
+    // (piece-local), in the order of the bodies.
+    struct Made {
+        uint32_t firstVertex = 0, vertexCount = 0;
+        uint32_t full = 0, fullCount = 0, plain = 0, plainCount = 0, boxLevel = 0, boxCount = 0;
+        std::exception_ptr error;
+        std::vector<std::string> messages;
+    };
+    struct Share {
+        size_t from = 0, to = 0;
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<Made> made;
+    };
+    std::vector<Share> m_shares;
+    std::vector<std::unique_ptr<Builder>> m_helpers;
     std::vector<uint32_t> m_frame; // the frame's indices
     size_t m_lastTriangles = 0;
     size_t m_lastPieces = 0;

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 using namespace rendertest;
@@ -160,7 +161,9 @@ protected:
     void Compile(int fast)
     {
         renderer.fastSolids = fast;
-        const std::vector<fBody*> bodies = tower.Bodies();
+        std::vector<fBody*> bodies = tower.Bodies();
+        for (auto& box : boxes)
+            bodies.push_back(box.get());
         renderer.CompileSolids(
             [&] {
                 for (fBody* body : bodies)
@@ -192,6 +195,7 @@ protected:
     }
 
     SmallTower tower;
+    std::vector<std::unique_ptr<fBody>> boxes; // compiled after the tower's bodies
     TestHost host { W, H };
     CRenderer renderer;
     CEntityStore store;
@@ -403,4 +407,60 @@ TEST(FaceNormalTest, SameAsTheFaceSystem)
         face->outerEdges.append(nullptr, nullptr);
     f3dPoint normal;
     EXPECT_FALSE(render::FaceNormal(*face, normal));
+}
+
+namespace {
+
+// A cube of half size s about (cx, cy, cz), its faces turned outwards.
+std::unique_ptr<fBody> Cube(double cx, double cy, double cz, double s, uint32_t colour)
+{
+    auto body = std::make_unique<fBody>();
+    for (int i = 0; i < 8; ++i) {
+        const double x = (i == 1 || i == 2 || i == 5 || i == 6) ? s : -s;
+        const double y = (i == 2 || i == 3 || i == 6 || i == 7) ? s : -s;
+        body->vertices.append(f3dPoint(cx + x, cy + y, cz + (i >= 4 ? s : -s)));
+    }
+    const int faces[6][4]
+        = { { 0, 3, 2, 1 }, { 4, 5, 6, 7 }, { 0, 1, 5, 4 }, { 2, 3, 7, 6 }, { 0, 4, 7, 3 }, { 1, 2, 6, 5 } };
+    for (const auto& f : faces) {
+        f3dPolyFace* face = body->faces.append();
+        face->color = colour;
+        body->NewEdgeLine(face, f[1], f[0]);
+        body->NewEdgeLine(face, f[2]);
+        body->NewEdgeLine(face, f[3]);
+        body->NewEdgeLine(face, f[0]);
+    }
+    return body;
+}
+
+} // namespace
+
+// A compile of many new bodies makes their pieces on several threads: the picture and the scope are
+// those of the display list, and bodies changed afterwards are rebuilt on the compiling thread alone.
+TEST_F(SolidMeshTest, ManyBodiesMadeTogetherLookAsOneByOne)
+{
+    for (int i = 0; i < 900; ++i)
+        boxes.push_back(Cube(-1500 + (i % 30) * 170.0, -1500 + (i / 30) * 170.0, 3600, 50,
+            0x00204080u + static_cast<uint32_t>(i % 7) * 0x00100C08u));
+    Look(f3dPoint(1000, 1000, 2000), 7000, 60, 25);
+    Compile(0);
+    const SCOPE_STRU listScope = scope;
+    const std::vector<uint8_t> reference = Frame();
+    Compile(1);
+    EXPECT_EQ(scope.fMinX, listScope.fMinX);
+    EXPECT_EQ(scope.fMaxY, listScope.fMaxY);
+    EXPECT_EQ(scope.fMaxZ, listScope.fMaxZ);
+    EXPECT_GT(renderer.SolidMesh().PieceCount(), 900u);
+    const std::vector<uint8_t> fast = Frame();
+    Comparison c = Compare(reference, fast, view.backColor);
+    EXPECT_GT(c.drawn, W * H / 10);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_LE(c.differing, c.drawn / 200 + 5);
+
+    // A few changed: the same picture as before, the others kept.
+    for (int i = 0; i < 900; i += 97)
+        boxes[i]->Touch();
+    Compile(1);
+    c = Compare(fast, Frame(), view.backColor);
+    EXPECT_EQ(c.differing, 0);
 }
