@@ -4,6 +4,7 @@
 #include "geometry/entities/point3d.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The main view implements it over its display interfaces; tests may implement it with a recorder.
@@ -34,4 +35,10 @@ public:
     virtual f3dPoint GetViewNormal() const = 0;
     // The handles of the entities selected in the display (IDrawPick::GetSelectedIds).
     virtual std::vector<uint32_t> GetSelectedIds() = 0;
+    // IDrawPick::SetPickFilter (1 nodes, 2 members, -1 all) for the picks still to come.
+    virtual void SetPickFilter(int32_t filter) { (void)filter; }
+    // IDrawPick::PickLine: waits until the user clicks a line (its id) or cancels (nullopt).
+    virtual std::optional<uint32_t> PickLine() { return std::nullopt; }
+    // IDrawEntities::ClearSelection.
+    virtual void ClearSelection() {}
 };

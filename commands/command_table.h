@@ -44,6 +44,7 @@ enum : uint32_t {
 enum class CommandPickProgress {
     wait, // more picks needed
     run, // run the step now
+    restart, // the picks so far thrown away, no step: the command waits for a first pick again
 };
 
 struct CommandArming {
@@ -65,6 +66,8 @@ struct ModelCommand {
     std::vector<int32_t> kinds;
     CString kindMessage;
     std::function<CommandPickProgress(ICommandHost&, int32_t n)> onPick;
+    // Like onPick, but sees the picks so far (in pick order); replaces onPick when set.
+    std::function<CommandPickProgress(ICommandHost&, CTower&, const std::vector<CPart*>&)> onPicks;
     std::function<int(ICommandHost&, CTower&, const std::vector<CPart*>&)> step;
     CString successMessage; // shown when the step returns 1
     CString failureMessage; // shown when it returns 0

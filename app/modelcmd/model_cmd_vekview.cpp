@@ -9,6 +9,7 @@
 #include "commands/cut_angle.h"
 #include "commands/link_members.h"
 #include "commands/model_commands.h"
+#include "commands/reshape_commands.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -72,6 +73,27 @@ std::vector<uint32_t> CVekViewCommandHost::GetSelectedIds()
     return CVekViewSetHost(m_view).GetSelectedIds();
 }
 
+void CVekViewCommandHost::SetPickFilter(int32_t filter)
+{
+    if (IDrawPick* pick = m_view.Pick())
+        pick->SetPickFilter(filter);
+}
+
+std::optional<uint32_t> CVekViewCommandHost::PickLine()
+{
+    IDrawPick* pick = m_view.Pick();
+    f3dLine found;
+    if (!pick || !pick->PickLine(&found, 0))
+        return std::nullopt;
+    return static_cast<uint32_t>(found.id);
+}
+
+void CVekViewCommandHost::ClearSelection()
+{
+    if (IDrawEntities* entities = m_view.Entities())
+        entities->ClearSelection();
+}
+
 namespace {
 
 uint32_t AfterFlags(uint32_t flags)
@@ -95,11 +117,37 @@ PickOperation PickRow(const ModelCommand& command)
     op.picks = command.picks;
     op.kinds = command.kinds;
     op.kindMessage = command.kindMessage;
-    if (command.onPick) {
+    if (command.onPicks) {
+        const int32_t code = command.pickCode;
+        op.progress = [code](CVekView& view, int32_t) {
+            const ModelCommand* row = FindModelCommandByPickCode(code);
+            CTower* tower = CTower::GetCurTower();
+            if (!row || !row->onPicks || !tower)
+                return PickProgress::handled;
+            CVekViewCommandHost host(view);
+            switch (row->onPicks(host, *tower, view.m_arrPickPart)) {
+            case CommandPickProgress::run:
+                return PickProgress::run;
+            case CommandPickProgress::restart:
+                view.ClearPicks();
+                return PickProgress::handled;
+            default:
+                return PickProgress::wait;
+            }
+        };
+    } else if (command.onPick) {
         auto onPick = command.onPick;
         op.progress = [onPick](CVekView& view, int32_t n) {
             CVekViewCommandHost host(view);
-            return onPick(host, n) == CommandPickProgress::run ? PickProgress::run : PickProgress::wait;
+            switch (onPick(host, n)) {
+            case CommandPickProgress::run:
+                return PickProgress::run;
+            case CommandPickProgress::restart:
+                view.ClearPicks();
+                return PickProgress::handled;
+            default:
+                return PickProgress::wait;
+            }
         };
     }
     const int32_t code = command.pickCode;
@@ -133,6 +181,7 @@ void InstallModelCommands(CMainFrame& frame, CVekView& view)
     RegisterModelingCommands();
     RegisterLinkingCommands();
     RegisterCutAngleCommands();
+    RegisterReshapeCommands();
     for (const ModelCommand& command : ModelCommands()) {
         if (command.pickCode >= 0) {
             RegisterPickOperation(PickRow(command));

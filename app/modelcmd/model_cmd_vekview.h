@@ -21,6 +21,9 @@ public:
     int32_t GetViewType() const override;
     f3dPoint GetViewNormal() const override;
     std::vector<uint32_t> GetSelectedIds() override;
+    void SetPickFilter(int32_t filter) override;
+    std::optional<uint32_t> PickLine() override;
+    void ClearSelection() override;
 
 private:
     CVekView& m_view;

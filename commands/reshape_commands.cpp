@@ -1,0 +1,15 @@
+// The rows of the reshaping commands in the command table.
+#include "commands/command_host.h"
+#include "commands/command_table.h"
+#include "commands/reshape_commands.h"
+
+void RegisterSplitAngleCommand(); // split_angle.cpp
+
+void RegisterReshapeCommands()
+{
+    RegisterSplitAngleCommand();
+    ModelCommand merge;
+    merge.menuId = 32944;
+    merge.run = [](ICommandHost& host, CTower& tower) { OnCombineJg(host, tower); };
+    RegisterModelCommand(merge);
+}

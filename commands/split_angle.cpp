@@ -1,0 +1,236 @@
+// Splitting an angle at a node: the pick row of "打断角钢" and the split itself.
+#include "commands/command_host.h"
+#include "commands/command_table.h"
+#include "commands/reshape_commands.h"
+
+#include "geometry/entities/line3d.h"
+#include "model/base/client_mode.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "model/tower/undo.h"
+#include "model/tower/view_items.h"
+#include "platform/ui.h"
+
+#include <set>
+
+namespace {
+
+constexpr double kTol = 1e-9;
+constexpr int32_t kFilterPoints = 1;
+constexpr int32_t kFilterLines = 2;
+
+// The end record of a piece at the split: the ridge point projected onto the line from the
+// member's start to the new angle's end.
+void ProjectAtSplit(CJgPosPara& para, uint32_t member, uint32_t newJg)
+{
+    para.ridgeStyle = JG_RIDGE_LINE_PROJ;
+    para.lineStartJgHandle = member;
+    para.lineStartJgEnd = 0;
+    para.lineEndJgHandle = newJg;
+    para.lineEndJgEnd = 1;
+}
+
+// Whether the point lies strictly inside the ridge span of the angle (measured along its axis).
+bool InsideSpan(const CJgPart& jg, const f3dPoint& p)
+{
+    f3dPoint axis = jg.endPos - jg.startPos;
+    const double len = axis.mod();
+    if (len < kTol)
+        return false;
+    axis = axis * (1.0 / len);
+    const double t = (p - jg.startPos) * axis;
+    return t > kTol && t < len - kTol;
+}
+
+void Repoint(uint32_t& h, uint32_t from, uint32_t to)
+{
+    if (h == from)
+        h = to;
+}
+
+// The combined angle's sub-angles follow its size, leg normals and ridge line.
+void UpdateSons(CGroupJgPart& group)
+{
+    group.AppendSonJg();
+    group.UpdateSonJgBasicInfo();
+    group.UpdateSonJgWingNorm();
+    group.UpdateSonJgPos();
+}
+
+} // namespace
+
+int MoveInsideLsRefs(CJgPart& from, CJgPart& to)
+{
+    if (!from.lsRefList || !to.lsRefList)
+        return 0;
+    std::vector<CLsRef> moving;
+    for (CLsRef* ref = from.lsRefList->GetFirst(); ref; ref = from.lsRefList->GetNext())
+        if (ref->pLs && InsideSpan(to, ref->pLs->basePos))
+            moving.push_back(*ref);
+    std::set<uint32_t> done;
+    for (const CLsRef& ref : moving) {
+        CLsPart* bolt = ref.pLs;
+        to.lsRefList->Append(bolt, ref.GetFlagWord(), ref.attr1, ref.attr2);
+        if (!done.insert(bolt->handle).second)
+            continue;
+        Repoint(bolt->posDesign.datumJg1Handle, from.handle, to.handle);
+        Repoint(bolt->posDesign.datumJg2Handle, from.handle, to.handle);
+        if (static_cast<uint32_t>(bolt->normDesign.hDatumPart) == from.handle)
+            bolt->normDesign.hDatumPart = static_cast<int32_t>(to.handle);
+    }
+    for (uint32_t h : done)
+        from.lsRefList->DeleteByLsHandle(h);
+    return static_cast<int>(moving.size());
+}
+
+CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nodePart)
+{
+    if (!anglePart || !nodePart || anglePart->partType != PART_TYPE_ROD || nodePart->partType != PART_TYPE_NODE)
+        return nullptr;
+    CNode* node = tower.Node.FromHandle(nodePart->handle);
+    CJgPart* a = tower.Jg.FromHandle(anglePart->handle);
+    CGroupJgPart* groupA = nullptr;
+    if (!a) {
+        groupA = tower.GroupJg.FromHandle(anglePart->handle);
+        a = groupA;
+    }
+    if (!a || !node || !a->startNode || !a->endNode)
+        return nullptr;
+    const bool plain = a->IsSubType(JG_CLASS_PLAIN) && !groupA;
+    const bool group = groupA && a->IsSubType(JG_CLASS_GROUP);
+    if (!plain && !group)
+        return nullptr;
+    if (f3dLine(a->startNode->pos, a->endNode->pos).PtInLine(node->pos, kTol) != 2)
+        return nullptr;
+
+    CUndoStep undo(UNDO_NEW_NODES_AND_JGS);
+    undo.SaveJg(*a);
+    undo.AddHandle(a->handle);
+    CNode* farNode = a->endNode;
+    // The nodes whose father or attach angle may change are saved before anything moves.
+    std::vector<CNode*> onFar;
+    const f3dLine farSpan(node->pos, farNode->pos);
+    for (CNode* n = tower.Node.GetFirst(); n; n = tower.Node.GetNext())
+        if (n == farNode || farSpan.PtInLine(n->pos, kTol) == 2) {
+            undo.SaveNode(*n);
+            if (n != farNode)
+                onFar.push_back(n);
+        }
+
+    CJgPart* b = nullptr;
+    RunShowingErrors([&] {
+        CGroupJgPart* groupB = nullptr;
+        if (group) {
+            groupB = tower.GroupJg.Add(true);
+            b = groupB;
+        } else {
+            b = tower.Jg.Add(true);
+        }
+        b->modifiedFlag = &tower.m_bModified;
+        b->SetModified();
+        if (IsClientMode())
+            b->SetPermission(GetCurUserPerm());
+        undo.AddHandle(b->handle);
+
+        // The node's ridge point is taken while the node still lies inside the member: once it is
+        // the member's end node the query would give the member's old end point, and a node
+        // whose position is not designed would leave the new angle with no length.
+        const f3dPoint splitPos = a->GetDatumPosBer(node);
+        b->startNode = node;
+        b->endNode = farNode;
+        a->endNode = node;
+
+        b->SetEndPos(a->GetEndPos());
+        b->SetStartPos(splitPos);
+        a->SetEndPos(b->GetStartPos());
+
+        b->CopyProperty(*a);
+        b->endPosPara = a->endPosPara;
+        if (a->endLocked && !b->endLocked)
+            b->endLocked = 1;
+        if (farNode->fatherJgHandle == a->handle)
+            farNode->fatherJgHandle = b->handle;
+
+        ProjectAtSplit(a->endPosPara, a->handle, b->handle);
+        ProjectAtSplit(b->startPosPara, a->handle, b->handle);
+
+        b->SetWingNormX(a->GetWingNormX(), 1);
+        b->SetWingNormY(a->GetWingNormY(), 1);
+        b->normXDesign = a->normXDesign;
+        b->normYDesign = a->normYDesign;
+
+        b->ClearCalFlags();
+        b->CalPosition();
+        a->ClearCalFlags();
+        a->CalPosition();
+        b->SetStartOddment(0);
+        a->SetEndOddment(0);
+
+        vek::towerdel::DelViewEntity(a->handle);
+        AddViewRod(a);
+        AddViewRod(b);
+
+        for (CNode* n : onFar) {
+            if (n->fatherJgHandle == a->handle)
+                n->fatherJgHandle = b->handle;
+            else if (n->attachJg[0] == a->handle)
+                n->attachJg[0] = b->handle;
+            else if (n->attachJg[1] == a->handle)
+                n->attachJg[1] = b->handle;
+        }
+
+        if (group) {
+            groupB->groupStyle = groupA->groupStyle;
+            groupB->jgSpace = groupA->jgSpace;
+            // Both pieces' sub-angles are placed along their new ridge lines first, so that the
+            // bolts are sorted by where they really are.
+            UpdateSons(*groupA);
+            UpdateSons(*groupB);
+            for (int slot = 0; slot < 4; ++slot) {
+                if (groupA->sonJgHandle[slot] <= kFirstHandle)
+                    continue;
+                CJgPart* sonA = tower.Jg.FromHandle(groupA->sonJgHandle[slot]);
+                CJgPart* sonB = tower.Jg.FromHandle(groupB->sonJgHandle[slot]);
+                if (sonA && sonB)
+                    MoveInsideLsRefs(*sonA, *sonB);
+            }
+        } else {
+            MoveInsideLsRefs(*a, *b);
+        }
+    });
+    undo.Finish();
+    host.SetDocModified();
+    host.Invalidate();
+    return b;
+}
+
+void RegisterSplitAngleCommand()
+{
+    ModelCommand split;
+    split.menuId = 335;
+    split.pickCode = kPickBreakJg;
+    split.arming.filter = kFilterLines;
+    split.arming.prompt = "请首先选择要截断的角钢!";
+    split.picks = 2;
+    split.onPicks = [](ICommandHost& host, CTower&, const std::vector<CPart*>& picks) {
+        const CPart* last = picks.empty() ? nullptr : picks.back();
+        if (picks.size() == 1 && last && last->partType == PART_TYPE_ROD) {
+            ShowPrompt("请继续选择此角钢上待截断处的节点!");
+            host.SetPickFilter(kFilterPoints);
+            return CommandPickProgress::wait;
+        }
+        if (picks.size() == 2 && last && last->partType == PART_TYPE_NODE)
+            return CommandPickProgress::run;
+        ShowMessage("选中了不适宜的塔构件,请重新选择待截断的角钢!");
+        host.SetPickFilter(kFilterLines);
+        return CommandPickProgress::restart;
+    };
+    split.step = [](ICommandHost& host, CTower& tower, const std::vector<CPart*>& picks) {
+        if (picks.size() >= 2)
+            BreakJg(host, tower, picks[0], picks[1]);
+        return 1;
+    };
+    split.afterStep = [](ICommandHost& host) { host.SetPickFilter(-1); };
+    RegisterModelCommand(split);
+}
