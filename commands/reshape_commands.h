@@ -19,7 +19,7 @@ void RegisterReshapeCommands();
 // the node and a new angle of the same kind runs on to the former end, taking over the far end's
 // design, the nodes and the bolts that lie on it; both oddments at the split become 0. Anything
 // else (an end node, a node off the line, a bent angle) changes nothing. The new angle, or null.
-// Records one undo step and marks the document modified when it splits.
+// Marks the document modified when it splits; it leaves no undo step.
 CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* angle, CPart* node);
 
 // Moves the bolt references of `from` whose bolts lie strictly inside the ridge span of `to` over

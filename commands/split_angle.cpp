@@ -8,7 +8,6 @@
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
-#include "model/tower/undo.h"
 #include "model/tower/view_items.h"
 #include "platform/ui.h"
 
@@ -104,19 +103,15 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
     if (f3dLine(a->startNode->pos, a->endNode->pos).PtInLine(node->pos, kTol) != 2)
         return nullptr;
 
-    CUndoStep undo(UNDO_NEW_NODES_AND_JGS);
-    undo.SaveJg(*a);
-    undo.AddHandle(a->handle);
+    // No undo step: the undo of new members deletes them with everything that depends on them
+    // and restores replaced members without their bolts, which would lose the moved bolts and
+    // whatever was attached to either piece since.
     CNode* farNode = a->endNode;
-    // The nodes whose father or attach angle may change are saved before anything moves.
     std::vector<CNode*> onFar;
     const f3dLine farSpan(node->pos, farNode->pos);
     for (CNode* n = tower.Node.GetFirst(); n; n = tower.Node.GetNext())
-        if (n == farNode || farSpan.PtInLine(n->pos, kTol) == 2) {
-            undo.SaveNode(*n);
-            if (n != farNode)
-                onFar.push_back(n);
-        }
+        if (farSpan.PtInLine(n->pos, kTol) == 2)
+            onFar.push_back(n);
 
     CJgPart* b = nullptr;
     RunShowingErrors([&] {
@@ -131,7 +126,6 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
         b->SetModified();
         if (IsClientMode())
             b->SetPermission(GetCurUserPerm());
-        undo.AddHandle(b->handle);
 
         // The node's ridge point is taken while the node still lies inside the member: once it is
         // the member's end node the query would give the member's old end point, and a node
@@ -199,7 +193,6 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
             MoveInsideLsRefs(*a, *b);
         }
     });
-    undo.Finish();
     host.SetDocModified();
     host.Invalidate();
     return b;

@@ -82,8 +82,8 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
         EXPECT_EQ(para->lineEndJgEnd, 1);
     }
     EXPECT_EQ(host.modified, 1);
-    EXPECT_EQ(*UndoBuffers().kinds.PeekAt(0), UNDO_NEW_NODES_AND_JGS);
-    EXPECT_EQ(LastStepHandles(), (std::vector<uint32_t> { hA, b->handle }));
+    // No undo step: taking the new angle back would delete the bolts and nodes it took over.
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
 }
 
 TEST_F(SplitAngleTest, PicksThatChangeNothing)
