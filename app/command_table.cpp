@@ -82,7 +82,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32884, W::Modelling }, // 输入/端头制弯
     { F, 32814, W::Modelling }, // 输入/打碎制弯组合
     { F, 32944, H }, // 输入/合并角钢
-    { F, 32901, W::Modelling }, // 输入/转换为组合角钢
+    { F, 32901, H }, // 输入/转换为组合角钢
     { F, 33010, W::Modelling }, // 输入/去除角钢开合角
     { F, 32978, H }, // 输入/指定配材号...
     { F, 32790, H }, // 输入/全塔到位
@@ -211,7 +211,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32816, H }, // 显示属性 (view popup)
     { F, 32815, H }, // 发送构件编辑器 (view popup)
     { F, 32971, W::Modelling }, // 到位选中构件 (view popup)
-    { F, 32973, W::Modelling }, // 转换为单角钢 (view popup)
+    { F, 32973, H }, // 转换为单角钢 (view popup)
     { F, 32974, W::Modelling }, // 修正角钢摆放位置 (view popup)
 
     // The model tree's own context menu (its ids overlap the frame's).

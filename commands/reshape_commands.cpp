@@ -4,10 +4,12 @@
 #include "commands/reshape_commands.h"
 
 void RegisterSplitAngleCommand(); // split_angle.cpp
+void RegisterGroupAngleCommands(); // group_angle.cpp
 
 void RegisterReshapeCommands()
 {
     RegisterSplitAngleCommand();
+    RegisterGroupAngleCommands();
     ModelCommand merge;
     merge.menuId = 32944;
     merge.run = [](ICommandHost& host, CTower& tower) { OnCombineJg(host, tower); };

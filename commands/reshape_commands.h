@@ -33,3 +33,11 @@ void OnCombineJg(ICommandHost& host, CTower& tower);
 // The symmetry dialog of "合并角钢"; one program-wide instance, so its last choice is the default.
 class CSymmetryDlg;
 CSymmetryDlg& CombineJgSymmetryDlg();
+
+// "转换为组合角钢": every selected angle becomes a combined angle of the style dialog's style under
+// its own handle (a selected combined angle takes the style, gap and sub-angle numbers); shows and
+// returns the count, -1 when the dialog was cancelled.
+int ConvertToGroupJg(ICommandHost& host, CTower& tower);
+// "转换为单角钢": every selected combined angle becomes one single angle under its own handle; its
+// sub-angles go, their bolts stay on the single angle. Shows and returns the count.
+int ConvertToSingleJg(ICommandHost& host, CTower& tower);

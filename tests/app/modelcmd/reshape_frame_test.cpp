@@ -4,6 +4,8 @@
 #include "app/vekview.h"
 #include "commands/reshape_commands.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "dialogs/props/group_jg_dlgs.h"
+#include "model/parts/angle/groupjg.h"
 #include "frame_test_support.h"
 #include "model/tower/view_items.h"
 
@@ -109,6 +111,24 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
     QTimer::singleShot(50, view, [this] { view->OnKeyDown(27); });
     ASSERT_TRUE(Frame()->OnCommand(32944));
     EXPECT_FALSE(view->IsCommandRunning());
+}
+
+TEST_F(ReshapeFrame, ConvertTheSelectedAngleToACombinedAngleAndBack)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(32901).enabled);
+    CJgPart* a = Jg(Node(0, 0, 0), Node(0, 0, 3000));
+    const uint32_t h = a->handle;
+    view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = GROUP_JG_T; });
+    ASSERT_TRUE(Frame()->OnCommand(32901));
+    EXPECT_EQ(ui.LastMessage(), CString("已成功转换1根角钢为组合角钢!"));
+    ASSERT_NE(tower->GroupJg.FromHandle(h), nullptr);
+    EXPECT_TRUE(tower->IsModified());
+    view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1);
+    ASSERT_TRUE(Frame()->OnCommand(32973));
+    EXPECT_EQ(ui.LastMessage(), CString("已成功转换1根组合角钢为单角钢!"));
+    EXPECT_NE(tower->Jg.FromHandle(h), nullptr);
+    EXPECT_EQ(tower->GroupJg.GetNodeNum(), 0);
 }
 
 } // namespace
