@@ -5,11 +5,17 @@
 
 void RegisterSplitAngleCommand(); // split_angle.cpp
 void RegisterGroupAngleCommands(); // group_angle.cpp
+void RegisterMeasureCommands(); // measure.cpp
+void RegisterMemberToolCommands(); // member_tools.cpp
+void RegisterLegDirectionCommand(); // leg_direction.cpp
 
 void RegisterReshapeCommands()
 {
     RegisterSplitAngleCommand();
     RegisterGroupAngleCommands();
+    RegisterMeasureCommands();
+    RegisterMemberToolCommands();
+    RegisterLegDirectionCommand();
     ModelCommand merge;
     merge.menuId = 32944;
     merge.run = [](ICommandHost& host, CTower& tower) { OnCombineJg(host, tower); };

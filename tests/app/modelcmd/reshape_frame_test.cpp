@@ -9,7 +9,11 @@
 #include "frame_test_support.h"
 #include "model/tower/view_items.h"
 
+#include "model/parts/angle/placement_dialog.h"
+
 #include <QTimer>
+
+#include <cmath>
 
 using namespace frametest;
 
@@ -129,6 +133,72 @@ TEST_F(ReshapeFrame, ConvertTheSelectedAngleToACombinedAngleAndBack)
     EXPECT_EQ(ui.LastMessage(), CString("已成功转换1根组合角钢为单角钢!"));
     EXPECT_NE(tower->Jg.FromHandle(h), nullptr);
     EXPECT_EQ(tower->GroupJg.GetNodeNum(), 0);
+}
+
+TEST_F(ReshapeFrame, MeasureTwoNodesFromTheToolsMenu)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(32858).enabled);
+    CNode* p = Node(0, 0, 0);
+    CNode* q = Node(3000, 4000, 0);
+    CJgPart* a = Jg(Node(0, 0, 1000), Node(0, 0, 2000));
+    tower->SetModified(0);
+    ASSERT_TRUE(Frame()->OnCommand(32858));
+    EXPECT_EQ(view->m_nPickOperCode, kPickMeasureDist);
+    EXPECT_EQ(Prompts().back(), CString("请依次选择要测量关键点所在的角钢或相应的节点"));
+    Pick(p);
+    EXPECT_EQ(Prompts().back(), CString("请选择另一关键点所在的角钢或相应节点"));
+    Pick(q);
+    EXPECT_EQ(ui.LastMessage(), CString("L = 5000.00mm"));
+    EXPECT_EQ(view->m_nPickCount, 0);
+    // An angle first asks for its node.
+    Pick(a);
+    EXPECT_EQ(Prompts().back(), CString("请选择角钢上关键点所在的节点"));
+    view->OnKeyDown(27);
+    EXPECT_FALSE(tower->IsModified());
+}
+
+TEST_F(ReshapeFrame, LengthOfAPickedAngleAndSquaredLegsOfTheSelection)
+{
+    CJgPart* a = Jg(Node(0, 0, 0), Node(0, 0, 6000));
+    a->SetStartOddment(20);
+    a->SetEndOddment(-10);
+    ASSERT_TRUE(Frame()->OnCommand(32923));
+    EXPECT_EQ(Prompts().back(), CString("请依次选择要测量长度的角钢"));
+    Pick(a);
+    EXPECT_EQ(ui.LastMessage(), CString("6010.0mm"));
+    view->OnKeyDown(27);
+
+    a->normY = f3dPoint(-1, 0.3, 0).normalized();
+    view->Entities()->SetEntitySelected(static_cast<int32_t>(a->handle), 1);
+    ASSERT_TRUE(Frame()->OnCommand(33010));
+    EXPECT_EQ(ui.LastMessage(), CString("角钢开合角移除成功！"));
+    EXPECT_NEAR(a->normX * a->normY, 0, 1e-9);
+    EXPECT_TRUE(tower->IsModified());
+}
+
+TEST_F(ReshapeFrame, LegDirectionFromAReferenceAngle)
+{
+    EXPECT_TRUE(Frame()->QueryCommandUI(32876).enabled);
+    CJgPart* datum = Jg(Node(0, 0, 0), Node(0, 0, 3000));
+    CJgPart* ray = Jg(datum->startNode, Node(2000, 0, 1000));
+    ASSERT_TRUE(Frame()->OnCommand(32876));
+    EXPECT_EQ(view->m_nPickOperCode, kPickCalJgWingDir);
+    EXPECT_EQ(Prompts().back(), CString("请首先选择要计算肢方向的角钢,然后再选择一根共工作面参照角钢!"));
+    ui.AnswerMessage(IDNO, "是否需要开合角处理?");
+    ui.AnswerDialogAs<CJgPlaceDlg>("CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { d.m_iPlaceMode = 0; });
+    ui.AnswerDialog("CSymmetryDlg", IDOK);
+    Pick(ray);
+    Pick(datum);
+    EXPECT_EQ(ui.LastMessage(), CString("法线方向计算成功"));
+    EXPECT_NEAR(std::fabs(ray->normX.y) + std::fabs(ray->normY.y), 1, 1e-6); // one leg in the plane y = 0
+    EXPECT_TRUE(tower->IsModified());
+    // A node as the angle is refused.
+    Pick(datum->startNode);
+    Pick(datum);
+    const std::vector<CString> messages = ui.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], CString("选择了错误的塔构件!"));
+    EXPECT_EQ(messages.back(), CString("法线方向计算失败"));
 }
 
 } // namespace
