@@ -292,6 +292,8 @@ void CVekView::SetPartEditMode(int on)
     CTower* tower = CTower::GetCurTower();
     if (m_bBound) {
         if (on) {
+            if (g_pfnSetUpEditPart)
+                g_pfnSetUpEditPart(*this);
             UCS_STRU work;
             LoadDefaultUCS(&work);
             work.origin = f3dPoint(0, 0, 0);

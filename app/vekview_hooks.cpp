@@ -10,6 +10,7 @@ ViewSetBuilder g_pfnViewSetBuilder = nullptr;
 void (*g_pfnClearUndoHistory)() = &ClearUndoHistory;
 DeleteEntityCallback g_pfnDeleteEntityCallback = &DeleteNodeCallback;
 void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
+void (*g_pfnSetUpEditPart)(CVekView& view) = nullptr;
 
 namespace {
 bool g_bShowAllParts = false;

@@ -34,6 +34,9 @@ extern DeleteEntityCallback g_pfnDeleteEntityCallback;
 
 // Redraws the part under edit in the part editor (its lines or solid). Null: nothing to redraw.
 extern void (*g_pfnRedrawEditPart)(CVekView& view);
+// Sets up the part under edit when the view enters the part editor (its assembly coordinate system,
+// the default work coordinate system). Null: nothing to set up.
+extern void (*g_pfnSetUpEditPart)(CVekView& view);
 
 // The frame's "show all parts" switch (command 32995): parts of other users are shown too.
 bool GetShowAllParts();

@@ -5,6 +5,7 @@
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
+#include "app/parteditor/part_editor_vekview.h"
 #include "app/props/props_vekview.h"
 #include "display/drawsolid.h"
 #include "model/tower/tower.h"
@@ -84,10 +85,9 @@ void CVekViewCmdHost::PushEditHistory(uint32_t h)
 
 void CVekViewCmdHost::ShowImportedEditPart()
 {
-    m_view.RefreshDisplay();
-    if (IDrawOperate* operate = m_view.Operate()) {
-        operate->ResetView();
-        operate->ZoomAll(0.95);
-    }
-    m_view.update();
+    CTower* tower = CTower::GetCurTower();
+    if (!tower)
+        return;
+    CVekViewEditorHost host(m_view);
+    ::ShowImportedEditPart(host, *tower);
 }

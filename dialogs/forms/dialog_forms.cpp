@@ -13,6 +13,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_behaviours.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -102,6 +103,7 @@
 #include "ui_model_prop_dlg.h"
 #include "ui_modify_jg_handle_dlg.h"
 #include "ui_modify_node_father_jg_dlg.h"
+#include "ui_modify_part_pos_dlg.h"
 #include "ui_modify_vertex_dlg.h"
 #include "ui_new_tower_dlg.h"
 #include "ui_node_plate_type_dlg.h"
@@ -115,11 +117,14 @@
 #include "ui_profile_vertex_dlg.h"
 #include "ui_quad_place_dlg.h"
 #include "ui_relative_ucs_dlg.h"
+#include "ui_roll_edge_dlg.h"
 #include "ui_search_part_dlg.h"
 #include "ui_segment_dlg.h"
 #include "ui_share_plate_jg_dlg.h"
+#include "ui_slope_rib_plank_dlg.h"
 #include "ui_solid_collide_dlg.h"
 #include "ui_spread_face_norm_dlg.h"
+#include "ui_stack_plank_dlg.h"
 #include "ui_step_bolt_space_dlg.h"
 #include "ui_symmetry_dlg.h"
 #include "ui_t_group_jg_dlg.h"
@@ -255,6 +260,11 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CBasePointDlg, CBasePointDlgBehaviour>(),
         Form<Ui::CSpecZhiWanFaceVecDlg, CSpecZhiWanFaceVecDlgBehaviour>(),
         Form<Ui::CModifyJgLsDlg, CModifyJgLsDlgBehaviour>(),
+        // The part editor.
+        Form<Ui::CModifyPartPosDlg, CModifyPartPosDlgBehaviour>(),
+        Form<Ui::CRollEdgeDlg, CRollEdgeDlgBehaviour>(),
+        Form<Ui::CStackPlankDlg, CStackPlankDlgBehaviour>(),
+        Form<Ui::CSlopeRibPlankDlg, CSlopeRibPlankDlgBehaviour>(),
     };
     return forms;
 }

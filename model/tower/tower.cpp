@@ -44,6 +44,8 @@ CTower::CTower()
 {
     LoadDefaultUCS(&m_partEditorAcs);
     LoadDefaultUCS(&m_partEditorViewUcs);
+    LoadDefaultUCS(&m_partEditorWorkUcs);
+    m_partEditorWorkUcs.origin = f3dPoint(0, 0, 0);
     NoPool.AddPool(NO_POOL_MODULE, 1000);
     NoPool.AddPool(NO_POOL_DATUM_POINT, 1000);
     NoPool.AddPool(NO_POOL_DATUM_LINE, 1000);

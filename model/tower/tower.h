@@ -71,6 +71,7 @@ public:
     uint32_t m_dwUsedLegWord; // leg numbers in use
     UCS_STRU m_partEditorAcs; // assembly system of the part editor
     UCS_STRU m_partEditorViewUcs; // display system of the part editor
+    UCS_STRU m_partEditorWorkUcs; // work system of the part editor: where its dialogs take coordinates
     uint32_t m_dwHandleCounter; // next handle in standalone mode
     int32_t m_bModified; // changed since last read or written
     int16_t m_nStoredA; // stored in the model body; no other use

@@ -12,7 +12,7 @@
 
 namespace viewtest {
 
-class FakeDrawServer final : public IDrawEntities,
+class FakeDrawServer : public IDrawEntities,
                              public IDrawSetup,
                              public IDrawPick,
                              public IDrawOperate,

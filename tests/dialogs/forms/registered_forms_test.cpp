@@ -15,6 +15,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -181,6 +182,10 @@ const RecordRow kRecords[] = {
     Row<CBasePointDlg>("指定基点位置"),
     Row<CSpecZhiWanFaceVecDlg>("指定制弯面及制弯线"),
     Row<CModifyJgLsDlg>("修改角钢连接螺栓"),
+    Row<CModifyPartPosDlg>("修改构件位置"),
+    Row<CRollEdgeDlg>("卷边设定"),
+    Row<CStackPlankDlg>("叠放平行钢板"),
+    Row<CSlopeRibPlankDlg>("附加倾斜肋板"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {
