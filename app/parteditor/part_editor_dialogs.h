@@ -38,15 +38,6 @@ public:
     double m_fY = 0;
 };
 
-// "火曲面确定方式": bend angle, absolute or relative normal.
-class CEditorHuoQuFaceModeRecord : public CDialogRecord {
-public:
-    CEditorHuoQuFaceModeRecord() : CDialogRecord("CHuoQuFaceModeDlg") {}
-    int32_t m_iMode = 0;
-    double m_fAngle = 0;
-    double m_fNormX = 0, m_fNormY = 0, m_fNormZ = 0;
-};
-
 // "定义切割面": base point and normal of a cutting plane.
 class CEditorCutPlaneRecord : public CDialogRecord {
 public:

@@ -12,6 +12,8 @@
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
 #include "app/viewsets/viewsets.h"
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/tools/angle_tool_dlgs.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -248,17 +250,15 @@ bool CVekViewEditorHost::EditProfileVertex(const f3dPoint& start, const f3dPoint
 
 bool CVekViewEditorHost::ChooseHuoQuFaceMode(EditorHuoQuFaceMode& mode)
 {
-    CEditorHuoQuFaceModeRecord dlg;
+    CHuoQuFaceModeDlg dlg;
     dlg.m_iMode = mode.mode;
-    dlg.m_fAngle = mode.angle;
-    dlg.m_fNormX = mode.normal.x;
-    dlg.m_fNormY = mode.normal.y;
-    dlg.m_fNormZ = mode.normal.z;
+    dlg.m_fHuoQuAngle = mode.angle;
+    dlg.m_norm = mode.normal;
     if (RunDialog(dlg) != IDOK)
         return false;
     mode.mode = dlg.m_iMode;
-    mode.angle = dlg.m_fAngle;
-    mode.normal = f3dPoint(dlg.m_fNormX, dlg.m_fNormY, dlg.m_fNormZ);
+    mode.angle = dlg.m_fHuoQuAngle;
+    mode.normal = dlg.m_norm;
     return true;
 }
 
@@ -278,9 +278,14 @@ bool CVekViewEditorHost::EditCutPlane(f3dPoint& base, f3dPoint& normal)
     return true;
 }
 
-std::optional<CString> CVekViewEditorHost::InputValue(const CString& label, const CString& initial)
+std::optional<int32_t> CVekViewEditorHost::InputInteger(const CString& label, int32_t initial)
 {
-    return InputText(label, initial);
+    CInputDlg dlg;
+    dlg.m_sValueTitle = label;
+    dlg.m_nValue = initial;
+    if (RunDialog(dlg) != IDOK)
+        return std::nullopt;
+    return dlg.m_nValue;
 }
 
 bool CVekViewEditorHost::EditPadPlank(EditorPadPlank& pad)

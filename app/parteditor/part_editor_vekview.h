@@ -29,7 +29,7 @@ public:
     bool EditProfileVertex(const f3dPoint& start, const f3dPoint& end, double& x, double& y) override;
     bool ChooseHuoQuFaceMode(EditorHuoQuFaceMode& mode) override;
     bool EditCutPlane(f3dPoint& base, f3dPoint& normal) override;
-    std::optional<CString> InputValue(const CString& label, const CString& initial) override;
+    std::optional<int32_t> InputInteger(const CString& label, int32_t initial) override;
     bool EditPadPlank(EditorPadPlank& pad) override;
     bool EditFillPlank(EditorFillPlank& fill) override;
     std::vector<uint32_t> SelectedIds() override;

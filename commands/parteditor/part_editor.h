@@ -120,8 +120,8 @@ public:
     virtual bool ChooseHuoQuFaceMode(EditorHuoQuFaceMode& mode) = 0;
     // The cutting-plane dialog: a base point and a normal in model coordinates.
     virtual bool EditCutPlane(f3dPoint& base, f3dPoint& normal) = 0;
-    // One value typed under a label; nullopt when closed without OK.
-    virtual std::optional<CString> InputValue(const CString& label, const CString& initial) = 0;
+    // The input dialog: one whole number under a label; nullopt when closed without OK.
+    virtual std::optional<int32_t> InputInteger(const CString& label, int32_t initial) = 0;
     virtual bool EditPadPlank(EditorPadPlank& pad) = 0;
     virtual bool EditFillPlank(EditorFillPlank& fill) = 0;
     // The identifiers of the selected display entities.

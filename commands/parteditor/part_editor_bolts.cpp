@@ -320,10 +320,10 @@ void OnSetLsRayNo(IPartEditorHost& host, CTower& tower)
             break;
         }
     }
-    std::optional<CString> text = host.InputValue("螺栓射线号1~32", FormatText("%d", initial));
-    if (!text)
+    std::optional<int32_t> typed = host.InputInteger("螺栓射线号1~32", initial);
+    if (!typed)
         return;
-    int n = std::atoi(text->GetString());
+    int n = *typed;
     if (n > 32)
         n = 32;
     for (CLsPart* bolt : bolts) {

@@ -88,7 +88,12 @@ void OnCopyFeature(IPartEditorHost& host, CTower& tower)
         return;
     CMemBuffer& buf = tower.m_exchangeBuffer;
     buf.ClearBuffer();
-    const std::vector<uint32_t> ids = host.SelectedIds();
+    // Every vertex of a plate's drawing names the plate: each part is taken once, at its first
+    // selected entity.
+    std::vector<uint32_t> ids;
+    for (uint32_t id : host.SelectedIds())
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
     std::vector<CLsPart*> bolts;
     for (uint32_t id : ids)
         if (CLsPart* bolt = tower.Ls.FromHandle(id))

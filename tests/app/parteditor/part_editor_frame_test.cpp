@@ -5,9 +5,12 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
 #include "app/splash.h"
+#include "app/parteditor/part_editor_dialogs.h"
 #include "app/statusbar.h"
 #include "app/vekview.h"
 #include "commands/parteditor/part_editor.h"
+#include "dialogs/parteditor/editor_dialogs.h"
+#include "dialogs/tools/angle_tool_dlgs.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/plate/plankpart_fields.h"
@@ -56,6 +59,12 @@ protected:
             for (const auto& v : { f3dPoint(0, 0, 0), f3dPoint(50, 0, 0), f3dPoint(50, 50, 0) })
                 b->vertexList.append(MakePlankVertex(v.x, v.y, 0, 1, 0));
             plankB = b->handle;
+            CGroupJgPart* g = tower.GroupJg.Add(true);
+            g->SetStartPos(f3dPoint(0, 0, 0));
+            g->SetEndPos(f3dPoint(0, 0, 2000));
+            g->normX = f3dPoint(0, -1, 0);
+            g->normY = f3dPoint(-1, 0, 0);
+            groupHandle = g->handle;
             ASSERT_TRUE(doc.OnSaveDocument(model));
             CTower::SetCurTower(nullptr);
         }
@@ -79,13 +88,17 @@ protected:
         });
         ASSERT_TRUE(Frame()->OnCommand(32820));
     }
-    // A click of the left button where the editor drew a point of the part's own frame.
-    void ClickAt(const f3dPoint& p)
+    // Where the editor drew a point of the part's own frame, in the view's pixels.
+    QPoint Screen(const f3dPoint& p)
     {
         double sx = 0, sy = 0;
         view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx, &sy);
-        const QPoint at(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        return QPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+    }
+    // A click of the left button there.
+    void ClickAt(const f3dPoint& p)
+    {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(p));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -109,7 +122,7 @@ protected:
     }
 
     std::filesystem::path model;
-    uint32_t plankA = 0, plankB = 0, boltHandle = 0;
+    uint32_t plankA = 0, plankB = 0, boltHandle = 0, groupHandle = 0;
     CVekView* view = nullptr;
     CTower* tower = nullptr;
 };
@@ -158,6 +171,97 @@ TEST_F(PartEditorFrame, DeletingAVertexPickedWithTheMouseIsSaved)
         CPlankPart* p = t.Plank.FromHandle(plankA);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->vertexList.GetNodeNum(), 5);
+    });
+}
+
+TEST_F(PartEditorFrame, BendingFromThePlateMenuWithTwoClicksIsSaved)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankB);
+    ASSERT_TRUE(Frame()->QueryCommandUI(32897).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(32897)); // 钢板 > 火曲钢板
+    EXPECT_EQ(view->m_nPickOperCode, kPickHuoQuPlank);
+    ui.AnswerDialogAs<CHuoQuFaceModeDlg>("CHuoQuFaceModeDlg", IDOK, [](CHuoQuFaceModeDlg& d) {
+        d.m_iMode = 0;
+        d.m_fHuoQuAngle = 45;
+    });
+    ClickAt(f3dPoint(0, 0, 0));
+    ClickAt(f3dPoint(50, 50, 0));
+    CPlankPart* b = tower->Plank.FromHandle(plankB);
+    ASSERT_EQ(b->faceCount, 2);
+    view->OnKeyDown(27);
+    Reopened([&](CTower& t) {
+        CPlankPart* p = t.Plank.FromHandle(plankB);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->faceCount, 2);
+        EXPECT_EQ(p->vertexList[0].feature, 12);
+        EXPECT_EQ(p->vertexList[1].feature, 2);
+        EXPECT_EQ(p->vertexList[2].feature, 12);
+    });
+}
+
+TEST_F(PartEditorFrame, CopiedPlateIsPastedOntoACombinedAngleWithNewBolts)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    // Everything of the drawing selected: the plate (its vertices name it) and its bolt.
+    view->Entities()->SetAllSelected(1);
+    ASSERT_TRUE(Frame()->OnCommand(32912)); // 编辑 > 复制特征
+    Import(groupHandle);
+    ui.AnswerDialogAs<CModifyPartPosDlg>("CModifyPartPosDlg", IDOK, [](CModifyPartPosDlg& d) { d.m_fOffsetX1 = 300; });
+    ASSERT_TRUE(Frame()->OnCommand(32913)); // 编辑 > 粘贴特征
+    Reopened([&](CTower& t) {
+        CGroupJgPart* g = t.GroupJg.FromHandle(groupHandle);
+        ASSERT_NE(g, nullptr);
+        ASSERT_EQ(g->attachPlankList->GetNodeNum(), 1);
+        CPlankPart* p = t.Plank.FromHandle(*g->attachPlankList->GetFirst());
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->vertexList.GetNodeNum(), 6);
+        ASSERT_EQ(p->lsRefList->GetNodeNum(), 1);
+        EXPECT_NE(p->lsRefList->GetFirst()->pLs->handle, boltHandle);
+        EXPECT_EQ(t.Ls.GetNodeNum(), 2);
+    });
+}
+
+TEST_F(PartEditorFrame, StackedPlateFromThePlateMenuBecomesTheEditedPart)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    EXPECT_FALSE(Frame()->QueryCommandUI(33011).enabled);
+    Import(plankA);
+    ASSERT_TRUE(Frame()->QueryCommandUI(33011).enabled);
+    ui.AnswerDialogAs<CStackPlankDlg>("CStackPlankDlg", IDOK, [](CStackPlankDlg& d) {
+        d.m_sPartNo = "S1";
+        d.m_fNormOffset = 16;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(33011)); // 钢板 > 附加叠放平行钢板
+    CPart* stacked = tower->m_pEditPart;
+    ASSERT_NE(stacked, tower->Plank.FromHandle(plankA));
+    const uint32_t h = stacked->handle;
+    ASSERT_TRUE(Frame()->OnCommand(33015));
+    EXPECT_EQ(tower->m_pEditPart, tower->Plank.FromHandle(plankA));
+    Reopened([&](CTower& t) {
+        CPlankPart* p = t.Plank.FromHandle(h);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ucs.origin, f3dPoint(0, 0, 16));
+        EXPECT_EQ(p->lsRefList->GetNodeNum(), 1);
+    });
+}
+
+TEST_F(PartEditorFrame, CuttingAPlateByAPlaneFromThePlateMenu)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankB);
+    ui.AnswerDialogAs<CEditorCutPlaneRecord>("CCutPlaneDlg", IDOK, [](CEditorCutPlaneRecord& d) {
+        d.m_fBaseX = 25;
+        d.m_fNormX = 1;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(33017)); // 钢板 > 用平面切割钢板
+    EXPECT_EQ(ui.LastMessage(), CString("钢板切割成功!"));
+    Reopened([&](CTower& t) {
+        CPlankPart* p = t.Plank.FromHandle(plankB);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->vertexList.GetNodeNum(), 3);
+        EXPECT_EQ(p->vertexList[1], f3dPoint(25, 0, 0));
     });
 }
 

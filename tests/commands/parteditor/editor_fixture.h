@@ -103,7 +103,7 @@ public:
         return cutPlane ? cutPlane(base, normal) : false;
     }
     std::optional<uint32_t> AskHandle() override { return askHandle; }
-    std::optional<CString> InputValue(const CString& label, const CString& initial) override
+    std::optional<int32_t> InputInteger(const CString& label, int32_t initial) override
     {
         inputLabel = label;
         inputInitial = initial;
@@ -131,8 +131,9 @@ public:
     std::function<bool(f3dPoint&, f3dPoint&)> cutPlane;
     std::function<bool(EditorPadPlank&)> editPad;
     std::function<bool(EditorFillPlank&)> editFill;
-    std::optional<CString> inputAnswer;
-    CString inputLabel, inputInitial;
+    std::optional<int32_t> inputAnswer;
+    CString inputLabel;
+    int32_t inputInitial = -1;
     std::vector<uint32_t> selected;
 };
 

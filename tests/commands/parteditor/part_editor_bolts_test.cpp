@@ -122,15 +122,15 @@ TEST_F(EditorBolts, RayNumberOfTheSelectedBolts)
     Edit(p);
     host.selected = { a->handle, p->handle, b->handle };
     const struct {
-        const char* typed;
+        int32_t typed;
         uint32_t bits;
-    } rows[] = { { "40", 1u << 31 }, { "0", 0 }, { "-3", 1 }, { "5", 1u << 4 } };
-    host.inputAnswer = CString(rows[0].typed);
+    } rows[] = { { 40, 1u << 31 }, { 0, 0 }, { -3, 1 }, { 5, 1u << 4 } };
+    host.inputAnswer = rows[0].typed;
     OnSetLsRayNo(host, tower);
     EXPECT_EQ(host.inputLabel, CString("螺栓射线号1~32"));
-    EXPECT_EQ(host.inputInitial, CString("3"));
+    EXPECT_EQ(host.inputInitial, 3);
     for (const auto& row : rows) {
-        host.inputAnswer = CString(row.typed);
+        host.inputAnswer = row.typed;
         OnSetLsRayNo(host, tower);
         EXPECT_EQ(a->rayNoWord, row.bits) << row.typed;
         EXPECT_EQ(b->rayNoWord, row.bits) << row.typed;

@@ -111,7 +111,7 @@ TEST_F(EditorClipboard, CopiedBoltsAndPlatesAreWrittenInTheRecordLayout)
     std::strcpy(q->notes, "note");
     CLsPart* onPlate = FullBolt(q, 20, 10);
     // The plate's own bolt selected as well travels only inside the plate's record.
-    host.selected = { loose->handle, onPlate->handle, q->handle, 0x12345 };
+    host.selected = { loose->handle, onPlate->handle, q->handle, 0x12345, q->handle, loose->handle };
     Edit(p);
     OnCopyFeature(host, tower);
 
