@@ -13,6 +13,7 @@
 #include "app/vekview_hooks.h"
 #include "app/viewsets/viewsets.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/props/plank_dlgs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -218,16 +219,11 @@ bool CVekViewEditorHost::EditPoint(f3dPoint& point, bool canEdit)
 
 bool CVekViewEditorHost::EditLineProp(EditorLineProp& line)
 {
-    CEditorLinePropRecord dlg;
-    dlg.m_fStartX = line.start.x;
-    dlg.m_fStartY = line.start.y;
-    dlg.m_fStartZ = line.start.z;
-    dlg.m_fEndX = line.end.x;
-    dlg.m_fEndY = line.end.y;
-    dlg.m_fEndZ = line.end.z;
-    dlg.m_fLength = line.length;
+    CLinePropDlg dlg;
     dlg.m_iLineType = line.kind;
-    dlg.m_bHuoQuLine = line.hasRadius ? 1 : 0;
+    dlg.m_start = line.start;
+    dlg.m_end = line.end;
+    dlg.m_fLength = line.length;
     dlg.m_nHuoQuR = line.radius;
     if (RunDialog(dlg) != IDOK)
         return false;
@@ -238,9 +234,9 @@ bool CVekViewEditorHost::EditLineProp(EditorLineProp& line)
 bool CVekViewEditorHost::EditProfileVertex(const f3dPoint& start, const f3dPoint& end, double& x, double& y)
 {
     // Long-lived: the values typed last come back.
-    static CEditorProfileVertexRecord s_dlg;
-    s_dlg.m_start = start;
-    s_dlg.m_end = end;
+    static CProfileVertexDlg s_dlg;
+    s_dlg.m_line.startPt = f2dPoint(start.x, start.y);
+    s_dlg.m_line.endPt = f2dPoint(end.x, end.y);
     if (RunDialog(s_dlg) != IDOK)
         return false;
     x = s_dlg.m_fX;
@@ -290,7 +286,7 @@ std::optional<int32_t> CVekViewEditorHost::InputInteger(const CString& label, in
 
 bool CVekViewEditorHost::EditPadPlank(EditorPadPlank& pad)
 {
-    CEditorPadPlankRecord dlg;
+    CAddPadPlankDlg dlg;
     dlg.m_nThick = pad.thick;
     dlg.m_sPartNo = pad.partNo;
     if (RunDialog(dlg) != IDOK)
@@ -302,10 +298,8 @@ bool CVekViewEditorHost::EditPadPlank(EditorPadPlank& pad)
 
 bool CVekViewEditorHost::EditFillPlank(EditorFillPlank& fill)
 {
-    CEditorFillPlankRecord dlg;
-    dlg.m_fBaseX = fill.base.x;
-    dlg.m_fBaseY = fill.base.y;
-    dlg.m_fBaseZ = fill.base.z;
+    CAddFillPlankDlg dlg;
+    dlg.m_base = fill.base;
     dlg.m_iDirection = fill.direction;
     dlg.m_sPartNo = fill.partNo;
     dlg.m_fWidth = fill.width;
@@ -313,7 +307,7 @@ bool CVekViewEditorHost::EditFillPlank(EditorFillPlank& fill)
     dlg.m_fThick = fill.thick;
     if (RunDialog(dlg) != IDOK)
         return false;
-    fill.base = f3dPoint(dlg.m_fBaseX, dlg.m_fBaseY, dlg.m_fBaseZ);
+    fill.base = dlg.m_base;
     fill.direction = dlg.m_iDirection;
     fill.partNo = dlg.m_sPartNo;
     fill.width = dlg.m_fWidth;
