@@ -2,16 +2,16 @@
 // command handlers.
 #include "app/parteditor/part_editor_vekview.h"
 
-#include "app/checks/data_checks.h"
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
-#include "app/parteditor/part_editor_dialogs.h"
 #include "app/props/props_vekview.h"
 #include "app/statusbar.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
-#include "app/viewsets/viewsets.h"
+#include "dialogs/geom/ucs_dialogs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/plank_dlgs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
@@ -195,9 +195,10 @@ void CVekViewEditorHost::ResetPickMode() { m_view.ResetPickMode(); }
 
 bool CVekViewEditorHost::EditUcs(UCS_STRU& ucs, bool editZ)
 {
-    (void)editZ;
     CRelativeUcsDlgRecord dlg;
     dlg.ucs = ucs;
+    dlg.m_bCanEditZ = editZ ? 1 : 0;
+    dlg.ShowUcs();
     if (RunDialog(dlg) != IDOK)
         return false;
     ucs = dlg.ucs;
@@ -206,7 +207,7 @@ bool CVekViewEditorHost::EditUcs(UCS_STRU& ucs, bool editZ)
 
 bool CVekViewEditorHost::EditPoint(f3dPoint& point, bool canEdit)
 {
-    CEditorPointRecord dlg;
+    C3dPointDlg dlg;
     dlg.m_bCanEdit = canEdit ? 1 : 0;
     dlg.m_fX = point.x;
     dlg.m_fY = point.y;
@@ -260,7 +261,7 @@ bool CVekViewEditorHost::ChooseHuoQuFaceMode(EditorHuoQuFaceMode& mode)
 
 bool CVekViewEditorHost::EditCutPlane(f3dPoint& base, f3dPoint& normal)
 {
-    CEditorCutPlaneRecord dlg;
+    CCutPlaneDlg dlg;
     dlg.m_fBaseX = base.x;
     dlg.m_fBaseY = base.y;
     dlg.m_fBaseZ = base.z;
@@ -269,6 +270,7 @@ bool CVekViewEditorHost::EditCutPlane(f3dPoint& base, f3dPoint& normal)
     dlg.m_fNormZ = normal.z;
     if (RunDialog(dlg) != IDOK)
         return false;
+    dlg.ApplyOffset();
     base = f3dPoint(dlg.m_fBaseX, dlg.m_fBaseY, dlg.m_fBaseZ);
     normal = f3dPoint(dlg.m_fNormX, dlg.m_fNormY, dlg.m_fNormZ);
     return true;

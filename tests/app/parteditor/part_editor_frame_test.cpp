@@ -1,11 +1,11 @@
 // The part editor through the main frame: 文件 > 构件编辑器, a plate brought in with 文件 > 导入构件, its
 // drawing picked with the mouse on the real display server after a command of the editor's menus,
 // the history walked from the 编辑 menu, then 文件 > 保存 and the change found in the file read back.
-#include "app/checks/data_checks.h"
+#include "dialogs/search/search_dialogs.h"
 #include "app/cmdlock_dispatch.h"
 #include "app/mainfrm.h"
 #include "app/splash.h"
-#include "app/parteditor/part_editor_dialogs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "app/statusbar.h"
 #include "app/vekview.h"
 #include "commands/parteditor/part_editor.h"
@@ -251,7 +251,7 @@ TEST_F(PartEditorFrame, CuttingAPlateByAPlaneFromThePlateMenu)
 {
     ASSERT_TRUE(Frame()->OnCommand(32983));
     Import(plankB);
-    ui.AnswerDialogAs<CEditorCutPlaneRecord>("CCutPlaneDlg", IDOK, [](CEditorCutPlaneRecord& d) {
+    ui.AnswerDialogAs<CCutPlaneDlg>("CCutPlaneDlg", IDOK, [](CCutPlaneDlg& d) {
         d.m_fBaseX = 25;
         d.m_fNormX = 1;
     });
