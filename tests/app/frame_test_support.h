@@ -115,6 +115,14 @@ protected:
     }
 
     CMainFrame* Frame() const { return app ? app->GetMainFrame() : nullptr; }
+    // The prompts shown so far, in order.
+    std::vector<CString> Prompts() const
+    {
+        std::vector<CString> texts;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
+            texts.push_back(e.text);
+        return texts;
+    }
 
     CScriptedUI ui;
     std::unique_ptr<CVekApp> app;

@@ -29,13 +29,6 @@ namespace {
 
 class ShellCommands : public StartupFixture {
 protected:
-    std::vector<CString> Prompts() const
-    {
-        std::vector<CString> texts;
-        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
-            texts.push_back(e.text);
-        return texts;
-    }
     CTowerTreeView* Tree() const
     {
         return dynamic_cast<CTowerTreeView*>(Frame()->GetWorkspaceTabs()->widget(0));

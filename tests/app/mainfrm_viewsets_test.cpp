@@ -66,13 +66,6 @@ protected:
             handles.insert(part->handle);
         return handles;
     }
-    std::vector<CString> Prompts()
-    {
-        std::vector<CString> texts;
-        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
-            texts.push_back(e.text);
-        return texts;
-    }
 
     // The window pixel of a model point, as the display server draws it.
     QPoint ScreenOf(f3dPoint world)

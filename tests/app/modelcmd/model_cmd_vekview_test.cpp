@@ -29,13 +29,6 @@ protected:
         DivideJgDlg() = CDivideJgDlg();
         ui.ClearEvents();
     }
-    std::vector<CString> Prompts() const
-    {
-        std::vector<CString> texts;
-        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
-            texts.push_back(e.text);
-        return texts;
-    }
     CNode* Node(double x, double y, double z)
     {
         CNode* n = tower->Node.Add(true);

@@ -51,13 +51,6 @@ protected:
         AddViewRod(jg);
         return jg;
     }
-    std::vector<CString> Prompts() const
-    {
-        std::vector<CString> texts;
-        for (const UIEvent& e : ui.EventsOf(UIEvent::prompt))
-            texts.push_back(e.text);
-        return texts;
-    }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     CVekView* view = nullptr;
     CTower* tower = nullptr;
