@@ -43,6 +43,51 @@ TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
     EXPECT_EQ(s.Picks()[0].lParam, 1);
 }
 
+// Circles are holes: a click on the outline (within the aperture) or anywhere inside picks one.
+// Circle 0x60 has its centre at pixel (200, 200) and a radius of 20 pixels; 0x61, inside it, 8.
+TEST(ServerPicking, ACircleIsPickedOnItsOutlineOrInside)
+{
+    auto addCircle = [](PickServer& s, double radius, int32_t id) {
+        f3dCircle circle;
+        circle.centre.Set(50, 50, 0);
+        circle.norm.Set(0, 0, 1);
+        circle.radius = radius;
+        circle.id = id;
+        s.entities->AddCircle(circle);
+    };
+    struct {
+        int x, y;
+        uint32_t picked; // 0: nothing
+    } cases[] = {
+        { 223, 200, 0x60 }, // 3 pixels beyond the outline
+        { 225, 200, 0 }, // 5 pixels beyond: outside the aperture
+        { 215, 200, 0x60 }, // inside, 5 pixels from the outline, 7 from the inner one
+        { 210, 200, 0x61 }, // nearer the inner outline
+        { 200, 200, 0x61 }, // the centre: inside both, the inner outline is nearer
+    };
+    for (const auto& c : cases) {
+        PickServer s;
+        addCircle(s, 5, 0x60);
+        addCircle(s, 2, 0x61);
+        s.Click(c.x, c.y);
+        auto picks = s.Picks();
+        if (!c.picked) {
+            EXPECT_TRUE(picks.empty()) << c.x;
+            continue;
+        }
+        ASSERT_EQ(picks.size(), 1u) << c.x;
+        EXPECT_EQ(picks[0].wParam, c.picked) << c.x;
+        EXPECT_EQ(picks[0].lParam, 3) << c.x;
+    }
+    // A point inside a circle is still found first.
+    PickServer s;
+    addCircle(s, 5, 0x60);
+    s.entities->AddPointXyz(52, 50, 0, 0x62);
+    s.Click(206, 200);
+    ASSERT_EQ(s.Picks().size(), 1u);
+    EXPECT_EQ(s.Picks()[0].wParam, 0x62u);
+}
+
 TEST(ServerPicking, PickForPropertiesLetsTheHostResolveALine)
 {
     PickServer s;

@@ -11,6 +11,8 @@
 #include "commands/parteditor/part_editor.h"
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/tools/angle_tool_dlgs.h"
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/props/part_props.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/plate/plankpart_fields.h"
@@ -263,6 +265,145 @@ TEST_F(PartEditorFrame, CuttingAPlateByAPlaneFromThePlateMenu)
         EXPECT_EQ(p->vertexList.GetNodeNum(), 3);
         EXPECT_EQ(p->vertexList[1], f3dPoint(25, 0, 0));
     });
+}
+
+// The bolt hole of plate A is drawn as a circle of radius 10.75 around (100, 100): a click inside
+// it picks the bolt for the editor's bolt commands.
+const f3dPoint kHoleCentre(100, 100, 0);
+
+TEST_F(PartEditorFrame, ClickingAHoleOpensTheBoltPropertiesAndTheNewSizeIsSaved)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ASSERT_TRUE(Frame()->OnCommand(32807)); // 特征 > 特征属性
+    EXPECT_EQ(ui.EventsOf(UIEvent::prompt).back().text,
+        CString("请选择要查看属性的特征(顶点、轮廓边、火曲线、螺栓孔或附加构件):"));
+    CString shownHandle;
+    ui.AnswerDialogAs<CLsPropDlg>("CLsPropDlg", IDOK, [&](CLsPropDlg& d) {
+        shownHandle = d.m_sHandle;
+        d.m_sGuiGe = "8.8M16X45";
+        d.m_fHoleD = 17.5;
+    });
+    ClickAt(kHoleCentre);
+    ASSERT_EQ(ui.PendingAnswers(), 0u) << "the click inside the hole picked nothing";
+    CString expected;
+    expected.Format("0X%X", boltHandle);
+    EXPECT_EQ(shownHandle, expected);
+    view->OnKeyDown(27);
+    Reopened([&](CTower& t) {
+        CLsPart* bolt = t.Ls.FromHandle(boltHandle);
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_EQ(bolt->diameter, 16);
+        EXPECT_DOUBLE_EQ(bolt->GetLength(), 45);
+        EXPECT_DOUBLE_EQ(bolt->holeDIncrement, 1.5);
+        EXPECT_EQ(bolt->basePos, f3dPoint(100, 100, 0));
+    });
+}
+
+// 删除特征 on a hole clicked off its centre; the answer to the question decides whether the bolt
+// leaves the tower (Yes) or only this plate's hole goes (No).
+class PartEditorHoleDelete : public PartEditorFrame, public ::testing::WithParamInterface<int> { };
+
+TEST_P(PartEditorHoleDelete, DeletingAHolePickedWithTheMouse)
+{
+    const int answer = GetParam();
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ASSERT_TRUE(Frame()->OnCommand(32825)); // 特征 > 删除特征
+    CString question;
+    question.Format("是否将所有其它构件上的相关螺栓(0X%X)及孔也清除掉吗?", boltHandle);
+    ui.AnswerMessage(answer, question);
+    ClickAt(kHoleCentre + f3dPoint(4, 3, 0));
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->Plank.FromHandle(plankA)->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(view->m_nPickOperCode, kPickDeleteFeature);
+    view->OnKeyDown(27);
+    Reopened([&](CTower& t) {
+        EXPECT_EQ(t.Plank.FromHandle(plankA)->lsRefList->GetNodeNum(), 0);
+        EXPECT_EQ(t.Ls.FromHandle(boltHandle) != nullptr, answer == IDNO);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PartEditorHoleDelete, ::testing::Values(IDNO, IDYES));
+
+TEST_F(PartEditorFrame, AHoleClickedInTheDrawingIsCopiedAndPastedAsANewBolt)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ClickAt(kHoleCentre); // no command armed: the click selects the hole
+    std::vector<uint32_t> selected;
+    {
+        int32_t* ids = nullptr;
+        const int32_t n = view->Pick()->GetSelectedIds(&ids);
+        selected.assign(ids, ids + n);
+    }
+    EXPECT_EQ(selected, std::vector<uint32_t> { boltHandle });
+    ASSERT_TRUE(Frame()->OnCommand(32912)); // 编辑 > 复制特征
+    Import(plankB);
+    ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+    ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
+    ui.AnswerDialogAs<CModifyPartPosDlg>("CModifyPartPosDlg", IDOK, [](CModifyPartPosDlg& d) {
+        d.m_fOffsetX1 = -80;
+        d.m_fOffsetY1 = -80;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32913)); // 编辑 > 粘贴特征
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+    Reopened([&](CTower& t) {
+        CPlankPart* b = t.Plank.FromHandle(plankB);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->lsRefList->GetNodeNum(), 1);
+        CLsPart* pasted = b->lsRefList->GetFirst()->pLs;
+        EXPECT_NE(pasted->handle, boltHandle);
+        EXPECT_EQ(pasted->basePos, f3dPoint(20, 20, 0));
+        EXPECT_EQ(pasted->diameter, 20);
+        // The source bolt stays where it was, on plate A alone.
+        CLsPart* source = t.Ls.FromHandle(boltHandle);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->basePos, f3dPoint(100, 100, 0));
+        EXPECT_EQ(t.Plank.FromHandle(plankA)->lsRefList->GetNodeNum(), 1);
+        EXPECT_EQ(t.Ls.GetNodeNum(), 2);
+    });
+}
+
+TEST_F(PartEditorFrame, AHoleClickedInTheDrawingIsPastedAsAReferenceOnlyOnce)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ClickAt(kHoleCentre);
+    ASSERT_TRUE(Frame()->OnCommand(32912));
+    Import(plankB);
+    for (int i = 0; i < 2; ++i) {
+        ui.AnswerMessage(IDYES, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+        ui.AnswerMessage(IDNO, "要生成统计螺栓(Y)还是螺栓孔(N)?");
+        ASSERT_TRUE(Frame()->OnCommand(32913));
+        ASSERT_EQ(ui.PendingAnswers(), 0u);
+    }
+    Reopened([&](CTower& t) {
+        CPlankPart* b = t.Plank.FromHandle(plankB);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->lsRefList->GetNodeNum(), 1);
+        EXPECT_EQ(b->lsRefList->GetFirst()->pLs->handle, boltHandle);
+        EXPECT_EQ(t.Ls.GetNodeNum(), 1);
+    });
+}
+
+TEST_F(PartEditorFrame, RayNumberOfAClickedHoleAndDistanceFromAVertexToAHole)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ClickAt(kHoleCentre);
+    ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) {
+        EXPECT_EQ(d.m_sValueTitle, CString("螺栓射线号1~32"));
+        d.m_nValue = 5;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32929)); // 螺栓 > 指定螺栓射线号
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->Ls.FromHandle(boltHandle)->rayNoWord, 1u << 4);
+
+    ASSERT_TRUE(Frame()->OnCommand(32811)); // 特征 > 测量顶点距离
+    ClickAt(f3dPoint(0, 0, 0));
+    ClickAt(kHoleCentre + f3dPoint(-5, 0, 0));
+    EXPECT_EQ(ui.LastMessage(), CString("两点间距离为141.4mm "));
 }
 
 } // namespace
