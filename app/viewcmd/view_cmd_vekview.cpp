@@ -8,6 +8,7 @@
 #include "app/parteditor/part_editor_vekview.h"
 #include "app/props/props_vekview.h"
 #include "display/drawsolid.h"
+#include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 
 namespace {
@@ -48,6 +49,9 @@ void CVekViewCmdHost::ResetViewUcs()
 
 bool CVekViewCmdHost::HasPermission(uint32_t ownerMask) const
 {
+    // Owner masks matter only in client mode: standalone every part may be changed and removed.
+    if (!IsClientMode())
+        return true;
     CVekApp* app = CVekApp::Get();
     return !app || app->HasPermission(ownerMask);
 }

@@ -3,6 +3,7 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
+#include "design/foot/foot_design.h"
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 
@@ -31,8 +32,9 @@ bool DeleteFromLists(CTower& tower, uint32_t h)
         tower.DelLsPart(h);
         return tower.Ls.FromHandle(h) == nullptr;
     }
+    // A foot goes with its plates and every bolt its design made.
     if (tower.Foot.FromHandle(h))
-        return tower.DelFootPlank(h) != 0;
+        return DelFootPlankWithBolts(tower, h) != 0;
     if (tower.SupplementPart.FromHandle(h))
         return tower.SupplementPart.DeleteByHandle(h) != 0;
     return false;

@@ -16,11 +16,18 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "model/tower/towermodule.h"
+#include "design/plate/plank_designer.h"
+#include "model/parts/angle/jg_utils.h"
+#include "model/parts/angle/placement.h"
+#include "solids/jg_seg_body.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -424,7 +431,6 @@ bool DesignPlankBody(CDesignContext& ctx, CFootPlankDlg& dlg)
 
 void CreateShoePlanks(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
 {
-    (void)ctx;
     CFootPlank* foot = dlg.m_pFoot;
     const UCS_STRU& fucs = foot->ucs;
     FOOT_JG_STRU& cur = dlg.m_curJg;
@@ -519,6 +525,16 @@ void CreateShoePlanks(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
         } else {
             outline(yBack, { bp[3], bp[3] + yy * a, q + yx * b, q - yx * w, bp[2] });
         }
+    }
+    // A front piece's listed corners need not run round it in order nor be convex: the outline
+    // clean-up of the plate designer sorts them and drops what would make it concave. Back
+    // pieces and whole plates keep their corners as listed.
+    for (CPlankPart* front : { xFront, yFront }) {
+        if (!front)
+            continue;
+        CPlankDesigner designer(ctx);
+        designer.plank = front;
+        designer.DesignProfile();
     }
     CPlankPart** arr = upper ? dlg.m_pUpShoePlank : dlg.m_pDownShoePlank;
     arr[0] = xFront;
@@ -632,8 +648,266 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
 
 // ---- the other angles at the foot -------------------------------------------------------------
 
+namespace {
+
+constexpr double kOddmentLimit = 1000;
+
+// The point of line a0 + s ua nearest the line c0 + t uc (directions unit): where two gauge lines
+// of one leg plane cross, dropped onto the first.
+f3dPoint GaugeCrossOnFirst(const f3dPoint& a0, const f3dPoint& ua, const f3dPoint& c0, const f3dPoint& uc)
+{
+    const double b = dot_prod(ua, uc);
+    const f3dPoint w = a0 - c0;
+    const double denom = 1 - b * b;
+    const double s = std::fabs(denom) < 1e-12 ? 0 : (b * dot_prod(uc, w) - dot_prod(ua, w)) / denom;
+    return a0 + ua * s;
+}
+
+f3dPoint Unit(f3dPoint v)
+{
+    v.normalize();
+    return v;
+}
+
+} // namespace
+
 bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*>& list, CJgPart* upper, CJgPart* lower)
 {
-    (void)ctx, (void)dlg, (void)list, (void)upper, (void)lower;
+    CFootPlank* foot = dlg.m_pFoot;
+    if (!foot)
+        return true;
+    const UCS_STRU& fucs = foot->ucs;
+    const uint32_t nodeHandle = foot->baseNodeHandle;
+    const bool welded = FootJgShoeLink(*foot) == 1;
+    for (CJgPart* ray : list) {
+        // 1. Which base angle the ray angle leans on, if any.
+        if (!ray || ray->handle == foot->baseJgHandle || ray->handle == foot->secondJgHandle)
+            continue;
+        if (ray->GetLayerChar(1)[0] == 'H')
+            continue;
+        const bool atStart = StartAtNode(ray, nodeHandle);
+        const f3dPoint dir = Unit(atStart ? ray->GetEndPos() - ray->GetStartPos() : ray->GetStartPos() - ray->GetEndPos());
+        const double dz = dot_prod(dir, fucs.axis_z);
+        CJgPart* base = dz > 0.03 ? upper : dz < -0.03 ? lower : nullptr;
+        if (!base)
+            continue;
+        const bool onUpper = base == upper;
+
+        // 2. Work normal, legs, the shoe plate and its thickness.
+        ctx.view.ClearSelection();
+        f3dPoint n;
+        CalWorkWingNorm(base, ray, &n);
+        n.normalize();
+        int rayWing = 0, baseWing = 0;
+        const bool aligned = JudgeWorkWing(ray, n, &rayWing) != 0;
+        JudgeWorkWing(base, n, &baseWing);
+        CPlankPart** shoes = onUpper ? dlg.m_pUpShoePlank : dlg.m_pDownShoePlank;
+        const bool onXShoe = std::fabs(dot_prod(n, fucs.axis_y)) > std::fabs(dot_prod(n, fucs.axis_x));
+        CPlankPart* shoe = shoes[onXShoe ? 1 : 3];
+        const double t = onUpper ? dlg.m_nUpShoeThick : dlg.m_nDownShoeThick;
+        ctx.view.SetEntitySelected(ray->handle, 1);
+
+        // 3. Off the shoe plate's face.
+        CJgPosPara& para = atStart ? ray->startPosPara : ray->endPosPara;
+        const double offset = welded ? (aligned ? -t : 0) : (aligned ? 0 : -t);
+        if (rayWing == 0) {
+            para.offsetXStyle = 4;
+            para.offsetXDist = offset;
+        } else {
+            para.offsetYStyle = 4;
+            para.offsetYDist = offset;
+        }
+        ray->ClearCalFlags();
+        atStart ? ray->CalStartPos() : ray->CalEndPos();
+        ray->SetModified();
+
+        // 4. Gauges.
+        JgZhunJu zj {};
+        GetJgZhunJu(zj, ray->wingWide);
+        int32_t g[4] = { zj.g, zj.g1, zj.g2, zj.g3 };
+        if (ray->useOwnGauge)
+            std::copy_n(rayWing == 0 ? ray->gaugeX : ray->gaugeY, 4, g);
+
+        // 5. End parameters, on a copy of the end's connection record.
+        CJgEndLinkPara link = atStart ? ray->startLink : ray->endLink;
+        LsSpace space {};
+        GetLsSpace(space, link.lsDiameter);
+        const int recordEndSpace = space.endSpace;
+        CJgEndParaDlg para5;
+        para5.m_sLsDiameter.Format("%d", link.lsDiameter);
+        para5.m_iLsRows = link.lsRows - 1;
+        para5.m_nG = g[0];
+        para5.m_nG1 = g[1];
+        para5.m_nG2 = g[2];
+        para5.m_sJgGuiGe.Format("L%.0fX%.0f", ray->wingWide, ray->wingThick);
+        para5.m_nEndSpace = space.endSpace;
+        para5.m_nOuterHoleGap = GetLsEdgeSpace(link.lsDiameter);
+        para5.m_nLsCount = link.lsCount;
+        para5.m_nLsSpace = link.lsRows == 1 ? space.singleRowSpace : space.doubleRowSpace;
+        para5.m_bSymmetric = 0;
+        if (RunDialog(para5) != IDOK)
+            return false;
+        link.lsDiameter = std::atoi(para5.m_sLsDiameter.Str().c_str());
+        link.lsRows = para5.m_iLsRows + 1;
+        link.lsCount = para5.m_nLsCount;
+        const int endSpace = para5.m_nEndSpace;
+        const int spacing = para5.m_nLsSpace;
+        g[1] = para5.m_nG1;
+        g[2] = para5.m_nG2;
+
+        // 6. Template bolt and item.
+        CLsPart temp;
+        temp.SetWorkNorm(n);
+        const double depth = aligned ? -ray->wingThick : -t;
+        const int grip = static_cast<int>(ray->wingThick) + static_cast<int>(t);
+        if (!SelLsGuiGeByL0(&temp, link.lsDiameter, grip))
+            Throw("系统螺栓库中找不到与M%dX%d相匹配的螺栓", link.lsDiameter, grip);
+        LsPosItem tempItem;
+        std::snprintf(tempItem.size, sizeof tempItem.size, "%sM%dX%.0f", temp.grade, temp.diameter, temp.validLen);
+        tempItem.posMode = 0;
+        tempItem.gripThick = grip;
+        tempItem.depthOffset = depth;
+        tempItem.wingPos = g[0];
+        tempItem.rayNo = 8;
+        tempItem.datumLsFlag = 0;
+
+        // 7. Back off from the base angle.
+        auto setOdd = [&](double v) { atStart ? ray->SetStartOddment(v) : ray->SetEndOddment(v); };
+        double odd = para5.m_bFirstLsOnBase ? endSpace + 5 : 5;
+        setOdd(odd);
+        do {
+            odd -= 5;
+            if (std::fabs(odd) > kOddmentLimit)
+                throw CString("正负头超出极限，设计失败");
+            setOdd(odd);
+        } while (BuildJgSegBody(base, baseWing, ray, atStart ? 1 : 0, ctx.settings.vertexGap));
+
+        // 8. The proposal.
+        std::vector<LsPosItem> proposal;
+        double p = endSpace;
+        for (int i = 0; i < link.lsCount; ++i) {
+            LsPosItem item = tempItem;
+            if (link.lsRows == 2) {
+                const bool onG1 = (i % 2 == 0) == (para5.m_iArrange == 0);
+                item.wingPos = onG1 ? g[1] : g[2];
+                item.rayNo = onG1 ? tempItem.rayNo : tempItem.rayNo + 1;
+                item.lenPos = p;
+                p += spacing / 2.0;
+            } else {
+                if (i == 0 && para5.m_iArrange == 1)
+                    p += spacing / 2.0;
+                item.lenPos = p;
+                p += spacing;
+            }
+            proposal.push_back(item);
+        }
+
+        // 9. The user edits the bolts.
+        CJgOddLsDlg odd9;
+        odd9.m_nG = g[0];
+        odd9.m_nG1 = g[1];
+        odd9.m_nG2 = g[2];
+        odd9.m_fOddment = atStart ? ray->startOddment : ray->endOddment;
+        odd9.m_sJgGuiGe = para5.m_sJgGuiGe;
+        odd9.m_lsList = proposal;
+        odd9.m_nStdWidth = odd9.m_nBerSideWidth = odd9.m_nWingSideWidth = recordEndSpace;
+        if (RunDialog(odd9) != IDOK)
+            return false;
+        const double O = odd9.m_fOddment;
+        setOdd(O);
+
+        // 10. The bolts.
+        const f3dPoint E = atStart ? ray->GetStartPos() : ray->GetEndPos();
+        const f3dPoint a = dir;
+        const f3dPoint w = rayWing == 0 ? ray->GetWingVecX() : ray->GetWingVecY();
+        const f3dPoint rayNorm = rayWing == 0 ? ray->GetWingNormX() : ray->GetWingNormY();
+        const f3dPoint baseVec = baseWing == 0 ? base->GetWingVecX() : base->GetWingVecY();
+        const f3dPoint baseNorm = baseWing == 0 ? base->GetWingNormX() : base->GetWingNormY();
+        const bool baseAtStart = StartAtNode(base, nodeHandle);
+        double maxLen = 0, minLat = ray->wingWide, maxLat = 0;
+        for (LsPosItem& item : odd9.m_lsList) {
+            const int mode = item.posMode == 0 ? 0 : 1;
+            f3dPoint pt;
+            if (mode == 0) {
+                pt = E + a * (item.lenPos - O) + w * item.wingPos + n * item.depthOffset;
+            } else {
+                const f3dPoint ub = Unit(base->GetEndPos() - base->GetStartPos());
+                const f3dPoint ur = Unit(ray->GetEndPos() - ray->GetStartPos());
+                pt = GaugeCrossOnFirst(base->GetStartPos() + baseVec * item.lenPos, ub, ray->GetStartPos() + w * item.wingPos, ur)
+                    + n * item.depthOffset;
+            }
+            temp.SetBasePoint(pt);
+            temp.throughThick = item.gripThick;
+            temp.rayNoWord = NumToBit(item.rayNo);
+            ParseLsGuiGeStr(item.size, &temp);
+            CLsPart* bolt = ctx.tower.Ls.Add(true);
+            bolt->CopyProperty(temp);
+            CLsPosPara& pos = bolt->posDesign;
+            if (mode == 0) {
+                pos.posStyle = LS_POS_JG_END;
+                pos.datumJg1Handle = ray->handle;
+                pos.offsetWing = rayWing;
+                pos.direction = atStart ? 0 : 1;
+                pos.gauge1 = pos.wingOffset = static_cast<int>(item.wingPos);
+                pos.lenOffset = static_cast<int>(item.lenPos);
+                bolt->normDesign.hDatumPart = static_cast<int32_t>(ray->handle);
+                bolt->normDesign.norm_wing = rayWing;
+                bolt->normDesign.direction = dot_prod(n, rayNorm) > 0 ? 0 : 1;
+            } else {
+                pos.posStyle = LS_POS_JG_CROSS;
+                pos.datumJg1Handle = base->handle;
+                pos.datumJg2Handle = ray->handle;
+                pos.datumNodeHandle = nodeHandle;
+                pos.gauge1 = static_cast<int>(item.lenPos);
+                pos.gauge2 = static_cast<int>(item.wingPos);
+                pos.direction = atStart ? 0 : 1;
+                bolt->normDesign.hDatumPart = static_cast<int32_t>(base->handle);
+                bolt->normDesign.norm_wing = baseWing;
+                bolt->normDesign.direction = dot_prod(n, baseNorm) > 0 ? 0 : 1;
+            }
+            pos.normOffset = item.depthOffset;
+
+            if (shoe)
+                shoe->AppendLsRef(bolt->GetLsRef(1), 1);
+            auto refRay = [&] {
+                atStart ? ray->AppendStartLsRef(bolt->GetLsRef(0), 1) : ray->AppendEndLsRef(bolt->GetLsRef(0), 1);
+            };
+            auto refBase = [&] {
+                if (!base->IsLsInWing(bolt))
+                    return;
+                baseAtStart ? base->AppendStartLsRef(bolt->GetLsRef(0), 1) : base->AppendEndLsRef(bolt->GetLsRef(0), 1);
+                bolt->gasket = DIANQUAN_STRU();
+            };
+            if (mode == 0) {
+                refRay();
+                refBase();
+            } else {
+                refBase();
+                if (item.wingPos >= 0 && item.wingPos <= ray->wingWide)
+                    refRay();
+                // Where the bolt came to lie, measured on the ray angle.
+                const f3dPoint rs = ray->GetStartPos(), re = ray->GetEndPos();
+                item.wingPos = DistOf3dPtLine(bolt->basePos, rs, re, 1e-9);
+                const f3dPoint ridge = Unit(re - rs);
+                const f3dPoint onRidge = rs + ridge * dot_prod(bolt->basePos - rs, ridge);
+                item.lenPos = O + dot_prod(onRidge - E, a);
+            }
+            maxLen = std::max(maxLen, item.lenPos);
+            minLat = std::min(minLat, item.wingPos);
+            maxLat = std::max(maxLat, item.wingPos);
+        }
+        ray->SetModified();
+        base->SetModified();
+
+        // 11. The shoe plate grows to take the bolts.
+        if (shoe) {
+            const double e = recordEndSpace;
+            AppendVertex(shoe, E + a * (e + maxLen - O) + w * (minLat - e));
+            AppendVertex(shoe, E + a * (e + maxLen - O) + w * (maxLat + e));
+            CPlankDesigner designer(ctx);
+            designer.plank = shoe;
+            designer.DesignProfile();
+        }
+    }
     return true;
 }

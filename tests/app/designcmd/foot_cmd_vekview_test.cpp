@@ -5,6 +5,7 @@
 #include "app/vekview.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/footplank.h"
@@ -111,6 +112,34 @@ TEST_F(FootCommandsFrame, FootDesignedFromTheMenuAndDeletedAgain)
     EXPECT_EQ(tower->Foot.GetNodeNum(), 0);
     EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+}
+
+// Deleting the foot by its handle from the edit menu takes the plates and every bolt its design
+// made with it, as the foot command's own deletion does, and frees the node for a new foot.
+TEST_F(FootCommandsFrame, EditMenuDeletionTakesTheFootsBolts)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialogAs<CFootPlankDlg>("CFootPlankDlg", IDOK, [](CFootPlankDlg& d) {
+        d.m_listAnchorLs.push_back(ANCHOR_LS_STRU { 42, 55, f3dPoint(200, 200, 0) });
+    });
+    Pick(foot);
+    Pick(leg);
+    view->OnKeyDown(27);
+    const uint32_t h = foot->GetCurModuleRec()->footHandle;
+    ASSERT_NE(tower->Foot.FromHandle(h), nullptr);
+    ASSERT_GT(tower->Ls.GetNodeNum(), 1); // the anchor bolt and the shoe-plate bolts
+
+    ui.AnswerDialogAs<CSearchPartDlgRecord>("CSearchPartDlg", IDOK, [h](CSearchPartDlgRecord& d) {
+        d.handleText.Format("0X%X", h);
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32864));
+    EXPECT_EQ(ui.LastMessage(), CString("指定构件已被删除!"));
+    EXPECT_EQ(tower->Foot.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(leg->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(foot->GetCurModuleRec()->footHandle, 0u);
 }
 
 TEST_F(FootCommandsFrame, HoofPlateTakesANodeAndTwoAngles)
