@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "app/designcmd/foot_cmd_vekview.h"
+#include "app/designcmd/plate_share_cmd_vekview.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/cross_node_ls.h"
 #include "design/joint/joint_cmd.h"
@@ -187,6 +188,7 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     } });
     InstallJointCommands(frame, view);
     InstallFootCommands(frame, view);
+    InstallSharePlankCommands(frame, view);
 
     // Code 51: the main angle, then the ray angle; the command stays armed until Esc.
     PickOperation endLs;

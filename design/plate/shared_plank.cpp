@@ -1,0 +1,630 @@
+// The plate shared by two angles: the command's own picks of two datum angles with their end nodes and
+// an optional ray angle, the bolt layout of every connected end, the bolts, the angle ends moved onto
+// the plate, the outline candidates and the outline.
+#include "design/plate/shared_plank.h"
+
+#include "design/plate/jg_end_ls.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/base/bitword.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jg_utils.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+#include "solids/jg_seg_body.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// Gauge g of the leg that the direction chooses: the angle's own when it has them, else the table's.
+int GaugeG(CJgPart* jg, const f3dPoint& dir)
+{
+    int leg = 0;
+    JudgeWorkWing(jg, dir, &leg);
+    if (jg->useOwnGauge)
+        return leg == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
+    JgZhunJu zj {};
+    GetJgZhunJu(zj, jg->GetWidth());
+    return zj.g;
+}
+
+// The direction of the leg that lies in a plate of that normal: the X leg when the Y-leg normal
+// is the less parallel one, else the Y leg.
+f3dPoint PlateLegVec(const CJgPart* jg, const f3dPoint& norm)
+{
+    return std::fabs(jg->normY * norm) < std::fabs(jg->normX * norm) ? jg->GetWingVecX() : jg->GetWingVecY();
+}
+
+bool StartsAt(const CJgPart* jg, const CNode* node)
+{
+    return jg->startNode && node && jg->startNode->handle == node->handle;
+}
+
+bool EndsAt(const CJgPart* jg, const CNode* node)
+{
+    return jg->endNode && node && jg->endNode->handle == node->handle;
+}
+
+f3dPoint ConnectedRidge(const CJgPart* jg, const CNode* node)
+{
+    return StartsAt(jg, node) ? jg->GetStartPos() : jg->GetEndPos();
+}
+
+// The diameter of a bolt size text: "20", "M20" or "6.8M20".
+int DiameterOfText(const CString& text)
+{
+    const std::string s = text.Str();
+    const size_t m = s.find_first_of("Mm");
+    return std::atoi(s.c_str() + (m == std::string::npos ? 0 : m + 1));
+}
+
+// One connected end as the command lays it out.
+struct SharedEnd {
+    CJgPart* jg = nullptr;
+    CNode* node = nullptr;
+    bool atStart = true;
+    LsSpace space {}; // the spacing record: of the diameter before the dialog for a datum angle,
+                      // as typed for the ray angle
+    int spacing = 0; // bolt spacing in use
+    double setBack = 0; // datum angles: ridge end point to the plate edge across the angle
+
+    CJgEndLinkPara& Link() const { return atStart ? jg->startLink : jg->endLink; }
+    double Oddment() const { return atStart ? jg->startOddment : jg->endOddment; }
+    f3dPoint Ridge() const { return atStart ? jg->GetStartPos() : jg->GetEndPos(); }
+    void SetRidge(const f3dPoint& p) const
+    {
+        if (atStart)
+            jg->SetStartPos(p);
+        else
+            jg->SetEndPos(p);
+    }
+    f3dPoint Axis() const
+    {
+        f3dPoint a = atStart ? jg->GetEndPos() - jg->GetStartPos() : jg->GetStartPos() - jg->GetEndPos();
+        normalize(a);
+        return a;
+    }
+};
+
+class SharePlankRun {
+public:
+    explicit SharePlankRun(CDesignContext& ctx)
+        : ctx(ctx)
+        , view(ctx.view)
+        , tower(ctx.tower)
+        , designer(ctx)
+    {
+    }
+
+    int Run();
+
+private:
+    void PickDatumJg(int k);
+    void PickDatumNode(int k);
+    void AskDatumBolts(int k);
+    void BuildFrame();
+    bool PickRayJg();
+    void CutBackRay(const f3dPoint& z);
+    void AskRayBolts();
+    void AskPlate();
+    void LayDatumBolts(int k);
+    void LayRayBolts();
+    CLsPart* NewBolt(const SharedEnd& end, int leg, double g, double d, const f3dPoint& base, int rayNo);
+    void AddCandidate(f3dPoint p);
+    void RollBack();
+    // A snapshot of an angle before the command changes it, so that a failure puts it back.
+    void Keep(CJgPart* jg)
+    {
+        designer.SaveJgSnapshot(jg);
+        designer.allJgList.push_back(jg);
+    }
+
+    CDesignContext& ctx;
+    IDesignView& view;
+    CTower& tower;
+    CPlankDesigner designer;
+    CLsPart templ;
+    CPlankPart* plate = nullptr;
+    uint32_t hPlate = 0;
+    int32_t viewType = 1;
+    SharedEnd datum[2];
+    std::optional<SharedEnd> ray;
+    CNodeLinkRec* rec1 = nullptr;
+    int slot1 = -1;
+};
+
+// Empty picks end the command: a pick that waited for an angle or a node and got Esc, a right
+// click or a click on nothing would otherwise hold the user in the pick for good.
+[[noreturn]] void PickAbandoned()
+{
+    throw 0;
+}
+
+void SharePlankRun::PickDatumJg(int k)
+{
+    ShowPrompt(kSharePlankDatumJgPrompt[k]);
+    for (;;) {
+        const std::optional<uint32_t> id = view.PickLine(0, nullptr);
+        if (!id)
+            PickAbandoned();
+        if (CJgPart* jg = tower.Jg.FromHandle(*id)) {
+            datum[k].jg = jg;
+            Keep(jg);
+            view.SetEntitySelected(jg->handle, 1);
+            return;
+        }
+    }
+}
+
+void SharePlankRun::PickDatumNode(int k)
+{
+    SharedEnd& end = datum[k];
+    ShowPrompt(kSharePlankDatumNodePrompt[k]);
+    view.ClearSelection();
+    view.SetEntitySelected(end.jg->handle, 1);
+    CNode* node = nullptr;
+    while (!node) {
+        const std::optional<uint32_t> id = view.PickPoint(1);
+        if (!id)
+            PickAbandoned();
+        node = tower.Node.FromHandle(*id);
+    }
+    if (!ctx.HasPermission(node->permission))
+        throw "没有此节点的修改权限！";
+    end.node = node;
+    if (k == 0) {
+        plate->datumNodeHandle = node->handle;
+        rec1 = GetNodePlankSlot(ctx, node, viewType, &slot1);
+    }
+    view.SetEntitySelected(node->handle, 1);
+}
+
+void SharePlankRun::AskDatumBolts(int k)
+{
+    SharedEnd& end = datum[k];
+    CJgPart* jg = end.jg;
+    if (StartsAt(jg, end.node)) {
+        if (!ctx.HasPermission(jg->startPermission))
+            throw "没有此角钢始端的修改权限！";
+        end.atStart = true;
+        PartEndFlag(*jg) = 10;
+    } else if (EndsAt(jg, end.node)) {
+        if (!ctx.HasPermission(jg->endPermission))
+            throw "没有此角钢终端的修改权限！";
+        end.atStart = false;
+        PartEndFlag(*jg) = 11;
+    } else {
+        throw "所选基准角钢与基准节点不一致,操作无效";
+    }
+    ShowPrompt(kSharePlankSetBackPrompt[k]);
+    CJgEndLinkPara& link = end.Link();
+    GetLsSpace(end.space, link.lsDiameter);
+    CSharePlateJgDlg dlg;
+    dlg.m_sLsGuiGe = FormatText("%d", link.lsDiameter);
+    dlg.m_nLsNum = static_cast<uint32_t>(std::max(link.lsCount, 0));
+    dlg.m_nLsSpace = static_cast<uint32_t>(end.space.singleRowSpace);
+    dlg.m_fEndSpace = end.space.endSpace + end.space.singleRowSpace / 2;
+    if (RunDialog(dlg) != IDOK)
+        throw "设计撤消";
+    link.lsDiameter = std::atoi(dlg.m_sLsGuiGe.GetString());
+    link.lsCount = static_cast<int32_t>(dlg.m_nLsNum);
+    end.spacing = static_cast<int>(dlg.m_nLsSpace);
+    end.setBack = dlg.m_fEndSpace - end.Oddment() - end.space.endSpace;
+    view.ClearSelection();
+}
+
+void SharePlankRun::BuildFrame()
+{
+    CJgPart* jg1 = datum[0].jg;
+    CJgPart* jg2 = datum[1].jg;
+    UCS_STRU& ucs = plate->ucs;
+    ucs.axis_z
+        = CalFaceNormByLines(jg1->GetStartPos(), jg1->GetEndPos(), jg2->GetStartPos(), jg2->GetEndPos());
+    normalize(ucs.axis_z);
+    if (ucs.axis_z * view.GetViewAxisZ() < 0)
+        ucs.axis_z = ucs.axis_z * -1.0;
+    CNode* far = StartsAt(jg1, datum[0].node) ? jg1->endNode : jg1->startNode;
+    f3dPoint v = jg1->GetDatumPosBer(far) - jg1->GetDatumPosBer(datum[0].node);
+    normalize(v);
+    ucs.axis_x = v ^ ucs.axis_z;
+    normalize(ucs.axis_x);
+    ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
+    ucs.origin = CalSharePlankOrigin(jg1, jg2, datum[0].node, datum[1].node, nullptr, ucs.axis_z);
+}
+
+bool SharePlankRun::PickRayJg()
+{
+    ShowPrompt(kSharePlankRayPrompt);
+    const std::optional<uint32_t> id = view.PickLine(0, nullptr);
+    if (!id)
+        return false;
+    CJgPart* jg = tower.Jg.FromHandle(*id);
+    if (!jg)
+        throw "选择了错误的塔构件，设计失败!";
+    view.SetEntitySelected(jg->handle, 1);
+    Keep(jg);
+    const f3dPoint z = plate->ucs.axis_z;
+    plate->ucs.origin = CalSharePlankOrigin(datum[0].jg, datum[1].jg, datum[0].node, datum[1].node, jg, z);
+    SharedEnd end;
+    end.jg = jg;
+    if (StartsAt(jg, datum[0].node) || StartsAt(jg, datum[1].node)) {
+        end.atStart = true;
+        end.node = jg->startNode;
+        PartEndFlag(*jg) = 10;
+        if (!ctx.HasPermission(jg->startPermission))
+            throw "没有此角钢始端的修改权限！";
+    } else if (EndsAt(jg, datum[0].node) || EndsAt(jg, datum[1].node)) {
+        end.atStart = false;
+        end.node = jg->endNode;
+        PartEndFlag(*jg) = 11;
+        if (!ctx.HasPermission(jg->endPermission))
+            throw "没有此角钢终端的修改权限！";
+    } else {
+        throw "所选共用射线角钢与基准节点不一致,操作无效";
+    }
+    ray = end;
+    return true;
+}
+
+// The ray angle's end backed off in 5 mm steps while it meets a datum angle's leg in the plate,
+// never beyond an oddment of 500 mm.
+void SharePlankRun::CutBackRay(const f3dPoint& z)
+{
+    CJgPart* r = ray->jg;
+    for (int k = 0; k < 2; ++k) {
+        const SharedEnd& d = datum[k];
+        bool tested = false;
+        if (ray->atStart)
+            tested = StartsAt(r, d.node);
+        else
+            tested = k == 1 || EndsAt(r, d.node);
+        if (!tested)
+            continue;
+        const int leg = std::fabs(d.jg->normY * z) < std::fabs(d.jg->normX * z) ? 0 : 1;
+        while (std::fabs(ray->Oddment()) <= 500 && BuildJgSegBody(d.jg, leg, r, 1, -1)) {
+            if (ray->atStart)
+                r->SetStartOddment(r->startOddment - 5);
+            else
+                r->SetEndOddment(r->endOddment - 5);
+        }
+    }
+}
+
+void SharePlankRun::AskRayBolts()
+{
+    CJgPart* r = ray->jg;
+    CJgEndLinkPara& link = ray->Link();
+    LsSpace space {};
+    GetLsSpace(space, link.lsDiameter);
+    CDesJgEndDlg dlg;
+    dlg.m_sJgGuiGe = FormatText("%.0fX%.0f", r->GetWidth(), r->GetThick());
+    dlg.m_sLsGuiGe = FormatText("%d", link.lsDiameter);
+    dlg.m_nLsNum = link.lsCount;
+    dlg.m_nLsSpace = space.singleRowSpace;
+    dlg.m_nLsEndSpace = space.endSpace;
+    dlg.m_space = space;
+    dlg.m_fOddment = ray->Oddment();
+    if (RunDialog(dlg) != IDOK)
+        throw "设计撤消";
+    // The typed spacing replaces the spacing of the rows chosen, the typed end distance the end
+    // distance, as the dialog's OK does.
+    ray->space = dlg.m_space;
+    (dlg.m_iRows == 1 ? ray->space.doubleRowSpace : ray->space.singleRowSpace) = dlg.m_nLsSpace;
+    ray->space.endSpace = dlg.m_nLsEndSpace;
+    ray->spacing = ray->space.singleRowSpace;
+    const int diameter = DiameterOfText(dlg.m_sLsGuiGe);
+    if (diameter > 0)
+        link.lsDiameter = diameter;
+    link.lsCount = dlg.m_nLsNum;
+    if (ray->atStart)
+        r->SetStartOddment(dlg.m_fOddment);
+    else
+        r->SetEndOddment(dlg.m_fOddment);
+}
+
+void SharePlankRun::AskPlate()
+{
+    CDesSpecialPlankDlg dlg;
+    if (RunDialog(dlg) != IDOK)
+        throw "中途退出,设计失败!";
+    plate->SetThick(dlg.m_nThick);
+    plate->material = dlg.m_iMaterial == 1 ? 'H' : 'S';
+    StoreTextField(plate->partNo, sizeof(plate->partNo), dlg.m_sPartNo.Str(), 16, kPartNoWidth);
+    templ.SetWorkNorm(plate->ucs.axis_z);
+}
+
+void SharePlankRun::AddCandidate(f3dPoint p)
+{
+    coord_trans(p, plate->ucs, 0);
+    p.feature = 1;
+    plate->vertexList.append(p, 0);
+}
+
+CLsPart* SharePlankRun::NewBolt(
+    const SharedEnd& end, int leg, double g, double d, const f3dPoint& base, int rayNo)
+{
+    CJgPart* jg = end.jg;
+    CLsPart* bolt = tower.Ls.Add(true);
+    designer.NoteNewBolt(bolt->handle);
+    CLsPosPara& pos = bolt->posDesign;
+    pos.posStyle = LS_POS_JG_END;
+    pos.datumJg1Handle = jg->handle;
+    pos.direction = end.atStart ? 0 : 1;
+    pos.offsetWing = leg;
+    pos.wingOffset = g;
+    pos.lenOffset = end.Oddment() + d;
+    bolt->normDesign.hDatumPart = static_cast<int32_t>(jg->handle);
+    bolt->normDesign.norm_wing = leg;
+    const f3dPoint legNorm = leg == 0 ? jg->normX : jg->normY;
+    bolt->normDesign.direction = templ.GetWorkNorm() * legNorm <= 0 ? 1 : 0;
+    templ.SetBasePoint(base);
+    bolt->CopyProperty(templ);
+    const CLsRef ref = bolt->GetLsRef(rayNo);
+    designer.NoteNewLsRef(jg->handle, bolt->handle);
+    if (end.atStart)
+        jg->AppendStartLsRef(ref, 1);
+    else
+        jg->AppendEndLsRef(ref, 1);
+    plate->AppendLsRef(ref, 1);
+    return bolt;
+}
+
+// Takes the plate's next ray number into the template: its bit (none while the counter is 0),
+// then the counter moves on. Returns the ray number taken.
+int NextRay(CPlankPart* plate, CLsPart& templ)
+{
+    const int rayNo = plate->lsRayCounter;
+    templ.rayNoWord = NumToBit(rayNo);
+    ++plate->lsRayCounter;
+    return rayNo;
+}
+
+void ThrowNoBoltSize(int diameter, double grip)
+{
+    CString text;
+    text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", diameter, grip);
+    throw text;
+}
+
+void SharePlankRun::LayDatumBolts(int k)
+{
+    const SharedEnd& end = datum[k];
+    CJgPart* jg = end.jg;
+    const f3dPoint z = plate->ucs.axis_z;
+    const int rayNo = NextRay(plate, templ);
+    const bool xInPlate = std::fabs(jg->normX * z) > 0.7071;
+    const f3dPoint w = xInPlate ? jg->GetWingVecX() : jg->GetWingVecY();
+    int boltLeg = 0;
+    JudgeWorkWing(jg, z, &boltLeg);
+    const double g = GaugeG(jg, z);
+    const CJgEndLinkPara& link = end.Link();
+    const double grip = plate->GetThick() + jg->GetThick();
+    if (!SelLsGuiGeByL0(&templ, link.lsDiameter, grip))
+        ThrowNoBoltSize(link.lsDiameter, grip);
+    templ.throughThick = grip;
+
+    const f3dPoint ridge = end.Ridge();
+    const f3dPoint a = end.Axis();
+    double d = end.space.endSpace + end.setBack;
+    for (int i = 0; i < link.lsCount; ++i) {
+        const f3dPoint p = ridge + a * d + w * g;
+        NewBolt(end, boltLeg, g, d, p - z * jg->GetThick(), rayNo);
+        d += end.spacing;
+    }
+    const double e = d - end.spacing + end.space.endSpace;
+    AddCandidate(ridge + a * end.setBack + w * jg->GetThick());
+    AddCandidate(ridge + a * end.setBack + w * jg->GetWidth());
+    AddCandidate(ridge + a * e + w * jg->GetThick());
+    AddCandidate(ridge + a * e + w * jg->GetWidth());
+
+    const f3dPoint plateLegNorm = xInPlate ? jg->normX : jg->normY;
+    if (plateLegNorm * z < 0)
+        end.SetRidge(ridge + z * plate->GetThick());
+    jg->SetModified();
+}
+
+void SharePlankRun::LayRayBolts()
+{
+    const SharedEnd& end = *ray;
+    CJgPart* jg = end.jg;
+    const f3dPoint z = plate->ucs.axis_z;
+    const int rayNo = NextRay(plate, templ);
+    int leg = 0;
+    const bool facing = JudgeWorkWing(jg, z, &leg) != 0;
+    const f3dPoint w = leg == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
+    const double g = GaugeG(jg, z);
+    const CJgEndLinkPara& link = end.Link();
+    const double grip = plate->GetThick() + jg->GetThick();
+    if (!SelLsGuiGeByL0(&templ, link.lsDiameter, grip))
+        ThrowNoBoltSize(link.lsDiameter, grip);
+    templ.throughThick = grip;
+
+    const f3dPoint origin = plate->ucs.origin;
+    const f3dPoint ridge = origin - w * g;
+    end.SetRidge(ridge);
+    CJgPosPara& para = end.atStart ? jg->startPosPara : jg->endPosPara;
+    para.basePosStyle = 15;
+    para.specBasePos = origin;
+    const double offset = facing ? 0.0 : -plate->GetThick();
+    if (leg == 0) {
+        para.offsetXStyle = 4;
+        para.offsetXDist = offset;
+        para.offsetYStyle = 0;
+    } else {
+        para.offsetYStyle = 4;
+        para.offsetYDist = offset;
+        para.offsetXStyle = 0;
+    }
+
+    const f3dPoint a = end.Axis();
+    double d = end.space.endSpace - end.Oddment();
+    for (int i = 0; i < link.lsCount; ++i) {
+        const f3dPoint p = ridge + a * d + w * g;
+        NewBolt(end, leg, g, d, facing ? p - z * jg->GetThick() : p, rayNo);
+        d += end.spacing;
+    }
+    const double e = d - end.spacing + end.space.endSpace;
+    AddCandidate(ridge + a * e);
+    AddCandidate(ridge + a * e + w * jg->GetWidth());
+    if (!facing)
+        end.SetRidge(ridge + z * plate->GetThick());
+    jg->SetModified();
+}
+
+void SharePlankRun::RollBack()
+{
+    designer.RestoreJgSnapshots();
+    if (hPlate && tower.Plank.FromHandle(hPlate))
+        tower.DelPart(hPlate);
+    if (hPlate)
+        ClearPlankSlots(tower, hPlate);
+}
+
+int SharePlankRun::Run()
+{
+    if (!view.BeginFuncCommand())
+        return 0;
+    try {
+        viewType = view.GetViewType();
+        designer.viewType = viewType;
+        if (viewType == 0)
+            throw "不能在透视图下进行节点板设计,请转到其它视图进行节点板设计";
+        plate = tower.Plank.Add(true);
+        hPlate = plate->handle;
+        plate->faceCount = 1;
+        plate->designType = 4;
+        designer.plank = plate;
+        designer.snapshotsHeld = 1;
+
+        PickDatumJg(0);
+        PickDatumJg(1);
+        for (int k = 0; k < 2; ++k) {
+            PickDatumNode(k);
+            AskDatumBolts(k);
+        }
+        plate->datumJgHandle = datum[0].jg->handle;
+        BuildFrame();
+        const f3dPoint z = plate->ucs.axis_z;
+        if (PickRayJg()) {
+            CutBackRay(z);
+            AskRayBolts();
+        }
+        AskPlate();
+        LayDatumBolts(0);
+        LayDatumBolts(1);
+        if (ray)
+            LayRayBolts();
+
+        // Both face slots are settled before either takes the plate, so that a refusal at the
+        // second node leaves no slot naming a plate that is then deleted.
+        CNodeLinkRec* rec2 = nullptr;
+        int slot2 = -1;
+        if (datum[1].node != datum[0].node)
+            rec2 = GetNodePlankSlot(ctx, datum[1].node, viewType, &slot2);
+        designer.DesignProfile();
+        rec1->plankHandle[slot1] = hPlate;
+        if (rec2)
+            rec2->plankHandle[slot2] = hPlate;
+        designer.ClearJgSnapshots();
+        view.ClearSelection();
+        view.SetDocModified();
+        view.EndFuncCommand();
+        return 1;
+    } catch (const CString& text) {
+        RollBack();
+        ShowMessage(text);
+    } catch (const char* text) {
+        RollBack();
+        ShowMessage(text);
+    } catch (int) {
+        RollBack();
+    } catch (...) {
+        RollBack();
+        ShowCurrentException();
+    }
+    view.ClearSelection();
+    view.EndFuncCommand();
+    ClosePrompt();
+    return 0;
+}
+
+} // namespace
+
+int32_t& PartEndFlag(CPart& part)
+{
+    return part.reserved2;
+}
+
+void ClearPlankSlots(CTower& tower, uint32_t h)
+{
+    if (h <= kFirstHandle)
+        return;
+    for (CNode& node : tower.Node) {
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+            for (uint32_t& slot : rec->plankHandle) {
+                if (slot == h)
+                    slot = 0;
+            }
+        }
+    }
+}
+
+f3dPoint CalSharePlankOrigin(
+    CJgPart* jg1, CJgPart* jg2, CNode* node1, CNode* node2, CJgPart* ray, f3dPoint norm)
+{
+    const double g1 = GaugeG(jg1, norm);
+    const double g2 = GaugeG(jg2, norm);
+    const f3dPoint w1 = PlateLegVec(jg1, norm);
+    const f3dPoint w2 = PlateLegVec(jg2, norm);
+    const f3dPoint r1 = ConnectedRidge(jg1, node1);
+    const f3dPoint r2 = ConnectedRidge(jg2, node2);
+    if (node1 == node2) {
+        f3dLine line1(jg1->GetStartPos() + w1 * g1, jg1->GetEndPos() + w1 * g1);
+        f3dLine line2(jg2->GetStartPos() + w2 * g2, jg2->GetEndPos() + w2 * g2);
+        UCS_STRU ucs;
+        ucs.axis_z = norm;
+        normalize(ucs.axis_z);
+        ucs.axis_x = line1.endPt - line1.startPt;
+        normalize(ucs.axis_x);
+        ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
+        normalize(ucs.axis_y);
+        ucs.axis_x = ucs.axis_y ^ ucs.axis_z;
+        ucs.origin = r1 + w1 * g1;
+        for (f3dLine* line : { &line1, &line2 }) {
+            coord_trans(line->startPt, ucs, 0);
+            coord_trans(line->endPt, ucs, 0);
+            line->startPt.z = line->endPt.z = 0;
+        }
+        f3dPoint meet;
+        if (Int3dpl(line1, line2, meet) <= 0)
+            return ucs.origin;
+        coord_trans(meet, ucs, 1);
+        return meet;
+    }
+    if (ray) {
+        if (StartsAt(ray, node1) || EndsAt(ray, node1))
+            return r1 + w1 * g1;
+        return r2 + w2 * g2;
+    }
+    return r1 - w1 * g1;
+}
+
+int DesignSharePlank(CDesignContext& ctx)
+{
+    SharePlankRun run(ctx);
+    return run.Run();
+}
