@@ -181,6 +181,7 @@ TEST_F(MergePlankTest, RefusalsChangeNothing)
     const Case cases[] = {
         { "an angle picked", [] {}, n1, jg, "选中了不是节点的塔构件,操作错误!" },
         { "no plate at the second node", [] {}, n1, n2, "至少有一个节点上找不到已设计的连接板!" },
+        // One plate named twice would be merged with itself and then deleted: refused.
         { "the same node twice", [] {}, n1, n1, "两节点上是同一块连接板,无法合并" },
         { "three faces",
             [&] {
@@ -197,6 +198,8 @@ TEST_F(MergePlankTest, RefusalsChangeNothing)
                 p2->faceCount = 2;
             },
             n1, n3, "不能同时合并两块多面板," },
+        // Planes facing each other have no line to bend about: refused rather than bent about
+        // nothing.
         { "parallel planes apart",
             [&] {
                 // Facing the other way, 200 mm behind the first plate.

@@ -340,6 +340,8 @@ TEST_F(SharedPlankTest, RefusalsAndCancelsLeaveNothing)
                 AnswerPlate();
             },
             "在螺栓规格库中没有找到符合M21X14的螺栓规格" },
+        // An empty pick (Esc, right click, a click on nothing) ends the command quietly instead of
+        // asking again, so that the user is never held in a pick with no way out.
         { "Esc at the first angle", [&] { view.Cancel(); }, nullptr },
         { "Esc at the second node",
             [&] {
