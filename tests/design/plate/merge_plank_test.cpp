@@ -5,6 +5,8 @@
 
 #include "design/plate/merge_plank.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "model/base/client_mode.h"
+#include "model/base/handle_session.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 
@@ -278,6 +280,69 @@ TEST_F(MergePlankTest, MergedAwayPlateLeavesNoSlotNamingIt)
     n3->linkRec.plankHandle[1] = p2->handle;
     ASSERT_EQ(MergePlanks(ctx, n1, n2), 1);
     EXPECT_EQ(n3->linkRec.plankHandle[1], 0u);
+}
+
+// Coplanar two-face plates: where the kept outline ends on its bend line, the other plate's first
+// vertex beyond the bend segment replaces the nearer bend end by its foot on the bend line.
+TEST_F(MergePlankTest, CoplanarBentPlatesMoveTheBendEnd)
+{
+    // Face 1 from x = -50 to the bend line x = 100, face 2 beyond it; the outline ends on the bend
+    // end (100, 50).
+    CPlankPart* p1 = Front(n1);
+    p1->faceCount = 2;
+    p1->huoQuNorm[0] = f3dPoint(1, 0, 0);
+    p1->huoQuLine[0] = f3dLine(f3dPoint(100, -200, 0), f3dPoint(100, 200, 0));
+    p1->vertexList.Empty();
+    const struct {
+        double x, y;
+        int face;
+    } outline[] = { { -50, 50, 1 }, { -50, -50, 1 }, { 100, -50, 12 }, { 150, -50, 2 }, { 150, 50, 2 }, { 100, 50, 12 } };
+    for (const auto& v : outline)
+        p1->vertexList.append(f3dPoint(v.x, v.y, 0), 0)->feature = v.face;
+    // The other plate, in the same frame, reaches up to y = 80 on both faces.
+    CPlankPart* p2 = Front(n2);
+    p2->ucs = p1->ucs;
+    p2->faceCount = 2;
+    p2->huoQuNorm[0] = f3dPoint(1, 0, 0);
+    p2->vertexList.Empty();
+    for (const auto& v : { f3dPoint(120, 80, 0), f3dPoint(-50, 80, 0) })
+        p2->vertexList.append(v, 0)->feature = v.x > 100 ? 2 : 1;
+    ASSERT_EQ(MergePlanks(ctx, n1, n2), 1);
+    bool oldEnd = false, newEnd = false;
+    for (const f3dPoint& p : Outline(p1)) {
+        if (p.feature != 12)
+            continue;
+        EXPECT_NEAR(p.x, 100, 1e-6);
+        oldEnd |= std::fabs(p.y - 50) < 1e-6;
+        newEnd |= std::fabs(p.y - 80) < 1e-6;
+    }
+    EXPECT_FALSE(oldEnd);
+    EXPECT_TRUE(newEnd);
+}
+
+// In collaboration client mode the user needs the rights of both nodes and both plates.
+TEST_F(MergePlankTest, ClientModeRights)
+{
+    struct Session : IHandleSession {
+        uint32_t GetNewHandle() override { return next++; }
+        uint32_t GetCurUserPerm() const override { return 0x4; }
+        uint32_t next = 0x9000;
+    } session;
+    CPlankPart* p1 = Front(n1);
+    CPlankPart* p2 = Front(n2);
+    CClientSessionScope scope(&session);
+    n1->permission = n2->permission = 0x4;
+    p1->permission = 0x4;
+    p2->permission = 0x1;
+    EXPECT_EQ(MergePlanks(ctx, n1, n2), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("没有此连接板的修改权限！"));
+    n2->permission = 0x1;
+    EXPECT_EQ(MergePlanks(ctx, n1, n2), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("没有此节点的修改权限！"));
+    n2->permission = 0x4;
+    p2->permission = 0x4;
+    ASSERT_EQ(MergePlanks(ctx, n1, n2), 1);
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 1);
 }
 
 } // namespace

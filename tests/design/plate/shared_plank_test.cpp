@@ -9,6 +9,8 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
 #include "geometry/algorithms/vector_math.h"
+#include "model/base/client_mode.h"
+#include "model/base/handle_session.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "solids/jg_seg_body.h"
@@ -439,6 +441,47 @@ TEST_F(SharedPlankTest, ClearPlankSlotsForgetsADeletedPlateEverywhere)
     EXPECT_EQ(n1->linkRec.plankHandle[0], 0u);
     EXPECT_EQ(n1->linkRec.plankHandle[2], 0x51u);
     EXPECT_EQ(second->plankHandle[1], 0u);
+}
+
+// In collaboration client mode the user needs the rights of both nodes and of the connected ends;
+// the plate made takes the user's owner bit and a handle from the session.
+TEST_F(SharedPlankTest, ClientModeRights)
+{
+    struct Session : IHandleSession {
+        uint32_t GetNewHandle() override { return next++; }
+        uint32_t GetCurUserPerm() const override { return 0x4; }
+        uint32_t next = 0x9000;
+    } session;
+    CClientSessionScope scope(&session);
+    tower.Init(); // the lists take their handles from the session
+    for (CNode* n : { n1, n2 })
+        n->permission = 0x4;
+    for (CJgPart* jg : { a, b })
+        jg->SetPermission(0x4);
+
+    n2->permission = 0x1;
+    view.Pick(a->handle).Pick(b->handle).Pick(n1->handle).Pick(n2->handle);
+    AnswerDatum();
+    EXPECT_EQ(DesignSharePlank(ctx), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("没有此节点的修改权限！"));
+    n2->permission = 0x4;
+
+    b->endPermission = 0x1;
+    view.Pick(a->handle).Pick(b->handle).Pick(n1->handle).Pick(n2->handle);
+    AnswerDatum();
+    EXPECT_EQ(DesignSharePlank(ctx), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("没有此角钢终端的修改权限！"));
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 0);
+    b->endPermission = 0x4;
+
+    PickAll();
+    AnswerDatum();
+    AnswerDatum();
+    AnswerPlate();
+    ASSERT_EQ(DesignSharePlank(ctx), 1);
+    CPlankPart* plate = tower.Plank.GetFirst();
+    EXPECT_GE(plate->handle, 0x9000u);
+    EXPECT_EQ(plate->permission, 0x4u);
 }
 
 } // namespace
