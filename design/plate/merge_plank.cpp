@@ -223,6 +223,8 @@ int Merge(CDesignContext& ctx, CPart* first, CPart* second)
     tower.SetModified(1);
     r2->plankHandle[s2] = 0;
     ClearPlankSlots(tower, gone);
+    // The document too, so that opening another file asks to save the merge.
+    ctx.view.SetDocModified();
     ShowMessage("连接板合并成功(合并到第一个节点)!");
     return 1;
 }

@@ -213,16 +213,27 @@ TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)
     // A node without a plate: refused, reported as a failed merge, and the command stays armed.
     view->OnPickFinish(n1->handle, 0);
     view->OnPickFinish(n3->handle, 0);
+    EXPECT_FALSE(app->GetVekDoc()->IsModified());
     const std::vector<CString> refused = ui.Messages();
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0], CString("至少有一个节点上找不到已设计的连接板!"));
     EXPECT_EQ(refused[1], CString("合并连接板失败!"));
     EXPECT_EQ(view->m_nPickOperCode, kPickMergePlanks);
 
+    // The same node twice names one plate twice: refused too.
+    ui.ClearEvents();
+    view->OnPickFinish(n1->handle, 0);
+    view->OnPickFinish(n1->handle, 0);
+    const std::vector<CString> twice = ui.Messages();
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[0], CString("两节点上是同一块连接板,无法合并"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 2);
+
     view->OnPickFinish(n1->handle, 0);
     view->OnPickFinish(n2->handle, 0);
     EXPECT_EQ(ui.LastMessage(), CString("连接板合并成功(合并到第一个节点)!"));
     EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
     view->OnKeyDown(27);
     EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
 

@@ -95,6 +95,7 @@ TEST_F(MergePlankTest, CoplanarPlatesBecomeOneOutlineWithBothBolts)
     EXPECT_NEAR(minY, -50, 1e-6);
     EXPECT_NEAR(maxY, 50, 1e-6);
     EXPECT_EQ(Outline(p1).size(), 4u);
+    EXPECT_EQ(view.modified, 1);
 }
 
 TEST_F(MergePlankTest, PlatesAtAnAngleBecomeABentPlate)
@@ -239,6 +240,7 @@ TEST_F(MergePlankTest, RefusalsChangeNothing)
         EXPECT_EQ(n2->linkRec.plankHandle[0], slot2);
         EXPECT_EQ(Outline(p1).size(), 4u);
         EXPECT_EQ(p1->lsRefList->GetNodeNum(), 1);
+        EXPECT_EQ(view.modified, 0);
     }
 }
 
