@@ -3,7 +3,6 @@
 // the plate, the outline candidates and the outline.
 #include "design/plate/shared_plank.h"
 
-#include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
