@@ -37,6 +37,8 @@ public:
     virtual std::vector<uint32_t> GetSelectedIds() = 0;
     // IDrawPick::SetPickFilter (1 nodes, 2 members, -1 all) for the picks still to come.
     virtual void SetPickFilter(int32_t filter) { (void)filter; }
+    // IDrawPick::PickPoint: waits until the user clicks a point (its id) or cancels (nullopt).
+    virtual std::optional<uint32_t> PickPoint() { return std::nullopt; }
     // IDrawPick::PickLine: waits until the user clicks a line (its id) or cancels (nullopt).
     virtual std::optional<uint32_t> PickLine() { return std::nullopt; }
     // IDrawEntities::ClearSelection.

@@ -8,6 +8,7 @@ void RegisterGroupAngleCommands(); // group_angle.cpp
 void RegisterMeasureCommands(); // measure.cpp
 void RegisterMemberToolCommands(); // member_tools.cpp
 void RegisterLegDirectionCommand(); // leg_direction.cpp
+void RegisterShortAngleCommand(); // short_angle.cpp
 
 void RegisterReshapeCommands()
 {
@@ -16,6 +17,7 @@ void RegisterReshapeCommands()
     RegisterMeasureCommands();
     RegisterMemberToolCommands();
     RegisterLegDirectionCommand();
+    RegisterShortAngleCommand();
     ModelCommand merge;
     merge.menuId = 32944;
     merge.run = [](ICommandHost& host, CTower& tower) { OnCombineJg(host, tower); };

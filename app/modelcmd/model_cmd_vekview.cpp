@@ -79,6 +79,15 @@ void CVekViewCommandHost::SetPickFilter(int32_t filter)
         pick->SetPickFilter(filter);
 }
 
+std::optional<uint32_t> CVekViewCommandHost::PickPoint()
+{
+    IDrawPick* pick = m_view.Pick();
+    fAtom* atom = nullptr;
+    if (!pick || !pick->PickPoint(&atom, 0) || !atom)
+        return std::nullopt;
+    return static_cast<uint32_t>(atom->id);
+}
+
 std::optional<uint32_t> CVekViewCommandHost::PickLine()
 {
     IDrawPick* pick = m_view.Pick();

@@ -22,6 +22,7 @@ public:
     f3dPoint GetViewNormal() const override;
     std::vector<uint32_t> GetSelectedIds() override;
     void SetPickFilter(int32_t filter) override;
+    std::optional<uint32_t> PickPoint() override;
     std::optional<uint32_t> PickLine() override;
     void ClearSelection() override;
 
