@@ -8,10 +8,12 @@
 #include "app/designcmd/plate_share_cmd_vekview.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/cross_node_ls.h"
+#include "design/plate/filler_plates.h"
 #include "design/joint/joint_cmd.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/single_ls_end.h"
+#include "design/plate/step_bolts.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -148,6 +150,80 @@ void InstallJointCommands(CMainFrame& frame, CVekView& view)
     frame.SetCommandHandler(del.menuId, { [&view, delCode] { view.ArmPickOperation(delCode); } });
 }
 
+// Step bolts (modal picks inside the command), filler plates (code 56: an angle, or a node, the
+// angle and the other node) and the deletion of one connection (code 38: a node).
+void InstallStepBoltAndFillerCommands(CMainFrame& frame, CVekView& view)
+{
+    frame.SetCommandHandler(kLayFootNailCommand, { [&view] {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return;
+        CVekViewDesignView designView(view);
+        CDesignContext ctx(*tower, designView);
+        LayFootNails(ctx);
+        view.RefreshDisplay();
+    } });
+
+    PickOperation fill;
+    fill.code = kPickLayFillPlank;
+    fill.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    fill.arming.filter = -1;
+    fill.arming.prompt = kLayFillPlankPrompt;
+    fill.progress = [](CVekView& v, int32_t n) {
+        const CPart* firstPick = v.m_arrPickPart.empty() ? nullptr : v.m_arrPickPart[0];
+        const bool byNodes = firstPick && firstPick->partType == PART_TYPE_NODE;
+        if (!byNodes || n >= 3)
+            return PickProgress::run;
+        // After the node the combined angle (lines), then the interval's other node (points).
+        ShowPrompt(n == 1 ? kLayFillPlankAnglePrompt : kLayFillPlankNodePrompt);
+        if (IDrawPick* pick = v.Pick())
+            pick->SetPickFilter(n == 1 ? 2 : 1);
+        return PickProgress::wait;
+    };
+    fill.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.empty())
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        const std::vector<CPart*>& picks = v.m_arrPickPart;
+        const int done = picks.size() >= 3 ? LayFillPlank(ctx, picks[0], picks[1], picks[2])
+                                           : LayFillPlank(ctx, picks[0], nullptr, nullptr);
+        if (done)
+            v.RefreshDisplay();
+        return done;
+    };
+    fill.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
+    PickArming again;
+    again.operType = DRAW_OPER_PICK_PROPERTIES;
+    again.filter = -1;
+    fill.afterArming = again;
+    RegisterPickOperation(fill);
+    frame.SetCommandHandler(kLayFillPlankCommand, { [&view] { view.ArmPickOperation(kPickLayFillPlank); } });
+
+    PickOperation del;
+    del.code = kPickDeleteLink;
+    del.arming.operType = DRAW_OPER_PICK_PROPERTIES;
+    del.arming.filter = 1;
+    del.arming.prompt = kDeleteLinkPrompt;
+    del.picks = 1;
+    del.step = [](CVekView& v) {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower || v.m_arrPickPart.empty())
+            return 0;
+        CVekViewDesignView designView(v);
+        CDesignContext ctx(*tower, designView);
+        const int done = DeleteLink(ctx, v.m_arrPickPart[0]);
+        if (done)
+            v.RefreshDisplay();
+        return done;
+    };
+    del.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
+    del.afterArming = del.arming;
+    RegisterPickOperation(del);
+    frame.SetCommandHandler(kDeleteLinkCommand, { [&view] { view.ArmPickOperation(kPickDeleteLink); } });
+}
+
 } // namespace
 
 void InstallDesignCommands(CMainFrame& frame, CVekView& view)
@@ -189,6 +265,7 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     InstallJointCommands(frame, view);
     InstallFootCommands(frame, view);
     InstallSharePlankCommands(frame, view);
+    InstallStepBoltAndFillerCommands(frame, view);
 
     // Code 51: the main angle, then the ray angle; the command stays armed until Esc.
     PickOperation endLs;

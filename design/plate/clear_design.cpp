@@ -61,3 +61,28 @@ int ClearDesignResults(CDesignContext& ctx)
     view.EndFuncCommand();
     return 1;
 }
+
+int DeleteLink(CDesignContext& ctx, CPart* picked)
+{
+    CTower& tower = ctx.tower;
+    CNode* node = picked && picked->partType == PART_TYPE_NODE ? tower.Node.FromHandle(picked->handle) : nullptr;
+    if (!node)
+        return 0;
+    if (!ctx.HasPermission(node->permission)) {
+        ShowMessage("没有此节点的修改权限！");
+        return 0;
+    }
+    const int32_t viewType = ctx.view.GetViewType();
+    const int slot = viewType == 1 || viewType == 2 ? 0 : viewType == 3 || viewType == 4 ? 1 : 2;
+    CNodeLinkRec* rec = node->GetCurModuleRec();
+    if (!rec || rec->plankHandle[slot] < 32) {
+        ShowMessage("无连接可删除!");
+        return 0;
+    }
+    tower.DelPart(rec->plankHandle[slot]);
+    rec->plankHandle[slot] = 0;
+    tower.SetModified();
+    ctx.view.SetDocModified();
+    ShowMessage("成功删除此连接!");
+    return 1;
+}

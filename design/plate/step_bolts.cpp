@@ -1,0 +1,293 @@
+// Step bolts along a chain of main angles.
+#include "design/plate/step_bolts.h"
+
+#include "dialogs/search/search_dialogs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The angle (or combined angle) behind a picked line; null for anything else or an angle without
+// both end nodes.
+CJgPart* PickedJg(CTower& tower, uint32_t h)
+{
+    CJgPart* jg = tower.Jg.FromHandle(h);
+    if (!jg)
+        jg = tower.GroupJg.FromHandle(h);
+    if (!jg || !jg->startNode || !jg->endNode)
+        return nullptr;
+    return jg;
+}
+
+// The chain in pick order and the node it starts from. Throws nothing; a cancelled pick ends it.
+struct Chain {
+    std::vector<CJgPart*> jgs;
+    CNode* start = nullptr;
+};
+
+Chain PickChain(CDesignContext& ctx, bool bottomUp)
+{
+    Chain chain;
+    CNode* far = nullptr;
+    for (;;) {
+        const std::optional<uint32_t> id = ctx.view.PickLine(1);
+        if (!id)
+            break;
+        CJgPart* jg = PickedJg(ctx.tower, *id);
+        if (!jg)
+            continue;
+        if (!chain.jgs.empty() && chain.jgs.back() == jg) {
+            ShowMessage("重复选择了同一根角钢,请重新选择!");
+            continue;
+        }
+        if (chain.jgs.empty()) {
+            // z grows downwards: bottom-up starts at the lower node, the larger z.
+            CNode* s = jg->startNode;
+            CNode* e = jg->endNode;
+            if (bottomUp)
+                chain.start = s->pos.z > e->pos.z ? s : e;
+            else
+                chain.start = e->pos.z < s->pos.z ? e : s;
+            far = chain.start == s ? e : s;
+        } else if (jg->startNode == far) {
+            far = jg->endNode;
+        } else if (jg->endNode == far) {
+            far = jg->startNode;
+        } else {
+            ShowMessage("所选角钢与上一角钢没有连接，请重新选择!");
+            continue;
+        }
+        chain.jgs.push_back(jg);
+        ctx.view.SetEntitySelected(jg->handle, 1);
+    }
+    return chain;
+}
+
+// Valid length of a step bolt of that diameter; the template's for other diameters.
+double StepBoltLength(int diameter, double templateLength)
+{
+    switch (diameter) {
+    case 16:
+        return 180;
+    case 20:
+        return 200;
+    case 24:
+        return 240;
+    default:
+        return templateLength;
+    }
+}
+
+class FootNailLayout {
+public:
+    FootNailLayout(CDesignContext& ctx, const Chain& chain)
+        : m_ctx(ctx)
+        , m_chain(chain)
+    {
+        m_template.footNail = 1;
+    }
+
+    // Walks the chain; false when the user left the spacing dialog.
+    bool Run()
+    {
+        CNode* near = m_chain.start;
+        for (CJgPart* jg : m_chain.jgs) {
+            if (!LayOnJg(jg, near))
+                return false;
+        }
+        return true;
+    }
+    int Count() const { return m_count; }
+
+private:
+    bool LayOnJg(CJgPart* x, CNode*& near)
+    {
+        m_ctx.view.SetEntitySelected(x->handle, 1);
+        const f3dPoint s = x->GetStartPos(), e = x->GetEndPos();
+        f3dPoint axis = e - s;
+        normalize(axis);
+        const bool fromEnd = x->endNode == near;
+        const f3dPoint p0 = fromEnd ? e + axis * x->endOddment : s - axis * x->startOddment;
+        const f3dPoint p1 = fromEnd ? s - axis * x->startOddment : e + axis * x->endOddment;
+        const double nearOdd = fromEnd ? x->endOddment : x->startOddment;
+        const double farOdd = fromEnd ? x->startOddment : x->endOddment;
+        const bool nearIsStart = !fromEnd;
+        near = fromEnd ? x->startNode : x->endNode;
+        f3dPoint dir = p1 - p0;
+        normalize(dir);
+        const double length = x->GetLength();
+
+        double overlap = std::fabs(m_farOdd) > 1e-9 ? m_farOdd + nearOdd : 0;
+        m_farOdd = farOdd;
+
+        JgZhunJu zj {};
+        const bool haveRow = GetJgZhunJu(zj, x->GetWidth()) != 0;
+        const int32_t row[4] = { zj.g, zj.g1, zj.g2, zj.g3 };
+        bool gaugesWritten = false;
+
+        double pos = 0;
+        for (;;) {
+            m_dlg.SetJgInfo(x->handle, ftoi(length - pos), ftoi(length));
+            const bool carried = std::fabs(m_carry) >= 1e-9;
+            double step;
+            if (!carried) {
+                m_dlg.m_iWing = m_legX ? 0 : 1;
+                m_dlg.m_nWingWide = static_cast<int32_t>(x->GetWidth());
+                m_dlg.m_bOwnGauge = x->useOwnGauge;
+                for (int i = 0; i < 4; ++i) {
+                    m_dlg.m_xGauge[i] = x->useOwnGauge || !haveRow ? x->gaugeX[i] : row[i];
+                    m_dlg.m_yGauge[i] = x->useOwnGauge || !haveRow ? x->gaugeY[i] : row[i];
+                }
+                m_dlg.UpdateGauge();
+                if (RunDialog(m_dlg) != IDOK) {
+                    ClosePrompt();
+                    return false;
+                }
+                m_legX = m_dlg.m_iWing == 0 ? 1 : 0;
+                step = m_dlg.m_nSpace + pos;
+            } else {
+                step = m_carry;
+            }
+            pos = step + overlap;
+            overlap = 0;
+            if (pos > length) {
+                m_carry = pos - length;
+                m_ctx.view.SetEntitySelected(x->handle, 0);
+                return true;
+            }
+            f3dPoint q;
+            if (!carried) {
+                q = p0 + dir * static_cast<double>(ftol(pos));
+            } else {
+                q = p0 + dir * static_cast<double>(ftol(m_carry));
+                m_carry = 0;
+            }
+            if (!gaugesWritten && haveRow && !x->useOwnGauge) {
+                // The angle keeps the gauges its step bolts were laid by.
+                for (int i = 0; i < 4; ++i)
+                    x->gaugeX[i] = x->gaugeY[i] = row[i];
+                gaugesWritten = true;
+            }
+            LayOne(x, q, p0, p1, nearIsStart);
+        }
+    }
+
+    void LayOne(CJgPart* x, f3dPoint q, const f3dPoint& p0, const f3dPoint& p1, bool nearIsStart)
+    {
+        CTower& tower = m_ctx.tower;
+        m_template.footNail = 1;
+        ParseLsGuiGe(m_dlg.m_sGuiGe, &m_template);
+        const int leg = m_legX ? 0 : 1;
+        const double gauge = m_dlg.m_nGauge;
+        const f3dPoint legNorm = leg == 0 ? x->GetWingNormX() : x->GetWingNormY();
+        q = q + (leg == 0 ? x->GetWingVecX() : x->GetWingVecY()) * gauge;
+        m_template.SetWorkNorm(legNorm);
+        if (m_dlg.m_bAlternate)
+            m_legX = leg == 0 ? 0 : 1;
+        const f3dPoint norm = m_template.GetWorkNorm();
+
+        // An existing bolt of this leg within the substitution range becomes the step bolt.
+        CLsPart* found = nullptr;
+        for (CLsRef& ref : *x->lsRefList) {
+            CLsPart* bolt = ref.GetLsPtr();
+            if (!bolt)
+                throw CPtrException();
+            if (std::fabs(bolt->GetWorkNorm() * norm) < 0.94)
+                continue;
+            f3dPoint p = bolt->GetBasePoint();
+            project_point(p, q, norm);
+            if ((p - q).mod() < sys.footNailHoleRange) {
+                found = bolt;
+                break;
+            }
+        }
+        const double thick = x->GetThick();
+        const f3dPoint base = q - norm * thick;
+        m_template.posDesign.normOffset = -thick;
+        m_template.throughThick = thick;
+        ++m_count;
+        if (found) {
+            // A bolt that is already a step bolt keeps the former length saved when it became one.
+            if (!found->footNail)
+                found->SaveOrgLength(found->GetLength());
+            found->SetLength(StepBoltLength(found->GetDiameter(), m_template.GetLength()));
+            found->footNail = 1;
+            tower.SetModified();
+            return;
+        }
+        CLsPart* bolt = tower.Ls.Add(true);
+        bolt->CopyProperty(m_template);
+        CLsPosPara& pos = bolt->posDesign;
+        pos.posStyle = LS_POS_JG_END;
+        pos.datumJg1Handle = x->handle;
+        pos.direction = nearIsStart ? 0 : 1;
+        f3dPoint foot;
+        SnapPerp(&foot, p0, p1, base, nullptr);
+        pos.lenOffset = ftoi((foot - p0).mod());
+        pos.wingOffset = gauge;
+        pos.offsetWing = leg;
+        pos.normOffset = -thick;
+        bolt->normDesign.hDatumPart = static_cast<int32_t>(x->handle);
+        bolt->normDesign.norm_wing = leg;
+        bolt->normDesign.direction = legNorm * norm > 0 ? 0 : 1;
+        bolt->SetBasePoint(base);
+        x->AppendMidLsRef(bolt->GetLsRef(1), 1);
+        x->SetModified();
+    }
+
+    CDesignContext& m_ctx;
+    const Chain& m_chain;
+    CStepBoltSpaceDlg m_dlg;
+    CLsPart m_template;
+    int m_legX = 1;
+    double m_carry = 0;
+    double m_farOdd = 0;
+    int m_count = 0;
+};
+
+} // namespace
+
+int LayFootNails(CDesignContext& ctx)
+{
+    IDesignView& view = ctx.view;
+    if (!view.BeginFuncCommand())
+        return 0;
+    int count = 0;
+    try {
+        const bool bottomUp = CDesignContext::AskYesNo("脚钉自下向上布置(Y)还是自上向下布置(N)?");
+        ShowPrompt(kLayFootNailPrompt);
+        const Chain chain = PickChain(ctx, bottomUp);
+        view.ClearSelection();
+        FootNailLayout layout(ctx, chain);
+        try {
+            layout.Run();
+        } catch (...) {
+            count = layout.Count();
+            throw;
+        }
+        count = layout.Count();
+    } catch (const CString& text) {
+        ShowMessage(text);
+    } catch (const char* text) {
+        ShowMessage(text);
+    } catch (const CPtrException& e) {
+        // A bolt reference without its bolt: the model is damaged; what was laid stays.
+        ShowMessage(e.m_sError);
+    }
+    ClosePrompt();
+    view.SetDocModified();
+    view.EndFuncCommand();
+    return count;
+}

@@ -1,0 +1,278 @@
+// Step bolts, filler plates and the deletion of one connection through the main frame: the menu
+// entries, the prompts, the picks (modal clicks in the view for the step bolts, the pick
+// dispatcher for the others), and the results found again in the saved model file.
+#include "app/mainfrm_menu_table.h"
+#include "app/vekview.h"
+#include "design/plate/clear_design.h"
+#include "design/plate/filler_plates.h"
+#include "design/plate/step_bolts.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace frametest;
+
+namespace {
+
+class StepBoltsFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        Attach();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        ui.ClearEvents();
+    }
+    void Attach()
+    {
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+    }
+    // Saves the model, starts the program again on the file and returns its tower.
+    void SaveAndReopen(const char* name)
+    {
+        const std::filesystem::path model = vektest::Home() / name;
+        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+        app.reset();
+        ASSERT_TRUE(Start({ model.string() }));
+        Attach();
+    }
+
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("LZ1");
+        return n;
+    }
+    // A 100 x 10 angle with its X leg in the front face (normal -y).
+    CJgPart* Jg(CNode* s, CNode* e)
+    {
+        CJgPart* jg = tower->Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer("LZ1");
+        jg->classFlags = JG_CLASS_PLAIN;
+        jg->wingWide = 100;
+        jg->wingThick = 10;
+        jg->SetStartPos(s->pos);
+        jg->SetEndPos(e->pos);
+        f3dPoint axis = e->pos - s->pos;
+        normalize(axis);
+        jg->SetWingNormX(f3dPoint(0, -1, 0), 1);
+        jg->SetWingNormY(axis ^ f3dPoint(0, -1, 0), 1);
+        jg->RefreshGauges();
+        return jg;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
+    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
+    {
+        for (QAction* action : actions) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = FindAction(sub->actions(), id))
+                    return found;
+            } else if (action->property("cmdId").toUInt() == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    // Triggers the menu entry as the user does.
+    void FromMenu(uint32_t id)
+    {
+        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
+        ASSERT_NE(entry, nullptr) << id;
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(entry->isEnabled()) << id;
+        entry->trigger();
+    }
+
+    // The window pixel of a model point, as the display server draws it.
+    QPoint ScreenOf(f3dPoint world)
+    {
+        coord_trans(world, view->m_serverUcs, 1);
+        f2dPoint out;
+        view->Operate()->PointToScreen(&world, &out);
+        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
+    }
+    // The mouse moved onto the point, then a left click there, handed to the view's mouse
+    // handlers as its window gives them.
+    void Click(QPoint p)
+    {
+        view->OnMouseMove(p.x(), p.y(), 0);
+        view->OnLButtonDown(p.x(), p.y(), false);
+        view->OnLButtonUp(p.x(), p.y());
+    }
+    // Runs the steps one after another, far enough apart that each click is taken by its own
+    // modal pick (one wait of the pick handles every event due by then).
+    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
+    {
+        if (i >= steps.size())
+            return;
+        QTimer::singleShot(150, view, [this, steps, i] {
+            steps[i]();
+            Later(steps, i + 1);
+        });
+    }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
+{
+    CNode* n0 = Node(0, 0, 0);
+    CNode* n1 = Node(0, 0, 1000);
+    CNode* n2 = Node(0, 0, 2000);
+    CJgPart* a = Jg(n0, n1);
+    CJgPart* b = Jg(n1, n2);
+    const uint32_t ha = a->handle, hb = b->handle;
+    ASSERT_TRUE(Frame()->OnCommand(32782)); // front view: both angles on screen
+    const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), kLayFootNailCommand), buttons.end());
+
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    for (int i = 0; i < 5; ++i)
+        ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [](CStepBoltSpaceDlg& d) { d.m_nSpace = 450; });
+    Later({
+        [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
+        [&] { Click(ScreenOf(f3dPoint(0, 0, 1500))); },
+        [&] { view->OnContextMenu(10, 10); }, // a right click ends the chain
+    });
+    FromMenu(kLayFootNailCommand);
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "脚钉自下向上布置(Y)还是自上向下布置(N)?" }));
+    ASSERT_FALSE(Prompts().empty());
+    const std::vector<CString> prompts = Prompts();
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), CString("请依次选择,要设置脚钉的主材角钢")), prompts.end());
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+
+    SaveAndReopen("steps.vek");
+    std::vector<double> heights;
+    for (CLsPart& bolt : tower->Ls) {
+        EXPECT_EQ(bolt.footNail, 1);
+        EXPECT_EQ(bolt.GetLength(), 200);
+        heights.push_back(bolt.GetBasePoint().z);
+    }
+    EXPECT_EQ(heights, (std::vector<double> { 450, 900, 1350, 1800 }));
+    ASSERT_NE(tower->Jg.FromHandle(ha), nullptr);
+    EXPECT_EQ(tower->Jg.FromHandle(ha)->lsRefList->GetNodeNum(), 2);
+    EXPECT_EQ(tower->Jg.FromHandle(hb)->lsRefList->GetNodeNum(), 2);
+}
+
+TEST_F(StepBoltsFrame, FillerPlatesFromTheMenuBetweenTwoPickedNodesAreInTheSavedFile)
+{
+    CNode* n0 = Node(0, 0, 0);
+    CNode* mid = Node(0, 0, 1000);
+    CNode* n1 = Node(0, 0, 2000);
+    CGroupJgPart* g = tower->GroupJg.Add(true);
+    g->startNode = n0;
+    g->endNode = n1;
+    g->SetLayer("LZ1");
+    g->wingWide = 100;
+    g->wingThick = 10;
+    g->SetStartPos(n0->pos);
+    g->SetEndPos(n1->pos);
+    g->SetWingNormX(f3dPoint(0, -1, 0), 1);
+    g->SetWingNormY(f3dPoint(1, 0, 0), 1);
+    g->RefreshGauges();
+    CJgPart* d = Jg(n0, n1);
+    d->classFlags = JG_CLASS_SON;
+    d->groupJgHandle = g->handle;
+    g->sonJgHandle[0] = d->handle;
+    const uint32_t hg = g->handle, hd = d->handle;
+
+    FromMenu(kLayFillPlankCommand);
+    EXPECT_EQ(view->m_nPickOperCode, kPickLayFillPlank);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择需要添加填板的角钢或其上的节点!"));
+    Pick(n0);
+    EXPECT_EQ(Prompts().back(), CString("请选择需要添加填板的组合角钢。"));
+    Pick(g);
+    EXPECT_EQ(Prompts().back(), CString("请选择组合角钢上填板区间的另一端节点。"));
+    ui.AnswerDialogAs<CFillPlankLayoutDlg>("CFillPlankLayoutDlg", IDOK, [](CFillPlankLayoutDlg& dlg) {
+        dlg.m_nPlankCount = 3;
+    });
+    Pick(mid);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+    // The command stays armed for the next interval, with the picks emptied.
+    EXPECT_EQ(view->m_nPickOperCode, kPickLayFillPlank);
+    EXPECT_EQ(view->m_nPickCount, 0);
+
+    // The whole angle: one pick of the combined angle.
+    ui.AnswerDialogAs<CFillPlankLayoutDlg>("CFillPlankLayoutDlg", IDOK, [](CFillPlankLayoutDlg& dlg) {
+        EXPECT_EQ(dlg.m_nPlankCount, 3);
+        dlg.m_nPlankCount = 1;
+    });
+    Pick(g);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 4);
+    view->OnKeyDown(27);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
+
+    SaveAndReopen("fillers.vek");
+    std::vector<double> heights;
+    for (CPlankPart& p : tower->Plank) {
+        heights.push_back(p.ucs.origin.z);
+        EXPECT_EQ(p.lsRefList->GetNodeNum(), 2);
+    }
+    EXPECT_EQ(heights, (std::vector<double> { 250, 500, 750, 1000 }));
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 8);
+    ASSERT_NE(tower->Jg.FromHandle(hd), nullptr);
+    EXPECT_EQ(tower->Jg.FromHandle(hd)->lsRefList->GetNodeNum(), 8);
+    ASSERT_NE(tower->GroupJg.FromHandle(hg), nullptr);
+}
+
+TEST_F(StepBoltsFrame, DeletingTheFrontConnectionFromTheMenuIsInTheSavedFile)
+{
+    CNode* node = Node(0, 0, 1000);
+    CPlankPart* front = tower->Plank.Add(true);
+    CPlankPart* side = tower->Plank.Add(true);
+    node->linkRec.plankHandle[0] = front->handle;
+    node->linkRec.plankHandle[1] = side->handle;
+    const uint32_t hn = node->handle, hs = side->handle;
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(vektest::Home() / "before.vek"));
+    ui.ClearEvents();
+
+    FromMenu(kDeleteLinkCommand);
+    EXPECT_EQ(view->m_nPickOperCode, kPickDeleteLink);
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要删除连接板所在的节点!"));
+    Pick(node);
+    EXPECT_EQ(ui.LastMessage(), CString("成功删除此连接!"));
+    Pick(node);
+    EXPECT_EQ(ui.LastMessage(), CString("无连接可删除!"));
+    EXPECT_EQ(view->m_nPickOperCode, kPickDeleteLink);
+    view->OnKeyDown(27);
+
+    SaveAndReopen("deleted.vek");
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_NE(tower->Plank.FromHandle(hs), nullptr);
+    CNode* again = tower->Node.FromHandle(hn);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(again->linkRec.plankHandle[1], hs);
+}
+
+} // namespace
