@@ -151,10 +151,9 @@ private:
                     m_dlg.m_yGauge[i] = x->useOwnGauge || !haveRow ? x->gaugeY[i] : row[i];
                 }
                 m_dlg.UpdateGauge();
-                if (RunDialog(m_dlg) != IDOK) {
-                    ClosePrompt();
-                    return false;
-                }
+                if (RunDialog(m_dlg) != IDOK)
+                    return false; // the exit closes the prompt
+
                 m_legX = m_dlg.m_iWing == 0 ? 1 : 0;
                 step = m_dlg.m_nSpace + pos;
             } else {

@@ -126,7 +126,7 @@ TEST_F(StepBoltsTest, SpacingRunsOnIntoTheNextAngleOnAlternateLegs)
     EXPECT_EQ(bolts[3]->normDesign.norm_wing, 1);
     EXPECT_EQ(bolts[3]->normDesign.direction, 0);
     EXPECT_EQ(ui.EventsOf(UIEvent::prompt).front().text, CString(kLayFootNailPrompt));
-    EXPECT_FALSE(ui.EventsOf(UIEvent::promptClosed).empty());
+    EXPECT_EQ(ui.EventsOf(UIEvent::promptClosed).size(), 1u);
     EXPECT_FALSE(view.locked);
     EXPECT_EQ(view.modified, 1);
     EXPECT_TRUE(view.selected.empty());
@@ -248,6 +248,30 @@ TEST_F(StepBoltsTest, CancelledFirstPickLaysNothingYetMarksTheDocument)
     EXPECT_EQ(view.modified, 1);
     EXPECT_FALSE(view.locked);
     EXPECT_FALSE(ui.EventsOf(UIEvent::promptClosed).empty());
+}
+
+TEST_F(StepBoltsTest, AngleKeepsItsGaugesUntilABoltIsLaidOnIt)
+{
+    // Gauges that differ from the gauge table, not in use: a cancelled dialog leaves them; a
+    // step bolt laid on the angle writes the table's row into them.
+    for (int i = 0; i < 4; ++i)
+        a->gaugeX[i] = a->gaugeY[i] = 11;
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    view.Pick(a->handle).Cancel();
+    ui.AnswerDialog("CStepBoltSpaceDlg", IDCANCEL);
+    EXPECT_EQ(LayFootNails(ctx), 0);
+    EXPECT_EQ(a->gaugeX[0], 11);
+    EXPECT_EQ(a->gaugeY[1], 11);
+
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    view.Pick(a->handle).Cancel();
+    AnswerSpacing(450);
+    ui.AnswerDialog("CStepBoltSpaceDlg", IDCANCEL);
+    EXPECT_EQ(LayFootNails(ctx), 1);
+    EXPECT_EQ(a->gaugeX[0], 50);
+    EXPECT_EQ(a->gaugeX[1], 37);
+    EXPECT_EQ(a->gaugeY[2], 74);
+    EXPECT_EQ(a->useOwnGauge, 0);
 }
 
 TEST_F(StepBoltsTest, HeldLockDoesNothing)
