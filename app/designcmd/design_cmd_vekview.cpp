@@ -9,6 +9,7 @@
 #include "design/plate/clear_design.h"
 #include "design/plate/cross_node_ls.h"
 #include "design/plate/filler_plates.h"
+#include "design/plate/folded_plank.h"
 #include "design/joint/joint_cmd.h"
 #include "design/plate/jg_end_ls.h"
 #include "design/plate/node_plate_cmd.h"
@@ -260,6 +261,16 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         CVekViewDesignView designView(view);
         CDesignContext ctx(*tower, designView);
         if (ClearDesignResults(ctx))
+            view.RefreshDisplay();
+    } });
+    // 32830: the folded plate with its own modal picks of the angles and nodes.
+    frame.SetCommandHandler(kDesignFoldPlankCommand, { [&view] {
+        CTower* tower = CTower::GetCurTower();
+        if (!tower)
+            return;
+        CVekViewDesignView designView(view);
+        CDesignContext ctx(*tower, designView);
+        if (DesignFoldPlankCommand(ctx))
             view.RefreshDisplay();
     } });
     InstallJointCommands(frame, view);

@@ -1,6 +1,7 @@
 // The node plate command: face slot, plate kind, the plate designer, mirror plates, roll-back.
 #include "design/plate/node_plate_cmd.h"
 
+#include "design/plate/mirror_plank.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/base/utilities.h"
@@ -46,7 +47,7 @@ CPlankMirInfoDlg& PlankMirInfoDlg()
 
 MirrorPlankDesigns& MirrorPlankDesignHooks()
 {
-    static MirrorPlankDesigns hooks;
+    static MirrorPlankDesigns hooks { &DesignMirPlank, &DesignRotMirPlank };
     return hooks;
 }
 

@@ -60,7 +60,8 @@ CPlankMirInfoDlg& PlankMirInfoDlg();
 
 // The mirror-plate designs the node plate command offers after a plate: a plate mirrored by type
 // 1 to 3 with its own designer (dst, whose plank is the new plate), and a plate turned onto the
-// other face. 1 on success. Until they are installed the command offers no mirror plates.
+// other face. 1 on success. The mirror plates of mirror_plank.h are installed; without hooks the
+// command offers no mirror plates.
 struct MirrorPlankDesigns {
     int (*designMirPlank)(CPlankDesigner& src, CPlankDesigner& dst, int mirType) = nullptr;
     int (*designRotMirPlank)(CPlankDesigner& src, CPlankPart* plate, int32_t viewType) = nullptr;

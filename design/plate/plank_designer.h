@@ -16,7 +16,7 @@
 //   huoqu_faces.cpp           bent faces: face division, bend lines, unfolding
 //   single_ls.cpp             the single bolt without a plate
 //   cross_plank.cpp           the cross plate
-//   plank_designer_steps.cpp  the folded plate (refused)
+//   folded_plank.cpp          the folded plate and its command
 // A step that makes a bolt, a pad plate or a bolt reference on an existing part records it
 // (NoteNewBolt, NoteNewPlank, NoteNewLsRef), so that a failed design takes all of it away again.
 #pragma once
@@ -150,9 +150,10 @@ public:
     void DesignCrossJgLs(CJgPart* a, CJgPart* b);
     void LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other);
     void AdjustNormToView(f3dPoint& v) const;
-    // plank_designer_steps.cpp
     void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
     void DesignProfile();
+    // folded_plank.cpp: the folded plate (design type 5) of the face-2 and face-3 angle pairs; 1
+    // designed, 0 after a cancelled end dialog or without a bolt size; throws the other failures.
     int DesignFoldPlank();
 
     CDesignContext& ctx;

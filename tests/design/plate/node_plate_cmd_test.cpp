@@ -24,7 +24,9 @@ protected:
         PlankMirInfoDlg() = CPlankMirInfoDlg();
         MirrorPlankDesignHooks() = MirrorPlankDesigns();
     }
-    ~NodePlateCmdTest() override { MirrorPlankDesignHooks() = MirrorPlankDesigns(); }
+    ~NodePlateCmdTest() override { MirrorPlankDesignHooks() = installedHooks; }
+
+    const MirrorPlankDesigns installedHooks = MirrorPlankDesignHooks();
 
     void AnswerKind(int kind, int answer = IDOK)
     {
