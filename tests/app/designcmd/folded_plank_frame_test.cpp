@@ -1,0 +1,186 @@
+// The folded plate command through the main frame: the menu entry, the prompts of its own modal
+// picks answered by clicks in the front view, the dialogs, and the plate found again in the saved
+// model file. The tower: two vertical angles on the front face (y = -500) at x = 1000 and x = -1000
+// from z = 0 to z = 2000, and their mirror partners on the back face (y = 500), hidden in the front
+// view.
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/vekview.h"
+#include "design/plate/folded_plank.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+class FoldedPlankFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        ui.ClearEvents();
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer(y < 0 ? "SPQ" : "SPH");
+        return n;
+    }
+    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX)
+    {
+        CJgPart* jg = tower->Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer(s->pos.y < 0 ? "SXQ" : "SXH");
+        jg->classFlags = 1;
+        jg->wingWide = 63;
+        jg->wingThick = 6;
+        jg->SetStartPos(s->pos);
+        jg->SetEndPos(e->pos);
+        jg->SetWingNormX(normX, 1);
+        const f3dPoint axis = e->pos - s->pos;
+        jg->SetWingNormY(axis ^ jg->normX, 1);
+        jg->RefreshGauges();
+        return jg;
+    }
+    // The window pixel of a model point, as the display server draws it.
+    QPoint ScreenOf(f3dPoint world)
+    {
+        coord_trans(world, view->m_serverUcs, 1);
+        f2dPoint out;
+        view->Operate()->PointToScreen(&world, &out);
+        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
+    }
+    void Click(f3dPoint world)
+    {
+        const QPoint p = ScreenOf(world);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    // Clicks at each point in turn while the command waits in its modal picks, each until its pick
+    // was taken: a click that arrives before the pick is up (the prompt is shown first) is clicked
+    // again.
+    struct ClickStep {
+        f3dPoint at;
+        std::function<bool()> taken;
+    };
+    void ClickInTurn(std::vector<ClickStep> steps, size_t i = 0, int tries = 0)
+    {
+        if (i >= steps.size() || tries > 20)
+            return;
+        QTimer::singleShot(30, view, [this, steps, i, tries] {
+            Click(steps[i].at);
+            QTimer::singleShot(30, view, [this, steps, i, tries] {
+                if (steps[i].taken())
+                    ClickInTurn(steps, i + 1, 0);
+                else
+                    ClickInTurn(steps, i, tries + 1);
+            });
+        });
+    }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
+{
+    CNode* n1 = Node(1000, -500, 0);
+    CNode* n2 = Node(-1000, -500, 0);
+    CJgPart* j1 = Jg(n1, Node(1000, -500, 2000), f3dPoint(1, 0, 0));
+    CJgPart* j2 = Jg(n2, Node(-1000, -500, 2000), f3dPoint(-1, 0, 0));
+    CJgPart* m1 = Jg(Node(1000, 500, 0), Node(1000, 500, 2000), f3dPoint(1, 0, 0));
+    Jg(Node(-1000, 500, 0), Node(-1000, 500, 2000), f3dPoint(-1, 0, 0));
+    ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    ui.ClearEvents();
+
+    ui.AnswerDialogAs<CDesSpecialPlankDlg>("CDesSpecialPlankDlg", IDOK, [](CDesSpecialPlankDlg& d) { d.m_sPartNo = "Z7"; });
+    ui.AnswerDialogAs<CFoldPlankBaseDlg>("CFoldPlankBaseDlg", IDOK, [](CFoldPlankBaseDlg& d) { d.m_basePt.z = 100.4; });
+    for (int face = 0; face < 2; ++face)
+        ui.AnswerDialogAs<CDesJgEndDlg>("CDesJgEndDlg", IDOK, [](CDesJgEndDlg& d) {
+            d.m_nLsSpace = 80;
+            d.m_nLsEndSpace = 40;
+        });
+    auto prompted = [this](size_t n) { return [this, n] { return Prompts().size() >= n; }; };
+    ClickInTurn({
+        { f3dPoint(1000, -500, 1000), prompted(2) }, // the first angle
+        { n1->pos, prompted(3) },
+        { n2->pos, prompted(4) },
+        { f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); } }, // the second angle
+    });
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(Frame()->QueryCommandUI(kDesignFoldPlankCommand).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
+    for (const CString& m : ui.Messages())
+        ADD_FAILURE() << m.Str();
+    EXPECT_EQ(Prompts(), (std::vector<CString> { kFoldPlankPrompts[0], kFoldPlankPrompts[1], kFoldPlankPrompts[2], kFoldPlankPrompts[3] }));
+    EXPECT_FALSE(view->IsCommandRunning());
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_DOUBLE_EQ(j1->startOddment, -105);
+    EXPECT_DOUBLE_EQ(m1->startOddment, -105);
+    EXPECT_DOUBLE_EQ(j2->startOddment, -105);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+
+    const uint32_t hPlate = tower->Plank.GetFirst()->handle;
+    const uint32_t hN1 = n1->handle, hN2 = n2->handle, hJ1 = j1->handle;
+    const std::filesystem::path model = vektest::Home() / "folded.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    app.reset();
+    ASSERT_TRUE(Start({ model.string() }));
+    tower = CTower::GetCurTower();
+    ASSERT_NE(tower, nullptr);
+    CPlankPart* plate = tower->Plank.FromHandle(hPlate);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->designType, 5);
+    EXPECT_EQ(plate->faceCount, 3);
+    EXPECT_STREQ(plate->partNo, "Z7");
+    EXPECT_EQ(plate->vertexList.GetNodeNum(), 12);
+    EXPECT_EQ(plate->vertexList[2].feature, 12);
+    EXPECT_EQ(plate->vertexList[3].feature, 13);
+    EXPECT_EQ(plate->lsRefList->GetLsCount(), 8);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 8);
+    EXPECT_EQ(tower->Node.FromHandle(hN1)->linkRec.plankHandle[2], hPlate);
+    EXPECT_EQ(tower->Node.FromHandle(hN2)->linkRec.plankHandle[2], hPlate);
+    CJgPart* jg = tower->Jg.FromHandle(hJ1);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_DOUBLE_EQ(jg->startOddment, -105);
+    EXPECT_EQ(jg->lsRefList->GetLsCount(), 2);
+}
+
+TEST_F(FoldedPlankFrame, RightClickInTheFirstPickEndsTheCommand)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
+    EXPECT_EQ(ui.LastMessage(), CString("中途退出"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_FALSE(view->IsCommandRunning());
+    // The lock was given back: the command starts again, and refuses the perspective view.
+    ASSERT_TRUE(Frame()->OnCommand(32954));
+    ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
+    EXPECT_EQ(ui.LastMessage(), CString("不能在透视图下进行折叠板设计,请转到其它视图进行折叠板设计"));
+}
+
+} // namespace
