@@ -75,6 +75,13 @@ Chain PickChain(CDesignContext& ctx, bool bottomUp)
     return chain;
 }
 
+// A size text that gives a diameter and a length ("6.8M20X200", "M16X180").
+bool SizeReadable(const CString& text)
+{
+    LsGuiGeText parts {};
+    return SplitLsGuiGe(text.GetString(), &parts) && parts.diameter > 0 && parts.length > 0;
+}
+
 // Valid length of a step bolt of that diameter; the template's for other diameters.
 double StepBoltLength(int diameter, double templateLength)
 {
@@ -153,7 +160,12 @@ private:
                 m_dlg.UpdateGauge();
                 if (RunDialog(m_dlg) != IDOK)
                     return false; // the exit closes the prompt
-
+                if (!SizeReadable(m_dlg.m_sGuiGe)) {
+                    // A typed size without grade, diameter and length would leave the bolt the
+                    // size of the one before: the same bolt is asked again.
+                    ShowMessage("脚钉规格应如\"6.8M20X200\",请重新输入!");
+                    continue;
+                }
                 m_legX = m_dlg.m_iWing == 0 ? 1 : 0;
                 step = m_dlg.m_nSpace + pos;
             } else {

@@ -274,6 +274,27 @@ TEST_F(StepBoltsTest, AngleKeepsItsGaugesUntilABoltIsLaidOnIt)
     EXPECT_EQ(a->useOwnGauge, 0);
 }
 
+TEST_F(StepBoltsTest, UnreadableSizeIsAskedAgainForTheSameBolt)
+{
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    view.Pick(a->handle).Cancel();
+    for (const char* typed : { "M20", "6.8M24" })
+        ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [typed](CStepBoltSpaceDlg& d) { d.m_sGuiGe = typed; });
+    AnswerSpacing(450, [](CStepBoltSpaceDlg& d) {
+        EXPECT_EQ(d.m_sRemainLen, CString("1000")); // still the first bolt
+        d.m_sGuiGe = "6.8M24X240";
+    });
+    ui.AnswerDialog("CStepBoltSpaceDlg", IDCANCEL);
+    EXPECT_EQ(LayFootNails(ctx), 1);
+    CLsPart* bolt = tower.Ls.GetFirst();
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->GetDiameter(), 24);
+    EXPECT_EQ(bolt->GetLength(), 240);
+    ExpectAt(bolt, OnLeg(a, 450, 0, 50));
+    const CString again = "脚钉规格应如\"6.8M20X200\",请重新输入!";
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "脚钉自下向上布置(Y)还是自上向下布置(N)?", again, again }));
+}
+
 TEST_F(StepBoltsTest, HeldLockDoesNothing)
 {
     view.locked = true;
