@@ -14,9 +14,11 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -26,16 +28,159 @@ namespace {
 constexpr double kParallel = 0.97;
 constexpr double kStraight = 0.999999999;
 
-// What one design made and changed, so that a design that fails part way leaves the tower as it
-// was: the parts it created are removed (their bolt references given back), the bolts it changed
-// get their grip, size, position and offset back, the node its joint.
+// What one design made and changed: the parts it created, the bolts it changed (as they were
+// before), the node entry of the short angle and the joint it gave the node. A design that fails
+// part way is taken back from it at once; a finished one keeps it for the undo command.
+struct SavedBolt {
+    uint32_t handle = 0;
+    double throughThick = 0;
+    double validLen = 0;
+    int32_t diameter = 0;
+    char grade[4] = {};
+    f3dPoint basePos;
+    double normOffset = 0;
+};
+
+struct ShortJgRecord {
+    std::vector<uint32_t> jgs;
+    std::vector<uint32_t> bents;
+    std::vector<uint32_t> planks;
+    std::vector<uint32_t> joints;
+    std::vector<SavedBolt> bolts;
+    uint32_t node = 0; // the node whose member group got the new joint
+    uint32_t oldJoint = 0;
+    uint32_t listedAt = 0; // the node that lists the short angle
+    uint32_t shortJg = 0;
+
+    std::vector<uint32_t> Created() const
+    {
+        std::vector<uint32_t> all;
+        for (const auto* list : { &jgs, &bents, &planks, &joints })
+            all.insert(all.end(), list->begin(), list->end());
+        return all;
+    }
+};
+
+void GiveBackRefs(CLsRefList* refs)
+{
+    if (!refs)
+        return;
+    std::vector<uint32_t> bolts;
+    for (const CLsRef& ref : *refs)
+        if (ref.pLs)
+            bolts.push_back(ref.pLs->handle);
+    for (uint32_t h : bolts)
+        refs->DeleteByLsHandle(h);
+}
+
+// The tower as it was before the design: what could not be found any more is skipped.
+void TakeBack(CTower& tower, const ShortJgRecord& r)
+{
+    using namespace vek::towerdel;
+    if (CNode* node = r.node ? tower.Node.FromHandle(r.node) : nullptr) {
+        for (CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next)
+            for (uint32_t joint : r.joints)
+                if (rec->jointHandle == joint)
+                    rec->jointHandle = r.oldJoint;
+    }
+    if (CNode* node = r.listedAt ? tower.Node.FromHandle(r.listedAt) : nullptr)
+        if (node->shortJgList)
+            node->shortJgList->DeleteByHandle(r.shortJg);
+    for (uint32_t h : r.joints) {
+        DelViewEntity(h);
+        RemoveJoint(tower, h);
+    }
+    for (uint32_t h : r.planks) {
+        if (CPlankPart* plank = tower.Plank.FromHandle(h))
+            GiveBackRefs(plank->lsRefList);
+        DelViewEntity(h);
+        RemovePlank(tower, h);
+    }
+    for (uint32_t h : r.bents) {
+        DelViewEntity(h);
+        RemoveHuoQuJg(tower, h);
+    }
+    for (uint32_t h : r.jgs) {
+        if (CJgPart* jg = tower.Jg.FromHandle(h))
+            GiveBackRefs(jg->lsRefList);
+        DelViewEntity(h);
+        RemoveJg(tower, h);
+    }
+    for (const SavedBolt& s : r.bolts) {
+        CLsPart* bolt = tower.Ls.FromHandle(s.handle);
+        if (!bolt)
+            continue;
+        bolt->throughThick = s.throughThick;
+        bolt->validLen = s.validLen;
+        bolt->diameter = s.diameter;
+        std::memcpy(bolt->grade, s.grade, sizeof s.grade);
+        bolt->SetBasePoint(s.basePos);
+        bolt->posDesign.normOffset = s.normOffset;
+        bolt->solidDirty = 1;
+    }
+}
+
+// The records of the finished designs, newest last. Each matches one step of kind UNDO_SHORT_JG
+// on the undo rings; the rings may forget old steps (or all of them), so the records of the
+// steps still on the rings are always the newest ones.
+std::vector<ShortJgRecord>& UndoRecords()
+{
+    static std::vector<ShortJgRecord> records;
+    return records;
+}
+constexpr size_t kMaxUndoRecords = 200;
+
+// Takes back the newest short angle step: its handles come off the rings; the record that
+// holds the same handles restores the bolts and the node as well.
+void UndoShortJgStep(CUndoBuffers& buffers)
+{
+    int32_t count = 0;
+    if (!buffers.handles.Pop(count))
+        return;
+    std::vector<uint32_t> handles;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t h = 0;
+        if (!buffers.handles.Pop(h))
+            break;
+        handles.push_back(static_cast<uint32_t>(h));
+    }
+    CTower* tower = CTower::GetCurTower();
+    if (!tower)
+        return;
+    std::vector<ShortJgRecord>& records = UndoRecords();
+    std::vector<uint32_t> sorted = handles;
+    std::sort(sorted.begin(), sorted.end());
+    if (!records.empty()) {
+        std::vector<uint32_t> made = records.back().Created();
+        std::sort(made.begin(), made.end());
+        if (made == sorted) {
+            TakeBack(*tower, records.back());
+            records.pop_back();
+            return;
+        }
+    }
+    // No record of the step: its parts go, whatever kind each is.
+    ShortJgRecord parts;
+    for (uint32_t h : handles) {
+        if (tower->Jg.FromHandle(h))
+            parts.jgs.push_back(h);
+        else if (tower->HuoQuJg.FromHandle(h))
+            parts.bents.push_back(h);
+        else if (tower->Plank.FromHandle(h))
+            parts.planks.push_back(h);
+        else if (tower->Joint.FromHandle(h))
+            parts.joints.push_back(h);
+    }
+    TakeBack(*tower, parts);
+}
+
 class CShortJgWork {
 public:
     explicit CShortJgWork(CTower& tower) : m_tower(tower) {}
     ~CShortJgWork()
     {
         if (!m_done)
-            RollBack();
+            TakeBack(m_tower, m_r);
     }
     CShortJgWork(const CShortJgWork&) = delete;
     CShortJgWork& operator=(const CShortJgWork&) = delete;
@@ -43,7 +188,7 @@ public:
     CJgPart* NewJg()
     {
         CJgPart* jg = m_tower.Jg.Add(true);
-        m_jgs.push_back(jg->handle);
+        m_r.jgs.push_back(jg->handle);
         jg->modifiedFlag = &m_tower.m_bModified;
         jg->SetModified();
         return jg;
@@ -51,28 +196,28 @@ public:
     CHuoQuJgPart* NewHuoQuJg()
     {
         CHuoQuJgPart* bent = m_tower.HuoQuJg.Add(true);
-        m_bents.push_back(bent->handle);
+        m_r.bents.push_back(bent->handle);
         return bent;
     }
     CPlankPart* NewPlank()
     {
         CPlankPart* plank = m_tower.Plank.Add(true);
-        m_planks.push_back(plank->handle);
+        m_r.planks.push_back(plank->handle);
         return plank;
     }
     CJoint* NewJoint()
     {
         CJoint* joint = m_tower.Joint.Add(true);
-        m_joints.push_back(joint->handle);
+        m_r.joints.push_back(joint->handle);
         return joint;
     }
     // Call before the bolt changes; the state first seen is the one restored.
     void Touch(CLsPart& bolt)
     {
-        for (const Saved& s : m_bolts)
+        for (const SavedBolt& s : m_r.bolts)
             if (s.handle == bolt.handle)
                 return;
-        Saved s;
+        SavedBolt s;
         s.handle = bolt.handle;
         s.throughThick = bolt.throughThick;
         s.validLen = bolt.validLen;
@@ -80,88 +225,35 @@ public:
         std::memcpy(s.grade, bolt.grade, sizeof s.grade);
         s.basePos = bolt.basePos;
         s.normOffset = bolt.posDesign.normOffset;
-        m_bolts.push_back(s);
+        m_r.bolts.push_back(s);
     }
-    void SetJoint(CNodeLinkRec& rec, uint32_t handle)
+    void SetJoint(CNode& node, CNodeLinkRec& rec, uint32_t handle)
     {
-        if (!m_rec) {
-            m_rec = &rec;
-            m_oldJoint = rec.jointHandle;
-        }
+        m_r.node = node.handle;
+        m_r.oldJoint = rec.jointHandle;
         rec.jointHandle = handle;
     }
-    void Commit() { m_done = true; }
+    // The last change of a design: the node lists the short angle. The design is finished and
+    // becomes one undo step.
+    void ListAtNode(CNode& node, uint32_t handle)
+    {
+        node.AppendShortJg(handle);
+        m_r.listedAt = node.handle;
+        m_r.shortJg = handle;
+        m_done = true;
+        CUndoStep step(UNDO_SHORT_JG);
+        for (uint32_t h : m_r.Created())
+            step.AddHandle(h);
+        step.Finish();
+        std::vector<ShortJgRecord>& records = UndoRecords();
+        records.push_back(std::move(m_r));
+        if (records.size() > kMaxUndoRecords)
+            records.erase(records.begin());
+    }
 
 private:
-    struct Saved {
-        uint32_t handle = 0;
-        double throughThick = 0;
-        double validLen = 0;
-        int32_t diameter = 0;
-        char grade[4] = {};
-        f3dPoint basePos;
-        double normOffset = 0;
-    };
-
-    static void GiveBackRefs(CLsRefList* refs)
-    {
-        if (!refs)
-            return;
-        std::vector<uint32_t> bolts;
-        for (const CLsRef& ref : *refs)
-            if (ref.pLs)
-                bolts.push_back(ref.pLs->handle);
-        for (uint32_t h : bolts)
-            refs->DeleteByLsHandle(h);
-    }
-
-    void RollBack()
-    {
-        using namespace vek::towerdel;
-        if (m_rec)
-            m_rec->jointHandle = m_oldJoint;
-        for (uint32_t h : m_joints) {
-            DelViewEntity(h);
-            RemoveJoint(m_tower, h);
-        }
-        for (uint32_t h : m_planks) {
-            if (CPlankPart* plank = m_tower.Plank.FromHandle(h))
-                GiveBackRefs(plank->lsRefList);
-            DelViewEntity(h);
-            RemovePlank(m_tower, h);
-        }
-        for (uint32_t h : m_bents) {
-            DelViewEntity(h);
-            RemoveHuoQuJg(m_tower, h);
-        }
-        for (uint32_t h : m_jgs) {
-            if (CJgPart* jg = m_tower.Jg.FromHandle(h))
-                GiveBackRefs(jg->lsRefList);
-            DelViewEntity(h);
-            RemoveJg(m_tower, h);
-        }
-        for (const Saved& s : m_bolts) {
-            CLsPart* bolt = m_tower.Ls.FromHandle(s.handle);
-            if (!bolt)
-                continue;
-            bolt->throughThick = s.throughThick;
-            bolt->validLen = s.validLen;
-            bolt->diameter = s.diameter;
-            std::memcpy(bolt->grade, s.grade, sizeof s.grade);
-            bolt->SetBasePoint(s.basePos);
-            bolt->posDesign.normOffset = s.normOffset;
-            bolt->solidDirty = 1;
-        }
-    }
-
     CTower& m_tower;
-    std::vector<uint32_t> m_jgs;
-    std::vector<uint32_t> m_bents;
-    std::vector<uint32_t> m_planks;
-    std::vector<uint32_t> m_joints;
-    std::vector<Saved> m_bolts;
-    CNodeLinkRec* m_rec = nullptr;
-    uint32_t m_oldJoint = 0;
+    ShortJgRecord m_r;
     bool m_done = false;
 };
 
@@ -356,8 +448,7 @@ bool DesShortJgOnWing(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3dPoi
                     bolt->posDesign.normOffset -= thick;
             }
         }
-        node->AppendShortJg(s->handle);
-        work.Commit();
+        work.ListAtNode(*node, s->handle);
         return true;
     }
 
@@ -416,8 +507,7 @@ bool DesShortJgOnWing(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3dPoi
         if (TakeOver(work, *s2, *bolt, thick) && n * nB < 0)
             bolt->posDesign.normOffset -= thick;
     }
-    node->AppendShortJg(bent->handle);
-    work.Commit();
+    work.ListAtNode(*node, bent->handle);
     return true;
 }
 
@@ -443,7 +533,7 @@ Pads MakePads(CShortJgWork& work, CNode& node, CNodeLinkRec& rec, CJgPart& b, co
 {
     CJoint* joint = work.NewJoint();
     joint->baseNodeHandle = node.handle;
-    work.SetJoint(rec, joint->handle);
+    work.SetJoint(node, rec, joint->handle);
     Pads pads;
     pads.x = work.NewPlank();
     pads.y = work.NewPlank();
@@ -588,6 +678,7 @@ bool DesShortJgInnerWrap(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3d
 
     CShortJgWork work(tower);
     Pads pads;
+    uint32_t listed = 0;
     if (straight) {
         CJgPart* s = NewShortJg(work, dlg, w, h, JG_CLASS_SHORT);
         s->SetStartPos(e1);
@@ -600,7 +691,7 @@ bool DesShortJgInnerWrap(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3d
         if (withPads)
             pads = MakePads(work, *node, *rec, *b, dlg, q, tp, rB, lenB);
         TakeOverInner(work, node, *b, false, lenB, *s, dB, pads);
-        node->AppendShortJg(s->handle);
+        listed = s->handle;
     } else {
         CHuoQuJgPart* bent = NewBentJg(work, dlg, w, h);
         CJgPart* s1 = NewShortJg(work, dlg, w, h, JG_CLASS_SHORT | JG_CLASS_SEGMENT);
@@ -630,12 +721,12 @@ bool DesShortJgInnerWrap(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3d
         MarkSegment(*s2, *bent, 2);
         TakeOverInner(work, node, *a, true, lenA, *s1, h, pads);
         TakeOverInner(work, node, *b, false, lenB, *s2, dB, pads);
-        node->AppendShortJg(bent->handle);
+        listed = bent->handle;
     }
     for (CPlankPart* pad : { pads.x, pads.y })
         if (pad && pad->lsRefList && pad->lsRefList->GetNodeNum() > 0)
             pad->DesignRectProfile();
-    work.Commit();
+    work.ListAtNode(*node, listed);
     return true;
 }
 
@@ -721,6 +812,7 @@ void OnDesShortJg(ICommandHost& host, CTower& tower)
 
 void RegisterShortAngleCommand()
 {
+    SetUndoKindHandler(UNDO_SHORT_JG, UndoShortJgStep);
     ModelCommand row;
     row.menuId = 32985;
     row.run = [](ICommandHost& host, CTower& tower) { OnDesShortJg(host, tower); };

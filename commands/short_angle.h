@@ -21,7 +21,8 @@ void OnDesShortJg(ICommandHost& host, CTower& tower);
 // two angles away from the node. They read the dialog's values, create the short angle (a straight
 // angle, or a bent angle of two segments), take over the bolts it covers and list it at the node.
 // A failure is thrown as text; whatever the design made before it is taken back first (created
-// parts removed, bolts and the node as they were).
+// parts removed, bolts and the node as they were). A finished design is one undo step of kind
+// UNDO_SHORT_JG, whose undo takes it back the same way.
 //
 // On the outside of the datum angle's X leg (form 0) or Y leg (form 1), over the node plate on it.
 bool DesShortJgOnWingX(CTower& tower, CNode* node, CJgPart* datum, CJgPart* other, f3dPoint p0, f3dPoint uA,
@@ -35,5 +36,5 @@ bool DesShortJgInnerWrap(CTower& tower, CNode* node, CJgPart* datum, CJgPart* ot
 // The inner corner point of angle a at the node, moved along a onto the plane that bisects a and b.
 f3dPoint CalInnerWrapBendPos(CNode* node, CJgPart* a, CJgPart* b);
 
-// Registers "定制短角钢" (32985) in the command table.
+// Registers "定制短角钢" (32985) in the command table and the undo of its steps.
 void RegisterShortAngleCommand();

@@ -5,6 +5,8 @@
 #include "model/tower/tower_delete_support.h"
 #include "model/tower/view_items.h"
 
+#include <map>
+
 using namespace vek::towerdel;
 
 CUndoSavedJg& CUndoSavedJg::CopyFrom(const CUndoSavedJg& other)
@@ -283,6 +285,24 @@ int UndoNewNodesAndJgs(CUndoBuffers& buffers)
     return 1;
 }
 
+namespace {
+
+std::map<int32_t, std::function<void(CUndoBuffers&)>>& KindHandlers()
+{
+    static std::map<int32_t, std::function<void(CUndoBuffers&)>> handlers;
+    return handlers;
+}
+
+} // namespace
+
+void SetUndoKindHandler(int32_t kind, std::function<void(CUndoBuffers&)> handler)
+{
+    if (handler)
+        KindHandlers()[kind] = std::move(handler);
+    else
+        KindHandlers().erase(kind);
+}
+
 int32_t UndoLastStep(CUndoBuffers& buffers)
 {
     int32_t kind = 0;
@@ -299,6 +319,8 @@ int32_t UndoLastStep(CUndoBuffers& buffers)
         UndoNewNodesAndJgs(buffers);
         break;
     default:
+        if (auto it = KindHandlers().find(kind); it != KindHandlers().end())
+            it->second(buffers);
         break;
     }
     return kind;

@@ -7,12 +7,14 @@
 #include "model/tower/undo_ring.h"
 
 #include <cstdint>
+#include <functional>
 
 // Kinds of undoable step, one entry of the kinds ring per step.
 enum : int32_t {
     UNDO_NEW_NODES = 0, // new nodes
     UNDO_NEW_JGS = 1, // new angles (or combined angles)
     UNDO_NEW_NODES_AND_JGS = 3, // new nodes and angles that replaced angles (member segmentation)
+    UNDO_SHORT_JG = 4, // a custom short angle: taken back by the routine its command registers
 };
 
 // A replaced angle as saved by a step. The end nodes are kept by handle as well, so that a node
@@ -98,6 +100,11 @@ private:
 int UndoNewNodes(CUndoBuffers& buffers = UndoBuffers());
 int UndoNewJgs(CUndoBuffers& buffers = UndoBuffers());
 int UndoNewNodesAndJgs(CUndoBuffers& buffers = UndoBuffers());
+
+// A step of a kind the rings do not take back themselves is recorded like the others (CUndoStep
+// with its created handles) and taken back by the routine registered for its kind, which pops
+// the step's handle count and handles. An empty routine unregisters the kind.
+void SetUndoKindHandler(int32_t kind, std::function<void(CUndoBuffers&)> handler);
 
 // The view's undo command: pops one kind and runs its undo. The kind undone, or -1 when the
 // kinds ring is empty (an unknown kind is popped and nothing else happens).

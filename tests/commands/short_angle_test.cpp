@@ -4,6 +4,8 @@
 // failed design that leaves the tower as it was.
 #include "command_fixture.h"
 
+#include "model/tower/undo.h"
+
 #include "commands/short_angle.h"
 #include "dialogs/angle/short_jg_dlgs.h"
 #include "model/parts/angle/huoqujg.h"
@@ -536,6 +538,67 @@ TEST_F(ShortAngleTest, ASizeTextThatGivesNoAngleIsRefused)
         EXPECT_THROW(DesShortJgOnWingX(tower, n, a, b, a->startPos, { 0, 0, 1 }, { 0, 0, -1 }, dlg), CString) << text;
     }
     EXPECT_EQ(tower.Jg.GetNodeNum(), jgs);
+}
+
+// ---- undo -----------------------------------------------------------------------------------
+
+TEST_F(ShortAngleTest, UndoTakesBackTheShortAngleItsPadsAndJointAndGivesTheBoltsTheirStateBack)
+{
+    RegisterShortAngleCommand();
+    CJgPart* a = Angle(n, Node(0, 0, 2000), 90, 10);
+    CJgPart* b = Angle(Node(0, 0, -2000), n, 90, 8);
+    CLsPart* onA = Bolt(a, { 40, 0, 50 }, { 0, -1, 0 });
+    CLsPart* onB = Bolt(b, { 0, 40, -50 }, { -1, 0, 0 });
+    const int refsA = onA->refCount, refsB = onB->refCount;
+    const double lengthA = onA->GetLength();
+    const int jgs = tower.Jg.GetNodeNum();
+    dlg.m_sJgGuiGe = "75X6";
+    ASSERT_TRUE(DesShortJgInnerWrap(tower, n, a, b, a->startPos, { 0, 0, 1 }, { 0, 0, -1 }, dlg));
+    ASSERT_EQ(tower.Plank.GetNodeNum(), 2);
+    const uint32_t joint = n->linkRec.jointHandle;
+    EXPECT_EQ(LastStepHandles().size(), 4u); // the angle, two pads and the joint
+    EXPECT_NE(tower.Joint.FromHandle(joint), nullptr);
+
+    EXPECT_EQ(UndoLastStep(), UNDO_SHORT_JG);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), jgs);
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Joint.GetNodeNum(), 0);
+    EXPECT_EQ(n->linkRec.jointHandle, 0u);
+    EXPECT_EQ(n->GetShortJgCount(), 0);
+    EXPECT_EQ(onA->throughThick, 20);
+    EXPECT_EQ(onA->GetLength(), lengthA);
+    ExpectNear(onA->basePos, { 40, 0, 50 });
+    EXPECT_EQ(onA->posDesign.normOffset, 0);
+    ExpectNear(onB->basePos, { 0, 40, -50 });
+    EXPECT_EQ(onB->posDesign.normOffset, 0);
+    EXPECT_EQ(onB->throughThick, 20);
+    EXPECT_EQ(onA->refCount, refsA);
+    EXPECT_EQ(onB->refCount, refsB);
+    // Nothing is left to take back.
+    EXPECT_EQ(UndoLastStep(), -1);
+}
+
+TEST_F(ShortAngleTest, UndoTakesBackABentShortAngleWithItsSegmentsNewestStepFirst)
+{
+    RegisterShortAngleCommand();
+    const double s10 = std::sin(10 * kDeg), c10 = std::cos(10 * kDeg);
+    CJgPart* a = Angle(n, Node(0, 0, 2000), 100, 10);
+    CJgPart* b = Angle(n, Node(0, -2000 * s10, -2000 * c10), 100, 10, { 0, -c10, s10 }, { -1, 0, 0 });
+    CLsPart* onA = Bolt(a, { 40, 0, 50 }, { 0, -1, 0 });
+    const int jgs = tower.Jg.GetNodeNum();
+    ASSERT_TRUE(DesShortJgOnWingY(tower, n, a, b, a->startPos, { 0, 0, 1 }, { 0, -s10, -c10 }, dlg));
+    ASSERT_TRUE(DesShortJgOnWingX(tower, n, a, b, a->startPos, { 0, 0, 1 }, { 0, -s10, -c10 }, dlg));
+    EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 2);
+    EXPECT_EQ(onA->throughThick, 26);
+    EXPECT_EQ(UndoLastStep(), UNDO_SHORT_JG);
+    EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 1);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), jgs + 2);
+    EXPECT_EQ(onA->throughThick, 20);
+    EXPECT_EQ(n->GetShortJgCount(), 1);
+    EXPECT_EQ(UndoLastStep(), UNDO_SHORT_JG);
+    EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), jgs);
+    EXPECT_EQ(n->GetShortJgCount(), 0);
 }
 
 // ---- the command ----------------------------------------------------------------------------

@@ -250,6 +250,24 @@ TEST_F(ShortAngleFrame, AnInnerWrapAgainstAThinnerAngleIsSavedWithItsPadsAndJoin
     EXPECT_EQ(node->GetFirstShortJg(), s);
 }
 
+TEST_F(ShortAngleFrame, TheEditMenusUndoTakesTheShortAngleBack)
+{
+    CNode* n = Node(0, 0, 0);
+    CJgPart* a = Angle(n, Node(0, 0, 3000), 100, 10);
+    CJgPart* b = Angle(Node(0, 0, -3000), n, 100, 10);
+    CLsPart* onY = Bolt(a, { 0, 40, 50 }, { 1, 0, 0 });
+    ui.AnswerDialogAs<CShortJgDefDlg>("CShortJgDefDlg", IDOK, [](CShortJgDefDlg& d) { d.m_iPosForm = 1; });
+    RunFromTheMenu(n, a, b);
+    ASSERT_NE(ShortJgIn(*tower), nullptr);
+    EXPECT_EQ(onY->throughThick, 30);
+    EXPECT_EQ(onY->posDesign.normOffset, -10);
+    ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑/撤消
+    EXPECT_EQ(ShortJgIn(*tower), nullptr);
+    EXPECT_EQ(n->GetShortJgCount(), 0);
+    EXPECT_EQ(onY->throughThick, 20);
+    EXPECT_EQ(onY->posDesign.normOffset, 0);
+}
+
 TEST_F(ShortAngleFrame, ARightClickDuringThePicksEndsTheCommandAndFreesTheLock)
 {
     CNode* n = Node(0, 0, 0);
