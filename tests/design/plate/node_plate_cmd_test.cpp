@@ -459,3 +459,65 @@ TEST_F(NodePlateCmdTest, TwoFacePlateNeverOffersXOrYAndCancelKeepsTheMainPlate)
 }
 
 } // namespace
+
+namespace {
+
+// The mirror plates of the program: the plate at quadrant 4's middle node copied diagonally to
+// quadrant 2 and each of the two turned onto the side face. Every copy has the plate's bolts, and
+// every angle at a symmetric place the references its counterpart has.
+TEST_F(NodePlateCmdTest, MirrorPlatesCopyTheBoltsAndTheAngleEnds)
+{
+    MirrorPlankDesignHooks() = installedHooks;
+    LegSquare s = MakeLegSquare();
+    AnswerKind(0);
+    ScriptOneFace({ s.leg[3], s.front });
+    ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+    AnswerPara();
+    AnswerDatumEnd();
+    AnswerRayEnds(1);
+    ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+        d.m_bMirZ = 1;
+        d.m_bMirY = 0;
+        d.m_bMirX = 0;
+        d.m_bMirSide = 1;
+    });
+    ASSERT_EQ(DesignNodePlank(ctx, s.mid[3]), 1);
+    EXPECT_EQ(ui.Messages().size(), 1u) << ui.LastMessage().Str(); // the datum leg question only
+    ASSERT_EQ(PlateCount(), 4);
+    CPlankPart* plate = tower.Plank.FromHandle(s.mid[3]->linkRec.plankHandle[0]);
+    ASSERT_NE(plate, nullptr);
+    const int bolts = plate->lsRefList->GetLsCount();
+    ASSERT_GT(bolts, 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 4 * bolts);
+    // Diagonal copy at quadrant 2's front slot; turned copies at the side slots of quadrants 3
+    // (from quadrant 4) and 1 (from quadrant 2).
+    const uint32_t copies[3] = { s.mid[1]->linkRec.plankHandle[0], s.mid[2]->linkRec.plankHandle[1],
+        s.mid[0]->linkRec.plankHandle[1] };
+    for (uint32_t h : copies) {
+        CPlankPart* copy = tower.Plank.FromHandle(h);
+        ASSERT_NE(copy, nullptr) << h;
+        EXPECT_EQ(copy->lsRefList->GetLsCount(), bolts) << h;
+        EXPECT_EQ(copy->GetThick(), plate->GetThick()) << h;
+        EXPECT_EQ(copy->vertexList.GetNodeNum(), plate->vertexList.GetNodeNum()) << h;
+    }
+    EXPECT_EQ(tower.Plank.FromHandle(copies[0])->designType, plate->designType);
+    const int legRefs = s.leg[3]->lsRefList->GetLsCount();
+    const int ringRefs = s.front->lsRefList->GetLsCount();
+    EXPECT_GT(legRefs, 0);
+    EXPECT_GT(ringRefs, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.leg[i]->lsRefList->GetLsCount(), legRefs) << i;
+        EXPECT_EQ(s.ring[i]->lsRefList->GetLsCount(), ringRefs) << i;
+    }
+    // The front ring's end at quadrant 4 has its oddment on the back ring's end at quadrant 2.
+    EXPECT_DOUBLE_EQ(s.ring[0]->endOddment, s.front->endOddment);
+    // The copies' bolts on the angles are symmetric bolts of the plate's own.
+    for (CLsRef& ref : *s.leg[1]->lsRefList) {
+        EXPECT_EQ(ref.pLs->posDesign.posStyle, LS_POS_LS_MIRROR);
+        EXPECT_EQ(ref.pLs->posDesign.direction, 3);
+    }
+    for (CLsRef& ref : *s.leg[2]->lsRefList)
+        EXPECT_EQ(ref.pLs->posDesign.posStyle, LS_POS_LS_QUAD);
+}
+
+} // namespace
