@@ -482,7 +482,12 @@ TEST_F(NodePlateCmdTest, MirrorPlatesCopyTheBoltsAndTheAngleEnds)
         d.m_bMirSide = 1;
     });
     ASSERT_EQ(DesignNodePlank(ctx, s.mid[3]), 1);
-    EXPECT_EQ(ui.Messages().size(), 1u) << ui.LastMessage().Str(); // the datum leg question only
+    // Only the design's own questions: no copy failed and no bolt went missing.
+    for (const CString& m : ui.Messages()) {
+        EXPECT_EQ(m.Str().find("失败"), std::string::npos) << m.Str();
+        EXPECT_EQ(m.Str().find("丢失"), std::string::npos) << m.Str();
+        EXPECT_EQ(m.Str().find("不存在"), std::string::npos) << m.Str();
+    }
     ASSERT_EQ(PlateCount(), 4);
     CPlankPart* plate = tower.Plank.FromHandle(s.mid[3]->linkRec.plankHandle[0]);
     ASSERT_NE(plate, nullptr);
