@@ -3,104 +3,19 @@
 // model file. The tower: two vertical angles on the front face (y = -500) at x = 1000 and x = -1000
 // from z = 0 to z = 2000, and their mirror partners on the back face (y = 500), hidden in the front
 // view.
-#include "app/designcmd/design_cmd_vekview.h"
-#include "app/vekview.h"
 #include "design/plate/folded_plank.h"
+#include "design_clicks.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
-#include "frame_test_support.h"
-#include "geometry/algorithms/ucs_funcs.h"
-
-#include <QMouseEvent>
-#include <QTimer>
-
-#include <cmath>
-#include <functional>
-#include <vector>
 
 using namespace frametest;
 
 namespace {
 
-class FoldedPlankFrame : public StartupFixture {
+class FoldedPlankFrame : public DesignClicksFrame {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start());
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
-        ui.ClearEvents();
-    }
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer(y < 0 ? "SPQ" : "SPH");
-        return n;
-    }
-    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX)
-    {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer(s->pos.y < 0 ? "SXQ" : "SXH");
-        jg->classFlags = 1;
-        jg->wingWide = 63;
-        jg->wingThick = 6;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(normX, 1);
-        const f3dPoint axis = e->pos - s->pos;
-        jg->SetWingNormY(axis ^ jg->normX, 1);
-        jg->RefreshGauges();
-        return jg;
-    }
-    // The window pixel of a model point, as the display server draws it.
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
-    void Click(f3dPoint world)
-    {
-        const QPoint p = ScreenOf(world);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &move);
-        QMouseEvent press(
-            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &release);
-    }
-    // Clicks at each point in turn while the command waits in its modal picks, each until its pick
-    // was taken: a click that arrives before the pick is up (the prompt is shown first) is clicked
-    // again.
-    struct ClickStep {
-        f3dPoint at;
-        std::function<bool()> taken;
-    };
-    void ClickInTurn(std::vector<ClickStep> steps, size_t i = 0, int tries = 0)
-    {
-        if (i >= steps.size() || tries > 20)
-            return;
-        QTimer::singleShot(30, view, [this, steps, i, tries] {
-            Click(steps[i].at);
-            QTimer::singleShot(30, view, [this, steps, i, tries] {
-                if (steps[i].taken())
-                    ClickInTurn(steps, i + 1, 0);
-                else
-                    ClickInTurn(steps, i, tries + 1);
-            });
-        });
-    }
-
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
+    CNode* Node(double x, double y, double z) { return AddNode(x, y, z, y < 0 ? "SPQ" : "SPH"); }
+    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX) { return AddJg(s, e, normX, s->pos.y < 0 ? "SXQ" : "SXH"); }
 };
 
 TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
@@ -123,12 +38,12 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
             d.m_nLsSpace = 80;
             d.m_nLsEndSpace = 40;
         });
-    auto prompted = [this](size_t n) { return [this, n] { return Prompts().size() >= n; }; };
+    auto prompted = [this](size_t n) { return [this, n] { return PromptCount() >= n; }; };
     ClickInTurn({
-        { f3dPoint(1000, -500, 1000), prompted(2) }, // the first angle
-        { n1->pos, prompted(3) },
-        { n2->pos, prompted(4) },
-        { f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); } }, // the second angle
+        At(f3dPoint(1000, -500, 1000), prompted(2)), // the first angle
+        At(n1->pos, prompted(3)),
+        At(n2->pos, prompted(4)),
+        At(f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); }), // the second angle
     });
     Frame()->UpdateCommandUI();
     ASSERT_TRUE(Frame()->QueryCommandUI(kDesignFoldPlankCommand).enabled);
