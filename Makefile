@@ -9,6 +9,10 @@ CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_
 
 .PHONY: deps build run test build-test build-fuzz fuzz fuzz-seeds clean
 
+# The model `make run` opens: `make run EXAMPLE=examples/tower-with-feet.vek` for the tower with its
+# connections and feet.
+EXAMPLE ?= examples/tower.vek
+
 deps:
 	@bash scripts/install-deps.sh
 
@@ -18,7 +22,7 @@ build: deps
 
 run: build
 	@if [ -x build/bin/vek ]; then \
-	  cd build/bin && ./vekregsvr ./libplexa.so >/dev/null && ./vek ../../examples/tower.vek; \
+	  cd build/bin && ./vekregsvr ./libplexa.so >/dev/null && ./vek "$(abspath $(EXAMPLE))"; \
 	else \
 	  echo "Built the libraries into build/bin; the Vek application itself is not part of this build yet."; \
 	fi

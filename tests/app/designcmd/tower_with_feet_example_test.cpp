@@ -1,0 +1,345 @@
+// The second example model, examples/tower-with-feet.vek, made as a tower engineer makes it, with
+// the program's own commands through the main frame: File New makes a tower body of two panels,
+// members are linked on its faces, node plates are designed at the body's middle nodes, a joint
+// on one leg, the four feet; the model is saved, opened again, and every part comes back and
+// shows in the solid display.
+#include "app/cmdlock_dispatch.h"
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/mainfrm_menu_table.h"
+#include "app/display_rebuild.h"
+#include "app/splash.h"
+#include "app/vekview.h"
+#include "commands/link_members.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "design/joint/joint_cmd.h"
+#include "design/joint/joint_designer.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "model/document/vekdoc.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/base/bitword.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
+#include "platform/file_dialog.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+using namespace frametest;
+
+namespace {
+
+class TowerWithFeetExample : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start());
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->HideSplashScreen();
+        Frame()->resize(1200, 800);
+        Frame()->show();
+        FootPlankStepDlg() = CFootPlankDlg();
+        HoofPlankStepDlg() = CFootPlankDlg();
+        DesPlankDlg() = CDesPlankDlg();
+        JointDesignDlg() = CDesJointDlg();
+        JointGaugeDlg() = CJointGaugeDlg();
+        LinkJgDlg() = CLinkJgDlg();
+        ui.ClearEvents();
+    }
+    // The two angle-end dialogs of each of so many angles, as offered.
+    void AnswerAngleEnds(int angles)
+    {
+        for (int i = 0; i < angles; ++i) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        }
+    }
+    CTower* Tower() const { return CTower::GetCurTower(); }
+    CNode* NodeAt(double x, double y, double z)
+    {
+        for (CNode& n : Tower()->Node)
+            if (std::fabs(n.pos.x - x) < 1 && std::fabs(n.pos.y - y) < 1 && std::fabs(n.pos.z - z) < 1)
+                return &n;
+        return nullptr;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    // The clicks a modal pick of the display server waits for, in order: an angle is clicked at
+    // two fifths of its length on the screen, 0 is a right click. They are given while a design
+    // holds the view's command lock, which is while it waits in a modal pick: its dialogs and
+    // questions are answered without waiting.
+    void ClickWhilePicking(std::vector<uint32_t> targets)
+    {
+        clicks = std::move(targets);
+        clickTimer.setInterval(20);
+        QObject::disconnect(&clickTimer, nullptr, nullptr, nullptr);
+        QObject::connect(&clickTimer, &QTimer::timeout, [this] {
+            if (clicks.empty() || !view->IsCommandRunning())
+                return;
+            const uint32_t h = clicks.front();
+            clicks.erase(clicks.begin());
+            if (h == 0) {
+                view->OnContextMenu(10, 10);
+                return;
+            }
+            CJgPart* jg = Tower()->Jg.FromHandle(h);
+            ASSERT_NE(jg, nullptr);
+            // The view shows an angle as the line between its nodes, which the display server
+            // keeps in its own system. The prompt shown for the pick may have resized the view:
+            // its events are handled first, so the point is where the line is drawn now.
+            QCoreApplication::processEvents();
+            double sx[2] = {}, sy[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                f3dPoint p = (i == 0 ? jg->startNode : jg->endNode)->pos;
+                coord_trans(p, view->m_serverUcs, 1);
+                view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
+            }
+            const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+        });
+        clickTimer.start();
+    }
+
+    static std::filesystem::path ExamplePath()
+    {
+        return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+            / "tower-with-feet.vek";
+    }
+    // Every part of the tower by handle, with its part type.
+    static std::map<uint32_t, int> PartsOf(CTower& tower)
+    {
+        std::map<uint32_t, int> parts;
+        auto add = [&](auto& list) {
+            for (auto& part : list)
+                parts[part.handle] = part.partType;
+        };
+        add(tower.Node);
+        add(tower.Jg);
+        add(tower.Plank);
+        add(tower.Ls);
+        add(tower.Joint);
+        add(tower.Foot);
+        return parts;
+    }
+    // File Open, then the perspective view in solid display: every plate and bolt of the tower is
+    // drawn as a solid, the feet's plates and bolts among them.
+    void OpenAndShowSolids(const std::filesystem::path& path)
+    {
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+            [path](CFileDialogRecord& r) { r.m_sFileName = path.string(); });
+        ASSERT_TRUE(Frame()->OnCommand(57601));
+        view = Frame()->GetVekView();
+        ASSERT_NE(Tower(), nullptr);
+        ASSERT_EQ(app->GetVekDoc()->GetPathName(), path);
+        EXPECT_FALSE(app->GetVekDoc()->IsModified());
+        // The plates the solid display draws are counted on their way to the server.
+        static std::set<uint32_t>* drawn = nullptr;
+        static void (*maker)(CPlankPart*) = nullptr;
+        std::set<uint32_t> plates;
+        drawn = &plates;
+        maker = g_pfnCreatePlankSolid;
+        g_pfnCreatePlankSolid = [](CPlankPart* plate) {
+            drawn->insert(plate->handle);
+            maker(plate);
+        };
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        ASSERT_TRUE(Frame()->OnCommand(32800));
+        ASSERT_TRUE(Frame()->OnCommand(32771));
+        view->repaint();
+        QCoreApplication::processEvents();
+        g_pfnCreatePlankSolid = maker;
+        EXPECT_GT(Tower()->Plank.GetNodeNum(), 0);
+        for (CPlankPart& plate : Tower()->Plank) {
+            EXPECT_EQ(plates.count(plate.handle), 1u) << std::hex << plate.handle;
+            EXPECT_NE(plate.body, nullptr) << std::hex << plate.handle;
+        }
+        for (CLsPart& bolt : Tower()->Ls)
+            EXPECT_NE(bolt.body, nullptr) << std::hex << bolt.handle;
+        for (CFootPlank& foot : Tower()->Foot)
+            EXPECT_GE(foot.plankList.GetNodeNum(), 4);
+    }
+
+    CVekView* view = nullptr;
+    QTimer clickTimer;
+    std::vector<uint32_t> clicks;
+};
+
+TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
+{
+    // File New: the body by the wizard, three levels from the top down.
+    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
+    ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK, [](CTowerBodyMainJgDlg& d) {
+        d.m_nRowCount = 0;
+        d.AddRow(0, 2000, 2000);
+        d.AddRow(4000, 3000, 3000);
+        d.AddRow(8000, 4000, 4000);
+    });
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    // The front face is the one the front view looks at, y > 0.
+    CNode* midL = NodeAt(-1500, 1500, 4000);
+    CNode* midR = NodeAt(1500, 1500, 4000);
+    CNode* footL = NodeAt(-2000, 2000, 8000);
+    CNode* footR = NodeAt(2000, 2000, 8000);
+    ASSERT_TRUE(midL && midR && footL && footR);
+
+    // Members linked in the front view, mirrored onto the back and the sides.
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+    auto link = [&](CNode* a, CNode* b, int type, const char* size, const char* bolt) {
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [=](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = type;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = bolt;
+            d.m_iSymmetry = 2;
+            d.m_bMirSide = 1;
+        });
+        // A horizontal member is placed by the user: its legs as offered.
+        if (type == 3)
+            ui.AnswerDialog("CJgPlaceDlg", IDOK);
+        Pick(a);
+        Pick(b);
+    };
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    link(midL, midR, 3, "63X5", "16");
+    link(midL, footR, 1, "63X5", "16");
+    view->OnKeyDown(27);
+    EXPECT_EQ(Tower()->Jg.GetNodeNum(), 8 + 4 + 4);
+
+    // Node plates at the front face's middle nodes: the rays of the face picked on the screen.
+    CJgPart* horizontal = nullptr;
+    CJgPart* diagonal = nullptr;
+    for (CJgPart& jg : Tower()->Jg) {
+        if (jg.startNode == midL && jg.endNode == midR)
+            horizontal = &jg;
+        if (jg.startNode == midL && jg.endNode == footR)
+            diagonal = &jg;
+    }
+    ASSERT_TRUE(horizontal && diagonal);
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    auto answerPlate = [this](bool askLeg, int rays) {
+        ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        if (askLeg)
+            ui.AnswerMessage(IDYES, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        AnswerAngleEnds(rays);
+    };
+    answerPlate(false, 2);
+    ClickWhilePicking({ horizontal->handle, diagonal->handle, 0 });
+    Pick(midL);
+    answerPlate(true, 1);
+    ClickWhilePicking({ horizontal->handle, 0 });
+    Pick(midR);
+    view->OnKeyDown(27);
+    clickTimer.stop();
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 2);
+
+    // A joint on a back leg at its middle node, where its two angles meet.
+    CNode* jointNode = NodeAt(1500, -1500, 4000);
+    ASSERT_NE(jointNode, nullptr);
+    CJgPart* upper = nullptr;
+    CJgPart* lower = nullptr;
+    for (CJgPart& jg : Tower()->Jg) {
+        if (jg.endNode == jointNode && jg.layer[1] == 'Z')
+            upper = &jg;
+        if (jg.startNode == jointNode && jg.layer[1] == 'Z')
+            lower = &jg;
+    }
+    ASSERT_TRUE(upper && lower);
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(jointNode);
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+
+    // The four feet, each on its node and the leg's lower angle, with four anchor bolts; the
+    // diagonals that end at a foot are bolted to its shoe plates.
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    const struct {
+        double x, y;
+        int rays;
+    } feet[] = { { -2000, -2000, 1 }, { -2000, 2000, 0 }, { 2000, -2000, 2 }, { 2000, 2000, 1 } };
+    for (const auto& f : feet) {
+        CNode* node = NodeAt(f.x, f.y, 8000);
+        ASSERT_NE(node, nullptr);
+        CJgPart* leg = nullptr;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                leg = &jg;
+        ASSERT_NE(leg, nullptr);
+        ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+        ui.AnswerDialogAs<CFootPlankDlg>("CFootPlankDlg", IDOK, [](CFootPlankDlg& d) {
+            if (!d.m_listAnchorLs.empty())
+                return;
+            for (double ax : { -200.0, 200.0 })
+                for (double ay : { -200.0, 200.0 })
+                    d.m_listAnchorLs.push_back(ANCHOR_LS_STRU { 42, 55, f3dPoint(ax, ay, 0) });
+        });
+        AnswerAngleEnds(f.rays);
+        Pick(node);
+        Pick(leg);
+        EXPECT_GT(node->GetCurModuleRec()->footHandle, 0x20u);
+    }
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 1);
+    EXPECT_EQ(Tower()->Foot.GetNodeNum(), 4);
+    EXPECT_EQ(midL->linkRec.plankHandle[0] > 0x20, true);
+    EXPECT_EQ(midR->linkRec.plankHandle[0] > 0x20, true);
+    EXPECT_EQ(jointNode->linkRec.jointHandle > 0x20, true);
+    // The diagonals ending at the feet are bolted to the shoe plates.
+    EXPECT_GT(diagonal->endLink.lsCount, 0);
+    int diagonalEndBolts = 0;
+    for (CLsRef* ref = diagonal->lsRefList->GetFirst(); ref; ref = diagonal->lsRefList->GetNext())
+        if (ref->GetLsPtr() && ref->GetLsPtr()->posDesign.datumJg1Handle == diagonal->handle
+            && ref->GetLsPtr()->rayNoWord == NumToBit(8))
+            ++diagonalEndBolts;
+    EXPECT_EQ(diagonalEndBolts, 2);
+    const std::map<uint32_t, int> made = PartsOf(*Tower());
+
+    // Saved, and opened again.
+    const std::filesystem::path saved = vektest::Home() / "tower-with-feet.vek";
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+        [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
+    ASSERT_TRUE(Frame()->OnCommand(57604));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    if (const char* out = std::getenv("VEK_WRITE_EXAMPLE"); out && *out)
+        std::filesystem::copy_file(saved, ExamplePath(), std::filesystem::copy_options::overwrite_existing);
+    OpenAndShowSolids(saved);
+    EXPECT_EQ(PartsOf(*Tower()), made);
+
+    // The example in the repository is this tower.
+    ASSERT_TRUE(std::filesystem::exists(ExamplePath()));
+    OpenAndShowSolids(ExamplePath());
+    EXPECT_EQ(PartsOf(*Tower()), made);
+}
+
+} // namespace
