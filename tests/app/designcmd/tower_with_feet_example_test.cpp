@@ -245,6 +245,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             ui.AnswerMessage(IDYES, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         AnswerAngleEnds(rays);
+        ui.AnswerDialog("CPlankMirInfoDlg", IDOK); // no mirror copies
     };
     answerPlate(false, 2);
     ClickWhilePicking({ horizontal->handle, diagonal->handle, 0 });
