@@ -61,6 +61,7 @@ protected:
         FootPlankStepDlg() = CFootPlankDlg();
         HoofPlankStepDlg() = CFootPlankDlg();
         DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
         JointDesignDlg() = CDesJointDlg();
         JointGaugeDlg() = CJointGaugeDlg();
         LinkJgDlg() = CLinkJgDlg();
@@ -245,7 +246,9 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             ui.AnswerMessage(IDYES, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         AnswerAngleEnds(rays);
-        ui.AnswerDialog("CPlankMirInfoDlg", IDOK); // no mirror copies
+        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+            d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
+        });
     };
     answerPlate(false, 2);
     ClickWhilePicking({ horizontal->handle, diagonal->handle, 0 });
