@@ -270,7 +270,9 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
             return;
         CVekViewDesignView designView(view);
         CDesignContext ctx(*tower, designView);
-        if (DesignFoldPlankCommand(ctx))
+        const int designed = DesignFoldPlankCommand(ctx);
+        ClosePrompt();
+        if (designed)
             view.RefreshDisplay();
     } });
     InstallJointCommands(frame, view);

@@ -52,6 +52,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
         ADD_FAILURE() << m.Str();
     EXPECT_EQ(Prompts(), (std::vector<CString> { kFoldPlankPrompts[0], kFoldPlankPrompts[1], kFoldPlankPrompts[2], kFoldPlankPrompts[3] }));
     EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_FALSE(ui.EventsOf(UIEvent::promptClosed).empty());
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_DOUBLE_EQ(j1->startOddment, -105);
     EXPECT_DOUBLE_EQ(m1->startOddment, -105);

@@ -276,6 +276,18 @@ TEST_F(MirrorPlankTest, Failures)
     EXPECT_EQ(third->lsRefList->GetLsCount(), 0);
 }
 
+TEST_F(MirrorPlankTest, AReferenceWithoutItsBoltAbandonsTheCopyWithAMessage)
+{
+    // A damaged model: the plate holds a reference whose bolt is gone.
+    ps->lsRefList->AppendEmpty();
+    EXPECT_EQ(DesignMirPlank(src, dst, 1), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("指针遭遇失败"));
+    CPlankPart* turned = tower.Plank.Add(true);
+    EXPECT_EQ(DesignRotMirPlank(src, turned, 1), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("指针遭遇失败"));
+    EXPECT_EQ(turned->lsRefList->GetLsCount(), 0);
+}
+
 TEST_F(MirrorPlankTest, MissingCounterpartBoltIsReportedAndTheWalkGoesOn)
 {
     // The copy of the leg's bolt is taken off the mirror plate before the angles are walked.
