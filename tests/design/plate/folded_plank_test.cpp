@@ -321,6 +321,37 @@ TEST_F(FoldedPlankTest, RefusalsEndTheCommandWithNothingMade)
     }
 }
 
+TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame)
+{
+    // The second pair a metre lower, so that the design nodes lie along (-2, 0, 1): the base normal
+    // given along that direction leaves no X axis in the plane, which is then chosen square to it.
+    auto pair = [&](double x, double z, f3dPoint normX, CJgPart** jg) {
+        CNode* a = Node(x, 500, z);
+        *jg = Jg(a, Node(x, 500, z + 2000), 63, 6, normX);
+        Jg(Node(x, -500, z), Node(x, -500, z + 2000), 63, 6, normX);
+    };
+    CJgPart* j1 = nullptr;
+    CJgPart* j2 = nullptr;
+    pair(1000, 0, f3dPoint(1, 0, 0), &j1);
+    pair(-1000, 1000, f3dPoint(-1, 0, 0), &j2);
+    view.Pick(j1->handle).Pick(j1->startNode->handle).Pick(j2->startNode->handle).Pick(j2->handle);
+    AnswerSpecial();
+    ui.AnswerDialogAs<CFoldPlankBaseDlg>("CFoldPlankBaseDlg", IDOK, [](CFoldPlankBaseDlg& d) {
+        d.m_basePt = f3dPoint(0, 500, 500);
+        d.m_norm = f3dPoint(-2, 0, 1);
+    });
+    AnswerEnd();
+    AnswerEnd();
+    ASSERT_EQ(DesignFoldPlankCommand(ctx), 1);
+    const UCS_STRU& ucs = tower.Plank.GetFirst()->ucs;
+    const f3dPoint z = f3dPoint(-2, 0, 1) * (1 / std::sqrt(5.0));
+    ExpectPoint(ucs.axis_z, z.x, z.y, z.z, "Z");
+    EXPECT_NEAR(ucs.axis_x.mod(), 1, 1e-9);
+    EXPECT_NEAR(ucs.axis_x * ucs.axis_z, 0, 1e-9);
+    const f3dPoint y = ucs.axis_z ^ ucs.axis_x;
+    ExpectPoint(ucs.axis_y, y.x, y.y, y.z, "Y = Z x X");
+}
+
 TEST_F(FoldedPlankTest, ANodeOffTheFirstAngleIsPickedAgain)
 {
     FoldTower t = MakeFoldTower();
