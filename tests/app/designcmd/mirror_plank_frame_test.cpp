@@ -22,6 +22,12 @@ protected:
         DesPlankDlg() = CDesPlankDlg();
         PlankMirInfoDlg() = CPlankMirInfoDlg();
     }
+    // The kept dialogs go back to their first values for the tests that follow.
+    void TearDown() override
+    {
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
+    }
     bool Asked(const char* text) const
     {
         const std::vector<CString> messages = ui.Messages();
