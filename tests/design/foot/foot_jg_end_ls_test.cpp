@@ -426,3 +426,24 @@ TEST_F(FootShoeFrontTest, FrontPiecesAreConvex)
 }
 
 } // namespace
+
+namespace {
+
+// A brace running up beside the base angle's leg never clears it: the back-off stops past 1000 mm
+// with the message, and the foot, which cannot be designed, is taken away again.
+TEST_F(FootJgEndLsTest, BraceThatNeverClearsTheBaseAngleFailsTheFoot)
+{
+    tower.DelRodPart(brace->handle);
+    CNode* high = Node(1000 - 40, 1000, 0, "LZ1");
+    brace = Jg(t.bottom[0], high, 63, 6, f3dPoint(0, 1, 0), "SXQ");
+    AnswerFootDialogs();
+    ui.AnswerDialog("CJgEndParaDlg", IDOK); // the bolt dialog is never reached
+    EXPECT_EQ(DesignFootPlankStep(ctx, t.bottom[0], t.leg[0]), 0);
+    EXPECT_EQ(ui.LastMessage(), CString("正负头超出极限，设计失败"));
+    EXPECT_EQ(tower.Foot.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_EQ(t.bottom[0]->GetCurModuleRec()->footHandle, 0u);
+}
+
+} // namespace
