@@ -6,6 +6,7 @@
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo_reshape.h"
 #include "model/tower/view_items.h"
 #include "platform/ui.h"
 
@@ -51,8 +52,9 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to)
     }
 }
 
-// Removes a merged-away angle and moves every reference to it to `into` (0 when there is none).
-void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>& removed)
+// Removes a merged-away angle and moves every reference to it to `into` (0 when there is none);
+// the undo record keeps what that changes.
+void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>& removed, CReshapeRecord& undo)
 {
     const uint32_t h = jg->handle;
     vek::towerdel::DelViewEntity(h);
@@ -61,6 +63,9 @@ void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>&
     if (IsClientMode() && !HasPermission(jg->permission))
         return;
     removed.insert(h);
+    undo.SaveJg(*jg);
+    undo.SaveBoltsDesignedFrom(tower, h);
+    undo.SaveHandleRefs(tower, h);
     HandOverBolts(tower, *jg, into);
     tower.DispPartSet.DeleteByHandle(h);
     tower.Jg.DeleteByHandle(h);
@@ -143,6 +148,8 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
         return;
     }
 
+    // One undo step: the chain, its mirrors and their end nodes are saved before anything moves.
+    CReshapeUndoStep undo(tower);
     RunShowingErrors([&] {
         host.ClearSelection();
         std::vector<int> types;
@@ -165,6 +172,23 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
                 mirs[i][t] = m ? m->handle : 0;
             }
         }
+
+        CReshapeRecord& record = undo.Record();
+        for (size_t i = 0; i < picked.size(); ++i) {
+            record.SaveJg(*picked[i]);
+            for (int t : types)
+                if (CJgPart* m = tower.Jg.FromHandle(mirs[i][t]))
+                    record.SaveJg(*m);
+            for (CNode* node : { picked[i]->startNode, picked[i]->endNode }) {
+                record.SaveNodeLinks(*node);
+                for (int t : types)
+                    if (CNode* mir = node->GetMirNode(t))
+                        record.SaveNodeLinks(*mir);
+            }
+        }
+        for (int t : types)
+            if (firstMir[t])
+                record.SaveJg(*firstMir[t]);
 
         const bool turned = chainStart == first->endNode;
         if (turned)
@@ -213,7 +237,7 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
                 vek::towerdel::DelViewEntity(hm);
                 CJgPart* m = tower.Jg.FromHandle(hm);
                 if (m && i > 0 && !kept.count(hm))
-                    RemoveMerged(tower, m, firstMir[t], removed);
+                    RemoveMerged(tower, m, firstMir[t], removed, record);
             }
             const uint32_t hx = pickedHandles[i];
             if (removed.count(hx))
@@ -221,13 +245,14 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             vek::towerdel::DelViewEntity(hx);
             CJgPart* x = tower.Jg.FromHandle(hx);
             if (x && i > 0 && !kept.count(hx))
-                RemoveMerged(tower, x, first, removed);
+                RemoveMerged(tower, x, first, removed, record);
         }
         AddViewRod(first);
         for (int t : types)
             if (firstMir[t])
                 AddViewRod(firstMir[t]);
     });
+    undo.Finish();
     host.Invalidate();
     ClosePrompt();
     host.SetDocModified();

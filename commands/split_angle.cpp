@@ -8,6 +8,7 @@
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo_reshape.h"
 #include "model/tower/view_items.h"
 #include "platform/ui.h"
 
@@ -103,15 +104,32 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
     if (f3dLine(a->startNode->pos, a->endNode->pos).PtInLine(node->pos, kTol) != 2)
         return nullptr;
 
-    // No undo step: the undo of new members deletes them with everything that depends on them
-    // and restores replaced members without their bolts, which would lose the moved bolts and
-    // whatever was attached to either piece since.
     CNode* farNode = a->endNode;
     std::vector<CNode*> onFar;
     const f3dLine farSpan(node->pos, farNode->pos);
     for (CNode* n = tower.Node.GetFirst(); n; n = tower.Node.GetNext())
         if (farSpan.PtInLine(n->pos, kTol) == 2)
             onFar.push_back(n);
+
+    // One undo step: the member (a combined one with its sub-angles), the nodes that may change
+    // angle and the bolts that may move are saved first; the new angle is taken away again.
+    CReshapeUndoStep undo(tower);
+    CReshapeRecord& record = undo.Record();
+    std::vector<CJgPart*> saved { a };
+    if (groupA)
+        for (uint32_t son : groupA->sonJgHandle)
+            if (CJgPart* s = son > kFirstHandle ? tower.Jg.FromHandle(son) : nullptr)
+                saved.push_back(s);
+    for (CJgPart* jg : saved) {
+        record.SaveJg(*jg);
+        if (jg->lsRefList)
+            for (CLsRef& ref : *jg->lsRefList)
+                if (ref.pLs)
+                    record.SaveBoltDesign(*ref.pLs);
+    }
+    record.SaveNodeLinks(*farNode);
+    for (CNode* n : onFar)
+        record.SaveNodeLinks(*n);
 
     CJgPart* b = nullptr;
     RunShowingErrors([&] {

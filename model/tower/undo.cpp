@@ -3,6 +3,7 @@
 
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo_reshape.h"
 #include "model/tower/view_items.h"
 
 #include <map>
@@ -31,6 +32,7 @@ void CUndoBuffers::Empty()
     savedNodes.Empty();
     savedJgs.Empty();
     savedCounts.Empty();
+    reshapes.Empty();
 }
 
 void CUndoBuffers::OnViewUpdate()
@@ -39,6 +41,7 @@ void CUndoBuffers::OnViewUpdate()
     kinds.SetCapacity(100);
     handles.SetCapacity(400);
     savedCounts.SetCapacity(200);
+    reshapes.SetCapacity(100);
 }
 
 CUndoBuffers& UndoBuffers()
@@ -317,6 +320,9 @@ int32_t UndoLastStep(CUndoBuffers& buffers)
         break;
     case UNDO_NEW_NODES_AND_JGS:
         UndoNewNodesAndJgs(buffers);
+        break;
+    case UNDO_RESHAPE_JGS:
+        UndoReshapeJgs(buffers);
         break;
     default:
         if (auto it = KindHandlers().find(kind); it != KindHandlers().end())

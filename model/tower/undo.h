@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class CReshapeRecord;
 
 // Kinds of undoable step, one entry of the kinds ring per step.
 enum : int32_t {
@@ -15,6 +18,7 @@ enum : int32_t {
     UNDO_NEW_JGS = 1, // new angles (or combined angles)
     UNDO_NEW_NODES_AND_JGS = 3, // new nodes and angles that replaced angles (member segmentation)
     UNDO_SHORT_JG = 4, // a custom short angle: taken back by the routine its command registers
+    UNDO_RESHAPE_JGS = 5, // angles split or merged: what changed saved before (undo_reshape.h)
 };
 
 // A replaced angle as saved by a step. The end nodes are kept by handle as well, so that a node
@@ -41,6 +45,8 @@ struct CUndoBuffers {
     CUndoRing<CNode> savedNodes;
     CUndoRing<CUndoSavedJg> savedJgs;
     CUndoRing<int32_t> savedCounts { 2048 };
+    // One record for every kind-4 step.
+    CUndoRing<std::shared_ptr<CReshapeRecord>> reshapes { 100 };
 
     // Frees every entry of every ring.
     void Empty();

@@ -52,6 +52,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     const uint32_t hA = a->handle, hB = b->handle, hC = c->handle;
     b->endLink.lsCount = 3;
     c->endLink.lsCount = 5;
+    a->endLink.lsCount = 1;
     CNode* on = Node(500, 0, 3000);
     on->attachJg[0] = hB;
     CJgPart* brace = Jg(on, Node(1000, 0, 3000));
@@ -82,6 +83,30 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     EXPECT_EQ(picking.modified, 1);
     EXPECT_FALSE(picking.locked);
     EXPECT_EQ(ui.EventsOf(UIEvent::prompt).front().text, CString("请依次选择,要组合为一根角钢的子角钢"));
+
+    // One undo step brings the chain back: the angles under their handles with their ends, bolts
+    // and connection records, and every reference that named them.
+    ASSERT_EQ(UndoBuffers().kinds.GetCount(), 1);
+    EXPECT_EQ(UndoLastStep(), UNDO_RESHAPE_JGS);
+    ASSERT_EQ(tower.Jg.GetNodeNum(), 4);
+    CJgPart* b2 = tower.Jg.FromHandle(hB);
+    CJgPart* c2 = tower.Jg.FromHandle(hC);
+    ASSERT_NE(b2, nullptr);
+    ASSERT_NE(c2, nullptr);
+    EXPECT_EQ(a->endNode, n1);
+    EXPECT_EQ(a->endPos, f3dPoint(0, 0, 2000));
+    EXPECT_EQ(b2->startNode, n1);
+    EXPECT_EQ(b2->endNode, n2);
+    EXPECT_EQ(c2->endNode, n3);
+    EXPECT_EQ(c2->endLink.lsCount, 5);
+    EXPECT_EQ(a->endLink.lsCount, 1);
+    EXPECT_EQ(on->attachJg[0], hB);
+    EXPECT_EQ(brace->startPosPara.datumJgHandle, hC);
+    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hC);
+    EXPECT_NE(c2->lsRefList->FromHandle(bolt->handle), nullptr);
+    EXPECT_EQ(a->lsRefList->FromHandle(bolt->handle), nullptr);
+    EXPECT_EQ(bolt->refCount, 2);
+    EXPECT_EQ(n3->fatherJgHandle, 0u);
 }
 
 TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)

@@ -82,8 +82,38 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
         EXPECT_EQ(para->lineEndJgEnd, 1);
     }
     EXPECT_EQ(host.modified, 1);
-    // No undo step: taking the new angle back would delete the bolts and nodes it took over.
+
+    // One undo step takes the split back: the new angle goes, the member, its nodes and its
+    // bolts are as before, and nothing the new angle took over is deleted.
+    const uint32_t hB = b->handle;
+    ASSERT_EQ(UndoBuffers().kinds.GetCount(), 1);
+    EXPECT_EQ(UndoLastStep(), UNDO_RESHAPE_JGS);
+    EXPECT_EQ(tower.Jg.FromHandle(hB), nullptr);
+    ASSERT_EQ(tower.Jg.FromHandle(hA), a);
+    EXPECT_EQ(a->endNode, e);
+    EXPECT_EQ(a->endPos, f3dPoint(0, 0, 6000));
+    EXPECT_EQ(a->endOddment, 30);
+    EXPECT_NE(a->endPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    for (CNode* n : { above, e, s, below })
+        EXPECT_EQ(n->fatherJgHandle, hA);
+    EXPECT_EQ(attached->fatherJgHandle, other->handle);
+    EXPECT_EQ(attached->attachJg[0], hA);
+    EXPECT_EQ(attached->attachJg[1], hA);
+    EXPECT_TRUE(Holds(*a, high));
+    EXPECT_TRUE(Holds(*a, low));
+    EXPECT_EQ(a->lsRefList->GetNodeNum(), 2);
+    EXPECT_EQ(high->posDesign.datumJg1Handle, hA);
+    EXPECT_EQ(high->refCount, 2);
+    EXPECT_EQ(low->refCount, 2);
+    EXPECT_EQ(tower.Node.GetNodeNum(), 8);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
+
+    // Split again after the undo: the same result.
+    CJgPart* again = BreakJg(host, tower, a, at);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(a->endNode, at);
+    EXPECT_TRUE(Holds(*again, high));
+    EXPECT_EQ(above->fatherJgHandle, again->handle);
 }
 
 TEST_F(SplitAngleTest, PicksThatChangeNothing)
@@ -148,6 +178,18 @@ TEST_F(SplitAngleTest, CombinedAngleGetsACombinedPieceWithItsSubAngles)
     EXPECT_NE(sonB, son);
     EXPECT_NE(sonB->lsRefList->FromHandle(high->handle), nullptr);
     EXPECT_EQ(son->lsRefList->FromHandle(high->handle), nullptr);
+
+    // Undo takes the new combined angle and its sub-angles away; the bolt is back on the member's.
+    const int32_t jgs = tower.Jg.GetNodeNum();
+    const uint32_t hSonB = sonB->handle;
+    EXPECT_EQ(UndoLastStep(), UNDO_RESHAPE_JGS);
+    EXPECT_EQ(tower.GroupJg.GetNodeNum(), 1);
+    EXPECT_EQ(tower.Jg.FromHandle(hSonB), nullptr);
+    EXPECT_LT(tower.Jg.GetNodeNum(), jgs);
+    EXPECT_EQ(g->endNode, e);
+    EXPECT_EQ(g->SonJg(1), son);
+    EXPECT_NE(son->lsRefList->FromHandle(high->handle), nullptr);
+    ASSERT_NE(tower.Ls.FromHandle(high->handle), nullptr);
 }
 
 } // namespace

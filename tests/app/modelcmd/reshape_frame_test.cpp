@@ -8,11 +8,17 @@
 #include "model/parts/angle/groupjg.h"
 #include "frame_test_support.h"
 #include "model/tower/view_items.h"
+#include "model/tower/undo.h"
+#include "geometry/algorithms/ucs_funcs.h"
 
 #include "model/parts/angle/placement_dialog.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace frametest;
@@ -52,6 +58,43 @@ protected:
         return jg;
     }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    // The view shown at a fixed size with everything in it, for clicks on the display server.
+    void ShowAll()
+    {
+        Frame()->resize(1000, 700);
+        Frame()->show();
+        QCoreApplication::processEvents();
+        view->Operate()->ZoomAll(0.8);
+        // A click on empty ground, as a user's first: the server takes the view's rotation into
+        // the projection that Screen below reads.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
+    }
+    // Where a model point is drawn, in the view's pixels.
+    QPoint Screen(const f3dPoint& model)
+    {
+        f3dPoint p = model;
+        coord_trans(p, view->m_serverUcs, 1);
+        double sx = 0, sy = 0;
+        view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx, &sy);
+        return QPoint(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+    }
+    void ClickAt(const f3dPoint& model, Qt::MouseButton button = Qt::LeftButton)
+    {
+        // The prompt window may have just taken room from the view: its new size first.
+        QCoreApplication::processEvents();
+        QTest::mouseClick(view, button, Qt::NoModifier, Screen(model));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    std::vector<uint32_t> SelectedIds()
+    {
+        int32_t* ids = nullptr;
+        const int32_t n = view->Pick()->GetSelectedIds(&ids);
+        return ids && n > 0 ? std::vector<uint32_t>(ids, ids + n) : std::vector<uint32_t>();
+    }
+    // The middle of an angle's line.
+    static f3dPoint Middle(const CJgPart* jg) { return (jg->startNode->pos + jg->endNode->pos) * 0.5; }
     CVekView* view = nullptr;
     CTower* tower = nullptr;
 };
@@ -96,8 +139,11 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
     CNode* n1 = Node(0, 0, 2000);
     CJgPart* a = Jg(Node(0, 0, 0), n1);
     CJgPart* b = Jg(n1, Node(0, 0, 4000));
-    // The right click reaches the display server while it waits for the first angle.
-    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    // The right click reaches the view while the display server waits for the first angle.
+    QTimer::singleShot(50, view, [this] {
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(view, &rightClick);
+    });
     ASSERT_TRUE(Frame()->OnCommand(32944));
     EXPECT_EQ(Prompts().back(), CString("请依次选择,要组合为一根角钢的子角钢"));
     EXPECT_EQ(tower->Jg.GetNodeNum(), 2);
@@ -108,6 +154,129 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
     QTimer::singleShot(50, view, [this] { view->OnKeyDown(27); });
     ASSERT_TRUE(Frame()->OnCommand(32944));
     EXPECT_FALSE(view->IsCommandRunning());
+}
+
+// 打断角钢 picked with the mouse, then 编辑 > 撤消 takes the split back and the split is made again.
+TEST_F(ReshapeFrame, SplitPickedWithTheMouseIsUndoneAndMadeAgain)
+{
+    CNode* s = Node(0, 0, 0);
+    CNode* e = Node(0, 0, 6000);
+    CJgPart* a = Jg(s, e);
+    const uint32_t hA = a->handle;
+    CNode* at = Node(0, 0, 2000);
+    at->fatherJgHandle = hA;
+    CNode* above = Node(0, 0, 4000);
+    above->fatherJgHandle = hA;
+    CLsPart* bolt = tower->Ls.Add(true);
+    bolt->basePos = f3dPoint(0, 0, 5000);
+    bolt->posDesign.datumJg1Handle = hA;
+    a->lsRefList->Append(bolt, 1);
+    ShowAll();
+    const int32_t stepsBefore = UndoBuffers().kinds.GetCount();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Frame()->OnCommand(335)); // 输入 > 打断角钢
+        ClickAt(f3dPoint(0, 0, 1000)); // on the angle, away from every node
+        EXPECT_EQ(Prompts().back(), CString("请继续选择此角钢上待截断处的节点!"));
+        ClickAt(at->pos);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+        CJgPart* b = tower->Jg.GetTail();
+        EXPECT_EQ(a->endNode, at);
+        EXPECT_EQ(b->endNode, e);
+        EXPECT_EQ(above->fatherJgHandle, b->handle);
+        EXPECT_NE(b->lsRefList->FromHandle(bolt->handle), nullptr);
+        view->OnKeyDown(27);
+        if (round == 1)
+            break;
+
+        ASSERT_EQ(UndoBuffers().kinds.GetCount(), stepsBefore + 1);
+        ASSERT_TRUE(Frame()->QueryCommandUI(57643).enabled);
+        ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑 > 撤消
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
+        EXPECT_EQ(tower->Jg.GetFirst(), a);
+        EXPECT_EQ(a->endNode, e);
+        EXPECT_EQ(a->endPos, f3dPoint(0, 0, 6000));
+        EXPECT_EQ(above->fatherJgHandle, hA);
+        EXPECT_EQ(e->fatherJgHandle, hA);
+        EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
+        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), 1);
+        EXPECT_EQ(UndoBuffers().kinds.GetCount(), stepsBefore);
+    }
+}
+
+// 合并角钢 with the angles clicked in the view and a right click to end the picking; 编辑 > 撤消
+// brings the chain back, and the merge is made again.
+TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
+{
+    CNode* n0 = Node(0, 0, 0);
+    CNode* n1 = Node(0, 0, 2000);
+    CNode* n2 = Node(0, 0, 4000);
+    CJgPart* a = Jg(n0, n1);
+    CJgPart* b = Jg(n1, n2);
+    const uint32_t hA = a->handle, hB = b->handle;
+    CNode* on = Node(500, 0, 3000);
+    on->attachJg[0] = hB;
+    CLsPart* bolt = tower->Ls.Add(true);
+    bolt->basePos = f3dPoint(0, 0, 3000);
+    bolt->posDesign.datumJg1Handle = hB;
+    b->lsRefList->Append(bolt, 1);
+    ShowAll();
+    const f3dPoint clickA = Middle(a), clickB = Middle(b);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
+        // The clicks reach the display server while the command waits for them, each once the
+        // pick before it has been taken (the picked angle is shown selected); then the right
+        // click that ends the picking. Esc after two seconds, should a click go astray.
+        int step = 0, ticks = 0;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, view, [&] {
+            const std::vector<uint32_t> selected = SelectedIds();
+            auto has = [&](uint32_t h) { return std::count(selected.begin(), selected.end(), h) > 0; };
+            if (++ticks > 100) {
+                view->OnKeyDown(27);
+                clicker.stop();
+            } else if (step == 0) {
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clickA));
+                step = 1;
+            } else if (step == 1 && has(hA)) {
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clickB));
+                step = 2;
+            } else if (step == 2 && has(hB)) {
+                const QPoint at = Screen(f3dPoint(3000, 0, 3000));
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+                QCoreApplication::sendEvent(view, &rightClick);
+                clicker.stop();
+            }
+        });
+        clicker.start(20);
+        ASSERT_TRUE(Frame()->OnCommand(32944)); // 输入 > 合并角钢
+        ASSERT_EQ(ui.PendingAnswers(), 0u) << "the clicks picked fewer than two angles";
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
+        EXPECT_EQ(a->endNode, n2);
+        EXPECT_EQ(on->attachJg[0], hA);
+        EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
+        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+        if (round == 1)
+            break;
+
+        ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑 > 撤消
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+        b = tower->Jg.FromHandle(hB);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->endNode, n1);
+        EXPECT_EQ(b->startNode, n1);
+        EXPECT_EQ(b->endNode, n2);
+        EXPECT_EQ(n2->fatherJgHandle, hB);
+        EXPECT_EQ(on->attachJg[0], hB);
+        EXPECT_NE(b->lsRefList->FromHandle(bolt->handle), nullptr);
+        EXPECT_EQ(a->lsRefList->FromHandle(bolt->handle), nullptr);
+        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hB);
+        EXPECT_EQ(bolt->refCount, 2);
+    }
 }
 
 TEST_F(ReshapeFrame, ConvertTheSelectedAngleToACombinedAngleAndBack)
