@@ -406,4 +406,81 @@ TEST_F(PartEditorFrame, RayNumberOfAClickedHoleAndDistanceFromAVertexToAHole)
     EXPECT_EQ(ui.LastMessage(), CString("两点间距离为141.4mm "));
 }
 
+// Pasted as new bolts onto the plate they came from with no offset: the bolt at that place is
+// found and used, the source bolt stays where it is and no second bolt is made.
+TEST_F(PartEditorFrame, AHolePastedOntoItsOwnPlaceFindsTheBoltThere)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    ClickAt(kHoleCentre);
+    ASSERT_TRUE(Frame()->OnCommand(32912));
+    ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+    ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
+    ui.AnswerDialogAs<CModifyPartPosDlg>("CModifyPartPosDlg", IDOK, [](CModifyPartPosDlg& d) {
+        d.m_fOffsetX1 = d.m_fOffsetY1 = d.m_fOffsetZ1 = 0;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32913));
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+    Reopened([&](CTower& t) {
+        EXPECT_EQ(t.Ls.GetNodeNum(), 1);
+        EXPECT_EQ(t.Ls.FromHandle(boltHandle)->basePos, f3dPoint(100, 100, 0));
+        EXPECT_EQ(t.Plank.FromHandle(plankA)->lsRefList->GetNodeNum(), 1);
+    });
+}
+
+// 删除特征 on a bend line clicked in the drawing: plate A's bend line ends at its bend points and
+// its bent face goes; a bend line whose ends are no bend points is refused and nothing changes.
+TEST_F(PartEditorFrame, DeletingABendLinePickedWithTheMouse)
+{
+    struct {
+        double x; // where the bend line runs
+        const char* message;
+        int faces;
+    } cases[] = {
+        { 200, "成功删除火曲面!", 1 },
+        { 150, "所选火曲线的端点不是火曲点,无法确定要删除的火曲面!", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        CPlankPart* a = tower->Plank.FromHandle(plankA);
+        a->faceCount = 2;
+        a->huoQuLine[0] = f3dLine(f3dPoint(c.x, 0, 0), f3dPoint(c.x, 200, 0));
+        a->vertexList[1].feature = a->vertexList[4].feature = 12;
+        a->vertexList[2].feature = a->vertexList[3].feature = 2;
+        ASSERT_TRUE(Frame()->OnCommand(32983));
+        Import(plankA);
+        ASSERT_TRUE(Frame()->OnCommand(32825)); // 特征 > 删除特征
+        ClickAt(f3dPoint(c.x, 120, 0));
+        EXPECT_EQ(ui.LastMessage(), CString(c.message));
+        EXPECT_EQ(a->faceCount, c.faces);
+        const int bendPointFeature = c.faces == 1 ? 1 : 12;
+        EXPECT_EQ(a->vertexList[1].feature, bendPointFeature);
+        EXPECT_EQ(a->vertexList[2].feature, c.faces == 1 ? 1 : 2);
+        view->OnKeyDown(27);
+        ASSERT_TRUE(Frame()->OnCommand(32806)); // 文件 > 退出构件编辑器
+    }
+}
+
+// 钢板 > 火曲钢板 with a bend point as the second pick: refused before anything is asked, and the
+// plate is as it was.
+TEST_F(PartEditorFrame, BendingThroughABendPointIsRefusedWithNoChange)
+{
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(plankA);
+    CPlankPart* a = tower->Plank.FromHandle(plankA);
+    std::vector<int> features;
+    for (int i = 0; i < a->vertexList.GetNodeNum(); ++i)
+        features.push_back(a->vertexList[i].feature);
+    ASSERT_TRUE(Frame()->OnCommand(32897));
+    ClickAt(f3dPoint(0, 0, 0));
+    ClickAt(f3dPoint(200, 200, 0));
+    EXPECT_EQ(ui.LastMessage(), CString("选择了火曲点为新火曲线端点,钢板火曲失败!"));
+    EXPECT_EQ(a->faceCount, 2);
+    ASSERT_EQ(a->vertexList.GetNodeNum(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(a->vertexList[i].feature, features[i]) << i;
+    EXPECT_EQ(a->huoQuLine[0].startPt, f3dPoint(200, 0, 0));
+    view->OnKeyDown(27);
+}
+
 } // namespace
