@@ -2,6 +2,8 @@
 // and the two angles clicked in the view, the definition dialog answered, and the short angle with its
 // bolts (and, for an inner wrap against a thinner angle, its pads and joint) found again in the saved
 // model file.
+#include "widget_input.h"
+#include "app/qt_ui.h"
 #include "app/vekview.h"
 #include "commands/short_angle.h"
 #include "dialogs/angle/short_jg_dlgs.h"
@@ -12,6 +14,8 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/view_items.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -23,6 +27,13 @@
 using namespace frametest;
 
 namespace {
+
+// The scripted interface with the program's real dialog windows.
+class FormsUI : public CScriptedUI {
+public:
+    FormsUI() : CScriptedUI(false) {}
+    int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
+};
 
 class ShortAngleFrame : public StartupFixture {
 protected:
@@ -36,7 +47,17 @@ protected:
         ShortJgDefDlg() = CShortJgDefDlg();
         ui.ClearEvents();
     }
-    void TearDown() override { ShortJgDefDlg() = CShortJgDefDlg(); }
+    void TearDown() override
+    {
+        SetUI(nullptr);
+        ShortJgDefDlg() = CShortJgDefDlg();
+    }
+    void UseRealWindows()
+    {
+        app->SetUserInterface(&forms);
+        SetUI(&forms);
+        forms.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    }
 
     CNode* Node(double x, double y, double z)
     {
@@ -157,7 +178,49 @@ protected:
 
     CVekView* view = nullptr;
     CTower* tower = nullptr;
+    FormsUI forms;
 };
+
+TEST_F(ShortAngleFrame, TheDefinitionWindowShowsTheDatumSizeAndOffersPadNumbersOnlyForAnInnerWrap)
+{
+    CNode* n = Node(0, 0, 0);
+    CJgPart* a = Angle(n, Node(0, 0, 3000), 90, 10);
+    CJgPart* b = Angle(Node(0, 0, -3000), n, 90, 8);
+    UseRealWindows();
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("短角钢定义"));
+        EXPECT_EQ(Child<QComboBox>(dialog, "m_sJgGuiGe")->currentText(), QStringLiteral("90X10"));
+        // The inner wrap is the first choice; the thickness difference of 2 enables the pads.
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "m_sXPadNo")->isEnabled());
+        ::Click(dialog, "rdoDatumX");
+        EXPECT_FALSE(Child<QLineEdit>(dialog, "m_sXPadNo")->isEnabled());
+        ::Click(dialog, "rdoInner");
+        EXPECT_TRUE(Child<QLineEdit>(dialog, "m_sYPadNo")->isEnabled());
+        TypeInto(dialog, "m_sPartNo", "N7");
+        TypeInto(dialog, "m_sXPadNo", "N7-1");
+        TypeInto(dialog, "m_sYPadNo", "N7-2");
+        ::Click(dialog, "IDOK");
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    Later({
+        [=, this] { Click(ScreenOf(n->pos)); },
+        [=, this] { Click(ScreenOf((a->startPos + a->endPos) * 0.5)); },
+        [=, this] { Click(ScreenOf((b->startPos + b->endPos) * 0.5)); },
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32985));
+    EXPECT_TRUE(shown);
+    CJgPart* s = ShortJgIn(*tower);
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->partNo, "N7");
+    EXPECT_EQ(s->GetWidth(), 90);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+    EXPECT_STREQ(tower->Plank.GetFirst()->partNo, "N7-1");
+    EXPECT_STREQ(tower->Plank.GetNext()->partNo, "N7-2");
+}
 
 TEST_F(ShortAngleFrame, AShortAngleOnTheDatumLegIsSavedWithTheBoltsItTookOver)
 {
