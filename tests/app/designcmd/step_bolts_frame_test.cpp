@@ -33,7 +33,7 @@ class StepBoltsFrame : public StartupFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Start({ "-nologo" }));
         Attach();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
         ui.ClearEvents();
