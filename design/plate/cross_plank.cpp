@@ -294,6 +294,12 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         return foot + wA * gA.g;
     };
     const double width = ftol(b->GetWidth());
+    const f3dPoint alongA = a->GetEndPos() - a->GetStartPos();
+    // Which bolt of the first pair stands on A's start side of B: the further pairs step away
+    // from the crossing on that side, and the outline closes beyond them. The side is read from
+    // where the two bolts came to stand, so neither the order of the pair nor the way B's legs
+    // are turned can send a pair back onto the crossing.
+    bool firstTowardStart = s > 0;
     CLsPart* prev[2] = {};
     for (int pair = 0; pair < lsCount / 2; ++pair) {
         CLsPart* bolts[2];
@@ -315,7 +321,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
                 pos.offsetWing = legA;
                 pos.wingOffset = 0;
                 pos.lenOffset = lsSpace.singleRowSpace;
-                pos.direction = (k == 0) == (s > 0) ? 1 : 0;
+                pos.direction = (k == 0) == firstTowardStart ? 1 : 0;
             }
             design(bolt);
             bolts[k] = bolt;
@@ -324,6 +330,8 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         prev[1] = bolts[1];
         a->midLink.lsLine1.startPt = onGauge(bolts[0]);
         a->midLink.lsLine1.endPt = onGauge(bolts[1]);
+        if (pair == 0)
+            firstTowardStart = (a->midLink.lsLine1.endPt - a->midLink.lsLine1.startPt) * alongA > 0;
     }
 
     if (a == datumJg) {
@@ -366,12 +374,20 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         a->AppendMidLsRef(datumLs->GetLsRef(0));
     }
 
-    f3dPoint u = dA;
+    // u points along A toward the first bolt's side: each end of the outline lies the end
+    // distance beyond the outermost bolt of its side.
+    f3dPoint u = firstTowardStart ? dA : dA * -1.0;
     normalize(u);
     const double endSpace = lsSpace.endSpace;
-    const f3dPoint p1 = a->midLink.lsLine1.startPt, p2 = a->midLink.lsLine1.endPt;
-    for (f3dPoint v : { p1 - u * endSpace - wA * endSpace, p1 - u * endSpace + wA * endSpace,
-             p2 + u * endSpace - wA * endSpace, p2 + u * endSpace + wA * endSpace }) {
+    f3dPoint p1 = a->midLink.lsLine1.startPt, p2 = a->midLink.lsLine1.endPt;
+    if (lsCount / 2 == 0) {
+        // No pair: the outline closes round the central bolt's place on A's gauge line.
+        SnapPerp(&p1, a->GetStartPos(), a->GetEndPos(), plank->ucs.origin, nullptr);
+        p1 += wA * gA.g;
+        p2 = p1;
+    }
+    for (f3dPoint v : { p1 + u * endSpace - wA * endSpace, p1 + u * endSpace + wA * endSpace,
+             p2 - u * endSpace - wA * endSpace, p2 - u * endSpace + wA * endSpace }) {
         coord_trans(v, plank->ucs, 0);
         v.z = 0;
         v.feature = 1;
