@@ -1,0 +1,179 @@
+// The cross plate through the main frame: the node plate command from its menu entry, the crossing
+// node clicked in the front view, the kind "内部交叉板" and four bolts asked for on each crossing angle;
+// the bolts found again at their places in the saved model file.
+//
+// The crossing, worked out by hand (z grows downwards; the front face is the plane y = 0): A from
+// (-1000, 0, 0) to (1000, 0, 2000) and B from (1000, -8, 0) to (-1000, -8, 2000), both 75x6, square
+// to each other at C (0, 0, 1000), A's X leg facing B and B's X leg facing A. With a = (1, 0, 1)/√2
+// along A and b = (-1, 0, 1)/√2 along B, A's gauge line (gauge 40, on its X leg running along -b)
+// meets C at C - 40 b and B's at C - 40 a. A bolt M20 with the outer-hole clearance 25 stands just
+// outside B's ridge at 25 along a and just outside B's far leg edge at 75 + 25 back along -a; the
+// second pair 60 further out on each side. B likewise along b. The central bolt: C - 40 a - 40 b.
+#include "app/vekview.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+
+#include <cmath>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kNodePlankCommand = 40073;
+
+class CrossPlankFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start({ "-nologo" }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        tower = CTower::GetCurTower();
+        ASSERT_NE(tower, nullptr);
+        ui.ClearEvents();
+    }
+    CNode* Node(double x, double y, double z)
+    {
+        CNode* n = tower->Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer("SPQ");
+        return n;
+    }
+    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift)
+    {
+        CJgPart* jg = tower->Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer("SXQ");
+        jg->classFlags = 1;
+        jg->wingWide = 75;
+        jg->wingThick = 6;
+        jg->SetStartPos(s->pos + f3dPoint(0, yShift, 0));
+        jg->SetEndPos(e->pos + f3dPoint(0, yShift, 0));
+        jg->SetWingNormX(normX, 1);
+        jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
+        jg->RefreshGauges();
+        return jg;
+    }
+    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
+    {
+        for (QAction* action : actions) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = FindAction(sub->actions(), id))
+                    return found;
+            } else if (action->property("cmdId").toUInt() == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    QPoint ScreenOf(f3dPoint world)
+    {
+        coord_trans(world, view->m_serverUcs, 1);
+        f2dPoint out;
+        view->Operate()->PointToScreen(&world, &out);
+        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
+    }
+    void Click(QPoint p)
+    {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSavedFile)
+{
+    CJgPart* a = Jg(Node(-1000, 0, 0), Node(1000, 0, 2000), f3dPoint(0, -1, 0), 0);
+    CJgPart* b = Jg(Node(1000, 0, 0), Node(-1000, 0, 2000), f3dPoint(0, 1, 0), -8);
+    CNode* cross = Node(0, 0, 1000);
+    cross->attachType = NODE_ATTACH_CROSS;
+    cross->attachJg[0] = a->handle;
+    cross->attachJg[1] = b->handle;
+    cross->fatherJgHandle = a->handle;
+    const uint32_t hA = a->handle, hB = b->handle, hCross = cross->handle;
+    ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
+    view->Operate()->ZoomAll(0.9);
+    view->OnDraw();
+    ui.ClearEvents();
+
+    QAction* entry = FindAction(Frame()->menuBar()->actions(), kNodePlankCommand);
+    ASSERT_NE(entry, nullptr);
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请选择要设计的节点(缺省为节点板的基准点)!"));
+
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+    ui.AnswerDialogAs<CDesCrossLjbDlg>("CDesCrossLjbDlg", IDOK, [](CDesCrossLjbDlg& d) {
+        EXPECT_EQ(d.m_nThick, 8);
+        d.m_sPartNo = "X4";
+    });
+    for (int angle = 0; angle < 2; ++angle)
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            EXPECT_EQ(d.m_nLsSpace, 60);
+            d.m_nLsCount = 4;
+        });
+    // The display server hands the picked node to the view as a posted notice.
+    Click(ScreenOf(cross->pos));
+    for (int i = 0; i < 50 && tower->Plank.GetNodeNum() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (const CString& m : ui.Messages())
+        ADD_FAILURE() << m.Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    view->OnKeyDown(27);
+
+    const std::filesystem::path model = vektest::Home() / "cross.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    app.reset();
+    ASSERT_TRUE(Start({ "-nologo", model.string() }));
+    tower = CTower::GetCurTower();
+    ASSERT_NE(tower, nullptr);
+
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.GetFirst();
+    EXPECT_EQ(plate->designType, 2);
+    EXPECT_STREQ(plate->partNo, "X4");
+    EXPECT_EQ(tower->Node.FromHandle(hCross)->linkRec.plankHandle[0], plate->handle);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 9);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 9);
+    EXPECT_EQ(tower->Jg.FromHandle(hA)->lsRefList->GetNodeNum(), 5);
+    EXPECT_EQ(tower->Jg.FromHandle(hB)->lsRefList->GetNodeNum(), 5);
+
+    const double r = 1 / std::sqrt(2.0);
+    const f3dPoint c(0, 0, 1000), along[2] = { f3dPoint(r, 0, r), f3dPoint(-r, 0, r) };
+    std::vector<f3dPoint> places { c - along[0] * 40.0 - along[1] * 40.0 };
+    for (int k = 0; k < 2; ++k) {
+        const f3dPoint onGauge = c - along[1 - k] * 40.0;
+        for (double t : { 25.0, 85.0, -100.0, -160.0 })
+            places.push_back(onGauge + along[k] * t);
+    }
+    for (const f3dPoint& p : places) {
+        int found = 0;
+        for (CLsPart* l = tower->Ls.GetFirst(); l; l = tower->Ls.GetNext())
+            found += std::fabs(l->GetBasePoint().x - p.x) < 0.01 && std::fabs(l->GetBasePoint().z - p.z) < 0.01 ? 1 : 0;
+        EXPECT_EQ(found, 1) << "at " << p.x << ", " << p.z;
+    }
+}
+
+} // namespace
