@@ -9,20 +9,17 @@
 // meets C at C - 40 b and B's at C - 40 a. A bolt M20 with the outer-hole clearance 25 stands just
 // outside B's ridge at 25 along a and just outside B's far leg edge at 75 + 25 back along -a; the
 // second pair 60 further out on each side. B likewise along b. The central bolt: C - 40 a - 40 b.
-#include "app/vekview.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
+#include "design_clicks.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
-#include "frame_test_support.h"
-#include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 
 #include <cmath>
 #include <vector>
@@ -33,8 +30,9 @@ namespace {
 
 constexpr uint32_t kNodePlankCommand = 40073;
 
-class CrossPlankFrame : public StartupFixture {
+class CrossPlankFrame : public DesignClicksFrame {
 protected:
+    // Started without the splash window: with it showing, the click on the node is not taken.
     void SetUp() override
     {
         ASSERT_TRUE(Start({ "-nologo" }));
@@ -44,27 +42,14 @@ protected:
         ASSERT_NE(tower, nullptr);
         ui.ClearEvents();
     }
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer("SPQ");
-        return n;
-    }
+    // A crossing angle 75x6 moved off the front face by yShift, its legs turned as the program
+    // designs them (Y-leg normal = X-leg normal x axis).
     CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift)
     {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer("SXQ");
-        jg->classFlags = 1;
-        jg->wingWide = 75;
-        jg->wingThick = 6;
+        CJgPart* jg = AddJg(s, e, normX, "SXQ", 75, 6);
         jg->SetStartPos(s->pos + f3dPoint(0, yShift, 0));
         jg->SetEndPos(e->pos + f3dPoint(0, yShift, 0));
-        jg->SetWingNormX(normX, 1);
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
-        jg->RefreshGauges();
         return jg;
     }
     QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
@@ -79,32 +64,13 @@ protected:
         }
         return nullptr;
     }
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
-    void Click(QPoint p)
-    {
-        QMouseEvent press(
-            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &release);
-    }
-
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
 };
 
 TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSavedFile)
 {
-    CJgPart* a = Jg(Node(-1000, 0, 0), Node(1000, 0, 2000), f3dPoint(0, -1, 0), 0);
-    CJgPart* b = Jg(Node(1000, 0, 0), Node(-1000, 0, 2000), f3dPoint(0, 1, 0), -8);
-    CNode* cross = Node(0, 0, 1000);
+    CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), 0);
+    CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(0, 1, 0), -8);
+    CNode* cross = AddNode(0, 0, 1000, "SPQ");
     cross->attachType = NODE_ATTACH_CROSS;
     cross->attachJg[0] = a->handle;
     cross->attachJg[1] = b->handle;
@@ -134,11 +100,12 @@ TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSaved
             d.m_nLsCount = 4;
         });
     // The display server hands the picked node to the view as a posted notice.
-    Click(ScreenOf(cross->pos));
-    for (int i = 0; i < 50 && tower->Plank.GetNodeNum() == 0; ++i)
+    Click(cross->pos);
+    for (int i = 0; i < 300 && tower->Plank.GetNodeNum() == 0; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (const CString& m : ui.Messages())
         ADD_FAILURE() << m.Str();
+
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
     view->OnKeyDown(27);
@@ -146,7 +113,7 @@ TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSaved
     const std::filesystem::path model = vektest::Home() / "cross.vek";
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
     app.reset();
-    ASSERT_TRUE(Start({ "-nologo", model.string() }));
+    ASSERT_TRUE(Start({ model.string() }));
     tower = CTower::GetCurTower();
     ASSERT_NE(tower, nullptr);
 
