@@ -32,7 +32,7 @@ constexpr uint32_t kNodePlankCommand = 40073;
 
 class CrossPlankFrame : public DesignClicksFrame {
 protected:
-    // Started without the splash window: with it showing, the click on the node is not taken.
+    // Started without the splash window, which would take the click on the node.
     void SetUp() override
     {
         ASSERT_TRUE(Start({ "-nologo" }));
