@@ -41,6 +41,11 @@ public:
     virtual std::optional<uint32_t> PickPoint() { return std::nullopt; }
     // IDrawPick::PickLine: waits until the user clicks a line (its id) or cancels (nullopt).
     virtual std::optional<uint32_t> PickLine() { return std::nullopt; }
+    // IDrawPick::PickPoint allowing selected entities: waits until the user clicks a point (its
+    // id) or cancels or clicks nothing (nullopt).
+    virtual std::optional<uint32_t> PickPoint() { return std::nullopt; }
+    // The display rebuilt from the model (CVekView::RefreshDisplay); the undo history stays.
+    virtual void RefreshDisplay() {}
     // IDrawEntities::ClearSelection.
     virtual void ClearSelection() {}
 };

@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "app/vekview_viewsets.h"
+#include "commands/bend_angle.h"
 #include "commands/command_table.h"
 #include "commands/cut_angle.h"
 #include "commands/link_members.h"
@@ -95,6 +96,20 @@ std::optional<uint32_t> CVekViewCommandHost::PickLine()
     if (!pick || !pick->PickLine(&found, 0))
         return std::nullopt;
     return static_cast<uint32_t>(found.id);
+}
+
+std::optional<uint32_t> CVekViewCommandHost::PickPoint()
+{
+    IDrawPick* pick = m_view.Pick();
+    fAtom* found = nullptr;
+    if (!pick || !pick->PickPoint(&found, 1) || !found)
+        return std::nullopt;
+    return static_cast<uint32_t>(found->id);
+}
+
+void CVekViewCommandHost::RefreshDisplay()
+{
+    m_view.RefreshDisplay();
 }
 
 void CVekViewCommandHost::ClearSelection()
@@ -191,6 +206,7 @@ void InstallModelCommands(CMainFrame& frame, CVekView& view)
     RegisterLinkingCommands();
     RegisterCutAngleCommands();
     RegisterReshapeCommands();
+    RegisterBendAngleCommands();
     for (const ModelCommand& command : ModelCommands()) {
         if (command.pickCode >= 0) {
             RegisterPickOperation(PickRow(command));

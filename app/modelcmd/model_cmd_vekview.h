@@ -24,6 +24,8 @@ public:
     void SetPickFilter(int32_t filter) override;
     std::optional<uint32_t> PickPoint() override;
     std::optional<uint32_t> PickLine() override;
+    std::optional<uint32_t> PickPoint() override;
+    void RefreshDisplay() override;
     void ClearSelection() override;
 
 private:

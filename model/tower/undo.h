@@ -19,6 +19,7 @@ enum : int32_t {
     UNDO_NEW_NODES_AND_JGS = 3, // new nodes and angles that replaced angles (member segmentation)
     UNDO_SHORT_JG = 4, // a custom short angle: taken back by the routine its command registers
     UNDO_RESHAPE_JGS = 5, // angles split or merged: what changed saved before (undo_reshape.h)
+    UNDO_BENT_JGS = 6, // a bent-angle command: taken back by the routine its command registers
 };
 
 // A replaced angle as saved by a step. The end nodes are kept by handle as well, so that a node
