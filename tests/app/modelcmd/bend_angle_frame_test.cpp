@@ -1,0 +1,238 @@
+// Bent angles through the main frame: 输入 > 角钢制弯, 端头制弯 and 打碎制弯组合 from their menu entries,
+// the angles and the node clicked in the view on the real display server, 编辑 > 撤消, then 文件 > 保存
+// and the bent angle found in the file read back.
+#include "app/mainfrm.h"
+#include "app/splash.h"
+#include "app/vekview.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "model/document/vekdoc.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/tower/tower.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+using namespace frametest;
+
+namespace {
+
+class BendAngleFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        model = vektest::Home() / "bend.vek";
+        CTower* previous = CTower::SetCurTower(nullptr);
+        {
+            CTower tower;
+            CTower::SetCurTower(&tower);
+            CVekDoc doc(&tower);
+            doc.OnNewDocument();
+            // A leg rising to the node N = (0, 0, 2000), a brace from N to (1000, 0, 3000) and a
+            // horizontal through N whose X leg stands in the plane y = 0.
+            auto node = [&](double x, double y, double z) {
+                CNode* n = tower.Node.Add(true);
+                n->pos = f3dPoint(x, y, z);
+                n->SetLayer("SPQ");
+                return n;
+            };
+            auto angle = [&](CNode* s, CNode* e, f3dPoint nx, f3dPoint ny) {
+                CJgPart* jg = tower.Jg.Add(true);
+                jg->startNode = s;
+                jg->endNode = e;
+                jg->SetLayer("SXQ");
+                jg->SetStartPos(s->pos);
+                jg->SetEndPos(e->pos);
+                jg->normX = nx;
+                jg->normY = ny;
+                jg->startPosPara.ridgeStyle = jg->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+                return jg->handle;
+            };
+            CNode* n = node(0, 0, 2000);
+            leg = angle(node(0, 0, 0), n, f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
+            brace = angle(n, node(1000, 0, 3000), f3dPoint(0, -1, 0), f3dPoint(1, 0, -1).normalized());
+            cross = angle(node(-1500, 0, 2000), node(1500, 0, 2000), f3dPoint(0, 1, 0), f3dPoint(0, 0, 1));
+            nodeN = n->handle;
+            ASSERT_TRUE(doc.OnSaveDocument(model));
+            CTower::SetCurTower(nullptr);
+        }
+        CTower::SetCurTower(previous);
+        ASSERT_TRUE(Start({ model.string() }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->HideSplashScreen();
+        Frame()->resize(1000, 700);
+        Frame()->show();
+        QCoreApplication::processEvents();
+        tower = CTower::GetCurTower();
+        ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
+        view->Operate()->ZoomAll(0.8);
+        view->OnDraw();
+        ui.ClearEvents();
+    }
+
+    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
+    {
+        for (QAction* action : actions) {
+            if (QMenu* sub = action->menu()) {
+                if (QAction* found = FindAction(sub->actions(), id))
+                    return found;
+            } else if (action->property("cmdId").toUInt() == id) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    // 输入 > … as the user chooses it.
+    void FromMenu(uint32_t id)
+    {
+        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
+        ASSERT_NE(entry, nullptr) << id;
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(entry->isEnabled()) << id;
+        entry->trigger();
+    }
+    QPoint ScreenOf(f3dPoint world)
+    {
+        coord_trans(world, view->m_serverUcs, 1);
+        f2dPoint out;
+        view->Operate()->PointToScreen(&world, &out);
+        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
+    }
+    // A click of the left button a third of the way along the angle, or on the node.
+    void ClickAngle(uint32_t h)
+    {
+        const CJgPart* jg = tower->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        Click(ScreenOf(jg->startPos + (jg->endPos - jg->startPos) * (1.0 / 3)));
+    }
+    void ClickNode(uint32_t h) { Click(ScreenOf(tower->Node.FromHandle(h)->pos)); }
+    void Click(QPoint p)
+    {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+    // Runs the steps one after another, each once the view waits again (a modal pick has its own
+    // event loop, which ends with the click that answers it).
+    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
+    {
+        if (i >= steps.size())
+            return;
+        QTimer::singleShot(30, view, [this, steps, i] {
+            steps[i]();
+            Later(steps, i + 1);
+        });
+    }
+    // 文件 > 保存, then the file read into a tower of its own.
+    template <class F> void Reopened(F check)
+    {
+        ASSERT_TRUE(Frame()->OnCommand(57603));
+        CTower* previous = CTower::SetCurTower(nullptr);
+        {
+            CTower reread;
+            CTower::SetCurTower(&reread);
+            CVekDoc doc(&reread);
+            ASSERT_TRUE(doc.OnOpenDocument(model));
+            check(reread);
+            CTower::SetCurTower(nullptr);
+        }
+        CTower::SetCurTower(previous);
+    }
+
+    std::filesystem::path model;
+    uint32_t leg = 0, brace = 0, cross = 0, nodeN = 0;
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
+{
+    ui.AnswerDialog("CDesBendLineDlg", IDOK);
+    Later({
+        [&] { ClickAngle(leg); },
+        [&] { ClickAngle(brace); },
+        [&] { view->OnKeyDown(27); }, // Esc ends the picks
+    });
+    FromMenu(32860);
+    EXPECT_EQ(Prompts().front(), CString("请按序选择要组合火曲角钢的子角钢!"));
+    EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功"));
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+
+    // 编辑 > 撤消 takes it back; joined again, it is saved.
+    FromMenu(57643);
+    EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Jg.FromHandle(leg)->classFlags, uint32_t(JG_CLASS_PLAIN));
+    ui.AnswerDialog("CDesBendLineDlg", IDOK);
+    Later({
+        [&] { ClickAngle(leg); },
+        [&] { ClickAngle(brace); },
+        [&] { view->OnContextMenu(10, 10); }, // so does a right click
+    });
+    FromMenu(32860);
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    Reopened([this](CTower& reread) {
+        ASSERT_EQ(reread.HuoQuJg.GetNodeNum(), 1);
+        CHuoQuJgPart* bent = reread.HuoQuJg.GetFirst();
+        ASSERT_EQ(bent->segList.GetNodeNum(), 2);
+        EXPECT_EQ((*bent->segList.GetByIndex(0))->handle, leg);
+        EXPECT_EQ((*bent->segList.GetByIndex(1))->handle, brace);
+    });
+
+    // 打碎制弯组合 breaks it up again.
+    ui.ClearEvents();
+    Later({
+        [&] { ClickAngle(brace); },
+        [&] { view->OnKeyDown(27); },
+    });
+    FromMenu(32814);
+    EXPECT_EQ(Prompts().front(), CString("请选择火曲中的任一根火曲子角钢!"));
+    EXPECT_EQ(ui.LastMessage(), CString("火曲角钢已被成功打碎!"));
+    EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+}
+
+TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
+{
+    ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ui.AnswerDialog("CDesBendLineDlg", IDOK);
+    Later({
+        [&] { ClickNode(nodeN); },
+        [&] { ClickAngle(brace); },
+        [&] { ClickAngle(cross); },
+    });
+    const int nodes = tower->Node.GetNodeNum();
+    FromMenu(32884);
+    const std::vector<CString> prompts = Prompts();
+    ASSERT_GE(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0], CString("请首先选择制弯节点!"));
+    EXPECT_EQ(prompts[1], CString("请选择需要端头制弯的角钢!"));
+    EXPECT_EQ(prompts[2], CString("请选择制弯角钢所跨越的火曲线基准角钢,或空击鼠标左键,手动指定制弯面和制弯线!"));
+    EXPECT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Node.GetNodeNum(), nodes + 1);
+    EXPECT_FALSE(view->IsCommandRunning());
+    const uint32_t piece = tower->Jg.GetTail()->handle;
+    Reopened([&](CTower& reread) {
+        ASSERT_EQ(reread.HuoQuJg.GetNodeNum(), 1);
+        CHuoQuJgPart* bent = reread.HuoQuJg.GetFirst();
+        ASSERT_EQ(bent->segList.GetNodeNum(), 2);
+        EXPECT_EQ((*bent->segList.GetByIndex(0))->handle, brace);
+        EXPECT_EQ((*bent->segList.GetByIndex(1))->handle, piece);
+        EXPECT_EQ(reread.Node.GetNodeNum(), nodes + 1);
+    });
+}
+
+} // namespace
