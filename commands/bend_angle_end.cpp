@@ -56,7 +56,7 @@ CInputDlg ValueDialog(const char* title, int32_t value)
 bool PickBend(ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, BendFace& face)
 {
     ShowPrompt("请首先选择制弯节点!");
-    const std::optional<uint32_t> nodeId = host.PickPoint();
+    const std::optional<uint32_t> nodeId = host.PickPointAllowingSelected();
     if (!nodeId) {
         ShowMessage("选择条件不足,端头制弯失败!");
         return false;

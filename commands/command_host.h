@@ -41,9 +41,8 @@ public:
     virtual std::optional<uint32_t> PickPoint() { return std::nullopt; }
     // IDrawPick::PickLine: waits until the user clicks a line (its id) or cancels (nullopt).
     virtual std::optional<uint32_t> PickLine() { return std::nullopt; }
-    // IDrawPick::PickPoint allowing selected entities: waits until the user clicks a point (its
-    // id) or cancels or clicks nothing (nullopt).
-    virtual std::optional<uint32_t> PickPoint() { return std::nullopt; }
+    // IDrawPick::PickPoint that may also pick a point already selected in the display.
+    virtual std::optional<uint32_t> PickPointAllowingSelected() { return PickPoint(); }
     // The display rebuilt from the model (CVekView::RefreshDisplay); the undo history stays.
     virtual void RefreshDisplay() {}
     // IDrawEntities::ClearSelection.

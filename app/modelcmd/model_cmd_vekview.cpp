@@ -98,7 +98,7 @@ std::optional<uint32_t> CVekViewCommandHost::PickLine()
     return static_cast<uint32_t>(found.id);
 }
 
-std::optional<uint32_t> CVekViewCommandHost::PickPoint()
+std::optional<uint32_t> CVekViewCommandHost::PickPointAllowingSelected()
 {
     IDrawPick* pick = m_view.Pick();
     fAtom* found = nullptr;

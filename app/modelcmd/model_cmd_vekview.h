@@ -24,7 +24,7 @@ public:
     void SetPickFilter(int32_t filter) override;
     std::optional<uint32_t> PickPoint() override;
     std::optional<uint32_t> PickLine() override;
-    std::optional<uint32_t> PickPoint() override;
+    std::optional<uint32_t> PickPointAllowingSelected() override;
     void RefreshDisplay() override;
     void ClearSelection() override;
 
