@@ -82,7 +82,14 @@ void CViewHostWindow::ProcessEvents()
 {
     // A timer bounds the wait so that a modal pick never sleeps for good on an idle queue.
     QTimer::singleShot(50, m_pView, [] {});
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    ++m_nPickWaits;
+    try {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    } catch (...) {
+        --m_nPickWaits;
+        throw;
+    }
+    --m_nPickWaits;
 }
 
 void CViewHostWindow::Invalidate()

@@ -47,10 +47,14 @@ public:
     bool HasFocus() override;
 
     bool IsCaptured() const { return m_bCaptured; }
+    // True while the display server runs the events of a modal pick (it calls ProcessEvents only
+    // while a pick waits for its click).
+    bool IsWaitingForPick() const { return m_nPickWaits > 0; }
 
 private:
     CVekView* m_pView;
     bool m_bCaptured = false;
+    int m_nPickWaits = 0;
 };
 
 // Hands the view items that model code adds (AddViewNode, AddViewRod) to the display server.

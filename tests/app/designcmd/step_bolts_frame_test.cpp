@@ -3,6 +3,7 @@
 // dispatcher for the others), and the results found again in the saved model file.
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
+#include "app/vekview_host.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/filler_plates.h"
 #include "design/plate/step_bolts.h"
@@ -121,13 +122,21 @@ protected:
         view->OnLButtonDown(p.x(), p.y(), false);
         view->OnLButtonUp(p.x(), p.y());
     }
-    // Runs the steps one after another, far enough apart that each click is taken by its own
-    // modal pick (one wait of the pick handles every event due by then).
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
+    // Runs the steps one after another, each once the display waits in a modal pick for it: a
+    // click given before its pick is up would be lost. The events posted by then (the prompt
+    // bar resizing the view) are delivered first, so click points are worked out on the view
+    // the pick searches.
+    void Later(std::vector<std::function<void()>> steps, size_t i = 0, int polls = 0)
     {
-        if (i >= steps.size())
+        if (i >= steps.size() || polls > 500)
             return;
-        QTimer::singleShot(150, view, [this, steps, i] {
+        QTimer::singleShot(20, view, [this, steps, i, polls] {
+            auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow());
+            if (!host || !host->IsWaitingForPick()) {
+                Later(steps, i, polls + 1);
+                return;
+            }
+            QCoreApplication::sendPostedEvents();
             steps[i]();
             Later(steps, i + 1);
         });
@@ -149,6 +158,9 @@ TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
     const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), kLayFootNailCommand), buttons.end());
 
+    // The display server takes the view's projection at a click: one click on empty ground
+    // first, so that the model points below are worked out on the projection the picks use.
+    Click(QPoint(5, 5));
     ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
     for (int i = 0; i < 5; ++i)
         ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [](CStepBoltSpaceDlg& d) { d.m_nSpace = 450; });
