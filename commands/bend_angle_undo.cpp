@@ -27,20 +27,6 @@ std::deque<CBentJgSnapshot>& Snapshots()
     return snapshots;
 }
 
-bool PopHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out)
-{
-    int32_t count = 0;
-    if (!buffers.handles.Pop(count))
-        return false;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t h = 0;
-        if (!buffers.handles.Pop(h))
-            break;
-        out.push_back(static_cast<uint32_t>(h));
-    }
-    return true;
-}
-
 } // namespace
 
 void CBentJgSnapshot::SaveJg(const CJgPart& jg)
@@ -162,7 +148,7 @@ int UndoBentJgStep(CUndoBuffers& buffers)
 {
     CTower* tower = CTower::GetCurTower();
     std::vector<uint32_t> made;
-    if (!tower || !PopHandles(buffers, made))
+    if (!tower || !PopStepHandles(buffers, made))
         return 0;
     std::deque<CBentJgSnapshot>& kept = Snapshots();
     CBentJgSnapshot snapshot;

@@ -144,10 +144,6 @@ void CUndoStep::KeepConsistent()
     b.kinds.DropOldest(b.kinds.GetCount() - whole);
 }
 
-namespace {
-
-// Pops the step's count and then up to that many handles (fewer when the ring has dropped the
-// oldest). False when the handles ring is empty.
 bool PopStepHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out)
 {
     int32_t count = 0;
@@ -161,6 +157,8 @@ bool PopStepHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out)
     }
     return true;
 }
+
+namespace {
 
 // The node's dependants first, then the node: so that its design objects are still found and no
 // rod is left pointing at a freed node while they are deleted.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CReshapeRecord;
 
@@ -112,6 +113,10 @@ int UndoNewNodesAndJgs(CUndoBuffers& buffers = UndoBuffers());
 // with its created handles) and taken back by the routine registered for its kind, which pops
 // the step's handle count and handles. An empty routine unregisters the kind.
 void SetUndoKindHandler(int32_t kind, std::function<void(CUndoBuffers&)> handler);
+
+// Pops the newest step's handle count and then up to that many handles, newest first (fewer when
+// the ring has dropped the oldest). False when the handles ring is empty.
+bool PopStepHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out);
 
 // The view's undo command: pops one kind and runs its undo. The kind undone, or -1 when the
 // kinds ring is empty (an unknown kind is popped and nothing else happens).

@@ -3,26 +3,20 @@
 // and the bent angle found in the file read back.
 #include "app/mainfrm.h"
 #include "app/splash.h"
-#include "app/vekview.h"
-#include "frame_test_support.h"
-#include "geometry/algorithms/ucs_funcs.h"
+#include "designcmd/design_clicks.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/tower/tower.h"
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QTimer>
-
-#include <cmath>
-#include <functional>
 
 using namespace frametest;
 
 namespace {
 
-class BendAngleFrame : public StartupFixture {
+// The shared click fixture of the frame tests, started on a model file of its own.
+class BendAngleFrame : public DesignClicksFrame {
 protected:
     void SetUp() override
     {
@@ -98,30 +92,14 @@ protected:
         ASSERT_TRUE(entry->isEnabled()) << id;
         entry->trigger();
     }
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
     // A click of the left button a third of the way along the angle, or on the node.
     void ClickAngle(uint32_t h)
     {
         const CJgPart* jg = tower->Jg.FromHandle(h);
         ASSERT_NE(jg, nullptr);
-        Click(ScreenOf(jg->startPos + (jg->endPos - jg->startPos) * (1.0 / 3)));
+        Click(jg->startPos + (jg->endPos - jg->startPos) * (1.0 / 3));
     }
-    void ClickNode(uint32_t h) { Click(ScreenOf(tower->Node.FromHandle(h)->pos)); }
-    void Click(QPoint p)
-    {
-        QMouseEvent press(
-            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &release);
-    }
+    void ClickNode(uint32_t h) { Click(tower->Node.FromHandle(h)->pos); }
     // Runs the steps one after another, each once the view waits again (a modal pick has its own
     // event loop, which ends with the click that answers it).
     void Later(std::vector<std::function<void()>> steps, size_t i = 0)
@@ -151,8 +129,6 @@ protected:
 
     std::filesystem::path model;
     uint32_t leg = 0, brace = 0, cross = 0, nodeN = 0;
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
 };
 
 TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
