@@ -11,7 +11,7 @@
 // second pair 60 further out on each side. B likewise along b. The central bolt: C - 40 a - 40 b.
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
-#include "design_clicks.h"
+#include "view_clicks.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/parts/bolt/lspart.h"
@@ -30,18 +30,8 @@ namespace {
 
 constexpr uint32_t kNodePlankCommand = 40073;
 
-class CrossPlankFrame : public DesignClicksFrame {
+class CrossPlankFrame : public ViewClicksFrame {
 protected:
-    // Started without the splash window, which would take the click on the node.
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
-        ui.ClearEvents();
-    }
     // A crossing angle 75x6 moved off the front face by yShift, its legs turned as the program
     // designs them (Y-leg normal = X-leg normal x axis).
     CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift)
@@ -51,18 +41,6 @@ protected:
         jg->SetEndPos(e->pos + f3dPoint(0, yShift, 0));
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
         return jg;
-    }
-    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
-    {
-        for (QAction* action : actions) {
-            if (QMenu* sub = action->menu()) {
-                if (QAction* found = FindAction(sub->actions(), id))
-                    return found;
-            } else if (action->property("cmdId").toUInt() == id) {
-                return action;
-            }
-        }
-        return nullptr;
     }
 };
 
@@ -76,16 +54,10 @@ TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSaved
     cross->attachJg[1] = b->handle;
     cross->fatherJgHandle = a->handle;
     const uint32_t hA = a->handle, hB = b->handle, hCross = cross->handle;
-    ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
-    view->Operate()->ZoomAll(0.9);
-    view->OnDraw();
+    ShowFront();
     ui.ClearEvents();
 
-    QAction* entry = FindAction(Frame()->menuBar()->actions(), kNodePlankCommand);
-    ASSERT_NE(entry, nullptr);
-    Frame()->UpdateCommandUI();
-    ASSERT_TRUE(entry->isEnabled());
-    entry->trigger();
+    FromMenu(kNodePlankCommand);
     ASSERT_FALSE(Prompts().empty());
     EXPECT_EQ(Prompts().back(), CString("请选择要设计的节点(缺省为节点板的基准点)!"));
 
@@ -110,12 +82,7 @@ TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSaved
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
     view->OnKeyDown(27);
 
-    const std::filesystem::path model = vektest::Home() / "cross.vek";
-    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-    app.reset();
-    ASSERT_TRUE(Start({ model.string() }));
-    tower = CTower::GetCurTower();
-    ASSERT_NE(tower, nullptr);
+    SaveAndReopen("cross.vek");
 
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     CPlankPart* plate = tower->Plank.GetFirst();

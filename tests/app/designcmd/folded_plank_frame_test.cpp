@@ -4,7 +4,7 @@
 // from z = 0 to z = 2000, and their mirror partners on the back face (y = 500), hidden in the front
 // view.
 #include "design/plate/folded_plank.h"
-#include "design_clicks.h"
+#include "view_clicks.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 
@@ -12,7 +12,7 @@ using namespace frametest;
 
 namespace {
 
-class FoldedPlankFrame : public DesignClicksFrame {
+class FoldedPlankFrame : public ViewClicksFrame {
 protected:
     CNode* Node(double x, double y, double z) { return AddNode(x, y, z, y < 0 ? "SPQ" : "SPH"); }
     CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX) { return AddJg(s, e, normX, s->pos.y < 0 ? "SXQ" : "SXH"); }
@@ -61,12 +61,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
 
     const uint32_t hPlate = tower->Plank.GetFirst()->handle;
     const uint32_t hN1 = n1->handle, hN2 = n2->handle, hJ1 = j1->handle;
-    const std::filesystem::path model = vektest::Home() / "folded.vek";
-    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-    app.reset();
-    ASSERT_TRUE(Start({ model.string() }));
-    tower = CTower::GetCurTower();
-    ASSERT_NE(tower, nullptr);
+    SaveAndReopen("folded.vek");
     CPlankPart* plate = tower->Plank.FromHandle(hPlate);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->designType, 5);

@@ -4,7 +4,7 @@
 // plates found again in the saved model file.
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
-#include "design_clicks.h"
+#include "view_clicks.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 
@@ -14,11 +14,11 @@ using namespace frametest;
 
 namespace {
 
-class MirrorPlankFrame : public DesignClicksFrame {
+class MirrorPlankFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
-        DesignClicksFrame::SetUp();
+        ViewClicksFrame::SetUp();
         DesPlankDlg() = CDesPlankDlg();
         PlankMirInfoDlg() = CPlankMirInfoDlg();
     }
@@ -98,12 +98,7 @@ TEST_F(MirrorPlankFrame, NodePlateWithItsDiagonalAndTurnedCopiesIsSaved)
     for (int i = 0; i < 4; ++i)
         hMid[i] = mid[i]->handle;
     const int bolts = tower->Ls.GetNodeNum();
-    const std::filesystem::path model = vektest::Home() / "mirrored.vek";
-    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-    app.reset();
-    ASSERT_TRUE(Start({ model.string() }));
-    tower = CTower::GetCurTower();
-    ASSERT_NE(tower, nullptr);
+    SaveAndReopen("mirrored.vek");
     EXPECT_EQ(tower->Plank.GetNodeNum(), 4);
     EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
     // The plate at quadrant 4's front slot, its diagonal copy at quadrant 2's, and the turned

@@ -3,15 +3,13 @@
 // its menu with its prompt and two nodes handed to the dispatcher; each result found again in the
 // saved model file.
 #include "app/cmdlock_dispatch.h"
-#include "app/vekview.h"
 #include "design/plate/merge_plank.h"
 #include "design/plate/shared_plank.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
-#include "frame_test_support.h"
-#include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "view_clicks.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,102 +25,11 @@ using namespace frametest;
 
 namespace {
 
-class SharePlankFrame : public StartupFixture {
+class SharePlankFrame : public ViewClicksFrame {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
-        ui.ClearEvents();
-    }
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer("SPQ");
-        return n;
-    }
+    CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "SPQ"); }
     // An angle of the front face, 63 x 6, X leg on the face.
-    CJgPart* Jg(CNode* s, CNode* e)
-    {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer("SXQ");
-        jg->classFlags = 1;
-        jg->wingWide = 63;
-        jg->wingThick = 6;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(f3dPoint(0, -1, 0), 1);
-        const f3dPoint axis = e->pos - s->pos;
-        jg->SetWingNormY(axis ^ jg->normX, 1);
-        jg->RefreshGauges();
-        return jg;
-    }
-    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
-    {
-        for (QAction* action : actions) {
-            if (QMenu* sub = action->menu()) {
-                if (QAction* found = FindAction(sub->actions(), id))
-                    return found;
-            } else if (action->property("cmdId").toUInt() == id) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-    QAction* MenuAction(uint32_t id) { return FindAction(Frame()->menuBar()->actions(), id); }
-    // The front view of the model, zoomed to show all of it.
-    void ShowFront()
-    {
-        ASSERT_TRUE(Frame()->OnCommand(32782));
-        view->Operate()->ZoomAll(0.9);
-        view->OnDraw();
-    }
-    // The window pixel of a model point, as the display server draws it.
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
-    void Click(QPoint p)
-    {
-        QMouseEvent press(
-            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &release);
-    }
-    // Runs the steps one after another, each once the view waits again in its next modal pick.
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
-    {
-        if (i >= steps.size())
-            return;
-        QTimer::singleShot(30, view, [this, steps, i] {
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
-    // Saves the model and starts the program again on the saved file.
-    void SaveAndReopen()
-    {
-        const std::filesystem::path model = vektest::Home() / "plates.vek";
-        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-        app.reset();
-        ASSERT_TRUE(Start({ "-nologo", model.string() }));
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
-    }
-
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
+    CJgPart* Jg(CNode* s, CNode* e) { return AddJg(s, e, f3dPoint(0, -1, 0), "SXQ"); }
 };
 
 TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
@@ -146,7 +53,7 @@ TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
             d.m_sPartNo = "G1";
         });
     // Middles of the angles, then their nodes; no ray angle: a right click.
-    Later({
+    InPicks({
         [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
         [&] { Click(ScreenOf(f3dPoint(600, 0, 1200))); },
         [&] { Click(ScreenOf(n1->pos)); },
@@ -164,7 +71,7 @@ TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
 
-    SaveAndReopen();
+    SaveAndReopen("plates.vek");
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     CPlankPart* plate = tower->Plank.GetFirst();
     EXPECT_EQ(plate->designType, 4);
@@ -237,7 +144,7 @@ TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)
     view->OnKeyDown(27);
     EXPECT_EQ(view->m_nPickOperCode, kPickOperNone);
 
-    SaveAndReopen();
+    SaveAndReopen("plates.vek");
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     CPlankPart* plate = tower->Plank.GetFirst();
     EXPECT_EQ(plate->handle, plates[0]);

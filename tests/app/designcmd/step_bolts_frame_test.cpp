@@ -2,20 +2,18 @@
 // entries, the prompts, the picks (modal clicks in the view for the step bolts, the pick
 // dispatcher for the others), and the results found again in the saved model file.
 #include "app/mainfrm_menu_table.h"
-#include "app/vekview.h"
-#include "app/vekview_host.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/filler_plates.h"
 #include "design/plate/step_bolts.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
-#include "frame_test_support.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
+#include "view_clicks.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -30,120 +28,18 @@ using namespace frametest;
 
 namespace {
 
-class StepBoltsFrame : public StartupFixture {
+class StepBoltsFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        Attach();
+        ViewClicksFrame::SetUp();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
-        ui.ClearEvents();
-    }
-    void Attach()
-    {
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
-    }
-    // Saves the model, starts the program again on the file and returns its tower.
-    void SaveAndReopen(const char* name)
-    {
-        const std::filesystem::path model = vektest::Home() / name;
-        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-        app.reset();
-        ASSERT_TRUE(Start({ model.string() }));
-        Attach();
     }
 
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer("LZ1");
-        return n;
-    }
+    CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "LZ1"); }
     // A 100 x 10 angle with its X leg in the front face (normal -y).
-    CJgPart* Jg(CNode* s, CNode* e)
-    {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer("LZ1");
-        jg->classFlags = JG_CLASS_PLAIN;
-        jg->wingWide = 100;
-        jg->wingThick = 10;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        f3dPoint axis = e->pos - s->pos;
-        normalize(axis);
-        jg->SetWingNormX(f3dPoint(0, -1, 0), 1);
-        jg->SetWingNormY(axis ^ f3dPoint(0, -1, 0), 1);
-        jg->RefreshGauges();
-        return jg;
-    }
+    CJgPart* Jg(CNode* s, CNode* e) { return AddJg(s, e, f3dPoint(0, -1, 0), "LZ1", 100, 10); }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-
-    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
-    {
-        for (QAction* action : actions) {
-            if (QMenu* sub = action->menu()) {
-                if (QAction* found = FindAction(sub->actions(), id))
-                    return found;
-            } else if (action->property("cmdId").toUInt() == id) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-    // Triggers the menu entry as the user does.
-    void FromMenu(uint32_t id)
-    {
-        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
-        ASSERT_NE(entry, nullptr) << id;
-        Frame()->UpdateCommandUI();
-        ASSERT_TRUE(entry->isEnabled()) << id;
-        entry->trigger();
-    }
-
-    // The window pixel of a model point, as the display server draws it.
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
-    // The mouse moved onto the point, then a left click there, handed to the view's mouse
-    // handlers as its window gives them.
-    void Click(QPoint p)
-    {
-        view->OnMouseMove(p.x(), p.y(), 0);
-        view->OnLButtonDown(p.x(), p.y(), false);
-        view->OnLButtonUp(p.x(), p.y());
-    }
-    // Runs the steps one after another, each once the display waits in a modal pick for it: a
-    // click given before its pick is up would be lost. The events posted by then (the prompt
-    // bar resizing the view) are delivered first, so click points are worked out on the view
-    // the pick searches.
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0, int polls = 0)
-    {
-        if (i >= steps.size() || polls > 500)
-            return;
-        QTimer::singleShot(20, view, [this, steps, i, polls] {
-            auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow());
-            if (!host || !host->IsWaitingForPick()) {
-                Later(steps, i, polls + 1);
-                return;
-            }
-            QCoreApplication::sendPostedEvents();
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
-
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
 };
 
 TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
@@ -164,7 +60,7 @@ TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
     ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
     for (int i = 0; i < 5; ++i)
         ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [](CStepBoltSpaceDlg& d) { d.m_nSpace = 450; });
-    Later({
+    InPicks({
         [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
         [&] { Click(ScreenOf(f3dPoint(0, 0, 1500))); },
         [&] { view->OnContextMenu(10, 10); }, // a right click ends the chain

@@ -4,15 +4,13 @@
 // model file.
 #include "widget_input.h"
 #include "app/qt_ui.h"
-#include "app/vekview.h"
 #include "commands/short_angle.h"
 #include "dialogs/angle/short_jg_dlgs.h"
-#include "frame_test_support.h"
-#include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/view_items.h"
+#include "view_clicks.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -35,17 +33,12 @@ public:
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
 
-class ShortAngleFrame : public StartupFixture {
+class ShortAngleFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
         ShortJgDefDlg() = CShortJgDefDlg();
-        ui.ClearEvents();
+        ViewClicksFrame::SetUp();
     }
     void TearDown() override
     {
@@ -93,45 +86,6 @@ protected:
         return bolt;
     }
 
-    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
-    {
-        for (QAction* action : actions) {
-            if (QMenu* sub = action->menu()) {
-                if (QAction* found = FindAction(sub->actions(), id))
-                    return found;
-            } else if (action->property("cmdId").toUInt() == id) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-    // The window pixel of a model point, as the display server draws it.
-    QPoint ScreenOf(f3dPoint world)
-    {
-        coord_trans(world, view->m_serverUcs, 1);
-        f2dPoint out;
-        view->Operate()->PointToScreen(&world, &out);
-        return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
-    }
-    void Click(QPoint p)
-    {
-        QMouseEvent press(
-            QEvent::MouseButtonPress, QPointF(p), QPointF(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &press);
-        QMouseEvent release(
-            QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(view, &release);
-    }
-    // Runs the steps one after another, each once the view waits again.
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
-    {
-        if (i >= steps.size())
-            return;
-        QTimer::singleShot(30, view, [this, steps, i] {
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
     // The front view showing the whole model, then the node and the two angles clicked while the
     // command, started from its menu entry, waits for them.
     void RunFromTheMenu(CNode* node, CJgPart* datum, CJgPart* other)
@@ -141,32 +95,18 @@ protected:
         view->OnDraw();
         const f3dPoint midA = (datum->startPos + datum->endPos) * 0.5;
         const f3dPoint midB = (other->startPos + other->endPos) * 0.5;
-        Later({
+        InPicks({
             [=, this] { Click(ScreenOf(node->pos)); },
             [=, this] { Click(ScreenOf(midA)); },
             [=, this] { Click(ScreenOf(midB)); },
         });
-        QAction* entry = FindAction(Frame()->menuBar()->actions(), 32985);
-        ASSERT_NE(entry, nullptr);
-        Frame()->UpdateCommandUI();
-        ASSERT_TRUE(entry->isEnabled());
-        entry->trigger();
+        FromMenu(32985);
         EXPECT_EQ(Prompts(),
             (std::vector<CString> { "请选择需要添加短角钢的节点!", "请选择以此节点为端点的基准待连接角钢",
                 "请选择以此节点为端点的非基准待连接角钢" }));
         EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
         EXPECT_FALSE(view->IsCommandRunning());
         EXPECT_TRUE(tower->IsModified());
-    }
-    // Saves the model and opens it again in a new program run.
-    void SaveAndReopen(const char* name)
-    {
-        const std::filesystem::path model = vektest::Home() / name;
-        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
-        app.reset();
-        ASSERT_TRUE(Start({ "-nologo", model.string() }));
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
     }
     CJgPart* ShortJgIn(CTower& t)
     {
@@ -176,8 +116,6 @@ protected:
         return nullptr;
     }
 
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
     FormsUI forms;
 };
 
@@ -206,7 +144,7 @@ TEST_F(ShortAngleFrame, TheDefinitionWindowShowsTheDatumSizeAndOffersPadNumbersO
     ASSERT_TRUE(Frame()->OnCommand(32782));
     view->Operate()->ZoomAll(0.95);
     view->OnDraw();
-    Later({
+    InPicks({
         [=, this] { Click(ScreenOf(n->pos)); },
         [=, this] { Click(ScreenOf((a->startPos + a->endPos) * 0.5)); },
         [=, this] { Click(ScreenOf((b->startPos + b->endPos) * 0.5)); },

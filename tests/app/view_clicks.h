@@ -1,12 +1,19 @@
-// Frame tests of design commands that wait in modal picks of the display server: a started program
-// with an empty tower, nodes and angles made by hand, and clicks in the view at model points, each
-// repeated until the pick it answers was taken.
+// Frame tests of commands that wait in modal picks of the display server: a started program (no
+// splash window, which would take the first click in the view) with the tower as it is, nodes
+// and angles made by hand, the menu entries by command id, clicks in the view at model points and
+// the model saved and opened again.
 #pragma once
 
 #include "app/vekview.h"
+#include "app/vekview_host.h"
 #include "frame_test_support.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -16,17 +23,44 @@
 
 namespace frametest {
 
-class DesignClicksFrame : public StartupFixture {
+// A menu entry by its command id, searched through the sub-menus.
+inline QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
+{
+    for (QAction* action : actions) {
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindAction(sub->actions(), id))
+                return found;
+        } else if (action->property("cmdId").toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+class ViewClicksFrame : public StartupFixture {
 protected:
-    void SetUp() override
+    void SetUp() override { StartOn({}); }
+
+    // The program started (on the model files given), its view and tower.
+    void StartOn(std::vector<std::string> files)
     {
-        ASSERT_TRUE(Start());
+        files.insert(files.begin(), "-nologo");
+        ASSERT_TRUE(Start(files));
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
         tower = CTower::GetCurTower();
         ASSERT_NE(tower, nullptr);
         ui.ClearEvents();
     }
+    // Saves the model under name in the configuration root and starts the program again on it.
+    void SaveAndReopen(const char* name)
+    {
+        const std::filesystem::path model = vektest::Home() / name;
+        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+        app.reset();
+        StartOn({ model.string() });
+    }
+
     CNode* AddNode(double x, double y, double z, const char* layer)
     {
         CNode* n = tower->Node.Add(true);
@@ -52,6 +86,25 @@ protected:
         jg->RefreshGauges();
         return jg;
     }
+
+    QAction* MenuAction(uint32_t id) { return FindAction(Frame()->menuBar()->actions(), id); }
+    // The menu entry, enabled, chosen.
+    void FromMenu(uint32_t id)
+    {
+        QAction* entry = MenuAction(id);
+        ASSERT_NE(entry, nullptr) << id;
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(entry->isEnabled()) << id;
+        entry->trigger();
+    }
+    // The front view of the model, zoomed to show all of it.
+    void ShowFront()
+    {
+        ASSERT_TRUE(Frame()->OnCommand(32782));
+        view->Operate()->ZoomAll(0.9);
+        view->OnDraw();
+    }
+
     // The window pixel of a model point, as the display server draws it.
     QPoint ScreenOf(f3dPoint world)
     {
@@ -60,10 +113,9 @@ protected:
         view->Operate()->PointToScreen(&world, &out);
         return QPoint(static_cast<int>(std::lround(out.x)), static_cast<int>(std::lround(out.y)));
     }
-    // A left click in the view at a model point, as the mouse gives it.
-    void Click(f3dPoint world)
+    // The mouse moved onto the pixel and a left click there, as the window gives them.
+    void Click(QPoint p)
     {
-        const QPoint p = ScreenOf(world);
         QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &move);
         QMouseEvent press(
@@ -73,6 +125,8 @@ protected:
             QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &release);
     }
+    void Click(f3dPoint world) { Click(ScreenOf(world)); }
+
     // 1 when the display shows the part highlighted.
     bool Highlighted(uint32_t h)
     {
@@ -84,6 +138,38 @@ protected:
         }
         return false;
     }
+
+    // Runs the steps one after another, a short while apart: each runs in the event loop that
+    // waits at that time (a modal pick or a window).
+    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
+    {
+        if (i >= steps.size())
+            return;
+        QTimer::singleShot(30, view, [this, steps, i] {
+            steps[i]();
+            Later(steps, i + 1);
+        });
+    }
+    // Runs the steps one after another, each once the display waits in a modal pick for it: a
+    // click given before its pick is up would be lost. The events posted by then (the prompt bar
+    // resizing the view) are delivered first, so click points are worked out on the view the pick
+    // searches.
+    void InPicks(std::vector<std::function<void()>> steps, size_t i = 0, int polls = 0)
+    {
+        if (i >= steps.size() || polls > 500)
+            return;
+        QTimer::singleShot(20, view, [this, steps, i, polls] {
+            auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow());
+            if (!host || !host->IsWaitingForPick()) {
+                InPicks(steps, i, polls + 1);
+                return;
+            }
+            QCoreApplication::sendPostedEvents();
+            steps[i]();
+            InPicks(steps, i + 1);
+        });
+    }
+
     // One input while the command waits in a modal pick, and how to see that the pick took it.
     struct ClickStep {
         std::function<void()> act;
