@@ -2,21 +2,18 @@
 // the angles and the node clicked in the view on the real display server, 编辑 > 撤消, then 文件 > 保存
 // and the bent angle found in the file read back.
 #include "app/mainfrm.h"
-#include "app/splash.h"
-#include "designcmd/design_clicks.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/tower/tower.h"
+#include "view_clicks.h"
 
-#include <QMenu>
-#include <QMenuBar>
 
 using namespace frametest;
 
 namespace {
 
 // The shared click fixture of the frame tests, started on a model file of its own.
-class BendAngleFrame : public DesignClicksFrame {
+class BendAngleFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
@@ -56,11 +53,9 @@ protected:
             CTower::SetCurTower(nullptr);
         }
         CTower::SetCurTower(previous);
-        ASSERT_TRUE(Start({ model.string() }));
+        ASSERT_TRUE(Start({ "-nologo", model.string() }));
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->HideSplashScreen();
         Frame()->resize(1000, 700);
         Frame()->show();
         QCoreApplication::processEvents();
@@ -71,27 +66,6 @@ protected:
         ui.ClearEvents();
     }
 
-    QAction* FindAction(const QList<QAction*>& actions, uint32_t id)
-    {
-        for (QAction* action : actions) {
-            if (QMenu* sub = action->menu()) {
-                if (QAction* found = FindAction(sub->actions(), id))
-                    return found;
-            } else if (action->property("cmdId").toUInt() == id) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-    // 输入 > … as the user chooses it.
-    void FromMenu(uint32_t id)
-    {
-        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
-        ASSERT_NE(entry, nullptr) << id;
-        Frame()->UpdateCommandUI();
-        ASSERT_TRUE(entry->isEnabled()) << id;
-        entry->trigger();
-    }
     // A click of the left button a third of the way along the angle, or on the node.
     void ClickAngle(uint32_t h)
     {
@@ -100,17 +74,6 @@ protected:
         Click(jg->startPos + (jg->endPos - jg->startPos) * (1.0 / 3));
     }
     void ClickNode(uint32_t h) { Click(tower->Node.FromHandle(h)->pos); }
-    // Runs the steps one after another, each once the view waits again (a modal pick has its own
-    // event loop, which ends with the click that answers it).
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
-    {
-        if (i >= steps.size())
-            return;
-        QTimer::singleShot(30, view, [this, steps, i] {
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
     // 文件 > 保存, then the file read into a tower of its own.
     template <class F> void Reopened(F check)
     {
@@ -134,7 +97,7 @@ protected:
 TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
 {
     ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    Later({
+    InPicks({
         [&] { ClickAngle(leg); },
         [&] { ClickAngle(brace); },
         [&] { view->OnKeyDown(27); }, // Esc ends the picks
@@ -151,7 +114,7 @@ TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
     EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
     EXPECT_EQ(tower->Jg.FromHandle(leg)->classFlags, uint32_t(JG_CLASS_PLAIN));
     ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    Later({
+    InPicks({
         [&] { ClickAngle(leg); },
         [&] { ClickAngle(brace); },
         [&] { view->OnContextMenu(10, 10); }, // so does a right click
@@ -168,7 +131,7 @@ TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
 
     // 打碎制弯组合 breaks it up again.
     ui.ClearEvents();
-    Later({
+    InPicks({
         [&] { ClickAngle(brace); },
         [&] { view->OnKeyDown(27); },
     });
@@ -184,7 +147,7 @@ TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
     ui.AnswerDialog("CInputDlg", IDOK);
     ui.AnswerDialog("CInputDlg", IDOK);
     ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    Later({
+    InPicks({
         [&] { ClickNode(nodeN); },
         [&] { ClickAngle(brace); },
         [&] { ClickAngle(cross); },
