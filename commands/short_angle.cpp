@@ -134,16 +134,9 @@ constexpr size_t kMaxUndoRecords = 200;
 // holds the same handles restores the bolts and the node as well.
 void UndoShortJgStep(CUndoBuffers& buffers)
 {
-    int32_t count = 0;
-    if (!buffers.handles.Pop(count))
-        return;
     std::vector<uint32_t> handles;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t h = 0;
-        if (!buffers.handles.Pop(h))
-            break;
-        handles.push_back(static_cast<uint32_t>(h));
-    }
+    if (!PopStepHandles(buffers, handles))
+        return;
     CTower* tower = CTower::GetCurTower();
     if (!tower)
         return;

@@ -271,16 +271,9 @@ void CReshapeUndoStep::Abandon()
 int UndoReshapeJgs(CUndoBuffers& buffers)
 {
     CTower* tower = CTower::GetCurTower();
-    int32_t count = 0;
-    if (!tower || !buffers.handles.Pop(count))
-        return 0;
     std::vector<uint32_t> created;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t h = 0;
-        if (!buffers.handles.Pop(h))
-            break;
-        created.push_back(static_cast<uint32_t>(h));
-    }
+    if (!tower || !PopStepHandles(buffers, created))
+        return 0;
     std::shared_ptr<CReshapeRecord> record;
     if (!buffers.reshapes.Pop(record) || !record)
         return 0;
