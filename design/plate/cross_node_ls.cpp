@@ -1,6 +1,7 @@
 // Tower-body cross nodes joined by one bolt.
 #include "design/plate/cross_node_ls.h"
 
+#include "design/plate/plank_designer.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/vector_math.h"
@@ -61,11 +62,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     auto gaugeOf = [&n](CJgPart* jg) {
         int leg = 0;
         JudgeWorkWing(jg, n, &leg);
-        if (jg->useOwnGauge)
-            return leg == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
-        JgZhunJu zj {};
-        GetJgZhunJu(zj, jg->GetWidth());
-        return zj.g;
+        return JgLegGauges(jg, leg).g;
     };
     const double gA = gaugeOf(a), gB = gaugeOf(b);
     normalize(n);

@@ -28,17 +28,6 @@ CDesCrossLjbDlg& CrossDlg()
     return dlg;
 }
 
-JgZhunJu GaugesOf(const CJgPart* jg, int wing)
-{
-    if (jg->useOwnGauge) {
-        const int32_t* g = wing == 0 ? jg->gaugeX : jg->gaugeY;
-        return JgZhunJu { g[0], g[1], g[2], g[3] };
-    }
-    JgZhunJu zj {};
-    GetJgZhunJu(zj, jg->GetWidth());
-    return zj;
-}
-
 f3dPoint WingVecOf(const CJgPart* jg, int wing)
 {
     return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
@@ -199,7 +188,7 @@ int CPlankDesigner::DesignCrossPlank()
             int rWing = 0;
             const int along = GetJgWorkWing(ray, &rWing);
             const f3dPoint w = WingVecOf(ray, rWing);
-            const double g = GaugesOf(ray, rWing).g;
+            const double g = JgLegGauges(ray, rWing).g;
             const double width = ray->GetWidth();
             const bool starts = ray->startNode == node;
             const CJgEndLinkPara& link = starts ? ray->startLink : ray->endLink;
@@ -268,8 +257,8 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", temp.GetDiameter(), grip);
         throw text;
     }
-    const JgZhunJu gA = GaugesOf(a, legA);
-    const JgZhunJu gB = GaugesOf(b, legB);
+    const JgZhunJu gA = JgLegGauges(a, legA);
+    const JgZhunJu gB = JgLegGauges(b, legB);
     const f3dPoint nB = legB == 0 ? b->normY : b->normX;
     f3dPoint dA = a->GetStartPos() - a->GetEndPos();
     const double s = dA * nB;

@@ -76,17 +76,6 @@ void AppendEndRef(CJgPart* jg, int end, const CLsRef& ref)
         jg->AppendEndLsRef(ref);
 }
 
-JgZhunJu LegGauges(const CJgPart* jg, int wing)
-{
-    if (jg->useOwnGauge) {
-        const int32_t* g = wing == 0 ? jg->gaugeX : jg->gaugeY;
-        return JgZhunJu { g[0], g[1], g[2], g[3] };
-    }
-    JgZhunJu zj {};
-    GetJgZhunJu(zj, jg->GetWidth());
-    return zj;
-}
-
 // The view vector of a view kind: towards the viewer's eye.
 f3dPoint ViewVector(int32_t viewType)
 {
@@ -189,7 +178,7 @@ int CPlankDesigner::DesignFoldPlank()
         // The end's bolts.
         int wing = 0;
         GetJgWorkWing(jg, &wing);
-        const JgZhunJu gauges = LegGauges(jg, wing);
+        const JgZhunJu gauges = JgLegGauges(jg, wing);
         const CJgEndLinkPara& link = lower == 0 ? jg->startLink : jg->endLink;
         endDlg.m_sLsGuiGe.Format("%d", link.lsDiameter);
         endDlg.m_nLsNum = link.lsCount;

@@ -20,21 +20,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-JgZhunJu GaugesOf(const CJgPart* jg, int leg)
-{
-    if (jg->useOwnGauge) {
-        const int32_t* g = leg == 0 ? jg->gaugeX : jg->gaugeY;
-        return JgZhunJu { g[0], g[1], g[2], g[3] };
-    }
-    JgZhunJu zj {};
-    GetJgZhunJu(zj, jg->GetWidth());
-    return zj;
-}
-
-} // namespace
-
 int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
 {
     try {
@@ -66,7 +51,7 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         int mLeg = 0, rLeg = 0;
         JudgeWorkWing(m, n, &mLeg);
         const int facing = JudgeWorkWing(r, n, &rLeg);
-        const JgZhunJu gR = GaugesOf(r, rLeg);
+        const JgZhunJu gR = JgLegGauges(r, rLeg);
         const CJgEndLinkPara& link = p == 0 ? r->startLink : p == 1 ? r->endLink : r->midLink;
         LsSpace space {};
         GetLsSpace(space, link.lsDiameter);

@@ -6,6 +6,8 @@
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jgpart.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -24,6 +26,17 @@ int GetLsEdgeSpace(int diameter)
     if (diameter <= 20)
         return 25;
     return 30;
+}
+
+JgZhunJu JgLegGauges(const CJgPart* jg, int leg)
+{
+    if (jg->useOwnGauge) {
+        const int32_t* g = leg == 0 ? jg->gaugeX : jg->gaugeY;
+        return JgZhunJu { g[0], g[1], g[2], g[3] };
+    }
+    JgZhunJu zj {};
+    GetJgZhunJu(zj, jg->GetWidth());
+    return zj;
 }
 
 CDesPlankDlg& DesPlankDlg()

@@ -39,6 +39,10 @@ struct CPlankPart;
 // Bolt edge distance by diameter: 15 up to M12, 20 up to M16, 25 up to M20, else 30.
 int GetLsEdgeSpace(int diameter);
 
+// The gauges of the angle's leg (0 the X leg, 1 the Y leg): its own when it has them, else the
+// gauge table's row for its width.
+JgZhunJu JgLegGauges(const CJgPart* jg, int leg);
+
 // Everything of one angle that a plate design may change.
 struct CJgSnapshot {
     uint32_t handle = 0;

@@ -34,11 +34,7 @@ int GaugeG(CJgPart* jg, const f3dPoint& dir)
 {
     int leg = 0;
     JudgeWorkWing(jg, dir, &leg);
-    if (jg->useOwnGauge)
-        return leg == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
-    JgZhunJu zj {};
-    GetJgZhunJu(zj, jg->GetWidth());
-    return zj.g;
+    return JgLegGauges(jg, leg).g;
 }
 
 // The direction of the leg that lies in a plate of that normal: the X leg when the Y-leg normal

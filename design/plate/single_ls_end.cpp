@@ -2,6 +2,7 @@
 #include "design/plate/single_ls_end.h"
 
 #include "commands/cut_angle.h"
+#include "design/plate/plank_designer.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_bolt.h"
 #include "model/library/library_lookup.h"
@@ -79,14 +80,7 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     CalWorkWingNorm(father, jg, &n);
     int leg = 0;
     const int facing = JudgeWorkWing(jg, n, &leg);
-    int g = 0;
-    if (jg->useOwnGauge) {
-        g = leg == 0 ? jg->gaugeX[0] : jg->gaugeY[0];
-    } else {
-        JgZhunJu zj {};
-        GetJgZhunJu(zj, jg->GetWidth());
-        g = zj.g;
-    }
+    const int g = JgLegGauges(jg, leg).g;
     const bool starts = jg->startNode == node;
     if (!starts && jg->endNode != node)
         throw "所选单斜材,不通过当前节点";
