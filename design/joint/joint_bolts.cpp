@@ -113,6 +113,24 @@ void CJointDesigner::PlaceBolt(CLsPart& templ, const f3dPoint& pt, int leg, doub
     }
 }
 
+void CJointDesigner::StepStaggeredRows(CLsPart& templ, const f3dPoint& step, bool secondRowFirst, int side)
+{
+    const int* gauges = side == 0 ? zhunJu1 : zhunJu2;
+    const int g1 = gauges[1], g2 = gauges[2];
+    const int ray = side * 4;
+    if (secondRowFirst) {
+        rowPtX2 = rowPtX2 + step;
+        rowPtY1 = rowPtY1 + step;
+        PlaceBolt(templ, rowPtX2, 0, g2, side, ray + 2);
+        PlaceBolt(templ, rowPtY1, 1, g1, side, ray + 3);
+    } else {
+        rowPtX1 = rowPtX1 + step;
+        rowPtY2 = rowPtY2 + step;
+        PlaceBolt(templ, rowPtX1, 0, g1, side, ray + 1);
+        PlaceBolt(templ, rowPtY2, 1, g2, side, ray + 4);
+    }
+}
+
 bool CJointDesigner::LayLsSide1()
 {
     CLsPart templ;
@@ -179,30 +197,9 @@ bool CJointDesigner::LayLsSide1()
     PlaceBolt(templ, rowPtY2, 1, g2, 0, 4);
     for (int i = 2; i < n; i += 2) {
         const f3dPoint step = u.axis_z * S;
-        if (secondRowFirst) {
-            rowPtX2 = rowPtX2 + step;
-            rowPtY1 = rowPtY1 + step;
-            PlaceBolt(templ, rowPtX2, 0, g2, 0, 2);
-            PlaceBolt(templ, rowPtY1, 1, g1, 0, 3);
-        } else {
-            rowPtX1 = rowPtX1 + step;
-            rowPtY2 = rowPtY2 + step;
-            PlaceBolt(templ, rowPtX1, 0, g1, 0, 1);
-            PlaceBolt(templ, rowPtY2, 1, g2, 0, 4);
-        }
-        if (i + 1 < n) {
-            if (secondRowFirst) {
-                rowPtX1 = rowPtX1 + step;
-                rowPtY2 = rowPtY2 + step;
-                PlaceBolt(templ, rowPtX1, 0, g1, 0, 1);
-                PlaceBolt(templ, rowPtY2, 1, g2, 0, 4);
-            } else {
-                rowPtX2 = rowPtX2 + step;
-                rowPtY1 = rowPtY1 + step;
-                PlaceBolt(templ, rowPtX2, 0, g2, 0, 2);
-                PlaceBolt(templ, rowPtY1, 1, g1, 0, 3);
-            }
-        }
+        StepStaggeredRows(templ, step, secondRowFirst, 0);
+        if (i + 1 < n)
+            StepStaggeredRows(templ, step, !secondRowFirst, 0);
     }
     return true;
 }
@@ -318,17 +315,7 @@ bool CJointDesigner::LayLsFirstPair(CLsPart& templ, UCS_STRU& ucs)
     PlaceBolt(templ, rowPtY2, 1, g2, 1, 8);
     if (n2 == 3) {
         const f3dPoint step = ucs.axis_z * S2;
-        if (secondRowFirst) {
-            rowPtX2 = rowPtX2 + step;
-            rowPtY1 = rowPtY1 + step;
-            PlaceBolt(templ, rowPtX2, 0, g2, 1, 6);
-            PlaceBolt(templ, rowPtY1, 1, g1, 1, 7);
-        } else {
-            rowPtX1 = rowPtX1 + step;
-            rowPtY2 = rowPtY2 + step;
-            PlaceBolt(templ, rowPtX1, 0, g1, 1, 5);
-            PlaceBolt(templ, rowPtY2, 1, g2, 1, 8);
-        }
+        StepStaggeredRows(templ, step, secondRowFirst, 1);
         return false;
     }
     return true;
@@ -348,17 +335,7 @@ bool CJointDesigner::LayLsNextPair(CLsPart& templ, int i, UCS_STRU& ucs)
     PlaceBolt(templ, rowPtY1, 1, g1, 1, 7);
     PlaceBolt(templ, rowPtY2, 1, g2, 1, 8);
     if (i + 3 == linkPara2.lsCount) {
-        if (secondRowFirst) {
-            rowPtX2 = rowPtX2 + step;
-            rowPtY1 = rowPtY1 + step;
-            PlaceBolt(templ, rowPtX2, 0, g2, 1, 6);
-            PlaceBolt(templ, rowPtY1, 1, g1, 1, 7);
-        } else {
-            rowPtX1 = rowPtX1 + step;
-            rowPtY2 = rowPtY2 + step;
-            PlaceBolt(templ, rowPtX1, 0, g1, 1, 5);
-            PlaceBolt(templ, rowPtY2, 1, g2, 1, 8);
-        }
+        StepStaggeredRows(templ, step, secondRowFirst, 1);
         return false;
     }
     return true;

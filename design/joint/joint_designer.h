@@ -106,6 +106,9 @@ public:
 private:
     // One bolt of side 1 or side 2 at a running point on the X leg (leg 0) or Y leg (leg 1).
     void PlaceBolt(CLsPart& templ, const f3dPoint& pt, int leg, double gauge, int side, int rayNo);
+    // Moves one staggered pair of rows on by step and lays a bolt in each: the X leg's second row
+    // with the Y leg's first when secondRowFirst, else the X leg's first with the Y leg's second.
+    void StepStaggeredRows(CLsPart& templ, const f3dPoint& step, bool secondRowFirst, int side);
     // The joint's own design: dialog values, both sides, extra angles.
     int DesignJointBody(CJoint* joint, int interactive);
     void AddExtraAngles();
