@@ -202,9 +202,8 @@ private:
 
     // Picking (draw_solid_picking.cpp). Window points are client pixels, y from the top.
     // The entity under a window point: points first (within twice the aperture), then lines,
-    // circles (within the aperture of the outline, or inside) and rectangles (within the
-    // aperture), as the filter allows; the nearer to the
-    // viewer wins, then the nearer on the window. typeCode receives 0, 1, 3 or 7.
+    // circles (within the aperture of the outline) and rectangles (within the aperture), as the
+    // filter allows; the nearer to the viewer wins, then the nearer on the window. typeCode receives 0, 1, 3 or 7.
     fAtom* HitTest(int32_t x, int32_t y, int32_t* typeCode = nullptr);
     // The test of one entity of a kind (0, 1, 3, 7) at a window point.
     bool EntityCheck(int32_t x, int32_t y, const fAtom* entity, int32_t typeCode);

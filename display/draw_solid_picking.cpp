@@ -63,7 +63,7 @@ bool InsideWinding(const std::vector<WindowPoint>& poly, double x, double y)
 }
 
 // The pick test of one entity of a kind at a window point: points within twice the aperture,
-// the others within the aperture, circles also anywhere inside. depth: larger is nearer the viewer.
+// the others within the aperture (circles on their outline). depth: larger is nearer the viewer.
 bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, double* depth, double* dist)
 {
     const f2dPoint at(x, y);
@@ -84,12 +84,7 @@ bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, do
         f2dCircle c;
         *depth = s.CircleToScreen(static_cast<const f3dCircle*>(e), &c);
         c.radius /= s.Scale(); // pixels
-        if (Snap2dCircle(at, c, aperture, *dist))
-            return true;
-        // A circle stands for a hole: a click anywhere inside it picks it too, however far from its
-        // outline, so a hole drawn larger than the aperture is not picked on its rim alone. The
-        // distance stays the one to the outline, so the nearer rim wins among nested circles.
-        return std::hypot(at.x - c.centre.x, at.y - c.centre.y) < c.radius;
+        return Snap2dCircle(at, c, aperture, *dist) != 0;
     }
     case ATOM_RECT: {
         const auto* r = static_cast<const f3dRect*>(e);

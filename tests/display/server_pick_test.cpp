@@ -43,9 +43,10 @@ TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
     EXPECT_EQ(s.Picks()[0].lParam, 1);
 }
 
-// Circles are holes: a click on the outline (within the aperture) or anywhere inside picks one.
-// Circle 0x60 has its centre at pixel (200, 200) and a radius of 20 pixels; 0x61, inside it, 8.
-TEST(ServerPicking, ACircleIsPickedOnItsOutlineOrInside)
+// A circle is picked on its outline, within the aperture; a click well inside it, away from every
+// outline, picks nothing. Circle 0x60 has its centre at pixel (200, 200) and a radius of 20
+// pixels; 0x61, inside it, 8.
+TEST(ServerPicking, ACircleIsPickedOnItsOutline)
 {
     auto addCircle = [](PickServer& s, double radius, int32_t id) {
         f3dCircle circle;
@@ -61,9 +62,10 @@ TEST(ServerPicking, ACircleIsPickedOnItsOutlineOrInside)
     } cases[] = {
         { 223, 200, 0x60 }, // 3 pixels beyond the outline
         { 225, 200, 0 }, // 5 pixels beyond: outside the aperture
-        { 215, 200, 0x60 }, // inside, 5 pixels from the outline, 7 from the inner one
-        { 210, 200, 0x61 }, // nearer the inner outline
-        { 200, 200, 0x61 }, // the centre: inside both, the inner outline is nearer
+        { 217, 200, 0x60 }, // 3 pixels inside the outline
+        { 214, 200, 0 }, // inside, 6 pixels from the outline and from the inner one
+        { 210, 200, 0x61 }, // on the inner outline's aperture
+        { 200, 200, 0 }, // the centre: far from both outlines
     };
     for (const auto& c : cases) {
         PickServer s;

@@ -89,6 +89,10 @@ protected:
             r.handleText.Format("0X%X", h);
         });
         ASSERT_TRUE(Frame()->OnCommand(32820));
+        // The display server takes the view's projection at a click: one click on empty ground
+        // first, so that the points clicked next are worked out on the projection it searches.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QCoreApplication::processEvents();
     }
     // Where the editor drew a point of the part's own frame, in the view's pixels.
     QPoint Screen(const f3dPoint& p)
@@ -267,9 +271,10 @@ TEST_F(PartEditorFrame, CuttingAPlateByAPlaneFromThePlateMenu)
     });
 }
 
-// The bolt hole of plate A is drawn as a circle of radius 10.75 around (100, 100): a click inside
-// it picks the bolt for the editor's bolt commands.
+// The bolt hole of plate A is drawn as a circle of radius 10.75 around (100, 100): a click on its
+// outline picks the bolt for the editor's bolt commands.
 const f3dPoint kHoleCentre(100, 100, 0);
+const f3dPoint kHoleRim = kHoleCentre + f3dPoint(10.75, 0, 0);
 
 TEST_F(PartEditorFrame, ClickingAHoleOpensTheBoltPropertiesAndTheNewSizeIsSaved)
 {
@@ -284,8 +289,8 @@ TEST_F(PartEditorFrame, ClickingAHoleOpensTheBoltPropertiesAndTheNewSizeIsSaved)
         d.m_sGuiGe = "8.8M16X45";
         d.m_fHoleD = 17.5;
     });
-    ClickAt(kHoleCentre);
-    ASSERT_EQ(ui.PendingAnswers(), 0u) << "the click inside the hole picked nothing";
+    ClickAt(kHoleRim);
+    ASSERT_EQ(ui.PendingAnswers(), 0u) << "the click on the hole picked nothing";
     CString expected;
     expected.Format("0X%X", boltHandle);
     EXPECT_EQ(shownHandle, expected);
@@ -300,7 +305,7 @@ TEST_F(PartEditorFrame, ClickingAHoleOpensTheBoltPropertiesAndTheNewSizeIsSaved)
     });
 }
 
-// 删除特征 on a hole clicked off its centre; the answer to the question decides whether the bolt
+// 删除特征 on a hole clicked on its outline; the answer to the question decides whether the bolt
 // leaves the tower (Yes) or only this plate's hole goes (No).
 class PartEditorHoleDelete : public PartEditorFrame, public ::testing::WithParamInterface<int> { };
 
@@ -313,7 +318,7 @@ TEST_P(PartEditorHoleDelete, DeletingAHolePickedWithTheMouse)
     CString question;
     question.Format("是否将所有其它构件上的相关螺栓(0X%X)及孔也清除掉吗?", boltHandle);
     ui.AnswerMessage(answer, question);
-    ClickAt(kHoleCentre + f3dPoint(4, 3, 0));
+    ClickAt(kHoleCentre + f3dPoint(8.6, 6.45, 0)); // on the outline, off the axes
     ASSERT_EQ(ui.PendingAnswers(), 0u);
     EXPECT_EQ(tower->Plank.FromHandle(plankA)->lsRefList->GetNodeNum(), 0);
     EXPECT_EQ(view->m_nPickOperCode, kPickDeleteFeature);
@@ -330,7 +335,7 @@ TEST_F(PartEditorFrame, AHoleClickedInTheDrawingIsCopiedAndPastedAsANewBolt)
 {
     ASSERT_TRUE(Frame()->OnCommand(32983));
     Import(plankA);
-    ClickAt(kHoleCentre); // no command armed: the click selects the hole
+    ClickAt(kHoleRim); // no command armed: the click selects the hole
     std::vector<uint32_t> selected;
     {
         int32_t* ids = nullptr;
@@ -369,7 +374,7 @@ TEST_F(PartEditorFrame, AHoleClickedInTheDrawingIsPastedAsAReferenceOnlyOnce)
 {
     ASSERT_TRUE(Frame()->OnCommand(32983));
     Import(plankA);
-    ClickAt(kHoleCentre);
+    ClickAt(kHoleRim);
     ASSERT_TRUE(Frame()->OnCommand(32912));
     Import(plankB);
     for (int i = 0; i < 2; ++i) {
@@ -391,7 +396,7 @@ TEST_F(PartEditorFrame, RayNumberOfAClickedHoleAndDistanceFromAVertexToAHole)
 {
     ASSERT_TRUE(Frame()->OnCommand(32983));
     Import(plankA);
-    ClickAt(kHoleCentre);
+    ClickAt(kHoleRim);
     ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) {
         EXPECT_EQ(d.m_sValueTitle, CString("螺栓射线号1~32"));
         d.m_nValue = 5;
@@ -402,7 +407,7 @@ TEST_F(PartEditorFrame, RayNumberOfAClickedHoleAndDistanceFromAVertexToAHole)
 
     ASSERT_TRUE(Frame()->OnCommand(32811)); // 特征 > 测量顶点距离
     ClickAt(f3dPoint(0, 0, 0));
-    ClickAt(kHoleCentre + f3dPoint(-5, 0, 0));
+    ClickAt(kHoleCentre + f3dPoint(-10.75, 0, 0));
     EXPECT_EQ(ui.LastMessage(), CString("两点间距离为141.4mm "));
 }
 
@@ -412,7 +417,7 @@ TEST_F(PartEditorFrame, AHolePastedOntoItsOwnPlaceFindsTheBoltThere)
 {
     ASSERT_TRUE(Frame()->OnCommand(32983));
     Import(plankA);
-    ClickAt(kHoleCentre);
+    ClickAt(kHoleRim);
     ASSERT_TRUE(Frame()->OnCommand(32912));
     ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
     ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
