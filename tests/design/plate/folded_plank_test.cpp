@@ -17,6 +17,7 @@
 #include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -350,6 +351,27 @@ TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame
     EXPECT_NEAR(ucs.axis_x * ucs.axis_z, 0, 1e-9);
     const f3dPoint y = ucs.axis_z ^ ucs.axis_x;
     ExpectPoint(ucs.axis_y, y.x, y.y, y.z, "Y = Z x X");
+}
+
+// A base plane that holds the angles (normal along y, the angles in the plane y = 500) meets them
+// at no bend point: the design fails with its reason and nothing is left.
+TEST_F(FoldedPlankTest, AnglesParallelToTheBasePlaneFailTheDesign)
+{
+    FoldTower t = MakeFoldTower();
+    ScriptPicks(t);
+    AnswerSpecial();
+    AnswerBase(IDOK, f3dPoint(0, 1, 0));
+    EXPECT_EQ(DesignFoldPlankCommand(ctx), 0);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("角钢与底平面平行,设计失败!")), messages.end());
+    for (CJgPart* jg : { t.j1, t.m1, t.j2, t.m2 }) {
+        EXPECT_DOUBLE_EQ(jg->startOddment, 0);
+        EXPECT_EQ(jg->lsRefList->GetLsCount(), 0);
+    }
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_FALSE(view.locked);
 }
 
 TEST_F(FoldedPlankTest, ANodeOffTheFirstAngleIsPickedAgain)
