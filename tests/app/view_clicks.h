@@ -87,6 +87,9 @@ protected:
         return jg;
     }
 
+    // A part picked as the display server reports it to the view's pick dispatcher.
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+
     QAction* MenuAction(uint32_t id) { return FindAction(Frame()->menuBar()->actions(), id); }
     // The menu entry, enabled, chosen.
     void FromMenu(uint32_t id)

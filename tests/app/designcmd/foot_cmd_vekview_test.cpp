@@ -2,13 +2,12 @@
 // handed to the steps, the dialogs, and deletion from the edit menu.
 #include "app/cmdlock_dispatch.h"
 #include "app/designcmd/design_cmd_vekview.h"
-#include "app/vekview.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/search/search_dialogs.h"
-#include "frame_test_support.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/footplank.h"
+#include "view_clicks.h"
 
 #include <algorithm>
 
@@ -16,18 +15,13 @@ using namespace frametest;
 
 namespace {
 
-class FootCommandsFrame : public StartupFixture {
+class FootCommandsFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Start());
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
+        ViewClicksFrame::SetUp();
         FootPlankStepDlg() = CFootPlankDlg();
         HoofPlankStepDlg() = CFootPlankDlg();
-        ui.ClearEvents();
         top = Node(1000, 1000, 0);
         foot = Node(1000, 1000, 3000);
         under = Node(1000, 1000, 4000);
@@ -39,32 +33,15 @@ protected:
         const std::vector<UIEvent> prompts = ui.EventsOf(UIEvent::prompt);
         return prompts.empty() ? CString() : prompts.back().text;
     }
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer("LZ1");
-        return n;
-    }
+    CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "LZ1"); }
+    // A 125 x 10 leg angle, X leg facing +y, Y leg facing +x.
     CJgPart* Jg(CNode* s, CNode* e)
     {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer("LZ1");
-        jg->classFlags = 1;
-        jg->wingWide = 125;
-        jg->wingThick = 10;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(f3dPoint(0, 1, 0), 1);
+        CJgPart* jg = AddJg(s, e, f3dPoint(0, 1, 0), "LZ1", 125, 10);
         jg->SetWingNormY(f3dPoint(1, 0, 0), 1);
         return jg;
     }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
 
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
     CNode *top = nullptr, *foot = nullptr, *under = nullptr;
     CJgPart *leg = nullptr, *lower = nullptr;
 };

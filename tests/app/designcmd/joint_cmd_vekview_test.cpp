@@ -3,14 +3,13 @@
 // command and the joint properties opened from the part properties of a joint.
 #include "app/cmdlock_dispatch.h"
 #include "app/designcmd/design_cmd_vekview.h"
-#include "app/vekview.h"
 #include "design/joint/joint_cmd.h"
 #include "design/joint/joint_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
-#include "frame_test_support.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
+#include "view_clicks.h"
 
 #include <algorithm>
 
@@ -18,48 +17,24 @@ using namespace frametest;
 
 namespace {
 
-class JointCommandsFrame : public StartupFixture {
+class JointCommandsFrame : public ViewClicksFrame {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Start());
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
+        ViewClicksFrame::SetUp();
         JointDesignDlg() = CDesJointDlg();
         JointGaugeDlg() = CJointGaugeDlg();
         JointOriginOffset() = 190;
         sys.jgGap = 10;
-        ui.ClearEvents();
     }
-    CNode* Node(double x, double y, double z)
-    {
-        CNode* n = tower->Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer("SZQ");
-        return n;
-    }
+    CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "SZQ"); }
+    // A 100 x 10 main angle, X leg facing -y, Y leg facing -x.
     CJgPart* Jg(CNode* s, CNode* e)
     {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer("SZQ");
-        jg->classFlags = 1;
-        jg->wingWide = 100;
-        jg->wingThick = 10;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(f3dPoint(0, -1, 0), 1);
+        CJgPart* jg = AddJg(s, e, f3dPoint(0, -1, 0), "SZQ", 100, 10);
         jg->SetWingNormY(f3dPoint(-1, 0, 0), 1);
-        jg->RefreshGauges();
         return jg;
     }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
 };
 
 TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)

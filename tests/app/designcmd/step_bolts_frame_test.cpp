@@ -39,7 +39,6 @@ protected:
     CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "LZ1"); }
     // A 100 x 10 angle with its X leg in the front face (normal -y).
     CJgPart* Jg(CNode* s, CNode* e) { return AddJg(s, e, f3dPoint(0, -1, 0), "LZ1", 100, 10); }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
 };
 
 TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
