@@ -88,6 +88,47 @@ void CAxisCoordNodeDlgBehaviour::OnControl(IDialogControls& c, const std::string
     }
 }
 
+namespace {
+
+enum class TableEvent { RowsChanged, Handled, Other };
+
+// The list of a point or distance table and its 添加 / 修改 / 删除 buttons: a row chosen in the list
+// is shown for editing; 添加 and 修改 take the typed values (refused ones change nothing), 删除 the
+// chosen row. RowsChanged when the record's rows changed, Handled when the event was the list's or
+// refused, Other when it was none of theirs.
+template <class Record>
+TableEvent OnTableEvent(CDialogBehaviour& b, Record& r, IDialogControls& c, const std::string& name, ControlEvent event)
+{
+    if (name == "m_list" && event == ControlEvent::Selected) {
+        const int row = c.GetValue("m_list");
+        if (row >= 0 && row != r.m_iSelected) {
+            r.OnSelect(row);
+            b.UpdateData(c, false);
+        }
+        return TableEvent::Handled;
+    }
+    if (event != ControlEvent::Clicked)
+        return TableEvent::Other;
+    if (name == "btnAdd" || name == "btnModify") {
+        if (!b.UpdateData(c, true))
+            return TableEvent::Handled;
+        r.m_iSelected = c.GetValue("m_list");
+        if (name == "btnAdd")
+            r.OnAdd();
+        else
+            r.OnModify();
+        return TableEvent::RowsChanged;
+    }
+    if (name == "btnDelete") {
+        r.m_iSelected = c.GetValue("m_list");
+        r.OnDelete();
+        return TableEvent::RowsChanged;
+    }
+    return TableEvent::Other;
+}
+
+} // namespace
+
 void CCtrlPointDlgBehaviour::DoDataExchange(CDataExchange& dx)
 {
     DDX_Text(dx, "m_fX", m_r.m_fX);
@@ -112,32 +153,18 @@ void CCtrlPointDlgBehaviour::OnInitDialog(IDialogControls& c)
 
 void CCtrlPointDlgBehaviour::OnControl(IDialogControls& c, const std::string& name, ControlEvent event)
 {
-    if (name == "m_list" && event == ControlEvent::Selected) {
-        const int row = c.GetValue("m_list");
-        if (row >= 0 && row != m_r.m_iSelected) {
-            m_r.OnSelect(row);
+    switch (OnTableEvent(*this, m_r, c, name, event)) {
+    case TableEvent::RowsChanged:
+        FillList(c);
+        break;
+    case TableEvent::Other:
+        if (name == "btnPaste" && event == ControlEvent::Clicked) {
+            m_r.OnPaste();
             UpdateData(c, false);
         }
-        return;
-    }
-    if (event != ControlEvent::Clicked)
-        return;
-    if (name == "btnAdd" || name == "btnModify") {
-        if (!UpdateData(c, true))
-            return;
-        m_r.m_iSelected = c.GetValue("m_list");
-        if (name == "btnAdd")
-            m_r.OnAdd();
-        else
-            m_r.OnModify();
-        FillList(c);
-    } else if (name == "btnDelete") {
-        m_r.m_iSelected = c.GetValue("m_list");
-        m_r.OnDelete();
-        FillList(c);
-    } else if (name == "btnPaste") {
-        m_r.OnPaste();
-        UpdateData(c, false);
+        break;
+    case TableEvent::Handled:
+        break;
     }
 }
 
@@ -180,30 +207,8 @@ void CSegmentDlgBehaviour::OnControl(IDialogControls& c, const std::string& name
         UpdateData(c, false);
         return;
     }
-    if (name == "m_list" && event == ControlEvent::Selected) {
-        const int row = c.GetValue("m_list");
-        if (row >= 0 && row != m_r.m_iSelected) {
-            m_r.OnSelect(row);
-            UpdateData(c, false);
-        }
-        return;
+    if (OnTableEvent(*this, m_r, c, name, event) == TableEvent::RowsChanged) {
+        UpdateData(c, false); // the totals
+        FillList(c);
     }
-    if (event != ControlEvent::Clicked)
-        return;
-    if (name == "btnAdd" || name == "btnModify") {
-        if (!UpdateData(c, true))
-            return;
-        m_r.m_iSelected = c.GetValue("m_list");
-        if (name == "btnAdd")
-            m_r.OnAdd();
-        else
-            m_r.OnModify();
-    } else if (name == "btnDelete") {
-        m_r.m_iSelected = c.GetValue("m_list");
-        m_r.OnDelete();
-    } else {
-        return;
-    }
-    UpdateData(c, false);
-    FillList(c);
 }
