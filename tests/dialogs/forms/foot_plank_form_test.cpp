@@ -1,6 +1,7 @@
 // The foot-plate dialog's form on real widgets: the preview paints the plate, a zoom drag with
 // the mouse never turns the scale to zero, a right click goes back to the idle radio, and a click
 // in pick mode after "修改螺栓" opens the hole under it.
+#include "form_test_support.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/forms/form_binder.h"
@@ -15,16 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_dialogs_foot_form";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
 
 struct OpenForm {
     CFootPlankDlg record;

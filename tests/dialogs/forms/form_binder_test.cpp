@@ -1,6 +1,7 @@
 // The binder on real widgets under the offscreen platform: each kind of widget read and written by
 // name, events to the behaviour, OK refused by a check, Cancel giving the record back, and fixed
 // widths refused while typing.
+#include "form_test_support.h"
 #include "widget_input.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/props/part_props.h"
@@ -25,27 +26,6 @@
 #include <functional>
 
 namespace {
-
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_dialogs_forms";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
-
-// Runs f on the next modal dialog once it is up.
-void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            f(modal);
-        else if (triesLeft > 0)
-            OnNextModal(std::move(f), triesLeft - 1);
-    });
-}
 
 class FormBinderTest : public testing::Test {
 protected:

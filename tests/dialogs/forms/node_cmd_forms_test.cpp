@@ -1,5 +1,6 @@
 // The node and member command dialogs on their real widgets: combo texts, enabling rules, the
 // control-point and subdivision lists with their buttons and limits, and OK's range checks.
+#include "form_test_support.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "widget_input.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
@@ -19,26 +20,6 @@
 #include <functional>
 
 namespace {
-
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_dialogs_forms";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
-
-void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            f(modal);
-        else if (triesLeft > 0)
-            OnNextModal(std::move(f), triesLeft - 1);
-    });
-}
 
 class NodeCmdFormsTest : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Every dialog record the program runs has a registered form that carries every control its
 // behaviour uses, a caption, and its OK and Cancel buttons ("确定" and "取消" unless the dialog
 // names them otherwise; some have no Cancel). Add a row for each new dialog.
+#include "form_test_support.h"
 #include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
@@ -48,16 +49,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_dialogs_forms";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
 
 struct RecordRow {
     const char* caption;

@@ -1,5 +1,6 @@
 // The table dialogs with their real widgets: rows added up to the limit, the tower-body table's F3
 // and Del, and a delete refused in client mode.
+#include "form_test_support.h"
 #include "dialogs/forms/dialog_forms.h"
 #include "dialogs/tables/attach_part_dialogs.h"
 #include "dialogs/tower/tower_dialogs.h"
@@ -21,27 +22,6 @@
 #include <functional>
 
 namespace {
-
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_dialogs_forms";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
-
-// Runs f on the next modal dialog once it is up.
-void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            f(modal);
-        else if (triesLeft > 0)
-            OnNextModal(std::move(f), triesLeft - 1);
-    });
-}
 
 // The scripted interface that shows the real windows of the bound forms.
 class WindowsUI : public CScriptedUI {
