@@ -16,30 +16,6 @@
 
 namespace {
 
-// The command lock, taken without a message, and the prompt window: both given back on every
-// way out unless the command says otherwise.
-class LockScope {
-public:
-    explicit LockScope(ICommandHost& host) : m_host(host), m_locked(host.TryLockCommand()) {}
-    ~LockScope()
-    {
-        if (!m_locked)
-            return;
-        m_host.UnlockCommand();
-        if (m_closePrompt)
-            ClosePrompt();
-    }
-    LockScope(const LockScope&) = delete;
-    LockScope& operator=(const LockScope&) = delete;
-    bool Locked() const { return m_locked; }
-    void KeepPrompt() { m_closePrompt = false; }
-
-private:
-    ICommandHost& m_host;
-    bool m_locked;
-    bool m_closePrompt = true;
-};
-
 bool SameSize(const CJgPart& a, const CJgPart& b)
 {
     return a.wingWide == b.wingWide && a.wingThick == b.wingThick;
@@ -127,7 +103,7 @@ CDesBendLineDlg& CombineHuoQuJgBendDlg()
 
 void OnCombineHuoQuJg(ICommandHost& host, CTower& tower)
 {
-    LockScope scope(host);
+    CommandLockScope scope(host);
     if (!scope.Locked())
         return;
     ShowPrompt("请按序选择要组合火曲角钢的子角钢!");
@@ -208,7 +184,7 @@ void OnCombineHuoQuJg(ICommandHost& host, CTower& tower)
 
 void OnBreakHuoQuJg(ICommandHost& host, CTower& tower)
 {
-    LockScope scope(host);
+    CommandLockScope scope(host);
     if (!scope.Locked())
         return;
     ShowPrompt("请选择火曲中的任一根火曲子角钢!");

@@ -126,16 +126,9 @@ bool PickBend(ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, 
 
 void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
 {
-    if (!host.TryLockCommand())
+    CommandLockScope scope(host);
+    if (!scope.Locked())
         return;
-    struct Release {
-        ICommandHost& host;
-        ~Release()
-        {
-            host.UnlockCommand();
-            ClosePrompt();
-        }
-    } release { host };
 
     std::vector<uint32_t> made;
     CBentJgSnapshot before;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
+#include "platform/ui.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,4 +48,33 @@ public:
     virtual void RefreshDisplay() {}
     // IDrawEntities::ClearSelection.
     virtual void ClearSelection() {}
+};
+
+// The command lock for one run of a command, taken without a message: given back on every way out,
+// with the prompt window closed too unless the command keeps it (or was made without closePrompt).
+class CommandLockScope {
+public:
+    explicit CommandLockScope(ICommandHost& host, bool closePrompt = true)
+        : m_host(host)
+        , m_locked(host.TryLockCommand())
+        , m_closePrompt(closePrompt)
+    {
+    }
+    ~CommandLockScope()
+    {
+        if (!m_locked)
+            return;
+        m_host.UnlockCommand();
+        if (m_closePrompt)
+            ClosePrompt();
+    }
+    CommandLockScope(const CommandLockScope&) = delete;
+    CommandLockScope& operator=(const CommandLockScope&) = delete;
+    bool Locked() const { return m_locked; }
+    void KeepPrompt() { m_closePrompt = false; }
+
+private:
+    ICommandHost& m_host;
+    bool m_locked;
+    bool m_closePrompt;
 };

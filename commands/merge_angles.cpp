@@ -82,14 +82,11 @@ CSymmetryDlg& CombineJgSymmetryDlg()
 
 void OnCombineJg(ICommandHost& host, CTower& tower)
 {
-    if (!host.TryLockCommand()) {
+    const CommandLockScope scope(host, false);
+    if (!scope.Locked()) {
         ShowMessage("有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!");
         return;
     }
-    struct Unlock {
-        ICommandHost& host;
-        ~Unlock() { host.UnlockCommand(); }
-    } unlock { host };
 
     ShowPrompt("请依次选择,要组合为一根角钢的子角钢");
     std::vector<CJgPart*> picked;

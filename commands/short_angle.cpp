@@ -725,14 +725,11 @@ bool DesShortJgInnerWrap(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3d
 
 void OnDesShortJg(ICommandHost& host, CTower& tower)
 {
-    if (!host.TryLockCommand()) {
+    const CommandLockScope scope(host, false);
+    if (!scope.Locked()) {
         ShowMessage("有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!");
         return;
     }
-    struct Unlock {
-        ICommandHost& host;
-        ~Unlock() { host.UnlockCommand(); }
-    } unlock { host };
 
     const bool done = RunShowingErrors([&] {
         ShowPrompt("请选择需要添加短角钢的节点!");
