@@ -388,11 +388,18 @@ int NextRay(CPlankPart* plate, CLsPart& templ)
     return rayNo;
 }
 
-void ThrowNoBoltSize(int diameter, double grip)
+// The bolt template sized for the end's diameter through the plate and the angle's leg; a size the
+// library lacks throws its text.
+void SizeBoltsFor(CLsPart& templ, const SharedEnd& end, const CPlankPart& plate)
 {
-    CString text;
-    text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", diameter, grip);
-    throw text;
+    const int diameter = end.Link().lsDiameter;
+    const double grip = plate.GetThick() + end.jg->GetThick();
+    if (!SelLsGuiGeByL0(&templ, diameter, grip)) {
+        CString text;
+        text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", diameter, grip);
+        throw text;
+    }
+    templ.throughThick = grip;
 }
 
 void SharePlankRun::LayDatumBolts(int k)
@@ -407,10 +414,7 @@ void SharePlankRun::LayDatumBolts(int k)
     JudgeWorkWing(jg, z, &boltLeg);
     const double g = GaugeG(jg, z);
     const CJgEndLinkPara& link = end.Link();
-    const double grip = plate->GetThick() + jg->GetThick();
-    if (!SelLsGuiGeByL0(&templ, link.lsDiameter, grip))
-        ThrowNoBoltSize(link.lsDiameter, grip);
-    templ.throughThick = grip;
+    SizeBoltsFor(templ, end, *plate);
 
     const f3dPoint ridge = end.Ridge();
     const f3dPoint a = end.Axis();
@@ -443,10 +447,7 @@ void SharePlankRun::LayRayBolts()
     const f3dPoint w = leg == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
     const double g = GaugeG(jg, z);
     const CJgEndLinkPara& link = end.Link();
-    const double grip = plate->GetThick() + jg->GetThick();
-    if (!SelLsGuiGeByL0(&templ, link.lsDiameter, grip))
-        ThrowNoBoltSize(link.lsDiameter, grip);
-    templ.throughThick = grip;
+    SizeBoltsFor(templ, end, *plate);
 
     const f3dPoint origin = plate->ucs.origin;
     const f3dPoint ridge = origin - w * g;
