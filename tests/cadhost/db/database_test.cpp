@@ -1,0 +1,162 @@
+// The drawing database: tables, entities, extension dictionaries, undo steps, blocks from side
+// databases and exploding.
+#include "sample_drawing.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+using namespace cad;
+
+namespace {
+
+std::unique_ptr<Line> MakeLine(Point3 a, Point3 b, const char* layer = "0")
+{
+    auto line = std::make_unique<Line>();
+    line->start = a;
+    line->end = b;
+    line->layer = layer;
+    return line;
+}
+
+TEST(Database, ANewDrawingHoldsWhatEveryDrawingNeeds)
+{
+    Database db;
+    EXPECT_NE(db.FindLayer("0"), nullptr);
+    EXPECT_NE(db.FindRecord(TableKind::Linetype, "CONTINUOUS"), 0u); // names ignore letter case
+    EXPECT_NE(db.FindRecord(TableKind::TextStyle, "Standard"), 0u);
+    EXPECT_NE(db.FindRecord(TableKind::DimStyle, "Standard"), 0u);
+    EXPECT_EQ(db.FindBlock("*Model_Space"), db.ModelSpace());
+    EXPECT_NE(db.GetAs<Dictionary>(db.NamedObjects()), nullptr);
+    EXPECT_TRUE(db.Entities().empty());
+}
+
+TEST(Database, RecordsWithoutANameOrWithATakenNameAreRefused)
+{
+    Database db;
+    auto unnamed = std::make_unique<LayerRecord>();
+    EXPECT_EQ(db.AddRecord(TableKind::Layer, std::move(unnamed)), 0u);
+    auto taken = std::make_unique<LayerRecord>();
+    taken->name = "0";
+    EXPECT_EQ(db.AddRecord(TableKind::Layer, std::move(taken)), 0u);
+    EXPECT_EQ(db.AppendEntity(MakeLine({}, { 1, 0, 0 }), 0x7FFFFFFF), 0u); // no such block
+}
+
+TEST(Database, XrecordsAreReplacedByKeyAndGoWithTheirEntity)
+{
+    Database db;
+    const Handle line = db.AppendEntity(MakeLine({}, { 1, 0, 0 }));
+    const Handle dictionary = db.GetOrCreateExtensionDictionary(line);
+    EXPECT_EQ(db.GetOrCreateExtensionDictionary(line), dictionary);
+    db.SetXrecord(dictionary, "TOWER_XREC", { DataItem::Int(90, 5) });
+    const Handle second = db.SetXrecord(dictionary, "TOWER_XREC", { DataItem::Int(90, 6), DataItem::Int(90, 1) });
+    ASSERT_NE(db.FindXrecord(dictionary, "TOWER_XREC"), nullptr);
+    EXPECT_EQ(db.FindXrecord(dictionary, "TOWER_XREC")->handle, second);
+    EXPECT_EQ(db.FindXrecord(dictionary, "TOWER_XREC")->data.size(), 2u);
+    db.Erase(line);
+    EXPECT_EQ(db.Get(dictionary), nullptr);
+    EXPECT_EQ(db.Get(second), nullptr);
+}
+
+TEST(Database, AnUndoStepPutsBackWhatItsCommandChanged)
+{
+    Database db;
+    const Handle kept = db.AppendEntity(MakeLine({}, { 1, 0, 0 }));
+    db.BeginUndoStep();
+    const Handle made = db.AppendEntity(MakeLine({}, { 2, 0, 0 }));
+    db.OpenAs<Line>(kept)->end = { 5, 5, 0 };
+    auto layer = std::make_unique<LayerRecord>();
+    layer->name = "NEW";
+    db.AddRecord(TableKind::Layer, std::move(layer));
+    db.HeaderForWrite().pdmode = 34;
+    db.SetXrecord(db.GetOrCreateExtensionDictionary(kept), "K", { DataItem::Int(90, 1) });
+    db.EndUndoStep();
+    db.BeginUndoStep();
+    db.Erase(kept);
+    db.EndUndoStep();
+    EXPECT_EQ(db.UndoStepCount(), 2u);
+
+    ASSERT_TRUE(db.UndoStep());
+    ASSERT_NE(db.GetAs<Line>(kept), nullptr);
+    EXPECT_EQ(db.GetAs<Line>(kept)->end, (Point3 { 5, 5, 0 }));
+    ASSERT_TRUE(db.UndoStep());
+    EXPECT_EQ(db.GetAs<Line>(kept)->end, (Point3 { 1, 0, 0 }));
+    EXPECT_EQ(db.GetAs<Line>(kept)->extDictionary, 0u);
+    EXPECT_EQ(db.Get(made), nullptr);
+    EXPECT_EQ(db.Entities(), std::vector<Handle> { kept });
+    EXPECT_EQ(db.FindLayer("NEW"), nullptr);
+    EXPECT_EQ(db.Header().pdmode, 0);
+    EXPECT_FALSE(db.UndoStep());
+    // A step that changed nothing is not kept.
+    db.BeginUndoStep();
+    db.EndUndoStep();
+    EXPECT_EQ(db.UndoStepCount(), 0u);
+}
+
+TEST(Database, ASideDatabaseIsInsertedAsABlockAndExplodedBack)
+{
+    Database side;
+    auto layer = std::make_unique<LayerRecord>();
+    layer->name = "CARD";
+    layer->colour = 4;
+    side.AddRecord(TableKind::Layer, std::move(layer));
+    const Handle sideLine = side.AppendEntity(MakeLine({ 0, 0, 0 }, { 10, 0, 0 }, "CARD"));
+    side.SetXrecord(side.GetOrCreateExtensionDictionary(sideLine), "TOWER_XREC", { DataItem::Int(90, 3) });
+
+    Database db;
+    const Handle block = InsertDatabaseAsBlock(db, side, "JgCard");
+    ASSERT_NE(block, 0u);
+    ASSERT_NE(db.FindLayer("CARD"), nullptr);
+    EXPECT_EQ(db.FindLayer("CARD")->colour, 4);
+    EXPECT_EQ(db.Entities(block).size(), 1u);
+
+    auto insert = std::make_unique<Insert>();
+    insert->block = "JgCard";
+    insert->position = { 250, -165, 0 };
+    insert->rotation = 90;
+    insert->scale = { 2, 2, 2 };
+    const Handle ref = db.AppendEntity(std::move(insert));
+    const auto made = ExplodeInsert(db, ref);
+    ASSERT_EQ(made.size(), 1u);
+    auto* line = db.GetAs<Line>(made[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->start.x, 250, 1e-9);
+    EXPECT_NEAR(line->end.x, 250, 1e-9);
+    EXPECT_NEAR(line->end.y, -145, 1e-9);
+    EXPECT_EQ(line->layer, "CARD");
+    ASSERT_NE(db.FindXrecord(line->extDictionary, "TOWER_XREC"), nullptr);
+
+    // Inserting again under the same name replaces the content: the second card shows its own.
+    Database other;
+    other.AppendEntity(MakeLine({ 0, 0, 0 }, { 0, 7, 0 }));
+    other.AppendEntity(MakeLine({ 0, 0, 0 }, { 7, 7, 0 }));
+    EXPECT_EQ(InsertDatabaseAsBlock(db, other, "JgCard"), block);
+    EXPECT_EQ(db.Entities(block).size(), 2u);
+}
+
+TEST(Database, LineTypesComeFromLinFiles)
+{
+    Database db;
+    const auto lin = cadtest::WriteLinFile(vektest::Home());
+    EXPECT_TRUE(LoadLinetype(db, lin, "hidden"));
+    auto* hidden = db.FindRecordAs<LinetypeRecord>(TableKind::Linetype, "HIDDEN");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->pattern, (std::vector<double> { 6.35, -3.175 }));
+    EXPECT_TRUE(LoadLinetype(db, lin, "FENCE"));
+    EXPECT_EQ(db.FindRecordAs<LinetypeRecord>(TableKind::Linetype, "FENCE")->pattern, (std::vector<double> { 0.25, -0.1, 1 }));
+    EXPECT_FALSE(LoadLinetype(db, lin, "NOSUCH"));
+    EXPECT_FALSE(LoadLinetype(db, vektest::Home() / "none.lin", "DASHED"));
+}
+
+TEST(Database, ExtentsCoverEveryEntityAndBlockReferencesThroughTheirBlock)
+{
+    Database db;
+    cadtest::FillSampleDrawing(db, vektest::Home());
+    const Extents box = db.UpdateExtents();
+    EXPECT_LE(box.min.y, -98.7654321);
+    EXPECT_GE(box.max.x, 1234.5);
+    EXPECT_EQ(db.Header().extmin, box.min);
+    // The bolt block is 20 wide about its base, inserted at (400, 100) twice its size.
+    EXPECT_GE(box.max.y, 100 + 10.75 * 2 * 0.7);
+}
+
+} // namespace

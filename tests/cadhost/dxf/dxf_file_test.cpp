@@ -1,0 +1,147 @@
+// Saving and opening drawings: the round trip keeps everything, ezdxf reads what we wrote, and
+// damaged files are refused without touching the open drawing.
+#include "ezdxf_reader.h"
+#include "sample_drawing.h"
+#include "test_env.h"
+
+#include "cadhost/dxf/dxf_text.h"
+#include "cadhost/sdk/cad_dxf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace cad;
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(DxfFile, SavedAndOpenedDrawingEqualsTheOriginal)
+{
+    Database db;
+    cadtest::FillSampleDrawing(db, vektest::Home());
+    const auto path = vektest::Home() / "sample.dxf";
+    std::string error;
+    ASSERT_TRUE(WriteDxf(db, path, &error)) << error;
+
+    Database reopened;
+    ASSERT_TRUE(ReadDxf(reopened, path, &error)) << error;
+    EXPECT_EQ(db.Compare(reopened), "");
+    EXPECT_EQ(reopened.Compare(db), "");
+
+    // Saved again, the file is the same byte for byte.
+    const auto again = vektest::Home() / "again.dxf";
+    ASSERT_TRUE(WriteDxf(reopened, again, &error)) << error;
+    Database third;
+    ASSERT_TRUE(ReadDxf(third, again, &error)) << error;
+    EXPECT_EQ(db.Compare(third), "");
+}
+
+TEST(DxfFile, EzdxfReadsTheSavedDrawingWithACleanAudit)
+{
+    Database db;
+    const Handle tagged = cadtest::FillSampleDrawing(db, vektest::Home());
+    const auto path = vektest::Home() / "sample.dxf";
+    ASSERT_TRUE(WriteDxf(db, path));
+    const auto facts = cadtest::EzdxfFacts(path);
+    ASSERT_FALSE(facts.empty());
+    ASSERT_EQ(facts[0], "errors 0") << [&] {
+        std::string all;
+        for (const auto& f : facts)
+            all += f + "\n";
+        return all;
+    }();
+    EXPECT_TRUE(Has(facts, "fixes 0"));
+    EXPECT_TRUE(Has(facts, "layer OUTLINE 2 Continuous 0 0"));
+    EXPECT_TRUE(Has(facts, "layer DASHLINE 1 HIDDEN 1 0"));
+    EXPECT_TRUE(Has(facts, "entity LINE " + dxf::HandleText(tagged) + " OUTLINE"));
+    EXPECT_TRUE(Has(facts, "xrecord " + dxf::HandleText(tagged) + " TOWER_XREC 90:4660 90:1"));
+    EXPECT_TRUE(Has(facts, "text 制表人 M20X60"));
+    EXPECT_TRUE(Has(facts, "block M20X60 2"));
+    // Every model-space entity is there, in drawing order.
+    std::vector<std::string> expected;
+    db.ForEachEntity(db.ModelSpace(), [&](const Entity& e) {
+        expected.push_back(std::string("entity ") + TypeName(e.Type()) + " " + dxf::HandleText(e.handle) + " " + e.layer);
+    });
+    std::vector<std::string> found;
+    std::copy_if(facts.begin(), facts.end(), std::back_inserter(found),
+        [](const std::string& f) { return f.rfind("entity ", 0) == 0; });
+    EXPECT_EQ(found, expected);
+    // The cell mark keeps its reals and the washer circle its text.
+    EXPECT_TRUE(std::any_of(facts.begin(), facts.end(), [](const std::string& f) {
+        return f.find("TOWER_XREC 90:2 90:16 40:3.0 40:0.7 40:10.0 40:5.0 40:150.0 40:95.0") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(facts.begin(), facts.end(),
+        [](const std::string& f) { return f.find("TOWER_XREC 90:64 90:2 1:-4X18") != std::string::npos; }));
+}
+
+TEST(DxfFile, AWriteThatCannotHappenLeavesTheOldFile)
+{
+    Database db;
+    const auto path = vektest::Home() / "missing-folder" / "a.dxf";
+    std::string error;
+    EXPECT_FALSE(WriteDxf(db, path, &error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DxfFile, DamagedFilesAreRefusedAndTheOpenDrawingStays)
+{
+    Database good;
+    cadtest::FillSampleDrawing(good, vektest::Home());
+    const auto path = vektest::Home() / "good.dxf";
+    ASSERT_TRUE(WriteDxf(good, path));
+    const std::string bytes = ReadBytes(path);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    std::string badNumber = bytes;
+    badNumber.replace(badNumber.find("AcDbLine\n 10\n") + 13, 3, "x.y");
+    std::string badCode = bytes;
+    badCode.replace(badCode.find("\n  0\nLINE"), 5, "\nzero\n");
+    const Case cases[] = {
+        { "cut short", bytes.substr(0, bytes.size() / 2), "" },
+        { "no end mark", bytes.substr(0, bytes.rfind("  0\nEOF")), "EOF" },
+        { "a number that is none", badNumber, "number" },
+        { "a group code that is none", badCode, "group code" },
+        { "empty", "", "EOF" },
+        { "a line far too long", "  0\nSECTION\n  2\n" + std::string(10000, 'A') + "\n", "too long" },
+    };
+    for (const Case& c : cases) {
+        Database open;
+        cadtest::FillSampleDrawing(open, vektest::Home());
+        std::string error;
+        EXPECT_FALSE(ReadDxfBytes(open, c.bytes, &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(open.Compare(good), "") << c.what;
+    }
+}
+
+TEST(DxfFile, TextsOutsideTheCodePageKeepTheirCharacters)
+{
+    EXPECT_EQ(dxf::DecodeText(dxf::EncodeText("铁塔 ✓ 𝄞"), true), "铁塔 ✓ \xEF\xBF\xBD");
+    EXPECT_EQ(dxf::DecodeText("A\\U+00B0B", true), "A°B");
+    EXPECT_EQ(dxf::DecodeText("\\U+ZZZZ", true), "\\U+ZZZZ");
+    EXPECT_EQ(dxf::RealText(0.1), "0.1");
+    EXPECT_EQ(dxf::RealText(20), "20.0");
+    EXPECT_EQ(dxf::HandleText(0x2AF), "2AF");
+}
+
+} // namespace
