@@ -68,13 +68,7 @@ void Database::Init()
 
 void Database::Clear()
 {
-    m_objects.clear();
-    for (auto& table : m_tables)
-        table.clear();
-    m_undo.clear();
-    m_stepDepth = 0;
-    m_header = HeaderVars();
-    m_nextHandle = 0x20;
+    BeginRead();
     Init();
 }
 

@@ -35,6 +35,9 @@ private:
     void Entities();
     void Objects();
     void SkipSection();
+    // Calls f for every record of a section up to its ENDSEC.
+    template <class F>
+    void ForEachRecord(const char* section, F f);
     void AddEntity(std::unique_ptr<Entity> entity, Handle block);
     Handle BlockFor(Handle owner, bool paper);
     void Finish();
@@ -248,22 +251,30 @@ void Reader::AddEntity(std::unique_ptr<Entity> entity, Handle block)
         m_db.AppendEntity(std::move(entity), block);
 }
 
-void Reader::Blocks()
+template <class F>
+void Reader::ForEachRecord(const char* section, F f)
 {
     Pair pair;
-    Handle block = 0;
-    bool skipping = false;
     while (m_pairs.Next(pair)) {
         if (pair.code != 0)
             continue;
         if (pair.value == "ENDSEC")
             return;
-        const Record r = Next(pair);
+        f(Next(pair));
+    }
+    throw DxfError(std::string("the ") + section + " have no end (ENDSEC)");
+}
+
+void Reader::Blocks()
+{
+    Handle block = 0;
+    bool skipping = false;
+    ForEachRecord("blocks", [&](const Record& r) {
         if (r.type == "BLOCK") {
             const std::string name = r.Text(2);
             skipping = IsAnonymous(name) || name.empty();
             if (skipping)
-                continue;
+                return;
             block = m_db.FindBlock(name);
             if (!block) {
                 auto record = std::make_unique<BlockRecord>();
@@ -278,41 +289,26 @@ void Reader::Blocks()
             if (auto entity = EntityFromRecord(r))
                 AddEntity(std::move(entity), block);
         }
-    }
-    throw DxfError("the blocks have no end (ENDSEC)");
+    });
 }
 
 void Reader::Entities()
 {
-    Pair pair;
-    while (m_pairs.Next(pair)) {
-        if (pair.code != 0)
-            continue;
-        if (pair.value == "ENDSEC")
-            return;
-        const Record r = Next(pair);
+    ForEachRecord("entities", [&](const Record& r) {
         if (auto entity = EntityFromRecord(r))
             AddEntity(std::move(entity), BlockFor(r.Owner(), r.Int(67, 0) == 1));
-    }
-    throw DxfError("the entities have no end (ENDSEC)");
+    });
 }
 
 void Reader::Objects()
 {
-    Pair pair;
-    while (m_pairs.Next(pair)) {
-        if (pair.code != 0)
-            continue;
-        if (pair.value == "ENDSEC")
-            return;
-        const Record r = Next(pair);
+    ForEachRecord("objects", [&](const Record& r) {
         if (auto object = ObjectFromRecord(r)) {
             if (!m_namedObjects && object->Type() == ObjectType::Dictionary && object->owner == 0)
                 m_namedObjects = object->handle;
             m_objects.push_back(std::move(object));
         }
-    }
-    throw DxfError("the objects have no end (ENDSEC)");
+    });
 }
 
 void Reader::Finish()
