@@ -6,7 +6,7 @@ packages=(
   cmake g++ ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n
   libgl-dev libglu1-mesa-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  libxlsxwriter-dev libdxflib-dev libgeos-dev
+  libxlsxwriter-dev libdxflib-dev libgeos-dev libsqlite3-dev
   python3-ezdxf
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev

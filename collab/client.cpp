@@ -1,0 +1,314 @@
+// CCollabClient: login, kept pipes, listener, requests and logout.
+#include "collab/client.h"
+
+#include "model/base/version.h"
+#include "platform/codepage.h"
+
+#include <cstring>
+
+namespace {
+
+// Wire bytes of a typed text: code page 936, or the bytes as they are when it has no such form.
+std::string ToWire(const CString& text)
+{
+    auto bytes = TryUtf8ToCp936(text.View());
+    return bytes ? *bytes : text.Str();
+}
+
+// A received text cut to maxBytes at a character boundary, as UTF-8.
+CString FromWire(std::string bytes, size_t maxBytes)
+{
+    bytes.resize(Cp936CharBoundary(bytes, std::min(maxBytes, bytes.size())));
+    auto utf8 = TryCp936ToUtf8(bytes);
+    if (utf8)
+        return CString(*utf8);
+    // Not code page 936 text: keep the ASCII characters only.
+    std::string ascii;
+    for (char c : bytes)
+        ascii.push_back(uint8_t(c) < 0x80 ? c : '?');
+    return CString(ascii);
+}
+
+void SetError(std::string* error, const char* text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+const char* LoginResultMessage(LoginResult result)
+{
+    switch (result) {
+    case LoginResult::Ok: return "";
+    case LoginResult::CoreWait1: return "登录服务器失败#1！";
+    case LoginResult::CoreOpen1: return "连接服务器失败#1！!";
+    case LoginResult::BadUser: return "用户注册失败！";
+    case LoginResult::CoreWait2: return "登录服务器失败#2！";
+    case LoginResult::CoreOpen2: return "连接服务器失败#2！!";
+    case LoginResult::VersionMismatch: return "客户端与协同中心版本号不匹配，注册失败！";
+    case LoginResult::Register: return "用户注册失败！";
+    }
+    return "";
+}
+
+CCollabClient::CCollabClient(CollabTransport transport) : m_transport(std::move(transport)) {}
+
+CCollabClient::~CCollabClient() { Disconnect(); }
+
+LoginResult CCollabClient::Login(bool localServer, const CString& server, const CString& user, const CString& ownVersion)
+{
+    Disconnect();
+    m_local = localServer;
+    m_serverName = server;
+    m_userName = user;
+    std::string name = ToWire(user);
+    CString core = FormatCorePipeName(localServer, server);
+    CString listen = FormatListenPipeName(localServer, server, user);
+    CString send = FormatSendPipeName(localServer, server, user);
+    // A name that would make a pipe name too long or lead out of the pipe folder is refused
+    // before any traffic.
+    if (!IsAcceptableUserName(name) || listen.GetLength() >= int(kPipeNameRoom) ||
+        send.GetLength() >= int(kPipeNameRoom) || core.GetLength() >= int(kPipeNameRoom))
+        return LoginResult::BadUser;
+
+    CPipe pipe;
+    switch (pipe.Open(core, m_transport)) {
+    case PipeOpen::NoServer: return LoginResult::CoreWait1;
+    case PipeOpen::Refused: return LoginResult::CoreOpen1;
+    case PipeOpen::Opened: break;
+    }
+    PipeMsgHeader login{int32_t(name.size()), PIPE_REQ_LOGIN, 0};
+    int32_t userNo = -1;
+    uint8_t reply[4];
+    if (!pipe.WriteFull(EncodeHeader(login) + name) || !pipe.ReadFull(reply, 4))
+        return LoginResult::CoreOpen1;
+    size_t pos = 0;
+    ReadInt32(std::string_view(reinterpret_cast<char*>(reply), 4), pos, userNo);
+    pipe.Close();
+    if (userNo < 0 || userNo > 30)
+        return LoginResult::BadUser;
+    m_userNo = userNo;
+
+    switch (pipe.Open(core, m_transport)) {
+    case PipeOpen::NoServer: return LoginResult::CoreWait2;
+    case PipeOpen::Refused: return LoginResult::CoreOpen2;
+    case PipeOpen::Opened: break;
+    }
+    char version[kVersionReplyBytes] = {};
+    if (!pipe.WriteFull(EncodeHeader({0, PIPE_REQ_VERSION, 0})) || !pipe.ReadFull(version, sizeof version))
+        return LoginResult::CoreOpen2;
+    pipe.Close();
+    std::string serverVersion = DecodeVersionReply(std::string_view(version, sizeof version));
+    if (CompareVersion(serverVersion.c_str(), ownVersion) != 0)
+        return LoginResult::VersionMismatch;
+
+    if (m_listen.Open(listen, m_transport) != PipeOpen::Opened)
+        return LoginResult::Register;
+    if (m_send.Open(send, m_transport) != PipeOpen::Opened) {
+        m_listen.Close();
+        return LoginResult::Register;
+    }
+    m_stopping = false;
+    m_listener = std::thread([this, fd = m_send.Fd()] { ListenLoop(fd); });
+    return LoginResult::Ok;
+}
+
+void CCollabClient::ListenLoop(int fd)
+{
+    // The send pipe's descriptor is taken once; Disconnect shuts it down to end the wait.
+    CPipe pipe(fd);
+    for (;;) {
+        uint8_t head[kPipeHeaderBytes];
+        if (!pipe.ReadFullUnlimited(head, sizeof head))
+            break;
+        PipeMsgHeader h = DecodeHeader(head);
+        if (h.code == PIPE_NOTICE_SHORT_MSG) {
+            if (h.length < 0 || size_t(h.length) > kMaxNoticeBytes)
+                break; // a length no server sends: the stream cannot be trusted any more
+            std::string payload(size_t(h.length), '\0');
+            if (!pipe.ReadFullUnlimited(payload.data(), payload.size()))
+                break;
+            std::string sender, text;
+            if (DecodeShortMsg(payload, sender, text) && m_notices.shortMsg)
+                m_notices.shortMsg(FromWire(sender, kShortMsgSenderKept), FromWire(text, kShortMsgTextKept));
+        } else if (h.code == PIPE_NOTICE_DATA_CHANGED) {
+            uint8_t mask[4];
+            if (!pipe.ReadFullUnlimited(mask, 4))
+                break;
+            uint32_t m = uint32_t(mask[0]) | uint32_t(mask[1]) << 8 | uint32_t(mask[2]) << 16 | uint32_t(mask[3]) << 24;
+            if (m_notices.dataChanged)
+                m_notices.dataChanged(m);
+        } else if (h.code == PIPE_NOTICE_OWNERS) {
+            if (m_notices.ownersChanged)
+                m_notices.ownersChanged();
+        }
+        if (m_stopping)
+            break;
+    }
+    // The descriptor belongs to m_send, which closes it.
+    pipe.Release();
+}
+
+void CCollabClient::Disconnect()
+{
+    m_stopping = true;
+    m_send.Shutdown();
+    if (m_listener.joinable())
+        m_listener.join();
+    m_send.Close();
+    m_listen.Close();
+}
+
+void CCollabClient::Logout(bool* waitFailed, bool* openFailed)
+{
+    *waitFailed = *openFailed = false;
+    CPipe pipe;
+    PipeOpen opened = pipe.Open(FormatCorePipeName(m_local, m_serverName), m_transport);
+    if (opened == PipeOpen::NoServer)
+        *waitFailed = *openFailed = true;
+    else if (opened == PipeOpen::Refused)
+        *openFailed = true;
+    else
+        pipe.WriteFull(EncodeHeader({0, PIPE_REQ_LOGOUT, uint8_t(m_userNo)}));
+    pipe.Close();
+    Disconnect();
+}
+
+bool CCollabClient::Request(int32_t code, int32_t length, const std::string& payload, std::string* error)
+{
+    if (!m_listen.IsOpen()) {
+        SetError(error, "未连接协同服务器");
+        return false;
+    }
+    if (!m_listen.WriteFull(EncodeHeader({length, code, uint8_t(m_userNo)}) + payload)) {
+        SetError(error, "协同服务器连接中断");
+        m_listen.Close();
+        return false;
+    }
+    return true;
+}
+
+bool CCollabClient::ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error)
+{
+    CFrameCollector frames;
+    uint8_t frame[kPipeFrameBytes];
+    for (;;) {
+        if (!pipe.ReadFull(frame, sizeof frame)) {
+            SetError(error, "协同服务器的数据不完整");
+            return false;
+        }
+        if (!frames.Add(frame))
+            break;
+    }
+    if (frames.Overflowed()) {
+        SetError(error, "协同服务器的数据超出上限");
+        return false;
+    }
+    data = frames.Take();
+    return true;
+}
+
+uint32_t CCollabClient::GetNewHandle()
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    uint8_t reply[4];
+    if (!Request(PIPE_REQ_NEW_HANDLE, 0, {}, nullptr) || !m_listen.ReadFull(reply, 4)) {
+        m_listen.Close();
+        throw CString("服务器已关闭！");
+    }
+    return uint32_t(reply[0]) | uint32_t(reply[1]) << 8 | uint32_t(reply[2]) << 16 | uint32_t(reply[3]) << 24;
+}
+
+bool CCollabClient::SendShortMsg(const CString& receiver, const CString& text, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    std::string payload = EncodeShortMsg(ToWire(receiver), ToWire(text));
+    return Request(PIPE_REQ_SHORT_MSG, int32_t(payload.size()), payload, error);
+}
+
+bool CCollabClient::FetchUserList(USER_STRU users[kUserCount], std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    for (int i = 0; i < kUserCount; ++i)
+        users[i] = USER_STRU();
+    std::string data;
+    if (!Request(PIPE_REQ_USER_LIST, 0, {}, error) || !ReceiveFrameStream(m_listen, data, error)) {
+        m_listen.Close();
+        return false;
+    }
+    DecodeUserList(data, users);
+    return true;
+}
+
+bool CCollabClient::FetchOwners(std::vector<PermRecord>& records, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    std::string data;
+    if (!Request(PIPE_REQ_FETCH_OWNERS, 0, {}, error) || !ReceiveFrameStream(m_listen, data, error)) {
+        m_listen.Close();
+        return false;
+    }
+    DecodePermStream(data, records);
+    return true;
+}
+
+bool CCollabClient::GrantOwners(const std::vector<PermRecord>& records, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    if (!Request(PIPE_REQ_GRANT, 0, EncodeFrameStream(EncodePermStream(records)), error))
+        return false;
+    return true;
+}
+
+bool CCollabClient::Fetch(bool taskLoad, int32_t permFlag, uint32_t mask, std::vector<PermRecord>* perms,
+                          std::string& image, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    std::string payload;
+    AppendInt32(payload, taskLoad ? 0 : permFlag);
+    AppendInt32(payload, taskLoad ? -1 : int32_t(mask));
+    if (!Request(PIPE_REQ_FETCH, taskLoad ? 4 : 0, payload, error))
+        return false;
+    if (!taskLoad && permFlag) {
+        std::string data;
+        if (!ReceiveFrameStream(m_listen, data, error)) {
+            m_listen.Close();
+            return false;
+        }
+        if (perms)
+            DecodePermStream(data, *perms);
+    }
+    if (!ReceiveFrameStream(m_listen, image, error)) {
+        m_listen.Close();
+        return false;
+    }
+    return true;
+}
+
+bool CCollabClient::Upload(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
+                           const std::function<std::string()>& makeImage, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    std::string payload;
+    AppendInt32(payload, taskValue);
+    AppendInt32(payload, permFlag);
+    if (!Request(PIPE_REQ_UPLOAD, 0, payload, error))
+        return false;
+    if (permFlag) {
+        std::string data;
+        if (!ReceiveFrameStream(m_listen, data, error)) {
+            m_listen.Close();
+            return false;
+        }
+        if (perms)
+            DecodePermStream(data, *perms);
+    }
+    std::string image = makeImage();
+    if (!m_listen.WriteFull(EncodeFrameStream(image))) {
+        SetError(error, "协同服务器连接中断");
+        m_listen.Close();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,105 @@
+// CCollabClient: the client's side of the collaboration server: the login steps, the kept listen
+// and send pipes, the listener thread, the requests of the listen pipe and the logout.
+#pragma once
+
+#include "collab/pipe.h"
+#include "collab/protocol.h"
+#include "model/base/handle_session.h"
+#include "platform/text.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// What the listener hands on, called on the listener thread. The receiver must not touch a
+// window: it records the notice and asks the user-interface thread to show it.
+struct CollabNotices {
+    std::function<void(const CString& sender, const CString& text)> shortMsg;
+    std::function<void(uint32_t userMask)> dataChanged;
+    std::function<void()> ownersChanged;
+};
+
+// How one login attempt ended, in the order the steps meet the failures.
+enum class LoginResult {
+    Ok,
+    CoreWait1,       // "登录服务器失败#1！"
+    CoreOpen1,       // "连接服务器失败#1！!"
+    BadUser,         // the name or the number the server gave cannot be used: "用户注册失败！"
+    CoreWait2,       // "登录服务器失败#2！"
+    CoreOpen2,       // "连接服务器失败#2！!"
+    VersionMismatch, // "客户端与协同中心版本号不匹配，注册失败！" (ends the login)
+    Register,        // listen or send pipe: "用户注册失败！"
+};
+// The message of a failed attempt ("" for Ok).
+const char* LoginResultMessage(LoginResult result);
+
+class CCollabClient : public IHandleSession {
+public:
+    explicit CCollabClient(CollabTransport transport);
+    ~CCollabClient() override;
+    CCollabClient(const CCollabClient&) = delete;
+    CCollabClient& operator=(const CCollabClient&) = delete;
+
+    void SetNotices(CollabNotices notices) { m_notices = std::move(notices); }
+    const CollabTransport& Transport() const { return m_transport; }
+
+    // Steps 2 to 10 of a login attempt with the names typed: request 1 and 16 on the core pipe,
+    // the version compared with ownVersion, the listen and send pipes opened and the listener
+    // started. Names (code page 936 on the wire) that would leave the pipe folder, or a user
+    // number outside 0 to 30, are refused.
+    LoginResult Login(bool localServer, const CString& server, const CString& user, const CString& ownVersion);
+    bool LoggedIn() const { return m_listen.IsOpen(); }
+    // The logout: request 2 on the core pipe. waitFailed / openFailed tell which message to show;
+    // then the listener is stopped and joined and both pipes closed.
+    void Logout(bool* waitFailed, bool* openFailed);
+    // Stops and joins the listener and closes the pipes (also done by the destructor).
+    void Disconnect();
+
+    int32_t UserNo() const { return m_userNo; }
+    const CString& UserName() const { return m_userName; }
+    bool LocalServer() const { return m_local; }
+
+    // ---- IHandleSession ----
+    // Request 3; throws the text "服务器已关闭！" when the server cannot answer.
+    uint32_t GetNewHandle() override;
+    uint32_t GetCurUserPerm() const override { return UserBit(m_userNo); }
+
+    // ---- requests on the listen pipe; each false when the pipe failed (the text in *error) ----
+    bool SendShortMsg(const CString& receiver, const CString& text, std::string* error = nullptr);
+    // Request 7: the 31 user records; records not received stay empty.
+    bool FetchUserList(USER_STRU users[kUserCount], std::string* error = nullptr);
+    // Request 9: the permission records.
+    bool FetchOwners(std::vector<PermRecord>& records, std::string* error = nullptr);
+    // Request 8: the grant.
+    bool GrantOwners(const std::vector<PermRecord>& records, std::string* error = nullptr);
+    // Request 6 (task load: taskLoad true, mask -1) and its replies: permission records when
+    // permFlag was set, then the image.
+    bool Fetch(bool taskLoad, int32_t permFlag, uint32_t mask, std::vector<PermRecord>* perms, std::string& image,
+               std::string* error = nullptr);
+    // Request 5: the permission records come back first when permFlag was set; the image is
+    // produced only then (so it carries the masks just received) and sent.
+    bool Upload(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
+                const std::function<std::string()>& makeImage, std::string* error = nullptr);
+
+    // The received-frame reader (also used by the tests' servers): a frame stream off a pipe.
+    static bool ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error);
+
+private:
+    bool Request(int32_t code, int32_t length, const std::string& payload, std::string* error);
+    void ListenLoop(int fd);
+
+    CollabTransport m_transport;
+    CollabNotices m_notices;
+    std::mutex m_listenMutex; // one request at a time on the listen pipe
+    CPipe m_listen;
+    CPipe m_send;
+    std::thread m_listener;
+    std::atomic<bool> m_stopping{false};
+    int32_t m_userNo = 1;
+    CString m_userName;
+    CString m_serverName;
+    bool m_local = false;
+};

@@ -1,0 +1,52 @@
+// The model image exchanged with the collaboration server: the tower header and the eleven object
+// lists in one byte string, written for an upload or an answer and read for a task load, a data
+// update or (on the server) an upload.
+#pragma once
+
+#include "model/base/membuffer.h"
+
+#include <cstdint>
+#include <string>
+
+class CTower;
+
+// Which sections an image holds.
+struct ImageLayout {
+    bool taskValue = false;     // received images open with the task value
+    bool header = false;        // tower header, gauge table and modules
+    bool taskLoadOrder = false; // code before steel stamp number (task load); else stamp first
+    bool activeModule = false;  // active module and legs after the modules (received images)
+    bool supplementary = false; // supplementary parts at the end (task load)
+    bool allSections = false;   // every angle carries all three sections (task load)
+    uint32_t mask = 0;          // otherwise a section is there when its owner mask meets this
+};
+
+// The three forms the client meets. userMask: the uploader's bit (or the chosen users' bits).
+ImageLayout TaskLoadLayout();
+ImageLayout UpdateLayout(uint32_t chosenMask);
+ImageLayout UploadLayout(int32_t userNo);
+
+// Writes an image of the tower. Objects go in when their owner mask (an angle: any of its three)
+// meets layout.mask, all of them with allSections. stripOpenBit: the upload's rule, under which
+// written nodes, bolts, plates, joints, foot records and the written sections' masks of plain
+// angles lose bit 0x40000000 (in the tower; the image carries the masks as they were, so the
+// reader can tell which sections follow). Throws CPtrException ("指针遭遇失败") for a bolt
+// reference without its bolt, before anything is written to out.
+void WriteModelImage(CTower& tower, CMemBuffer& out, const ImageLayout& layout, int32_t taskValue,
+                     bool stripOpenBit = false);
+
+// Throws CPtrException when a selected angle or plate holds a bolt reference without its bolt.
+void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout);
+
+// Reading. Load: the tower is emptied and rebuilt from the image. Merge: records replace the
+// objects of their handle or add new ones, and objects of the chosen users (layout.mask) that the
+// image no longer holds are deleted, after every link to them was cut. Either way the whole image
+// is read into a scratch tower first: a cut or damaged image changes nothing and returns false
+// with the reason in *error; the gauge table (header) is replaced only on success.
+enum class ImageRead { Load, Merge };
+bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLayout& layout, ImageRead mode,
+                    int32_t* taskValue, std::string* error = nullptr);
+
+// The upload's selection mask for a user: the user's bit and the open bit 0x40000000.
+uint32_t UploadSelectMask(int32_t userNo);
+inline constexpr uint32_t kOpenOwnerBit = 0x40000000u;

@@ -1,0 +1,238 @@
+// The collaboration pipes over Unix-domain and TCP sockets.
+#include "collab/pipe.h"
+
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+
+std::filesystem::path DefaultCollabSocketPath(const std::filesystem::path& root)
+{
+    return root / "pipes" / "vekcollabd.sock";
+}
+
+CollabTransport CollabTransportFromSettings()
+{
+    CollabTransport t;
+    t.socketPath = DefaultCollabSocketPath(GetConfigRoot());
+    int32_t port = GetProfileInt("Settings", "CollabPort", t.port);
+    if (port > 0 && port < 65536)
+        t.port = uint16_t(port);
+    int32_t timeout = GetProfileInt("Settings", "CollabTimeout", t.timeoutMs);
+    if (timeout > 0)
+        t.timeoutMs = timeout;
+    return t;
+}
+
+CString FormatCorePipeName(bool localServer, const CString& server)
+{
+    return localServer ? CString("\\\\.\\Pipe\\Vek\\CorePipe") : FormatText("\\\\%s\\Pipe\\Vek\\CorePipe", server);
+}
+
+CString FormatListenPipeName(bool localServer, const CString& server, const CString& user)
+{
+    return localServer ? FormatText("\\\\.\\Pipe\\Vek\\%s_ListenPipe", user)
+                       : FormatText("\\\\%s\\Pipe\\Vek\\%s_ListenPipe", server, user);
+}
+
+CString FormatSendPipeName(bool localServer, const CString& server, const CString& user)
+{
+    return localServer ? FormatText("\\\\.\\Pipe\\Vek\\%s_SendPipe", user)
+                       : FormatText("\\\\%s\\Pipe\\Vek\\%s_SendPipe", server, user);
+}
+
+bool ParsePipeName(const std::string& name, PipeAddress& address)
+{
+    if (name.size() >= kPipeNameRoom || name.compare(0, 2, "\\\\") != 0)
+        return false;
+    size_t hostEnd = name.find('\\', 2);
+    if (hostEnd == std::string::npos || hostEnd == 2)
+        return false;
+    static const std::string kPipe = "\\Pipe\\";
+    if (name.compare(hostEnd, kPipe.size(), kPipe) != 0)
+        return false;
+    address.host = name.substr(2, hostEnd - 2);
+    address.local = address.host == ".";
+    address.pipe = name.substr(hostEnd + kPipe.size());
+    return !address.pipe.empty();
+}
+
+CPipe::CPipe(CPipe&& other) noexcept : m_fd(other.m_fd), m_timeoutMs(other.m_timeoutMs) { other.m_fd = -1; }
+
+CPipe& CPipe::operator=(CPipe&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_timeoutMs = other.m_timeoutMs;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void CPipe::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void CPipe::Shutdown()
+{
+    if (m_fd >= 0)
+        ::shutdown(m_fd, SHUT_RDWR);
+}
+
+namespace {
+
+// Connects without blocking longer than the time limit; the socket stays non-blocking.
+bool ConnectWithin(int fd, const sockaddr* addr, socklen_t len, int timeoutMs)
+{
+    if (::connect(fd, addr, len) == 0)
+        return true;
+    if (errno != EINPROGRESS && errno != EAGAIN)
+        return false;
+    pollfd p{fd, POLLOUT, 0};
+    if (::poll(&p, 1, timeoutMs) != 1)
+        return false;
+    int error = 0;
+    socklen_t n = sizeof error;
+    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &n) == 0 && error == 0;
+}
+
+int ConnectLocal(const std::filesystem::path& path, int timeoutMs)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string p = path.string();
+    if (p.size() >= sizeof addr.sun_path)
+        return -1;
+    std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (!ConnectWithin(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr, timeoutMs)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0)
+        return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (!ConnectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (fd >= 0) {
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return fd;
+}
+
+} // namespace
+
+PipeOpen CPipe::Open(const CString& name, const CollabTransport& transport)
+{
+    Close();
+    m_timeoutMs = transport.timeoutMs;
+    PipeAddress address;
+    if (!ParsePipeName(name.Str(), address))
+        return PipeOpen::NoServer;
+    int fd = address.local ? ConnectLocal(transport.socketPath, transport.timeoutMs)
+                           : ConnectTcp(address.host, transport.port, transport.timeoutMs);
+    if (fd < 0)
+        return PipeOpen::NoServer;
+    m_fd = fd;
+    // The pipe's part goes out in code page 936, as the user name of the login did.
+    auto cp936 = TryUtf8ToCp936(address.pipe);
+    std::string pipeName = cp936 ? *cp936 : address.pipe;
+    std::string hello;
+    hello.push_back(char(pipeName.size() & 0xFF));
+    hello.push_back(char(pipeName.size() >> 8));
+    hello += pipeName;
+    uint8_t answer = 0;
+    if (!WriteFull(hello) || !ReadFull(&answer, 1) || answer != 1) {
+        Close();
+        return PipeOpen::Refused;
+    }
+    return PipeOpen::Opened;
+}
+
+bool CPipe::ReadFullWithin(void* destination, size_t n, int timeoutMs)
+{
+    auto* p = static_cast<char*>(destination);
+    while (n > 0) {
+        if (m_fd < 0)
+            return false;
+        pollfd pfd{m_fd, POLLIN, 0};
+        int ready = ::poll(&pfd, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false; // time limit without a byte, or an error
+        ssize_t got = ::recv(m_fd, p, n, MSG_NOSIGNAL);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (got <= 0)
+            return false; // the peer hung up
+        p += got;
+        n -= size_t(got);
+    }
+    return true;
+}
+
+bool CPipe::ReadFull(void* destination, size_t n) { return ReadFullWithin(destination, n, m_timeoutMs); }
+
+bool CPipe::ReadFullUnlimited(void* destination, size_t n) { return ReadFullWithin(destination, n, -1); }
+
+bool CPipe::WriteFull(const void* source, size_t n)
+{
+    auto* p = static_cast<const char*>(source);
+    while (n > 0) {
+        if (m_fd < 0)
+            return false;
+        pollfd pfd{m_fd, POLLOUT, 0};
+        int ready = ::poll(&pfd, 1, m_timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        ssize_t put = ::send(m_fd, p, n, MSG_NOSIGNAL);
+        if (put < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        n -= size_t(put);
+    }
+    return true;
+}

@@ -1,0 +1,227 @@
+// The model image: layouts, selection by owner, the upload's open bit, and reads that change the
+// model only when the whole image is sound.
+#include "collab/model_image.h"
+#include "collab_tower.h"
+
+#include "model/base/membuffer.h"
+#include "platform/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The offset of the first byte where two images differ (-1 when equal), so a failure names a
+// place instead of printing both images.
+inline long Difference(const std::string& a, const std::string& b)
+{
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return long(i);
+    return a.size() == b.size() ? -1 : long(n);
+}
+
+using collabtest::MakeTower;
+
+std::string Le32(uint32_t v)
+{
+    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string Image(CTower& t, const ImageLayout& layout, int32_t task = 7, bool strip = false)
+{
+    CMemBuffer buf(0);
+    WriteModelImage(t, buf, layout, task, strip);
+    return std::string(buf.GetBufferPtr(), size_t(buf.GetLength()));
+}
+
+class ModelImage : public testing::Test {
+protected:
+    void SetUp() override { CTower::SetCurTower(&tower); }
+    void TearDown() override { CTower::SetCurTower(nullptr); }
+    CTower tower;
+};
+
+TEST_F(ModelImage, TaskLoadImageReadsBackToTheSameBytes)
+{
+    auto parts = MakeTower(tower, 0x2);
+    std::string image = Image(tower, TaskLoadLayout());
+    EXPECT_EQ(image.substr(0, 4), Le32(7));
+
+    CTower other;
+    int32_t task = 0;
+    std::string error;
+    ASSERT_TRUE(ReadModelImage(other, image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task, &error))
+        << error;
+    EXPECT_EQ(task, 7);
+    EXPECT_STREQ(other.m_sPrjName, "输电线路工程");
+    CJgPart* jg = other.Jg.FromHandle(parts.angle);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_EQ(jg->startNode, other.Node.FromHandle(parts.node1));
+    EXPECT_STREQ(jg->partNo, "101");
+    ASSERT_EQ(jg->lsRefList->GetNodeNum(), 1);
+    EXPECT_EQ(jg->lsRefList->GetFirst()->pLs, other.Ls.FromHandle(parts.bolt));
+    EXPECT_EQ(jg->lsRefList->GetFirst()->posFlag, LS_REF_START);
+    EXPECT_EQ(other.Plank.FromHandle(parts.plate)->huoQuDatum[0].jg, jg);
+    EXPECT_EQ(other.HuoQuJg.FromHandle(parts.bent)->segList.GetNodeNum(), 1);
+    EXPECT_EQ(other.Plank.FromHandle(parts.plate)->vertexList.GetNodeNum(), 3);
+    EXPECT_EQ(other.DatumPoint.FromHandle(parts.datumPoint)->description, CString("基准点"));
+    EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), image), -1);
+}
+
+TEST_F(ModelImage, UploadOfAUserWhoOwnsNothingIsElevenZeroCounts)
+{
+    MakeTower(tower, 0x2);
+    EXPECT_EQ(Image(tower, UploadLayout(5)), std::string(44, '\0'));
+    // User 0 sends the tower header and modules first; the header of an upload has the steel
+    // stamp number before the code.
+    std::string image = Image(tower, UploadLayout(0));
+    EXPECT_EQ(image.substr(image.size() - 44), std::string(44, '\0'));
+    EXPECT_LT(image.find("S1"), image.find("\x01" "A"));
+}
+
+TEST_F(ModelImage, ADatumLineRecordHasTheLayoutOfTheImage)
+{
+    tower.Empty();
+    CDatumLine* dl = tower.DatumLine.Add(true);
+    dl->number = 3;
+    dl->permission = 0x1;
+    dl->description = "L1";
+    dl->hPointArr[0] = 0x30;
+    dl->hPointArr[1] = 0x31;
+    std::string expected = Le32(0) + Le32(1) + Le32(dl->handle) + Le32(3) + Le32(1) + "L1" + std::string(48, '\0');
+    for (double v : {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}) {
+        std::string d(8, '\0');
+        std::memcpy(d.data(), &v, 8);
+        expected += d;
+    }
+    expected += Le32(0x30) + Le32(0x31) + std::string(9 * 4, '\0');
+    EXPECT_EQ(Difference(Image(tower, UploadLayout(1)), expected), -1);
+}
+
+TEST_F(ModelImage, AnAngleWhoseStartAloneIsTheUsersSendsHeaderAndStartSection)
+{
+    auto parts = MakeTower(tower, 0x2);
+    CJgPart* jg = tower.Jg.FromHandle(parts.angle);
+    jg->permission = jg->endPermission = 0x4;
+    jg->startPermission = 0x1;
+    jg->startPos = f3dPoint(5, 6, 7);
+    std::string image = Image(tower, UploadLayout(1));
+    // Read as the server does: into a copy of the tower, merging the user's sections.
+    CTower server;
+    std::string full = Image(tower, TaskLoadLayout());
+    int32_t task = 0;
+    ASSERT_TRUE(ReadModelImage(server, full.data(), full.size(), TaskLoadLayout(), ImageRead::Load, &task));
+    CJgPart* copy = server.Jg.FromHandle(parts.angle);
+    copy->startPos = f3dPoint(0, 0, 0);
+    copy->endPos = f3dPoint(9, 9, 9);
+    ASSERT_TRUE(ReadModelImage(server, image.data(), image.size(), UploadLayout(1), ImageRead::Merge, nullptr));
+    EXPECT_EQ(copy->startPos.z, 7.0); // the start section came
+    EXPECT_EQ(copy->endPos.z, 9.0);   // the end section did not
+}
+
+TEST_F(ModelImage, TheUploadStripsTheOpenBitOfWhatItWrites)
+{
+    auto parts = MakeTower(tower, 0x40000000u);
+    tower.DatumLine.FromHandle(parts.datumLine)->permission = 0x40000000u;
+    std::string image = Image(tower, UploadLayout(3), 0, true);
+    EXPECT_EQ(tower.Node.FromHandle(parts.node1)->permission, 0u);
+    EXPECT_EQ(tower.Jg.FromHandle(parts.angle)->startPermission, 0u);
+    EXPECT_EQ(tower.Plank.FromHandle(parts.plate)->permission, 0u);
+    // Datum items and combined angles keep it.
+    EXPECT_EQ(tower.DatumLine.FromHandle(parts.datumLine)->permission, 0x40000000u);
+    EXPECT_EQ(tower.GroupJg.FromHandle(parts.group)->permission, 0x40000000u);
+    // The image carries the masks as they were, so the sections can be told.
+    EXPECT_NE(image.find(Le32(parts.angle) + Le32(0x40000000u)), std::string::npos);
+}
+
+TEST_F(ModelImage, ABoltReferenceWithoutItsBoltStopsTheUploadBeforeAnyByte)
+{
+    auto parts = MakeTower(tower, 0x1);
+    tower.Jg.FromHandle(parts.angle)->lsRefList->AppendEmpty();
+    CMemBuffer buf(0);
+    EXPECT_THROW(WriteModelImage(tower, buf, UploadLayout(1), 0, true), CPtrException);
+    EXPECT_EQ(buf.GetLength(), 0);
+    EXPECT_EQ(tower.Node.FromHandle(parts.node1)->permission, 0x1u);
+}
+
+TEST_F(ModelImage, ACutImageLeavesTheModelAsItWas)
+{
+    auto parts = MakeTower(tower, 0x2);
+    std::string image = Image(tower, TaskLoadLayout());
+    CTower other;
+    MakeTower(other, 0x8);
+    std::string before = Image(other, TaskLoadLayout());
+    for (size_t cut : {size_t(0), size_t(3), size_t(40), image.size() / 3, image.size() / 2, image.size() - 1}) {
+        int32_t task = 99;
+        std::string error;
+        EXPECT_FALSE(ReadModelImage(other, image.data(), cut, TaskLoadLayout(), ImageRead::Load, &task, &error)) << cut;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(task, 99);
+        EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << cut;
+        EXPECT_FALSE(ReadModelImage(other, image.data(), cut, UpdateLayout(0x2), ImageRead::Merge, &task)) << cut;
+        EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << cut;
+    }
+    (void)parts;
+}
+
+TEST_F(ModelImage, AHostileCountIsRefusedBeforeAnyLoop)
+{
+    std::string image = Le32(1) + Le32(0x7FFFFFFF) + std::string(16, '\0');
+    int32_t task = 0;
+    std::string error;
+    EXPECT_FALSE(ReadModelImage(tower, image.data(), image.size(), UpdateLayout(1), ImageRead::Merge, &task, &error));
+    EXPECT_NE(error.find("count"), std::string::npos);
+}
+
+TEST_F(ModelImage, AnUpdateDeletesWhatTheChosenUserNoLongerHasAndCutsEveryLinkToIt)
+{
+    auto parts = MakeTower(tower, 0x2);
+    // User 2 now owns the nodes and the bolt only; user 1 keeps the angle and the plate.
+    for (CJgPart& a : tower.Jg)
+        a.SetPermission(0x1);
+    tower.Plank.FromHandle(parts.plate)->permission = 0x1;
+    // The server's image of user 2's data lacks node 2 and the bolt.
+    CTower server;
+    std::string full = Image(tower, TaskLoadLayout());
+    ASSERT_TRUE(ReadModelImage(server, full.data(), full.size(), TaskLoadLayout(), ImageRead::Load, nullptr));
+    server.Node.DeleteByHandle(parts.node2);
+    CTower::SetCurTower(&server);
+    server.DelLsPart(parts.bolt);
+    CTower::SetCurTower(&tower);
+    std::string update = Image(server, UpdateLayout(0x2));
+    ASSERT_NE(tower.Plank.FromHandle(parts.plate), nullptr);
+    ASSERT_TRUE(ReadModelImage(tower, update.data(), update.size(), UpdateLayout(0x2), ImageRead::Merge, nullptr));
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower.Node.FromHandle(parts.node2), nullptr);
+    EXPECT_EQ(tower.Ls.FromHandle(parts.bolt), nullptr);
+    // The kept angle and plate no longer point at what was deleted.
+    CJgPart* jg = tower.Jg.FromHandle(parts.angle);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_EQ(jg->endNode, nullptr);
+    EXPECT_EQ(jg->startNode, tower.Node.FromHandle(parts.node1));
+    EXPECT_EQ(jg->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(tower.Plank.FromHandle(parts.plate)->lsRefList->GetNodeNum(), 0);
+    // A part of a user who was not chosen is never deleted.
+    EXPECT_NE(tower.Plank.FromHandle(parts.plate), nullptr);
+    EXPECT_NE(tower.Joint.FromHandle(parts.joint), nullptr);
+}
+
+TEST_F(ModelImage, AnUpdateWithoutUserZeroLeavesTheHeaderAlone)
+{
+    MakeTower(tower, 0x2);
+    CTower server;
+    std::string full = Image(tower, TaskLoadLayout());
+    ASSERT_TRUE(ReadModelImage(server, full.data(), full.size(), TaskLoadLayout(), ImageRead::Load, nullptr));
+    std::strcpy(server.m_sPrjName, "other");
+    std::string update = Image(server, UpdateLayout(0x2));
+    ASSERT_TRUE(ReadModelImage(tower, update.data(), update.size(), UpdateLayout(0x2), ImageRead::Merge, nullptr));
+    EXPECT_STREQ(tower.m_sPrjName, "输电线路工程");
+    update = Image(server, UpdateLayout(0x80000002u));
+    ASSERT_TRUE(ReadModelImage(tower, update.data(), update.size(), UpdateLayout(0x80000002u), ImageRead::Merge, nullptr));
+    EXPECT_STREQ(tower.m_sPrjName, "other");
+}
+
+} // namespace
