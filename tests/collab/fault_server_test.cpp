@@ -1,6 +1,7 @@
 // The client against a server that misbehaves: refusal, delay, a hang-up in the middle of a frame,
 // short replies and oversized counts. Each is reported and the model stays as it was. The same
 // server records the request bytes the client sends.
+#include "collab_bytes.h"
 #include "collab/exchange.h"
 #include "collab/model_image.h"
 #include "collab_tower.h"
@@ -23,23 +24,12 @@
 
 namespace {
 
-// The offset of the first byte where two images differ (-1 when equal), so a failure names a
-// place instead of printing both images.
-inline long Difference(const std::string& a, const std::string& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return long(i);
-    return a.size() == b.size() ? -1 : long(n);
-}
+using collabtest::Difference;
+using collabtest::Le32;
+
 
 using collabtest::MakeTower;
 
-std::string Le32(uint32_t v)
-{
-    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-}
 
 // A server on the local socket that logs everybody in as user 2 and hands every listen-pipe
 // request to a script; the send pipe gets what `notices` holds once it is opened.

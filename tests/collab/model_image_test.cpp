@@ -1,5 +1,6 @@
 // The model image: layouts, selection by owner, the upload's open bit, and reads that change the
 // model only when the whole image is sound.
+#include "collab_bytes.h"
 #include "collab/model_image.h"
 #include "collab_tower.h"
 
@@ -12,23 +13,12 @@
 
 namespace {
 
-// The offset of the first byte where two images differ (-1 when equal), so a failure names a
-// place instead of printing both images.
-inline long Difference(const std::string& a, const std::string& b)
-{
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return long(i);
-    return a.size() == b.size() ? -1 : long(n);
-}
+using collabtest::Difference;
+using collabtest::Le32;
+
 
 using collabtest::MakeTower;
 
-std::string Le32(uint32_t v)
-{
-    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-}
 
 std::string Image(CTower& t, const ImageLayout& layout, int32_t task = 7, bool strip = false)
 {

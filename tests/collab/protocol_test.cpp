@@ -1,5 +1,6 @@
 // The bytes of the collaboration pipes: header, frame streams, user list, permission records,
 // counted texts, version reply and the names a login accepts.
+#include "collab_bytes.h"
 #include "collab/protocol.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,9 @@
 
 namespace {
 
-std::string Le32(uint32_t v)
-{
-    return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-}
+using collabtest::Difference;
+using collabtest::Le32;
+
 
 TEST(PipeProtocol, HeaderIsNinePackedLittleEndianBytes)
 {
