@@ -37,12 +37,6 @@ void CopyText(char* field, size_t room, const CString& text, size_t maxChars)
     std::memcpy(field, s.data(), std::min({ s.size(), maxChars, room - 1 }));
 }
 
-CNode* FootNode(const CFootPlank* foot)
-{
-    CTower* tower = CTower::GetCurTower();
-    return foot && tower ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
-}
-
 } // namespace
 
 CJgPart* FootBaseJg(uint32_t handle)

@@ -256,8 +256,9 @@ TEST_F(FoldedPlankTest, CancelOrFailureLeavesEveryAngleAsBefore)
         EXPECT_EQ(DesignFoldPlankCommand(ctx), 0) << i;
         EXPECT_EQ(ui.LastMessage(), CString(last[i])) << i;
         EXPECT_EQ(ui.Messages().size(), messages[i]) << i;
-        if (i == 1 && ui.Messages().size() == 2)
+        if (i == 1 && ui.Messages().size() == 2) {
             EXPECT_EQ(ui.Messages()[0], CString("找不到匹配的螺栓规格!"));
+        }
         for (CJgPart* jg : { t.j1, t.m1, t.j2, t.m2 }) {
             EXPECT_DOUBLE_EQ(jg->startOddment, 0) << i;
             EXPECT_EQ(jg->lsRefList->GetLsCount(), 0) << i;
