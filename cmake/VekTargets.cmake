@@ -1,5 +1,18 @@
 # Helpers shared by the folders' CMake files.
 
+# The sanitizer settings of every test and replay program CTest runs. Leak detection stays on.
+# intercept_tls_get_addr=0: the sanitizer runtime's wrapper of __tls_get_addr misreads this C
+# library's dynamic TLS blocks of libraries loaded with dlopen (the Qt platform plugin, the display
+# server, Mesa's GL driver); the leak checker then scans a bogus range such as
+# 0x7dcb-0x1800008ecd and dies with signal 11 after every test has passed. Whether it happens
+# depends on the process's layout, so a program could pass when run by hand and fail under CTest.
+# Without the interception the leak checker skips those TLS blocks; our own objects are not kept
+# in dynamic TLS, so no leak of ours goes unseen.
+set(VEK_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+  "UBSAN_OPTIONS=print_stacktrace=1")
+
 # vek_test_folder(<name> LIBS <targets...>)
 # One GoogleTest executable for tests/<name>/, every *.cpp of the folder and of
 # its subfolders (which mirror the source folder's), registered with CTest as a
@@ -25,7 +38,7 @@ function(vek_test_folder name)
     VEK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${VEK_SANITIZER_ENV}"
     TIMEOUT 900)
 endfunction()
 
