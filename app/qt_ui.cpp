@@ -70,6 +70,16 @@ void RegisterDialogForm(const CString& dialogName, DialogForm form) { Forms()[di
 
 bool HasDialogForm(const CString& dialogName) { return Forms().count(dialogName.Str()) != 0; }
 
+DialogForm TakeDialogForm(const CString& dialogName)
+{
+    auto it = Forms().find(dialogName.Str());
+    if (it == Forms().end())
+        return {};
+    DialogForm form = std::move(it->second);
+    Forms().erase(it);
+    return form;
+}
+
 CString MissingDialogText(const CString& dialogName)
 {
     CString text;
@@ -154,23 +164,22 @@ void CQtUI::EndProgress()
 
 namespace {
 
-// A dialog of a subsystem this build lacks is said plainly, and the operation ends as if the
-// user had cancelled it.
-int RunForm(IUserInterface& ui, CDialogRecord& record, QWidget* parent)
+// A dialog without a window is said plainly and refuses the operation: a cancel instead would
+// let openers that go on after a cancel (taking the record's defaults) change the model with
+// values nobody chose.
+int RunForm(CDialogRecord& record, QWidget* parent)
 {
     auto it = Forms().find(record.GetDialogName().Str());
-    if (it == Forms().end()) {
-        ui.MessageBox(MissingDialogText(record.GetDialogName()), GetAppCaption(), MB_OK | MB_ICONWARNING);
-        return IDCANCEL;
-    }
+    if (it == Forms().end())
+        throw MissingDialogText(record.GetDialogName());
     return it->second(record, parent);
 }
 
 } // namespace
 
-int RunDialogForm(CDialogRecord& record, QWidget* parent) { return RunForm(GetUI(), record, parent); }
+int RunDialogForm(CDialogRecord& record, QWidget* parent) { return RunForm(record, parent); }
 
-int CQtUI::RunDialog(CDialogRecord& record) { return RunForm(*this, record, Parent()); }
+int CQtUI::RunDialog(CDialogRecord& record) { return RunForm(record, Parent()); }
 
 void CQtUI::ShowPrompt(const CString& text) { PromptWnd::Current().ShowPrompt(text); }
 

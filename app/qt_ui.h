@@ -21,12 +21,16 @@ using DialogForm = std::function<int(CDialogRecord& record, QWidget* parent)>;
 // one. Forms registered here serve every CQtUI.
 void RegisterDialogForm(const CString& dialogName, DialogForm form);
 bool HasDialogForm(const CString& dialogName);
-// Runs the registered form of the record modally (IDOK or IDCANCEL); IDCANCEL and a message when
-// the record's dialog has none. Other bindings of the UI seam (the tests' scripted one) call it
-// to show the real windows.
+// Takes the form of the dialogs named so out of the registry and returns it (empty when there was
+// none), so that it can be registered again.
+DialogForm TakeDialogForm(const CString& dialogName);
+// Runs the registered form of the record modally (IDOK or IDCANCEL). A record whose dialog has no
+// form refuses the operation: MissingDialogText is thrown, for the command's catch-all to show and
+// to undo what the command made so far. Other bindings of the UI seam (the tests' scripted one)
+// call it to show the real windows.
 int RunDialogForm(CDialogRecord& record, QWidget* parent);
 
-// The message shown for a dialog that has no form in this build.
+// The text thrown for a dialog that has no form in this build.
 CString MissingDialogText(const CString& dialogName);
 
 class CQtUI : public IUserInterface {

@@ -86,6 +86,7 @@
 #include "ui_jg_axis_inters_dlg.h"
 #include "ui_jg_end_para_dlg.h"
 #include "ui_jg_odd_ls_dlg.h"
+#include "ui_jg_place_dlg.h"
 #include "ui_jg_prop_sheet.h"
 #include "ui_jg_zhunju_dlg.h"
 #include "ui_key_point_dlg.h"
@@ -183,6 +184,7 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CModifyNodeFatherJgDlg, CModifyNodeFatherJgDlgBehaviour>(),
         Form<Ui::CDesBendLineDlg, CDesBendLineDlgBehaviour>(),
         Form<Ui::CInputDlg, CInputDlgBehaviour>(),
+        Form<Ui::CJgPlaceDlg, CJgPlaceDlgBehaviour>(),
         // Member linking and the angle's design dialogs.
         Form<Ui::CLinkJgDlg, CLinkJgDlgBehaviour>(),
         Form<Ui::CJgZhunJuDlg, CJgZhunJuDlgBehaviour>(),

@@ -1,4 +1,4 @@
-// The bend line and one-value dialogs on their named controls.
+// The bend line, one-value and angle placement dialogs on their named controls.
 #include "dialogs/nodecmd/value_dlgs.h"
 
 void CDesBendLineDlgBehaviour::DoDataExchange(CDataExchange& dx)
@@ -20,3 +20,5 @@ void CInputDlgBehaviour::OnInitDialog(IDialogControls& c)
     UpdateData(c, false);
     c.SetCaption(CString("输入") + m_r.m_sValueTitle);
 }
+
+void CJgPlaceDlgBehaviour::DoDataExchange(CDataExchange& dx) { DDX_Radio(dx, "m_iPlaceMode", m_r.m_iPlaceMode); }

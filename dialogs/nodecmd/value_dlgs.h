@@ -1,8 +1,10 @@
-// Two small value dialogs of the member commands: "火曲线设计" (where a bend line lies and its
-// radius) and "输入" (one integer under a title the opener gives).
+// Small value dialogs of the member commands: "火曲线设计" (where a bend line lies and its
+// radius), "输入" (one integer under a title the opener gives) and "确定角钢空间摆放" (how a new
+// angle lies).
 #pragma once
 
 #include "dialogs/dialog_behaviour.h"
+#include "model/parts/angle/placement_dialog.h"
 
 #include <cstdint>
 
@@ -46,4 +48,15 @@ public:
 
 private:
     CInputDlg& m_r;
+};
+
+// "确定角钢空间摆放" (dialog 189): the four placements as one radio group, only an OK button.
+class CJgPlaceDlgBehaviour : public CDialogBehaviour {
+public:
+    using Record = CJgPlaceDlg;
+    explicit CJgPlaceDlgBehaviour(CJgPlaceDlg& record) : m_r(record) {}
+    void DoDataExchange(CDataExchange& dx) override;
+
+private:
+    CJgPlaceDlg& m_r;
 };

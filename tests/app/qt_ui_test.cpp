@@ -88,16 +88,20 @@ TEST_F(QtUI, MessageBoxesShowTheButtonsIconAndDefaultOfTheirFlags)
     }
 }
 
-TEST_F(QtUI, AnUnknownDialogIsRefusedWithAClearMessage)
+// A dialog without a window refuses the operation rather than answering as a cancel, after which
+// some openers would go on with the record's defaults: the command's catch-all says why.
+TEST_F(QtUI, AnUnknownDialogRefusesTheOperationWithAClearMessage)
 {
     CQtUI ui;
+    CScopedUI scope(ui);
     CDialogRecord record("CUnknownTestDlg");
     BoxSeen seen;
     ClickInNextBox(QStringLiteral("确定"), &seen);
-    EXPECT_EQ(ui.RunDialog(record), IDCANCEL);
+    int answer = 0;
+    EXPECT_FALSE(RunShowingErrors([&] { answer = ui.RunDialog(record); }));
+    EXPECT_EQ(answer, 0);
     EXPECT_EQ(seen.text, QString::fromUtf8(MissingDialogText("CUnknownTestDlg").GetString()));
     EXPECT_TRUE(seen.text.contains(QStringLiteral("CUnknownTestDlg")));
-    EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 
 TEST_F(QtUI, RegisteredFormsRunForTheirRecords)
@@ -108,6 +112,13 @@ TEST_F(QtUI, RegisteredFormsRunForTheirRecords)
     });
     CDialogRecord record("TestDlg");
     EXPECT_TRUE(HasDialogForm("TestDlg"));
+    EXPECT_EQ(ui.RunDialog(record), IDOK);
+    // Taken out, it can be put back.
+    DialogForm form = TakeDialogForm("TestDlg");
+    EXPECT_TRUE(static_cast<bool>(form));
+    EXPECT_FALSE(HasDialogForm("TestDlg"));
+    EXPECT_FALSE(static_cast<bool>(TakeDialogForm("TestDlg")));
+    RegisterDialogForm("TestDlg", form);
     EXPECT_EQ(ui.RunDialog(record), IDOK);
 }
 

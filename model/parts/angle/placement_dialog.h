@@ -11,6 +11,7 @@
 // whole run (JgPlaceDlg), so the mode last chosen is offered next time.
 class CJgPlaceDlg : public CDialogRecord {
 public:
+    static constexpr const char* kDialogName = "CJgPlaceDlg";
     static constexpr int kTemplateId = 189;
     static constexpr const char* kCaption = "确定角钢空间摆放";
     static constexpr const char* kModeTexts[4] = { "方式1", "方式2", "方式3", "方式4" };
@@ -19,7 +20,7 @@ public:
     static constexpr const char* kConfirmText = "确定";
 
     CJgPlaceDlg()
-        : CDialogRecord(CString("CJgPlaceDlg"))
+        : CDialogRecord(kDialogName)
     {
     }
 

@@ -11,10 +11,12 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
+#include "model/parts/angle/placement_dialog.h"
 #include "model/tower/undo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,6 +35,18 @@ class FormsUI : public CScriptedUI {
 public:
     FormsUI() : CScriptedUI(false) {}
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
+};
+
+// The scripted interface with the real window of the placement question only.
+class PlacementWindowUI : public CScriptedUI {
+public:
+    PlacementWindowUI() : CScriptedUI(false) {}
+    int RunDialog(CDialogRecord& record) override
+    {
+        if (record.GetDialogName() == CJgPlaceDlg::kDialogName)
+            return RunDialogForm(record, nullptr);
+        return CScriptedUI::RunDialog(record);
+    }
 };
 
 void Choose(QWidget* root, const char* name, const QString& text)
@@ -186,6 +200,76 @@ TEST_F(LinkMembersFrame, LinkInItsWindowThenOneUndoTakesEverythingBack)
     EXPECT_EQ(LinkJgDlg().m_sJgGuiGe, CString("63X5"));
     ASSERT_TRUE(Frame()->OnCommand(57643));
     EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+}
+
+// A horizontal of the body asks how it lies in "确定角钢空间摆放": the four placements under their
+// pictures, the choice clicked with the mouse, kept for the next use.
+TEST_F(LinkMembersFrame, HorizontalOfTheBodyAsksItsPlacementInItsWindow)
+{
+    CNode* a = Node(-1000, 1000, 3000);
+    CNode* b = Node(1000, 1000, 3000);
+    JgPlaceDlg() = CJgPlaceDlg();
+    PlacementWindowUI placement;
+    placement.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    CScopedUI scope(placement);
+    placement.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1; // 塔身
+        d.m_iJgType = 3; // 横材
+        d.m_sJgGuiGe = "75X6";
+    });
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("确定角钢空间摆放"));
+        const char* names[] = { "radio_0", "radio_1", "radio_2", "radio_3" };
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Child<QRadioButton>(dialog, names[i])->text(), QStringLiteral("方式%1").arg(i + 1));
+        EXPECT_TRUE(Child<QRadioButton>(dialog, "radio_1")->isChecked()); // the first use offers 方式2
+        for (const char* picture : { "picMode1", "picMode2", "picMode3", "picMode4" })
+            EXPECT_FALSE(Child<QLabel>(dialog, picture)->pixmap().isNull()) << picture;
+        EXPECT_EQ(Child<QLabel>(dialog, "lblOuter")->text(), QStringLiteral("★外铁★"));
+        EXPECT_EQ(Child<QLabel>(dialog, "lblInner")->text(), QStringLiteral("★里铁★"));
+        EXPECT_FALSE(Child<QPushButton>(dialog, "IDCANCEL")->isVisible()); // only "确定"
+        Click(dialog, "radio_2");
+        Click(dialog, "IDOK");
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(a);
+    Pick(b);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
+    CJgPart* m = tower->Jg.GetFirst();
+    EXPECT_EQ(std::string(m->layer, 2), "SH");
+    EXPECT_EQ(m->placeStyle, 3);
+    EXPECT_EQ(m->GetWidth(), 75);
+    EXPECT_EQ(JgPlaceDlg().m_iPlaceMode, 2);
+}
+
+// Without its window the placement question refuses the link: the reason is said, and the member
+// with a placement nobody chose is not made.
+TEST_F(LinkMembersFrame, APlacementQuestionWithoutItsWindowRefusesTheLink)
+{
+    CNode* a = Node(-1000, 1000, 3000);
+    CNode* b = Node(1000, 1000, 3000);
+    PlacementWindowUI placement;
+    placement.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    CScopedUI scope(placement);
+    placement.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 3;
+    });
+    const uint32_t fatherBefore = a->fatherJgHandle;
+    DialogForm window = TakeDialogForm(CJgPlaceDlg::kDialogName);
+    ASSERT_TRUE(static_cast<bool>(window));
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(a);
+    Pick(b);
+    RegisterDialogForm(CJgPlaceDlg::kDialogName, window);
+    EXPECT_EQ(placement.Messages(),
+        (std::vector<CString> { MissingDialogText(CJgPlaceDlg::kDialogName), "操作失败,程序回滚!" }));
+    EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+    EXPECT_EQ(a->fatherJgHandle, fatherBefore);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
 }
 
 TEST_F(LinkMembersFrame, SideFaceMirrorThatCannotBeMadeRollsBackThroughTheFrame)

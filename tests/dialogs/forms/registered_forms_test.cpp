@@ -102,6 +102,7 @@ const RecordRow kRecords[] = {
     Row<CModifyNodeFatherJgDlg>("修改节点父角钢"),
     Row<CDesBendLineDlg>("火曲线设计"),
     Row<CInputDlg>("输入"),
+    Row<CJgPlaceDlg>("确定角钢空间摆放"), // its Cancel stays hidden: only "确定" shows
     Row<CLinkJgDlg>("连接塔材"),
     Row<CJgZhunJuDlg>("角钢准距"),
     Row<CNodePlateTypeDlg>("节点板类型"),

@@ -44,3 +44,19 @@ TEST(DesBendLineDlg, RadioGroupsCarryOffsetDatumAndBendLeg)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JgPlaceDlg, TheRadioGroupCarriesThePlacementMode)
+{
+    CJgPlaceDlg r;
+    CJgPlaceDlgBehaviour b(r);
+    CMemoryControls c;
+    b.OnInitDialog(c);
+    EXPECT_EQ(c.GetValue("m_iPlaceMode"), 1); // "方式2" until another is chosen
+    c.SetValue("m_iPlaceMode", 3);
+    EXPECT_TRUE(b.OnOK(c));
+    EXPECT_EQ(r.m_iPlaceMode, 3);
+}
+
+} // namespace
