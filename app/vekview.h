@@ -131,6 +131,8 @@ public:
     int32_t m_bSolidDisplay = 0;
     int32_t m_bRebuildPending = 1;
     int32_t m_bMouseCaptured = 0;
+    QPoint m_pressPoint; // where the left button went down
+    bool m_bInServerPress = false; // inside the display server's handling of a press
     int32_t m_nClientHeight = 0;
     int32_t m_nClientWidth = 0;
 
@@ -175,6 +177,12 @@ public:
     void OnKeyDown(int virtualKey);
     void OnLButtonDown(int x, int y, bool shift);
     void OnLButtonUp(int x, int y);
+    // Ends a press of the left button that a modal window interrupts: the window takes the
+    // release, so the view lets the mouse go and the display server sees the button up.
+    void EndMousePress();
+    // Unselects, for one press, the selected parts that the waiting pick operation has not picked
+    // yet, so that a click on one of them is a pick; returns them to be selected again.
+    std::vector<int32_t> UnselectForWaitingPick();
     void OnLButtonDblClk(int x, int y);
     void OnRButtonUp(int x, int y);
     void OnMouseMove(int x, int y, int keyFlags);

@@ -2,6 +2,7 @@
 // the posted display notices, and the cursor coordinates of the status bar.
 #include "app/vekview.h"
 
+#include "app/solid_pick.h"
 #include "app/vekview_host.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "platform/exceptions.h"
@@ -12,6 +13,8 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +80,10 @@ bool CVekView::event(QEvent* e)
         OnHostMessage(notice->message, notice->wParam, notice->lParam);
         return true;
     }
+    // A pick that ends on the press often opens a modal window before the button is up; the
+    // release then goes to that window, and a grab kept here would take all its clicks.
+    if (e->type() == QEvent::WindowBlocked)
+        EndMousePress();
     return QWidget::event(e);
 }
 
@@ -96,6 +103,7 @@ void CVekView::OnHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam
 void CVekView::OnKeyDown(int virtualKey)
 {
     if (virtualKey == kVkEscape) {
+        m_host->SolidSelection().clear();
         EndFuncCommand();
         ResetPickMode();
     } else if (virtualKey == kVkDelete) {
@@ -112,11 +120,58 @@ void CVekView::OnLButtonDown(int x, int y, bool shift)
 {
     if (!m_bBound)
         return;
-    if (shift)
+    if (shift) {
         m_pEntities->ClearSelection();
+        m_host->SolidSelection().clear();
+    }
     m_host->SetCapture();
-    m_pOperate->OnLButtonDown(x, y);
     m_bMouseCaptured = 1;
+    m_pressPoint = QPoint(x, y);
+    const std::vector<int32_t> passedOver = UnselectForWaitingPick();
+    const int picksBefore = m_host->PicksPosted();
+    m_bInServerPress = true;
+    m_pOperate->OnLButtonDown(x, y);
+    m_bInServerPress = false;
+    for (int32_t id : passedOver)
+        m_pEntities->SetEntitySelected(id, 1);
+    if (m_host->PicksPosted() == picksBefore)
+        PickSolidPlate(*this, *m_host, x, y);
+    // A window opened by the press itself ended it meanwhile: the button is up for the server
+    // now that its press is handled.
+    if (!m_bMouseCaptured)
+        m_pOperate->OnLButtonUp(x, y);
+}
+
+std::vector<int32_t> CVekView::UnselectForWaitingPick()
+{
+    // The display server passes over selected entities when a click searches: right for the
+    // parts this operation picked already, but a part selected before it (by an earlier click or
+    // a search) must still answer the pick that waits. Those are unselected for the press and
+    // selected again after it. Modal picks search after the press with their own rule.
+    std::vector<int32_t> ids;
+    if (m_bPartEditMode != 0 || m_nPickOperCode == kPickOperNone || m_host->IsWaitingForPick()
+        || m_pSetup->GetOperType() != DRAW_OPER_PICK_PROPERTIES)
+        return ids;
+    int32_t* selected = nullptr;
+    const int32_t n = m_pPick->GetSelectedIds(&selected);
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t h = static_cast<uint32_t>(selected[i]);
+        if (std::find(m_arrPickHandle.begin(), m_arrPickHandle.end(), h) == m_arrPickHandle.end())
+            ids.push_back(selected[i]);
+    }
+    for (int32_t id : ids)
+        m_pEntities->SetEntitySelected(id, 0);
+    return ids;
+}
+
+void CVekView::EndMousePress()
+{
+    if (!m_bMouseCaptured)
+        return;
+    m_bMouseCaptured = 0;
+    m_host->ReleaseCapture();
+    if (m_bBound && !m_bInServerPress)
+        m_pOperate->OnLButtonUp(m_pressPoint.x(), m_pressPoint.y());
 }
 
 void CVekView::OnLButtonUp(int x, int y)
