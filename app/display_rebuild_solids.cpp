@@ -2,6 +2,7 @@
 // plates and short angles of the current view, handed to the display server one at a time.
 #include "app/display_rebuild.h"
 
+#include "app/solid_pick.h"
 #include "app/vekview.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
@@ -113,6 +114,7 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
     if (g_pfnCreatePlankSolid) {
         g_pfnCreatePlankSolid(&plank);
         DrawBody(plank.body);
+        SolidPlatesShown().push_back(plank.handle);
     }
     if (plank.attachPlankList)
         for (uint32_t h : *plank.attachPlankList)
@@ -245,6 +247,7 @@ void SolidDrawCallback()
     if (!view || !view->Entities() || !tower)
         return;
     view->Setup()->SetDisplayUcs(&view->m_serverUcs);
+    SolidPlatesShown().clear();
     SolidDrawRun run { view->Entities(), tower };
     try {
         if (tower->DispPartSet.GetNodeNum() > 0)

@@ -22,6 +22,8 @@ void CViewHostWindow::GetClientSize(int* width, int* height)
 
 void CViewHostWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
+    if (message == WM_DRAW_PICKED)
+        ++m_nPicksPosted;
     QCoreApplication::postEvent(m_pView, new CDisplayNoticeEvent(message, wParam, lParam));
 }
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 
 #include <cstdint>
+#include <vector>
 
 class CVekView;
 
@@ -47,6 +48,12 @@ public:
     bool HasFocus() override;
 
     bool IsCaptured() const { return m_bCaptured; }
+    // How many picks (1035) the server has posted so far: a press that leaves it unchanged
+    // picked nothing.
+    int PicksPosted() const { return m_nPicksPosted; }
+    // The plates selected by clicks on their solids, which have no entity of the server to carry
+    // the selection; the view's selection is the server's and these.
+    std::vector<uint32_t>& SolidSelection() { return m_solidSelection; }
     // True while the display server runs the events of a modal pick (it calls ProcessEvents only
     // while a pick waits for its click).
     bool IsWaitingForPick() const { return m_nPickWaits > 0; }
@@ -55,6 +62,8 @@ private:
     CVekView* m_pView;
     bool m_bCaptured = false;
     int m_nPickWaits = 0;
+    int m_nPicksPosted = 0;
+    std::vector<uint32_t> m_solidSelection;
 };
 
 // Hands the view items that model code adds (AddViewNode, AddViewRod) to the display server.

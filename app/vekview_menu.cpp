@@ -1,6 +1,7 @@
 // The view's context menus: the model's "整塔环境" and the part editor's "构件编辑", greyed by selection and
 // mode.
 #include "app/vekview.h"
+#include "app/vekview_host.h"
 
 #include "model/base/client_mode.h"
 #include "model/parts/part.h"
@@ -80,6 +81,7 @@ std::vector<CVekView::ContextMenuItem> CVekView::BuildContextMenu() const
     }
     int32_t* ids = nullptr;
     int n = m_bBound ? m_pPick->GetSelectedIds(&ids) : 0;
+    n += static_cast<int>(m_host->SolidSelection().size()); // plates selected on their solids
     const bool client = IsClientMode();
     for (const MenuEntry& e : kModelMenu) {
         // Client mode has no NC data here; standalone has no rights to give.

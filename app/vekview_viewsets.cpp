@@ -4,8 +4,11 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
+#include "app/vekview_host.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
+
+#include <algorithm>
 
 int32_t CVekViewSetHost::GetViewType() const
 {
@@ -77,6 +80,10 @@ std::vector<uint32_t> CVekViewSetHost::GetSelectedIds()
     int32_t n = m_view.Pick()->GetSelectedIds(&ids);
     for (int32_t i = 0; ids && i < n; ++i)
         out.push_back(static_cast<uint32_t>(ids[i]));
+    if (auto* host = dynamic_cast<CViewHostWindow*>(m_view.HostWindow()))
+        for (uint32_t plate : host->SolidSelection())
+            if (std::find(out.begin(), out.end(), plate) == out.end())
+                out.push_back(plate);
     return out;
 }
 
@@ -84,12 +91,16 @@ void CVekViewSetHost::SetEntitySelected(uint32_t id, int32_t state)
 {
     if (m_view.Entities())
         m_view.Entities()->SetEntitySelected(static_cast<int32_t>(id), state);
+    if (auto* host = dynamic_cast<CViewHostWindow*>(m_view.HostWindow()); host && state == 0)
+        std::erase(host->SolidSelection(), id);
 }
 
 void CVekViewSetHost::ClearSelection()
 {
     if (m_view.Entities())
         m_view.Entities()->ClearSelection();
+    if (auto* host = dynamic_cast<CViewHostWindow*>(m_view.HostWindow()))
+        host->SolidSelection().clear();
 }
 
 bool CVekViewSetHost::BeginFuncCommand()
