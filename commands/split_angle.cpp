@@ -12,6 +12,9 @@
 #include "model/tower/view_items.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -19,6 +22,7 @@ namespace {
 constexpr double kTol = 1e-9;
 constexpr int32_t kFilterPoints = 1;
 constexpr int32_t kFilterLines = 2;
+constexpr const char* kFirstPrompt = "请首先选择要截断的角钢!";
 
 // The end record of a piece at the split: the ridge point projected onto the line from the
 // member's start to the new angle's end.
@@ -56,6 +60,43 @@ void UpdateSons(CGroupJgPart& group)
     group.UpdateSonJgBasicInfo();
     group.UpdateSonJgWingNorm();
     group.UpdateSonJgPos();
+}
+
+// The new piece takes what CopyProperty leaves: the angle's number and the rest of its properties,
+// so that both pieces are the member they were cut from. The far end's cuts and flattening go
+// with the far end to the new piece; the member's end at the split is a plain cut.
+void TakeRemainingProperties(CJgPart& b, CJgPart& a)
+{
+    std::memcpy(b.partNo, a.partNo, sizeof b.partNo);
+    std::memcpy(b.notes, a.notes, sizeof b.notes);
+    b.statMatNo = a.statMatNo;
+    b.statMatCoef = a.statMatCoef;
+    b.showHoles = a.showHoles;
+    b.rootProcess = a.rootProcess;
+    b.rodAttrInt = a.rodAttrInt;
+    b.rodAttrA = a.rodAttrA;
+    b.rodAttrB = a.rodAttrB;
+    b.rodAttrChar = a.rodAttrChar;
+    b.useOwnGauge = a.useOwnGauge;
+    std::copy(std::begin(a.gaugeX), std::end(a.gaugeX), std::begin(b.gaugeX));
+    std::copy(std::begin(a.gaugeY), std::end(a.gaugeY), std::begin(b.gaugeY));
+    b.openWing = a.openWing;
+    b.placeStyle = a.placeStyle;
+
+    b.cutWing[1] = a.cutWing[1];
+    b.cutWingSide[1] = a.cutWingSide[1];
+    a.cutWing[1] = CJgCutWing();
+    a.cutWingSide[1] = 0;
+    for (int i = 4; i < 8; ++i) {
+        b.cutAngle[i] = a.cutAngle[i];
+        a.cutAngle[i] = 0;
+    }
+    if (a.flatPos == 2) {
+        b.flatPos = 2;
+        b.flatWing = a.flatWing;
+        b.flatLength = a.flatLength;
+        a.flatPos = 0;
+    }
 }
 
 } // namespace
@@ -158,6 +199,7 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
         a->SetEndPos(b->GetStartPos());
 
         b->CopyProperty(*a);
+        TakeRemainingProperties(*b, *a);
         b->endPosPara = a->endPosPara;
         if (a->endLocked && !b->endLocked)
             b->endLocked = 1;
@@ -222,7 +264,7 @@ void RegisterSplitAngleCommand()
     split.menuId = 335;
     split.pickCode = kPickBreakJg;
     split.arming.filter = kFilterLines;
-    split.arming.prompt = "请首先选择要截断的角钢!";
+    split.arming.prompt = kFirstPrompt;
     split.picks = 2;
     split.onPicks = [](ICommandHost& host, CTower&, const std::vector<CPart*>& picks) {
         const CPart* last = picks.empty() ? nullptr : picks.back();
@@ -235,6 +277,7 @@ void RegisterSplitAngleCommand()
             return CommandPickProgress::run;
         ShowMessage("选中了不适宜的塔构件,请重新选择待截断的角钢!");
         host.SetPickFilter(kFilterLines);
+        ShowPrompt(kFirstPrompt);
         return CommandPickProgress::restart;
     };
     split.step = [](ICommandHost& host, CTower& tower, const std::vector<CPart*>& picks) {
@@ -242,6 +285,11 @@ void RegisterSplitAngleCommand()
             BreakJg(host, tower, picks[0], picks[1]);
         return 1;
     };
-    split.afterStep = [](ICommandHost& host) { host.SetPickFilter(-1); };
+    // The operation stays armed for the next angle: the prompt says so again rather than still
+    // asking for the node of the angle just split.
+    split.afterStep = [](ICommandHost& host) {
+        host.SetPickFilter(-1);
+        ShowPrompt(kFirstPrompt);
+    };
     RegisterModelCommand(split);
 }

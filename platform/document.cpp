@@ -3,6 +3,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -173,6 +174,12 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
                 initial += "." + m_strDefExt;
         }
         CFileDialogRecord dlg(false, m_strFilter, m_strDefExt, initial);
+        // The dialog opens where the model lies, or in the user's home folder for a model never
+        // saved: never in the folder the program happens to run in.
+        std::error_code ec;
+        dlg.m_initialFolder = m_strPathName.has_parent_path()
+            ? std::filesystem::absolute(m_strPathName, ec).parent_path()
+            : GetUserHomeFolder();
         std::optional<std::filesystem::path> chosen = ChooseFile(dlg);
         if (!chosen)
             return false;

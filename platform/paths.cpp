@@ -1,6 +1,7 @@
 // Configuration root from the environment, program folder from /proc/self/exe, path text helpers.
 #include "platform/paths.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,15 @@ std::filesystem::path GetConfigRoot()
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".config" / "vek";
     return std::filesystem::temp_directory_path() / "vek";
+}
+
+std::filesystem::path GetUserHomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home);
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
+        return std::filesystem::path(user->pw_dir);
+    return {};
 }
 
 std::filesystem::path GetConfigFolder(const char* name)

@@ -17,6 +17,10 @@ std::filesystem::path GetSystemFolder();
 // (when it cannot be, a later write of the file fails as it would anyway).
 std::filesystem::path GetConfigFilePath(const char* name);
 
+// The user's home folder ($HOME; the password database when it is unset); empty when neither
+// names one.
+std::filesystem::path GetUserHomeFolder();
+
 // The folder of the running executable (/proc/self/exe), the program folder.
 std::filesystem::path GetProgramFolder();
 // The program folder as text with a trailing '/', ready for a file name to be appended.

@@ -161,13 +161,22 @@ void CQtDialogControls::SetText(const char* name, const CString& text)
         if (bytes > 0)
             shown = CString(CutToCp936Bytes(text.View(), static_cast<size_t>(bytes)));
     }
-    if (auto* e = qobject_cast<QLineEdit*>(o))
+    // A value too long for its field is shown from its first digit (setText leaves the cursor,
+    // and so the view, at the end), except in the field being typed in.
+    auto fromStart = [](QLineEdit* e) {
+        if (e && !e->hasFocus())
+            e->setCursorPosition(0);
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
         e->setText(Q(shown));
-    else if (auto* c = qobject_cast<QComboBox*>(o)) {
-        if (c->isEditable())
+        fromStart(e);
+    } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (c->isEditable()) {
             c->setEditText(Q(shown));
-        else
+            fromStart(c->lineEdit());
+        } else {
             c->setCurrentIndex(c->findText(Q(shown)));
+        }
     } else if (auto* l = qobject_cast<QLabel*>(o))
         l->setText(Q(shown));
     else if (auto* s = qobject_cast<QSpinBox*>(o))

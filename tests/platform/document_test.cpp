@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,6 +129,36 @@ TEST_F(Document, SaveAsAddsTheExtensionAndTakesThePath)
     TextDoc other;
     ASSERT_TRUE(other.OnOpenDocument(PathOf("first.txd")));
     EXPECT_EQ(other.text.Str(), "更新");
+}
+
+// Save As opens in the model's folder, or in the user's home folder for a model never saved,
+// whatever folder the program runs in.
+TEST_F(Document, SaveAsStartsInTheModelsFolderOrTheHomeFolder)
+{
+    const std::filesystem::path home = vektest::Home() / "家";
+    std::filesystem::create_directories(home);
+    const char* before = std::getenv("HOME");
+    const std::string saved = before ? before : "";
+    setenv("HOME", home.c_str(), 1);
+    std::filesystem::path seen;
+    auto answer = [&](const char* name) {
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [&, name](CFileDialogRecord& d) {
+            seen = d.m_initialFolder;
+            d.m_sFileName = PathOf(name).string();
+        });
+    };
+    answer("new.txd");
+    EXPECT_TRUE(doc.DoSave({}, true));
+    EXPECT_EQ(seen, home);
+    std::filesystem::create_directories(PathOf("sub"));
+    doc.SetPathName(PathOf("sub/model.txd"), false);
+    answer("copy.txd");
+    EXPECT_TRUE(doc.DoSave({}, true));
+    EXPECT_EQ(seen, PathOf("sub"));
+    if (before)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 TEST_F(Document, FailedSaveKeepsThePreviousFile)

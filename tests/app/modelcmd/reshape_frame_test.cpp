@@ -3,6 +3,7 @@
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview.h"
 #include "commands/reshape_commands.h"
+#include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "model/parts/angle/groupjg.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace frametest;
 
@@ -124,6 +126,14 @@ TEST_F(ReshapeFrame, SplitFromTheMenuWithItsPrompts)
     EXPECT_EQ(b->endNode, e);
     EXPECT_EQ(view->m_nPickCount, 0);
     EXPECT_TRUE(tower->IsModified());
+    // The prompt asks for the next angle, not for the node of the one just split.
+    EXPECT_EQ(Prompts().back(), CString("请首先选择要截断的角钢!"));
+    // A wrong second pick starts over, with the first prompt again.
+    Pick(b);
+    EXPECT_EQ(Prompts().back(), CString("请继续选择此角钢上待截断处的节点!"));
+    Pick(b);
+    EXPECT_EQ(ui.LastMessage(), CString("选中了不适宜的塔构件,请重新选择待截断的角钢!"));
+    EXPECT_EQ(Prompts().back(), CString("请首先选择要截断的角钢!"));
     // Still armed: the member's own end node changes nothing.
     EXPECT_EQ(view->m_nPickOperCode, kPickBreakJg);
     Pick(a);
@@ -157,6 +167,66 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
 }
 
 // 打断角钢 picked with the mouse, then 编辑 > 撤消 takes the split back and the split is made again.
+// Both pieces keep the angle's size, material and properties, whatever size the link dialog
+// offered last.
+TEST_F(ReshapeFrame, SplitPiecesKeepTheAnglesSizeMaterialAndProperties)
+{
+    LinkJgDlg().m_sJgGuiGe = "63X5";
+    CNode* s = Node(0, 0, 0);
+    CNode* e = Node(0, 0, 6000);
+    CJgPart* a = Jg(s, e);
+    a->SetWidth(100);
+    a->SetThick(10);
+    a->material = 'H';
+    a->segNo = 3;
+    a->cfgWord = 0x5;
+    std::strcpy(a->partNo, "Z12");
+    std::strcpy(a->notes, "主材");
+    a->SetLayer("SZQ");
+    a->useOwnGauge = 1;
+    a->gaugeX[0] = 55;
+    a->statMatNo = 7;
+    // The far end is cut and flattened; the start is cut too.
+    a->cutAngle[0] = 30;
+    a->cutAngle[4] = 40;
+    a->cutWingSide[1] = 2;
+    a->cutWing[1].L = 120;
+    a->flatPos = 2;
+    a->flatLength = 80;
+    CNode* at = Node(0, 0, 2000);
+    ASSERT_TRUE(Frame()->OnCommand(335));
+    Pick(a);
+    Pick(at);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+    for (CJgPart* piece : { a, tower->Jg.GetTail() }) {
+        SCOPED_TRACE(piece->handle);
+        EXPECT_EQ(piece->GetWidth(), 100);
+        EXPECT_EQ(piece->GetThick(), 10);
+        EXPECT_EQ(piece->material, 'H');
+        EXPECT_EQ(piece->segNo, 3);
+        EXPECT_EQ(piece->cfgWord, 0x5u);
+        EXPECT_STREQ(piece->partNo, "Z12");
+        EXPECT_EQ(std::string(piece->layer, 3), "SZQ");
+        EXPECT_STREQ(piece->notes, "主材");
+        EXPECT_EQ(piece->useOwnGauge, 1);
+        EXPECT_EQ(piece->gaugeX[0], 55);
+        EXPECT_EQ(piece->statMatNo, 7);
+    }
+    // The far end's cuts and flattening go with it to the new piece; the split ends are plain.
+    CJgPart* b = tower->Jg.GetTail();
+    EXPECT_EQ(a->cutAngle[0], 30);
+    EXPECT_EQ(a->cutAngle[4], 0);
+    EXPECT_EQ(a->cutWingSide[1], 0);
+    EXPECT_EQ(a->flatPos, 0);
+    EXPECT_EQ(b->cutAngle[4], 40);
+    EXPECT_EQ(b->cutAngle[0], 0);
+    EXPECT_EQ(b->cutWingSide[1], 2);
+    EXPECT_EQ(b->cutWing[1].L, 120);
+    EXPECT_EQ(b->flatPos, 2);
+    EXPECT_EQ(b->flatLength, 80);
+    view->OnKeyDown(27);
+}
+
 TEST_F(ReshapeFrame, SplitPickedWithTheMouseIsUndoneAndMadeAgain)
 {
     CNode* s = Node(0, 0, 0);

@@ -369,6 +369,47 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
     EXPECT_EQ(t.vertical->midLink.lsLine1.feature, 40);
 }
 
+// The datum angle passing through the node with its Y leg in the plate's face (its X leg on the
+// side face, as a tower leg has it on the front): the bolts on it go through that leg and the
+// plate, every one with its hole in the plate.
+TEST_F(NodePlateCmdTest, DatumAngleBoltsGoThroughItsLegInThePlatesFace)
+{
+    CNode* top = Node(0, 0, 0);
+    CNode* bottom = Node(0, 0, 3000);
+    CNode* mid = Node(0, 0, 1500);
+    CJgPart* leg = Jg(top, bottom, 100, 10, f3dPoint(-1, 0, 0), "SZQ");
+    ASSERT_NEAR(leg->normY.y, -1, 1e-9); // the Y leg faces the front
+    for (CNode* n : { top, mid, bottom })
+        n->fatherJgHandle = leg->handle;
+    const f3dPoint front(0, -1, 0);
+    CJgPart* horizontal = Jg(mid, Node(1500, 0, 1500), 63, 6, front);
+    CJgPart* diagonal = Jg(mid, Node(1500, 0, 3000), 63, 6, front);
+    AnswerKind(0);
+    ScriptOneFace({ horizontal, diagonal, leg });
+    ui.AnswerMessage(IDNO, "是否以基准角钢X肢为基准肢");
+    AnswerPara();
+    AnswerDatumEnd();
+    AnswerRayEnds(2);
+    for (int i = 0; i < 4; ++i)
+        view.Cancel(); // colliding angles: the current one gives way
+    ASSERT_EQ(DesignNodePlank(ctx, mid), 1);
+    CPlankPart* plate = tower.Plank.GetFirst();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR(std::fabs(plate->ucs.axis_z.y), 1, 1e-9);
+    int onLeg = 0;
+    for (CLsPart& bolt : tower.Ls) {
+        SCOPED_TRACE(bolt.handle);
+        EXPECT_NE(plate->lsRefList->FromHandle(bolt.handle), nullptr); // a hole in the plate
+        EXPECT_NEAR(std::fabs(bolt.workNorm * plate->ucs.axis_z), 1, 1e-6); // through it
+        if (bolt.posDesign.datumJg1Handle != leg->handle)
+            continue;
+        ++onLeg;
+        EXPECT_EQ(bolt.posDesign.offsetWing, 1); // the Y leg
+    }
+    EXPECT_GT(onLeg, 0);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), tower.Ls.GetNodeNum());
+}
+
 TEST_F(NodePlateCmdTest, CancelledBoltDialogLeavesNoBoltAndEveryAngleAsBefore)
 {
     VerticalWithRays t = MakeVerticalWithRays();

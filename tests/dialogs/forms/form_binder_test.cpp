@@ -107,6 +107,35 @@ TEST_F(FormBinderTest, TypingStopsAtTheWidthInCodePage936Bytes)
     EXPECT_EQ(edit->text(), QStringLiteral("角钢"));
 }
 
+// A value longer than its field shows from its first digit: a normal of 0.707106781186548 reads
+// "0.7071…", not "…186548".
+TEST_F(FormBinderTest, LongValuesShowFromTheirFirstDigit)
+{
+    QWidget root;
+    auto* edit = new QLineEdit(&root);
+    edit->setObjectName("value");
+    edit->setFixedWidth(40);
+    CQtDialogControls c(&root);
+    c.SetText("value", "-0.707106781186548");
+    EXPECT_EQ(edit->text(), QStringLiteral("-0.707106781186548"));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+
+    CLsPropDlg record;
+    record.m_norm = f3dPoint(0.707106781186548, -0.707106781186548, 0);
+    OnNextModal([](QWidget* dialog) {
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
+            if (e->text().size() > 12 && !e->hasFocus())
+                EXPECT_EQ(e->cursorPosition(), 0) << e->objectName().toStdString();
+        }
+        int longOnes = 0;
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            longOnes += e->text().contains(QStringLiteral("0.707106781186548")) ? 1 : 0;
+        EXPECT_EQ(longOnes, 2);
+        QTest::mouseClick(Child<QPushButton>(dialog, "IDCANCEL"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(record), IDCANCEL);
+}
+
 TEST_F(FormBinderTest, OkTakesTheTypedValuesAndClickedChecks)
 {
     CLsPropDlg record;
