@@ -103,7 +103,8 @@ void CVekView::OnHostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam
 void CVekView::OnKeyDown(int virtualKey)
 {
     if (virtualKey == kVkEscape) {
-        m_host->SolidSelection().clear();
+        if (m_host)
+            m_host->SolidSelection().clear();
         EndFuncCommand();
         ResetPickMode();
     } else if (virtualKey == kVkDelete) {
@@ -169,7 +170,8 @@ void CVekView::EndMousePress()
     if (!m_bMouseCaptured)
         return;
     m_bMouseCaptured = 0;
-    m_host->ReleaseCapture();
+    if (m_host)
+        m_host->ReleaseCapture();
     if (m_bBound && !m_bInServerPress)
         m_pOperate->OnLButtonUp(m_pressPoint.x(), m_pressPoint.y());
 }

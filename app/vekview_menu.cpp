@@ -81,7 +81,8 @@ std::vector<CVekView::ContextMenuItem> CVekView::BuildContextMenu() const
     }
     int32_t* ids = nullptr;
     int n = m_bBound ? m_pPick->GetSelectedIds(&ids) : 0;
-    n += static_cast<int>(m_host->SolidSelection().size()); // plates selected on their solids
+    if (m_host)
+        n += static_cast<int>(m_host->SolidSelection().size()); // plates selected on their solids
     const bool client = IsClientMode();
     for (const MenuEntry& e : kModelMenu) {
         // Client mode has no NC data here; standalone has no rights to give.

@@ -4,10 +4,9 @@
 #include "app/qt_ui.h"
 #include "frame_test_support.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,12 +36,72 @@ struct SourceScan {
     std::vector<std::string> unnamed; // record classes in a file that names none of them
 };
 
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The word that ends just before `end` (blanks skipped), and where it starts.
+std::string WordBefore(const std::string& s, size_t end, size_t* start = nullptr)
+{
+    while (end > 0 && s[end - 1] == ' ')
+        --end;
+    size_t b = end;
+    while (b > 0 && IsWordChar(s[b - 1]))
+        --b;
+    if (start)
+        *start = b;
+    return s.substr(b, end - b);
+}
+
+// The name in quotes at `at` ("C…", word characters only); empty when there is none.
+std::string QuotedName(const std::string& s, size_t at)
+{
+    if (at >= s.size() || s[at] != '"' || at + 1 >= s.size() || s[at + 1] != 'C')
+        return {};
+    size_t e = at + 1;
+    while (e < s.size() && IsWordChar(s[e]))
+        ++e;
+    return e < s.size() && s[e] == '"' ? s.substr(at + 1, e - at - 1) : std::string();
+}
+
+// The dialog names a source text gives records: the name constants (kDialogName, kDiagDialog, …)
+// and names handed to CDialogRecord directly.
+std::vector<std::string> DialogNames(const std::string& s)
+{
+    std::vector<std::string> names;
+    for (size_t at = s.find("= \"C"); at != std::string::npos; at = s.find("= \"C", at + 1)) {
+        const std::string constant = WordBefore(s, at);
+        const std::string name = QuotedName(s, at + 2);
+        if (!name.empty() && constant.size() > 1 && constant[0] == 'k' && constant.find("Dialog") != std::string::npos)
+            names.push_back(name);
+    }
+    for (size_t at = s.find("CDialogRecord("); at != std::string::npos; at = s.find("CDialogRecord(", at + 1)) {
+        size_t q = at + 14;
+        if (s.compare(q, 8, "CString(") == 0)
+            q += 8;
+        const std::string name = QuotedName(s, q);
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The classes a source text derives from CDialogRecord.
+std::vector<std::string> RecordClasses(const std::string& s)
+{
+    std::vector<std::string> classes;
+    const std::string base = ": public CDialogRecord";
+    for (size_t at = s.find(base); at != std::string::npos; at = s.find(base, at + 1)) {
+        size_t start = 0;
+        std::string name = WordBefore(s, at, &start);
+        if (name == "final")
+            name = WordBefore(s, start, &start);
+        if (WordBefore(s, start) == "class" && !kNamedElsewhere.count(name))
+            classes.push_back(name);
+    }
+    return classes;
+}
+
 SourceScan ScanSources()
 {
-    // The name constants (kDialogName, kDiagDialog, …) and names given to the record directly.
-    const std::regex constant(R"re(\bk\w*Dialog\w*\s*=\s*"(C\w+)")re");
-    const std::regex direct(R"re(CDialogRecord\s*\(\s*(?:CString\s*\(\s*)?"(C\w+)")re");
-    const std::regex record(R"re(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+CDialogRecord\b)re");
     SourceScan scan;
     for (const char* folder : kProgramFolders) {
         const std::filesystem::path root = SourceRoot() / folder;
@@ -56,18 +115,10 @@ SourceScan ScanSources()
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            size_t named = 0;
-            for (const std::regex* re : { &constant, &direct }) {
-                for (std::sregex_iterator it(s.begin(), s.end(), *re), end; it != end; ++it) {
-                    scan.names.insert((*it)[1].str());
-                    ++named;
-                }
-            }
-            std::vector<std::string> classes;
-            for (std::sregex_iterator it(s.begin(), s.end(), record), end; it != end; ++it)
-                if (!kNamedElsewhere.count((*it)[1].str()))
-                    classes.push_back((*it)[1].str());
-            if (classes.size() > named)
+            const std::vector<std::string> names = DialogNames(s);
+            scan.names.insert(names.begin(), names.end());
+            const std::vector<std::string> classes = RecordClasses(s);
+            if (classes.size() > names.size())
                 for (const std::string& c : classes)
                     scan.unnamed.push_back(entry.path().lexically_relative(SourceRoot()).string() + ": " + c);
         }
@@ -88,7 +139,7 @@ TEST_F(DialogWindows, EveryDialogRecordOfTheProgramHasItsWindow)
     for (const std::string& name : scan.names)
         EXPECT_TRUE(HasDialogForm(CString(name))) << "no window for " << name;
     // A record whose name the scan cannot see would escape it: each is named where it is declared.
-    EXPECT_TRUE(scan.unnamed.empty()) << scan.unnamed.front();
+    EXPECT_TRUE(scan.unnamed.empty()) << (scan.unnamed.empty() ? std::string() : scan.unnamed.front());
 }
 
 } // namespace

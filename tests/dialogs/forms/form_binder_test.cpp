@@ -124,8 +124,9 @@ TEST_F(FormBinderTest, LongValuesShowFromTheirFirstDigit)
     record.m_norm = f3dPoint(0.707106781186548, -0.707106781186548, 0);
     OnNextModal([](QWidget* dialog) {
         for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) {
-            if (e->text().size() > 12 && !e->hasFocus())
+            if (e->text().size() > 12 && !e->hasFocus()) {
                 EXPECT_EQ(e->cursorPosition(), 0) << e->objectName().toStdString();
+            }
         }
         int longOnes = 0;
         for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
