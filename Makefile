@@ -39,7 +39,8 @@ test: build-test
 # seed corpus, FUZZ_PARALLEL at a time, and reports executions, coverage and findings.
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
-FUZZ_TARGETS ?= model_file settings_archive library_files view_files ini_files bmp dxf_files collab_wire collab_image
+FUZZ_TARGETS ?= model_file settings_archive library_files view_files ini_files bmp dxf_files collab_wire collab_image \
+  roxa_file pemra_files
 
 build-fuzz: deps
 	cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

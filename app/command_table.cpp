@@ -29,7 +29,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 57604, H }, // 文件/另存为...
     { F, 32797, H }, // 文件/属性...
     { F, 32948, H }, // 文件/应力接口/Pemra数据...
-    { F, 32965, W::Import }, // 文件/应力接口/Roxa数据
+    { F, 32965, H }, // 文件/应力接口/Roxa数据
     { F, 33006, W::Output }, // 文件/输出/EXCEL材料表
     { F, 33023, W::Output }, // 文件/输出/文本材料表数据
     { F, 33024, W::Output }, // 文件/输出/文本螺栓表数据
@@ -236,7 +236,7 @@ constexpr SubsystemRow kSubsystems[] = {
     { W::JointsAndFeet, "joints and feet", true },
     { W::Output, "output", false },
     { W::Cad, "CAD", false },
-    { W::Import, "import", false },
+    { W::Import, "import", true },
     { W::Collaboration, "collaboration", false },
 };
 

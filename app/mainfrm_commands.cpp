@@ -9,6 +9,7 @@
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
+#include "app/importcmd/import_cmd_vekview.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 #include "model/document/vekdoc.h"
@@ -194,8 +195,13 @@ void CMainFrame::RegisterDocumentCommands()
             vekDoc->OnFileNew();
             after();
         }});
+        InstallImportCommands(*vekDoc);
         SetCommandHandler(32948, {[vekDoc, after] {
             vekDoc->OnImportPemraData();
+            after();
+        }});
+        SetCommandHandler(32965, {[vekDoc, after] {
+            vekDoc->OnImportRoxaData();
             after();
         }});
         // The XML bolt table has no defined form: the entry says so instead of doing nothing.

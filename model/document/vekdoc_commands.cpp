@@ -128,8 +128,7 @@ void CVekDoc::OnImportPemraData()
     IDocView* firstView = GetViews().empty() ? nullptr : GetViews().front();
     int ok = 0;
     try {
-        CPemraImport import;
-        ok = import.ImportTower(tower, *path, firstView);
+        ok = RunPemraImport(tower, *path, firstView);
     } catch (...) {
         ok = 0; // the import reports any failure as one message
     }

@@ -1,27 +1,27 @@
-// CPemraImport: runs the registered Pemra reader; without one the import fails.
+// The registered Pemra importer of the document; without one the import fails.
 #include "model/document/vekdoc_import.h"
 
 namespace {
 
-CPemraImport::Reader& RegisteredReader()
+PemraImportReader& RegisteredReader()
 {
-    static CPemraImport::Reader reader;
+    static PemraImportReader reader;
     return reader;
 }
 
 } // namespace
 
-int CPemraImport::ImportTower(CTower* tower, const std::filesystem::path& path, IDocView* view)
+int RunPemraImport(CTower* tower, const std::filesystem::path& path, IDocView* view)
 {
-    const Reader& reader = RegisteredReader();
+    const PemraImportReader& reader = RegisteredReader();
     if (!tower || !reader)
         return 0;
     return reader(*tower, path, view);
 }
 
-CPemraImport::Reader CPemraImport::SetReader(Reader reader)
+PemraImportReader SetPemraImportReader(PemraImportReader reader)
 {
-    Reader previous = std::move(RegisteredReader());
+    PemraImportReader previous = std::move(RegisteredReader());
     RegisteredReader() = std::move(reader);
     return previous;
 }

@@ -1,4 +1,4 @@
-// CPemraImport: the stress-analysis import of Pemra node/member data as the document calls it.
+// The document's hook for the stress-analysis import of Pemra node/member data.
 #pragma once
 
 #include <filesystem>
@@ -7,15 +7,12 @@
 class CTower;
 class IDocView;
 
-// The importer object the document makes for one command. Its reader belongs to the import
-// subsystem, which registers it with SetReader; until one is registered every import fails.
-class CPemraImport {
-public:
-    using Reader = std::function<int(CTower& tower, const std::filesystem::path& path, IDocView* view)>;
+// The importer belongs to the import subsystem, which registers it here; until one is registered
+// every import fails. It builds nodes and angles in the tower from the node/member file and
+// returns 0 on failure (already reported to the user).
+using PemraImportReader = std::function<int(CTower& tower, const std::filesystem::path& path, IDocView* view)>;
 
-    // Builds nodes and angles in the tower from the node/member file; 0 on failure.
-    int ImportTower(CTower* tower, const std::filesystem::path& path, IDocView* view);
-
-    // The reader that ImportTower runs; an empty function removes it. Returns the previous one.
-    static Reader SetReader(Reader reader);
-};
+// Runs the registered importer; 0 without a tower or an importer.
+int RunPemraImport(CTower* tower, const std::filesystem::path& path, IDocView* view);
+// Registers the importer; an empty function removes it. Returns the previous one.
+PemraImportReader SetPemraImportReader(PemraImportReader reader);

@@ -3,6 +3,8 @@
 // from the model file tests' picture of the layout), and one of each other kind of file.
 //     fuzz_make_seeds <corpus folder> <examples/tower.vek>
 #include "towerfile_bytes.h"
+#include "pemra_two_panels.h"
+#include "roxa_file_writer.h"
 #include "fuzz_support.h"
 
 #include "app/viewsets/view_files.h"
@@ -162,6 +164,45 @@ void BmpSeeds()
     Put("bmp", "picture.bmp", FileText(path));
 }
 
+// A Roxa file of every version the reader gates, each with one record of each kind.
+void RoxaSeeds()
+{
+    for (const char* version : {"1.00.00.30", "1.00.00.40", "1.00.00.46", "1.00.00.50", "1.00.00.52", "1.00.01.00",
+                                "1.00.02.02"}) {
+        roxatest::FileSpec f;
+        f.version = version;
+        f.gauges = {{63, 35, 0, 0, 0}};
+        roxatest::NodeSpec a;
+        a.flagItems = {{0x21, 3}};
+        a.vectorItems = 1;
+        roxatest::NodeSpec b = a;
+        b.handle = 0x21;
+        b.pos = {0, 0, 3000};
+        f.nodes = {a, b};
+        roxatest::RodSpec r;
+        r.layer = "SXQ";
+        r.related = 0x40;
+        f.rods = {r};
+        f.modules = {roxatest::ModuleSpec {}};
+        f.workCases = {roxatest::WorkCaseSpec {}};
+        f.quads = {roxatest::QuadSpec {}};
+        const std::vector<uint8_t> bytes = roxatest::WriteRoxaFile(f);
+        Put("roxa_file", std::string(version) + ".roxa", std::string(bytes.begin(), bytes.end()));
+    }
+}
+
+// A Pemra tower of two panels: the length of the node file in two bytes, the node file, the
+// member information file.
+void PemraSeeds()
+{
+    const std::string dat = pemratest::kTwoPanelsDat;
+    const std::string ifo = pemratest::kTwoPanelsIfo;
+    std::string bytes;
+    bytes.push_back(static_cast<char>(dat.size() & 0xFF));
+    bytes.push_back(static_cast<char>(dat.size() >> 8));
+    Put("pemra_files", "tower.bin", bytes + dat + ifo);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,7 +214,8 @@ int main(int argc, char** argv)
     vekfuzz::Setup();
     g_corpus = argv[1];
     std::error_code ec;
-    for (const char* target : {"model_file", "settings_archive", "library_files", "view_files", "ini_files", "bmp"})
+    for (const char* target : {"model_file", "settings_archive", "library_files", "view_files", "ini_files", "bmp",
+                               "roxa_file", "pemra_files"})
         fs::remove_all(g_corpus / target, ec);
     ModelSeeds(argv[2]);
     SettingsSeeds();
@@ -181,5 +223,7 @@ int main(int argc, char** argv)
     ViewSeeds();
     IniSeeds();
     BmpSeeds();
+    RoxaSeeds();
+    PemraSeeds();
     return 0;
 }

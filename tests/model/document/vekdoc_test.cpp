@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        CPemraImport::SetReader({});
+        SetPemraImportReader({});
         JgZhunJuTbl = savedGauges;
     }
 
@@ -266,7 +266,7 @@ TEST_F(VekDoc, PemraImportRunsTheRegisteredReader)
 {
     std::filesystem::path seen;
     IDocView* seenView = nullptr;
-    CPemraImport::SetReader([&](CTower& t, const std::filesystem::path& p, IDocView* v) {
+    SetPemraImportReader([&](CTower& t, const std::filesystem::path& p, IDocView* v) {
         seen = p;
         seenView = v;
         t.GenStraightBody(1000, 2000, 3000);

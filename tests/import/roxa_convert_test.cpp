@@ -1,0 +1,339 @@
+// Converting the Roxa model into the tower: carried fields, refusals of broken records, and the three passes.
+#include "import/roxa_convert_passes.h"
+#include "import/roxa_import.h"
+#include "import/roxa_model.h"
+
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/angle/placement.h"
+#include "model/parts/node/node.h"
+#include "model/tower/tower.h"
+#include "model/tower/towermodule.h"
+#include "platform/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+class RoxaConvert : public ::testing::Test {
+protected:
+    RoxaConvert() : m_previous(CTower::SetCurTower(&tower)) {}
+    ~RoxaConvert() override { CTower::SetCurTower(m_previous); }
+
+    CRoxaNode* Node(uint32_t h, f3dPoint pos, const char* layer = "SP1", uint32_t father = 0)
+    {
+        CRoxaNode* n = model.Node.AppendNode();
+        n->handle = h;
+        n->pos = pos;
+        std::strncpy(n->layer, layer, 3);
+        n->fatherJgHandle = father;
+        n->pointI = static_cast<int32_t>(h);
+        return n;
+    }
+    CRoxaRod* Rod(uint32_t h, uint32_t s, uint32_t e, const char* layer = "HX1")
+    {
+        CRoxaRod* r = model.Rod.AppendNode();
+        r->handle = h;
+        r->startNodeHandle = s;
+        r->endNodeHandle = e;
+        std::strncpy(r->layer, layer, 3);
+        r->wingWide = 63;
+        r->wingThick = 5;
+        return r;
+    }
+    void Convert() { ConvertRoxaModel(tower, model, report); }
+    CJgPart* Jg(uint32_t h) { return tower.Jg.FromHandle(h); }
+    CNode* TowerNode(uint32_t h) { return tower.Node.FromHandle(h); }
+
+    CScriptedUI ui;
+    CTower tower;
+    CRoxaModel model;
+    CImportReport report;
+
+private:
+    CTower* m_previous;
+};
+
+bool Same(const f3dPoint& a, const f3dPoint& b)
+{
+    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+} // namespace
+
+TEST_F(RoxaConvert, HeaderNodesAnglesAndModulesAreCarriedOverWithTheirHandles)
+{
+    model.m_sText1 = "ZM1";
+    model.m_sText2 = std::string(60, 'P');
+    model.m_nHeaderValue = 77;
+    model.m_hActiveModule = 0x60;
+    model.m_dwUsedLegWord = 0xF;
+    model.m_arrActiveQuadLegNo[2] = 3;
+    CRoxaNode* a = Node(0x20, f3dPoint(1000, 1000, 0), "sp1", 0x40);
+    a->cfgWord = 5;
+    a->attachType = 5;
+    a->attachPara1 = 0.25;
+    a->attachNode[1] = 0x21;
+    a->mirXNegHandle = 0x21;
+    a->mirYNegHandle = 0x22;
+    a->mirXYNegHandle = 0x23;
+    a->pointI = 10;
+    Node(0x21, f3dPoint(-1000, 1000, 0), "SP2")->mirSourceHandle = 0x20;
+    CRoxaRod* r = Rod(0x40, 0x20, 0x21, "sxq");
+    r->wingWide = 90;
+    r->wingThick = 8;
+    r->material = 'H';
+    r->startLsDiameter = 16;
+    r->startLsCount = 3;
+    r->endLsCount = 5;
+    r->mirXNegHandle = 0x41;
+    r->mirSourceHandle = 0x42;
+    CRoxaModule* m = model.Module.AppendNode();
+    m->handle = 0x60;
+    m->number = 2;
+    m->name = "呼高2";
+    m->bodyNo = 3;
+    m->values[1] = 9;
+    m->legNo[3] = 4;
+    model.m_dwHandleCounter = 0x23;
+    Convert();
+
+    EXPECT_STREQ(tower.m_sTaType, "ZM1");
+    EXPECT_EQ(std::strlen(tower.m_sPrjName), 49u);
+    EXPECT_EQ(tower.m_dwHeaderValue, 77u);
+    EXPECT_EQ(tower.m_hActiveModule, 0x60u);
+    EXPECT_EQ(tower.m_dwUsedLegWord, 0xFu);
+    EXPECT_EQ(tower.m_arrActiveQuadLegNo[2], 3);
+
+    CNode* n = TowerNode(0x20);
+    ASSERT_NE(n, nullptr);
+    EXPECT_STREQ(n->layer, "SP1");
+    EXPECT_EQ(n->cfgWord, 5u);
+    EXPECT_EQ(n->attachType, 5);
+    EXPECT_EQ(n->attachScale, 0.25);
+    EXPECT_EQ(n->attachNode[1], 0x21u);
+    EXPECT_EQ(n->mirYHandle, 0x21u);
+    EXPECT_EQ(n->mirXHandle, 0x22u);
+    EXPECT_EQ(n->mirZHandle, 0x23u);
+    EXPECT_EQ(n->nodeNo, 10);
+    EXPECT_EQ(n->fatherJgHandle, 0x40u);
+    EXPECT_EQ(TowerNode(0x21)->fatherNodeHandle, 0x20u);
+
+    CJgPart* jg = Jg(0x40);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_STREQ(jg->layer, "SXQ");
+    EXPECT_EQ(jg->startNode, n);
+    EXPECT_EQ(jg->wingWide, 90);
+    EXPECT_EQ(jg->wingThick, 8);
+    EXPECT_EQ(jg->material, 'H');
+    EXPECT_EQ(jg->startLink.lsDiameter, 16);
+    EXPECT_EQ(jg->startLink.lsCount, 3);
+    EXPECT_EQ(jg->endLink.lsCount, 5);
+    EXPECT_EQ(jg->mirYHandle, 0x41u);
+    EXPECT_EQ(jg->fatherJgHandle, 0x42u);
+    EXPECT_EQ(jg->endNode, TowerNode(0x21));
+
+    ASSERT_EQ(tower.Module.GetNodeNum(), 1);
+    CTowerModule* module = tower.Module.GetFirst();
+    EXPECT_EQ(module->handle, 0x60u);
+    EXPECT_EQ(module->number, 2);
+    EXPECT_STREQ(module->name, "呼高2");
+    EXPECT_EQ(module->cfgWord, 3u);
+    EXPECT_EQ(module->legSets[1], 9);
+    EXPECT_EQ(module->activeLegs[3], 4);
+    // The counter lies above the largest handle even though the file's counter does not.
+    EXPECT_EQ(tower.m_dwHandleCounter, 0x61u);
+    EXPECT_TRUE(tower.IsModified());
+    EXPECT_TRUE(report.IsEmpty());
+}
+
+TEST_F(RoxaConvert, TwoMembersSharingAnEndNodePointToOneTowerNode)
+{
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0x21, f3dPoint(0, 0, 1000));
+    Node(0x22, f3dPoint(1000, 0, 0));
+    Rod(0x40, 0x20, 0x21);
+    Rod(0x41, 0x22, 0x21);
+    Convert();
+    EXPECT_EQ(Jg(0x40)->endNode, Jg(0x41)->endNode);
+    EXPECT_EQ(Jg(0x40)->endNode, TowerNode(0x21));
+}
+
+TEST_F(RoxaConvert, UnsupportedMaterialBecomesQ345WithOneMessage)
+{
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0x21, f3dPoint(0, 0, 1000));
+    Rod(0x4A, 0x20, 0x21)->material = 'A';
+    Convert();
+    EXPECT_EQ(Jg(0x4A)->material, 'H');
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString("0X4A角钢材质Vek暂不支持，系统自动改为Q345，请核实")), 1);
+}
+
+TEST_F(RoxaConvert, BrokenRecordsArePassedOverAndReported)
+{
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0x20, f3dPoint(0, 0, 5)); // the same handle again
+    Node(0x10, f3dPoint(0, 0, 9)); // below the first valid handle
+    Node(0x900, f3dPoint(0, 0, 1000));
+    Rod(0x40, 0x20, 0x99); // no such end node
+    Rod(0x41, 0x20, 0x900);
+    Rod(0x900, 0x20, 0x900); // a node's handle
+    Convert();
+    EXPECT_EQ(tower.Node.GetNodeNum(), 2);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 1);
+    EXPECT_EQ(TowerNode(0x20)->pos.z, 0);
+    ASSERT_EQ(report.Lines().size(), 4u);
+    EXPECT_EQ(report.Lines()[0].Str(), "节点句柄0X20重复,已跳过");
+    EXPECT_EQ(report.Lines()[1].Str(), "节点句柄0X10无效,已跳过");
+    EXPECT_EQ(report.Lines()[2].Str(), "杆件0X40的终止节点0X99不存在,已跳过");
+    EXPECT_EQ(report.Lines()[3].Str(), "杆件句柄0X900重复,已跳过");
+    EXPECT_EQ(tower.m_dwHandleCounter, 0x901u);
+}
+
+TEST_F(RoxaConvert, HeadMainMembersTakeTheirLegNormalsFromTheViewDirection)
+{
+    // The front letter and a quadrant digit both mean the view from the front; the back letter
+    // the view from behind.
+    std::vector<std::pair<f3dPoint, f3dPoint>> legs;
+    for (const char* layer : {"TZQ", "TZ1", "TZH"}) {
+        SCOPED_TRACE(layer);
+        CRoxaModel fresh;
+        model.Swap(fresh);
+        Node(0x20, f3dPoint(1000, 0, 0), "SP1", 0x40);
+        Node(0x21, f3dPoint(800, 300, 2000), "SP1", 0x40);
+        Rod(0x40, 0x20, 0x21, layer);
+        Convert();
+        CJgPart* jg = Jg(0x40);
+        EXPECT_EQ(jg->placeStyle, 2);
+        legs.emplace_back(jg->normX, jg->normY);
+    }
+    EXPECT_TRUE(Same(legs[0].first, legs[1].first));
+    EXPECT_TRUE(Same(legs[0].second, legs[1].second));
+    EXPECT_FALSE(Same(legs[0].first, legs[2].first) && Same(legs[0].second, legs[2].second));
+}
+
+TEST_F(RoxaConvert, BodyMembersReferToTheirMirrorPartnersOrTheFatherAngle)
+{
+    // Main member of quadrant 1 with its partners of types 1 and 2.
+    Node(0x20, f3dPoint(1000, 1000, 0));
+    Node(0x21, f3dPoint(800, 800, 3000));
+    Node(0x22, f3dPoint(-1000, 1000, 0));
+    Node(0x23, f3dPoint(-800, 800, 3000));
+    Node(0x24, f3dPoint(1000, -1000, 0));
+    Node(0x25, f3dPoint(800, -800, 3000));
+    CRoxaRod* main = Rod(0x40, 0x20, 0x21, "SZ1");
+    main->mirXNegHandle = 0x41;
+    main->mirYNegHandle = 0x42;
+    Rod(0x41, 0x22, 0x23, "SZ2");
+    Rod(0x42, 0x24, 0x25, "SZ3");
+    // A front diagonal from x = 100, z = 0 to x = 0, z = 1000, and the same reversed.
+    Node(0x26, f3dPoint(100, 1000, 0));
+    Node(0x27, f3dPoint(0, 1000, 1000));
+    Rod(0x43, 0x26, 0x27, "SXQ")->mirXNegHandle = 0x41;
+    Rod(0x44, 0x27, 0x26, "SXQ")->mirXNegHandle = 0x41;
+    // A level member of the left face from y = 500 to y = -500, its start node on the main member.
+    Node(0x28, f3dPoint(-1000, 500, 0), "LP2", 0x41);
+    Node(0x29, f3dPoint(-1000, -500, 0), "LP4", 0x41);
+    Rod(0x45, 0x28, 0x29, "LHZ");
+    Convert();
+
+    CJgPart* m = Jg(0x40);
+    EXPECT_EQ(m->normXDesign.refJgHandle, 0x41u);
+    EXPECT_TRUE(Same(m->normXDesign.nearNorm, f3dPoint(0, 1, 0)));
+    EXPECT_EQ(m->normYDesign.refJgHandle, 0x42u);
+    EXPECT_TRUE(Same(m->normYDesign.nearNorm, f3dPoint(1, 0, 0)));
+    for (uint32_t h : {0x43u, 0x44u}) {
+        CJgPart* d = Jg(h);
+        EXPECT_EQ(d->normXDesign.refJgHandle, 0x41u);
+        EXPECT_TRUE(Same(d->normXDesign.nearNorm, f3dPoint(0, -1, 0))) << h;
+        EXPECT_EQ(d->normYDesign.byOtherWing, 1);
+    }
+    CJgPart* level = Jg(0x45);
+    EXPECT_EQ(level->normYDesign.refJgHandle, 0x41u);
+    EXPECT_TRUE(Same(level->normYDesign.nearNorm, f3dPoint(-1, 0, 0)));
+    EXPECT_EQ(level->normXDesign.specified, 1);
+    // Fixed flat; the end positions worked out afterwards may tilt the member a little.
+    EXPECT_LT(level->normX.z, -0.99);
+}
+
+TEST_F(RoxaConvert, MissingMirrorPartnerLeavesTheLegsAndIsReported)
+{
+    Node(0x20, f3dPoint(1000, 1000, 0));
+    Node(0x21, f3dPoint(800, 800, 3000));
+    Rod(0x40, 0x20, 0x21, "SZ1")->mirXNegHandle = 0x77;
+    Convert();
+    EXPECT_EQ(Jg(0x40)->normXDesign.refJgHandle, 0u);
+    ASSERT_FALSE(report.IsEmpty());
+    EXPECT_EQ(report.Lines()[0].Str(), "角钢0X40的对称角钢0X77不存在,肢法线未设计");
+}
+
+TEST_F(RoxaConvert, CollinearAnglesFormOneChainProjectedOnItsLine)
+{
+    Node(0x20, f3dPoint(0, 0, 0), "SP1", 0x40);
+    Node(0x21, f3dPoint(0, 0, 1000), "SP1", 0x41);
+    Node(0x22, f3dPoint(0, 0, 2000), "SP1", 0x41);
+    Node(0x23, f3dPoint(0, 0, 3000), "SP1", 0x42);
+    Rod(0x40, 0x20, 0x21); // A
+    Rod(0x41, 0x21, 0x22); // B
+    Rod(0x42, 0x22, 0x23); // C
+    Convert();
+    const CJgPosPara& bs = Jg(0x41)->startPosPara;
+    const CJgPosPara& be = Jg(0x41)->endPosPara;
+    for (const CJgPosPara* p : {&bs, &be}) {
+        EXPECT_EQ(p->ridgeStyle, JG_RIDGE_LINE_PROJ);
+        EXPECT_EQ(p->lineStartJgHandle, 0x40u);
+        EXPECT_EQ(p->lineStartJgEnd, 0);
+        EXPECT_EQ(p->lineEndJgHandle, 0x42u);
+        EXPECT_EQ(p->lineEndJgEnd, 1);
+    }
+    EXPECT_NE(Jg(0x40)->startPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    EXPECT_NE(Jg(0x42)->endPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    for (uint32_t h : {0x40u, 0x41u, 0x42u})
+        EXPECT_EQ(Jg(h)->reserved1, 1);
+}
+
+TEST_F(RoxaConvert, ChainTurnsAtAMemberRunningBack)
+{
+    Node(0x20, f3dPoint(0, 0, 0), "SP1", 0x40);
+    Node(0x21, f3dPoint(0, 0, 1000), "SP1", 0x40);
+    Node(0x22, f3dPoint(0, 0, 2000), "SP1", 0x41);
+    Rod(0x40, 0x20, 0x21); // A: 1 -> 2
+    Rod(0x41, 0x22, 0x21); // C: 3 -> 2, node 3 beyond node 2
+    Convert();
+    const CJgPosPara& a = Jg(0x40)->endPosPara;
+    EXPECT_EQ(a.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    EXPECT_EQ(a.lineEndJgHandle, 0x41u);
+    EXPECT_EQ(a.lineEndJgEnd, 0);
+}
+
+TEST_F(RoxaConvert, EndsFollowTheLegOfTheFatherAngleTheyLieAlong)
+{
+    // F stands upright; M leaves its start node (on F) sideways.
+    Node(0x20, f3dPoint(0, 0, 0), "SP1", 0x40);
+    Node(0x21, f3dPoint(0, 0, 2000), "SP1", 0x40);
+    Node(0x22, f3dPoint(0, 0, 1000), "SP1", 0x40);
+    Node(0x23, f3dPoint(1000, 0, 1000), "SP1", 0x41);
+    Rod(0x40, 0x20, 0x21);
+    Rod(0x41, 0x22, 0x23);
+    Convert();
+    CJgPart* f = Jg(0x40);
+    CJgPart* m = Jg(0x41);
+    f->SetWingNormX(f3dPoint(0, 1, 0), 1);
+    f->SetWingNormY(f3dPoint(1, 0, 0), 1);
+    m->SetWingNormX(f3dPoint(0, 0, 1), 1);
+    m->SetWingNormY(f3dPoint(0, 1, 0), 1);
+    m->startPosPara.offsetXStyle = 1;
+    SetRoxaEndPositions(tower, *m, report);
+    EXPECT_EQ(m->startPosPara.basePosStyle, 2);
+    EXPECT_EQ(m->startPosPara.offsetYStyle, 4);
+    EXPECT_EQ(m->startPosPara.offsetYDist, 0);
+    EXPECT_EQ(m->startPosPara.offsetXStyle, 1);
+    // A member that is the father angle of both its nodes is left alone.
+    f->startPosPara.basePosStyle = 7;
+    SetRoxaEndPositions(tower, *f, report);
+    EXPECT_EQ(f->startPosPara.basePosStyle, 7);
+}
