@@ -545,6 +545,28 @@ void CreateShoePlanks(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
 
 // ---- shoe-plate bolts -------------------------------------------------------------------------
 
+namespace {
+
+// The sub-angle other than m with a leg against m's leg of normal n at the gauge point p: its
+// normal opposite, p over its width.
+CJgPart* BackToBackLeg(const std::vector<CJgPart*>& subs, const CJgPart* m, const f3dPoint& p, const f3dPoint& n)
+{
+    for (CJgPart* s : subs) {
+        if (s == m)
+            continue;
+        for (int leg = 0; leg < 2; ++leg) {
+            const f3dPoint sn = leg == 0 ? s->GetWingNormX() : s->GetWingNormY();
+            const f3dPoint sv = leg == 0 ? s->GetWingVecX() : s->GetWingVecY();
+            const double along = (p - s->GetStartPos()) * sv;
+            if (sn * n < -0.99 && along > 0 && along < s->GetWidth())
+                return s;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
 {
     CFootPlank* foot = dlg.m_pFoot;
@@ -559,18 +581,23 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
     if (!GetLsSpace(space, d))
         Throw("找不到M%d螺栓的间距数据!", d);
 
+    // A cross combined angle stands its sub-angles back to back in pairs, the shoe plate between:
+    // a bolt through a leg of the first or the third sub-angle passes the second or the fourth.
     std::vector<CJgPart*> units;
+    std::vector<CJgPart*> subs;
+    bool cross = false;
     if (IsGroup(jg)) {
         auto* group = static_cast<CGroupJgPart*>(jg);
         if (group->groupStyle == 1)
             throw CString("系统暂时不支持这种形式的底牛蹄板!");
-        const int first = 0, second = group->groupStyle == 0 ? 1 : 2;
-        for (int i : { first, second }) {
-            CJgPart* son = ctx.tower.Jg.FromHandle(jg->sonJgHandle[i]);
-            if (!son)
+        cross = group->groupStyle != 0;
+        for (int i = 0; i < (cross ? 4 : 2); ++i) {
+            CJgPart* sub = ctx.tower.Jg.FromHandle(jg->sonJgHandle[i]);
+            if (!sub)
                 throw CString("组合角钢的子角钢缺失,不能设计底脚板!");
-            units.push_back(son);
+            subs.push_back(sub);
         }
+        units = { subs[0], subs[cross ? 2 : 1] };
     } else {
         units.push_back(jg);
     }
@@ -585,10 +612,11 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
             gx = { m->gaugeX[0], m->gaugeX[1], m->gaugeX[2], m->gaugeX[3] };
             gy = { m->gaugeY[0], m->gaugeY[1], m->gaugeY[2], m->gaugeY[3] };
         }
-        const double grip = t + cur.fWingThick;
+        const double grip = t + cur.fWingThick * (cross ? 2 : 1);
         CLsPart tempX;
         if (!SelLsGuiGeByL0(&tempX, d, grip))
             Throw("找不到M%dX%d规格的螺栓!", d, static_cast<int>(grip));
+        tempX.throughThick = grip;
         const bool mAtStart = StartAtNode(m, foot->baseNodeHandle) || (m != jg && atStart);
         const double odd = mAtStart ? m->startOddment : m->endOddment;
         double g = m == jg && !mAtStart ? space.endSpace - odd : space.endSpace - std::trunc(odd);
@@ -626,6 +654,8 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
             if (ray)
                 bolt->rayNoWord = NumToBit(ray);
             mAtStart ? m->AppendStartLsRef(bolt->GetLsRef(0), 1) : m->AppendEndLsRef(bolt->GetLsRef(0), 1);
+            if (CJgPart* partner = BackToBackLeg(subs, m, p, norm))
+                mAtStart ? partner->AppendStartLsRef(bolt->GetLsRef(0), 1) : partner->AppendEndLsRef(bolt->GetLsRef(0), 1);
             if (CPlankPart* plate = plateFor(xLeg))
                 plate->AppendLsRef(bolt->GetLsRef(0), 1);
         };

@@ -263,15 +263,20 @@ bool CJointDesigner::LayLsFirstPair(CLsPart& templ, UCS_STRU& ucs)
     const int S1 = lsSpace1.doubleRowSpace, S2 = lsSpace2.doubleRowSpace;
     const int g1 = zhunJu2[1], g2 = zhunJu2[2];
     int h[4];
-    if (linkPara1.lsRows == 1) {
+    // Side 1 of one row starts the rows afresh, e2 from base angle 2's cut end. So does side 1 of
+    // two rows with one bolt per leg: it laid bolts on two of the four lines only, so the other
+    // two have no last bolt to go on from; the pair nearest the gap then lies on the lines side 1
+    // ended with ("对眼") or on the other two ("互补").
+    const bool fresh = linkPara1.lsRows == 1 || linkPara1.lsCount == 1;
+    if (fresh) {
+        if (linkPara1.lsRows == 1)
+            secondRowFirst = downLsLayout == 0 ? 1 : 0;
+        else if (lsArrange == 1)
+            secondRowFirst = secondRowFirst ? 0 : 1;
+        const int half = S2 / 2;
+        h[0] = h[3] = secondRowFirst ? half : 0;
+        h[1] = h[2] = secondRowFirst ? 0 : half;
         const int E1 = upOffset - kJointPlankClearance - JointOriginOffset();
-        if (downLsLayout == 0) {
-            h[0] = S2 / 2, h[1] = 0, h[2] = 0, h[3] = S2 / 2;
-            secondRowFirst = 1;
-        } else {
-            h[0] = 0, h[1] = S2 / 2, h[2] = S2 / 2, h[3] = 0;
-            secondRowFirst = 0;
-        }
         const f3dPoint base = ucs.origin + ucs.axis_z * (E1 + gap + e2);
         rowPtX1 = base + ucs.axis_z * h[0] + ucs.axis_x * g1;
         rowPtX2 = base + ucs.axis_z * h[1] + ucs.axis_x * g2;

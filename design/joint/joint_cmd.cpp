@@ -29,6 +29,30 @@ bool IsAngle(const CPart* part)
     return rod->IsSubType(1) || (rod->classFlags & JG_CLASS_GROUP) != 0;
 }
 
+// Two angles that a joint can splice: their ridges on one line (within a millimetre over each
+// angle's length) and their legs facing the same ways, so that the wrap angles and plates lie on
+// both.
+bool InLine(CJgPart& a, CJgPart& b)
+{
+    const f3dPoint a0 = a.GetStartPos(), a1 = a.GetEndPos();
+    f3dPoint axis = a1 - a0;
+    const double len = axis.mod();
+    if (len < 1e-9)
+        return false;
+    axis = axis * (1 / len);
+    auto offLine = [&](const f3dPoint& p) {
+        const f3dPoint d = p - a0;
+        return (d - axis * (d * axis)).mod();
+    };
+    constexpr double kTolerance = 1.0;
+    if (offLine(b.GetStartPos()) > kTolerance || offLine(b.GetEndPos()) > kTolerance)
+        return false;
+    auto matched = [&](const f3dPoint& n) {
+        return n * b.GetWingNormX() > 0.999 || n * b.GetWingNormY() > 0.999;
+    };
+    return matched(a.GetWingNormX()) && matched(a.GetWingNormY());
+}
+
 } // namespace
 
 CNodeLinkRec* GetNodeJointSlot(CDesignContext& ctx, CNode* node)
@@ -95,6 +119,8 @@ int DesignJoint(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
                 && static_cast<CGroupJgPart*>(a)->groupStyle == static_cast<CGroupJgPart*>(b)->groupStyle);
         if (!sameKind)
             throw "两基准材类型不同，不适合在此处设计接头!";
+        if (!InLine(*a, *b))
+            throw "两基准材不在一条直线上，不适合在此处设计接头!";
         CJgPart* base1 = a->GetWidth() > b->GetWidth() ? a : b;
         CJgPart* base2 = base1 == a ? b : a;
 

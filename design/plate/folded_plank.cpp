@@ -76,21 +76,6 @@ void AppendEndRef(CJgPart* jg, int end, const CLsRef& ref)
         jg->AppendEndLsRef(ref);
 }
 
-// The view vector of a view kind: towards the viewer's eye.
-f3dPoint ViewVector(int32_t viewType)
-{
-    switch (viewType) {
-    case 1:
-        return f3dPoint(0, -1, 0);
-    case 2:
-        return f3dPoint(0, 1, 0);
-    case 3:
-        return f3dPoint(1, 0, 0);
-    default:
-        return f3dPoint(-1, 0, 0);
-    }
-}
-
 } // namespace
 
 int CPlankDesigner::DesignFoldPlank()
@@ -175,10 +160,17 @@ int CPlankDesigner::DesignFoldPlank()
         SetOddment(mir, mirLower, oddment);
         SetOddment(jg, lower, oddment);
 
-        // The end's bolts.
-        int wing = 0;
-        GetJgWorkWing(jg, &wing);
-        const JgZhunJu gauges = JgLegGauges(jg, wing);
+        // The end's bolts go on the leg that lies in the face, along that leg. The face spans from
+        // the angle to its mirror partner: a leg that points away from the partner leaves its bolts
+        // outside the plate, and the plate has no outline a detailer could cut.
+        const int leg = std::fabs(jg->normX * n) > std::fabs(jg->normY * n) ? 0 : 1;
+        const f3dPoint w = leg == 0 ? wingX : wingY;
+        if (w * (FoldMirror(lowerPos, viewType) - lowerPos) <= 0) {
+            CString text;
+            text.Format("0X%X角钢贴板的肢朝向板外,不能设计折叠板!", jg->handle);
+            throw text;
+        }
+        const JgZhunJu gauges = JgLegGauges(jg, leg);
         const CJgEndLinkPara& link = lower == 0 ? jg->startLink : jg->endLink;
         endDlg.m_sLsGuiGe.Format("%d", link.lsDiameter);
         endDlg.m_nLsNum = link.lsCount;
@@ -208,9 +200,6 @@ int CPlankDesigner::DesignFoldPlank()
         SetOddment(jg, lower, oddment);
         SetOddment(mir, mirLower, oddment);
 
-        const f3dPoint v = ViewVector(viewType);
-        const f3dPoint w = std::fabs(v * jg->normY) > std::fabs(v * jg->normX) ? wingX : wingY;
-        const int leg = std::fabs(jg->normX * n) > std::fabs(jg->normY * n) ? 0 : 1;
         f3dPoint u = EndPos(jg, 1 - lower) - lowerPos;
         normalize(u);
         const double g = gauges.g;

@@ -1,7 +1,9 @@
 // The angle-end dialogs on their named controls.
 #include "dialogs/plate/jg_end_dlgs.h"
 
+#include "dialogs/angle/short_jg_dlgs.h"
 #include "model/library/library_lookup.h"
+#include "platform/ui.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -201,7 +203,11 @@ void CJgOddLsDlgBehaviour::OnInitDialog(IDialogControls& c)
 
 void CJgOddLsDlgBehaviour::OnControl(IDialogControls& c, const std::string& name, ControlEvent event)
 {
-    if (name == "m_bStdProfile" && event == ControlEvent::Clicked) {
+    if (name == "m_lsList" && event == ControlEvent::DeleteKey) {
+        DeleteRow(c, c.GetValue("m_lsList"));
+    } else if (name == "m_lsList" && (event == ControlEvent::EditKey || event == ControlEvent::Clicked)) {
+        EditRow(c, c.GetValue("m_lsList"));
+    } else if (name == "m_bStdProfile" && event == ControlEvent::Clicked) {
         if (!UpdateData(c, true))
             return;
         c.Enable("m_nBerSideWidth", !m_r.m_bStdProfile);
@@ -221,6 +227,33 @@ void CJgOddLsDlgBehaviour::DeleteRow(IDialogControls& c, int row)
         for (int col = 0; col < kListColumns; ++col)
             c.SetCell(list, r, col, c.GetCell(list, r + 1, col));
     c.SetRowCount(list, rows - 1);
+}
+
+void CJgOddLsDlgBehaviour::EditRow(IDialogControls& c, int row)
+{
+    const char* list = "m_lsList";
+    if (row < 0 || row >= c.GetRowCount(list))
+        return;
+    CModifyJgLsDlg dlg;
+    dlg.m_sLsGuiGe = c.GetCell(list, row, 0);
+    dlg.m_iPosMode = LsPosModeOfText(Trimmed(c.GetCell(list, row, 1)));
+    dlg.m_fPos1 = std::atof(c.GetCell(list, row, 2).GetString());
+    dlg.m_fPos2 = std::atof(c.GetCell(list, row, 3).GetString());
+    // The column shows the handle as "0X%X"; the editor's edit follows its own "0X".
+    std::string handle = Trimmed(c.GetCell(list, row, 6)).Str();
+    if (handle.size() >= 2 && handle[0] == '0' && (handle[1] == 'X' || handle[1] == 'x'))
+        handle.erase(0, 2);
+    dlg.m_sRayJg = CString(handle);
+    dlg.m_bRayHandleAllowed = m_r.m_bRayHandleAllowed;
+    if (RunDialog(dlg) != IDOK)
+        return;
+    c.SetCell(list, row, 0, dlg.m_sLsGuiGe);
+    c.SetCell(list, row, 1, LsPosModeText(dlg.m_iPosMode));
+    c.SetCell(list, row, 2, Trimmed(Printed("%f", dlg.m_fPos1)));
+    c.SetCell(list, row, 3, Trimmed(Printed("%f", dlg.m_fPos2)));
+    CString ray;
+    ray.Format("0X%s", Trimmed(dlg.m_sRayJg).GetString());
+    c.SetCell(list, row, 6, ray);
 }
 
 bool CJgOddLsDlgBehaviour::OnOK(IDialogControls& c)

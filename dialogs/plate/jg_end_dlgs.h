@@ -101,6 +101,9 @@ public:
     bool OnOK(IDialogControls& c) override;
     // The Delete key on a row: the row leaves the list (the records follow on OK).
     void DeleteRow(IDialogControls& c, int row);
+    // F3 or a double click on a row: the row editor "修改角钢连接螺栓" opened on the row's size,
+    // positioning mode, two positions and ray angle handle, which are written back after OK.
+    void EditRow(IDialogControls& c, int row);
 
 private:
     CJgOddLsDlg& m_r;

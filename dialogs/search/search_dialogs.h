@@ -42,7 +42,7 @@ public:
     static constexpr const char* kDialogName = "CSearchPartDlg";
     CSearchPartDlgRecord() : CDialogRecord(kDialogName) {}
     CString handleText;
-    int32_t showProperties = 0;
+    int32_t showProperties = 1; // "显示查到的构件的属性", hidden: the found part's properties open
     // The two edits of the window: "16进制: 0X" and "十进制:".
     CString m_sHexText;
     CString m_sDecText;

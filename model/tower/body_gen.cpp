@@ -36,34 +36,34 @@ CJgPart* AddMainJg(CTower& tower, int quad, CNode* start, CNode* end)
     return jg;
 }
 
-// Start design of a main angle: ridge 0, base point 0, the given base-to-ridge style, no
-// self-offsets.
-void SetStartDesign(CJgPart& jg, int baseToRidgeStyle)
+// A leg of the body is a straight line through its corner nodes, and stays one when its angles
+// are designed again: every end takes its node (or, where a segment continues below, the lower
+// segment's ridge) with custom self-offsets of 0. Offset style 0 would move the ridge a gauge off
+// the node along both leg normals, and a flat-pushed start does so whatever its offsets are, so
+// that a redesigned leg would leave its nodes and kink where two segments meet.
+void SetNodeOnRidge(CJgPosPara& para)
 {
-    jg.startPosPara.ridgeStyle = 0;
-    jg.startPosPara.basePosStyle = 0;
-    jg.startPosPara.baseToRidgeStyle = baseToRidgeStyle;
-    jg.startPosPara.offsetXStyle = 0;
-    jg.startPosPara.offsetYStyle = 0;
+    para.ridgeStyle = 0;
+    para.baseToRidgeStyle = 0;
+    para.offsetXStyle = 4;
+    para.offsetYStyle = 4;
+    para.offsetXDist = 0.0;
+    para.offsetYDist = 0.0;
 }
 
-// End design of a main angle that continues in a lower one: base point on the lower angle's
-// ridge (style 1) with custom self-offsets of 0; the lowest angle keeps all five styles 0.
+// Start design of a main angle: the node is the base point.
+void SetStartDesign(CJgPart& jg)
+{
+    SetNodeOnRidge(jg.startPosPara);
+    jg.startPosPara.basePosStyle = 0;
+}
+
+// End design of a main angle: on the ridge of the angle below when the leg continues (base point
+// style 1), else the node.
 void SetEndDesign(CJgPart& jg, bool continuesBelow)
 {
-    jg.endPosPara.ridgeStyle = 0;
-    jg.endPosPara.baseToRidgeStyle = 0;
-    if (continuesBelow) {
-        jg.endPosPara.basePosStyle = 1;
-        jg.endPosPara.offsetXStyle = 4;
-        jg.endPosPara.offsetYStyle = 4;
-        jg.endPosPara.offsetXDist = 0.0;
-        jg.endPosPara.offsetYDist = 0.0;
-    } else {
-        jg.endPosPara.basePosStyle = 0;
-        jg.endPosPara.offsetXStyle = 0;
-        jg.endPosPara.offsetYStyle = 0;
-    }
+    SetNodeOnRidge(jg.endPosPara);
+    jg.endPosPara.basePosStyle = continuesBelow ? 1 : 0;
 }
 
 } // namespace
@@ -141,6 +141,8 @@ void CTower::GenStraightBody(double topOpening, double bottomOpening, double hei
         jg[i] = AddMainJg(*this, q, upper[i], lower[i]);
         upper[i]->fatherJgHandle = jg[i]->handle;
         lower[i]->fatherJgHandle = jg[i]->handle;
+        SetStartDesign(*jg[i]);
+        SetEndDesign(*jg[i], false);
         jg[i]->CalPosition();
     }
     SetQuadNodeMirInfo(upper);
@@ -168,9 +170,9 @@ void CTower::GenSlopeBody(double topOpening, double bottomOpening, double slopeO
         upper[i]->fatherJgHandle = upperJg[i]->handle;
         middle[i]->fatherJgHandle = lowerJg[i]->handle;
         lower[i]->fatherJgHandle = lowerJg[i]->handle;
-        SetStartDesign(*upperJg[i], 0);
+        SetStartDesign(*upperJg[i]);
         SetEndDesign(*upperJg[i], true);
-        SetStartDesign(*lowerJg[i], 1);
+        SetStartDesign(*lowerJg[i]);
         SetEndDesign(*lowerJg[i], false);
         upperJg[i]->CalPosition();
         lowerJg[i]->CalPosition();
@@ -205,7 +207,7 @@ int CTower::GenBodyBySegments(const TOWER_SEG_OPENING* rows, int rowCount)
             jg[i] = AddMainJg(*this, q, upper[i], lower[i]);
             upper[i]->fatherJgHandle = jg[i]->handle; // the segment that starts at the node
             lower[i]->fatherJgHandle = jg[i]->handle; // until a segment below starts there
-            SetStartDesign(*jg[i], seg == 0 ? 0 : 1);
+            SetStartDesign(*jg[i]);
             SetEndDesign(*jg[i], seg + 1 < segCount);
         }
         SetQuadNodeMirInfo(upper);

@@ -1,8 +1,8 @@
 // The folded plate command through the main frame: the menu entry, the prompts of its own modal
 // picks answered by clicks in the front view, the dialogs, and the plate found again in the saved
 // model file. The tower: two vertical angles on the front face (y = -500) at x = 1000 and x = -1000
-// from z = 0 to z = 2000, and their mirror partners on the back face (y = 500), hidden in the front
-// view.
+// between z = 0 and z = 2000, each with the X leg towards its mirror partner on the back face
+// (y = 500), hidden in the front view.
 #include "design/plate/folded_plank.h"
 #include "view_clicks.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
@@ -23,9 +23,10 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
     CNode* n1 = Node(1000, -500, 0);
     CNode* n2 = Node(-1000, -500, 0);
     CJgPart* j1 = Jg(n1, Node(1000, -500, 2000), f3dPoint(1, 0, 0));
-    CJgPart* j2 = Jg(n2, Node(-1000, -500, 2000), f3dPoint(-1, 0, 0));
+    // The second pair runs up, so that J2's X leg, like J1's, points to its partner on the back.
+    CJgPart* j2 = Jg(Node(-1000, -500, 2000), n2, f3dPoint(-1, 0, 0));
     CJgPart* m1 = Jg(Node(1000, 500, 0), Node(1000, 500, 2000), f3dPoint(1, 0, 0));
-    Jg(Node(-1000, 500, 0), Node(-1000, 500, 2000), f3dPoint(-1, 0, 0));
+    Jg(Node(-1000, 500, 2000), Node(-1000, 500, 0), f3dPoint(-1, 0, 0));
     ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
     view->Operate()->ZoomAll(0.95);
     view->OnDraw();
@@ -56,7 +57,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_DOUBLE_EQ(j1->startOddment, -105);
     EXPECT_DOUBLE_EQ(m1->startOddment, -105);
-    EXPECT_DOUBLE_EQ(j2->startOddment, -105);
+    EXPECT_DOUBLE_EQ(j2->endOddment, -105);
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
 
     const uint32_t hPlate = tower->Plank.GetFirst()->handle;

@@ -10,6 +10,10 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "view_clicks.h"
+#include "dialogs/search/search_dialogs.h"
+
+#include <QAction>
+#include <QKeySequence>
 
 #include <algorithm>
 
@@ -35,6 +39,24 @@ protected:
         jg->SetWingNormY(f3dPoint(-1, 0, 0), 1);
         return jg;
     }
+    // Two collinear angles meeting at J.
+    void MakeSplit()
+    {
+        j = Node(0, 0, 1500);
+        upper = Jg(Node(0, 0, 0), j);
+        lower = Jg(j, Node(0, 0, 3000));
+    }
+    // The dialogs of a joint design, as offered, without mirror copies.
+    void AnswerJointDialogs()
+    {
+        ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+        ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+        ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+        ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    }
+    CNode* j = nullptr;
+    CJgPart* upper = nullptr;
+    CJgPart* lower = nullptr;
 };
 
 TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
@@ -42,21 +64,14 @@ TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
     EXPECT_TRUE(Frame()->QueryCommandUI(32914).enabled);
     const std::vector<uint32_t> buttons = Frame()->ToolBarCommands(Frame()->GetToolBar(CMainFrame::DesignBar));
     EXPECT_NE(std::find(buttons.begin(), buttons.end(), 32914u), buttons.end());
-    CNode* top = Node(0, 0, 0);
-    CNode* j = Node(0, 0, 1500);
-    CNode* bottom = Node(0, 0, 3000);
-    CJgPart* upper = Jg(top, j);
-    CJgPart* lower = Jg(j, bottom);
+    MakeSplit();
     ASSERT_TRUE(Frame()->OnCommand(32914));
     EXPECT_EQ(view->m_nPickOperCode, kPickDesignJoint);
     ASSERT_FALSE(Prompts().empty());
     EXPECT_EQ(Prompts().back(), CString("请选择要设计接头的节点"));
     Pick(j);
     EXPECT_EQ(Prompts().back(), CString("请选择该节点处的两根基准角钢"));
-    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
-    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    AnswerJointDialogs();
     Pick(upper);
     Pick(lower);
     EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
@@ -78,13 +93,43 @@ TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
     view->OnKeyDown(27);
 }
 
+// "搜索构件" (Ctrl+F) on a joint's handle opens the joint's properties, "接头": the way to a joint.
+TEST_F(JointCommandsFrame, SearchByHandleOpensTheJointDialog)
+{
+    MakeSplit();
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    AnswerJointDialogs();
+    Pick(j);
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    const uint32_t h = tower->Joint.GetFirst()->handle;
+
+    QAction* search = nullptr;
+    for (QAction* action : Frame()->findChildren<QAction*>())
+        if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+F")))
+            search = action;
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->property("cmdId").toUInt(), 32868u);
+    ui.AnswerDialogAs<CSearchPartDlgRecord>("CSearchPartDlg", IDOK, [h](CSearchPartDlgRecord& d) {
+        EXPECT_EQ(d.showProperties, 1); // the check is not offered: the properties always open
+        d.handleText.Format("0X%X", h);
+    });
+    int shown = 0;
+    ui.AnswerDialogAs<CJointDlg>("CJointDlg", IDCANCEL, [&](CJointDlg& d) {
+        ++shown;
+        EXPECT_EQ(d.m_iJointStyle, 0);
+        EXPECT_FALSE(d.m_arrPart.empty());
+    });
+    search->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+}
+
 TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)
 {
-    CNode* top = Node(0, 0, 0);
-    CNode* j = Node(0, 0, 1500);
-    CNode* bottom = Node(0, 0, 3000);
-    CJgPart* upper = Jg(top, j);
-    CJgPart* lower = Jg(j, bottom);
+    MakeSplit();
     ASSERT_TRUE(Frame()->OnCommand(32914));
     ui.AnswerDialog("CDesJointBaseJgDlg", IDCANCEL);
     Pick(j);

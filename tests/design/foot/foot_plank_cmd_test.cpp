@@ -3,6 +3,7 @@
 // parts (base plate, anchor bolts, shoe plates and their bolts, ribs), deletion with the bolts the
 // design made, and the preview's zoom.
 #include "design_fixture.h"
+#include "detail_check.h"
 
 #include "design/foot/foot_design.h"
 #include "design/foot/foot_plank_cmd.h"
@@ -253,6 +254,36 @@ TEST_F(FootPlankCmdTest, BoltedFootMakesBasePlateAnchorBoltsShoePlatesAndTheirBo
     ASSERT_EQ(DesignFootPlank(ctx, dlg), 1);
     EXPECT_EQ(tower.Ls.GetNodeNum(), 4 + 4);
     EXPECT_EQ(tower.Plank.GetNodeNum(), 4);
+}
+
+// Each shoe-plate bolt passes the leg (10) and its shoe plate (10): its grip is 20 and its size
+// the library's for that grip. A detailer finds nothing wrong with the bolts of the foot.
+TEST_F(FootPlankCmdTest, ShoePlateBoltsGripTheLegAndTheShoePlate)
+{
+    // The leg as rolled angles are: its Y leg stands out from the X leg's outer face.
+    t.leg[0]->SetWingNormY(t.leg[0]->normX ^ (t.leg[0]->GetEndPos() - t.leg[0]->GetStartPos()), 1);
+    CFootPlankDlg& dlg = FootPlankStepDlg();
+    for (double x : { -200.0, 200.0 })
+        for (double y : { -200.0, 200.0 })
+            dlg.m_listAnchorLs.push_back(ANCHOR_LS_STRU { 42, 55, f3dPoint(x, y, 0) });
+    AnswerDialogs();
+    ASSERT_EQ(DesignFootPlankStep(ctx, t.bottom[0], t.leg[0]), 1);
+    int shoeBolts = 0, anchors = 0;
+    for (CLsPart& bolt : tower.Ls) {
+        if (bolt.GetDiameter() == 42) {
+            ++anchors;
+            EXPECT_EQ(bolt.throughThick, 30);
+            continue;
+        }
+        ++shoeBolts;
+        EXPECT_EQ(bolt.throughThick, 20) << std::hex << bolt.handle;
+        EXPECT_GE(bolt.GetLength(), 20 + 10);
+        EXPECT_EQ(bolt.refCount, 3); // its own count, the leg and one shoe plate
+    }
+    EXPECT_EQ(anchors, 4);
+    EXPECT_EQ(shoeBolts, 4);
+    for (const std::string& finding : detailcheck::Check(tower))
+        ADD_FAILURE() << finding;
 }
 
 TEST_F(FootPlankCmdTest, WeldedFootCutsBothShoePlatesAndAsksTheWrapLength)

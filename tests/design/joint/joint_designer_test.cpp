@@ -4,6 +4,7 @@
 #include "design/joint/joint_cmd.h"
 #include "design/joint/joint_designer.h"
 #include "design_fixture.h"
+#include "detail_check.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace designtest {
@@ -57,11 +59,19 @@ protected:
             proposedFillThick = d.plank[2].thick;
             d.m_iJointStyle = style;
             d.m_iMirMsg = symmetry;
-            d.jg[0].guiGe = d.jg[1].guiGe = "100X10";
+            if (arrangeAnswer >= 0)
+                d.m_iLsArrange = arrangeAnswer;
+            d.jg[0].guiGe = d.jg[1].guiGe = wrapSize;
         });
         ui.AnswerDialog("CJointGaugeDlg", IDOK);
     }
     int Design() { return DesignJoint(ctx, j, upper, lower); }
+    // What a detailer finds wrong with the joint's bolts and parts.
+    void ExpectADetailerPasses()
+    {
+        for (const std::string& finding : detailcheck::Check(tower))
+            ADD_FAILURE() << finding;
+    }
     CJoint* TheJoint() { return tower.Joint.GetFirst(); }
     // Positions along the joint's Z axis of the bolts of a base angle on one leg normal, sorted.
     std::vector<long> Positions(CJgPart* base, const f3dPoint& norm)
@@ -91,6 +101,10 @@ protected:
     CJgPart* upper = nullptr;
     CJgPart* lower = nullptr;
     int proposedUpOffset = 0;
+    int arrangeAnswer = -1; // "对眼" 0, "互补" 1 in the joint dialog; -1 as offered
+    // The wrap angles' size. Two rows on the base angles' gauge lines g1 and g2 need a wider outer
+    // wrap angle: its ridge lies a leg thickness outside theirs.
+    const char* wrapSize = "100X10";
     int proposedFill = -1;
     int proposedFillThick = 0;
 };
@@ -133,11 +147,13 @@ TEST_F(JointDesign, OneRowFormZeroProposesTheOffsetAndLaysBothSides)
     for (CLsRef* ref = wrap->GetFirstLsRef(); ref; ref = wrap->GetNextLsRef())
         ++wrapBolts;
     EXPECT_EQ(wrapBolts, 16);
+    ExpectADetailerPasses();
 }
 
 TEST_F(JointDesign, TwoRowsContinueAcrossTheGap)
 {
     MakeSplit();
+    wrapSize = "125X10";
     Answer(4, 2, 0);
     ASSERT_EQ(Design(), 1);
     EXPECT_EQ(proposedUpOffset, 230); // 20 + 150 + 60, no half spacing
@@ -150,6 +166,44 @@ TEST_F(JointDesign, TwoRowsContinueAcrossTheGap)
     EXPECT_EQ(Positions(upper, wingX), (std::vector<long> { 250, 300, 350, 400 }));
     EXPECT_EQ(Gauge(upper, wingX, 250), 74);
     EXPECT_DOUBLE_EQ(TheJoint()->offsetDist, 430);
+    ExpectADetailerPasses();
+}
+
+// Side 1 of two rows and one bolt per leg lays bolts on two of the four lines only; side 2's rows
+// still start e2 from base angle 2's cut end (60 + gap 10 + 30 from the origin), inside the joint,
+// not from the lines side 1 left empty.
+TEST_F(JointDesign, TwoRowsOfOneBoltStartSideTwoInsideTheJoint)
+{
+    const struct {
+        int count2, arrange;
+        std::vector<long> x;
+        int nearGaugeX, nearGaugeY;
+        double length;
+    } cases[] = {
+        { 1, 1, { 100 }, 74, 37, 130 }, // "互补": the other pair of lines than side 1 ended with
+        { 1, 0, { 100 }, 37, 74, 130 }, // "对眼": the same lines across the gap
+        { 2, 1, { 100, 150 }, 74, 37, 180 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count2 * 10 + c.arrange);
+        tower.Empty();
+        SetUp();
+        MakeSplit();
+        Answer(1, 2, 0, 0, c.count2);
+        arrangeAnswer = c.arrange;
+        wrapSize = "125X10";
+        ASSERT_EQ(Design(), 1);
+        const f3dPoint wingX = lower->normY, wingY = lower->normX;
+        EXPECT_EQ(Positions(lower, wingX), (std::vector<long> { 30 }));
+        EXPECT_EQ(Gauge(lower, wingX, 30), 37);
+        EXPECT_EQ(Positions(upper, wingX), c.x);
+        EXPECT_EQ(Positions(upper, wingY), c.x);
+        EXPECT_EQ(Gauge(upper, wingX, 100), c.nearGaugeX);
+        EXPECT_EQ(Gauge(upper, wingY, 100), c.nearGaugeY);
+        EXPECT_DOUBLE_EQ(TheJoint()->offsetDist, c.length);
+        EXPECT_LE(c.x.back() + 30, c.length);
+        ExpectADetailerPasses();
+    }
 }
 
 TEST_F(JointDesign, FillersForTwoMillimetresAndMore)
@@ -187,6 +241,34 @@ TEST_F(JointDesign, MixedAngleKindsAreRefused)
     EXPECT_EQ(Design(), 0);
     EXPECT_EQ(ui.LastMessage(), CString("两基准材类型不同，不适合在此处设计接头!"));
     EXPECT_EQ(tower.Joint.GetNodeNum(), 0);
+}
+
+// A joint splices two angles on one line: a lower angle that starts a gauge off the node, one
+// that leaves the line at a slope, or one turned about its axis gets no joint, and nothing of
+// either angle changes.
+TEST_F(JointDesign, BaseAnglesNotInLineAreRefused)
+{
+    const std::function<void(CJgPart*)> skew[] = {
+        [](CJgPart* jg) { jg->SetStartPos(jg->GetStartPos() + f3dPoint(50, -50, 0)); },
+        [](CJgPart* jg) { jg->SetEndPos(jg->GetEndPos() + f3dPoint(40, 0, 0)); },
+        [](CJgPart* jg) {
+            const f3dPoint x = jg->normX, y = jg->normY;
+            jg->SetWingNormX(y * -1.0, 1);
+            jg->SetWingNormY(x, 1);
+        },
+    };
+    for (const auto& change : skew) {
+        tower.Empty();
+        MakeSplit();
+        change(lower);
+        const f3dPoint start = lower->GetStartPos();
+        EXPECT_EQ(Design(), 0);
+        EXPECT_EQ(ui.LastMessage(), CString("两基准材不在一条直线上，不适合在此处设计接头!"));
+        EXPECT_EQ(tower.Joint.GetNodeNum(), 0);
+        EXPECT_EQ(lower->GetStartPos(), start);
+        EXPECT_DOUBLE_EQ(lower->startOddment, 0);
+        EXPECT_EQ(j->linkRec.jointHandle, 0u);
+    }
 }
 
 TEST_F(JointDesign, WrongPicksAreRefused)

@@ -36,9 +36,12 @@ struct FoldTower {
 
 class FoldedPlankTest : public DesignTest {
 protected:
-    // reversed: J1 runs from its lower node up to N1, so that its lower end is its end.
-    FoldTower MakeFoldTower(bool reversed = false)
+    // J1 and M1 run from their lower nodes up, so that J1's X leg, in face 2, points to its
+    // partner M1 (-y) as J2's does to M2. outward: J1 and M1 run down from N1, and J1's X leg
+    // points away from M1 (+y), out of the plate.
+    FoldTower MakeFoldTower(bool outward = false)
     {
+        const bool reversed = !outward;
         FoldTower t {};
         auto pair = [&](double x, f3dPoint normX, CJgPart** jg, CJgPart** mir, CNode** top, bool flip) {
             CNode* a = Node(x, 500, 0);
@@ -146,24 +149,27 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     ExpectPoint(plate->huoQuNorm[0], 1, 0, 0, "face 2 normal");
     ExpectPoint(plate->huoQuNorm[1], -1, 0, 0, "face 3 normal");
 
-    // Every angle cut back at its upper (lower-z) end, the start.
+    // Every angle cut back at its upper (lower-z) end: the end of J1 and M1, which run up, the
+    // start of J2 and M2.
     for (CJgPart* jg : { t.j1, t.m1, t.j2, t.m2 }) {
-        EXPECT_DOUBLE_EQ(jg->startOddment, -105);
-        EXPECT_DOUBLE_EQ(jg->endOddment, 0);
+        const bool up = jg == t.j1 || jg == t.m1;
+        EXPECT_DOUBLE_EQ(up ? jg->endOddment : jg->startOddment, -105);
+        EXPECT_DOUBLE_EQ(up ? jg->startOddment : jg->endOddment, 0);
         EXPECT_EQ(jg->lsRefList->GetLsCount(), 2);
     }
 
-    // Bolts of J1 on its gauge line 30 along its X leg (0, 1, 0), at 40 and 120 from the cut end,
-    // their base points one angle thickness back along the face normal; the mirror copies on M1.
+    // Bolts of J1 on its gauge line 30 along its X leg (0, -1, 0), towards M1, at 40 and 120 from
+    // the cut end, their base points one angle thickness back along the face normal; the mirror
+    // copies on M1.
     const double z1 = 40 + 105, z2 = 120 + 105;
-    CLsPart* b1 = BoltAt(994, 530, z1);
-    CLsPart* b2 = BoltAt(994, 530, z2);
-    CLsPart* mb1 = BoltAt(994, -530, z1);
+    CLsPart* b1 = BoltAt(994, 470, z1);
+    CLsPart* b2 = BoltAt(994, 470, z2);
+    CLsPart* mb1 = BoltAt(994, -470, z1);
     ASSERT_TRUE(b1 && b2 && mb1);
     ExpectPoint(b1->workNorm, 1, 0, 0, "bolt normal");
     EXPECT_EQ(b1->posDesign.posStyle, LS_POS_JG_END);
     EXPECT_EQ(b1->posDesign.datumJg1Handle, t.j1->handle);
-    EXPECT_EQ(b1->posDesign.direction, 0);
+    EXPECT_EQ(b1->posDesign.direction, 1);
     EXPECT_DOUBLE_EQ(b1->posDesign.wingOffset, 30);
     EXPECT_DOUBLE_EQ(b2->posDesign.lenOffset, 120);
     EXPECT_DOUBLE_EQ(b1->posDesign.normOffset, -6);
@@ -176,7 +182,7 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     EXPECT_EQ(mb1->normDesign.hDatumPart, static_cast<int32_t>(t.m1->handle));
     EXPECT_EQ(mb1->normDesign.norm_wing, 1);
     ASSERT_NE(t.j1->FindLsRef(b1->handle), nullptr);
-    EXPECT_EQ(t.j1->FindLsRef(b1->handle)->posFlag, LS_REF_START);
+    EXPECT_EQ(t.j1->FindLsRef(b1->handle)->posFlag, LS_REF_END);
     ASSERT_NE(t.m1->FindLsRef(mb1->handle), nullptr);
     // J2's bolts on the library gauge along its X leg (0, -1, 0).
     EXPECT_NE(BoltAt(-994, 500 - g3, z1), nullptr);
@@ -184,15 +190,17 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     EXPECT_EQ(tower.Ls.GetNodeNum(), 8);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 8);
 
-    // The outline in plate coordinates: face 2 unfolded to x < 0, face 3 beyond x = 2000.
+    // The outline in plate coordinates: face 2 unfolded to x < 0, face 3 beyond x = 2000; the leg
+    // of each angle in its face runs from the ridge towards the partner, so the outline never runs
+    // back over itself.
     const double out = 265 - 100.4; // one end distance past the last bolt, below the base plane
     const struct {
         double x, y;
         int face;
     } expected[12] = {
-        { -out, 63, 2 }, { -out, 0, 2 }, { 0, 0, 12 }, { 2000, 0, 13 }, { 2000 + out, 0, 3 }, { 2000 + out, -63, 3 },
+        { -out, -63, 2 }, { -out, 0, 2 }, { 0, 0, 12 }, { 2000, 0, 13 }, { 2000 + out, 0, 3 }, { 2000 + out, -63, 3 },
         { 2000 + out, -937, 3 }, { 2000 + out, -1000, 3 }, { 2000, -1000, 13 }, { 0, -1000, 12 }, { -out, -1000, 2 },
-        { -out, -1063, 2 },
+        { -out, -937, 2 },
     };
     ASSERT_EQ(plate->vertexList.GetNodeNum(), 12);
     for (int i = 0; i < 12; ++i) {
@@ -213,7 +221,7 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
 
 TEST_F(FoldedPlankTest, LowerEndAtTheAnglesEndAndHalfSpacingArrangement)
 {
-    FoldTower t = MakeFoldTower(true);
+    FoldTower t = MakeFoldTower();
     ScriptPicks(t);
     AnswerSpecial();
     AnswerBase();
@@ -232,6 +240,29 @@ TEST_F(FoldedPlankTest, LowerEndAtTheAnglesEndAndHalfSpacingArrangement)
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->posDesign.direction, 1);
     EXPECT_EQ(t.j1->FindLsRef(bolt->handle)->posFlag, LS_REF_END);
+}
+
+// An angle whose leg in the face points away from its partner would carry its bolts outside the
+// plate and give the face an outline that runs back over itself: the design is refused with the
+// angle named, and nothing of it stays.
+TEST_F(FoldedPlankTest, ALegPointingOutOfThePlateIsRefused)
+{
+    FoldTower t = MakeFoldTower(true);
+    ScriptPicks(t);
+    AnswerSpecial();
+    AnswerBase();
+    EXPECT_EQ(DesignFoldPlankCommand(ctx), 0);
+    CString refused;
+    refused.Format("0X%X角钢贴板的肢朝向板外,不能设计折叠板!", t.j1->handle);
+    ASSERT_FALSE(ui.Messages().empty());
+    EXPECT_EQ(ui.Messages().front(), refused);
+    EXPECT_EQ(tower.Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    for (CJgPart* jg : { t.j1, t.m1, t.j2, t.m2 }) {
+        EXPECT_DOUBLE_EQ(jg->startOddment, 0);
+        EXPECT_DOUBLE_EQ(jg->endOddment, 0);
+    }
+    EXPECT_FALSE(view.locked);
 }
 
 TEST_F(FoldedPlankTest, CancelOrFailureLeavesEveryAngleAsBefore)
@@ -327,16 +358,23 @@ TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame
 {
     // The second pair a metre lower, so that the design nodes lie along (-2, 0, 1): the base normal
     // given along that direction leaves no X axis in the plane, which is then chosen square to it.
-    auto pair = [&](double x, double z, f3dPoint normX, CJgPart** jg) {
+    // The first pair runs up, so that each angle's leg in its face points to its partner.
+    auto pair = [&](double x, double z, f3dPoint normX, bool up, CJgPart** jg, CNode** top) {
         CNode* a = Node(x, 500, z);
-        *jg = Jg(a, Node(x, 500, z + 2000), 63, 6, normX);
-        Jg(Node(x, -500, z), Node(x, -500, z + 2000), 63, 6, normX);
+        CNode* b = Node(x, 500, z + 2000);
+        *jg = up ? Jg(b, a, 63, 6, normX) : Jg(a, b, 63, 6, normX);
+        CNode* ma = Node(x, -500, z);
+        CNode* mb = Node(x, -500, z + 2000);
+        up ? Jg(mb, ma, 63, 6, normX) : Jg(ma, mb, 63, 6, normX);
+        *top = a;
     };
     CJgPart* j1 = nullptr;
     CJgPart* j2 = nullptr;
-    pair(1000, 0, f3dPoint(1, 0, 0), &j1);
-    pair(-1000, 1000, f3dPoint(-1, 0, 0), &j2);
-    view.Pick(j1->handle).Pick(j1->startNode->handle).Pick(j2->startNode->handle).Pick(j2->handle);
+    CNode* n1 = nullptr;
+    CNode* n2 = nullptr;
+    pair(1000, 0, f3dPoint(1, 0, 0), true, &j1, &n1);
+    pair(-1000, 1000, f3dPoint(-1, 0, 0), false, &j2, &n2);
+    view.Pick(j1->handle).Pick(n1->handle).Pick(n2->handle).Pick(j2->handle);
     AnswerSpecial();
     ui.AnswerDialogAs<CFoldPlankBaseDlg>("CFoldPlankBaseDlg", IDOK, [](CFoldPlankBaseDlg& d) {
         d.m_basePt = f3dPoint(0, 500, 500);
@@ -401,10 +439,10 @@ TEST_F(FoldedPlankTest, HeldCommandLockDoesNothingAndClientModeNeedsTheEndsRight
     } session;
     CClientSessionScope scope(&session);
     t.n1->permission = 0x4;
-    t.j1->startPermission = 0x1;
+    t.j1->endPermission = 0x1; // N1 is J1's end
     view.Pick(t.j1->handle).Pick(t.n1->handle);
     EXPECT_EQ(DesignFoldPlankCommand(ctx), 0);
-    EXPECT_EQ(ui.LastMessage(), CString("没有此角钢始端的修改权限！"));
+    EXPECT_EQ(ui.LastMessage(), CString("没有此角钢终端的修改权限！"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,9 +158,13 @@ TEST_F(BodyGen, SlopeBodyHasTwoSegmentsWithTheirDesigns)
     EXPECT_EQ(upper->endPosPara.offsetXStyle, 4);
     EXPECT_EQ(upper->endPosPara.offsetYStyle, 4);
     EXPECT_EQ(upper->startPosPara.baseToRidgeStyle, 0);
-    EXPECT_EQ(lower->startPosPara.baseToRidgeStyle, 1);
+    // The lower angle's start is not flat-pushed, and no end is offset by a gauge: the ridge
+    // stays on the nodes when the angles are designed again.
+    EXPECT_EQ(lower->startPosPara.baseToRidgeStyle, 0);
+    EXPECT_EQ(lower->startPosPara.offsetXStyle, 4);
     EXPECT_EQ(lower->endPosPara.basePosStyle, 0);
-    EXPECT_EQ(lower->endPosPara.offsetXStyle, 0);
+    EXPECT_EQ(lower->endPosPara.offsetXStyle, 4);
+    EXPECT_EQ(lower->endPosPara.offsetYStyle, 4);
     // Quadrant 2's lower angle mirrors quadrant 1's.
     CJgPart* lower2 = Jg(0x29);
     EXPECT_EQ(lower2->fatherJgHandle, 0x24u);
@@ -185,7 +190,7 @@ TEST_F(BodyGen, WizardRowsMakeSegments)
         EXPECT_EQ(seg2->startNode->fatherJgHandle, seg2->handle);
         EXPECT_EQ(seg2->endNode->fatherJgHandle, seg2->handle);
         EXPECT_EQ(seg1->startPosPara.baseToRidgeStyle, 0);
-        EXPECT_EQ(seg2->startPosPara.baseToRidgeStyle, 1);
+        EXPECT_EQ(seg2->startPosPara.baseToRidgeStyle, 0);
         EXPECT_EQ(seg1->endPosPara.basePosStyle, 1);
         EXPECT_EQ(seg2->endPosPara.basePosStyle, 0);
         EXPECT_EQ(std::string(seg2->layer), "SZ" + std::to_string(q));
@@ -197,6 +202,31 @@ TEST_F(BodyGen, WizardRowsMakeSegments)
     EXPECT_DOUBLE_EQ(corner->pos.z, 10000);
     EXPECT_EQ(SegJg(1, 3)->fatherJgHandle, SegJg(1, 1)->handle);
     EXPECT_EQ(SegJg(1, 1)->mirZHandle, SegJg(1, 4)->handle);
+}
+
+// Designed again, every generated angle still runs through its nodes: a leg of two segments on
+// one line stays straight where the segments meet, for every kind of body.
+TEST_F(BodyGen, RedesignKeepsEveryLegOnItsNodes)
+{
+    const TOWER_SEG_OPENING rows[] = { { 2000, 2000, 0 }, { 3000, 3000, 4000 }, { 4000, 4000, 8000 } };
+    const std::function<void(CTower&)> bodies[] = {
+        [](CTower& t) { t.GenStraightBody(2000, 6000, 30000); },
+        [](CTower& t) { t.GenSlopeBody(2000, 6000, 3000, 8000, 30000); },
+        [&](CTower& t) { t.GenBodyBySegments(rows, 3); },
+    };
+    for (const auto& make : bodies) {
+        tower.Empty();
+        make(tower);
+        for (CJgPart& jg : tower.Jg)
+            jg.ClearCalFlags();
+        for (CJgPart& jg : tower.Jg)
+            jg.CalPosition();
+        EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+        for (CJgPart& jg : tower.Jg) {
+            EXPECT_LT((jg.GetStartPos() - jg.startNode->pos).mod(), 1e-6) << std::hex << jg.handle;
+            EXPECT_LT((jg.GetEndPos() - jg.endNode->pos).mod(), 1e-6) << std::hex << jg.handle;
+        }
+    }
 }
 
 TEST_F(BodyGen, RefusedHandleStopsAndKeepsWhatWasMade)

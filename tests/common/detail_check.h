@@ -1,0 +1,235 @@
+// A detailer's check of a designed tower, as done before fabrication: every bolt lies inside each
+// part it passes, at the end and edge distances of the bolt spacing table, its grip is the
+// thicknesses it passes, the parts do not overlap along it, and every node plate is bolted to its
+// datum angle. Findings are plain lines naming the parts by handle.
+#pragma once
+
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/tower/tower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace detailcheck {
+
+inline std::string Line(const char* format, uint32_t bolt, uint32_t part, double value = 0)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, format, bolt, part, value);
+    return text;
+}
+
+inline bool Holds(CLsRefList* list, const CLsPart* bolt)
+{
+    if (!list)
+        return false;
+    for (CLsRef& ref : *list)
+        if (ref.GetLsPtr() == bolt)
+            return true;
+    return false;
+}
+
+// Where along the bolt's axis (from its base point) a slab of material between two parallel
+// planes lies: the planes through `face` with normal `n`, from 0 to -depth along n.
+struct Span {
+    double lo = 0, hi = 0;
+    uint32_t part = 0;
+};
+
+inline bool SlabOnAxis(const CLsPart& bolt, const f3dPoint& face, const f3dPoint& n, double depth, Span& out)
+{
+    const f3dPoint axis = bolt.workNorm;
+    const double c = axis * n;
+    if (std::fabs(c) < 1e-6)
+        return false;
+    const double s0 = ((face - bolt.basePos) * n) / c;
+    const double s1 = ((face - n * depth - bolt.basePos) * n) / c;
+    out.lo = std::min(s0, s1);
+    out.hi = std::max(s0, s1);
+    return true;
+}
+
+// Distance of a point to a segment in the plane.
+inline double EdgeDistance(double x, double y, const f3dPoint& a, const f3dPoint& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 1e-12 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (a.x + dx * t), y - (a.y + dy * t));
+}
+
+inline bool InsidePolygon(double x, double y, const std::vector<f3dPoint>& poly)
+{
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const f3dPoint& a = poly[i];
+        const f3dPoint& b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
+inline void CheckOnAngle(const CLsPart& bolt, CJgPart& jg, const LsSpace* space, std::vector<std::string>& out, Span& span)
+{
+    const uint32_t b = bolt.handle, h = jg.handle;
+    const f3dPoint nx = jg.GetWingNormX(), ny = jg.GetWingNormY();
+    const bool onX = std::fabs(bolt.workNorm * nx) > 0.999;
+    const bool onY = std::fabs(bolt.workNorm * ny) > 0.999;
+    if (!onX && !onY) {
+        out.push_back(Line("bolt 0x%X: its axis is square to no leg of angle 0x%X", b, h));
+        return;
+    }
+    const f3dPoint n = onX ? nx : ny;
+    const f3dPoint legDir = onX ? jg.GetWingVecX() : jg.GetWingVecY();
+    const f3dPoint ridge0 = jg.GetStartPos();
+    SlabOnAxis(bolt, ridge0, n, jg.GetThick(), span);
+    span.part = h;
+    // Where the axis meets the leg's outer face, in the angle's length and width.
+    const f3dPoint q = bolt.basePos + bolt.workNorm * (((ridge0 - bolt.basePos) * n) / (bolt.workNorm * n));
+    f3dPoint u = jg.GetEndPos() - ridge0;
+    const double len = u.mod();
+    u = u * (1 / len);
+    const double along = (q - ridge0) * u + jg.startOddment;
+    const double total = len + jg.startOddment + jg.endOddment;
+    const double across = (q - ridge0) * legDir;
+    const double hole = bolt.diameter + bolt.holeDIncrement;
+    if (along < 0 || along > total || across < jg.GetThick() + hole / 2 - 0.5 || across > jg.GetWidth() - hole / 2) {
+        char text[200];
+        std::snprintf(text, sizeof text, "bolt 0x%X: off angle 0x%X (%.1f along of %.1f, %.1f across the leg)", b, h, along,
+            total, across);
+        out.push_back(text);
+        return;
+    }
+    if (!space)
+        return;
+    if (std::min(along, total - along) < space->endSpace - 1)
+        out.push_back(Line("bolt 0x%X: %.1f from an end of angle 0x%X", b, h, std::min(along, total - along)));
+    if (jg.GetWidth() - across < space->rollingEdgeSpace - 1)
+        out.push_back(Line("bolt 0x%X: %.1f from the leg edge of angle 0x%X", b, h, jg.GetWidth() - across));
+}
+
+inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* space, std::vector<std::string>& out, Span& span)
+{
+    const uint32_t b = bolt.handle, h = plate.handle;
+    std::vector<f3dPoint> outline;
+    for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i)
+        outline.push_back(plate.vertexList[i]);
+    if (outline.size() < 3) {
+        out.push_back(Line("bolt 0x%X: plate 0x%X has no outline", b, h));
+        return;
+    }
+    const UCS_STRU& ucs = plate.ucs;
+    span.part = h;
+    if (std::fabs(bolt.workNorm * ucs.axis_z) < 0.999) {
+        // On a bent face: the grip is checked, the place in the unfolded outline is not.
+        if (plate.faceCount == 1)
+            out.push_back(Line("bolt 0x%X: its axis is not square to plate 0x%X", b, h));
+        span.lo = span.hi = -1;
+        return;
+    }
+    const double z0 = outline.front().z;
+    SlabOnAxis(bolt, ucs.origin + ucs.axis_z * (z0 + plate.GetThick()), ucs.axis_z, plate.GetThick(), span);
+    const f3dPoint q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
+    const f3dPoint d = q - ucs.origin;
+    const double x = d * ucs.axis_x, y = d * ucs.axis_y;
+    if (!InsidePolygon(x, y, outline)) {
+        out.push_back(Line("bolt 0x%X: outside the outline of plate 0x%X", b, h));
+        return;
+    }
+    double nearest = 1e9;
+    for (size_t i = 0; i < outline.size(); ++i)
+        nearest = std::min(nearest, EdgeDistance(x, y, outline[i], outline[(i + 1) % outline.size()]));
+    if (space && nearest < space->cutEdgeSpace - 1)
+        out.push_back(Line("bolt 0x%X: %.1f from the edge of plate 0x%X", b, h, nearest));
+}
+
+// The bolts of every foot's base plate, its first plate: anchor bolts, set in the foundation
+// through the base plate, with no grip of their own to check.
+inline std::vector<const CLsPart*> AnchorBolts(CTower& tower)
+{
+    std::vector<const CLsPart*> out;
+    for (CFootPlank& foot : tower.Foot) {
+        CPlankPart* base = foot.plankList.GetNodeNum() > 0 ? tower.Plank.FromHandle(*foot.plankList.GetFirst()) : nullptr;
+        if (base && base->lsRefList)
+            for (CLsRef& ref : *base->lsRefList)
+                out.push_back(ref.GetLsPtr());
+    }
+    return out;
+}
+
+// The findings of the check; empty when a detailer would pass the tower.
+inline std::vector<std::string> Check(CTower& tower)
+{
+    std::vector<std::string> out;
+    const std::vector<const CLsPart*> anchors = AnchorBolts(tower);
+    for (CLsPart& bolt : tower.Ls) {
+        const bool anchor = std::find(anchors.begin(), anchors.end(), &bolt) != anchors.end();
+        LsSpace space {};
+        const LsSpace* table = GetLsSpace(space, bolt.diameter) ? &space : nullptr;
+        std::vector<Span> spans;
+        double thick = 0;
+        for (CJgPart& jg : tower.Jg) {
+            if (!Holds(jg.lsRefList, &bolt))
+                continue;
+            Span span;
+            CheckOnAngle(bolt, jg, table, out, span);
+            spans.push_back(span);
+            thick += jg.GetThick();
+        }
+        for (CPlankPart& plate : tower.Plank) {
+            if (!Holds(plate.lsRefList, &bolt))
+                continue;
+            Span span;
+            CheckOnPlate(bolt, plate, table, out, span);
+            spans.push_back(span);
+            thick += plate.GetThick();
+        }
+        if (spans.empty()) {
+            out.push_back(Line("bolt 0x%X: in no part", bolt.handle, 0));
+            continue;
+        }
+        if (anchor)
+            continue;
+        if (std::fabs(bolt.throughThick - thick) > 0.5) {
+            char text[200];
+            std::snprintf(text, sizeof text, "bolt 0x%X: grip %.1f, the parts it passes %.1f thick", bolt.handle,
+                bolt.throughThick, thick);
+            out.push_back(text);
+        }
+        // The parts lie along the grip one after the other.
+        std::erase_if(spans, [](const Span& s) { return s.part == 0 || (s.lo == -1 && s.hi == -1); });
+        std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+        for (size_t i = 0; i < spans.size(); ++i) {
+            if (spans[i].lo < -1 || spans[i].hi > bolt.throughThick + 1)
+                out.push_back(Line("bolt 0x%X: part 0x%X lies %.1f off its grip", bolt.handle, spans[i].part,
+                    spans[i].lo < -1 ? -spans[i].lo : spans[i].hi - bolt.throughThick));
+            if (i > 0 && spans[i].lo < spans[i - 1].hi - 0.5)
+                out.push_back(Line("bolt 0x%X: part 0x%X overlaps the part before it by %.1f", bolt.handle, spans[i].part,
+                    spans[i - 1].hi - spans[i].lo));
+        }
+    }
+    for (CPlankPart& plate : tower.Plank) {
+        if (plate.designType != 0 || plate.datumJgHandle <= 0x20)
+            continue;
+        CJgPart* datum = tower.Jg.FromHandle(plate.datumJgHandle);
+        bool bolted = false;
+        if (datum && plate.lsRefList)
+            for (CLsRef& ref : *plate.lsRefList)
+                bolted = bolted || Holds(datum->lsRefList, ref.GetLsPtr());
+        if (!bolted)
+            out.push_back(Line("plate 0x%X: not bolted to its datum angle 0x%X", plate.handle, plate.datumJgHandle));
+    }
+    return out;
+}
+
+} // namespace detailcheck
