@@ -3,6 +3,9 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "model/tower/tower.h"
+#include "platform/ui.h"
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +18,16 @@ int WingOfPosPara(const CJgPosPara& para)
     if (para.IsInDatumJgWingY())
         return 2;
     return 0;
+}
+
+// Whether the datum angle's Y leg, rather than its X leg, lies in the plane of the datum angle and
+// the ray: its normal is the nearer to that plane's normal.
+bool YLegLiesInTheFace(CJgPart& datum, CJgPart& ray)
+{
+    f3dPoint n = (datum.GetEndPos() - datum.GetStartPos()) ^ (ray.GetEndPos() - ray.GetStartPos());
+    if (normalize(n) == 0)
+        return false;
+    return std::fabs(datum.GetWingNormY() * n) > std::fabs(datum.GetWingNormX() * n);
 }
 
 } // namespace
@@ -35,12 +48,18 @@ void CPlankDesigner::SelectDatumWing()
     const int byRecord = linkEnd == 0 ? WingOfPosPara(ray->startPosPara)
         : linkEnd == 2              ? WingOfPosPara(ray->endPosPara)
                                     : 0;
+    // The answer the geometry suggests is the default one: the leg that lies in the plane of the
+    // datum angle and the ray (a tower leg at a middle node has its Y leg on the front face, and
+    // the X leg offered first would bolt the plate to the side face).
+    const unsigned suggested = ray && YLegLiesInTheFace(*datumJg, *ray) ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
     if (byRecord)
         xWing = byRecord == 1;
     else if (linkEnd == 0)
-        xWing = CDesignContext::AskYesNoCaptioned("是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?", "选择基准角钢上的基准肢");
+        xWing = CDesignContext::AskYesNoCaptioned(
+            "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?", "选择基准角钢上的基准肢", suggested);
     else
-        xWing = CDesignContext::AskYesNoCaptioned("以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?", "指定基准肢");
+        xWing = CDesignContext::AskYesNoCaptioned(
+            "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?", "指定基准肢", suggested);
 
     UCS_STRU& ucs = plank->ucs;
     ucs.origin = xWing ? datumJg->GetDatumPosWingX(datumNode) : datumJg->GetDatumPosWingY(datumNode);

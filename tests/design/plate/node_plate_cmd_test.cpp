@@ -323,6 +323,12 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
     AnswerRayEnds(2);
     view.Cancel();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
+    // The X leg lies in the face: the question offers it first, as the framework does.
+    for (const UIEvent& e : ui.EventsOf(UIEvent::message)) {
+        if (e.text.Find("基准角钢X肢为基准肢") >= 0) {
+            EXPECT_EQ(e.flags & MB_DEFMASK, MB_DEFBUTTON1);
+        }
+    }
     CPlankPart* plate = tower.Plank.GetFirst();
     // Three bolts on the vertical, two on each ray.
     ASSERT_EQ(tower.Ls.GetNodeNum(), 7);
@@ -393,6 +399,15 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsGoThroughItsLegInThePlatesFace)
     for (int i = 0; i < 4; ++i)
         view.Cancel(); // colliding angles: the current one gives way
     ASSERT_EQ(DesignNodePlank(ctx, mid), 1);
+    // The leg question offers the Y leg, the one in the face, as its default answer.
+    bool asked = false;
+    for (const UIEvent& e : ui.EventsOf(UIEvent::message)) {
+        if (e.text.Find("基准角钢X肢为基准肢") >= 0) {
+            asked = true;
+            EXPECT_EQ(e.flags & MB_DEFMASK, MB_DEFBUTTON2);
+        }
+    }
+    EXPECT_TRUE(asked);
     CPlankPart* plate = tower.Plank.GetFirst();
     ASSERT_NE(plate, nullptr);
     EXPECT_NEAR(std::fabs(plate->ucs.axis_z.y), 1, 1e-9);
