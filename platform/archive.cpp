@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -161,9 +162,13 @@ void CArchive::Write(const void* data, size_t n)
     RequireStoring();
     if (n == 0)
         return;
-    size_t at = m_data.size();
-    m_data.resize(at + n);
-    std::memcpy(m_data.data() + at, data, n);
+    // Appended, not resized and then copied over: the new bytes are written once, never
+    // zero-filled first. The buffer doubles (from 4 KiB), so a save copies it only a few times.
+    const size_t at = m_data.size();
+    if (m_data.capacity() - at < n)
+        m_data.reserve(std::max({at + n, 2 * m_data.capacity(), size_t(4096)}));
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    m_data.insert(m_data.end(), bytes, bytes + n);
     m_pos = m_data.size();
 }
 

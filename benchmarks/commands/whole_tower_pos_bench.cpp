@@ -1,9 +1,13 @@
 // Whole-tower positioning of a tower of 100,000 nodes and angles (target: under 2 s).
 #include "commands/model_commands.h"
+#include "geometry/algorithms/vector_math.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,38 @@ public:
     int messages = 0;
 };
 
+// The direction of an angle from its start node to its end node, of unit length.
+f3dPoint Direction(const CJgPart& jg)
+{
+    f3dPoint d = jg.endNode->pos - jg.startNode->pos;
+    normalize(d);
+    return d;
+}
+
+// Leg normals as a lattice is drawn: the X leg in the plane of the angle and another angle from
+// its start node that is not parallel to it, on the side of -y (the front face); the Y leg from
+// the X leg. Every design then finds its plane, as in a sound model, and warns of nothing.
+void DesignLegsByNeighbours(const std::vector<CJgPart*>& angles, int nodeCount)
+{
+    const int count = static_cast<int>(angles.size());
+    for (int i = 0; i < count; ++i) {
+        CJgPart* jg = angles[i];
+        const int a = i % nodeCount;
+        const f3dPoint d = Direction(*jg);
+        for (int k = 0; k < 3; ++k) {
+            const int other = k * nodeCount + a;
+            if (other == i || other >= count)
+                continue;
+            if (std::fabs(Direction(*angles[other]) * d) < 0.9) {
+                jg->normXDesign.refJgHandle = angles[other]->handle;
+                break;
+            }
+        }
+        jg->normXDesign.nearNorm = f3dPoint(0, -1, 0);
+        jg->normYDesign.byOtherWing = 1;
+    }
+}
+
 // A lattice of columns: nodes stacked in columns of 20 levels, angles joining each node to the
 // one above it, to the next column's node one level up and across the column pair.
 void BuildTower(CTower& tower, int nodeCount, int angleCount)
@@ -28,6 +64,8 @@ void BuildTower(CTower& tower, int nodeCount, int angleCount)
     constexpr int kLevels = 20;
     std::vector<CNode*> nodes;
     nodes.reserve(nodeCount);
+    std::vector<CJgPart*> angles;
+    angles.reserve(angleCount);
     for (int i = 0; i < nodeCount; ++i) {
         CNode* n = tower.Node.Add(true);
         const int column = i / kLevels, level = i % kLevels;
@@ -46,7 +84,9 @@ void BuildTower(CTower& tower, int nodeCount, int angleCount)
         jg->startNode = nodes[a];
         jg->endNode = nodes[b];
         jg->SetLayer("SXQ");
+        angles.push_back(jg);
     }
+    DesignLegsByNeighbours(angles, nodeCount);
 }
 
 void BM_WholeTowerPos(benchmark::State& state)

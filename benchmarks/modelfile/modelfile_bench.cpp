@@ -1,4 +1,4 @@
-// Speed of the model file: a tower of about 100,000 nodes, angles, bolts and plates written and read.
+// Speed of the model file: towers of 10,000 to 300,000 nodes, angles, bolts and plates written and read.
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -137,10 +138,26 @@ void BM_OpenDocument100k(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDocument100k)->Unit(benchmark::kMillisecond);
 
+// The file's bytes read from disk, nothing else: the measure a load is held against.
+void BM_ReadFileBytes100k(benchmark::State& state)
+{
+    const std::filesystem::path& path = BigFile();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> data = ReadModelFileBytes(path);
+        bytes = data.size();
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_ReadFileBytes100k)->Unit(benchmark::kMillisecond);
+
+// A tower of the given size with its file's bytes, made once per size.
 struct Fixture {
-    std::unique_ptr<CTower> tower = MakeTower(100000);
+    std::unique_ptr<CTower> tower;
     std::vector<uint8_t> bytes;
-    Fixture()
+    explicit Fixture(int objects)
+        : tower(MakeTower(objects))
     {
         CArchive ar(CArchive::store);
         SaveTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
@@ -148,15 +165,19 @@ struct Fixture {
     }
 };
 
-Fixture& Big()
+Fixture& Sized(int objects)
 {
-    static Fixture f;
-    return f;
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& f = fixtures[objects];
+    if (!f)
+        f = std::make_unique<Fixture>(objects);
+    return *f;
 }
 
-void BM_SaveTower100k(benchmark::State& state)
+// Saving into memory; the sizes show that the time grows with the model and no faster.
+void BM_SaveTower(benchmark::State& state)
 {
-    Fixture& f = Big();
+    Fixture& f = Sized(int(state.range(0)));
     CTower::SetCurTower(f.tower.get());
     for (auto _ : state) {
         CArchive ar(CArchive::store);
@@ -165,12 +186,12 @@ void BM_SaveTower100k(benchmark::State& state)
     }
     state.counters["bytes"] = double(f.bytes.size());
 }
-BENCHMARK(BM_SaveTower100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTower)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(300000);
 
 // Repeated loads into one tower, emptied before each (the emptying is timed too).
-void BM_LoadTower100k(benchmark::State& state)
+void BM_LoadTower(benchmark::State& state)
 {
-    Fixture& f = Big();
+    Fixture& f = Sized(int(state.range(0)));
     CTower target;
     for (auto _ : state) {
         target.Empty();
@@ -181,13 +202,13 @@ void BM_LoadTower100k(benchmark::State& state)
     state.counters["objects"] = double(target.Node.GetNodeNum() + target.Jg.GetNodeNum() + target.Ls.GetNodeNum() +
                                        target.Plank.GetNodeNum());
 }
-BENCHMARK(BM_LoadTower100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTower)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(300000);
 
 // The same with the archive taking over a copy of the bytes made outside the timing, as File
 // Open's archive takes over the bytes read from the file: the emptying and the read alone.
 void BM_LoadTower100kMoved(benchmark::State& state)
 {
-    Fixture& f = Big();
+    Fixture& f = Sized(100000);
     CTower target;
     for (auto _ : state) {
         state.PauseTiming();

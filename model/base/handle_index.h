@@ -13,8 +13,8 @@
 // nodes are indexed lazily, at the first lookup after they were appended, so a handle
 // set right after appending (the list's `Add`, a serialiser reading the stored handle)
 // is the one indexed. Code that changes the handle of an element that may already have
-// been looked up renames it through the list's `SetHandle` (or calls `ReindexHandles`
-// after renaming many). A hit whose element has since changed its handle is noticed and
+// been looked up renames it through the list's `SetHandle` (or `FollowHandle` after
+// setting it, or `ReindexHandles` after renaming many). A hit whose element has since changed its handle is noticed and
 // repaired by a rebuild; a miss cannot be, so test builds check misses in small lists.
 template <class Node>
 class CHandleIndex {
@@ -87,6 +87,20 @@ public:
         m_map.erase(it);
         node->indexedHandle = newHandle;
         m_map.emplace(newHandle, node);
+    }
+
+    // The tail's handle was set after it had been appended (a record read into the element just
+    // added): its entry follows the handle at once. Every other indexed node lies before the
+    // tail, so an entry already held under the new handle keeps winning, and no node after it
+    // has to take its old place.
+    void TailRenamed(Node* tail)
+    {
+        if (m_rebuild || !tail->indexed || tail->indexedHandle == tail->data.handle)
+            return;  // a pending tail is indexed under whatever handle it has by then
+        auto it = m_map.find(tail->indexedHandle);
+        if (it != m_map.end() && it->second == tail)
+            m_map.erase(it);
+        Index(tail);
     }
 
     // The first node from head whose element has handle h, or null.

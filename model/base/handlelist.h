@@ -238,9 +238,28 @@ public:
     // undo restoring a saved object) goes through here, so that lookups stay right.
     void SetHandle(T* element, uint32_t handle) requires vek::handlelist::HandleElement<T>
     {
+        if (IsTail(element)) {
+            element->handle = handle;
+            m_index.TailRenamed(m_tail);
+            return;
+        }
         m_index.Renaming(element, uint32_t(element->handle), handle);
         element->handle = handle;
     }
+    // After the handle of an element of this list was set directly: the tail (a record just read
+    // into the element added for it) is found by its new handle at once, in constant time; any
+    // other element after a rebuild of the index at the next lookup.
+    void FollowHandle(T* element) requires vek::handlelist::HandleElement<T>
+    {
+        if (IsTail(element))
+            m_index.TailRenamed(m_tail);
+        else
+            m_index.Invalidate();
+    }
+    // The last element, the cursor left where it is; null for an empty list.
+    T* PeekTail() const { return m_tail ? &m_tail->data : nullptr; }
+    // Whether the element is the last of this list (and so one of its elements).
+    bool IsTail(const T* element) const { return m_tail && &m_tail->data == element; }
     // After renaming many elements directly: the index is rebuilt at the next lookup.
     void ReindexHandles()
     {

@@ -140,10 +140,12 @@ void ReadPartList(CArchive& ar, CHandleList<T>& list, bool assignHandle, bool al
 {
     const int32_t count = ReadCount(ar, always32, what);
     for (int32_t i = 0; i < count; ++i) {
-        list.Add(assignHandle)->Serialize(ar);
+        T* item = list.Add(assignHandle);
+        item->Serialize(ar);
         // The record brought the element's stored handle in place of the one it was added under:
         // lookups by handle (also those of the records read next) must find it by the new one.
-        list.ReindexHandles();
+        // Only its own entry moves, so a load stays linear in the number of records.
+        list.FollowHandle(item);
         if (progress)
             progress->Update();
     }

@@ -63,7 +63,7 @@ void ApplyHandle(CHuoQuJgPart& bent, uint32_t h)
     if (bent.handle == h)
         return;
     CTower* tower = CTower::GetCurTower();
-    if (tower && tower->HuoQuJg.FromHandle(bent.handle) == &bent)
+    if (tower && (tower->HuoQuJg.IsTail(&bent) || tower->HuoQuJg.FromHandle(bent.handle) == &bent))
         tower->HuoQuJg.SetHandle(&bent, h);
     else
         bent.handle = h;

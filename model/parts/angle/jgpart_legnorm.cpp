@@ -83,10 +83,12 @@ private:
 CString NormalByRefJg(CJgPart& jg, bool xLeg, f3dPoint& norm)
 {
     CJgNormPara& design = xLeg ? jg.normXDesign : jg.normYDesign;
-    const CString conflict
-        = HandleText(xLeg ? "角钢0X%X--X肢法线设计依据角钢与近似法线相冲突,肢法线计算可能不准!"
-                          : "角钢0X%X--Y肢法线设计依据角钢与近似法线相冲突,肢法线计算可能不准!",
+    // Written only when it is returned: a whole-tower design runs here twice for every angle.
+    const auto conflict = [&] {
+        return HandleText(xLeg ? "角钢0X%X--X肢法线设计依据角钢与近似法线相冲突,肢法线计算可能不准!"
+                               : "角钢0X%X--Y肢法线设计依据角钢与近似法线相冲突,肢法线计算可能不准!",
             jg.handle);
+    };
     f3dPoint refStart, refEnd;
     f3dPoint n;
     if (RefRidge(design.refJgHandle, refStart, refEnd))
@@ -94,12 +96,12 @@ CString NormalByRefJg(CJgPart& jg, bool xLeg, f3dPoint& norm)
     if (n.mod() < kZeroLength) {
         norm = design.nearNorm;
         design.specified = 1;
-        return conflict;
+        return conflict();
     }
     if (!xLeg && std::fabs(n * design.nearNorm) < kZeroLength) {
         norm = n;
         design.specified = 1;
-        return conflict;
+        return conflict();
     }
     normalize(n);
     norm = n * design.nearNorm < 0 ? -n : n;

@@ -200,8 +200,14 @@ void ApplyJgHandle(CJgPart& jg, uint32_t h)
         jg.handle = h;
         return;
     }
-    if (tower->Jg.FromHandle(jg.handle) == &jg) {
+    // The tails first: the angle a reader has just added may share its provisional handle with an
+    // angle read before it, and is then not the one found by that handle.
+    if (tower->Jg.IsTail(&jg) || tower->Jg.FromHandle(jg.handle) == &jg) {
         tower->Jg.SetHandle(&jg, h);
+        return;
+    }
+    if (CGroupJgPart* last = tower->GroupJg.PeekTail(); last && static_cast<CJgPart*>(last) == &jg) {
+        tower->GroupJg.SetHandle(last, h);
         return;
     }
     if (CGroupJgPart* group = tower->GroupJg.FromHandle(jg.handle); group && group == &jg) {

@@ -135,7 +135,9 @@ void ApplyNodeHandle(CNode& node, uint32_t h)
     if (node.handle == h)
         return;
     CTower* tower = CTower::GetCurTower();
-    if (tower && tower->Node.FromHandle(node.handle) == &node) {
+    // The tail first: the node a reader has just added may share its provisional handle with a
+    // node read before it, and is then not the one found by that handle.
+    if (tower && (tower->Node.IsTail(&node) || tower->Node.FromHandle(node.handle) == &node)) {
         tower->Node.SetHandle(&node, h);
         return;
     }

@@ -141,6 +141,7 @@ void CFootPlank::Serialize(CArchive& ar)
                 plate->showHoles = 1;
                 plate->material = 'H';
                 plate->Serialize(ar); // restores the stored handle
+                tower->Plank.FollowHandle(plate);
                 plate->datumNodeHandle = s.baseNodeHandle;
                 handles.push_back(uint32_t(plate->handle));
             }

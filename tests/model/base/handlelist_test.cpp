@@ -212,6 +212,42 @@ TEST(HandleListLookup, SetHandleKeepsLookupsRight)
     EXPECT_EQ(list.FromHandle(0x21)->tag, 9);
 }
 
+// As the model reader does: each element is added under a provisional handle, looked up while
+// its record is read (so indexed under that handle), then given its stored one.
+TEST(HandleListLookup, RecordReadIntoTheTailIsFoundByItsStoredHandle)
+{
+    CHandleList<FakePart> list;
+    uint32_t counter = 0x20;
+    list.SetHandleCounterLink(&counter);
+    // Stored handles in the order of a file: the first one is also the provisional handle of the
+    // third element (0x22), and 0x2000 is stored twice.
+    const std::vector<uint32_t> stored {0x22, 0x1000, 0x1001, 0x2000, 0x2000, 0x2001};
+    for (size_t i = 0; i < stored.size(); ++i) {
+        FakePart* p = list.Add(true);
+        p->tag = int(i) + 1;
+        ASSERT_NE(list.FromHandle(p->handle), nullptr);
+        p->handle = stored[i];
+        list.FollowHandle(p);
+        EXPECT_EQ(list.FromHandle(stored[i])->tag, stored[i] == 0x2000 ? 4 : int(i) + 1) << i;
+    }
+    for (uint32_t provisional : {0x20u, 0x21u, 0x23u, 0x24u, 0x25u})
+        EXPECT_EQ(list.FromHandle(provisional), nullptr) << provisional;
+    EXPECT_EQ(list.FromHandle(0x22)->tag, 1);
+    ASSERT_EQ(list.DeleteByHandle(0x2000), 1);
+    EXPECT_EQ(list.FromHandle(0x2000)->tag, 5);  // the later duplicate takes the place
+    // SetHandle on the tail and FollowHandle on an element before it.
+    list.SetHandle(list.PeekTail(), 0x3000);
+    EXPECT_EQ(list.FromHandle(0x3000)->tag, 6);
+    EXPECT_EQ(list.FromHandle(0x2001), nullptr);
+    FakePart* first = list.GetByIndex(0);
+    first->handle = 0x4000;
+    list.FollowHandle(first);
+    EXPECT_EQ(list.FromHandle(0x4000), first);
+    EXPECT_EQ(list.FromHandle(0x22), nullptr);
+    EXPECT_TRUE(list.IsTail(list.FromHandle(0x3000)));
+    EXPECT_FALSE(list.IsTail(first));
+}
+
 TEST(HandleListLookupDeathTest, RenamingBehindTheListIsCaughtInTestBuilds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

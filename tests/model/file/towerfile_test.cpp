@@ -157,6 +157,37 @@ TEST_F(TowerFile, ReadBackKeepsOrderHandlesAndCounter)
     EXPECT_EQ(jg->startNode->handle, 0x24u);
 }
 
+// Plates and bolts made between the members, so that the handles of every list interleave and
+// the provisional handles of the reader meet stored ones of elements read before.
+TEST_F(TowerFile, EveryReadElementIsFoundByItsStoredHandle)
+{
+    tower.GenStraightBody(2000, 6000, 30000);
+    for (int i = 0; i < 3; ++i) {
+        tower.Plank.Add(true);
+        tower.Ls.Add(true);
+        tower.Node.Add(true)->pos = f3dPoint(i, 0, 0);
+    }
+    const std::vector<uint8_t> bytes = Save(tower);
+    CTower copy;
+    CTower* previous = CTower::SetCurTower(&copy);
+    Load(bytes, copy);
+    CTower::SetCurTower(previous);
+    ASSERT_EQ(copy.Node.GetNodeNum(), 11);
+    ASSERT_EQ(copy.Plank.GetNodeNum(), 3);
+    ASSERT_EQ(copy.Ls.GetNodeNum(), 3);
+    for (CNode& n : copy.Node)
+        EXPECT_EQ(copy.Node.FromHandle(n.handle), &n) << n.handle;
+    for (CJgPart& j : copy.Jg)
+        EXPECT_EQ(copy.Jg.FromHandle(j.handle), &j) << j.handle;
+    for (CPlankPart& p : copy.Plank)
+        EXPECT_EQ(copy.Plank.FromHandle(p.handle), &p) << p.handle;
+    for (CLsPart& b : copy.Ls)
+        EXPECT_EQ(copy.Ls.FromHandle(b.handle), &b) << b.handle;
+    // None is found under a handle it was only given while being read.
+    for (uint32_t h = 0x20; h < 0x20 + 25; ++h)
+        EXPECT_EQ(copy.FromHandle(h) != nullptr, tower.FromHandle(h) != nullptr) << h;
+}
+
 TEST_F(TowerFile, StoredCounterDoesNotInfluenceReading)
 {
     FileContent f;

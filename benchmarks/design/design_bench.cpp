@@ -1,0 +1,224 @@
+// A joint design and a foot design, each in a tower of 5,000 angles, with every dialog answered by
+// the scripted UI as a user who takes the offered values would; the design is removed again
+// (outside the timing) before the next one.
+#include "design/design_context.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "design/joint/joint_cmd.h"
+#include "design/joint/joint_designer.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "model/library/library_tables.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "platform/scripted_ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The main view of a design run without picks: the designs timed here pick nothing.
+class QuietView : public IDesignView {
+public:
+    int32_t GetViewType() const override { return 1; }
+    f3dPoint GetViewAxisZ() const override { return f3dPoint(0, -1, 0); }
+    std::optional<uint32_t> PickLine(int32_t, f3dLine*) override { return std::nullopt; }
+    std::optional<uint32_t> PickPoint(int32_t) override { return std::nullopt; }
+    void SetEntitySelected(uint32_t, int32_t) override {}
+    void ClearSelection() override {}
+    bool BeginFuncCommand() override { return true; }
+    void EndFuncCommand() override {}
+    void SetDocModified() override {}
+};
+
+// A tower of 5,000 angles (z grows downwards, millimetres): a lattice of main angles, horizontals
+// and diagonals in columns 2 m apart, away from the sites the designs run at, and those sites:
+// two collinear main angles meeting at a node J at (0,0,1500) for the joint, and a leg square
+// (corners at (±1000,±1000), z 0 to 3000) for the foot at its corner of quadrant 1.
+struct BenchTower {
+    CScriptedUI ui;
+    CTower tower;
+    CTower* previous = nullptr;
+    QuietView view;
+    CDesignContext ctx {tower, view};
+    CSysPara saved = sys;
+    CNode* jointNode = nullptr;
+    CJgPart* upper = nullptr;
+    CJgPart* lower = nullptr;
+    CNode* footNode = nullptr;
+    CJgPart* leg = nullptr;
+    std::string failure;
+
+    BenchTower()
+        : previous(CTower::SetCurTower(&tower))
+    {
+        ui.SetFailureHandler([this](const std::string& m) {
+            if (failure.empty())
+                failure = m;
+        });
+        ResetLibraryTables();
+        sys.huoQuGap = 5;
+        sys.vertexGap = 5;
+        sys.jgGap = 10;
+        sys.minPlankEdgeAngle = 80;
+        sys.footNailHoleRange = 60;
+        CNode* top = Node(0, 0, 0);
+        jointNode = Node(0, 0, 1500);
+        CNode* bottom = Node(0, 0, 3000);
+        upper = Jg(top, jointNode, 100, 10, f3dPoint(0, -1, 0), "SZQ");
+        lower = Jg(jointNode, bottom, 100, 10, f3dPoint(0, -1, 0), "SZQ");
+        jointNode->fatherJgHandle = lower->handle;
+        MakeLegSquare();
+        MakeLattice(5000 - tower.Jg.GetNodeNum());
+    }
+    ~BenchTower()
+    {
+        sys = saved;
+        CTower::SetCurTower(previous);
+    }
+
+    CNode* Node(double x, double y, double z, const char* layer = "SPQ")
+    {
+        CNode* n = tower.Node.Add(true);
+        n->pos = f3dPoint(x, y, z);
+        n->SetLayer(layer);
+        return n;
+    }
+    // An angle between two nodes with its X-leg normal as given and its Y-leg normal square to it
+    // and to the axis.
+    CJgPart* Jg(CNode* s, CNode* e, double width, double thick, f3dPoint normX, const char* layer = "SXQ")
+    {
+        CJgPart* jg = tower.Jg.Add(true);
+        jg->startNode = s;
+        jg->endNode = e;
+        jg->SetLayer(layer);
+        jg->classFlags = 1;
+        jg->wingWide = width;
+        jg->wingThick = thick;
+        jg->SetStartPos(s->pos);
+        jg->SetEndPos(e->pos);
+        jg->SetWingNormX(normX, 1);
+        const f3dPoint axis = e->pos - s->pos;
+        const f3dPoint nx = jg->normX;
+        jg->SetWingNormY(f3dPoint(axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z,
+                                  axis.x * nx.y - axis.y * nx.x),
+                         1);
+        jg->RefreshGauges();
+        return jg;
+    }
+
+    void MakeLegSquare()
+    {
+        const double sx[4] = {1, -1, -1, 1};
+        const double sy[4] = {1, 1, -1, -1};
+        const char* layers[4] = {"LZ1", "LZ2", "LZ3", "LZ4"};
+        CNode* mid[4];
+        for (int i = 0; i < 4; ++i) {
+            CNode* top = Node(1000 * sx[i] + 5000, 1000 * sy[i], 0, layers[i]);
+            mid[i] = Node(1000 * sx[i] + 5000, 1000 * sy[i], 1500, layers[i]);
+            CNode* bottom = Node(1000 * sx[i] + 5000, 1000 * sy[i], 3000, layers[i]);
+            CJgPart* main = Jg(top, bottom, 125, 10, f3dPoint(0, sy[i], 0), layers[i]);
+            for (CNode* n : {top, mid[i], bottom})
+                n->fatherJgHandle = main->handle;
+            if (i == 0) {
+                footNode = bottom;
+                leg = main;
+            }
+        }
+        const char* ringLayers[4] = {"SHH", "SHZ", "SHQ", "SHY"};
+        for (int i = 0; i < 4; ++i)
+            Jg(mid[i], mid[(i + 1) % 4], 63, 6, f3dPoint(0, 0, -1), ringLayers[i]);
+    }
+
+    // Columns of 20 levels 1.5 m apart in the plane y = 0 from x = 20 m on: a main angle up each
+    // column's levels, a horizontal to the next column and a diagonal to its next level.
+    void MakeLattice(int angles)
+    {
+        constexpr int kLevels = 20;
+        const int columns = angles / (3 * kLevels) + 2;
+        std::vector<std::vector<CNode*>> nodes(size_t(columns), std::vector<CNode*>(kLevels));
+        for (int c = 0; c < columns; ++c)
+            for (int l = 0; l < kLevels; ++l)
+                nodes[size_t(c)][size_t(l)] = Node(20000 + 2000.0 * c, 0, 1500.0 * l);
+        const f3dPoint front(0, -1, 0);
+        int made = 0;
+        for (int c = 0; c + 1 < columns && made < angles; ++c) {
+            for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made) {
+                CJgPart* main = Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c)][size_t(l + 1)], 125, 10, front, "SZQ");
+                nodes[size_t(c)][size_t(l)]->fatherJgHandle = main->handle;
+            }
+            for (int l = 0; l < kLevels && made < angles; ++l, ++made)
+                Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c + 1)][size_t(l)], 63, 6, front);
+            for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made)
+                Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c + 1)][size_t(l + 1)], 75, 6, front);
+        }
+    }
+};
+
+// One joint at J: four bolts a side in one row, joined by an outer wrap angle (form 0).
+void BM_DesignJoint5000(benchmark::State& state)
+{
+    BenchTower t;
+    JointDesignDlg() = CDesJointDlg();
+    JointGaugeDlg() = CJointGaugeDlg();
+    JointOriginOffset() = 190;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 2; ++i) {
+            t.ui.AnswerDialogAs<CDesJointBaseJgDlg>("CDesJointBaseJgDlg", IDOK, [](CDesJointBaseJgDlg& d) {
+                d.m_nLsNum = 4;
+                d.m_iLsRows = 0;
+                d.m_sLsGuiGe = "20";
+            });
+        }
+        t.ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) {
+            d.m_iJointStyle = 0;
+            d.m_iMirMsg = 0;
+            d.jg[0].guiGe = d.jg[1].guiGe = "100X10";
+        });
+        t.ui.AnswerDialog("CJointGaugeDlg", IDOK);
+        state.ResumeTiming();
+        if (DesignJoint(t.ctx, t.jointNode, t.upper, t.lower) != 1) {
+            state.SkipWithError(("the joint was not designed: " + std::string(t.ui.LastMessage().GetString()) +
+                                 " " + t.failure).c_str());
+            break;
+        }
+        state.PauseTiming();
+        DeleteJoint(t.ctx, t.jointNode);
+        t.ui.ClearEvents();
+        state.ResumeTiming();
+    }
+    state.counters["angles"] = t.tower.Jg.GetNodeNum();
+}
+BENCHMARK(BM_DesignJoint5000)->Unit(benchmark::kMillisecond);
+
+// One foot plate at the leg's bottom node with the offered values: base plate, anchor bolts,
+// shoe plates, their bolts and ribs.
+void BM_DesignFoot5000(benchmark::State& state)
+{
+    BenchTower t;
+    FootPlankStepDlg() = CFootPlankDlg();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t.ui.AnswerDialogAs<CFootPlankParaDlg>("CFootPlankParaDlg", IDOK, [](CFootPlankParaDlg&) {});
+        t.ui.AnswerDialog("CFootPlankDlg", IDOK);
+        state.ResumeTiming();
+        if (DesignFootPlankStep(t.ctx, t.footNode, t.leg) != 1) {
+            state.SkipWithError(("the foot was not designed: " + std::string(t.ui.LastMessage().GetString()) + " " +
+                                 t.failure).c_str());
+            break;
+        }
+        state.PauseTiming();
+        DeleteFootPlankStep(t.ctx, t.footNode);
+        t.ui.ClearEvents();
+        state.ResumeTiming();
+    }
+    state.counters["angles"] = t.tower.Jg.GetNodeNum();
+    FootPlankStepDlg().m_pFoot = nullptr;
+}
+BENCHMARK(BM_DesignFoot5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
