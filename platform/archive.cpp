@@ -49,6 +49,40 @@ PrefixStatus DecodePlain(const uint8_t* data, size_t available, uint32_t& length
     return PrefixStatus::ok;
 }
 
+// The buffer of the last large archive written on this thread, kept for the next one. Its pages
+// are mapped already: a save of a large model into fresh memory spends most of its time having
+// the system map and clear them, more than writing its bytes.
+constexpr size_t kSpareFrom = size_t(1) << 20;
+constexpr size_t kSpareUpTo = size_t(1) << 30;
+thread_local std::vector<uint8_t> tSpare;
+
+// Room for `need` bytes. A buffer that passes 1 MiB takes the spare when that is larger; a large
+// buffer grows eightfold (the part not yet written costs no memory until it is), so that a large
+// save moves its bytes once or twice, not ten times.
+void GrowStoreBuffer(std::vector<uint8_t>& data, size_t need)
+{
+    const size_t cap = data.capacity();
+    if (need >= kSpareFrom && tSpare.capacity() > cap) {
+        tSpare.assign(data.begin(), data.end());
+        data.swap(tSpare);
+        std::vector<uint8_t>().swap(tSpare);
+        if (data.capacity() >= need)
+            return;
+    }
+    data.reserve(std::max({need, cap < kSpareFrom ? 2 * cap : 8 * cap, size_t(4096)}));
+}
+
+// Keeps the buffer of a finished store archive as the spare when it is large and larger than
+// the spare held.
+void KeepAsSpare(std::vector<uint8_t>& data)
+{
+    const size_t cap = data.capacity();
+    if (cap < kSpareFrom || cap > kSpareUpTo || cap <= tSpare.capacity())
+        return;
+    data.clear();
+    tSpare.swap(data);
+}
+
 [[noreturn]] void ThrowEndOfFile() { throw CArchiveException(CArchiveException::endOfFile, "文件意外结束,数据不完整"); }
 
 [[noreturn]] void ThrowBadText()
@@ -123,11 +157,12 @@ CArchive::CArchive(Mode mode, const std::filesystem::path& path) : m_mode(mode),
 
 CArchive::~CArchive()
 {
-    if (m_closed || !m_isFile || m_mode != store)
+    if (m_mode != store)
         return;
-    if (std::uncaught_exceptions() > 0)
-        return; // a save that failed part-way leaves the old file
-    WriteFileAtomically(m_path, m_data);
+    // A save that failed part-way (an exception unwinding) leaves the old file.
+    if (!m_closed && m_isFile && std::uncaught_exceptions() == 0)
+        WriteFileAtomically(m_path, m_data);
+    KeepAsSpare(m_data);
 }
 
 void CArchive::Close()
@@ -163,10 +198,10 @@ void CArchive::Write(const void* data, size_t n)
     if (n == 0)
         return;
     // Appended, not resized and then copied over: the new bytes are written once, never
-    // zero-filled first. The buffer doubles (from 4 KiB), so a save copies it only a few times.
+    // zero-filled first.
     const size_t at = m_data.size();
     if (m_data.capacity() - at < n)
-        m_data.reserve(std::max({at + n, 2 * m_data.capacity(), size_t(4096)}));
+        GrowStoreBuffer(m_data, at + n);
     const auto* bytes = static_cast<const uint8_t*>(data);
     m_data.insert(m_data.end(), bytes, bytes + n);
     m_pos = m_data.size();

@@ -269,6 +269,35 @@ TEST(Archive, PatchACountWrittenBeforeItsRecords)
     EXPECT_THROW(out.PatchInt32(9, 0), CArchiveException);
 }
 
+// Large saves one after the other on one thread reuse one buffer: each archive holds exactly the
+// bytes written to it, nothing of the one before, in small writes and in large ones.
+TEST(Archive, LargeSavesInARowHoldOnlyTheirOwnBytes)
+{
+    const std::vector<uint8_t> block(3u << 20, uint8_t(0xAB));
+    const auto path = vektest::Home() / "large.vek";
+    {
+        CArchive first(CArchive::store, path);
+        first.Write(block.data(), block.size());
+        first.Close();
+    }
+    for (int round = 0; round < 2; ++round) {
+        CArchive out(CArchive::store);
+        ByteBuilder expected;
+        for (uint32_t i = 0; i < 300000; ++i) {  // past 1 MiB in writes of four bytes
+            out << i;
+            expected.u32(i);
+        }
+        out.Write(block.data(), 1000);
+        expected.fill(1000, 0xAB);
+        EXPECT_EQ(out.Bytes(), expected.bytes) << round;
+        EXPECT_EQ(out.GetPosition(), expected.bytes.size());
+    }
+    std::string content;
+    ASSERT_TRUE(ReadWholeFile(path, content));
+    EXPECT_EQ(content.size(), block.size());
+    EXPECT_EQ(content.find_first_not_of('\xAB'), std::string::npos);
+}
+
 TEST(Archive, FileRoundTripIsCommittedOnClose)
 {
     auto path = vektest::Home() / "model.vek";
