@@ -104,7 +104,6 @@ SegmentBuckets& Buckets()
 }
 
 constexpr uint32_t kSelectedColor = 0x0000FF00;
-constexpr uint32_t kLineEndColor = 0x0000FFFF; // yellow
 
 // Width, stipple and colour of a line, circle or rectangle: a selected one is green and dashed
 // (0x0F0F) whatever its own pen.
@@ -220,18 +219,21 @@ void DrawLines(const CFrameView& view, CEntityStore& store)
     const double h = store.pointSize * view.scale;
     SegmentBuckets& buckets = Buckets();
     CEntityList<f3dLine>& lines = store.buffer.lineList;
+    // A small cross a tenth of the way along shows which end is the start. The crosses are drawn
+    // after the lines as one point each: three short segments a line cost the software renderer
+    // several times what the lines themselves do.
+    thread_local std::vector<float> marks;
+    marks.clear();
     for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
         buckets.Use(LineWidthOf(line->pen.width), PatternOf(*line));
         buckets.Add(line->startPt, line->endPt, ColorOfEntity(*line));
         if (view.showLineEnds) {
-            // A small cross a tenth of the way along shows which end is the start.
-            f3dPoint c = line->startPt + (line->endPt - line->startPt) * 0.1;
-            buckets.Add(f3dPoint(c.x - h, c.y, c.z), f3dPoint(c.x + h, c.y, c.z), kLineEndColor);
-            buckets.Add(f3dPoint(c.x, c.y - h, c.z), f3dPoint(c.x, c.y + h, c.z), kLineEndColor);
-            buckets.Add(f3dPoint(c.x, c.y, c.z - h), f3dPoint(c.x, c.y, c.z + h), kLineEndColor);
+            const f3dPoint c = line->startPt + (line->endPt - line->startPt) * 0.1;
+            marks.insert(marks.end(), {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
         }
     }
     buckets.Flush();
+    render::DrawLineStartMarks(marks, h, store.pointSize);
 }
 
 // Width, stipple and colour for a loop of its own.

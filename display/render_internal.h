@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 class CEntityStore;
 struct CFrameView;
@@ -25,6 +26,9 @@ void SetColor(uint32_t colorRef);
 // Stipple pattern of a pen style (always used with factor 4): 1 dash, 3 dash-dot, 4 dash-dot-dot, else solid.
 uint16_t StipplePattern(int32_t penStyle);
 
+// The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
+// directions with arms `half` world units long each way. Leaves the point size at pointSize.
+void DrawLineStartMarks(const std::vector<float>& centres, double half, float pointSize);
 // The wireframe entities of the store, in the frame's order.
 void DrawWireframe(const CFrameView& view, CEntityStore& store);
 // The rotation-centre marker and the axis icon of the display system.

@@ -83,6 +83,8 @@ void BuildTower(CTower& tower, int nodeCount, int angleCount)
         CJgPart* jg = tower.Jg.Add(true);
         jg->startNode = nodes[a];
         jg->endNode = nodes[b];
+        jg->SetStartPos(nodes[a]->pos);  // as a stored model holds them
+        jg->SetEndPos(nodes[b]->pos);
         jg->SetLayer("SXQ");
         angles.push_back(jg);
     }

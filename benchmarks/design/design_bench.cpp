@@ -101,11 +101,7 @@ struct BenchTower {
         jg->SetStartPos(s->pos);
         jg->SetEndPos(e->pos);
         jg->SetWingNormX(normX, 1);
-        const f3dPoint axis = e->pos - s->pos;
-        const f3dPoint nx = jg->normX;
-        jg->SetWingNormY(f3dPoint(axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z,
-                                  axis.x * nx.y - axis.y * nx.x),
-                         1);
+        jg->SetWingNormY((e->pos - s->pos) ^ jg->normX, 1);
         jg->RefreshGauges();
         return jg;
     }
@@ -138,22 +134,21 @@ struct BenchTower {
     void MakeLattice(int angles)
     {
         constexpr int kLevels = 20;
-        const int columns = angles / (3 * kLevels) + 2;
-        std::vector<std::vector<CNode*>> nodes(size_t(columns), std::vector<CNode*>(kLevels));
+        const int columns = angles / (3 * kLevels - 2) + 2;
+        std::vector<CNode*> nodes;
         for (int c = 0; c < columns; ++c)
             for (int l = 0; l < kLevels; ++l)
-                nodes[size_t(c)][size_t(l)] = Node(20000 + 2000.0 * c, 0, 1500.0 * l);
+                nodes.push_back(Node(20000 + 2000.0 * c, 0, 1500.0 * l));
+        auto at = [&nodes](int c, int l) { return nodes[size_t(c * kLevels + l)]; };
         const f3dPoint front(0, -1, 0);
         int made = 0;
         for (int c = 0; c + 1 < columns && made < angles; ++c) {
-            for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made) {
-                CJgPart* main = Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c)][size_t(l + 1)], 125, 10, front, "SZQ");
-                nodes[size_t(c)][size_t(l)]->fatherJgHandle = main->handle;
-            }
-            for (int l = 0; l < kLevels && made < angles; ++l, ++made)
-                Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c + 1)][size_t(l)], 63, 6, front);
             for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made)
-                Jg(nodes[size_t(c)][size_t(l)], nodes[size_t(c + 1)][size_t(l + 1)], 75, 6, front);
+                at(c, l)->fatherJgHandle = Jg(at(c, l), at(c, l + 1), 125, 10, front, "SZQ")->handle;
+            for (int l = 0; l < kLevels && made < angles; ++l, ++made)
+                Jg(at(c, l), at(c + 1, l), 63, 6, front);
+            for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made)
+                Jg(at(c, l), at(c + 1, l + 1), 75, 6, front);
         }
     }
 };
@@ -165,6 +160,7 @@ void BM_DesignJoint5000(benchmark::State& state)
     JointDesignDlg() = CDesJointDlg();
     JointGaugeDlg() = CJointGaugeDlg();
     JointOriginOffset() = 190;
+    int bolts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < 2; ++i) {
@@ -187,11 +183,13 @@ void BM_DesignJoint5000(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        bolts = t.tower.Ls.GetNodeNum();
         DeleteJoint(t.ctx, t.jointNode);
         t.ui.ClearEvents();
         state.ResumeTiming();
     }
     state.counters["angles"] = t.tower.Jg.GetNodeNum();
+    state.counters["bolts"] = bolts;
 }
 BENCHMARK(BM_DesignJoint5000)->Unit(benchmark::kMillisecond);
 
@@ -201,6 +199,7 @@ void BM_DesignFoot5000(benchmark::State& state)
 {
     BenchTower t;
     FootPlankStepDlg() = CFootPlankDlg();
+    int bolts = 0, plates = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t.ui.AnswerDialogAs<CFootPlankParaDlg>("CFootPlankParaDlg", IDOK, [](CFootPlankParaDlg&) {});
@@ -212,11 +211,15 @@ void BM_DesignFoot5000(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        bolts = t.tower.Ls.GetNodeNum();
+        plates = t.tower.Plank.GetNodeNum();
         DeleteFootPlankStep(t.ctx, t.footNode);
         t.ui.ClearEvents();
         state.ResumeTiming();
     }
     state.counters["angles"] = t.tower.Jg.GetNodeNum();
+    state.counters["bolts"] = bolts;
+    state.counters["plates"] = plates;
     FootPlankStepDlg().m_pFoot = nullptr;
 }
 BENCHMARK(BM_DesignFoot5000)->Unit(benchmark::kMillisecond);

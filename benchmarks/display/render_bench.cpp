@@ -145,7 +145,7 @@ void BM_FrameLines(benchmark::State& state)
 {
     Frames(state, 0, 0);
 }
-// The same without the start markers (three short segments a line).
+// The same without the start markers (a point a line, drawn with the picture of the cross).
 void BM_FrameLinesNoEnds(benchmark::State& state)
 {
     TheScene().view.showLineEnds = 0;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <utility>
 
 using namespace rendertest;
 
@@ -190,6 +193,46 @@ TEST_F(RenderFrameTest, LineStartMarkerIsAYellowCross)
     view.showLineEnds = 0;
     Frame();
     EXPECT_EQ(host.At(40, 102), kBack);
+}
+
+// In a view turned 45° about z the x and y arms of the cross run diagonally across the screen and
+// the z arm points at the viewer: the marker shows as an X.
+TEST_F(RenderFrameTest, LineStartMarkerFollowsTheTurnOfTheView)
+{
+    const double c = std::sqrt(0.5);
+    const double turn[16] = {c, c, 0, 0, -c, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(turn, turn + 16, view.rotation);
+    view.showLineEnds = 1;
+    // World points that the turn brings to (20.5, 100.5) and (220.5, 100.5) on the screen.
+    auto unturned = [c](double x, double y) { return f3dPoint(c * x + c * y, -c * x + c * y, 0); };
+    const f3dPoint a = unturned(20.5, 100.5), b = unturned(220.5, 100.5);
+    AddLine(a.x, a.y, b.x, b.y, 0x00FFFFFF);
+    Frame();
+    // Arms of 3 × (cos 45°, sin 45°): two pixels each way along both diagonals.
+    const std::pair<int, int> onArms[] = {{2, 2}, {-2, -2}, {-2, 2}, {2, -2}, {1, 1}, {-1, 1}};
+    for (const auto& [dx, dy] : onArms)
+        EXPECT_EQ(host.At(40 + dx, 100 + dy), kYellow) << dx << "," << dy;
+    EXPECT_EQ(host.At(40, 102), kBack);
+    EXPECT_EQ(host.At(40, 98), kBack);
+    EXPECT_EQ(host.At(43, 103), kBack);
+    EXPECT_EQ(host.At(120, 100), 0x00FFFFFFu);
+}
+
+// The markers leave nothing behind in the renderer's state: points of the next frame are drawn
+// plain, at their own size and colour.
+TEST_F(RenderFrameTest, PointsAfterLineStartMarkersArePlain)
+{
+    view.showLineEnds = 1;
+    AddLine(20.5, 100.5, 220.5, 100.5, 0x00FFFFFF);
+    Frame();
+    ASSERT_EQ(host.At(40, 102), kYellow);
+    f3dPoint* pt = store.buffer.ptList.AppendNode();
+    pt->Set(150.5, 50.5, 0);
+    pt->pen.crColor = 0x000000FF;
+    Frame();
+    EXPECT_EQ(host.At(150, 50), kRed);
+    EXPECT_EQ(host.At(149, 49), kRed);
+    EXPECT_EQ(host.At(148, 50), kBack);
 }
 
 TEST_F(RenderFrameTest, CirclesAndRectanglesAreOutlines)
