@@ -140,9 +140,10 @@ TEST_F(Vekcollabd, ShortMessagesArriveAndWaitForAUserWhoIsAway)
     b.client.Logout(&waitFailed, &openFailed);
     EXPECT_FALSE(waitFailed || openFailed);
     ASSERT_TRUE(a.client.SendShortMsg("bob", "later"));
+    // The message is stored once the list is answered; bob's logout reaches the server on his
+    // own connection, so his state may still read logged-in for a moment.
     USER_STRU users[kUserCount];
-    ASSERT_TRUE(a.client.FetchUserList(users)); // the message is stored once this is answered
-    EXPECT_EQ(users[1].state, 0);
+    ASSERT_TRUE(WaitFor([&] { return a.client.FetchUserList(users) && users[1].state == 0; }));
     EXPECT_STREQ(users[1].name, "bob");
     ASSERT_EQ(Login(b, "bob"), LoginResult::Ok);
     ASSERT_TRUE(WaitFor([&] { return b.MessageCount() == 2; }));
