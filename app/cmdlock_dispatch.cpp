@@ -3,6 +3,7 @@
 #include "app/cmdlock_dispatch.h"
 
 #include "app/vekview.h"
+#include "app/vekview_hooks.h"
 #include "app/vekview_viewsets.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -74,6 +75,10 @@ std::vector<int32_t> RegisteredPickCodes()
 
 int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 {
+    // However the step ends, the model stands still when it returns.
+    struct After {
+        ~After() { AfterUserAction(); }
+    } afterStep;
     int32_t n = 0;
     if (m_bPartEditMode == 0) {
         CTower* tower = CTower::GetCurTower();
@@ -163,6 +168,10 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 
 int CVekView::OnPickFence(uintptr_t count)
 {
+    // However the step ends, the model stands still when it returns.
+    struct After {
+        ~After() { AfterUserAction(); }
+    } afterStep;
     std::vector<int32_t> ids;
     if (count > 0 && m_bBound) {
         // The count comes with a posted message: the fence may have caught fewer by now, and an

@@ -62,6 +62,7 @@ bool CMainFrame::OnCommand(uint32_t id)
     // Nothing a command throws may reach the event loop.
     RunShowingErrors(run);
     UpdateCommandUI();
+    AfterUserAction();
     return true;
 }
 

@@ -11,6 +11,13 @@ void (*g_pfnClearUndoHistory)() = &ClearUndoHistory;
 DeleteEntityCallback g_pfnDeleteEntityCallback = &DeleteNodeCallback;
 void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
 void (*g_pfnSetUpEditPart)(CVekView& view) = nullptr;
+void (*g_pfnAfterUserAction)() = nullptr;
+
+void AfterUserAction()
+{
+    if (g_pfnAfterUserAction)
+        g_pfnAfterUserAction();
+}
 
 namespace {
 bool g_bShowAllParts = false;

@@ -38,6 +38,13 @@ extern void (*g_pfnRedrawEditPart)(CVekView& view);
 // the default work coordinate system). Null: nothing to set up.
 extern void (*g_pfnSetUpEditPart)(CVekView& view);
 
+// Called after every menu command, every pick the view hands on and every key the view takes
+// (Esc cancels, Del deletes): the model stands still there. Tests check the model's references
+// at this point. Null: nothing is called.
+extern void (*g_pfnAfterUserAction)();
+// Runs the installed hook, if any.
+void AfterUserAction();
+
 // The frame's "show all parts" switch (command 32995): parts of other users are shown too.
 bool GetShowAllParts();
 void SetShowAllParts(bool on);

@@ -4,6 +4,7 @@
 
 #include "app/solid_pick.h"
 #include "app/vekview_host.h"
+#include "app/vekview_hooks.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
@@ -115,6 +116,7 @@ void CVekView::OnKeyDown(int virtualKey)
     // The entities the server deleted (each approved by the delete callback) leave the display.
     if (virtualKey == kVkDelete)
         RefreshDisplay();
+    AfterUserAction();
 }
 
 void CVekView::OnLButtonDown(int x, int y, bool shift)

@@ -8,6 +8,7 @@
 #include "model/base/client_mode.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -80,7 +81,8 @@ CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
     bolts = TakeLsRefs(*a);
     const uint32_t h = a->handle;
     ReplaceInViewSet(tower, h, g);
-    tower.Jg.DeleteByHandle(h);
+    vek::towerdel::RepointJg(tower, a, g);
+    vek::towerdel::RemoveJg(tower, h);
     tower.GroupJg.SetHandle(g, h);
     return g;
 }
@@ -102,6 +104,8 @@ int ConvertToGroupJg(ICommandHost& host, CTower& tower)
         CJgPart* a = g ? nullptr : tower.Jg.FromHandle(h);
         if (!g && !a)
             continue; // a bent angle
+        if (a && (a->classFlags & JG_CLASS_SEGMENT))
+            continue; // a segment of one: the bent angle holds it as an angle
         if (!Permitted(g ? static_cast<CPart&>(*g) : static_cast<CPart&>(*a)))
             continue;
         std::vector<CLsRef> bolts;
@@ -173,10 +177,11 @@ int ConvertToSingleJg(ICommandHost& host, CTower& tower)
                 if (held.insert(ref.pLs->handle).second)
                     s->lsRefList->Append(ref.pLs, ref.GetFlagWord(), ref.attr1, ref.attr2);
             tower.DispPartSet.DeleteByHandle(son->handle);
-            tower.Jg.DeleteByHandle(son->handle);
+            vek::towerdel::RemoveJg(tower, son->handle);
         }
         TakeLsRefs(*g);
-        tower.GroupJg.DeleteByHandle(h);
+        vek::towerdel::RepointJg(tower, g, s);
+        vek::towerdel::RemoveGroupJg(tower, h);
         tower.Jg.SetHandle(s, h);
     }
     CString text;

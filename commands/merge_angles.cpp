@@ -52,6 +52,19 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to)
     }
 }
 
+// A merged-away segment of a bent angle: the merged angle takes its place in the bent angle, unless
+// it is a segment of another one already (the bent angle then loses the segment).
+void HandOverSegment(CTower& tower, const CJgPart& from, CJgPart* to)
+{
+    CHuoQuJgPart* bent = tower.HuoQuJg.FromHandle(from.bentJgHandle);
+    if (!to || !bent || from.bentJgHandle < kFirstHandle)
+        return;
+    if (to->bentJgHandle >= kFirstHandle && to->bentJgHandle != bent->handle)
+        return;
+    to->bentJgHandle = bent->handle;
+    to->classFlags = (to->classFlags & ~static_cast<uint32_t>(JG_CLASS_PLAIN)) | JG_CLASS_SEGMENT;
+}
+
 // Removes a merged-away angle and moves every reference to it to `into` (0 when there is none);
 // the undo record keeps what that changes.
 void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>& removed, CReshapeRecord& undo)
@@ -67,8 +80,10 @@ void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>&
     undo.SaveBoltsDesignedFrom(tower, h);
     undo.SaveHandleRefs(tower, h);
     HandOverBolts(tower, *jg, into);
+    HandOverSegment(tower, *jg, into);
     tower.DispPartSet.DeleteByHandle(h);
-    tower.Jg.DeleteByHandle(h);
+    vek::towerdel::RepointJg(tower, jg, into);
+    vek::towerdel::RemoveJg(tower, h);
     tower.ReplaceHandleRef(h, into ? into->handle : 0);
 }
 
@@ -171,6 +186,9 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
         }
 
         CReshapeRecord& record = undo.Record();
+        // Bent angles first: their segments are found again once the angles are back.
+        for (CHuoQuJgPart& bent : tower.HuoQuJg)
+            record.SaveBentSegs(bent);
         for (size_t i = 0; i < picked.size(); ++i) {
             record.SaveJg(*picked[i]);
             for (int t : types)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -66,10 +67,18 @@ void LinkRow(CNode* const nodes[4], CJgPart* const jgs[4])
     }
 }
 
+// A piece of a combined member is a combined angle of the member's style.
 CJgPart* NewAngle(CTower& tower, const CJgPart& member)
 {
-    CJgPart* a = (member.classFlags & JG_CLASS_GROUP) ? static_cast<CJgPart*>(tower.GroupJg.Add(true))
-                                                      : tower.Jg.Add(true);
+    CJgPart* a = nullptr;
+    if (member.classFlags & JG_CLASS_GROUP) {
+        CGroupJgPart* group = tower.GroupJg.Add(true);
+        if (const CGroupJgPart* from = tower.GroupJg.FromHandle(member.handle))
+            group->groupStyle = from->groupStyle;
+        a = group;
+    } else {
+        a = tower.Jg.Add(true);
+    }
     a->modifiedFlag = &tower.m_bModified;
     return a;
 }
@@ -141,6 +150,11 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
     }
 
     CUndoStep undo(UNDO_NEW_NODES_AND_JGS);
+    // The father angles before the step: the far nodes and the nodes inside the new pieces take
+    // a piece as father, and undo gives them back their own.
+    std::map<uint32_t, uint32_t> fathers;
+    for (const CNode& node : tower.Node)
+        fathers.emplace(node.handle, node.fatherJgHandle);
     Slot slots[4];
     slots[0].member = member;
     for (int t = 1; t <= 3; ++t) {
@@ -156,6 +170,13 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
         slot.base = reversed ? slot.member->endNode : slot.member->startNode;
         slot.far = reversed ? slot.member->startNode : slot.member->endNode;
         undo.SaveJg(*slot.member);
+        // The sub-angles of a combined member follow it to the first cut point.
+        if (CGroupJgPart* group = tower.GroupJg.FromHandle(slot.member->handle)) {
+            for (int k = 1; k <= 4; ++k) {
+                if (CJgPart* son = group->SonJg(k))
+                    undo.SaveJg(*son);
+            }
+        }
         undo.AddHandle(slot.member->handle);
         tower.DispPartSet.DeleteByHandle(slot.member->handle);
         if (j == 0)
@@ -289,6 +310,15 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
                 Recalculate(tower, a, true);
         }
     });
+    for (CNode& node : tower.Node) {
+        auto before = fathers.find(node.handle);
+        if (before == fathers.end() || before->second == node.fatherJgHandle)
+            continue;
+        CNode saved;
+        saved.CopyFrom(node);
+        saved.fatherJgHandle = before->second;
+        undo.SaveNode(saved);
+    }
     undo.Finish();
     host.SetDocModified();
     return ok ? 1 : 0;

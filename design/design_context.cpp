@@ -1,7 +1,9 @@
-// The design context: the settings record, rights and the designs' questions.
+// The design context: the settings record, rights, the designs' questions and the design's undo step.
 #include "design/design_context.h"
 
 #include "model/base/client_mode.h"
+#include "model/document/vekdoc.h"
+#include "model/tower/undo_design.h"
 #include "model/settings/syspara.h"
 #include "platform/ui.h"
 
@@ -14,8 +16,11 @@ CDesignContext::CDesignContext(CTower& tower, IDesignView& view, CSysPara& setti
     : tower(tower)
     , view(view)
     , settings(settings)
+    , m_undoStep(std::make_unique<CDesignUndoStep>(tower, CVekDoc::kFileVersion))
 {
 }
+
+CDesignContext::~CDesignContext() = default;
 
 bool CDesignContext::IsClientMode() const
 {

@@ -27,10 +27,12 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class CTower;
 class CSysPara;
+class CDesignUndoStep;
 
 // The main view as the designers see it. Vek implements it over the view and its display server
 // (app/designcmd); tests implement it with a queue of picks.
@@ -64,10 +66,15 @@ public:
     virtual void SetDocModified() = 0;
 };
 
+// The design run in a context is one undo step: what it makes, changes and removes is taken back
+// together by the undo command, and a design that changes nothing leaves no step.
 class CDesignContext {
 public:
     CDesignContext(CTower& tower, IDesignView& view);
     CDesignContext(CTower& tower, IDesignView& view, CSysPara& settings);
+    ~CDesignContext();
+    CDesignContext(const CDesignContext&) = delete;
+    CDesignContext& operator=(const CDesignContext&) = delete;
 
     CTower& tower;
     IDesignView& view;
@@ -83,4 +90,7 @@ public:
     // default button as MB_* flags (MB_ICONQUESTION, MB_DEFBUTTON2 ...).
     static bool AskYesNo(const CString& text, unsigned extraFlags = 0);
     static bool AskYesNoCaptioned(const CString& text, const CString& caption, unsigned extraFlags = 0);
+
+private:
+    std::unique_ptr<CDesignUndoStep> m_undoStep;
 };

@@ -27,6 +27,9 @@ int32_t ViewEditUndo(IViewCmdHost& host)
         return kind;
     if (kind == 3)
         host.ResetViewUcs();
+    // A design taken back changes plates and bolts, which the display shows as solids.
+    if (kind == UNDO_DESIGN)
+        host.RefreshDisplay();
     host.Invalidate();
     return kind;
 }

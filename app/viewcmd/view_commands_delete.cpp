@@ -6,6 +6,7 @@
 #include "design/foot/foot_design.h"
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool DeleteFromLists(CTower& tower, uint32_t h)
     if (tower.Node.FromHandle(h)) {
         tower.DispNodeSet.DeleteByHandle(h); // before the node goes: the set holds its pointer
         tower.DelNode(h);
-        tower.Node.DeleteByHandle(h);
+        vek::towerdel::RemoveNode(tower, h);
         tower.SetModified();
         return true;
     }
@@ -78,7 +79,7 @@ int32_t DeleteNodeCallback(int32_t id, int32_t kind)
     if (kind == 0) {
         tower->DispNodeSet.DeleteByHandle(h); // before the node goes: the set holds its pointer
         tower->DelNode(h);
-        tower->Node.DeleteByHandle(h);
+        vek::towerdel::RemoveNode(*tower, h);
         tower->SetModified();
     } else {
         tower->DispPartSet.DeleteByHandle(h);

@@ -4,9 +4,11 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 int ClearDesignResults(CDesignContext& ctx)
@@ -19,6 +21,27 @@ int ClearDesignResults(CDesignContext& ctx)
         return 0;
     }
     CTower& tower = ctx.tower;
+    // The emptied lists' objects leave the view set and the part editor before they are freed.
+    std::set<const CPart*> gone;
+    for (const CPlankPart& p : tower.Plank)
+        gone.insert(&p);
+    for (const CHuoQuJgPart& b : tower.HuoQuJg)
+        gone.insert(&b);
+    for (const CLsPart& b : tower.Ls)
+        gone.insert(&b);
+    for (const CFootPlank& f : tower.Foot)
+        gone.insert(&f);
+    for (const CJoint& j : tower.Joint)
+        gone.insert(&j);
+    if (gone.count(tower.m_pEditPart))
+        tower.m_pEditPart = nullptr;
+    for (CPart* const& shown : std::vector<CPart*>(tower.DispPartSet.begin(), tower.DispPartSet.end())) {
+        if (gone.count(shown))
+            tower.DispPartSet.DeleteByHandle(shown->handle);
+    }
+    // Combined angles keep bolt references of their own.
+    for (CGroupJgPart& group : tower.GroupJg)
+        group.lsRefList->Empty();
     tower.Plank.Empty();
     for (CHuoQuJgPart& bent : tower.HuoQuJg)
         bent.ClearSegDesign();
@@ -51,7 +74,7 @@ int ClearDesignResults(CDesignContext& ctx)
     for (uint32_t h : deadJgs) {
         CJgPart* jg = tower.Jg.FromHandle(h);
         if (jg && ctx.HasPermission(jg->permission))
-            tower.Jg.DeleteByHandle(h);
+            vek::towerdel::RemoveJg(tower, h);
     }
     // The counter starts again after the largest handle seen, yet above every handle still held.
     tower.m_dwHandleCounter = static_cast<uint32_t>(std::max<int32_t>(largest, 0x20));

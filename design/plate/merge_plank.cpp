@@ -12,6 +12,7 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
@@ -219,7 +220,7 @@ int Merge(CDesignContext& ctx, CPart* first, CPart* second)
 
     const uint32_t gone = p2->handle;
     // The plate alone: its bolts stay with the kept plate.
-    tower.Plank.DeleteByHandle(gone);
+    vek::towerdel::RemovePlank(tower, gone);
     tower.SetModified(1);
     r2->plankHandle[s2] = 0;
     ClearPlankSlots(tower, gone);

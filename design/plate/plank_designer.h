@@ -60,10 +60,14 @@ struct CJgSnapshot {
     CJgEndLinkPara startLink;
     CJgEndLinkPara midLink;
     CJgEndLinkPara endLink;
+    // The lock flags: a design may lock an end it moved (bend lines from control points).
+    int32_t startLocked = 0;
+    int32_t endLocked = 0;
 };
 
 // Copies the state above from an angle into a record, and back. RestoreJgFromSnapshot: 0 for a
-// null angle or a record of another angle; locked ends keep their points and oddments.
+// null angle or a record of another angle (whose points and oddments are then set as far as its
+// locks allow); with its own record the ends are unlocked for the change and take the saved locks.
 int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg);
 int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record);
 

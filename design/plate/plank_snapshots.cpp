@@ -22,6 +22,8 @@ int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg)
     record.startLink = jg.startLink;
     record.midLink = jg.midLink;
     record.endLink = jg.endLink;
+    record.startLocked = jg.startLocked;
+    record.endLocked = jg.endLocked;
     return 1;
 }
 
@@ -29,14 +31,19 @@ int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record)
 {
     if (!jg || !record)
         return 0;
+    const bool own = jg->handle == record->handle;
+    if (own)
+        jg->startLocked = jg->endLocked = 0;
     jg->startPosPara = record->startPosPara;
     jg->endPosPara = record->endPosPara;
     jg->SetStartPos(record->startPos);
     jg->SetEndPos(record->endPos);
     jg->SetStartOddment(record->startOddment);
     jg->SetEndOddment(record->endOddment);
-    if (jg->handle != record->handle)
+    if (!own)
         return 0;
+    jg->startLocked = record->startLocked;
+    jg->endLocked = record->endLocked;
     std::copy(std::begin(record->cutWing), std::end(record->cutWing), jg->cutWing);
     std::copy(std::begin(record->cutWingSide), std::end(record->cutWingSide), jg->cutWingSide);
     std::copy(std::begin(record->cutAngle), std::end(record->cutAngle), jg->cutAngle);

@@ -64,6 +64,45 @@ namespace {
 
 } // namespace
 
+void RepointJg(CTower& tower, CJgPart* from, CJgPart* to)
+{
+    if (!from || !to || from == to)
+        return;
+    if (tower.m_pEditPart == from)
+        tower.m_pEditPart = to;
+    bool shown = false;
+    for (CPart* const& entry : tower.DispPartSet)
+        shown = shown || entry == to;
+    if (!shown) {
+        for (CPart*& entry : tower.DispPartSet) {
+            if (entry == from) {
+                entry = to;
+                break;
+            }
+        }
+    }
+    ErasePointer(tower.DispPartSet, static_cast<CPart*>(from));
+    for (CHuoQuJgPart& bent : tower.HuoQuJg) {
+        // Only a rod that names the bent angle may stand in its segment list.
+        bool listed = to->bentJgHandle != bent.handle;
+        for (CJgPart* const& seg : bent.segList)
+            listed = listed || seg == to;
+        for (CJgPart*& seg : bent.segList) {
+            if (seg == from && !listed) {
+                seg = to;
+                listed = true;
+            }
+        }
+        ErasePointer(bent.segList, from);
+    }
+    for (CPlankPart& plate : tower.Plank) {
+        for (CHuoQuDatum& datum : plate.huoQuDatum) {
+            if (datum.jg == from)
+                datum.jg = to;
+        }
+    }
+}
+
 bool MayRemove(const CTower& tower, const CPart& part)
 {
     IHandleSession* session = tower.GetSession();
@@ -110,8 +149,18 @@ int RemoveNode(CTower& tower, uint32_t h)
 
 int RemovePlank(CTower& tower, uint32_t h)
 {
-    return RemoveChecked<CPlankPart>(
-        tower, tower.Plank, h, [](CTower& t, CPlankPart* p) { ForgetPart(t, p); });
+    return RemoveChecked<CPlankPart>(tower, tower.Plank, h, [](CTower& t, CPlankPart* p) {
+        ForgetPart(t, p);
+        // A plate shared by several nodes sits in a face slot of each of them.
+        for (CNode& node : t.Node) {
+            for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+                for (uint32_t& slot : rec->plankHandle) {
+                    if (slot == p->handle)
+                        slot = 0;
+                }
+            }
+        }
+    });
 }
 
 int RemoveLs(CTower& tower, uint32_t h)

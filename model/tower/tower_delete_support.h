@@ -26,7 +26,7 @@ bool MayRemove(const CTower& tower, const CPart& part);
 // in client mode only when the user owns it) and returns 1, or 0 when it is not there or is
 // kept. Before the object is freed every pointer the model keeps to it is dropped: the view
 // sets, the part under edit, the segment lists of bent angles, the bend datum angles of
-// plates, the end nodes of rods.
+// plates, the end nodes of rods; a plate also leaves every node face slot that names it.
 int RemoveJg(CTower& tower, uint32_t h);
 int RemoveGroupJg(CTower& tower, uint32_t h);
 int RemoveHuoQuJg(CTower& tower, uint32_t h);
@@ -35,6 +35,12 @@ int RemovePlank(CTower& tower, uint32_t h);
 int RemoveLs(CTower& tower, uint32_t h);
 int RemoveJoint(CTower& tower, uint32_t h);
 int RemoveFoot(CTower& tower, uint32_t h);
+
+// Hands every pointer the model keeps to one rod over to another that takes its place (the part
+// under edit, the view part set, bent-angle segment lists, plate bend datums): call before the
+// first is removed. A segment list takes the second only when it names that bent angle, and
+// holds it once.
+void RepointJg(CTower& tower, CJgPart* from, CJgPart* to);
 
 // Handles of the bolts a reference list names; a reference without a bolt throws CPtrException.
 void CollectBolts(CLsRefList* refs, WorkStack& out);

@@ -3,10 +3,13 @@
 
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo_design.h"
 #include "model/tower/undo_reshape.h"
 #include "model/tower/view_items.h"
 
 #include <map>
+#include <memory>
+#include <set>
 
 using namespace vek::towerdel;
 
@@ -33,6 +36,7 @@ void CUndoBuffers::Empty()
     savedJgs.Empty();
     savedCounts.Empty();
     reshapes.Empty();
+    designs.Empty();
 }
 
 void CUndoBuffers::OnViewUpdate()
@@ -42,6 +46,7 @@ void CUndoBuffers::OnViewUpdate()
     handles.SetCapacity(400);
     savedCounts.SetCapacity(200);
     reshapes.SetCapacity(100);
+    designs.SetCapacity(100);
 }
 
 CUndoBuffers& UndoBuffers()
@@ -179,22 +184,55 @@ bool RestoreNode(CTower& tower, const CNode& saved)
     return true;
 }
 
-// A replaced angle comes back under its former handle, with its end nodes found by handle.
+// A saved angle comes back as it was. One still in the tower (a member the step cut, a sub-angle
+// it moved) takes its saved fields in place and keeps its kind, bolts and sub-angles; one no
+// longer there comes back under its former handle. The end nodes are found by handle.
 void RestoreJg(CTower& tower, const CUndoSavedJg& saved)
 {
     const uint32_t h = saved.jg.handle;
-    if (h >= kFirstHandle && tower.Jg.FromHandle(h))
-        return; // never two angles under one handle
-    CJgPart* jg = tower.Jg.Add(false);
-    const uint32_t appended = jg->handle;
-    jg->CopyFrom(saved.jg);
-    jg->handle = appended;
-    tower.Jg.SetHandle(jg, h);
+    CJgPart* jg = h >= kFirstHandle ? tower.Jg.FromHandle(h) : nullptr;
+    if (!jg && h >= kFirstHandle)
+        jg = tower.GroupJg.FromHandle(h);
+    if (jg) {
+        jg->CopyFrom(saved.jg);
+    } else {
+        jg = tower.Jg.Add(false);
+        const uint32_t appended = jg->handle;
+        jg->CopyFrom(saved.jg);
+        jg->handle = appended;
+        tower.Jg.SetHandle(jg, h);
+    }
     jg->startNode = tower.Node.FromHandle(saved.startNodeHandle);
     jg->endNode = tower.Node.FromHandle(saved.endNodeHandle);
     jg->modifiedFlag = &tower.m_bModified;
     jg->SetModified();
+    DelViewEntity(h);
     AddViewRod(jg);
+}
+
+// An object the step made goes alone: what it rests on was saved and is put back, and nothing
+// that existed before the step depends on it. A combined angle takes its sub-angles along.
+void TakeBackMadeObject(CTower& tower, uint32_t h)
+{
+    if (!tower.DispNodeSet.DeleteByHandle(h))
+        tower.DispPartSet.DeleteByHandle(h);
+    if (CJgPart* jg = tower.Jg.FromHandle(h); jg && MayRemove(tower, *jg)) {
+        RemoveJg(tower, h);
+    } else if (CGroupJgPart* group = tower.GroupJg.FromHandle(h); group && MayRemove(tower, *group)) {
+        const uint32_t sons[4] = { group->sonJgHandle[0], group->sonJgHandle[1], group->sonJgHandle[2],
+            group->sonJgHandle[3] };
+        for (uint32_t son : sons) {
+            if (son >= kFirstHandle) {
+                tower.DispPartSet.DeleteByHandle(son);
+                DelViewEntity(son);
+                RemoveJg(tower, son);
+            }
+        }
+        RemoveGroupJg(tower, h);
+    } else if (CNode* node = tower.Node.FromHandle(h); node && MayRemove(tower, *node)) {
+        RemoveNode(tower, h);
+    }
+    DelViewEntity(h);
 }
 
 } // namespace
@@ -245,17 +283,6 @@ int UndoNewNodesAndJgs(CUndoBuffers& buffers)
     std::vector<uint32_t> created;
     if (!tower || !PopStepHandles(buffers, created))
         return 0;
-    for (uint32_t h : created) {
-        if (!tower->DispNodeSet.DeleteByHandle(h))
-            tower->DispPartSet.DeleteByHandle(h);
-        if (CJgPart* jg = tower->Jg.FromHandle(h); jg && MayRemove(*tower, *jg)) {
-            tower->DelJgPart(h);
-            RemoveJg(*tower, h);
-        } else if (CNode* node = tower->Node.FromHandle(h); node && MayRemove(*tower, *node)) {
-            TakeBackNode(*tower, h);
-        }
-        DelViewEntity(h);
-    }
 
     int32_t jgCount = -1;
     int32_t nodeCount = -1;
@@ -263,26 +290,67 @@ int UndoNewNodesAndJgs(CUndoBuffers& buffers)
         buffers.savedCounts.Pop(jgCount);
         buffers.savedCounts.Pop(nodeCount);
     }
-    if (nodeCount >= 0 && jgCount >= 0) {
-        // Exactly the copies this step saved.
+    if (nodeCount < 0 || jgCount < 0) {
+        // A step recorded without its copy counts: what it made goes with its dependants, then
+        // at most four node and angle pairs come back.
+        for (uint32_t h : created) {
+            if (!tower->DispNodeSet.DeleteByHandle(h))
+                tower->DispPartSet.DeleteByHandle(h);
+            if (CJgPart* jg = tower->Jg.FromHandle(h); jg && MayRemove(*tower, *jg)) {
+                tower->DelJgPart(h);
+                RemoveJg(*tower, h);
+            } else if (CNode* node = tower->Node.FromHandle(h); node && MayRemove(*tower, *node)) {
+                TakeBackNode(*tower, h);
+            }
+            DelViewEntity(h);
+        }
         CNode node;
-        for (int32_t i = 0; i < nodeCount && buffers.savedNodes.Pop(node); ++i)
-            RestoreNode(*tower, node);
         CUndoSavedJg saved;
-        for (int32_t i = 0; i < jgCount && buffers.savedJgs.Pop(saved); ++i)
+        for (int i = 0; i < 4 && buffers.savedNodes.Pop(node); ++i) {
+            if (!RestoreNode(*tower, node))
+                break;
+            if (!buffers.savedJgs.Pop(saved))
+                break;
             RestoreJg(*tower, saved);
+        }
         return 1;
     }
-    // A step recorded without its copy counts: at most four node and angle pairs.
-    CNode node;
-    CUndoSavedJg saved;
-    for (int i = 0; i < 4 && buffers.savedNodes.Pop(node); ++i) {
-        if (!RestoreNode(*tower, node))
+
+    // Exactly the copies this step saved, newest first.
+    std::vector<std::unique_ptr<CNode>> nodes;
+    for (int32_t i = 0; i < nodeCount; ++i) {
+        auto node = std::make_unique<CNode>();
+        if (!buffers.savedNodes.Pop(*node))
             break;
-        if (!buffers.savedJgs.Pop(saved))
-            break;
-        RestoreJg(*tower, saved);
+        nodes.push_back(std::move(node));
     }
+    std::vector<std::unique_ptr<CUndoSavedJg>> jgs;
+    std::set<uint32_t> savedJgs;
+    for (int32_t i = 0; i < jgCount; ++i) {
+        auto saved = std::make_unique<CUndoSavedJg>();
+        if (!buffers.savedJgs.Pop(*saved))
+            break;
+        savedJgs.insert(saved->jg.handle);
+        jgs.push_back(std::move(saved));
+    }
+
+    // What the step made goes, and only that: the members it cut are among its handles as well
+    // and come back from their copies, with the nodes whose father angle it changed.
+    std::set<uint32_t> made;
+    for (uint32_t h : created) {
+        if (!savedJgs.count(h))
+            made.insert(h);
+    }
+    for (uint32_t h : created) {
+        if (made.count(h))
+            TakeBackMadeObject(*tower, h);
+    }
+    // The oldest copy of a node is the state before the step: it is put back last.
+    for (const auto& node : nodes)
+        RestoreNode(*tower, *node);
+    for (const auto& saved : jgs)
+        RestoreJg(*tower, *saved);
+    tower->SetModified();
     return 1;
 }
 
@@ -321,6 +389,9 @@ int32_t UndoLastStep(CUndoBuffers& buffers)
         break;
     case UNDO_RESHAPE_JGS:
         UndoReshapeJgs(buffers);
+        break;
+    case UNDO_DESIGN:
+        UndoDesignStep(buffers);
         break;
     default:
         if (auto it = KindHandlers().find(kind); it != KindHandlers().end())

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CReshapeRecord;
+class CDesignRecord;
 
 // Kinds of undoable step, one entry of the kinds ring per step.
 enum : int32_t {
@@ -21,6 +22,7 @@ enum : int32_t {
     UNDO_SHORT_JG = 4, // a custom short angle: taken back by the routine its command registers
     UNDO_RESHAPE_JGS = 5, // angles split or merged: what changed saved before (undo_reshape.h)
     UNDO_BENT_JGS = 6, // a bent-angle command: taken back by the routine its command registers
+    UNDO_DESIGN = 7, // a connection design: what it made, changed and removed (undo_design.h)
 };
 
 // A replaced angle as saved by a step. The end nodes are kept by handle as well, so that a node
@@ -49,6 +51,8 @@ struct CUndoBuffers {
     CUndoRing<int32_t> savedCounts { 2048 };
     // One record for every kind-4 step.
     CUndoRing<std::shared_ptr<CReshapeRecord>> reshapes { 100 };
+    // One record for every design step.
+    CUndoRing<std::shared_ptr<CDesignRecord>> designs { 100 };
 
     // Frees every entry of every ring.
     void Empty();

@@ -153,6 +153,26 @@ void CReshapeRecord::SaveNodeLinks(const CNode& node)
     });
 }
 
+void CReshapeRecord::SaveBentSegs(const CHuoQuJgPart& bent)
+{
+    if (!m_savedBents.insert(bent.handle).second)
+        return;
+    const uint32_t h = bent.handle;
+    std::vector<uint32_t> segs;
+    for (CJgPart* const& seg : bent.segList)
+        if (seg)
+            segs.push_back(seg->handle);
+    m_restores.push_back([h, segs](CTower& tower, std::vector<uint32_t>&) {
+        CHuoQuJgPart* b = tower.HuoQuJg.FromHandle(h);
+        if (!b)
+            return;
+        b->segList.Empty();
+        for (uint32_t s : segs)
+            if (CJgPart* jg = tower.Jg.FromHandle(s))
+                b->segList.append(jg);
+    });
+}
+
 void CReshapeRecord::SaveBoltDesign(const CLsPart& bolt)
 {
     if (!m_savedBolts.insert(bolt.handle).second)

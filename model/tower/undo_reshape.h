@@ -10,6 +10,7 @@
 #include <vector>
 
 class CLsPart;
+struct CHuoQuJgPart;
 class CNode;
 class CTower;
 
@@ -25,6 +26,8 @@ public:
     void SaveJg(const CJgPart& jg);
     void SaveNodeLinks(const CNode& node);
     void SaveBoltDesign(const CLsPart& bolt);
+    // The bent angle's segments, by handle; saved before the angles so that it is put back after them.
+    void SaveBentSegs(const CHuoQuJgPart& bent);
     // The bolts whose position or normal design names the angle.
     void SaveBoltsDesignedFrom(CTower& tower, uint32_t jgHandle);
     // Every field of the angles, nodes, plates, joints and feet that holds the handle (the fields
@@ -38,7 +41,7 @@ public:
 
 private:
     std::vector<std::function<void(CTower&, std::vector<uint32_t>&)>> m_restores;
-    std::set<uint32_t> m_savedJgs, m_savedNodes, m_savedBolts;
+    std::set<uint32_t> m_savedJgs, m_savedNodes, m_savedBolts, m_savedBents;
 };
 
 // Records one reshaping step: the kind on the kinds ring, the handles of the angles and nodes that

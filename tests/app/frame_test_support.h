@@ -4,9 +4,11 @@
 
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
+#include "app/vekview_hooks.h"
 #include "display/drawsolid.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_integrity.h"
 #include "model/document/vekdoc.h"
 #include "platform/com/registry.h"
 #include "platform/paths.h"
@@ -73,9 +75,18 @@ inline void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
     });
 }
 
+// Fails the test for every reference of the current tower that leads nowhere.
+inline void ExpectSoundModel(const char* when)
+{
+    if (CTower* tower = CTower::GetCurTower()) {
+        for (const std::string& fault : CheckTowerIntegrity(*tower))
+            ADD_FAILURE() << "model check " << when << ": " << fault;
+    }
+}
+
 // A start-up in a program folder of the test's own: a scripted user interface, the program's
 // document class, the display server registered, the settings record, the current folder and the
-// current tower restored afterwards.
+// current tower restored afterwards; the model is checked after every user action and at the end.
 class StartupFixture : public ::testing::Test {
 protected:
     StartupFixture()
@@ -87,9 +98,13 @@ protected:
         savedCwd = std::filesystem::current_path();
         programDir = vektest::Home() / "prog";
         std::filesystem::create_directories(programDir);
+        // Every command, pick, undo and cancel leaves a model whose references all hold.
+        g_pfnAfterUserAction = [] { ExpectSoundModel("after a user action"); };
     }
     ~StartupFixture() override
     {
+        ExpectSoundModel("at the end of the test");
+        g_pfnAfterUserAction = nullptr;
         app.reset();
         CTower::SetCurTower(previousTower);
         sys = savedSys;

@@ -1,9 +1,12 @@
 // Fuzz target of the model file reader (".vek"): a file either fails to load with an exception,
-// or it loads, and then load -> save -> load -> save gives equal second and third files.
+// or it loads, and then load -> save -> load -> save gives equal second and third files. After each
+// load no pointer of the model leads to a freed object, and the reloaded model's references are
+// exactly as sound as the first one's: saving neither loses nor invents a link.
 #include "fuzz_support.h"
 
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_integrity.h"
 #include "model/file/towerfile.h"
 #include "model/document/vekdoc.h"
 #include "platform/archive.h"
@@ -59,6 +62,15 @@ std::vector<uint8_t> Save(CTower& tower, const char* which)
     }
 }
 
+// No pointer of the loaded model may name a freed object; the handle findings are returned.
+std::vector<std::string> CheckLoaded(CTower& tower, const char* which)
+{
+    std::vector<std::string> pointers = CheckTowerPointers(tower);
+    if (!pointers.empty())
+        vekfuzz::Fail(std::string("after the ") + which + " load: " + pointers.front());
+    return CheckTowerIntegrity(tower);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,10 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JgZhunJuTbl = gauges;
 
     std::vector<uint8_t> second;
+    std::vector<std::string> firstFindings;
     {
         CFuzzTower first;
         if (!Load(std::span<const uint8_t>(data, size), first.Tower()))
             return 0;
+        firstFindings = CheckLoaded(first.Tower(), "first");
         second = Save(first.Tower(), "first save");
     }
     std::vector<uint8_t> third;
@@ -80,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFuzzTower again;
         if (!Load(second, again.Tower()))
             vekfuzz::Fail("a file the program wrote does not load again");
+        if (CheckLoaded(again.Tower(), "second") != firstFindings)
+            vekfuzz::Fail("the references of the saved model differ from those of the file read");
         third = Save(again.Tower(), "second save");
     }
     if (second != third) {

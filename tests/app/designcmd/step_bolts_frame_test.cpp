@@ -1,6 +1,7 @@
 // Step bolts, filler plates and the deletion of one connection through the main frame: the menu
 // entries, the prompts, the picks (modal clicks in the view for the step bolts, the pick
-// dispatcher for the others), and the results found again in the saved model file.
+// dispatcher for the others), and the results found again in the saved model file; a connection
+// shared by two nodes deleted at one of them, and that deletion taken back by 撤消.
 #include "app/mainfrm_menu_table.h"
 #include "design/plate/clear_design.h"
 #include "design/plate/filler_plates.h"
@@ -180,6 +181,37 @@ TEST_F(StepBoltsFrame, DeletingTheFrontConnectionFromTheMenuIsInTheSavedFile)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->linkRec.plankHandle[0], 0u);
     EXPECT_EQ(again->linkRec.plankHandle[1], hs);
+}
+
+// A plate shared by two nodes sits in a face slot of each: deleting the connection at one node
+// empties both, so the other node takes a new plate and has nothing left to delete.
+TEST_F(StepBoltsFrame, DeletingASharedConnectionEmptiesTheSlotOfEveryNode)
+{
+    CNode* a = Node(0, 0, 1000);
+    CNode* b = Node(0, 0, 2000);
+    CPlankPart* shared = tower->Plank.Add(true);
+    shared->datumNodeHandle = a->handle;
+    a->linkRec.plankHandle[0] = shared->handle;
+    b->linkRec.plankHandle[0] = shared->handle;
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ui.ClearEvents();
+
+    FromMenu(kDeleteLinkCommand);
+    Pick(a);
+    EXPECT_EQ(ui.LastMessage(), CString("成功删除此连接!"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(a->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(b->linkRec.plankHandle[0], 0u);
+    Pick(b);
+    EXPECT_EQ(ui.LastMessage(), CString("无连接可删除!"));
+    view->OnKeyDown(27);
+
+    // Deleting a connection is a step of its own too: 撤消 gives the plate back to both nodes.
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    const uint32_t h = tower->Plank.GetFirst()->handle;
+    EXPECT_EQ(a->linkRec.plankHandle[0], h);
+    EXPECT_EQ(b->linkRec.plankHandle[0], h);
 }
 
 } // namespace

@@ -95,6 +95,36 @@ protected:
         const int32_t n = view->Pick()->GetSelectedIds(&ids);
         return ids && n > 0 ? std::vector<uint32_t>(ids, ids + n) : std::vector<uint32_t>();
     }
+    // 输入 > 合并角钢 without symmetry, the angles clicked in order: each click reaches the display
+    // server while the command waits for it, once the pick before it has been taken (the picked
+    // angle is shown selected); then the right click at `away` that ends the picking. Esc after
+    // two seconds, should a click go astray.
+    void MergeByClicks(std::vector<std::pair<f3dPoint, uint32_t>> clicks, const f3dPoint& away)
+    {
+        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
+        size_t step = 0;
+        int ticks = 0;
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, view, [&] {
+            const std::vector<uint32_t> selected = SelectedIds();
+            auto has = [&](uint32_t h) { return std::count(selected.begin(), selected.end(), h) > 0; };
+            if (++ticks > 100) {
+                view->OnKeyDown(27);
+                clicker.stop();
+            } else if (step > 0 && !has(clicks[step - 1].second)) {
+                return; // the pick before is not taken yet
+            } else if (step < clicks.size()) {
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clicks[step++].first));
+            } else {
+                const QPoint at = Screen(away);
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+                QCoreApplication::sendEvent(view, &rightClick);
+                clicker.stop();
+            }
+        });
+        clicker.start(20);
+        ASSERT_TRUE(Frame()->OnCommand(32944)); // 输入 > 合并角钢
+    }
     // The middle of an angle's line.
     static f3dPoint Middle(const CJgPart* jg) { return (jg->startNode->pos + jg->endNode->pos) * 0.5; }
     CVekView* view = nullptr;
@@ -297,33 +327,7 @@ TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
-        // The clicks reach the display server while the command waits for them, each once the
-        // pick before it has been taken (the picked angle is shown selected); then the right
-        // click that ends the picking. Esc after two seconds, should a click go astray.
-        int step = 0, ticks = 0;
-        QTimer clicker;
-        QObject::connect(&clicker, &QTimer::timeout, view, [&] {
-            const std::vector<uint32_t> selected = SelectedIds();
-            auto has = [&](uint32_t h) { return std::count(selected.begin(), selected.end(), h) > 0; };
-            if (++ticks > 100) {
-                view->OnKeyDown(27);
-                clicker.stop();
-            } else if (step == 0) {
-                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clickA));
-                step = 1;
-            } else if (step == 1 && has(hA)) {
-                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clickB));
-                step = 2;
-            } else if (step == 2 && has(hB)) {
-                const QPoint at = Screen(f3dPoint(3000, 0, 3000));
-                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-                QCoreApplication::sendEvent(view, &rightClick);
-                clicker.stop();
-            }
-        });
-        clicker.start(20);
-        ASSERT_TRUE(Frame()->OnCommand(32944)); // 输入 > 合并角钢
+        MergeByClicks({ { clickA, hA }, { clickB, hB } }, f3dPoint(3000, 0, 3000));
         ASSERT_EQ(ui.PendingAnswers(), 0u) << "the clicks picked fewer than two angles";
         ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
         EXPECT_EQ(a->endNode, n2);
@@ -431,6 +435,60 @@ TEST_F(ReshapeFrame, LegDirectionFromAReferenceAngle)
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2], CString("选择了错误的塔构件!"));
     EXPECT_EQ(messages.back(), CString("法线方向计算失败"));
+}
+
+// A segment of a bent angle merged into the angle before it: the bent angle holds the merged angle
+// in its place (it kept a pointer to the freed segment and was lost at the next save and open);
+// 编辑 > 撤消 gives the bent angle its segment back.
+TEST_F(ReshapeFrame, MergingABentSegmentHandsItsPlaceToTheMergedAngle)
+{
+    CNode* n0 = Node(0, 0, 0);
+    CNode* n1 = Node(0, 0, 2000);
+    CNode* n2 = Node(0, 0, 4000);
+    CJgPart* a = Jg(n0, n1);
+    CJgPart* b = Jg(n1, n2);
+    CJgPart* c = Jg(n2, Node(0, 800, 6000));
+    CHuoQuJgPart* bent = tower->HuoQuJg.Add(true);
+    for (CJgPart* seg : { b, c }) {
+        seg->classFlags = JG_CLASS_SEGMENT;
+        seg->bentJgHandle = bent->handle;
+        bent->segList.append(seg);
+    }
+    const uint32_t hA = a->handle, hB = b->handle, hBent = bent->handle;
+    ShowAll();
+    MergeByClicks({ { Middle(a), hA }, { Middle(b), hB } }, f3dPoint(3000, 0, 3000));
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+    ASSERT_EQ(bent->segList.GetNodeNum(), 2);
+    EXPECT_EQ(*bent->segList.begin(), a);
+    EXPECT_EQ(a->bentJgHandle, hBent);
+    EXPECT_EQ(a->classFlags, static_cast<uint32_t>(JG_CLASS_SEGMENT));
+
+    // Saved and read again, the bent angle is still there with both segments.
+    const std::filesystem::path file = vektest::Home() / "merged.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(file));
+    {
+        CTower* previous = CTower::SetCurTower(nullptr);
+        {
+            CTower reread;
+            CTower::SetCurTower(&reread);
+            CVekDoc doc(&reread);
+            ASSERT_TRUE(doc.OnOpenDocument(file));
+            CHuoQuJgPart* back = reread.HuoQuJg.FromHandle(hBent);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->segList.GetNodeNum(), 2);
+            CTower::SetCurTower(nullptr);
+        }
+        CTower::SetCurTower(previous);
+    }
+
+    ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑 > 撤消
+    b = tower->Jg.FromHandle(hB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(bent->segList.GetNodeNum(), 2);
+    EXPECT_EQ(*bent->segList.begin(), b);
+    EXPECT_EQ(b->bentJgHandle, hBent);
+    EXPECT_EQ(a->classFlags, static_cast<uint32_t>(JG_CLASS_PLAIN));
+    EXPECT_EQ(a->bentJgHandle, 0u);
 }
 
 } // namespace

@@ -191,4 +191,36 @@ TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
     EXPECT_EQ(plate->huoQuLine[0].startPt.x, 0);
 }
 
+// A bend datum angle placed by control points is moved and both its ends locked; a design that is
+// then given up puts it back where it was, unlocked as it was (the locks kept it moved before).
+TEST_F(HuoQuFacesTest, GivenUpBendByControlPointsPutsTheBendAngleBackUnlocked)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->faceCount = 2;
+    plate->datumNodeHandle = t.mid->handle;
+    designer.plank = plate;
+    designer.datumNode = t.mid;
+    designer.datumJg = t.vertical;
+    designer.faceJgList[0] = { t.vertical, t.ray1 };
+    designer.faceJgList[1] = { t.ray2 };
+    designer.allJgList = { t.vertical, t.ray1, t.ray2 };
+    plate->huoQuDatum[0].jg = t.ray2;
+    designer.huoQuByCtrlPt = 1;
+    const f3dPoint start = t.ray2->GetStartPos(), end = t.ray2->GetEndPos();
+    designer.SaveJgSnapshots();
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    designer.SelectDatumWing();
+    designer.DesignHuoQuLine();
+    ASSERT_EQ(t.ray2->startLocked, 1);
+    ASSERT_EQ(t.ray2->endLocked, 1);
+    ASSERT_FALSE(t.ray2->GetStartPos() == start);
+
+    designer.RestoreJgSnapshots();
+    EXPECT_EQ(t.ray2->GetStartPos(), start);
+    EXPECT_EQ(t.ray2->GetEndPos(), end);
+    EXPECT_EQ(t.ray2->startLocked, 0);
+    EXPECT_EQ(t.ray2->endLocked, 0);
+}
+
 } // namespace

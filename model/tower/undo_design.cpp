@@ -1,0 +1,403 @@
+// Undo of the connection designs: images of the model before a design, the difference after it, and
+// putting that difference back.
+#include "model/tower/undo_design.h"
+
+#include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "model/tower/view_items.h"
+#include "platform/archive.h"
+
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+#include <map>
+#include <vector>
+
+using namespace vek::towerdel;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The lists a design may touch, in the order their objects are put back: what an object names by
+// handle while it is read (end nodes, bolts, segments, plates) is back before it.
+enum Kind { kNode, kBolt, kJg, kGroup, kBent, kPlate, kJoint, kFoot, kKinds };
+
+// The version text of the records while an image is written or read, put back afterwards.
+class LayoutScope {
+public:
+    LayoutScope(CTower& tower, const char* version) : m_tower(tower)
+    {
+        std::memcpy(m_saved, tower.m_sVersion, sizeof m_saved);
+        std::snprintf(tower.m_sVersion, sizeof tower.m_sVersion, "%s", version);
+    }
+    ~LayoutScope() { std::memcpy(m_tower.m_sVersion, m_saved, sizeof m_saved); }
+    LayoutScope(const LayoutScope&) = delete;
+    LayoutScope& operator=(const LayoutScope&) = delete;
+
+private:
+    CTower& m_tower;
+    char m_saved[sizeof(CTower::m_sVersion)];
+};
+
+template <class T> Bytes Record(T& object)
+{
+    CArchive ar(CArchive::store);
+    object.Serialize(ar);
+    return ar.TakeBytes();
+}
+
+// An angle as kept: the whole object (ends by handle) and its bolt references by bolt handle.
+struct SavedRef {
+    uint32_t bolt = 0;
+    CLsRef ref;
+};
+struct SavedJg {
+    CUndoSavedJg copy;
+    std::vector<SavedRef> refs;
+    int32_t groupStyle = 0;
+    double jgSpace = 0;
+};
+
+void Keep(SavedJg& saved, const CJgPart& jg)
+{
+    saved.copy.Save(jg);
+    if (jg.lsRefList) {
+        for (const CLsRef& ref : *jg.lsRefList) {
+            if (ref.pLs)
+                saved.refs.push_back({ ref.pLs->handle, ref });
+        }
+    }
+}
+
+// The image of an angle for the comparison: its record (a combined angle's own, which would drop
+// its bolt references, is not written) and what the record leaves out.
+Bytes JgImage(CJgPart& jg)
+{
+    Bytes bytes = Record(jg);
+    auto add = [&bytes](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    add(&jg.startLocked, sizeof jg.startLocked);
+    add(&jg.endLocked, sizeof jg.endLocked);
+    add(&jg.placeStyle, sizeof jg.placeStyle);
+    if (jg.lsRefList) {
+        for (const CLsRef& ref : *jg.lsRefList) {
+            const uint32_t bolt = ref.pLs ? ref.pLs->handle : 0;
+            add(&bolt, sizeof bolt);
+            add(&ref.attr1, sizeof ref.attr1);
+            add(&ref.posFlag, sizeof ref.posFlag);
+        }
+    }
+    return bytes;
+}
+
+Bytes GroupImage(CGroupJgPart& g)
+{
+    Bytes bytes = JgImage(static_cast<CJgPart&>(g));
+    const auto* style = reinterpret_cast<const uint8_t*>(&g.groupStyle);
+    bytes.insert(bytes.end(), style, style + sizeof g.groupStyle);
+    const auto* space = reinterpret_cast<const uint8_t*>(&g.jgSpace);
+    bytes.insert(bytes.end(), space, space + sizeof g.jgSpace);
+    return bytes;
+}
+
+} // namespace
+
+// The state of the tower's objects: the image of each for the comparison, and what is needed to
+// put one back (nodes and angles as copies, the others as their records).
+class CDesignRecord {
+public:
+    std::map<uint32_t, Bytes> images[kKinds];
+    std::map<uint32_t, std::shared_ptr<CNode>> nodes;
+    std::map<uint32_t, std::shared_ptr<SavedJg>> jgs;
+    // After Finish: the objects made by the design, by kind.
+    std::vector<uint32_t> made[kKinds];
+
+    // The images of every object, and with `copies` what puts nodes and angles back.
+    void Take(CTower& tower, bool copies)
+    {
+        for (CNode& n : tower.Node) {
+            images[kNode][n.handle] = Record(n);
+            if (!copies)
+                continue;
+            auto copy = std::make_shared<CNode>();
+            copy->CopyFrom(n);
+            nodes[n.handle] = copy;
+        }
+        for (CLsPart& b : tower.Ls)
+            images[kBolt][b.handle] = Record(b);
+        for (CJgPart& jg : tower.Jg) {
+            images[kJg][jg.handle] = JgImage(jg);
+            if (!copies)
+                continue;
+            auto saved = std::make_shared<SavedJg>();
+            Keep(*saved, jg);
+            jgs[jg.handle] = saved;
+        }
+        for (CGroupJgPart& g : tower.GroupJg) {
+            images[kGroup][g.handle] = GroupImage(g);
+            if (!copies)
+                continue;
+            auto saved = std::make_shared<SavedJg>();
+            Keep(*saved, g);
+            saved->groupStyle = g.groupStyle;
+            saved->jgSpace = g.jgSpace;
+            jgs[g.handle] = saved;
+        }
+        for (CHuoQuJgPart& b : tower.HuoQuJg)
+            images[kBent][b.handle] = Record(b);
+        for (CPlankPart& p : tower.Plank)
+            images[kPlate][p.handle] = Record(p);
+        for (CJoint& j : tower.Joint)
+            images[kJoint][j.handle] = Record(j);
+        for (CFootPlank& f : tower.Foot)
+            images[kFoot][f.handle] = Record(f);
+    }
+
+    // Keeps of this (the state before) only what differs from `after`, and notes what `after`
+    // holds that this does not; true when anything differs.
+    bool KeepDifference(const CDesignRecord& after)
+    {
+        bool any = false;
+        for (int k = 0; k < kKinds; ++k) {
+            for (const auto& entry : after.images[k]) {
+                if (!images[k].count(entry.first)) {
+                    made[k].push_back(entry.first);
+                    any = true;
+                }
+            }
+            for (auto it = images[k].begin(); it != images[k].end();) {
+                auto now = after.images[k].find(it->first);
+                if (now == after.images[k].end() || now->second != it->second) {
+                    any = true;
+                    ++it;
+                    continue;
+                }
+                if (k == kNode)
+                    nodes.erase(it->first);
+                if (k == kJg || k == kGroup)
+                    jgs.erase(it->first);
+                it = images[k].erase(it);
+            }
+        }
+        return any;
+    }
+
+    // The record of the layout the images were written in.
+    std::string layout;
+};
+
+namespace {
+
+// Nested designs record nothing of their own.
+int g_openSteps = 0;
+
+// An object the design removed comes back under its handle, empty until its content is read.
+template <class T> T* Shell(CHandleList<T>& list, uint32_t h)
+{
+    if (T* existing = list.FromHandle(h))
+        return existing;
+    T* object = list.Add(false);
+    list.SetHandle(object, h);
+    return object;
+}
+
+void PutBackJg(CTower& tower, CJgPart& jg, const SavedJg& saved)
+{
+    jg.CopyFrom(saved.copy.jg);
+    jg.startNode = tower.Node.FromHandle(saved.copy.startNodeHandle);
+    jg.endNode = tower.Node.FromHandle(saved.copy.endNodeHandle);
+    jg.modifiedFlag = &tower.m_bModified;
+    if (jg.lsRefList) {
+        jg.lsRefList->Empty();
+        for (const SavedRef& r : saved.refs) {
+            if (CLsPart* bolt = tower.Ls.FromHandle(r.bolt)) {
+                CLsRef ref = r.ref;
+                ref.pLs = bolt;
+                *jg.lsRefList->AppendNode() = ref;
+            }
+        }
+    }
+    jg.SetModified();
+}
+
+template <class T> void ReadInto(T& object, const Bytes& bytes)
+{
+    CArchive ar { std::span<const uint8_t>(bytes) };
+    object.Serialize(ar);
+}
+
+} // namespace
+
+CDesignUndoStep::CDesignUndoStep(CTower& tower, const char* layoutVersion, CUndoBuffers& buffers)
+    : m_tower(tower)
+    , m_buffers(buffers)
+{
+    if (g_openSteps++ > 0) {
+        m_done = true;
+        return;
+    }
+    m_before = std::make_unique<CDesignRecord>();
+    m_before->layout = layoutVersion;
+    try {
+        LayoutScope layout(tower, layoutVersion);
+        m_before->Take(tower, true);
+    } catch (...) {
+        // A model whose records cannot be written (a reference without its object) is not
+        // recorded: the design then leaves no undo step.
+        m_before.reset();
+        m_done = true;
+    }
+}
+
+CDesignUndoStep::~CDesignUndoStep()
+{
+    Finish();
+    --g_openSteps;
+}
+
+void CDesignUndoStep::Finish()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    CDesignRecord after;
+    try {
+        LayoutScope layout(m_tower, m_before->layout.c_str());
+        after.Take(m_tower, false);
+    } catch (...) {
+        return;
+    }
+    if (!m_before->KeepDifference(after))
+        return;
+    CUndoStep step(UNDO_DESIGN, m_buffers);
+    m_buffers.designs.Push(std::shared_ptr<CDesignRecord>(std::move(m_before)));
+    step.Finish();
+}
+
+int UndoDesignStep(CUndoBuffers& buffers)
+{
+    CTower* tower = CTower::GetCurTower();
+    std::vector<uint32_t> handles;
+    if (!tower || !PopStepHandles(buffers, handles))
+        return 0;
+    std::shared_ptr<CDesignRecord> record;
+    if (!buffers.designs.Pop(record) || !record)
+        return 0;
+    CTower& t = *tower;
+    LayoutScope layout(t, record->layout.c_str());
+    const auto& images = record->images;
+
+    // What the design removed comes back under its handle first, so that everything read below
+    // finds the objects it names.
+    std::vector<CNode*> shown;
+    for (const auto& [h, node] : record->nodes) {
+        if (!t.Node.FromHandle(h))
+            shown.push_back(Shell(t.Node, h));
+    }
+    for (const auto& [h, image] : images[kBolt])
+        Shell(t.Ls, h);
+    for (const auto& [h, saved] : record->jgs) {
+        if (images[kGroup].count(h))
+            Shell(t.GroupJg, h);
+        else
+            Shell(t.Jg, h);
+    }
+    for (const auto& [h, image] : images[kBent])
+        Shell(t.HuoQuJg, h);
+    for (const auto& [h, image] : images[kPlate])
+        Shell(t.Plank, h);
+    for (const auto& [h, image] : images[kJoint])
+        Shell(t.Joint, h);
+    for (const auto& [h, image] : images[kFoot])
+        Shell(t.Foot, h);
+
+    // Then every changed or removed object takes its state from before the design.
+    for (const auto& [h, node] : record->nodes) {
+        if (CNode* n = t.Node.FromHandle(h))
+            n->CopyFrom(*node);
+    }
+    for (CNode* n : shown)
+        AddViewNode(n);
+    for (const auto& [h, image] : images[kBolt]) {
+        if (CLsPart* b = t.Ls.FromHandle(h))
+            ReadInto(*b, image);
+    }
+    for (const auto& [h, saved] : record->jgs) {
+        CJgPart* jg = t.Jg.FromHandle(h);
+        CGroupJgPart* group = jg ? nullptr : t.GroupJg.FromHandle(h);
+        if (group) {
+            PutBackJg(t, *group, *saved);
+            group->groupStyle = saved->groupStyle;
+            group->jgSpace = saved->jgSpace;
+            jg = group;
+        } else if (jg) {
+            PutBackJg(t, *jg, *saved);
+        }
+        if (jg) {
+            DelViewEntity(h);
+            AddViewRod(jg);
+        }
+    }
+    for (const auto& [h, image] : images[kBent]) {
+        if (CHuoQuJgPart* b = t.HuoQuJg.FromHandle(h))
+            ReadInto(*b, image);
+    }
+    for (const auto& [h, image] : images[kPlate]) {
+        if (CPlankPart* p = t.Plank.FromHandle(h)) {
+            p->EmptyAttachPlankList();
+            p->EmptyLsRefList();
+            p->vertexList.Empty();
+            ReadInto(*p, image);
+        }
+    }
+    for (const auto& [h, image] : images[kJoint]) {
+        if (CJoint* j = t.Joint.FromHandle(h)) {
+            j->EmptyPartLists();
+            ReadInto(*j, image);
+        }
+    }
+    for (const auto& [h, image] : images[kFoot]) {
+        if (CFootPlank* f = t.Foot.FromHandle(h)) {
+            f->plankList.Empty();
+            ReadInto(*f, image);
+        }
+    }
+
+    // Last what the design made goes, each alone: nothing that was there before names it now.
+    // A foot frees its own plates, so feet go before plates.
+    const auto& made = record->made;
+    for (uint32_t h : made[kFoot])
+        RemoveFoot(t, h);
+    for (uint32_t h : made[kJoint])
+        RemoveJoint(t, h);
+    for (uint32_t h : made[kBent]) {
+        DelViewEntity(h);
+        RemoveHuoQuJg(t, h);
+    }
+    for (uint32_t h : made[kPlate]) {
+        DelViewEntity(h);
+        RemovePlank(t, h);
+    }
+    for (uint32_t h : made[kGroup]) {
+        DelViewEntity(h);
+        RemoveGroupJg(t, h);
+    }
+    for (uint32_t h : made[kJg]) {
+        DelViewEntity(h);
+        RemoveJg(t, h);
+    }
+    for (uint32_t h : made[kBolt]) {
+        DelViewEntity(h);
+        RemoveLs(t, h);
+    }
+    for (uint32_t h : made[kNode]) {
+        DelViewEntity(h);
+        RemoveNode(t, h);
+    }
+    t.SetModified();
+    return 1;
+}

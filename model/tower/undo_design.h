@@ -1,0 +1,37 @@
+// Undo of the connection designs: a design is one undo step that takes back what it made, changed and
+// removed, and nothing else.
+#pragma once
+
+#include "model/tower/undo.h"
+
+#include <memory>
+
+class CTower;
+class CDesignRecord;
+
+// Records one design (kind UNDO_DESIGN). At construction it keeps an image of every node, bolt,
+// angle, combined angle, bent angle, plate, joint and foot of the tower; Finish compares the
+// tower with it and keeps only what differs: the objects the design made (by handle), and whole
+// copies of the objects it changed or removed. A design that changed nothing leaves no step.
+// Records are read and written in the layout of layoutVersion (the program's file version).
+// Steps do not nest: a step begun while another is open records nothing of its own.
+class CDesignUndoStep {
+public:
+    CDesignUndoStep(CTower& tower, const char* layoutVersion, CUndoBuffers& buffers = UndoBuffers());
+    ~CDesignUndoStep();
+    CDesignUndoStep(const CDesignUndoStep&) = delete;
+    CDesignUndoStep& operator=(const CDesignUndoStep&) = delete;
+
+    void Finish();
+
+private:
+    CTower& m_tower;
+    CUndoBuffers& m_buffers;
+    std::unique_ptr<CDesignRecord> m_before;
+    bool m_done = false;
+};
+
+// Takes back the newest design step in the current tower: the objects it changed or removed come
+// back as they were, then the objects it made go (with their display entities). 0 without a
+// record or a tower, else 1.
+int UndoDesignStep(CUndoBuffers& buffers = UndoBuffers());
