@@ -85,6 +85,7 @@ Object* Database::OpenForWrite(Handle handle)
     auto it = m_objects.find(handle);
     if (it == m_objects.end() || it->second->erased)
         return nullptr;
+    ++m_revision;
     Remember(handle);
     return it->second.get();
 }
@@ -97,6 +98,7 @@ Handle Database::AddObject(std::unique_ptr<Object> object, Handle owner)
         object->handle = m_nextHandle;
     m_nextHandle = std::max(m_nextHandle, object->handle + 1);
     object->owner = owner;
+    ++m_revision;
     const Handle handle = object->handle;
     Remember(handle); // as new: undo removes it
     m_objects[handle] = std::move(object);
@@ -282,6 +284,7 @@ void Database::Swap(Database& other) noexcept
     std::swap(m_header, other.m_header);
     std::swap(m_undo, other.m_undo);
     std::swap(m_stepDepth, other.m_stepDepth);
+    m_revision = other.m_revision = std::max(m_revision, other.m_revision) + 1;
 }
 
 void Database::BeginRead()

@@ -53,6 +53,9 @@ public:
     // Erased objects stay (undo brings them back) but are skipped everywhere.
     bool Erase(Handle handle);
     Handle NextHandle() const { return m_nextHandle; }
+    // Counts changes: any object opened for write, added or erased, any undo (indexes rebuild
+    // when it moves).
+    std::uint64_t Revision() const { return m_revision; }
     void SetNextHandle(Handle next);
     // Every live object, in no particular order.
     void ForEachObject(const std::function<void(const Object&)>& f) const;
@@ -129,6 +132,7 @@ private:
     Handle m_paperSpace = 0;
     Handle m_namedObjects = 0;
     Handle m_nextHandle = 0x20;
+    std::uint64_t m_revision = 0;
     HeaderVars m_header;
     std::vector<std::unique_ptr<UndoStepData>> m_undo;
     int m_stepDepth = 0;

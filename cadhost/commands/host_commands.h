@@ -1,0 +1,29 @@
+// The host's own commands, typed at the command line or run by plug-ins.
+#pragma once
+
+#include "cadhost/sdk/cad_editor.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace cad {
+
+// Writes the window of a drawing to a PDF or PNG file (by the file's extension); false with the
+// reason. The plot layer sets it; without one -PLOT says it cannot plot.
+using Plotter = std::function<bool(const Database& db, const Extents& window, const std::filesystem::path& file,
+    std::string* error)>;
+
+struct HostHooks {
+    std::function<void()> drawingLoaded; // after OPEN: the plug-ins' drawing message
+    Plotter plotter;
+};
+
+void RegisterHostCommands(Editor& editor, HostHooks hooks);
+
+// Opens a drawing into the editor (the open one stays when it cannot be read); prints why not.
+bool OpenDrawing(Editor& editor, const std::filesystem::path& path);
+// The polygon around the point made by the visible lines, arcs, circles and polylines of
+// model space (the smallest closed area holding it); empty when none encloses it.
+std::vector<Point3> FindBoundary(const Database& db, Point3 point);
+
+} // namespace cad

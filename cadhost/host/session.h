@@ -1,0 +1,43 @@
+// One run of the host: the editor with the host commands, the plug-ins, the UI seam on the
+// command line, the start-up drawing, and the command loop over an input source.
+#pragma once
+
+#include "cadhost/commands/host_commands.h"
+#include "cadhost/host/host_ui.h"
+#include "cadhost/host/plugins.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cad {
+
+struct HostOptions {
+    std::filesystem::path loadFile;             // "Acad.rx" beside the host; empty: none
+    std::filesystem::path loadFileRead;         // made once the load file was read (--loaded)
+    std::vector<std::filesystem::path> modules; // --load
+    std::filesystem::path drawing;              // opened at the start
+    bool strict = false;                        // a script: wrong input fails the run
+};
+
+class HostSession {
+public:
+    explicit HostSession(IDisplay* display = nullptr, Plotter plotter = {});
+    ~HostSession();
+    Editor& Ed() { return m_editor; }
+    PluginHost& Plugins() { return m_plugins; }
+    // Loads the plug-ins and the drawing; false (with the messages printed) when one of them
+    // failed. A failed start-up drawing leaves a new one.
+    bool Start(const HostOptions& options);
+    // Reads commands until QUIT or the end of the input. The run's status: 0 when all went well,
+    // else 1 with the message printed.
+    int Run(IInputSource& input);
+
+private:
+    Editor m_editor;
+    PluginHost m_plugins;
+    HostUI m_ui;
+    IUserInterface* m_previousUI = nullptr;
+};
+
+} // namespace cad
