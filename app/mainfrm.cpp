@@ -3,6 +3,7 @@
 #include "app/mainfrm.h"
 
 #include "app/mainfrm_menu_table.h"
+#include "app/mainfrm_output.h"
 #include "app/qt_ui_text.h"
 #include "app/splash.h"
 #include "app/statusbar.h"
@@ -70,6 +71,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterDocumentCommands();
     RegisterViewCommands();
     RegisterSubsystemCommands();
+    RegisterOutputCommands(*this, m_doc);
     RegisterViewSetCommands();
     RegisterDialogCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);

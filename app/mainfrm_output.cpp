@@ -1,0 +1,31 @@
+// The File > Output commands: the material and bolt tables written from the material summary.
+#include "app/mainfrm_output.h"
+
+#include "app/mainfrm.h"
+#include "model/document/vekdoc.h"
+#include "model/tower/tower.h"
+#include "output/text_tables.h"
+
+#include <utility>
+
+void RegisterOutputCommands(CMainFrame& frame, CDocument* doc)
+{
+    auto* vekDoc = dynamic_cast<CVekDoc*>(doc);
+    if (!vekDoc)
+        return;
+    // The document runs the table commands; each writes the current tower.
+    const std::pair<uint32_t, void (*)(CTower&)> tables[] = {
+        { 33023, OnTextMatTable },
+        { 33024, OnTextLsTable },
+        { 33028, OnXmlMatTable },
+    };
+    for (const auto& [id, run] : tables) {
+        vekDoc->SetCommandHandler(id, [run](CVekDoc&) {
+            if (CTower* tower = CTower::GetCurTower())
+                run(*tower);
+        });
+    }
+    frame.SetCommandHandler(33023, { [vekDoc] { vekDoc->OnTextMatTable(); } });
+    frame.SetCommandHandler(33024, { [vekDoc] { vekDoc->OnTextLsTable(); } });
+    frame.SetCommandHandler(33028, { [vekDoc] { vekDoc->OnXmlMatTable(); } });
+}

@@ -1,0 +1,98 @@
+// Speed of the material summary and the text tables for a tower of 5,000 angles, 1,000 plates
+// and 20,000 bolts.
+#include "model/tower/tower.h"
+#include "output/mat_summary.h"
+#include "output/text_tables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Angles of 400 sizes with part numbers shared by four angles each, a plate on every fifth angle
+// and four bolts through every angle.
+struct BigTower {
+    std::unique_ptr<CTower> tower = std::make_unique<CTower>();
+
+    BigTower()
+    {
+        CTower::SetCurTower(tower.get());
+        const int diameters[] = { 16, 20, 24 };
+        for (int i = 0; i < 5000; ++i) {
+            CNode* a = tower->Node.Add(true);
+            CNode* b = tower->Node.Add(true);
+            a->pos = f3dPoint(1000 + i, 1000, 0);
+            b->pos = f3dPoint(1000 + i, 1000, 2000 + i % 300);
+            CJgPart* jg = tower->Jg.Add(true);
+            jg->classFlags = JG_CLASS_PLAIN;
+            jg->startNode = a;
+            jg->endNode = b;
+            jg->startPos = a->pos;
+            jg->endPos = b->pos;
+            jg->normX = f3dPoint(0, -1, 0);
+            jg->normY = f3dPoint(-1, 0, 0);
+            jg->wingWide = 40 + 5 * (i % 20);
+            jg->wingThick = 4 + i % 5;
+            jg->segNo = 1 + i % 12;
+            jg->material = i % 3 ? 'S' : 'H';
+            jg->statMatCoef = 1;
+            std::snprintf(jg->partNo, sizeof(jg->partNo), "%d-%d", jg->segNo, i / 4);
+            for (int k = 0; k < 4; ++k) {
+                CLsPart* ls = tower->Ls.Add(true);
+                ls->diameter = diameters[(i + k) % 3];
+                ls->validLen = 40 + 5 * ((i + k) % 12);
+                ls->antiTheft = k == 3;
+                jg->lsRefList->Append(ls, 1);
+            }
+            if (i % 5 == 0) {
+                CPlankPart* p = tower->Plank.Add(true);
+                const double w = 150 + i % 97;
+                p->vertexList.append(0, 0, 0);
+                p->vertexList.append(w, 0, 0);
+                p->vertexList.append(w, 300, 0);
+                p->vertexList.append(0, 300, 0);
+                p->thick = 6 + i % 4 * 2;
+                p->segNo = jg->segNo;
+                std::snprintf(p->partNo, sizeof(p->partNo), "P%d", i);
+                jg->AppendAttachPlankHandle(p->handle);
+            }
+        }
+    }
+};
+
+BigTower& Tower()
+{
+    static BigTower big;
+    return big;
+}
+
+void BM_MatSummary(benchmark::State& state)
+{
+    CTower& tower = *Tower().tower;
+    for (auto _ : state) {
+        CMatSummary summary(tower);
+        summary.Build(false);
+        summary.SortPartRows(0, false);
+        summary.SortLsRows();
+        benchmark::DoNotOptimize(summary.PartRows().size());
+    }
+}
+BENCHMARK(BM_MatSummary)->Unit(benchmark::kMillisecond);
+
+void BM_TextTables(benchmark::State& state)
+{
+    CTower& tower = *Tower().tower;
+    for (auto _ : state) {
+        CMatSummary summary(tower);
+        summary.Build(false);
+        summary.SortPartRows(0, false);
+        benchmark::DoNotOptimize(FormatTextMatTable(summary).GetLength());
+        benchmark::DoNotOptimize(FormatXmlMatTable(summary, tower).GetLength());
+    }
+}
+BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond);
+
+} // namespace

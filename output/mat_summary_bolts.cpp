@@ -1,0 +1,150 @@
+// The bolt side of the material summary: bolt and washer rows, their weights and pad plates.
+#include "output/mat_summary.h"
+
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+// The library length at which a double-nut bolt of valid length L is weighed: the nut takes
+// 10 mm on M12 and M16, 15 on M20, 20 on M24; 0 for other diameters (no row, no weight).
+int DoubleNutLength(int diameter, int length)
+{
+    switch (diameter) {
+    case 12:
+    case 16:
+        return length - 10;
+    case 20:
+        return length - 15;
+    case 24:
+        return length - 20;
+    default:
+        return 0;
+    }
+}
+
+std::string UpperText(const CString& text)
+{
+    std::string key = text.Str();
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+} // namespace
+
+void CLsSumRec::AddLs(bool doubleNut, bool springWasher, bool antiTheft, int n)
+{
+    count += n;
+    if (doubleNut)
+        ++doubleNutCount;
+    if (antiTheft)
+        ++antiTheftCount;
+    if (springWasher)
+        ++springWasherCount;
+    double piece = 0;
+    if (doubleNut) {
+        const int l = DoubleNutLength(diameter, length);
+        piece = l > 0 ? QueryLsWeight(diameter, l, 2) : 0;
+    } else if (springWasher) {
+        piece = QueryLsWeight(diameter, length, 1);
+    } else {
+        if (!(unitWeight > 0))
+            unitWeight = QueryLsWeight(diameter, length, 0);
+        piece = unitWeight;
+    }
+    totalWeight += n * piece;
+}
+
+int CLsSumRec::GetOrdinaryLsCount() const
+{
+    return kind == 1 || footNail ? 0 : count - antiTheftCount - doubleNutCount;
+}
+int CLsSumRec::GetDoubleNutLsCount() const { return kind == 1 ? 0 : doubleNutCount; }
+int CLsSumRec::GetOrdinaryNailCount() const { return kind != 1 && footNail ? count - antiTheftCount : 0; }
+int CLsSumRec::GetAntiTheftLsCount() const { return kind == 1 || footNail ? 0 : antiTheftCount; }
+int CLsSumRec::GetAntiTheftNailCount() const { return kind != 1 && footNail ? antiTheftCount : 0; }
+
+void CMatSummary::AddPartBolts(CLsRefList* refs, int32_t segNo, const ModuleList& modules)
+{
+    if (!refs)
+        return;
+    for (const CLsRef& ref : *refs) {
+        if (ref.rayNo == 0)
+            continue; // the bolt is counted through another part
+        if (!ref.pLs)
+            throw CPtrException();
+        CLsPart& bolt = *ref.pLs;
+        if (bolt.nonStatHole)
+            continue;
+        for (int32_t moduleNo : modules) {
+            AddBolt(bolt, segNo, moduleNo);
+            if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0)
+                AddWashers(bolt, segNo, moduleNo);
+        }
+        // A pad plate is one piece, whichever modules its bolt counts in and however many of
+        // its bolts name it.
+        if (bolt.gasket.gasketType == 1 && bolt.gasket.padMaster != 0 && !modules.empty()) {
+            CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle);
+            if (pad && m_padsAdded.insert(pad).second)
+                AddPlankRow(pad, segNo, modules);
+        }
+    }
+}
+
+void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
+{
+    const int32_t length = static_cast<int32_t>(bolt.validLen);
+    const CString grade(bolt.grade);
+    std::string key = FormatText("0|%d|%d|%s|%d|%d", moduleNo, m_segSplit ? segNo : 0, UpperText(grade).c_str(),
+                                 bolt.diameter, length).Str();
+    auto [it, added] = m_lsIndex.emplace(std::move(key), m_ls.size());
+    if (!added) {
+        m_ls[it->second].AddLs(bolt.doubleNut != 0, bolt.springWasher != 0, bolt.antiTheft != 0, 1);
+        return;
+    }
+    CLsSumRec& row = m_ls.emplace_back();
+    row.kind = 0;
+    row.moduleNo = moduleNo;
+    if (auto name = m_moduleNames.find(moduleNo); name != m_moduleNames.end())
+        row.moduleName = name->second;
+    row.grade = grade;
+    row.diameter = bolt.diameter;
+    row.length = length;
+    row.segNo = segNo;
+    row.footNail = bolt.footNail ? 1 : 0;
+    row.count = 0;
+    const int libraryLength = bolt.doubleNut ? DoubleNutLength(bolt.diameter, length) : length;
+    if (libraryLength > 0) {
+        if (const LsGuiGeRow* size = FindLsGuiGe(bolt.diameter, libraryLength)) {
+            row.gripMin = size->gripMin;
+            row.gripMax = size->gripMax;
+        }
+    }
+    row.AddLs(bolt.doubleNut != 0, bolt.springWasher != 0, bolt.antiTheft != 0, 1);
+}
+
+void CMatSummary::AddWashers(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
+{
+    const int32_t thick = bolt.gasket.thick;
+    std::string key = FormatText("1|%d|%d|%d|%d", moduleNo, m_segSplit ? segNo : 0, bolt.diameter, thick).Str();
+    auto [it, added] = m_lsIndex.emplace(std::move(key), m_ls.size());
+    if (!added) {
+        m_ls[it->second].AddLs(false, false, false, bolt.gasket.count);
+        return;
+    }
+    CLsSumRec& row = m_ls.emplace_back();
+    row.kind = 1;
+    row.segNo = segNo;
+    row.diameter = bolt.diameter;
+    row.length = thick;
+    row.moduleNo = moduleNo;
+    if (auto name = m_moduleNames.find(moduleNo); name != m_moduleNames.end())
+        row.moduleName = name->second;
+    row.unitWeight = CalLsPadWeight(thick, bolt.diameter);
+    row.count = 0;
+    row.AddLs(false, false, false, bolt.gasket.count);
+}
