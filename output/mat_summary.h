@@ -101,7 +101,8 @@ struct CModuleSumRec {
 
 // Built once from the tower (which it only reads), optionally sorted, then written from. Rows are
 // kept in vectors; lookups by part number and bolt size go through hash indexes, so building is
-// linear in the number of parts and bolts.
+// linear in the number of parts and bolts. Every part and every bolt counts once in each module
+// it belongs to, however many ways the walk reaches it.
 class CMatSummary {
 public:
     explicit CMatSummary(CTower& tower);
@@ -144,6 +145,11 @@ private:
     CPartSumRec* MergeIntoRow(const char* partNo, int32_t factor, const char* notes, const ModuleList& modules);
     CPartSumRec& NewRow(const char* partNo, uint8_t kind, int32_t factor, int32_t segNo, const ModuleList& modules);
     void AddModulePartNum(const ModuleList& modules, int32_t serial, int32_t count);
+    // A part is one piece however many ways the walk reaches it (a plate named by two nodes, a
+    // joint angle that is a member too). False the first time; later true, with fresh holding
+    // the modules not credited yet, which the part's row then counts in.
+    bool MetBefore(const void* part, const ModuleList& modules, ModuleList& fresh);
+    void CreditModules(const char* partNo, const ModuleList& fresh, int32_t factor);
     // The modules (in the tower's order) that hold the part under the leg word (0: its own).
     ModuleList ModulesOf(CPart* part, uint32_t legWord);
     static CString ModuleText(const ModuleList& modules);
@@ -161,7 +167,8 @@ private:
     std::unordered_map<int32_t, CString> m_moduleNames; // the tower's modules by number
     std::vector<CTowerModule*> m_towerModules; // the tower's modules in list order
     std::unordered_set<const CPlankPart*> m_plankPath; // plates being added, against attach cycles
-    std::unordered_set<const CPlankPart*> m_padsAdded; // pad plates already counted
+    std::unordered_map<const void*, ModuleList> m_credited; // parts met, with their modules
+    std::unordered_set<uint64_t> m_boltModules; // bolt handle and module counted
 };
 
 // The material names the tables write: "Q235" for 'S', "Q390" for 'G', else "Q345".

@@ -81,15 +81,17 @@ void CMatSummary::AddPartBolts(CLsRefList* refs, int32_t segNo, const ModuleList
         if (bolt.nonStatHole)
             continue;
         for (int32_t moduleNo : modules) {
+            // A bolt through several parts counts once in each module.
+            if (!m_boltModules.insert(uint64_t(bolt.handle) << 32 | uint32_t(moduleNo)).second)
+                continue;
             AddBolt(bolt, segNo, moduleNo);
             if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0)
                 AddWashers(bolt, segNo, moduleNo);
         }
         // A pad plate is one piece, whichever modules its bolt counts in and however many of
-        // its bolts name it.
+        // its bolts name it (AddPlankRow counts a plate once).
         if (bolt.gasket.gasketType == 1 && bolt.gasket.padMaster != 0 && !modules.empty()) {
-            CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle);
-            if (pad && m_padsAdded.insert(pad).second)
+            if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
                 AddPlankRow(pad, segNo, modules);
         }
     }

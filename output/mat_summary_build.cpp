@@ -200,8 +200,14 @@ void CMatSummary::AddRodRow(CRodPart* rod, int32_t segNo, const ModuleList& modu
 
 void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules)
 {
+    ModuleList fresh;
+    const bool again = MetBefore(jg, modules, fresh);
+    if (again && fresh.empty())
+        return;
     AddPartBolts(jg->lsRefList, segNo, modules);
-    if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->notes, modules)) {
+    if (again)
+        CreditModules(jg->partNo, fresh, jg->statMatCoef);
+    else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->notes, modules)) {
         CPartSumRec& row = NewRow(jg->partNo, SUM_KIND_ANGLE, jg->statMatCoef, jg->segNo, modules);
         row.width = jg->wingWide;
         row.thick = jg->wingThick;
@@ -226,11 +232,17 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
 
 void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleList& modules)
 {
+    ModuleList fresh;
+    const bool again = MetBefore(bent, modules, fresh);
+    if (again && fresh.empty())
+        return;
     for (CJgPart* seg : bent->segList) {
         if (seg)
             AddPartBolts(seg->lsRefList, segNo, modules);
     }
-    if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->notes, modules)) {
+    if (again)
+        CreditModules(bent->partNo, fresh, bent->statMatCoef);
+    else if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->notes, modules)) {
         CJgPart* first = *bent->segList.begin();
         CPartSumRec& row = NewRow(bent->partNo, SUM_KIND_ANGLE, bent->statMatCoef, first ? first->segNo : segNo, modules);
         row.width = bent->wingWide;
@@ -280,9 +292,14 @@ void CMatSummary::AddAttachedPlanks(CJgPart* jg, int32_t segNo, const ModuleList
 void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList& modules)
 {
     // A plate attached (through other plates) to itself is not walked twice.
-    if (!m_plankPath.insert(plate).second)
+    ModuleList fresh;
+    const bool again = MetBefore(plate, modules, fresh);
+    if ((again && fresh.empty()) || !m_plankPath.insert(plate).second)
         return;
-    if (plate->vertexList.GetNodeNum() > 2 && !MergeIntoRow(plate->partNo, plate->statMatCoef, plate->notes, modules)) {
+    if (again) {
+        if (plate->vertexList.GetNodeNum() > 2)
+            CreditModules(plate->partNo, fresh, plate->statMatCoef);
+    } else if (plate->vertexList.GetNodeNum() > 2 && !MergeIntoRow(plate->partNo, plate->statMatCoef, plate->notes, modules)) {
         CPartSumRec& row = NewRow(plate->partNo, SUM_KIND_PLATE, plate->statMatCoef, segNo, modules);
         const f2dRect rect = plate->GetMinWrapRect(0);
         row.width = std::min(rect.Width(), rect.Height());
@@ -355,6 +372,28 @@ void CMatSummary::AddModulePartNum(const ModuleList& modules, int32_t serial, in
         else
             entry.parts[item->second].count += count;
     }
+}
+
+bool CMatSummary::MetBefore(const void* part, const ModuleList& modules, ModuleList& fresh)
+{
+    fresh.clear();
+    auto [it, first] = m_credited.emplace(part, modules);
+    if (first)
+        return false;
+    for (int32_t number : modules) {
+        if (std::find(it->second.begin(), it->second.end(), number) == it->second.end()) {
+            fresh.push_back(number);
+            it->second.push_back(number);
+        }
+    }
+    return true;
+}
+
+void CMatSummary::CreditModules(const char* partNo, const ModuleList& fresh, int32_t factor)
+{
+    auto it = m_partIndex.find(UpperKey(partNo));
+    if (it != m_partIndex.end() && !fresh.empty())
+        AddModulePartNum(fresh, m_parts[it->second].serial, factor);
 }
 
 const CPartSumRec* CMatSummary::FindPartRow(const char* partNo) const

@@ -69,6 +69,28 @@ protected:
         return std::atof(line.c_str() + start);
     }
 
+    static std::filesystem::path ExamplePath()
+    {
+        return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
+            "tower-with-feet.vek";
+    }
+    // The pieces the model holds: member angles and every plate of an outline, each by its count
+    // factor.
+    int ModelPieces() const
+    {
+        int pieces = 0;
+        for (CJgPart& jg : tower->Jg) {
+            if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) &&
+                jg.startNode && jg.endNode)
+                pieces += jg.statMatCoef;
+        }
+        for (CPlankPart& plate : tower->Plank) {
+            if (plate.vertexList.GetNodeNum() > 2)
+                pieces += plate.statMatCoef;
+        }
+        return pieces;
+    }
+
     CTower* tower = nullptr;
 };
 
@@ -99,47 +121,30 @@ TEST_F(OutputMenus, CancelledSaveWritesNoFile)
 
 TEST_F(OutputMenus, ExampleTowerTotalsAreTheModelsParts)
 {
-    const std::filesystem::path example =
-        std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
-        "tower-with-feet.vek";
+    const std::filesystem::path example = ExamplePath();
     StartOn({ example.string() });
     ASSERT_GT(tower->Plank.GetNodeNum(), 0);
 
-    // The pieces the model holds: member angles and every plate of an outline, each by its count
-    // factor; the bolts counted by a part.
-    int angles = 0;
-    for (CJgPart& jg : tower->Jg) {
-        if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) && jg.startNode &&
-            jg.endNode)
-            angles += jg.statMatCoef;
-    }
-    int plates = 0;
-    for (CPlankPart& plate : tower->Plank) {
-        if (plate.vertexList.GetNodeNum() > 2)
-            plates += plate.statMatCoef;
-    }
+    // The bolts counted by a part; a bolt through several parts is one bolt.
     std::set<uint32_t> counted;
-    int boltRefs = 0;
     auto countRefs = [&](CLsRefList* refs) {
         for (CLsRef& ref : *refs) {
-            if (ref.rayNo != 0 && ref.pLs && !ref.pLs->nonStatHole) {
-                ++boltRefs;
+            if (ref.rayNo != 0 && ref.pLs && !ref.pLs->nonStatHole)
                 counted.insert(ref.pLs->handle);
-            }
         }
     };
     for (CJgPart& jg : tower->Jg)
         countRefs(jg.lsRefList);
     for (CPlankPart& plate : tower->Plank)
         countRefs(plate.lsRefList);
-    EXPECT_EQ(static_cast<int>(counted.size()), boltRefs) << "each bolt is counted by one part";
+    ASSERT_EQ(tower->Module.GetNodeNum(), 1);
 
     std::vector<std::string> clb = TableLines(SaveFromMenu(33023, "t.clb", "文本材料表数据文件(*.clb)|*.clb||"));
     ASSERT_GE(clb.size(), 2u);
     double pieces = 0;
     for (size_t i = 1; i < clb.size(); ++i)
         pieces += Field(clb[i], 5);
-    EXPECT_EQ(pieces, angles + plates);
+    EXPECT_EQ(pieces, ModelPieces());
 
     std::vector<std::string> lsb = TableLines(SaveFromMenu(33024, "t.lsb", "文本螺栓表数据文件(*.lsb)|*.lsb||"));
     double bolts = 0;
@@ -147,7 +152,7 @@ TEST_F(OutputMenus, ExampleTowerTotalsAreTheModelsParts)
         if (line.find("垫圈") == std::string::npos)
             bolts += Field(line, 5);
     }
-    EXPECT_EQ(bolts, boltRefs * tower->Module.GetNodeNum());
+    EXPECT_EQ(bolts, static_cast<double>(counted.size()));
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -376,6 +376,38 @@ TEST_F(MatSummaryTest, PadPlateBoltCountsInEveryModuleAndThePadOnce)
     EXPECT_EQ(s.FindPartRow("pad")->moduleText, "1,2");
 }
 
+// The walk reaches some parts twice: a plate named by the member groups of two nodes, a bolt
+// through an angle and a plate that both count it. Each is still one piece.
+TEST_F(MatSummaryTest, APartOrBoltReachedTwiceCountsOnce)
+{
+    AddModule(2, "呼高2", 2);
+    CJgPart* jg = AddJg("1", 1, 63, 5, 2000, 1);
+    CPlankPart* shared = AddPlate("p", 100, 200);
+    CLsPart* bolt = AddBolt(20, 55);
+    Ref(jg, bolt);
+    Ref(shared, bolt);
+    jg->AppendAttachPlankHandle(shared->handle);
+    jg->startNode->linkRec.plankHandle[0] = shared->handle;
+    // The end node's group serves module 2 as well: the plate counts there too, still once.
+    jg->endNode->linkRec.plankHandle[1] = shared->handle;
+    jg->endNode->linkRec.cfgWord = 3;
+    CMatSummary& s = Built();
+    ASSERT_NE(s.FindPartRow("p"), nullptr);
+    EXPECT_EQ(s.FindPartRow("p")->count, 1);
+    EXPECT_EQ(s.FindPartRow("p")->moduleText, "1");
+    ASSERT_EQ(s.Modules().size(), 2u);
+    EXPECT_EQ(s.Modules()[1].number, 2);
+    ASSERT_EQ(s.Modules()[1].parts.size(), 1u);
+    EXPECT_EQ(s.Modules()[1].parts[0].count, 1);
+    EXPECT_EQ(s.FindPartRow("1")->count, 1);
+    s.SortLsRows();
+    ASSERT_EQ(s.LsRows().size(), 2u);
+    EXPECT_EQ(s.LsRows()[0].moduleNo, 1);
+    EXPECT_EQ(s.LsRows()[0].count, 1);
+    EXPECT_EQ(s.LsRows()[1].moduleNo, 2);
+    EXPECT_EQ(s.LsRows()[1].count, 1);
+}
+
 TEST_F(MatSummaryTest, NodeGroupsJointsAndFeet)
 {
     CJgPart* jg = AddJg("1", 1);
