@@ -74,16 +74,33 @@ protected:
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
             "tower-with-feet.vek";
     }
-    // The pieces the model holds: member angles and every plate of an outline, each by its count
-    // factor.
+    // The pieces the model holds: member angles, the angles of joints and the short angles of
+    // nodes, and every plate of an outline, each by its count factor.
     int ModelPieces() const
     {
-        int pieces = 0;
+        std::set<CJgPart*> angles;
         for (CJgPart& jg : tower->Jg) {
             if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) &&
                 jg.startNode && jg.endNode)
-                pieces += jg.statMatCoef;
+                angles.insert(&jg);
         }
+        for (CJoint& joint : tower->Joint) {
+            for (const CJointPartKey& key : joint.jgList) {
+                if (CJgPart* jg = tower->Jg.FromHandle(key.handle))
+                    angles.insert(jg);
+            }
+        }
+        for (CNode& node : tower->Node) {
+            if (node.shortJgList) {
+                for (uint32_t h : *node.shortJgList) {
+                    if (CJgPart* jg = tower->Jg.FromHandle(h))
+                        angles.insert(jg);
+                }
+            }
+        }
+        int pieces = 0;
+        for (CJgPart* jg : angles)
+            pieces += jg->statMatCoef;
         for (CPlankPart& plate : tower->Plank) {
             if (plate.vertexList.GetNodeNum() > 2)
                 pieces += plate.statMatCoef;
