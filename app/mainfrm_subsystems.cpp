@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/designcmd/design_cmd_vekview.h"
 #include "app/modelcmd/model_cmd_vekview.h"
+#include "app/nccmd/nc_cmd_vekview.h"
 #include "app/parteditor/part_editor_vekview.h"
 #include "app/props/props_picks.h"
 #include "app/settings/dialog_forms.h"
@@ -124,6 +125,8 @@ void CMainFrame::RegisterSubsystemCommands()
     InstallDesignCommands(*this, *view);
     // The part editor's menus, picks and handle bar.
     InstallPartEditorCommands(*this, *view);
+    // The NC menu.
+    InstallNcCommands(*this, *view);
 
     // Enabled states: the commands on the selection need one, undo a recorded step. A command
     // whose run handler comes from elsewhere keeps it.

@@ -68,6 +68,12 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 5, 6. The support folder in the profile and in "Tower.sys" for the CAD plug-in.
     WriteProfileString("SETUP", "PATH", m_programFolder + "Sys/");
     WriteTowerSys();
+    // At first start the NC commands work out of the box: the sample angle NC driver of the
+    // support folder, and NC files under the configuration root.
+    if (GetProfileString("Settings", "JgNcDrvFile").IsEmpty())
+        WriteProfileString("Settings", "JgNcDrvFile", m_programFolder + "Sys/angle.drv");
+    if (GetProfileString("Settings", "WorkDirectory").IsEmpty())
+        WriteProfileString("Settings", "WorkDirectory", FromPath(GetConfigFilePath("NC")) + "/");
 
     // 7. The settings archive, or the defaults.
     LoadSettingsArchive();

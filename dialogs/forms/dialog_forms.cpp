@@ -13,6 +13,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_behaviours.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/output/set_nc_drv_dlg.h"
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -121,6 +122,7 @@
 #include "ui_roll_edge_dlg.h"
 #include "ui_search_part_dlg.h"
 #include "ui_segment_dlg.h"
+#include "ui_set_nc_drv_dlg.h"
 #include "ui_share_plate_jg_dlg.h"
 #include "ui_slope_rib_plank_dlg.h"
 #include "ui_solid_collide_dlg.h"
@@ -219,6 +221,8 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CPartNoRuleDlg, CPartNoRuleDlgBehaviour>(),
         Form<Ui::CBmpSizeDlg, CBmpSizeDlgBehaviour>(),
         Form<Ui::CSolidCollideDlg, CSolidCollideDlgBehaviour>(),
+        // NC data.
+        Form<Ui::CSetNcDrvDlg, CSetNcDrvDlgBehaviour>(),
         // Datum items.
         Form<Ui::CDatumPointDlg, CDatumPointDlgBehaviour>(),
         Form<Ui::CDatumLineDlg, CDatumLineDlgBehaviour>(),

@@ -16,6 +16,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/output/set_nc_drv_dlg.h"
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/joint/joint_design_dlgs.h"
@@ -137,6 +138,7 @@ const RecordRow kRecords[] = {
     Row<CPartNoRuleDlg>("构件编号规则"),
     Row<CBmpSizeRecord>("定义图片大小"),
     Row<CSolidCollideDlg>("实体碰撞检测"),
+    Row<CSetNcDrvDlg>("设置NC驱动"),
     Row<CDatumPointDlg>("基准点定义"),
     Row<CDatumLineDlg>("基准线"),
     Row<CDatumPlaneDlg>("基准面定义"),

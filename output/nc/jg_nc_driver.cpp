@@ -1,0 +1,182 @@
+// Reading the angle NC driver file: keywords, hole codes, the part template and directory blocks.
+#include "output/nc/jg_nc_driver.h"
+
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+namespace {
+
+// Lines are read in pieces of at most 199 bytes, as a 200-byte line buffer takes them: a longer
+// line arrives as several lines. The newline that ends a piece is removed; Windows line ends
+// count as one newline, and a zero byte ends the line's text.
+std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    constexpr size_t kPiece = 199;
+    std::vector<std::string> lines;
+    std::string piece;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        piece += c;
+        if (c == '\n' || piece.size() == kPiece) {
+            lines.push_back(std::move(piece));
+            piece.clear();
+        }
+    }
+    if (!piece.empty())
+        lines.push_back(std::move(piece));
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        if (size_t nul = line.find('\0'); nul != std::string::npos)
+            line.resize(nul);
+    }
+    return lines;
+}
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '=' || c == '\n';
+}
+
+// The tokens of a line, separated by runs of blanks and "=" (a tab is no separator).
+std::vector<std::string_view> Tokens(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSeparator(line[i]))
+            ++i;
+        const size_t start = i;
+        while (i < line.size() && !IsSeparator(line[i]))
+            ++i;
+        if (i > start)
+            tokens.push_back(line.substr(start, i - start));
+    }
+    return tokens;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+NcPrintMode ModeOf(std::string_view value)
+{
+    return SameNoCase(value, "BINARY") ? NcPrintMode::Binary : NcPrintMode::Text;
+}
+
+// The integer at the start of a text, as the C library reads it (sign, digits; 0 without digits),
+// held within the 32-bit range.
+int32_t LeadingInt(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string Cut(std::string_view text, size_t max)
+{
+    return std::string(text.substr(0, max));
+}
+
+} // namespace
+
+int CJgNcDriver::LoadDriverFile(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return 0;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return 0;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return 0;
+    LoadDriverText(bytes);
+    return 1;
+}
+
+void CJgNcDriver::LoadDriverText(std::string_view bytes)
+{
+    dirBlocks.clear();
+    holeCodes.clear();
+    recordLines.clear();
+    bool inBlock = false;
+    for (const std::string& line : SplitLines(bytes)) {
+        if (inBlock)
+            inBlock = ReadBlockLine(dirBlocks.back(), line);
+        else if (std::vector<std::string_view> t = Tokens(line); !t.empty() && SameNoCase(t[0], "</DIRECTORY>")) {
+            dirBlocks.emplace_back();
+            inBlock = true;
+        } else {
+            ReadTopLine(line);
+        }
+    }
+}
+
+void CJgNcDriver::ReadTopLine(const std::string& line)
+{
+    const std::vector<std::string_view> t = Tokens(line);
+    if (t.empty()) {
+        recordLines.push_back(line);
+        return;
+    }
+    // A keyword whose value is missing is ignored; only the extension may be set empty.
+    const std::string_view key = t[0];
+    const bool hasValue = t.size() > 1;
+    if (SameNoCase(key, "PRINT_MODE")) {
+        if (hasValue)
+            printMode = ModeOf(t[1]);
+    } else if (SameNoCase(key, "FILE_EXTENSION")) {
+        fileExtension = hasValue ? Cut(t[1], kExtensionMax) : std::string();
+    } else if (SameNoCase(key, "Q235")) {
+        if (hasValue)
+            q235Code = Cut(t[1], kCodeMax);
+    } else if (SameNoCase(key, "Q345")) {
+        if (hasValue)
+            q345Code = Cut(t[1], kCodeMax);
+    } else if (key[0] == 'D' || key[0] == 'd') {
+        if (hasValue)
+            holeCodes.push_back({ LeadingInt(key.substr(1)), Cut(t[1], kCodeMax) });
+    } else {
+        recordLines.push_back(line);
+    }
+}
+
+bool CJgNcDriver::ReadBlockLine(CJgNcDirBlock& block, const std::string& line)
+{
+    // Inside a block a keyword counts only from the line's first character.
+    size_t end = 0;
+    while (end < line.size() && !IsSeparator(line[end]))
+        ++end;
+    const std::string_view first(line.data(), end);
+    const std::vector<std::string_view> t = Tokens(line);
+    if (end > 0 && SameNoCase(first, "<DIRECTORY>"))
+        return false;
+    if (end > 0 && SameNoCase(first, "PRINT_MODE")) {
+        if (t.size() > 1)
+            block.printMode = ModeOf(t[1]);
+    } else if (end > 0 && SameNoCase(first, "DIR_FILE_NAME")) {
+        if (t.size() > 1)
+            block.fileName = Cut(t[1], kDirFileNameMax);
+    } else {
+        block.recordLines.push_back(line);
+    }
+    return true;
+}

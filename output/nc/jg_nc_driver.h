@@ -1,0 +1,54 @@
+// CJgNcDriver: the angle NC driver file (".drv") that lays out the part and directory files of
+// whatever punching machine the workshop runs, and its reader.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Print mode of a part or directory file: text lines ending in CR LF, or raw bytes.
+enum class NcPrintMode : uint8_t { Text, Binary };
+
+// One directory file: written once per run, its record lines rendered once for every part.
+struct CJgNcDirBlock {
+    std::string fileName; // inside the output folder; at most 259 bytes
+    NcPrintMode printMode = NcPrintMode::Binary;
+    std::vector<std::string> recordLines;
+};
+
+// One hole diameter and the code the machine knows it by.
+struct CJgNcHoleCode {
+    int32_t diameter = 0; // mm
+    std::string code; // at most 9 bytes
+};
+
+// Texts are the driver file's own bytes (code page 936); record lines are interpreted only when
+// output is written (jg_nc_writer.h).
+class CJgNcDriver {
+public:
+    static constexpr size_t kExtensionMax = 3;
+    static constexpr size_t kCodeMax = 9;
+    static constexpr size_t kDirFileNameMax = 259;
+
+    std::string fileExtension = "dat"; // empty: no extension and no dot
+    std::string q235Code = "A3F"; // MATERIAL of a part of material 'S'
+    std::string q345Code = "16Mn"; // MATERIAL of any other material
+    NcPrintMode printMode = NcPrintMode::Text;
+    std::vector<CJgNcDirBlock> dirBlocks;
+    std::vector<CJgNcHoleCode> holeCodes; // the first entry that matches wins
+    std::vector<std::string> recordLines; // the per-part template
+
+    // 1 when the file was read, 0 for an empty path or a file that cannot be read. The three
+    // lists are emptied first; the extension, the codes and the print mode keep the values they
+    // had unless the file sets them.
+    int LoadDriverFile(const std::filesystem::path& path);
+    // The same from the bytes of a driver file.
+    void LoadDriverText(std::string_view bytes);
+
+private:
+    void ReadTopLine(const std::string& line);
+    // False when the line closes the block.
+    bool ReadBlockLine(CJgNcDirBlock& block, const std::string& line);
+};

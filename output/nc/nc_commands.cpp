@@ -1,0 +1,263 @@
+// The angle and plate NC data commands: collecting the parts, naming and writing their files, and
+// the closing message that lists every file not written.
+#include "output/nc/nc_commands.h"
+
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "model/base/utilities.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/tower/tower.h"
+#include "output/nc/jg_nc_writer.h"
+#include "output/nc/nc_files.h"
+#include "output/nc/plank_nc_writer.h"
+#include "platform/exceptions.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kListedFailures = 30;
+
+// The files not written, each once, in the order met.
+class CFailures {
+public:
+    void Add(const CString& text)
+    {
+        if (std::find(m_items.begin(), m_items.end(), text) == m_items.end())
+            m_items.push_back(text);
+    }
+    void AddPart(const char* kind, uint32_t handle, const char* partNo, const CString& reason)
+    {
+        CString text;
+        text.Format("0X%X%s{%s}: %s", handle, kind, partNo, reason);
+        Add(text);
+    }
+    // The success message when every file was written, else the list.
+    void Report(const char* success) const
+    {
+        if (m_items.empty()) {
+            ShowMessage(success, MB_OK);
+            return;
+        }
+        CString text = "以下NC数据文件未能生成:\n";
+        for (size_t i = 0; i < m_items.size() && i < kListedFailures; ++i)
+            text += m_items[i] + "\n";
+        if (m_items.size() > kListedFailures)
+            text.AppendFormat("……共%d项\n", static_cast<int>(m_items.size()));
+        ShowMessage(text, MB_OK | MB_ICONWARNING);
+    }
+
+private:
+    std::vector<CString> m_items;
+};
+
+CString UnsafeNameText(const std::string& name)
+{
+    CString text;
+    text.Format("文件名\"%s\"含有路径字符(\"/\"、\"\\\"或\"..\"),不能生成", name);
+    return text;
+}
+
+void CommitBatch(CNcFileBatch& batch, CFailures& failures)
+{
+    for (const auto& [path, reason] : batch.Commit())
+        failures.Add(FromPath(path.filename()) + ": " + reason);
+}
+
+} // namespace
+
+std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString& docTitle, CString* error)
+{
+    CString title = docTitle;
+    if (const int dot = title.Find('.'); dot >= 0)
+        title = title.Left(dot);
+    if (!title.IsEmpty() && !IsSafeNcFileName(title.View())) {
+        if (error)
+            *error = UnsafeNameText(title.Str());
+        return {};
+    }
+    CString folder = outputFolder;
+    if (!folder.IsEmpty() && folder.Right(1) != "/" && folder.Right(1) != "\\")
+        folder += "/";
+    if (!title.IsEmpty())
+        folder += title + "/";
+    if (folder.IsEmpty())
+        folder = "./";
+    return ToPath(folder);
+}
+
+std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth)
+{
+    std::vector<CRodPart*> parts;
+    for (uint32_t id : ids) {
+        CPart* part = tower.FromHandle(id);
+        if (!part)
+            continue;
+        if (part->partType == PART_TYPE_ROD) {
+            auto* rod = static_cast<CRodPart*>(part);
+            if (rod->GetWidth() < minWidth)
+                continue;
+            if (rod->classFlags & JG_CLASS_SEGMENT) {
+                // A segment stands for its whole bent angle.
+                CJgPart* seg = tower.Jg.FromHandle(id);
+                if (CHuoQuJgPart* bent = seg ? tower.HuoQuJg.FromHandle(seg->bentJgHandle) : nullptr)
+                    parts.push_back(bent);
+            } else if (rod->classFlags != JG_CLASS_SPLIT && !rod->isVirtual && !(rod->classFlags & JG_CLASS_HIDDEN)) {
+                parts.push_back(rod);
+            }
+        } else if (part->partType == PART_TYPE_NODE) {
+            CNode* node = tower.Node.FromHandle(id);
+            if (!node)
+                continue;
+            for (CRodPart* jg = node->GetFirstShortJg(); jg; jg = node->GetNextShortJg())
+                parts.push_back(jg);
+            for (CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next) {
+                CJoint* joint = rec->jointHandle > kFirstHandle ? tower.Joint.FromHandle(rec->jointHandle) : nullptr;
+                if (!joint)
+                    continue;
+                for (CRodPart* jg = joint->GetFirstJg(); jg; jg = joint->GetNextJg())
+                    parts.push_back(jg);
+            }
+        }
+    }
+    return parts;
+}
+
+void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings)
+{
+    CJgNcWriter writer;
+    if (!writer.driver.LoadDriverFile(ToPath(settings.driverPath)))
+        return;
+    // One long-lived dialog: the width typed last is the default of the next run.
+    static CInputDlg s_widthDlg;
+    s_widthDlg.m_sValueTitle = "生成角钢肢宽(mm)≥～的NC数据";
+    RunDialog(s_widthDlg);
+    const int minWidth = s_widthDlg.m_nValue;
+
+    CString error;
+    const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
+    if (folder.empty()) {
+        ShowMessage(error, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    MakeDirPath(FromPath(folder));
+    const std::vector<CRodPart*> parts = CollectNcJgParts(tower, ids, minWidth);
+    const CString prefix = CutNumberPrefix(settings.prefix);
+    CFailures failures;
+    CNcFileBatch batch;
+    std::string reason;
+
+    // Directory files: each block's lines once for every part, in the block's print mode.
+    for (const CJgNcDirBlock& block : writer.driver.dirBlocks) {
+        if (block.recordLines.empty())
+            continue;
+        if (!IsSafeNcFileName(block.fileName)) {
+            failures.Add(UnsafeNameText(block.fileName));
+            continue;
+        }
+        std::string bytes;
+        writer.SetRenderMode(block.printMode);
+        for (CRodPart* part : parts) {
+            try {
+                writer.SetPart(part);
+                writer.prefix = prefix;
+                for (const std::string& line : block.recordLines)
+                    writer.WriteRecord(bytes, line, nullptr);
+            } catch (...) {
+                failures.AddPart("角钢", part->handle, part->partNo, CurrentExceptionText());
+            }
+        }
+        writer.ResetRenderMode();
+        const std::filesystem::path path = folder / block.fileName;
+        if (!batch.Stage(path, bytes, &reason))
+            failures.Add(FromPath(path.filename()) + ": " + reason);
+    }
+
+    // Part files: one per angle, one per member of a combined angle.
+    for (CRodPart* part : parts) {
+        std::vector<CRodPart*> pieces;
+        if (part->classFlags & JG_CLASS_GROUP) {
+            for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
+                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                    pieces.push_back(member);
+        } else {
+            pieces.push_back(part);
+        }
+        for (CRodPart* piece : pieces) {
+            try {
+                writer.SetPart(piece);
+                const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
+                const std::string name = path.filename().string();
+                if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
+                    failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
+                    continue;
+                }
+                if (!batch.Stage(path, writer.RenderPartFile(prefix), &reason))
+                    failures.AddPart("角钢", piece->handle, piece->partNo, reason);
+            } catch (...) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
+            }
+        }
+    }
+    CommitBatch(batch, failures);
+    failures.Report("NC数据已生成!");
+}
+
+void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
+                    const CNcSettings& settings)
+{
+    CString error;
+    const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
+    if (folder.empty()) {
+        ShowMessage(error, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    MakeDirPath(FromPath(folder));
+    CPlankNcWriter writer;
+    CFailures failures;
+    CNcFileBatch batch;
+    std::string bytes, reason;
+    auto write = [&](CPlankPart* plate) {
+        if (!plate || plate->partNo[0] == '\0')
+            return;
+        const std::string name = std::string(plate->partNo) + ".pbj";
+        if (!IsSafeNcFileName(plate->partNo) || !IsSafeNcFileName(name)) {
+            failures.AddPart("板", plate->handle, plate->partNo, UnsafeNameText(name));
+            return;
+        }
+        try {
+            if (!writer.RenderPbj(*plate, bytes))
+                failures.AddPart("板", plate->handle, plate->partNo,
+                                 plate->vertexList.GetNodeNum() < 3 ? "外形顶点少于3个" : "螺栓孔径超过三种");
+            else if (!batch.Stage(folder / name, bytes, &reason))
+                failures.AddPart("板", plate->handle, plate->partNo, reason);
+        } catch (...) {
+            failures.AddPart("板", plate->handle, plate->partNo, CurrentExceptionText());
+        }
+    };
+    for (uint32_t id : ids) {
+        CPart* part = tower.FromHandle(id);
+        CNode* node = part && part->partType == PART_TYPE_NODE ? tower.Node.FromHandle(id) : nullptr;
+        if (!node)
+            continue;
+        for (CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next) {
+            if (CJoint* joint = rec->jointHandle > kFirstHandle ? tower.Joint.FromHandle(rec->jointHandle) : nullptr)
+                for (CPlankPart* plate = joint->GetFirstPlank(); plate; plate = joint->GetNextPlank())
+                    write(plate);
+            for (uint32_t h : rec->plankHandle)
+                if (h > kFirstHandle)
+                    write(tower.Plank.FromHandle(h));
+            if (CFootPlank* foot = rec->footHandle > kFirstHandle ? tower.Foot.FromHandle(rec->footHandle) : nullptr)
+                for (CPlankPart* plate = foot->GetFirstPlank(); plate; plate = foot->GetNextPlank())
+                    write(plate);
+        }
+    }
+    CommitBatch(batch, failures);
+    failures.Report("板NC数据已生成!");
+}

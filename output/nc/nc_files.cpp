@@ -1,0 +1,116 @@
+// Staging NC files beside their targets and committing them with one flush.
+#include "output/nc/nc_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <set>
+
+namespace {
+
+std::string Reason(const char* what, const std::filesystem::path& path, int err)
+{
+    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+} // namespace
+
+bool IsSafeNcFileName(std::string_view name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
+        && name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+CNcFileBatch::~CNcFileBatch()
+{
+    for (const Staged& s : m_staged)
+        ::unlink(s.temp.c_str());
+}
+
+bool CNcFileBatch::Stage(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+{
+    // The temporary names of the platform's atomic writes, so that a run killed half way leaves
+    // files that the next write of the same name clears away.
+    static std::atomic<unsigned> s_counter{ 0 };
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    int fd = -1;
+    std::filesystem::path temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "."
+                         + std::to_string(s_counter++) + ".tmp");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        if (error)
+            *error = Reason("cannot create", path, errno);
+        return false;
+    }
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            if (error)
+                *error = Reason("cannot write", path, err);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        if (error)
+            *error = Reason("cannot write", path, err);
+        return false;
+    }
+    m_staged.push_back({ temp, path });
+    return true;
+}
+
+std::vector<std::pair<std::filesystem::path, std::string>> CNcFileBatch::Commit()
+{
+    std::vector<std::pair<std::filesystem::path, std::string>> failed;
+    std::set<std::filesystem::path> folders;
+    for (const Staged& s : m_staged)
+        folders.insert(s.temp.parent_path());
+    // One flush of each file system holding staged files makes their contents durable before
+    // any of them replaces its target.
+    for (const std::filesystem::path& folder : folders) {
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::syncfs(dfd);
+            ::close(dfd);
+        }
+    }
+    for (const Staged& s : m_staged) {
+        // A replaced file keeps its permissions.
+        struct stat old {};
+        if (::stat(s.target.c_str(), &old) == 0)
+            ::chmod(s.temp.c_str(), old.st_mode & 07777);
+        if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+            failed.emplace_back(s.target, Reason("cannot replace", s.target, errno));
+            ::unlink(s.temp.c_str());
+        }
+    }
+    m_staged.clear();
+    for (const std::filesystem::path& folder : folders) {
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+    return failed;
+}

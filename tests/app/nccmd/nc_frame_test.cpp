@@ -1,0 +1,137 @@
+// The NC menu from its entries: the settings dialog, and the example tower with its feet, numbered,
+// giving one angle NC file per angle and one drilling file per plate.
+#include "view_clicks.h"
+
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/output/set_nc_drv_dlg.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/plate/plankpart.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+using namespace frametest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SourceRoot()
+{
+    return fs::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path();
+}
+
+class NcMenu : public ViewClicksFrame {
+protected:
+    // The program folder holds the support folder an installation ships.
+    void SetUp() override
+    {
+        fs::create_directories(programDir / "Sys");
+        fs::copy_file(SourceRoot() / "app" / "Sys" / "angle.drv", programDir / "Sys" / "angle.drv");
+        StartOn({ (SourceRoot() / "examples" / "tower-with-feet.vek").string() });
+    }
+    // Every angle, bent angle, combined angle and plate gets a number of its own.
+    void NumberParts()
+    {
+        int n = 0;
+        char text[16];
+        for (CJgPart& jg : tower->Jg) {
+            std::snprintf(text, sizeof text, "J%d", ++n);
+            std::strcpy(jg.partNo, text);
+        }
+        for (CHuoQuJgPart& bent : tower->HuoQuJg) {
+            std::snprintf(text, sizeof text, "H%d", ++n);
+            bent.SetPartNo(text);
+        }
+        for (CGroupJgPart& group : tower->GroupJg) {
+            std::snprintf(text, sizeof text, "G%d", ++n);
+            std::strcpy(group.partNo, text);
+        }
+        for (CPlankPart& plate : tower->Plank) {
+            std::snprintf(text, sizeof text, "P%d", ++n);
+            std::strcpy(plate.partNo, text);
+        }
+    }
+    void SelectAll()
+    {
+        view->SetViewUcs(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(Frame()->OnCommand(57642));
+    }
+    // The names of the files in the model's NC folder.
+    std::set<std::string> Files(const char* extension) const
+    {
+        std::set<std::string> names;
+        const fs::path folder = ToPath(GetProfileString("Settings", "WorkDirectory")) / "tower-with-feet";
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().extension() == extension)
+                names.insert(entry.path().stem().string());
+        return names;
+    }
+};
+
+TEST_F(NcMenu, TheSampleDriverIsSetAtFirstStart)
+{
+    EXPECT_EQ(GetProfileString("Settings", "JgNcDrvFile"), Folder() + "Sys/angle.drv");
+    EXPECT_FALSE(GetProfileString("Settings", "WorkDirectory").IsEmpty());
+    for (uint32_t id : { 32845u, 32846u, 32875u })
+        EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
+}
+
+TEST_F(NcMenu, TheSettingsDialogStoresTheDriverAndTheFolder)
+{
+    const CString drv = FromPath(vektest::Home() / "other.drv");
+    const CString out = FromPath(vektest::Home() / "out");
+    ui.AnswerDialogAs<CSetNcDrvDlg>(CSetNcDrvDlg::kDialogName, IDOK, [&](CSetNcDrvDlg& d) {
+        EXPECT_EQ(d.m_sJgNcDrvFile, Folder() + "Sys/angle.drv");
+        EXPECT_EQ(d.m_sPartNoPrefix, "");
+        d.m_sJgNcDrvFile = drv;
+        d.m_sWorkDirectory = out;
+        d.m_sPartNoPrefix = "Q";
+    });
+    FromMenu(32845);
+    EXPECT_EQ(GetProfileString("Settings", "JgNcDrvFile"), drv);
+    EXPECT_EQ(GetProfileString("Settings", "WorkDirectory"), out);
+    // The prefix lives in memory only: the dialog offers it again.
+    ui.AnswerDialogAs<CSetNcDrvDlg>(CSetNcDrvDlg::kDialogName, IDCANCEL, [&](CSetNcDrvDlg& d) {
+        EXPECT_EQ(d.m_sPartNoPrefix, "Q");
+        EXPECT_EQ(d.m_sWorkDirectory, out);
+        d.m_sWorkDirectory = "ignored";
+    });
+    FromMenu(32845);
+    EXPECT_EQ(GetProfileString("Settings", "WorkDirectory"), out) << "cancel changes nothing";
+}
+
+TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
+{
+    NumberParts();
+    SelectAll();
+    ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
+    FromMenu(32846);
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!");
+    // Every angle that stands as a part of its own: not a segment of a bent angle (the bent angle
+    // stands for it), not hidden, split or virtual.
+    std::set<std::string> angles;
+    for (CJgPart& jg : tower->Jg)
+        if (!(jg.classFlags & (JG_CLASS_SEGMENT | JG_CLASS_HIDDEN)) && jg.classFlags != JG_CLASS_SPLIT && !jg.isVirtual)
+            angles.insert(jg.partNo);
+    for (CHuoQuJgPart& bent : tower->HuoQuJg)
+        angles.insert(bent.partNo);
+    ASSERT_FALSE(angles.empty());
+    EXPECT_EQ(Files(".nc"), angles);
+
+    std::set<std::string> plates;
+    for (CPlankPart& plate : tower->Plank)
+        if (plate.vertexList.GetNodeNum() >= 3)
+            plates.insert(plate.partNo);
+    ASSERT_FALSE(plates.empty());
+    FromMenu(32875);
+    EXPECT_EQ(ui.LastMessage(), "板NC数据已生成!");
+    EXPECT_EQ(Files(".pbj"), plates);
+}
+
+} // namespace
