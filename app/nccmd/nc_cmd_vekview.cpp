@@ -54,6 +54,8 @@ void OnSetNcDriver()
 
 void InstallNcCommands(CMainFrame& frame, CVekView& view)
 {
+    // The number prefix starts empty with every run of the program.
+    NumberPrefix().Empty();
     frame.SetCommandHandler(32845, { [] { RunShowingErrors(OnSetNcDriver); } });
     frame.SetCommandHandler(32846, { [&view] {
         RunShowingErrors([&view] {
