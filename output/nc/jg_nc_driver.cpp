@@ -1,11 +1,15 @@
 // Reading the angle NC driver file: keywords, hole codes, the part template and directory blocks.
 #include "output/nc/jg_nc_driver.h"
 
+#include "output/nc/nc_text.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+
+using nctext::LeadingInt;
+using nctext::SameNoCase;
 
 namespace {
 
@@ -60,35 +64,9 @@ std::vector<std::string_view> Tokens(std::string_view line)
     return tokens;
 }
 
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 NcPrintMode ModeOf(std::string_view value)
 {
     return SameNoCase(value, "BINARY") ? NcPrintMode::Binary : NcPrintMode::Text;
-}
-
-// The integer at the start of a text, as the C library reads it (sign, digits; 0 without digits),
-// held within the 32-bit range.
-int32_t LeadingInt(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
-    return static_cast<int32_t>(negative ? -value : value);
 }
 
 std::string Cut(std::string_view text, size_t max)
@@ -153,7 +131,7 @@ void CJgNcDriver::ReadTopLine(const std::string& line)
             q345Code = Cut(t[1], kCodeMax);
     } else if (key[0] == 'D' || key[0] == 'd') {
         if (hasValue)
-            holeCodes.push_back({ LeadingInt(key.substr(1)), Cut(t[1], kCodeMax) });
+            holeCodes.push_back({ static_cast<int32_t>(LeadingInt(key.substr(1))), Cut(t[1], kCodeMax) });
     } else {
         recordLines.push_back(line);
     }

@@ -4,6 +4,7 @@
 #include "output/nc/jg_nc_writer.h"
 
 #include "platform/codepage.h"
+#include "output/nc/nc_text.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -15,32 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
+using nctext::LeadingInt;
+using nctext::SameNoCase;
+
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// The integer at the start of a text (sign, digits; 0 without digits), within 32 bits.
-long long LeadingInt(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
-    return negative ? -value : value;
-}
 
 // A value plus 0.5 truncated toward zero, as the machine's integers take it; kept within 64 bits.
 int64_t RoundedInt(double value)

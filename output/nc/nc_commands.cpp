@@ -92,6 +92,23 @@ std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString&
     return ToPath(folder);
 }
 
+namespace {
+
+// The model's NC folder made on disk; empty, with the message shown, for a title that would leave
+// the output folder.
+std::filesystem::path MakeOutputFolder(const CNcSettings& settings, const CString& docTitle)
+{
+    CString error;
+    const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
+    if (folder.empty())
+        ShowMessage(error, MB_OK | MB_ICONWARNING);
+    else
+        MakeDirPath(FromPath(folder));
+    return folder;
+}
+
+} // namespace
+
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth)
 {
     std::vector<CRodPart*> parts;
@@ -140,13 +157,9 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     RunDialog(s_widthDlg);
     const int minWidth = s_widthDlg.m_nValue;
 
-    CString error;
-    const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
-    if (folder.empty()) {
-        ShowMessage(error, MB_OK | MB_ICONWARNING);
+    const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
+    if (folder.empty())
         return;
-    }
-    MakeDirPath(FromPath(folder));
     const std::vector<CRodPart*> parts = CollectNcJgParts(tower, ids, minWidth);
     const CString prefix = CutNumberPrefix(settings.prefix);
     CFailures failures;
@@ -212,13 +225,9 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
                     const CNcSettings& settings)
 {
-    CString error;
-    const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
-    if (folder.empty()) {
-        ShowMessage(error, MB_OK | MB_ICONWARNING);
+    const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
+    if (folder.empty())
         return;
-    }
-    MakeDirPath(FromPath(folder));
     CPlankNcWriter writer;
     CFailures failures;
     CNcFileBatch batch;
