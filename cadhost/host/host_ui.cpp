@@ -1,11 +1,39 @@
 // The host's UI seam on its command line.
 #include "cadhost/host/host_ui.h"
 
+#include "platform/file_dialog.h"
+
+#include <filesystem>
+
 namespace cad {
 
 namespace {
 
 DialogRunner g_runner;
+
+// A file dialog takes the file name as the next input, as OPEN does: Enter cancels an open
+// dialog and takes the offered name in a save dialog; a name without an extension gets the
+// dialog's default one unless a file of that very name exists.
+int RunFileDialog(Editor& editor, CFileDialogRecord& file)
+{
+    const std::string offered = file.m_sFileName.Str();
+    const std::string prompt = std::string(file.m_bOpenFileDialog ? "Enter name of file to open" : "Enter file name")
+        + (offered.empty() ? "" : " <" + offered + ">") + ": ";
+    std::string name;
+    if (editor.GetString(prompt, name) != RTNORM)
+        return IDCANCEL;
+    if (name.empty()) {
+        if (file.m_bOpenFileDialog || offered.empty())
+            return IDCANCEL;
+        name = offered;
+    }
+    std::error_code error;
+    if (std::filesystem::path(name).extension().empty() && !file.m_sDefExt.IsEmpty()
+        && !(file.m_bOpenFileDialog && std::filesystem::exists(name, error)))
+        name += "." + file.m_sDefExt.Str();
+    file.m_sFileName = CString(name);
+    return IDOK;
+}
 
 } // namespace
 
@@ -43,6 +71,8 @@ void HostUI::BeginProgress(const CString& title) { m_editor.Print(std::string(ti
 
 int HostUI::RunDialog(CDialogRecord& record)
 {
+    if (auto* file = dynamic_cast<CFileDialogRecord*>(&record))
+        return RunFileDialog(m_editor, *file);
     DialogValues values;
     const std::string name = record.GetDialogName().Str();
     for (;;) {

@@ -1,6 +1,6 @@
 // The UI seam of the host without a window: messages are printed on the command line; questions,
 // value inputs and dialogs take their answers from the editor's input (a script line or the
-// terminal). A dialog is answered by lines "control=value" and then "OK" or "CANCEL"; the
+// terminal). A file dialog takes the file name as the next input. Another dialog is answered by lines "control=value" and then "OK" or "CANCEL"; the
 // dialog runner the plug-in sets applies the values to the dialog's record.
 #pragma once
 
