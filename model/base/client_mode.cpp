@@ -7,7 +7,13 @@ IHandleSession* g_session = nullptr;
 
 void SetClientSession(IHandleSession* session)
 {
+#ifdef VEK_CAD_PLUGIN
+    // The CAD plug-in's build of the model is never a collaboration client: handles come from
+    // the tower's counter and nothing is gated by an owner mask.
+    (void)session;
+#else
     g_session = session;
+#endif
 }
 IHandleSession* GetClientSession()
 {

@@ -1,0 +1,189 @@
+// The drawing's layers and line types, the selection set and entity appends.
+#include "cadplugin/cad/cad_access.h"
+
+#include "cadhost/sdk/cad_drawing.h"
+#include "cadhost/sdk/cad_host.h"
+#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "model/tower/tower.h"
+#include "platform/paths.h"
+
+#include <cmath>
+
+CEntSelSet g_entSelSet;
+
+namespace {
+
+struct LayerSpec {
+    const char* name;
+    int32_t CSysSetPara::*colour;
+    const char* lineType;
+};
+
+const LayerSpec kLayers[] = {
+    { "OUTLINE", &CSysSetPara::VisibleOutline, "CONTINUOUS" },
+    { "DIMTEXT", &CSysSetPara::DimLine, "CONTINUOUS" },
+    { "SIZEDIM", &CSysSetPara::DimLine, "CONTINUOUS" },
+    { "DIMNO", &CSysSetPara::DimLine, "CONTINUOUS" },
+    { "SINGLELINE", &CSysSetPara::SingleLine, "CONTINUOUS" },
+    { "HUOQULINE", &CSysSetPara::HuoQuLine, "DIVIDE" },
+    { "AXISLINE", &CSysSetPara::AxisLine, "DASHDOT2X" },
+    { "AXISLINE2", &CSysSetPara::AxisLine, "DASHDOT2X" },
+    { "ESPECIALAXISLINE", &CSysSetPara::AxisLine, "DASHDOT2X" },
+    { "LSLINE", &CSysSetPara::LsHoleLine, "CONTINUOUS" },
+    { "DIMLINE", &CSysSetPara::DimLine, "CONTINUOUS" },
+    { "SIMPOLY", &CSysSetPara::DimLine, "CONTINUOUS" },
+    { "DASHLINE", &CSysSetPara::DashLine, "HIDDEN" },
+    { "DASHLINE2", &CSysSetPara::DashLine, "HIDDEN2" },
+    { "WELDLINE", &CSysSetPara::DashLine, "HIDDEN2" },
+};
+
+} // namespace
+
+cad::Database& GetCurDatabase() { return cad::Ed().Db(); }
+
+cad::Point3 ToCadPoint(const f3dPoint& p) { return { p.x, p.y, p.z }; }
+f3dPoint FromCadPoint(const cad::Point3& p) { return f3dPoint(p.x, p.y, p.z); }
+
+int CEntSelSet::AddEntById(Handle entity)
+{
+    const cad::Object* object = GetCurDatabase().Get(entity);
+    if (!object || !object->IsEntity())
+        return 0;
+    m_set.Add(entity);
+    return 1;
+}
+
+int CEntSelSet::AppendEntity(Handle record, Handle& id, std::unique_ptr<cad::Entity> entity)
+{
+    id = GetCurDatabase().AppendEntity(std::move(entity), record);
+    if (id == 0)
+        return 0;
+    return AddEntById(id);
+}
+
+void InitDrawingLayers()
+{
+    GetCurDatabase().HeaderForWrite().ltscale = 20.0;
+    for (const LayerSpec& layer : kLayers) {
+        Handle id = 0;
+        CreateLayer(layer.name, layer.lineType, g_sysSetPara.*(layer.colour), id);
+    }
+}
+
+bool LoadTowerLineType(const char* name)
+{
+    cad::Database& db = GetCurDatabase();
+    if (db.FindRecord(cad::TableKind::Linetype, name))
+        return true;
+    const std::filesystem::path files[] = {
+        ToPath(JoinPath(SupportPath, "Tower.lin")),
+        GetProgramFolder() / "acad.lin",
+        GetProgramFolder() / "acadiso.lin",
+    };
+    for (const auto& file : files)
+        if (!SupportPath.IsEmpty() || file.filename() != "Tower.lin")
+            if (cad::LoadLinetype(db, file, name))
+                return true;
+    return false;
+}
+
+bool CreateLayer(const char* name, const char* lineTypeName, int colourIndex, Handle& layerId)
+{
+    if (!name || !*name)
+        return false;
+    cad::Database& db = GetCurDatabase();
+    if (Handle existing = db.FindRecord(cad::TableKind::Layer, name)) {
+        // The user's colour and line type stay; the layer is only thawed.
+        if (db.FindLayer(name)->frozen)
+            db.OpenAs<cad::LayerRecord>(existing)->frozen = false;
+        layerId = existing;
+        return true;
+    }
+    auto layer = std::make_unique<cad::LayerRecord>();
+    layer->name = name;
+    layer->colour = colourIndex;
+    const bool haveLineType = lineTypeName && *lineTypeName && LoadTowerLineType(lineTypeName);
+    if (haveLineType) {
+        const auto* record = db.FindRecordAs<cad::LinetypeRecord>(cad::TableKind::Linetype, lineTypeName);
+        layer->linetype = record ? record->name : std::string("Continuous");
+    }
+    layerId = db.AddRecord(cad::TableKind::Layer, std::move(layer));
+    return true;
+}
+
+bool SetEntityLayer(cad::Entity& entity, const char* layerName)
+{
+    if (!layerName || !GetCurDatabase().FindLayer(layerName))
+        return false;
+    entity.layer = GetCurDatabase().FindLayer(layerName)->name;
+    return true;
+}
+
+bool SetCurLayer(const char* layerName)
+{
+    if (!layerName || !*layerName)
+        return false;
+    const cad::LayerRecord* layer = GetCurDatabase().FindLayer(layerName);
+    if (!layer)
+        return false;
+    GetCurDatabase().HeaderForWrite().clayer = layer->name;
+    return true;
+}
+
+Handle GetModelSpaceRecord() { return GetCurDatabase().ModelSpace(); }
+
+namespace {
+
+// New entities go on the current layer, as the host's do.
+template <class T>
+std::unique_ptr<T> NewEntity()
+{
+    auto entity = std::make_unique<T>();
+    entity->layer = GetCurDatabase().Header().clayer;
+    return entity;
+}
+
+} // namespace
+
+Handle NewLineWithXrec(Handle record, const f3dPoint& start, const f3dPoint& end, uint32_t handle, int32_t kind)
+{
+    auto line = NewEntity<cad::Line>();
+    line->start = ToCadPoint(start);
+    line->end = ToCadPoint(end);
+    Handle id = 0;
+    g_entSelSet.AppendEntity(record, id, std::move(line));
+    if (id && handle != 0)
+        SetEntXrec(id, handle, kind);
+    return id;
+}
+
+Handle NewCircleWithXrec(Handle record, const f3dPoint& centre, double radius, uint32_t handle)
+{
+    auto circle = NewEntity<cad::Circle>();
+    circle->centre = ToCadPoint(centre);
+    circle->radius = radius;
+    Handle id = 0;
+    g_entSelSet.AppendEntity(record, id, std::move(circle));
+    if (id && handle != 0)
+        SetEntXrec(id, handle, 2);
+    return id;
+}
+
+double GetNodeDist(uint32_t handle1, uint32_t handle2, int type)
+{
+    CTower* tower = CTower::GetCurTower();
+    if (!tower)
+        return 0.0;
+    const CNode* a = tower->Node.FromHandle(handle1);
+    const CNode* b = tower->Node.FromHandle(handle2);
+    if (!a || !b)
+        return 0.0;
+    const double dx = a->pos.x - b->pos.x, dy = a->pos.y - b->pos.y, dz = a->pos.z - b->pos.z;
+    switch (type) {
+    case 0: return std::fabs(dx);
+    case 1: return std::fabs(dy);
+    case 2: return std::sqrt(dx * dx + dy * dy + dz * dz);
+    default: return std::fabs(dz);
+    }
+}

@@ -1,0 +1,82 @@
+// The command table and the frame of a command.
+#include "cadplugin/frame/command_table.h"
+
+#include "cadhost/sdk/cad_host.h"
+#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/model/import_vek.h"
+#include "cadplugin/settings/draw_setting_dlgs.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "platform/ui.h"
+
+namespace {
+
+void NotBuilt(const char* name) { cad::Ed().Print(std::string(name) + ": 此命令尚未提供\n"); }
+
+} // namespace
+
+const std::vector<PluginCommand>& PluginCommands()
+{
+    static const std::vector<PluginCommand> commands {
+        { "ImportVek", 0, ImportVek },
+        { "CloseVek", 0, CloseVek },
+        { "FileProp", 0, FileProp },
+        { "SumFrontFace", 0, nullptr },
+        { "SumSideFace", 0, nullptr },
+        { "FrontMutiLeg", 0, nullptr },
+        { "SideMutiLeg", 0, nullptr },
+        { "DimSegI", 0, nullptr },
+        { "SumTaMat", 0, nullptr },
+        { "SelModuleNo", 0, nullptr },
+        { "SelSegI", 0, nullptr },
+        { "FrontSegLine", 0, nullptr },
+        { "SideSegLine", 0, nullptr },
+        { "FrontSegStru", 0, nullptr },
+        { "SideSegStru", 0, nullptr },
+        { "SpreadFaceLine", 0, nullptr },
+        { "SpreadFaceStru", 0, nullptr },
+        { "RandomFaceLine", 0, nullptr },
+        { "RandomFaceStru", 0, nullptr },
+        { "DrawFootPlanform", 0, nullptr },
+        { "PartBOM", 0, nullptr },
+        { "BoltPadBOM", 0, nullptr },
+        { "DimSpaceSize", 0, nullptr },
+        { "DimMapSize", 0, nullptr },
+        { "DimLsInfo", 0, nullptr },
+        { "DimSimPolyCfg", 0, nullptr },
+        { "DimSimPoly", 0, nullptr },
+        { "DimOddment", 0, nullptr },
+        { "DimPartSpec", 2, nullptr },
+        { "DimBoltPad", 0, nullptr },
+        { "PartMapOneByOne", 0, nullptr },
+        { "PartMapGroupJg", 0, nullptr },
+        { "PartMapGroupPlank", 0, nullptr },
+        { "BatchPlotPartMap", 0, nullptr },
+        { "PolarCsys", 0, nullptr },
+        { "DefTable", 0, nullptr },
+        { "EnvScaleSet", 0, EnvScaleSet },
+        { "EnvGeneralSet", 0, EnvGeneralSet },
+        { "SysSetImport", 0, SysSetImport },
+        { "SysSetExport", 0, SysSetExport },
+        { "JgGuiGeFileImport", 0, JgGuiGeFileImport },
+        { "LsGuiGeFileImport", 0, LsGuiGeFileImport },
+        { "InsertMapFrm", 0, nullptr },
+    };
+    return commands;
+}
+
+void RunPluginCommand(const PluginCommand& command)
+{
+    cad::Database& db = cad::Ed().Db();
+    const std::string layer = db.Header().clayer;
+    const int pdmode = db.Header().pdmode;
+    if (!command.handler) {
+        NotBuilt(command.name);
+        return;
+    }
+    if (RunShowingErrors(command.handler))
+        return;
+    // The command stopped half way: the drawing's state it changed goes back.
+    cad::Database& now = cad::Ed().Db();
+    now.HeaderForWrite().clayer = now.FindLayer(layer) ? layer : std::string("0");
+    now.HeaderForWrite().pdmode = pdmode;
+}

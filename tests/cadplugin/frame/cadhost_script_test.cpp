@@ -1,0 +1,74 @@
+// The cadhost program with MapZun.arx loaded, driven by a script: import a shipped model, set the
+// scales, export the settings, close the model.
+#include "plugin_fixture.h"
+
+#include "cadhost/sdk/cad_dxf.h"
+#include "platform/codepage.h"
+#include "platform/process.h"
+
+using namespace plugintest;
+
+TEST(CadhostScript, ImportsAModelSetsTheScalesExportsTheSettingsAndClosesTheModel)
+{
+    WriteDefaultTowerSys();
+    const auto exported = vektest::Home() / "drawing.set";
+    const auto script = vektest::Home() / "run.scr";
+    {
+        std::ofstream out(script);
+        for (const std::string& line : { std::string("ImportVek"), Example("tower-with-feet.vek"), std::string("EnvScaleSet"),
+                                         std::string("StruMapScale=30"), std::string("OK"), std::string("SysSetExport"),
+                                         exported.string(), std::string("CloseVek"), std::string("QUIT") })
+            out << line << "\n";
+    }
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string& out = run.output;
+    const size_t title = out.find("Title: Vekora");
+    const size_t missing = out.find("打不开指定的配置文件!");
+    const size_t read = out.find("数据顺利导入");
+    const size_t ready = out.find("文件顺利导入,你可以绘制铁塔工程图了");
+    const size_t closed = out.find("原文件已关闭,以后不能再对其进行操作");
+    ASSERT_NE(title, std::string::npos) << out;
+    ASSERT_NE(missing, std::string::npos) << out;
+    ASSERT_NE(read, std::string::npos) << out;
+    ASSERT_NE(ready, std::string::npos) << out;
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_LT(read, ready);
+    EXPECT_LT(ready, closed);
+
+    // The exported file holds the defaults (the scales are never written).
+    const std::string bytes = ReadFile(exported);
+    EXPECT_EQ(bytes.substr(0, Utf8ToCp936("结构图设置\r\n").size()), Utf8ToCp936("结构图设置\r\n"));
+    EXPECT_NE(bytes.find(Utf8ToCp936("RowHigh=165 ;构件图行宽\r\n")), std::string::npos);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 42);
+    EXPECT_EQ(bytes.find("Scale=30"), std::string::npos);
+}
+
+TEST(CadhostScript, EveryOpenedDrawingGetsTheLayersAndLineTypeScaleButNoSecondStartUp)
+{
+    WriteDefaultTowerSys();
+    const auto plain = vektest::Home() / "plain.dxf";
+    const auto saved = vektest::Home() / "saved.dxf";
+    {
+        cad::Database db;
+        db.HeaderForWrite().ltscale = 1;
+        ASSERT_TRUE(cad::WriteDxf(db, plain));
+    }
+    const auto script = vektest::Home() / "open.scr";
+    std::ofstream(script) << "OPEN\n" << plain.string() << "\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    size_t titles = 0;
+    for (size_t at = run.output.find("Title: Vekora"); at != std::string::npos; at = run.output.find("Title: Vekora", at + 1))
+        ++titles;
+    EXPECT_EQ(titles, 1u);
+    cad::Database db;
+    ASSERT_TRUE(cad::ReadDxf(db, saved));
+    EXPECT_EQ(db.Header().ltscale, 20.0);
+    const auto* layer = db.FindLayer("HUOQULINE");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->colour, 6);
+    EXPECT_TRUE(cad::SameName(layer->linetype, "DIVIDE"));
+}

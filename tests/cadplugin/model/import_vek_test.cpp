@@ -1,0 +1,95 @@
+// ImportVek, CloseVek and FileProp: the shipped model files read into the plug-in's tower, files
+// of another kind, a second import, and the tower properties.
+#include "plugin_fixture.h"
+
+#include "model/tower/tower.h"
+#include "platform/archive.h"
+
+using namespace plugintest;
+
+TEST(ImportVek, ReadsTheShippedExamplesWithTheirMessages)
+{
+    for (const char* name : { "tower.vek", "tower-with-feet.vek" }) {
+        PluginHost host;
+        host.Db().HeaderForWrite().ltscale = 1.0;
+        ASSERT_EQ(host.Run({ "ImportVek", Example(name) }), 0);
+        EXPECT_TRUE(host.Printed("数据顺利导入")) << host.Transcript();
+        EXPECT_TRUE(host.Printed("文件顺利导入,你可以绘制铁塔工程图了"));
+        EXPECT_GT(PluginTower().Jg.GetNodeNum(), 0) << name;
+        EXPECT_GT(PluginTower().Node.GetNodeNum(), 0);
+        EXPECT_EQ(host.Db().Header().pdmode, 1);
+        EXPECT_TRUE(cad::SameName(host.Db().Header().textstyle, "standard"));
+        EXPECT_EQ(host.Db().Header().ltscale, 20.0);
+        EXPECT_NE(host.Db().FindLayer("DASHLINE2"), nullptr);
+        EXPECT_EQ(g_sysSetPara.ModelFilePath, CString(Example(name)).Left(Example(name).rfind('.')));
+    }
+}
+
+TEST(ImportVek, AFileOfAnotherKindIsRefusedAndStaysOpenUntilClosed)
+{
+    PluginHost host;
+    const auto other = vektest::Home() / "other.vek";
+    std::ofstream(other, std::ios::binary) << std::string("\x05Other\x04" "1.00", 11) << std::string(64, '\0');
+    host.Db().HeaderForWrite().ltscale = 1.0;
+    ASSERT_EQ(host.Run({ "ImportVek", other.string() }), 0);
+    EXPECT_TRUE(host.Printed("非预期的文件格式"));
+    EXPECT_FALSE(host.Printed("数据顺利导入"));
+    EXPECT_EQ(PluginTower().Node.GetNodeNum(), 0);
+    EXPECT_EQ(host.Db().Header().ltscale, 20.0); // the layers were made before the file was read
+    EXPECT_TRUE(IsModelFileOpen());
+    ASSERT_EQ(host.Run({ "CloseVek", "CloseVek" }), 0);
+    EXPECT_EQ(host.CountPrinted("原文件已关闭,以后不能再对其进行操作"), 1);
+}
+
+TEST(ImportVek, ASecondImportClosesTheFirstFileAndACancelledDialogKeepsTheModel)
+{
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "ImportVek", Example("tower.vek") }), 0);
+    const int angles = PluginTower().Jg.GetNodeNum();
+    ASSERT_EQ(host.Run({ "ImportVek", "" }), 0);
+    EXPECT_EQ(PluginTower().Jg.GetNodeNum(), angles);
+    ASSERT_EQ(host.Run({ "ImportVek", Example("tower.vek") }), 0);
+    EXPECT_EQ(host.CountPrinted("原文件已关闭,以后不能再对其进行操作"), 1);
+    EXPECT_EQ(PluginTower().Jg.GetNodeNum(), angles);
+}
+
+TEST(ImportVek, AFileThatCannotBeOpenedGivesAMessage)
+{
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "ImportVek", (vektest::Home() / "none.vek").string() }), 0);
+    EXPECT_TRUE(host.Printed("打不开指定文件！"));
+    EXPECT_FALSE(IsModelFileOpen());
+}
+
+TEST(ImportVek, ADamagedBodyShowsItsErrorAndSkipsTheSuccessMessages)
+{
+    PluginHost host;
+    const std::string whole = ReadFile(Example("tower.vek"));
+    const auto cut = vektest::Home() / "cut.vek";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    ASSERT_EQ(host.Run({ "ImportVek", cut.string() }), 0);
+    EXPECT_FALSE(host.Printed("数据顺利导入"));
+    EXPECT_EQ(host.Db().Header().ltscale, 20.0);
+    EXPECT_TRUE(IsModelFileOpen());
+}
+
+TEST(ModelPathStem, KeepsTheFolderWhenAFolderNameHoldsADot)
+{
+    EXPECT_EQ(ModelPathStem("/home/a.b/tower.vek"), CString("/home/a.b/tower"));
+    EXPECT_EQ(ModelPathStem("/home/a/tower.v2.vek"), CString("/home/a/tower"));
+    EXPECT_EQ(ModelPathStem("/home/a.b/tower"), CString());
+}
+
+TEST(FileProp, ShowsTheModelAndCopiesTheEditedTextsBack)
+{
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "ImportVek", Example("tower.vek") }), 0);
+    ASSERT_EQ(host.Run({ "FileProp", "m_sPrjName=线路工程", "m_nTaNum=3", "m_sTabulator=张三", "OK" }), 0);
+    EXPECT_STREQ(PluginTower().m_sPrjName, "线路工程");
+    EXPECT_EQ(PluginTower().m_nTaNum, 3);
+    EXPECT_EQ(TowerTabulator(), CString("张三"));
+    // The tabulator outlives closing the model; the edit takes no more than the field holds.
+    ASSERT_EQ(host.Run({ "CloseVek", "FileProp", "m_sTaType=" + std::string(50, 'x'), "OK" }), 0);
+    EXPECT_EQ(std::string(PluginTower().m_sTaType), std::string(49, 'x'));
+    EXPECT_EQ(TowerTabulator(), CString("张三"));
+}
