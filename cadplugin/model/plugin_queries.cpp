@@ -1,0 +1,216 @@
+// The plug-in's model queries.
+#include "cadplugin/model/plugin_queries.h"
+
+#include "model/base/bitword.h"
+#include "model/base/nopool.h"
+#include "model/parts/angle/placement.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+int IsLsMainOnXWing(CJgPart& jg, int32_t mainWing)
+{
+    if (mainWing == 0)
+        return 0;
+    if (mainWing == 1)
+        return 1;
+    const f3dPoint normX = jg.GetWingNormX(), normY = jg.GetWingNormY();
+    int onX = 0, onY = 0;
+    if (jg.lsRefList)
+        for (CLsRef& ref : *jg.lsRefList) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            if (!bolt)
+                throw CPtrException();
+            const f3dPoint n = bolt->GetWorkNorm();
+            const double dotX = std::fabs(n.x * normX.x + n.y * normX.y + n.z * normX.z);
+            const double dotY = std::fabs(n.x * normY.x + n.y * normY.y + n.z * normY.z);
+            (dotY < dotX ? onX : onY) += 1;
+        }
+    return onX > onY ? 1 : 0;
+}
+
+namespace {
+
+struct SizeKey {
+    double first = 0.0;
+    double second = 0.0;
+};
+
+SizeKey ReadSize(const CString& text, int flag)
+{
+    CString copy = text;
+    for (char c : { 'L', 'M', '-', '_' })
+        copy.Remove(c);
+    SizeKey key;
+    if (flag == 1) {
+        char separator = 0;
+        std::sscanf(copy.GetString(), "%lf%c%lf", &key.first, &separator, &key.second);
+    } else {
+        std::sscanf(copy.GetString(), "%lf", &key.first);
+    }
+    return key;
+}
+
+bool ComesAfter(const SizeKey& a, const SizeKey& b, int flag)
+{
+    if (flag == 1)
+        return a.first > b.first || (a.first == b.first && a.second > b.second);
+    return a.first > b.first;
+}
+
+} // namespace
+
+void SortGuiGeStrArray(std::vector<CString>& texts, int flag, std::vector<int>* index)
+{
+    const size_t n = texts.size();
+    if (index) {
+        index->resize(n);
+        for (size_t i = 0; i < n; ++i)
+            (*index)[i] = int(i);
+    }
+    std::vector<SizeKey> keys;
+    for (const CString& t : texts)
+        keys.push_back(ReadSize(t, flag));
+    for (size_t pass = 1; pass < n; ++pass) {
+        bool swapped = false;
+        for (size_t k = 0; k + pass < n; ++k)
+            if (ComesAfter(keys[k], keys[k + 1], flag)) {
+                std::swap(keys[k], keys[k + 1]);
+                std::swap(texts[k], texts[k + 1]);
+                if (index)
+                    std::swap((*index)[k], (*index)[k + 1]);
+                swapped = true;
+            }
+        if (!swapped)
+            break;
+    }
+}
+
+void GetNodeListScope(CHandleList<CNode*>& nodes, SCOPE_STRU& scope)
+{
+    scope.fMinX = scope.fMinY = scope.fMinZ = 100000;
+    scope.fMaxX = scope.fMaxY = scope.fMaxZ = -100000;
+    for (CNode** node = nodes.GetFirst(); node; node = nodes.GetNext()) {
+        const f3dPoint& p = (*node)->pos;
+        scope.fMinX = std::min(scope.fMinX, p.x);
+        scope.fMaxX = std::max(scope.fMaxX, p.x);
+        scope.fMinY = std::min(scope.fMinY, p.y);
+        scope.fMaxY = std::max(scope.fMaxY, p.y);
+        scope.fMinZ = std::min(scope.fMinZ, p.z);
+        scope.fMaxZ = std::max(scope.fMaxZ, p.z);
+    }
+}
+
+namespace {
+
+// The first element of the list whose number matches; with a count, the list is walked whole.
+template <class T, class NumberOf>
+CPart* FindInList(CHandleList<T>& list, const char* partNo, int* count, NumberOf numberOf)
+{
+    CPart* first = nullptr;
+    int matches = 0;
+    for (T* element = list.GetFirst(); element; element = list.GetNext()) {
+        const char* number = numberOf(*element);
+        if (!number || ::strcasecmp(number, partNo) != 0)
+            continue;
+        if (!first)
+            first = element;
+        ++matches;
+        if (!count)
+            return first;
+    }
+    if (first && count)
+        *count = matches;
+    return first;
+}
+
+} // namespace
+
+CPart* FindPartByNo(CTower& tower, const char* partNo, int* count)
+{
+    if (!partNo)
+        return nullptr;
+    CPart* found = FindInList(tower.Jg, partNo, count, [](CJgPart& jg) -> const char* {
+        if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
+            return nullptr;
+        return jg.partNo;
+    });
+    if (!found)
+        found = FindInList(tower.HuoQuJg, partNo, count, [](CHuoQuJgPart& bent) -> const char* {
+            CJgPart** first = bent.segList.GetFirst();
+            return first && *first ? (*first)->partNo : nullptr;
+        });
+    if (!found)
+        found = FindInList(tower.Plank, partNo, count, [](CPlankPart& plate) -> const char* { return plate.partNo; });
+    return found;
+}
+
+void GetLegPartSet(CTower& tower, CTowerModule& module, CHandleList<CNode*>& nodes, CHandleList<CJgPart*>& angles,
+                   bool activeLegs)
+{
+    auto legMask = [&](int quad) -> uint32_t {
+        if (quad < 1 || quad > 4)
+            return 0;
+        return activeLegs ? NumToBit(tower.m_arrActiveQuadLegNo[quad - 1]) : uint32_t(module.legSets[quad - 1]);
+    };
+    const uint32_t bodyBit = NumToBit(module.GetBodyNo());
+    for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
+        const bool leg = jg->layer[0] == 'L';
+        const uint32_t mask = leg ? legMask(CalRodQuadChar(jg) - '0') : bodyBit;
+        if (jg->cfgWord & mask)
+            angles.Append(jg);
+    }
+    for (CNode* node = tower.Node.GetFirst(); node; node = tower.Node.GetNext()) {
+        const bool leg = node->layer[0] == 'L';
+        const uint32_t mask = leg ? legMask(CalPtQuad(node->pos)) : bodyBit;
+        if (node->cfgWord & mask)
+            nodes.Append(node);
+    }
+}
+
+namespace {
+
+int32_t UsedFromCursor(CNoPool& pool, CNoPoolEntry* entry)
+{
+    for (; entry; entry = pool.entries.GetNext())
+        if (entry->inUse)
+            return entry->number;
+    return 0;
+}
+
+} // namespace
+
+int32_t GetFirstUsedNo(CNoPool& pool) { return UsedFromCursor(pool, pool.entries.GetFirst()); }
+int32_t GetNextUsedNo(CNoPool& pool) { return UsedFromCursor(pool, pool.entries.GetNext()); }
+
+int32_t GetUsedNoCount(CNoPool& pool)
+{
+    if (GetFirstUsedNo(pool) == 0)
+        return 0;
+    int32_t count = 1;
+    while (GetNextUsedNo(pool) > 0)
+        ++count;
+    return count;
+}
+
+int GetSegINoArray(CTower& tower, std::vector<int32_t>& out)
+{
+    std::vector<int32_t> seen;
+    auto note = [&](int32_t seg) {
+        if (std::find(seen.begin(), seen.end(), seg) == seen.end())
+            seen.push_back(seg);
+    };
+    for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext())
+        note(jg->segNo);
+    for (CNode* node = tower.Node.GetFirst(); node; node = tower.Node.GetNext())
+        for (const CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next)
+            note(rec->segNo);
+    out.clear();
+    for (int32_t seg : seen)
+        out.insert(std::upper_bound(out.begin(), out.end(), seg), seg);
+    return int(out.size());
+}
