@@ -129,7 +129,16 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
         if (plate.vertexList.GetNodeNum() >= 3)
             plates.insert(plate.partNo);
     ASSERT_FALSE(plates.empty());
-    FromMenu(32875);
+    // The plates from the view's context menu this time.
+    auto contextEntry = [&](int id) {
+        for (const CVekView::ContextMenuItem& item : view->BuildContextMenu())
+            if (item.id == id)
+                return item.enabled;
+        return false;
+    };
+    EXPECT_TRUE(contextEntry(32846));
+    ASSERT_TRUE(contextEntry(32875));
+    emit view->contextCommand(32875);
     EXPECT_EQ(ui.LastMessage(), "板NC数据已生成!");
     EXPECT_EQ(Files(".pbj"), plates);
 }

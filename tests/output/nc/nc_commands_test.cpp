@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -144,6 +145,29 @@ TEST_F(NcCommands, APartThatCannotBeWrittenIsListedAndTheOthersAreWritten)
     const CString message = ui.LastMessage();
     EXPECT_NE(message.Find("501"), -1) << message.GetString();
     EXPECT_NE(message.Find("指针遭遇失败"), -1);
+}
+
+TEST_F(NcCommands, AFileThatCannotReplaceItsTargetIsListedAndLeavesNothingBehind)
+{
+    Driver("<%PART_NO%>\n");
+    CJgPart* jg = t.AngleAlongX(0, 1000, "601");
+    fs::create_directories(Folder() / "A601.dat"); // a folder stands where the file goes
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+    EXPECT_TRUE(fs::is_directory(Folder() / "A601.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1) << "no temporary file is left";
+    EXPECT_NE(ui.LastMessage().Find("A601.dat"), -1) << ui.LastMessage().GetString();
+}
+
+TEST_F(NcCommands, PartNumbersAreWrittenInTheMachinesCodePage)
+{
+    Driver("PRINT_MODE BINARY\n<%PART_NO$S@6$%>\n");
+    CJgPart* jg = t.AngleAlongX(0, 1000, "角1");
+    settings.prefix = "";
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+    // "角" is BD C7 in code page 936; the file is named in the file system's UTF-8.
+    EXPECT_EQ(Read(Folder() / "角1.dat"), std::string("\xBD\xC7" "1   "));
 }
 
 TEST_F(NcCommands, WithoutADriverNothingHappens)
