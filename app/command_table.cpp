@@ -23,8 +23,8 @@ constexpr CommandWaits H = CommandWaits::None;
 constexpr CommandTableRow kRows[] = {
     { F, 57600, H }, // 文件/新建
     { F, 57601, H }, // 文件/打开...
-    { F, 32992, W::Collaboration }, // 文件/加载任务
-    { F, 40011, W::Collaboration }, // 文件/更新数据
+    { F, 32992, H }, // 文件/加载任务
+    { F, 40011, H }, // 文件/更新数据
     { F, 57603, H }, // 文件/保存
     { F, 57604, H }, // 文件/另存为...
     { F, 32797, H }, // 文件/属性...
@@ -43,7 +43,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32983, H }, // 文件/构件编辑器
     { F, 33008, H }, // 文件/数据完整性校验
     { F, 33021, H }, // 文件/冗余数据检测
-    { F, 32984, W::Collaboration }, // 文件/发送短消息
+    { F, 32984, H }, // 文件/发送短消息
     { F, 32991, W::Collaboration }, // 文件/构件授权
     { F, 57665, H }, // 文件/退出
     { F, 57643, H }, // 编辑/撤消

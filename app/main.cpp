@@ -1,4 +1,5 @@
 // The program's entry: the Qt application, the application object's start-up and the message loop.
+#include "app/collab/collab_app.h"
 #include "app/qt_translations.h"
 #include "app/vekapp.h"
 #include "model/document/vekdoc.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
 
     CVekApp app;
     app.SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
+    InstallCollaboration(app);
     if (!app.InitInstance(args))
         return app.ExitInstance();
     qapp.exec();

@@ -1,6 +1,7 @@
 // The main frame's commands that open the settings sheet, the library tables, the data checks, the
 // view commands on the selection, and the workspace's model tree.
 #include "app/checks/data_checks.h"
+#include "app/collab/collab_app.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/mainfrm.h"
 #include "app/designcmd/design_cmd_vekview.h"
@@ -25,6 +26,8 @@
 void CMainFrame::RegisterSubsystemCommands()
 {
     RegisterSettingsDialogForms([](const CString& name, DialogFormFn form) { RegisterDialogForm(name, form); });
+
+    RegisterCollabCommands(*this, m_app);
 
     CVekView* view = GetVekView();
     auto tower = [] { return CTower::GetCurTower(); };

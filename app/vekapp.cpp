@@ -158,6 +158,19 @@ std::vector<CShortMsg> CVekApp::TakeShortMsgs()
     return taken;
 }
 
+std::vector<CShortMsg> CVekApp::PeekShortMsgs() const
+{
+    std::lock_guard<std::mutex> lock(m_msgMutex);
+    return m_shortMsgs;
+}
+
+void CVekApp::RemoveShortMsg(int index)
+{
+    std::lock_guard<std::mutex> lock(m_msgMutex);
+    if (index >= 0 && index < static_cast<int>(m_shortMsgs.size()))
+        m_shortMsgs.erase(m_shortMsgs.begin() + index);
+}
+
 int CVekApp::GetUnreadMsgCount() const
 {
     std::lock_guard<std::mutex> lock(m_msgMutex);

@@ -112,6 +112,9 @@ public:
     // Short messages: appended by the collaboration listener thread, read on the UI thread.
     void AddShortMsg(CShortMsg msg);
     std::vector<CShortMsg> TakeShortMsgs();
+    // A copy of the list, head first; removing by index (0 the head) does nothing outside it.
+    std::vector<CShortMsg> PeekShortMsgs() const;
+    void RemoveShortMsg(int index);
     int GetUnreadMsgCount() const;
 
     // Collaboration state. The pending flags are written by the listener thread and read by the

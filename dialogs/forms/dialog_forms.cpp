@@ -2,6 +2,7 @@
 #include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
+#include "dialogs/collab/collab_dlgs.h"
 #include "dialogs/datum/datum_dlgs.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/forms/dialog_forms.h"
@@ -34,6 +35,13 @@
 #include "dialogs/tower/table_dlgs.h"
 #include "dialogs/tower/tower_dlgs.h"
 #include "ui_active_leg_dlg.h"
+#include "ui_login_server_dlg.h"
+#include "ui_update_user_data_dlg.h"
+#include "ui_part_auth_dlg.h"
+#include "ui_jg_auth_dlg.h"
+#include "ui_send_msg_dlg.h"
+#include "ui_msg_packet_dlg.h"
+#include "ui_msg_list_dlg.h"
 #include "ui_add_bolt_hole_dlg.h"
 #include "ui_add_fill_plank_dlg.h"
 #include "ui_add_pad_plank_dlg.h"
@@ -253,6 +261,14 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CWeldPartTableDlg, CWeldPartTableDlgBehaviour>(),
         // Search, display filter and design options.
         Form<Ui::CSearchPartDlg, CSearchPartDlgBehaviour>(),
+        // Collaboration.
+        Form<Ui::CLoginServerDlg, CLoginServerDlgBehaviour>(),
+        Form<Ui::CUpdateUserDataDlg, CUpdateUserDataDlgBehaviour>(),
+        Form<Ui::CPartAuthDlg, CPartAuthDlgBehaviour>(),
+        Form<Ui::CJgAuthDlg, CJgAuthDlgBehaviour>(),
+        Form<Ui::CSendMsgDlg, CSendMsgDlgBehaviour>(),
+        Form<Ui::CMsgPacketDlg, CMsgPacketDlgBehaviour>(),
+        Form<Ui::CMsgListDlg, CMsgListDlgBehaviour>(),
         Form<Ui::CDisplayFilterDlg, CDisplayFilterDlgBehaviour>(),
         Form<Ui::CSharePlateJgDlg, CSharePlateJgDlgBehaviour>(),
         Form<Ui::CStepBoltSpaceDlg, CStepBoltSpaceDlgBehaviour>(),

@@ -151,8 +151,9 @@ void CVekDoc::OnFileSave()
         DoFileSave();
         return;
     }
-    SaveToServer();
-    SetModifiedFlag(false);
+    // A failed upload keeps the flag: the changes are still only here.
+    if (SaveToServer())
+        SetModifiedFlag(false);
 }
 
 bool CVekDoc::SaveModified()
@@ -163,7 +164,9 @@ bool CVekDoc::SaveModified()
         return true;
     switch (ShowMessage("是否将修改后的数据存储到服务器？", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        SaveToServer();
+        // A failed upload keeps the document open and modified rather than dropping the changes.
+        if (!SaveToServer())
+            return false;
         SetModifiedFlag(false);
         return true;
     case IDNO:

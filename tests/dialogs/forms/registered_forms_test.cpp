@@ -5,6 +5,7 @@
 #include "dialogs/angle/cut_jg_dlg.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/angle/jg_zhunju_dlg.h"
+#include "dialogs/collab/collab_dialogs.h"
 #include "dialogs/datum/datum_dialogs.h"
 #include "dialogs/angle/node_pos_dlgs.h"
 #include "dialogs/angle/short_jg_dlgs.h"
@@ -163,6 +164,13 @@ const RecordRow kRecords[] = {
     Row<CWeldPartDlg>("焊接组合件"),
     Row<CWeldPartTableDlg>("焊接件组合表"),
     Row<CSearchPartDlgRecord>("搜索"),
+    Row<CLoginServerDlg>("联机协作"),
+    Row<CUpdateUserDataDlg>("更新用户数据", "更新", "取消"),
+    Row<CPartAuthDlg>("构件授权", "授权", "取消"),
+    Row<CJgAuthDlg>("角钢授权", "授权", "取消"),
+    Row<CSendMsgDlg>("发送短消息"),
+    Row<CMsgPacketDlg>("处理信息包"),
+    Row<CMsgListDlg>("消息列表", "确定", nullptr),
     Row<CDisplayFilterRecord>("显示条件设置"),
     Row<CSharePlateJgDlg>("共享板基准角钢设计"),
     Row<CStepBoltSpaceDlg>("脚钉间距", "确定", "退出"),

@@ -440,9 +440,10 @@ TEST_F(VekDoc, ClientModeOffersTheUploadAndFileSaveUploads)
     modeltest::ScriptedSession session;
     CClientSessionScope client(&session);
     int uploads = 0;
+    bool uploadWorks = true;
     doc.SetUploadHandler([&](CVekDoc&) {
         ++uploads;
-        return false; // a failed upload reports itself; File Save clears the flag anyway
+        return uploadWorks;
     });
     doc.SetModifiedFlag(true);
     ui.AnswerMessage(IDCANCEL, "是否将修改后的数据存储到服务器？");
@@ -456,6 +457,16 @@ TEST_F(VekDoc, ClientModeOffersTheUploadAndFileSaveUploads)
     EXPECT_EQ(uploads, 2);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(doc.SaveModified()); // not modified: no question
+    // A failed upload (it reports itself) keeps the modified flag, so the changes are not lost
+    // by closing: the close is refused.
+    uploadWorks = false;
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();
+    EXPECT_EQ(uploads, 3);
+    EXPECT_TRUE(doc.IsModified());
+    ui.AnswerMessage(IDYES, "是否将修改后的数据存储到服务器？");
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(VekDoc, DocumentCommandsOfOtherSubsystemsRunTheirHandlers)

@@ -1,0 +1,240 @@
+// The collaboration client in the program: login, logout, notices and the client menu's commands.
+#include "app/collab/collab_app.h"
+
+#include "app/mainfrm.h"
+#include "app/vekapp.h"
+#include "collab/client.h"
+#include "collab/exchange.h"
+#include "dialogs/collab/collab_dialogs.h"
+#include "model/base/client_mode.h"
+#include "model/document/vekdoc.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CCollabClient> g_client;
+// One login dialog object serves every attempt, so a failed attempt shows the entries again.
+CLoginServerDlg g_loginDlg;
+
+CollabPending Pending(CVekApp& app)
+{
+    return CollabPending{app.m_nDataUpdatePending, app.m_bPermUpdatePending};
+}
+
+// From the listener thread: the notice timer is started on the user-interface thread, and only
+// when the main window exists by then.
+void SignalUi(CVekApp& app)
+{
+    if (QCoreApplication* qapp = QCoreApplication::instance())
+        QMetaObject::invokeMethod(qapp, [&app] {
+            if (CMainFrame* frame = app.GetMainFrame())
+                frame->StartNoticeTimer();
+        }, Qt::QueuedConnection);
+}
+
+bool LoginLoop(CVekApp& app)
+{
+    g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
+    CollabNotices notices;
+    notices.shortMsg = [&app](const CString& sender, const CString& text) {
+        app.AddShortMsg({0, sender, text});
+        SignalUi(app);
+    };
+    notices.dataChanged = [&app](uint32_t mask) {
+        app.m_nDataUpdatePending.fetch_or(int32_t(mask));
+        SignalUi(app);
+    };
+    notices.ownersChanged = [&app] {
+        app.m_bPermUpdatePending.store(1);
+        SignalUi(app);
+    };
+    g_client->SetNotices(notices);
+    for (;;) {
+        if (RunDialog(g_loginDlg) != IDOK)
+            return false;
+        app.m_sServerName = g_loginDlg.m_sServerName;
+        app.m_sUserName = g_loginDlg.m_sUserName;
+        LoginResult result =
+            g_client->Login(app.m_bLocalServer != 0, app.m_sServerName, app.m_sUserName, CVekApp::GetProductVersion());
+        if (result == LoginResult::Ok) {
+            app.m_nUserId = g_client->UserNo();
+            SetClientSession(g_client.get());
+            return true;
+        }
+        ShowMessage(LoginResultMessage(result));
+        if (result == LoginResult::VersionMismatch)
+            return false;
+    }
+}
+
+bool LogoutNow(CVekApp&)
+{
+    if (!g_client)
+        return true;
+    bool waitFailed = false, openFailed = false;
+    g_client->Logout(&waitFailed, &openFailed);
+    if (waitFailed)
+        ShowMessage("登录服务器失败！");
+    SetClientSession(nullptr);
+    g_client.reset();
+    return !openFailed;
+}
+
+CVekDoc* Doc(CVekApp& app) { return dynamic_cast<CVekDoc*>(app.GetVekDoc()); }
+
+std::vector<CollabUserRow> FetchUsers()
+{
+    USER_STRU users[kUserCount];
+    std::vector<CollabUserRow> rows(kUserCount);
+    if (g_client)
+        g_client->FetchUserList(users); // a failed reply leaves the records empty
+    else
+        return rows;
+    for (int i = 0; i < kUserCount; ++i)
+        rows[size_t(i)] = {users[i].state, users[i].userNo, CString(users[i].name)};
+    return rows;
+}
+
+void ReportFailure(const char* what, const std::string& error)
+{
+    ShowMessage(FormatText("%s：%s", what, error), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void LoadTaskCommand(CVekApp& app)
+{
+    CVekDoc* doc = Doc(app);
+    CTower* tower = CTower::GetCurTower();
+    if (!g_client || !doc || !tower)
+        return;
+    std::string error;
+    if (!LoadTask(*g_client, *tower, &doc->m_nUploadValue, &error)) {
+        ReportFailure("加载任务失败，模型未改变", error);
+        return;
+    }
+    doc->UpdateAllViews(nullptr);
+    doc->SetModifiedFlag(false);
+}
+
+void UpdateDataCommand(CVekApp& app)
+{
+    CVekDoc* doc = Doc(app);
+    CTower* tower = CTower::GetCurTower();
+    if (!g_client || !doc || !tower)
+        return;
+    CUpdateUserDataDlg dlg;
+    dlg.m_dwUserMask = uint32_t(app.m_nDataUpdatePending.load());
+    dlg.users = FetchUsers();
+    if (RunDialog(dlg) != IDOK)
+        return;
+    std::string error;
+    if (!UpdateData(*g_client, *tower, Pending(app), dlg.m_dwUserMask, &doc->m_nUploadValue, &error)) {
+        ReportFailure("更新数据失败，模型未改变", error);
+        return;
+    }
+    if (CMainFrame* frame = app.GetMainFrame())
+        frame->StopNoticeTimer();
+    doc->UpdateAllViews(nullptr);
+}
+
+// The send dialog with a preset receiver and text; on OK the message goes out.
+void SendMessageDialog(const CString& receiver, const CString& text)
+{
+    if (!g_client)
+        return;
+    CSendMsgDlg dlg;
+    dlg.m_sReceiver = receiver;
+    dlg.m_sMsg = text;
+    dlg.users = FetchUsers();
+    if (RunDialog(dlg) != IDOK || dlg.m_sReceiver.IsEmpty())
+        return;
+    g_client->SendShortMsg(dlg.m_sReceiver, dlg.m_sMsg);
+}
+
+void MessageListDialog(CVekApp& app)
+{
+    CMsgListDlg dlg;
+    for (const CShortMsg& m : app.PeekShortMsgs())
+        dlg.rows.push_back(MsgListRow(m.fromName, m.text));
+    dlg.readMessage = [&app](int row) {
+        std::vector<CShortMsg> msgs = app.PeekShortMsgs();
+        if (row < 0 || row >= int(msgs.size()))
+            return;
+        CShortMsg m = msgs[size_t(row)];
+        if (ShowMessageCaptioned(FormatText("来自%s的消息：%s\n是否回复？", m.fromName, m.text), "短消息",
+                                 MB_YESNO | MB_ICONINFORMATION) == IDYES)
+            SendMessageDialog(m.fromName, m.text);
+        app.RemoveShortMsg(row);
+    };
+    RunDialog(dlg);
+}
+
+void MsgPacketDialog(CVekApp& app)
+{
+    CMsgPacketDlg dlg;
+    dlg.pendingMask = [&app] { return uint32_t(app.m_nDataUpdatePending.load()); };
+    dlg.messageCount = [&app] { return app.GetUnreadMsgCount(); };
+    dlg.ownersChanged = [&app] { return app.m_bPermUpdatePending.load() != 0; };
+    dlg.updateData = [&app] { UpdateDataCommand(app); };
+    dlg.readMessages = [&app] { MessageListDialog(app); };
+    dlg.fetchPermissions = [&app] {
+        CTower* tower = CTower::GetCurTower();
+        std::string error;
+        if (!g_client || !tower)
+            return;
+        // The flag is taken at once; a failed fetch puts it back.
+        int32_t was = app.m_bPermUpdatePending.exchange(0);
+        if (!FetchPartPermissions(*g_client, *tower, &error)) {
+            app.m_bPermUpdatePending.store(was);
+            ReportFailure("权限更新失败", error);
+        }
+    };
+    RunDialog(dlg);
+    if (CMainFrame* frame = app.GetMainFrame())
+        frame->StopNoticeTimer();
+}
+
+} // namespace
+
+CCollabClient* GetCollabClient() { return g_client.get(); }
+
+bool CollabLogin(CVekApp& app) { return LoginLoop(app); }
+bool CollabLogout(CVekApp& app) { return LogoutNow(app); }
+
+void InstallCollaboration(CVekApp& app)
+{
+    app.SetLoginHandler(CollabLogin);
+    app.SetLogoutHandler(CollabLogout);
+    app.SetMsgPacketHandler([&app] { MsgPacketDialog(app); });
+}
+
+void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
+{
+    if (!app.m_bClientMode)
+        return;
+    frame.SetCommandHandler(32992, {[&app] { LoadTaskCommand(app); }});
+    frame.SetCommandHandler(40011, {[&app] { UpdateDataCommand(app); }});
+    frame.SetCommandHandler(32984, {[] { SendMessageDialog(CString(), CString()); }});
+    if (CVekDoc* doc = Doc(app))
+        doc->SetUploadHandler([&app](CVekDoc& d) {
+            CTower* tower = CTower::GetCurTower();
+            if (!g_client || !tower)
+                return false;
+            std::string error;
+            try {
+                if (UploadModel(*g_client, *tower, Pending(app), d.m_nUploadValue, &error))
+                    return true;
+            } catch (const CPtrException& e) {
+                ShowMessage(e.what());
+                return false;
+            }
+            ReportFailure("数据上传失败，修改仍在本机", error);
+            return false;
+        });
+}
