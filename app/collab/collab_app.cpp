@@ -104,7 +104,7 @@ std::vector<CollabUserRow> FetchUsers()
 
 void ReportFailure(const char* what, const std::string& error)
 {
-    ShowMessage(FormatText("%s：%s", what, error), MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(FormatText("%s：%s", what, error), MB_OK | MB_ICONWARNING);
 }
 
 void LoadTaskCommand(CVekApp& app)

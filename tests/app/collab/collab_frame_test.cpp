@@ -61,7 +61,8 @@ TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
     collabtest::TowerParts parts{};
     std::atomic<int32_t> bobMask{0}, bobOwners{0};
     {
-        CClientSessionScope standalone(nullptr);
+        // Bob's objects take their handles from the server too, as every client's do.
+        CClientSessionScope session(&bob);
         CTower bobTower;
         CTower::SetCurTower(&bobTower);
         parts = collabtest::MakeTower(bobTower, UserBit(1));
@@ -112,11 +113,11 @@ TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
     // A user name that would leave the pipe folder is refused; the dialog shows the entries
     // again; cancel ends the start-up.
     ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "../x"; });
-    ui.AnswerMessage(IDOK, "用户注册失败！");
     ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDCANCEL, [](CLoginServerDlg& d) {
         EXPECT_EQ(d.m_sUserName, CString("../x"));
     });
     EXPECT_FALSE(Start({"dc", "-nologo"}));
+    EXPECT_EQ(ui.LastMessage(), CString("用户注册失败！"));
     EXPECT_FALSE(GetCollabClient() && GetCollabClient()->LoggedIn());
     EXPECT_EQ(app->m_bClientMode, 0);
 }
@@ -129,14 +130,17 @@ TEST_F(CollabFrame, ALoadTaskThatFailsLeavesTheModelAndSaysSo)
     CNode* node = model->Node.Add(true);
     uint32_t h = node->handle;
     server.Kill(SIGKILL);
-    ui.AnswerMessage(IDOK, CString());
     ASSERT_TRUE(Frame()->OnCommand(32992));
     EXPECT_NE(ui.LastMessage().Str().find("加载任务失败，模型未改变"), std::string::npos);
     EXPECT_NE(model->Node.FromHandle(h), nullptr);
     // Exit with the server gone still ends; the logout reports both failures.
-    ui.AnswerMessage(IDOK, "登录服务器失败！");
-    ui.AnswerMessage(IDOK, "用户注销失败！");
     app->ExitInstance();
+    std::vector<CString> texts;
+    for (const UIEvent& e : ui.EventsOf(UIEvent::message))
+        texts.push_back(e.text);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], CString("登录服务器失败！"));
+    EXPECT_EQ(texts.back(), CString("用户注销失败！"));
     app.reset();
 }
 
