@@ -44,7 +44,6 @@ constexpr CommandTableRow kRows[] = {
     { F, 33008, H }, // 文件/数据完整性校验
     { F, 33021, H }, // 文件/冗余数据检测
     { F, 32984, H }, // 文件/发送短消息
-    { F, 32991, W::Collaboration }, // 文件/构件授权
     { F, 57665, H }, // 文件/退出
     { F, 57643, H }, // 编辑/撤消
     { F, 32950, H }, // 编辑/开窗选择
@@ -64,6 +63,7 @@ constexpr CommandTableRow kRows[] = {
     { F, 32896, H }, // 编辑/修正指定角钢螺栓
     { F, 32839, H }, // 编辑/导入指定构件
     { F, 32841, H }, // 编辑/移出当前视图
+    { F, 32991, H }, // 编辑/构件授权
     { F, 40035, H }, // 输入/控制点...
     { F, 32788, H }, // 输入/定义中间点/等分点/角钢等分点
     { F, 32789, H }, // 输入/定义中间点/等分点/交叉斜材等分点
@@ -237,7 +237,7 @@ constexpr SubsystemRow kSubsystems[] = {
     { W::Output, "output", false },
     { W::Cad, "CAD", false },
     { W::Import, "import", true },
-    { W::Collaboration, "collaboration", false },
+    { W::Collaboration, "collaboration", true },
 };
 
 const SubsystemRow* FindSubsystem(CommandWaits waits)

@@ -1,7 +1,10 @@
 // The collaboration client in the program: login, logout, notices and the client menu's commands.
 #include "app/collab/collab_app.h"
 
+#include "app/collab/part_authorize.h"
 #include "app/mainfrm.h"
+#include "app/viewcmd/view_cmd_vekview.h"
+#include "app/vekview.h"
 #include "app/vekapp.h"
 #include "collab/client.h"
 #include "collab/exchange.h"
@@ -221,6 +224,15 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
     frame.SetCommandHandler(32992, {[&app] { LoadTaskCommand(app); }});
     frame.SetCommandHandler(40011, {[&app] { UpdateDataCommand(app); }});
     frame.SetCommandHandler(32984, {[] { SendMessageDialog(CString(), CString()); }});
+    frame.SetCommandHandler(32991, {[&frame] {
+        CTower* tower = CTower::GetCurTower();
+        if (!g_client || !tower)
+            return;
+        std::vector<uint32_t> selected;
+        if (CVekView* view = frame.GetVekView())
+            selected = CVekViewCmdHost(*view).GetSelectedIds();
+        PartAuthorize(*tower, *g_client, selected, FetchUsers);
+    }});
     if (CVekDoc* doc = Doc(app))
         doc->SetUploadHandler([&app](CVekDoc& d) {
             CTower* tower = CTower::GetCurTower();

@@ -72,6 +72,7 @@ inline TowerParts MakeTower(CTower& t, uint32_t owner)
     CHuoQuJgPart* bent = t.HuoQuJg.Add(true);
     bent->permission = owner;
     bent->segList.Append(jg);
+    jg->bentJgHandle = bent->handle;
     p.bent = bent->handle;
     CPlankPart* plate = t.Plank.Add(true);
     plate->thick = 8;

@@ -7,11 +7,14 @@
 #include "collab/exchange.h"
 #include "collab_server_fixture.h"
 #include "collab_tower.h"
-#include "dialogs/collab/collab_dialogs.h"
+#include "dialogs/collab/collab_dlgs.h"
+#include "dialogs/memory_controls.h"
+#include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/base/client_mode.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 
 using namespace frametest;
 
@@ -25,6 +28,23 @@ bool PumpUntil(Done done, int ms = 5000)
     while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// The search dialog answered with a handle.
+void AnswerSearch(CScriptedUI& ui, uint32_t handle)
+{
+    ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
+                                            [handle](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", handle); });
+}
+
+// The row of a user in a grant dialog's list, by name.
+int UserRow(const std::vector<CollabUserRow>& users, const char* name)
+{
+    std::vector<std::pair<CString, int>> rows = UserRows(users);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (users[size_t(rows[i].second)].name == CString(name))
+            return int(i);
+    return -1;
 }
 
 class CollabFrame : public StartupFixture {
@@ -43,14 +63,37 @@ protected:
         if (app)
             app->ExitInstance();
     }
+    // Logs Vek in as alice (the client switch is written with a leading "-" so that the framework's
+    // parser does not take it for a file to open).
+    void StartAsAlice()
+    {
+        ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "alice"; });
+        ASSERT_TRUE(Start({"-dc", "-nologo"}));
+        ASSERT_NE(GetCollabClient(), nullptr);
+    }
+    // Bob uploads a tower of his own, its objects' handles taken from the server, with one more
+    // node that nothing references.
+    void BobUploads(CCollabClient& bob, uint32_t* lone)
+    {
+        CTower* model = CTower::GetCurTower();
+        CClientSessionScope session(&bob);
+        CTower bobTower;
+        CTower::SetCurTower(&bobTower);
+        collabtest::MakeTower(bobTower, UserBit(1));
+        CNode* node = bobTower.Node.Add(true);
+        node->pos = f3dPoint(500, 0, 0);
+        *lone = node->handle;
+        std::atomic<int32_t> mask{0}, owners{0};
+        std::string error;
+        EXPECT_TRUE(UploadModel(bob, bobTower, {mask, owners}, 1, &error)) << error;
+        CTower::SetCurTower(model);
+    }
     collabtest::ServerProcess server;
 };
 
 TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
 {
-    ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "alice"; });
-    ASSERT_TRUE(Start({"dc", "-nologo"}));
-    ASSERT_NE(GetCollabClient(), nullptr);
+    StartAsAlice();
     EXPECT_EQ(app->m_nUserId, 0);
     CMainFrame* f = Frame();
 
@@ -108,6 +151,87 @@ TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
     ASSERT_TRUE(collabtest::WaitFor([&] { return seen.load() == UserBit(0); }));
 }
 
+TEST_F(CollabFrame, OwnerMasksGateEditsAndGrantsReachTheOtherUser)
+{
+    StartAsAlice();
+    CMainFrame* f = Frame();
+    CTower* model = CTower::GetCurTower();
+    CCollabClient bob(server.Transport());
+    ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
+    std::atomic<bool> bobOwnersChanged{false};
+    CollabNotices n;
+    n.ownersChanged = [&] { bobOwnersChanged = true; };
+    bob.SetNotices(n);
+    uint32_t lone = 0;
+    BobUploads(bob, &lone);
+    ASSERT_TRUE(PumpUntil([&] { return app->m_nDataUpdatePending.load() != 0; }));
+    ui.AnswerDialogAs<CUpdateUserDataDlg>("CUpdateUserDataDlg", IDOK, [](CUpdateUserDataDlg&) {});
+    ASSERT_TRUE(f->OnCommand(40011));
+    ASSERT_NE(model->Node.FromHandle(lone), nullptr);
+
+    // Edit > 删除指定构件 on bob's node: refused, the node stays.
+    AnswerSearch(ui, lone);
+    ASSERT_TRUE(f->OnCommand(32864));
+    EXPECT_EQ(ui.LastMessage(), CString("没有相应构件的修改权限！"));
+    EXPECT_NE(model->Node.FromHandle(lone), nullptr);
+
+    // Alice hands a node of her own to bob with Edit > 构件授权: the search dialog names it, the
+    // grant dialog lists the users and bob is chosen.
+    CNode* mine = model->Node.Add(true);
+    uint32_t mineHandle = mine->handle;
+    ASSERT_TRUE(f->OnCommand(57603)); // the server must know the node before it can be granted
+    AnswerSearch(ui, mineHandle);
+    ui.AnswerDialogAs<CPartAuthDlg>(CPartAuthDlg::kDialogName, IDOK, [](CPartAuthDlg& d) {
+        EXPECT_EQ(d.m_bEnable, 1);
+        EXPECT_EQ(d.m_dwMask, UserBit(0));
+        CPartAuthDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        EXPECT_EQ(c.GetItems("m_listUser"), (std::vector<CString>{" 0.alice", " 1.bob"}));
+        c.SetValue("m_listUser", UserRow(d.users, "bob"));
+        EXPECT_TRUE(b.OnOK(c));
+    });
+    ASSERT_TRUE(f->OnCommand(32991));
+    EXPECT_EQ(mine->permission, UserBit(1));
+    // Bob is told and finds the node his.
+    ASSERT_TRUE(collabtest::WaitFor([&] { return bobOwnersChanged.load(); }));
+    std::vector<PermRecord> owners;
+    ASSERT_TRUE(bob.FetchOwners(owners));
+    auto ownerOf = [&](uint32_t h) {
+        for (const PermRecord& r : owners)
+            if (r.handle == h)
+                return r.mask;
+        return 0u;
+    };
+    EXPECT_EQ(ownerOf(mineHandle), UserBit(1));
+    // Now hers no more: deleting it is refused too.
+    AnswerSearch(ui, mineHandle);
+    ASSERT_TRUE(f->OnCommand(32864));
+    EXPECT_EQ(ui.LastMessage(), CString("没有相应构件的修改权限！"));
+
+    // Bob hands his lone node to alice; her status bar blinks "更新权限"; a double click on the
+    // notice opens the message packet, whose "权限更新" fetches the owners.
+    ASSERT_TRUE(bob.GrantOwners({{lone, UserBit(0), UserBit(0), UserBit(0)}}));
+    ASSERT_TRUE(PumpUntil([&] { return f->GetStatusBar()->GetPaneText(CMainStatusBar::kNoticePane) == "更新权限"; }));
+    ui.AnswerDialogAs<CMsgPacketDlg>(CMsgPacketDlg::kDialogName, IDOK, [](CMsgPacketDlg& d) {
+        CMsgPacketDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        EXPECT_TRUE(c.IsEnabled("IDC_PERM_UPDATE"));
+        EXPECT_FALSE(c.IsEnabled("IDC_UPDATE_DATA"));
+        EXPECT_FALSE(c.IsEnabled("IDC_READ_MSG"));
+        b.OnControl(c, "IDC_PERM_UPDATE", ControlEvent::Clicked);
+    });
+    CMainStatusBar* bar = f->GetStatusBar();
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, bar->GetItemRect(CMainStatusBar::kNoticePane).center());
+    EXPECT_EQ(app->m_bPermUpdatePending.load(), 0);
+    EXPECT_EQ(model->Node.FromHandle(lone)->permission, UserBit(0));
+    AnswerSearch(ui, lone);
+    ASSERT_TRUE(f->OnCommand(32864));
+    EXPECT_EQ(ui.LastMessage(), CString("指定构件已被删除!"));
+    EXPECT_EQ(model->Node.FromHandle(lone), nullptr);
+}
+
 TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
 {
     // A user name that would leave the pipe folder is refused; the dialog shows the entries
@@ -116,7 +240,7 @@ TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
     ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDCANCEL, [](CLoginServerDlg& d) {
         EXPECT_EQ(d.m_sUserName, CString("../x"));
     });
-    EXPECT_FALSE(Start({"dc", "-nologo"}));
+    EXPECT_FALSE(Start({"-dc", "-nologo"}));
     EXPECT_EQ(ui.LastMessage(), CString("用户注册失败！"));
     EXPECT_FALSE(GetCollabClient() && GetCollabClient()->LoggedIn());
     EXPECT_EQ(app->m_bClientMode, 0);
@@ -124,8 +248,7 @@ TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
 
 TEST_F(CollabFrame, ALoadTaskThatFailsLeavesTheModelAndSaysSo)
 {
-    ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "alice"; });
-    ASSERT_TRUE(Start({"dc", "-nologo"}));
+    StartAsAlice();
     CTower* model = CTower::GetCurTower();
     CNode* node = model->Node.Add(true);
     uint32_t h = node->handle;
