@@ -1,0 +1,26 @@
+// The table of the plug-in's bound forms.
+#include "cadplugin/forms/mapzun_forms.h"
+
+#include "cadplugin/model/file_prop_dlg.h"
+#include "cadplugin/settings/draw_setting_dlgs.h"
+#include "ui_draw_scale_dlg.h"
+#include "ui_draw_setting_sheet.h"
+#include "ui_draw_tower_prop_dlg.h"
+
+const std::vector<FormEntry>& MapZunDialogForms()
+{
+    static const std::vector<FormEntry> forms {
+        Form<Ui::CDrawSettingSheet, CDrawSettingSheet>(),
+        Form<Ui::CDrawScaleDlg, CDrawScaleDlg>(),
+        Form<Ui::CDrawTowerPropDlg, CDrawTowerPropDlg>(),
+    };
+    return forms;
+}
+
+const FormEntry* FindMapZunDialogForm(const CString& dialogName)
+{
+    for (const FormEntry& entry : MapZunDialogForms())
+        if (entry.dialogName == dialogName)
+            return &entry;
+    return nullptr;
+}

@@ -1,0 +1,93 @@
+// The plug-in's dialogs on their Qt forms under the offscreen platform: every control the
+// behaviour names is on the form, and the sheet and the scale dialog run as windows.
+#include "plugin_fixture.h"
+
+#include "cadplugin/forms/mapzun_forms.h"
+#include "cadplugin/model/file_prop_dlg.h"
+#include "cadplugin/settings/draw_setting_dlgs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "test_cadplugin";
+    static char* argv[] = { name, nullptr };
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+template <class Record>
+void ExpectFormHoldsTheBehavioursControls()
+{
+    Record record;
+    const FormEntry* entry = FindMapZunDialogForm(Record::kDialogName);
+    ASSERT_NE(entry, nullptr) << Record::kDialogName;
+    std::unique_ptr<CBoundDialog> dialog(entry->makeForm(nullptr));
+    CQtDialogControls controls(dialog.get());
+    auto behaviour = entry->makeBehaviour(record);
+    behaviour->OnInitDialog(controls);
+    EXPECT_TRUE(behaviour->OnOK(controls)) << Record::kDialogName;
+    EXPECT_TRUE(controls.Unknown().empty()) << Record::kDialogName << ": " << controls.Unknown().front();
+}
+
+} // namespace
+
+TEST(MapZunForms, EveryControlTheBehaviourUsesIsOnItsForm)
+{
+    EnsureApp();
+    ExpectFormHoldsTheBehavioursControls<CDrawSettingSheetRecord>();
+    ExpectFormHoldsTheBehavioursControls<CDrawScaleDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CDrawTowerPropDlgRecord>();
+}
+
+TEST(MapZunForms, TheSettingsSheetRunsAsAWindowWithItsFourPages)
+{
+    EnsureApp();
+    CDrawSettingSheetRecord record;
+    record.set.CardLayoutBaseRow = 1;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("绘图设置"));
+        auto* tabs = dialog->findChild<QTabWidget*>("tabs");
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->tabText(3), QStringLiteral("画笔颜色"));
+        dialog->findChild<QLineEdit*>("RowHigh")->setText("190");
+        dialog->findChild<QSpinBox*>("DimLine")->setValue(5);
+        dialog->findChild<QCheckBox*>("CardLayoutBaseRow")->click();
+        EXPECT_EQ(dialog->findChild<QLabel*>("PartRowsNLabel")->text(), QStringLiteral("每行最多列数:"));
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CDrawSettingSheetRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.set.RowHigh, 190);
+    EXPECT_EQ(record.set.DimLine, 5);
+    EXPECT_EQ(record.set.CardLayoutBaseRow, 0);
+}
+
+TEST(MapZunForms, TheScaleDialogKeepsARefusedScaleOpen)
+{
+    EnsureApp();
+    CDrawScaleDlgRecord record;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("StruMapScale")->setText("600");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+        EXPECT_TRUE(dialog->isVisible()); // refused: the dialog stays
+        dialog->findChild<QLineEdit*>("StruMapScale")->setText("50");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CDrawScaleDlgRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.StruMapScale, 50);
+}
