@@ -1,6 +1,8 @@
 // Staging NC files beside their targets and committing them with one flush.
 #include "output/nc/nc_files.h"
 
+#include "platform/temporary_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,27 @@ namespace {
 std::string Reason(const char* what, const std::filesystem::path& path, int err)
 {
     return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Clears the temporary files that runs killed half way left in the folder: one pass over the
+// folder finds the names ".<file>.<pid>.<n>.tmp", and only for those the platform's cleaning of
+// that file's temporaries runs (it keeps those of living processes).
+void RemoveStaleTemporaries(const std::filesystem::path& folder)
+{
+    std::set<std::string> targets;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() < 6 || entry[0] != '.' || !entry.ends_with(".tmp"))
+            continue;
+        const size_t counterDot = entry.rfind('.', entry.size() - 5);
+        const size_t pidDot = counterDot == std::string::npos || counterDot == 0 ? std::string::npos
+                                                                                  : entry.rfind('.', counterDot - 1);
+        if (pidDot != std::string::npos && pidDot > 1)
+            targets.insert(entry.substr(1, pidDot - 1));
+    }
+    for (const std::string& target : targets)
+        RemoveStaleTemporaryFiles(folder / target);
 }
 
 } // namespace
@@ -106,6 +129,7 @@ std::vector<std::pair<std::filesystem::path, std::string>> CNcFileBatch::Commit(
     }
     m_staged.clear();
     for (const std::filesystem::path& folder : folders) {
+        RemoveStaleTemporaries(folder);
         const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             ::fsync(dfd);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <iterator>
 #include <string>
 
@@ -157,6 +159,23 @@ TEST_F(NcCommands, AFileThatCannotReplaceItsTargetIsListedAndLeavesNothingBehind
     EXPECT_TRUE(fs::is_directory(Folder() / "A601.dat"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1) << "no temporary file is left";
     EXPECT_NE(ui.LastMessage().Find("A601.dat"), -1) << ui.LastMessage().GetString();
+}
+
+TEST_F(NcCommands, TemporaryFilesOfARunKilledHalfWayAreCleared)
+{
+    Driver("<%PART_NO%>\n");
+    CJgPart* jg = t.AngleAlongX(0, 1000, "701");
+    fs::create_directories(Folder());
+    // A process that has ended left one; this process is writing another.
+    const fs::path stale = Folder() / ".A701.dat.4194000.3.tmp";
+    const fs::path living = Folder() / (".A702.dat." + std::to_string(::getpid()) + ".99999.tmp");
+    ASSERT_TRUE(WriteFileAtomically(stale, "half"));
+    ASSERT_TRUE(WriteFileAtomically(living, "busy"));
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+    EXPECT_EQ(Read(Folder() / "A701.dat"), "A701\r\n");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(living));
 }
 
 TEST_F(NcCommands, PartNumbersAreWrittenInTheMachinesCodePage)
