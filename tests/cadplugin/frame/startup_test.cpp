@@ -4,6 +4,7 @@
 
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadhost/sdk/cad_dxf.h"
+#include "model/library/library_files.h"
 #include "platform/settings.h"
 
 using namespace plugintest;
@@ -112,4 +113,23 @@ TEST(PluginCommandFrame, CommandsOfOtherPartsSayTheyAreNotBuilt)
     PluginHost host;
     EXPECT_EQ(host.Run({ "SumFrontFace" }), 0);
     EXPECT_TRUE(host.Printed("SumFrontFace: 此命令尚未提供"));
+}
+
+TEST(PluginStartUp, LoadsTheProfilesSizeLibrariesAndImportsChosenOnes)
+{
+    const auto jgt = vektest::Home() / "Tower.jgt";
+    const auto lst = vektest::Home() / "Tower.lst";
+    ReadWriteJgGuiGeFile(jgt.c_str(), 1);
+    ReadWriteLsGuiGeFile(lst.c_str(), 1);
+    ASSERT_TRUE(std::filesystem::exists(jgt) && std::filesystem::exists(lst));
+    ASSERT_TRUE(WriteRegistryString(kPluginRegistryKey, "JgGuiGeFile", CString(jgt.string())));
+    ASSERT_TRUE(WriteRegistryString(kPluginRegistryKey, "LsGuiGeFile", CString((vektest::Home() / "none.lst").string())));
+    PluginHost host;
+    EXPECT_FALSE(host.Printed("打不开角钢规格库文件"));
+    EXPECT_TRUE(host.Printed("打不开螺栓规格库文件,螺栓规格将缺省"));
+    ASSERT_EQ(host.Run({ "LsGuiGeFileImport", lst.string(), "JgGuiGeFileImport", "", "JgGuiGeFileImport",
+                         (vektest::Home() / "gone").string() }),
+              0);
+    EXPECT_EQ(host.CountPrinted("打不开螺栓规格库文件"), 1);
+    EXPECT_TRUE(host.Printed("打不开角钢规格库文件,角钢规格将缺省"));
 }
