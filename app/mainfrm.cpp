@@ -4,6 +4,8 @@
 
 #include "app/mainfrm_menu_table.h"
 #include "app/mainfrm_output.h"
+#include "app/outputcmd/check_cmds.h"
+#include "app/outputcmd/numbering_cmds.h"
 #include "app/qt_ui_text.h"
 #include "app/splash.h"
 #include "app/statusbar.h"
@@ -72,6 +74,8 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     RegisterViewCommands();
     RegisterSubsystemCommands();
     RegisterOutputCommands(*this, m_doc);
+    RegisterNumberingCommands(*this);
+    RegisterCheckCommands(*this);
     RegisterViewSetCommands();
     RegisterDialogCommands();
     BuildMenuBar(m_bClient ? kResourceClient : kResourceStandalone);

@@ -1,0 +1,54 @@
+// CCheckReport: the created, filled and finished text report of a model check.
+#include "output/checks/check_report.h"
+
+#include "platform/textfile.h"
+#include "platform/ui.h"
+
+CCheckReport::CCheckReport(const std::filesystem::path& folder, const char* name)
+{
+    std::error_code ec;
+    m_path = (folder.empty() ? std::filesystem::current_path(ec) : folder) / name;
+}
+
+bool CCheckReport::Create(const char* failMessage)
+{
+    m_failMessage = failMessage;
+    std::error_code ec;
+    if (!m_path.parent_path().empty())
+        std::filesystem::create_directories(m_path.parent_path(), ec);
+    return Write();
+}
+
+void CCheckReport::Add(const CString& text)
+{
+    m_text += text.Str();
+    ++m_findings;
+}
+
+void CCheckReport::Append(const CString& text)
+{
+    m_text += text.Str();
+}
+
+bool CCheckReport::Write()
+{
+    std::string error;
+    if (WriteTextFile(m_path, CString(m_text), &error, TextEncoding::utf8, true))
+        return true;
+    if (m_failMessage)
+        ShowMessage(m_failMessage, MB_OK | MB_ICONWARNING);
+    else
+        ShowMessage(FormatText("无法创建报告文件%s:%s", m_path.string(), error), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CCheckReport::Finish(const char* cleanMessage, bool openAlways)
+{
+    if (!Write())
+        return false;
+    if (m_findings > 0 || openAlways)
+        ShowTextReport(m_path);
+    else if (cleanMessage && *cleanMessage)
+        ShowMessage(cleanMessage);
+    return true;
+}

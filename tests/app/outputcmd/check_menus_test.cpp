@@ -1,0 +1,183 @@
+// The check menu and the numbering entries of the drawing menu from their menu entries (and the
+// segment fence from a rectangle drawn in the view): reports under the configuration root, the
+// clean-run messages, numbers given and the collision check of the example tower with feet.
+#include "view_clicks.h"
+
+#include "app/outputcmd/numbering_cmds.h"
+#include "dialogs/props/ls_design_dlgs.h"
+#include "dialogs/tower/tower_dialogs.h"
+#include "output/checks/model_checks.h"
+#include "output/numbering/seg_no.h"
+#include "platform/file_dialog.h"
+#include "platform/textfile.h"
+
+#include <cstring>
+
+using namespace frametest;
+
+namespace {
+
+class CheckMenus : public ViewClicksFrame {
+protected:
+    std::filesystem::path ReportPath(const char* name) const { return vektest::Home() / "reports" / name; }
+    // An angle of segment seg between two new nodes of that segment.
+    CJgPart* SegJg(int seg, double x, double z0, double length)
+    {
+        CNode* a = AddNode(x, 0, z0, "SP1");
+        CNode* b = AddNode(x, 0, z0 + length, "SP1");
+        a->linkRec.segNo = b->linkRec.segNo = seg;
+        CJgPart* jg = AddJg(a, b, f3dPoint(0, -1, 0), "SZ1");
+        jg->segNo = seg;
+        return jg;
+    }
+    static std::filesystem::path ExamplePath()
+    {
+        return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
+            "tower-with-feet.vek";
+    }
+    bool Reported(const char* name) const
+    {
+        for (const UIEvent& e : ui.EventsOf(UIEvent::report)) {
+            if (std::filesystem::path(e.text.Str()) == ReportPath(name))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(CheckMenus, NumberingFromTheDrawingMenu)
+{
+    CJgPart* a = SegJg(1, 0, 0, 1000);
+    CJgPart* b = SegJg(1, 500, 0, 1000);
+    CJgPart* c = SegJg(2, 0, 2000, 1500);
+
+    ui.AnswerDialogAs<CPartNoRuleDlg>(CPartNoRuleDlg::kDialogName, IDOK, [](CPartNoRuleDlg& d) { d.m_bAnglesFirst = 1; });
+    FromMenu(32956);
+    EXPECT_EQ(sys.partNoOption, 1);
+
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+    FromMenu(40010);
+    EXPECT_STREQ(a->partNo, "101");
+    EXPECT_STREQ(b->partNo, "101");
+    EXPECT_STREQ(c->partNo, "201");
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+
+    ui.AnswerInput(CString("0.5"), "校核误差范围");
+    FromMenu(32787);
+    EXPECT_EQ(ui.LastMessage(), "通过构件编号检查!");
+    EXPECT_TRUE(std::filesystem::exists(ReportPath(kNoCheckReportName)));
+
+    ui.AnswerInput(CString("201"), "请输入构件编号:");
+    FromMenu(32970);
+    EXPECT_EQ(ui.LastMessage(), FormatText("此构件为句柄为0X%X的角钢", c->handle));
+
+    FromMenu(40009);
+    EXPECT_EQ(ui.LastMessage(), "通过构件分段号检测");
+
+    // The process file written by hand and applied from "定制编号".
+    const std::filesystem::path process = vektest::Home() / "custom.no";
+    ASSERT_TRUE(WritePartNoFile(process, { { a->handle, 1, 'L', 'S', "150" }, { c->handle, 1, 'L', 'N', "" } }));
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = process.string(); });
+    app->GetVekDoc()->SetModifiedFlag(false);
+    FromMenu(33007);
+    EXPECT_STREQ(a->partNo, "150");
+    EXPECT_STREQ(c->partNo, "101");
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+
+    ui.AnswerMessage(IDYES, "真的要清空所有构件编号吗?");
+    FromMenu(32842);
+    EXPECT_STREQ(a->partNo, "");
+
+    app->GetVekDoc()->SetModifiedFlag(false);
+    FromMenu(32969);
+    EXPECT_EQ(a->segNo, 0);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    ui.Verify();
+}
+
+TEST_F(CheckMenus, ARectangleFenceGivesTheSegmentNumber)
+{
+    CJgPart* jg = SegJg(0, 0, 0, 1000);
+    ShowFront();
+    FromMenu(40079);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperSetSegNo);
+    ui.AnswerInput(CString("4"), "请输入当前分段号");
+    app->GetVekDoc()->SetModifiedFlag(false);
+    // A rectangle around the whole angle: its two corners clicked in the view.
+    Click(f3dPoint(-300, 0, -300));
+    Click(f3dPoint(300, 0, 1300));
+    for (int i = 0; i < 50 && jg->segNo != 4; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(jg->segNo, 4);
+    EXPECT_EQ(jg->startNode->linkRec.segNo, 4);
+    EXPECT_EQ(tower->m_nSegNum, 4);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    ui.Verify();
+}
+
+TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
+{
+    CJgPart* jg = SegJg(1, 0, 0, 9000);
+    jg->SetLayer("SZQ");
+    const uint32_t twin = AddNode(0, 0, 0, "SPQ")->handle;
+    const struct {
+        uint32_t id;
+        std::function<void()> answers;
+        const char* report; // opened, or null
+        const char* message; // the last message, or null
+    } cases[] = {
+        { 32844, [this] { ui.AnswerDialog(CLsValidCondDlg::kDialogName, IDOK); }, nullptr, "通过角钢螺栓合法性检测!" },
+        { 32981, [this] { ui.AnswerInput(std::nullopt, "输入边距误差范围"); }, nullptr, "顺利通过连接板边距校核!" },
+        { 32883, [] {}, nullptr, "顺利通过螺栓数量校核!" },
+        { 32917, [] {}, kJgGuiGeReportName, nullptr },
+        { 32859, [] {}, nullptr, "通过构件层名合法性检测!" },
+        { 32926, [] {}, kJgLenLimitReportName, "有1根角钢长度,超限,具体情况请查看安装目录下的jglenlim.txt" },
+        { 32977, [] {}, kOverlapNodeReportName, nullptr },
+    };
+    for (const auto& c : cases) {
+        ui.ClearEvents();
+        c.answers();
+        FromMenu(c.id);
+        if (c.report) {
+            EXPECT_TRUE(Reported(c.report)) << c.id;
+        } else {
+            EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty()) << c.id;
+        }
+        if (c.message) {
+            EXPECT_EQ(ui.LastMessage(), c.message) << c.id;
+        }
+    }
+    EXPECT_EQ(tower->Node.FromHandle(twin), nullptr); // merged into the angle's start node
+
+    FromMenu(32849);
+    EXPECT_EQ(sys.showAllHoles, 1);
+    FromMenu(32850);
+    EXPECT_EQ(sys.showAllHoles, 0);
+    ui.Verify();
+}
+
+TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
+{
+    app.reset();
+    StartOn({ ExamplePath().string() });
+    ASSERT_GT(tower->Plank.GetNodeNum(), 0);
+    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
+        for (int32_t& on : d.m_bCheck)
+            on = 1;
+    });
+    FromMenu(32976);
+    CString text;
+    ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
+    EXPECT_EQ(text.Str(), "");
+    EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
+    // The options are kept for the next use.
+    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
+        EXPECT_EQ(d.m_bCheck[5], 1);
+    });
+    FromMenu(32976);
+    ui.Verify();
+}
+
+} // namespace
