@@ -4,6 +4,22 @@
 #include "platform/textfile.h"
 #include "platform/ui.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+void AskTolerance(const char* prompt, double& value)
+{
+    std::optional<CString> typed = InputText(prompt, FormatText("%g", value));
+    if (!typed)
+        return;
+    errno = 0;
+    char* end = nullptr;
+    const double number = std::strtod(typed->GetString(), &end);
+    if (end != typed->GetString() && errno == 0 && std::isfinite(number))
+        value = number;
+}
+
 CCheckReport::CCheckReport(const std::filesystem::path& folder, const char* name)
 {
     std::error_code ec;

@@ -22,6 +22,10 @@ struct CheckContext {
     }
 };
 
+// Asks for a tolerance with the value held as the default; a number typed takes its place, while a
+// cancel or a text that is no finite number leaves it.
+void AskTolerance(const char* prompt, double& value);
+
 class CCheckReport {
 public:
     // The report's place: folder / name, or the current folder when folder is empty.

@@ -82,13 +82,7 @@ int OnPlankLsEdgeCheck(CTower& tower, const CheckContext& context)
     if (!report.Create())
         return 0;
     double& tol = PlankEdgeTolerance();
-    if (std::optional<CString> typed = InputText("输入边距误差范围：", FormatText("%g", tol))) {
-        errno = 0;
-        char* end = nullptr;
-        const double value = std::strtod(typed->GetString(), &end);
-        if (end != typed->GetString() && errno == 0 && std::isfinite(value))
-            tol = value;
-    }
+    AskTolerance("输入边距误差范围：", tol);
     CProgressScope progress{ CString() };
     const int total = tower.Plank.GetNodeNum();
     int passed = 0;

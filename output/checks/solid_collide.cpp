@@ -175,7 +175,6 @@ public:
     {
         Phase("角钢螺栓碰撞检测进度！");
         const CBoxGrid grid(m_lsBox);
-        std::vector<int> near;
         for (size_t i = 0; i < m_jg.size(); ++i) {
             Progress(i + 1, m_jg.size());
             CJgPart* jg = m_jg[i];
@@ -185,16 +184,12 @@ public:
             const f3dPoint shift = (jg->GetWingVecX() + jg->GetWingVecY()) * (w / 2);
             const f3dPoint start = jg->startPos + shift;
             const f3dPoint end = jg->endPos + shift;
-            grid.Query(GrownBox(m_jgBox[i], m_maxLsLen), near);
-            for (int b : near) {
-                CLsPart* ls = m_ls[static_cast<size_t>(b)];
-                if (!PtInBox(GrownBox(m_jgBox[i], ls->validLen), ls->basePos) ||
-                    DistOf3dPtLine(ls->basePos, start, end, 1e-9) > ls->validLen + w || Refers(jg->lsRefList, ls) ||
-                    !Collide(jg->body, ls->body))
-                    continue;
+            ForBoltsNear(grid, m_jgBox[i], jg->lsRefList, jg->body, [&](CLsPart* ls) {
+                return DistOf3dPtLine(ls->basePos, start, end, 1e-9) <= ls->validLen + w;
+            }, [&](CLsPart* ls) {
                 Finding(FormatText("%d#0X%X角钢与0X%X螺栓可能发生碰撞。\n", Number(), jg->handle, ls->handle));
                 m_context.Select(jg->handle);
-            }
+            });
         }
     }
 
@@ -202,21 +197,16 @@ public:
     {
         Phase("连接板与螺栓碰撞检测进度！");
         const CBoxGrid grid(m_lsBox);
-        std::vector<int> near;
         for (size_t i = 0; i < m_plates.size(); ++i) {
             Progress(i + 1, m_plates.size());
             CPlankPart* plate = m_plates[i];
             if (plate->vertexList.GetNodeNum() < 3)
                 continue;
-            grid.Query(GrownBox(m_plateBox[i], m_maxLsLen), near);
-            for (int b : near) {
-                CLsPart* ls = m_ls[static_cast<size_t>(b)];
-                if (!PtInBox(GrownBox(m_plateBox[i], ls->validLen), ls->basePos) || Refers(plate->lsRefList, ls) ||
-                    !Collide(plate->body, ls->body))
-                    continue;
+            ForBoltsNear(grid, m_plateBox[i], plate->lsRefList, plate->body, [](CLsPart*) { return true; },
+                         [&](CLsPart* ls) {
                 Finding(FormatText("%d#0X%X连接板与0X%X螺栓可能发生碰撞。\n", Number(), plate->handle, ls->handle));
                 m_context.Select(plate->datumNodeHandle);
-            }
+            });
         }
     }
 
@@ -317,6 +307,21 @@ public:
     void EndPhase() { m_reporter.reset(); }
 
 private:
+    // The bolts whose base point lies in the part's box grown by the bolt's length, that the part
+    // does not refer to, that pass the test given and whose solid meets the part's, in list order.
+    template <class Near, class Found>
+    void ForBoltsNear(const CBoxGrid& grid, const SCOPE_STRU& box, CLsRefList* refs, const fBody* body, Near near,
+                      Found found)
+    {
+        grid.Query(GrownBox(box, m_maxLsLen), m_near);
+        for (int b : m_near) {
+            CLsPart* ls = m_ls[static_cast<size_t>(b)];
+            if (PtInBox(GrownBox(box, ls->validLen), ls->basePos) && near(ls) && !Refers(refs, ls) &&
+                Collide(body, ls->body))
+                found(ls);
+        }
+    }
+
     // The pairs at a node that are not tested: segments of one bent angle, an end positioned on
     // the other angle, angles of no common body or leg.
     static bool Skipped(const CNode& node, const CJgPart& w, const CJgPart& x)
@@ -366,6 +371,7 @@ private:
     std::vector<SCOPE_STRU> m_lsBox; // the base point; empty for a non-counted hole
     double m_maxLsLen = 0;
     double m_maxLsD = 0;
+    std::vector<int> m_near; // the bolts a grid query found
 };
 
 // The parts whose display shows holes get their solids built again with them.

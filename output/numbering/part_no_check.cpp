@@ -72,13 +72,7 @@ double& PartNoCheckTolerance()
 int OnPartNoCheck(CTower& tower, const CheckContext& context)
 {
     double& tol = PartNoCheckTolerance();
-    if (std::optional<CString> typed = InputText("校核误差范围", FormatText("%g", tol))) {
-        errno = 0;
-        char* end = nullptr;
-        const double value = std::strtod(typed->GetString(), &end);
-        if (end != typed->GetString() && errno == 0 && std::isfinite(value))
-            tol = value;
-    }
+    AskTolerance("校核误差范围", tol);
     CCheckReport report(context.reportFolder, kNoCheckReportName);
     if (!report.Create())
         return 0;

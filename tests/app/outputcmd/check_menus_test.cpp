@@ -11,7 +11,9 @@
 #include "platform/file_dialog.h"
 #include "platform/textfile.h"
 
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 using namespace frametest;
 
@@ -158,6 +160,9 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
+// The example's own overlaps (members drawn to their nodes without cut-backs, the shoe plates of
+// a foot against each other, bolts of a node plate through a leg that does not list them) are
+// reported, numbered in turn, each pair once, and no pair that the rules pass over.
 TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
 {
     app.reset();
@@ -168,10 +173,29 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
             on = 1;
     });
     FromMenu(32976);
+    EXPECT_TRUE(Reported(kSolidCollideReportName));
     CString text;
     ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
-    EXPECT_EQ(text.Str(), "");
-    EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
+    std::set<std::string> pairs;
+    int number = 0;
+    for (const CString& line : SplitLines(text)) {
+        unsigned n = 0, h1 = 0, h2 = 0;
+        char kinds[64] = {};
+        ASSERT_EQ(std::sscanf(line.GetString(), "%u#0X%X%63[^0]0X%X", &n, &h1, kinds, &h2), 4) << line.Str();
+        EXPECT_EQ(n, static_cast<unsigned>(++number));
+        EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
+        CJgPart* jg = tower->Jg.FromHandle(h1);
+        if (CLsPart* ls = tower->Ls.FromHandle(h2); jg && ls) {
+            for (CLsRef& ref : *jg->lsRefList)
+                EXPECT_NE(ref.pLs, ls) << line.Str();
+        }
+        if (CJgPart* other = tower->Jg.FromHandle(h2); jg && other) {
+            const bool shareNode = jg->startNode == other->startNode || jg->startNode == other->endNode ||
+                jg->endNode == other->startNode || jg->endNode == other->endNode;
+            EXPECT_TRUE(shareNode) << line.Str();
+        }
+    }
+    EXPECT_GT(number, 0);
     // The options are kept for the next use.
     ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
         EXPECT_EQ(d.m_bCheck[5], 1);

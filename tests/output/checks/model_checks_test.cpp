@@ -13,12 +13,6 @@ namespace {
 
 class ModelChecksTest : public NumberingFixture {
 protected:
-    std::string Report(const char* name)
-    {
-        CString text;
-        EXPECT_TRUE(ReadTextFile(context.reportFolder / name, text));
-        return text.Str();
-    }
     CLsPart* AddBolt(const f3dPoint& pos, int d = 20, double len = 60)
     {
         CLsPart* ls = tower.Ls.Add(true);

@@ -41,9 +41,7 @@ protected:
     {
         ui.AnswerDialog(CSolidCollideDlg::kDialogName, IDOK);
         OnSolidCollideCheck(tower, context, options);
-        CString text;
-        EXPECT_TRUE(ReadTextFile(context.reportFolder / kSolidCollideReportName, text));
-        return text.Str();
+        return Report(kSolidCollideReportName);
     }
     void TearDown() override { sys = savedSys; }
     CSysPara savedSys = sys;

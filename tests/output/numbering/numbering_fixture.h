@@ -5,6 +5,7 @@
 #include "model/tower/tower.h"
 #include "output/numbering/part_no.h"
 #include "platform/scripted_ui.h"
+#include "platform/textfile.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,14 @@ protected:
         p->segNo = seg;
         p->datumNodeHandle = withNode ? AddNode(0, 0, 0, "SPQ", seg)->handle : 0x19;
         return p;
+    }
+
+    // The text of a report written under the test's report folder.
+    std::string Report(const char* name)
+    {
+        CString text;
+        EXPECT_TRUE(ReadTextFile(context.reportFolder / name, text)) << name;
+        return text.Str();
     }
 
     CTower tower;

@@ -9,15 +9,7 @@ using namespace numberingtest;
 
 namespace {
 
-class SegNoTest : public NumberingFixture {
-protected:
-    std::string Report(const char* name)
-    {
-        CString text;
-        EXPECT_TRUE(ReadTextFile(context.reportFolder / name, text));
-        return text.Str();
-    }
-};
+using SegNoTest = NumberingFixture;
 
 TEST_F(SegNoTest, TheSegmentCheckListsWhatHasNoSegmentAndFindsTheLargest)
 {
