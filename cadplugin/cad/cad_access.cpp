@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 
 #include <cmath>
+#include <vector>
 
 CEntSelSet g_entSelSet;
 
@@ -76,15 +77,15 @@ bool LoadTowerLineType(const char* name)
     cad::Database& db = GetCurDatabase();
     if (db.FindRecord(cad::TableKind::Linetype, name))
         return true;
-    const std::filesystem::path files[] = {
-        ToPath(JoinPath(SupportPath, "Tower.lin")),
-        GetProgramFolder() / "acad.lin",
-        GetProgramFolder() / "acadiso.lin",
-    };
+    // "Tower.lin" of the support folder (none without one), then the host's own files.
+    std::vector<std::filesystem::path> files;
+    if (!SupportPath.IsEmpty())
+        files.push_back(ToPath(JoinPath(SupportPath, "Tower.lin")));
+    files.push_back(GetProgramFolder() / "acad.lin");
+    files.push_back(GetProgramFolder() / "acadiso.lin");
     for (const auto& file : files)
-        if (!SupportPath.IsEmpty() || file.filename() != "Tower.lin")
-            if (cad::LoadLinetype(db, file, name))
-                return true;
+        if (cad::LoadLinetype(db, file, name))
+            return true;
     return false;
 }
 

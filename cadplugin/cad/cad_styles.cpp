@@ -21,10 +21,10 @@ std::unique_ptr<T> NewEntity()
     return entity;
 }
 
-const char* StyleName(Handle style, cad::TableKind kind)
+// The name of a style record; "Standard" for none.
+const char* StyleName(Handle style)
 {
     const auto* record = dynamic_cast<const cad::SymbolRecord*>(GetCurDatabase().Get(style));
-    (void)kind;
     return record ? record->name.c_str() : "Standard";
 }
 
@@ -162,7 +162,7 @@ void NewText(Handle& entityId, Handle record, const f3dPoint& position, const ch
 {
     cad::Database& db = GetCurDatabase();
     auto entity = NewEntity<cad::Text>();
-    entity->style = StyleName(textStyleId, cad::TableKind::TextStyle);
+    entity->style = StyleName(textStyleId);
     db.HeaderForWrite().textstyle = entity->style;
     entity->position = ToCadPoint(position);
     entity->text = text ? text : "";
@@ -184,7 +184,7 @@ void NewMText(Handle& entityId, Handle record, const char* contents, const f3dPo
     entity->location = ToCadPoint(location);
     entity->width = width;
     entity->height = height;
-    entity->style = StyleName(textStyleId, cad::TableKind::TextStyle);
+    entity->style = StyleName(textStyleId);
     entity->attachment = attachment;
     entity->flowDirection = flowDirection;
     entity->rotation = rotation * kRadToDeg;

@@ -4,7 +4,9 @@
 
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadplugin/cad/cad_access.h"
+#include "platform/process.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace plugintest;
@@ -185,4 +187,31 @@ TEST(NewText, SetsJustificationAndTheStyle)
     EXPECT_EQ(t->widthFactor, 0.75);
     NewMText(mtext, GetModelSpaceRecord(), "材料表", f3dPoint(0, 0), 40, 4, style, 5);
     EXPECT_EQ(host.Db().GetAs<cad::MText>(mtext)->attachment, 5);
+}
+
+TEST(DrawingTags, AnOutsideReaderFindsTheLayersStylesAndTagsOfAPreparedDrawing)
+{
+    PluginHost host;
+    g_entSelSet.Reset();
+    SetCurLayer("OUTLINE");
+    const Handle line = NewLineWithXrec(GetModelSpaceRecord(), f3dPoint(0, 0), f3dPoint(10, 0), 0x2A, 1);
+    Handle dimStyle = 0, dim = 0, text = 0, textStyle = 0;
+    GetTowerDimStyle(dimStyle, nullptr, 2.5);
+    NewLinearDim(dim, GetModelSpaceRecord(), f3dPoint(0, 0), f3dPoint(10, 0), f3dPoint(5, 5), "", dimStyle, 0);
+    GetTowerTextStyle(textStyle, nullptr, 3.0);
+    NewText(text, GetModelSpaceRecord(), f3dPoint(0, -5), "角钢 L63X5", textStyle, 3.0, 0.0);
+    const auto path = vektest::Home() / "prepared.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
+    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    const std::string& facts = run.output;
+    EXPECT_EQ(facts.rfind("errors 0\n", 0), 0u) << facts;
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(line));
+    EXPECT_NE(facts.find(std::string("xrecord ") + handle + " TOWER_XREC 90:42 90:1"), std::string::npos) << facts;
+    EXPECT_NE(facts.find("layer HUOQULINE 6 DIVIDE"), std::string::npos) << facts;
+    EXPECT_NE(facts.find("layer DASHLINE2 1 HIDDEN2"), std::string::npos) << facts;
+    EXPECT_NE(facts.find("text 角钢 L63X5"), std::string::npos) << facts;
 }
