@@ -138,6 +138,7 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
         { 32926, [] {}, kJgLenLimitReportName, "有1根角钢长度,超限,具体情况请查看安装目录下的jglenlim.txt" },
         { 32977, [] {}, kOverlapNodeReportName, nullptr },
     };
+    app->GetVekDoc()->SetModifiedFlag(false);
     for (const auto& c : cases) {
         ui.ClearEvents();
         c.answers();
@@ -152,6 +153,7 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
         }
     }
     EXPECT_EQ(tower->Node.FromHandle(twin), nullptr); // merged into the angle's start node
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
 
     FromMenu(32849);
     EXPECT_EQ(sys.showAllHoles, 1);

@@ -3,6 +3,7 @@
 #include "numbering/numbering_fixture.h"
 
 #include "dialogs/props/ls_design_dlgs.h"
+#include "model/base/client_mode.h"
 #include "model/settings/syspara.h"
 #include "output/checks/model_checks.h"
 #include "platform/textfile.h"
@@ -110,6 +111,28 @@ TEST_F(ModelChecksTest, AllConditionsOffPassTheBoltLegality)
     ui.Verify();
 }
 
+TEST_F(ModelChecksTest, AnAngleFailingEachCriterionGetsThreeNumberedLines)
+{
+    CJgPart* jg = AddJg(1, 1000);
+    // On the X leg 10 mm from the start, 60 mm out on a leg of 63, beside a cut corner.
+    CLsPart* ls = AddBolt(f3dPoint(60, 0, 10));
+    ls->workNorm = f3dPoint(0, -1, 0);
+    jg->lsRefList->Append(ls, 1);
+    jg->cutAngle[0] = 30;
+    jg->cutAngle[1] = 30;
+    CLsValidCondDlg conditions;
+    ui.AnswerDialog(CLsValidCondDlg::kDialogName, IDOK);
+    EXPECT_EQ(OnJgLsCheck(tower, context, conditions), 3);
+    const std::string text = Report(kLsCheckReportName);
+    const std::string rolled = FormatText("   1#  0X%X角钢{}(L63X5:M20)X肢上螺栓不满足轧制边距要求;\n", jg->handle).Str();
+    const std::string end = FormatText("   3#  0X%X角钢{}上始端螺栓不满足端距范围要求;\n", jg->handle).Str();
+    EXPECT_EQ(text.rfind(rolled, 0), 0u) << text;
+    EXPECT_NE(text.find("   2#  "), std::string::npos) << text;
+    EXPECT_EQ(text.size() - end.size(), text.rfind(end)) << text;
+    EXPECT_EQ(selected, std::vector<uint32_t>(3, jg->handle));
+    ui.Verify();
+}
+
 TEST_F(ModelChecksTest, PlateEdgesAndTheirProgress)
 {
     for (int i = 0; i < 10; ++i)
@@ -190,6 +213,31 @@ TEST_F(ModelChecksTest, NodesThatCannotMergeStayAndNodesOfOtherLegsAreNotCompare
     tower.Node.DeleteByHandle(s->handle);
     EXPECT_EQ(OnMergeOverlapNodes(tower, context), 0);
     EXPECT_EQ(ui.LastMessage(), "无重复节点需要合并！");
+}
+
+// A collaboration user whose owner bit is 1.
+class UserOne : public IHandleSession {
+public:
+    uint32_t GetNewHandle() override { return next++; }
+    uint32_t GetCurUserPerm() const override { return 1; }
+    uint32_t next = 0x9000;
+};
+
+TEST_F(ModelChecksTest, InClientModeNodesOfOtherOwnersStayApart)
+{
+    CNode* n = AddNode(0, 0, 0);
+    CNode* s = AddNode(0, 0, 0);
+    CNode* foreign = AddNode(500, 0, 0);
+    CNode* foreignTwin = AddNode(500, 0, 0);
+    n->permission = 1;
+    s->permission = 2;
+    foreign->permission = foreignTwin->permission = 2;
+    UserOne user;
+    CClientSessionScope session(&user);
+    EXPECT_EQ(OnMergeOverlapNodes(tower, context), 1);
+    EXPECT_EQ(Report(kOverlapNodeReportName),
+              FormatText("0X%X & 0X%X-->权限不同，无法合并\n", n->handle, s->handle).Str());
+    EXPECT_EQ(tower.Node.GetNodeNum(), 4);
 }
 
 TEST_F(ModelChecksTest, AnglesOverTheLengthLimit)

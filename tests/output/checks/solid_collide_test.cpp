@@ -114,6 +114,23 @@ TEST_F(SolidCollideTest, ParallelBoltsApartAndBoltsOfAnAngleAreNotReported)
     EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
 }
 
+TEST_F(SolidCollideTest, AFailedSolidGivesEveryHoleDisplayBack)
+{
+    CJgPart* fine = AddJg(1, 1000, 0, 0);
+    fine->showHoles = 1;
+    CJgPart* broken = AddJg(1, 1000, 500, 0);
+    broken->showHoles = 1;
+    broken->normY = broken->normX; // legs that coincide: its solid cannot be built
+    sys.showAllHoles = 1;
+    CSolidCollideDlg options = AllOn();
+    ui.AnswerDialog(CSolidCollideDlg::kDialogName, IDOK);
+    EXPECT_ANY_THROW(OnSolidCollideCheck(tower, context, options));
+    EXPECT_EQ(sys.showAllHoles, 1);
+    EXPECT_EQ(fine->showHoles, 1);
+    EXPECT_EQ(broken->showHoles, 1);
+    EXPECT_EQ(fine->isModified, 1); // its solid is built again with its holes
+}
+
 TEST_F(SolidCollideTest, CancelAndNothingChosenEndTheCheck)
 {
     CSolidCollideDlg options;

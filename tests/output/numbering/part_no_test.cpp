@@ -193,6 +193,22 @@ TEST_F(PartNoTest, TheCommandAsksChecksNumbersAndSavesTheProcess)
     ui.Verify();
 }
 
+TEST_F(PartNoTest, TheCommandSaysWhichPlatesItRemoved)
+{
+    AddJg(1, 1000);
+    CPlankPart* lost = AddPlate(1, 250, 300, false);
+    const uint32_t h = lost->handle;
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+    EXPECT_TRUE(OnCodePartNo(tower, sys, context));
+    EXPECT_EQ(tower.Plank.FromHandle(h), nullptr);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        FormatText("以下1块钢板的基准节点已不存在,已从模型中删除:0X%X", h)),
+              messages.end());
+    ui.Verify();
+}
+
 TEST_F(PartNoTest, TheCommandStopsOnASegmentlessAngleAndOnNo)
 {
     CJgPart* jg = AddJg(0, 1000);
