@@ -122,3 +122,35 @@ TEST(FindFreeLabelPos, FreeAlreadyOrTheFirstFreeOffsetInSearchOrder)
     EXPECT_EQ(FindFreeLabelPos(anchor, rect, nullptr, onlyPlusY), 1);
     EXPECT_EQ(anchor.y, 1.0);
 }
+
+TEST(SelectAllOnLayer, EveryEntityOrThoseOfMatchingLayers)
+{
+    PluginHost host;
+    SetCurLayer("OUTLINE");
+    NewLineWithXrec(GetModelSpaceRecord(), f3dPoint(0, 0), f3dPoint(1, 0));
+    SetCurLayer("DIMLINE");
+    NewLineWithXrec(GetModelSpaceRecord(), f3dPoint(0, 1), f3dPoint(1, 1));
+    NewCircleWithXrec(GetModelSpaceRecord(), f3dPoint(5, 5), 1);
+    cad::SelectionSet set;
+    SelectAllOnLayer(set, "*", false);
+    EXPECT_EQ(set.Length(), 3u);
+    SelectAllOnLayer(set, "DIM*", true);
+    EXPECT_EQ(set.Length(), 2u);
+    SelectAllOnLayer(set, "NONE", true);
+    EXPECT_EQ(set.Length(), 0u);
+}
+
+TEST(GetNodeDist, DistancesOfTwoNodesOfTheLoadedModel)
+{
+    PluginHost host;
+    CTower& tower = PluginTower();
+    CNode* a = tower.Node.Add(true);
+    a->pos = f3dPoint(0, 0, 0);
+    CNode* b = tower.Node.Add(true);
+    b->pos = f3dPoint(3, -4, 12);
+    EXPECT_EQ(GetNodeDist(a->handle, b->handle, 0), 3.0);
+    EXPECT_EQ(GetNodeDist(a->handle, b->handle, 1), 4.0);
+    EXPECT_EQ(GetNodeDist(a->handle, b->handle, 2), 13.0);
+    EXPECT_EQ(GetNodeDist(a->handle, b->handle, 7), 12.0);
+    EXPECT_EQ(GetNodeDist(a->handle, 0x7FFFFF, 2), 0.0);
+}
