@@ -6,6 +6,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/segment_bom.h"
 #include "platform/ui.h"
 
 namespace {
@@ -37,8 +38,8 @@ const std::vector<PluginCommand>& PluginCommands()
         { "RandomFaceLine", 0, nullptr },
         { "RandomFaceStru", 0, nullptr },
         { "DrawFootPlanform", 0, nullptr },
-        { "PartBOM", 0, nullptr },
-        { "BoltPadBOM", 0, nullptr },
+        { "PartBOM", 0, PartBOM },
+        { "BoltPadBOM", 0, BoltPadBOM },
         { "DimSpaceSize", 0, nullptr },
         { "DimMapSize", 0, nullptr },
         { "DimLsInfo", 0, nullptr },

@@ -9,6 +9,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/draw_table.h"
 #include "dialogs/memory_controls.h"
 #include "model/library/library_files.h"
 #include "model/settings/syspara.h"
@@ -21,6 +22,7 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CDrawSettingSheet>(),
         MakeBehaviourFactory<CDrawScaleDlg>(),
         MakeBehaviourFactory<CDrawTowerPropDlg>(),
+        MakeBehaviourFactory<CTblLocateDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))

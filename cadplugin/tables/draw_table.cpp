@@ -1,0 +1,162 @@
+// DrawTable and its corner dialog.
+#include "cadplugin/tables/draw_table.h"
+
+#include "cadhost/sdk/cad_host.h"
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/cad/selection_helpers.h"
+
+#include <cmath>
+
+void CTblLocateDlg::DoDataExchange(CDataExchange& dx) { DDX_Radio(dx, "LocateStyle", m_r.LocateStyle); }
+
+int CellTextAttachment(int textAlign)
+{
+    switch (textAlign % 10) {
+    case 0: return 6; // middle right
+    case 1: return 5; // middle centre
+    case 2: return 9; // bottom right
+    case 3: return 1; // top left
+    default: return 0;
+    }
+}
+
+int CellTextFlow(int textAlign) { return (textAlign / 10) % 10 == 0 ? 1 : 3; }
+
+namespace {
+
+// The drawing's extents as the placing starts from them: an empty drawing reports an inverted
+// box far out, which counts as the origin.
+void PlacingExtents(f2dPoint& low, f2dPoint& high)
+{
+    const cad::Extents box = GetCurDatabase().UpdateExtents();
+    low = std::fabs(box.min.x) > 100000 ? f2dPoint(0, 0) : f2dPoint(box.min.x, box.min.y);
+    high = std::fabs(box.max.x) > 100000 ? f2dPoint(0, 0) : f2dPoint(box.max.x, box.max.y);
+}
+
+// Lets the user choose the corner and drag the outline; false when the dialog was not ended with OK.
+bool PlaceTable(cad::Handle record, CFormatTable& table)
+{
+    f2dPoint low, high;
+    PlacingExtents(low, high);
+    CTblLocateDlgRecord dialog;
+    if (RunDialog(dialog) != IDOK)
+        return false;
+    const int style = dialog.LocateStyle;
+    table.SetLocateStyle(style);
+    const bool right = style == 1 || style == 3, bottom = style >= 2;
+    const double w = table.GetTableWide(), h = table.GetTableHeight();
+    const f2dPoint corner(right ? high.x : low.x, bottom ? low.y : high.y);
+    // The outline with the chosen corner at that corner of the drawing.
+    const double x0 = right ? corner.x - w : corner.x, y0 = bottom ? corner.y : corner.y - h;
+    auto outline = std::make_unique<cad::LwPolyline>();
+    outline->layer = GetCurDatabase().Header().clayer;
+    outline->vertices = { { x0, y0 }, { x0 + w, y0 }, { x0 + w, y0 + h }, { x0, y0 + h } };
+    outline->closed = true;
+    g_entSelSet.Reset();
+    cad::Handle id = 0;
+    g_entSelSet.AppendEntity(record, id, std::move(outline));
+    double point[3] = { corner.x, corner.y, 0.0 };
+    DragSelSet(point, "\n请点材料表位置,<Enter退出>: ");
+    g_entSelSet.Reset();
+    if (id)
+        GetCurDatabase().Erase(id);
+    table.SetBasePos(f2dPoint(point[0], point[1]));
+    return true;
+}
+
+f3dPoint At(double x, double y) { return f3dPoint(x, y, 0.0); }
+
+void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU& cell, double scale)
+{
+    f2dRect rect;
+    if (!table.GetGridRect(cell.Row, cell.Column, rect))
+        return;
+    const double x1 = rect.startPt.x, y1 = rect.startPt.y, x2 = rect.endPt.x, y2 = rect.endPt.y;
+    const char* content = cell.Content.GetString();
+    if (cell.ContentKind == kCellBlock) {
+        if (content && *content)
+            InsertBlockDwg(record, At((x1 + x2) / 2, (y1 + y2) / 2), content, 1.0, 0.0);
+        return;
+    }
+    const int attachment = CellTextAttachment(cell.TextAlign);
+    if (attachment == 0)
+        return;
+    const double h = scale * cell.TextHigh;
+    cad::Handle style = 0;
+    GetTowerTextStyle(style, "TITLE_TEXT", h);
+    f3dPoint location;
+    switch (cell.TextAlign % 10) {
+    case 0: location = At(x2 - 1.5 * scale, (y1 + y2) / 2); break;
+    case 1: location = At((x1 + x2) / 2, (y1 + y2) / 2); break;
+    case 2: location = At(x2 - 1.5 * scale, y2 + 0.5 * scale); break;
+    default: location = At(x1 + 1.5 * scale, y1 - 0.5 * scale); break;
+    }
+    cad::Handle id = 0;
+    NewMText(id, record, content ? content : "", location, x2 - x1, h, style, attachment, CellTextFlow(cell.TextAlign), 0.0);
+}
+
+// One grid line in pieces: the stretches of the covered cells along it are left out.
+void DrawGridLine(cad::Handle record, const CFormatTable& table, bool horizontal, int index)
+{
+    f2dPoint start, end;
+    if (horizontal ? !(table.GetRowLineStart(index, start) && table.GetRowLineEnd(index, end))
+                   : !(table.GetColumnLineStart(index, start) && table.GetColumnLineEnd(index, end)))
+        return;
+    const int last = horizontal ? table.GetRowsNum() : table.GetColumnsNum();
+    if (index == 0 || index == last) {
+        NewLineWithXrec(record, At(start.x, start.y), At(end.x, end.y));
+        return;
+    }
+    // Walk along the line cell by cell; a covered cell breaks it.
+    const int cells = horizontal ? table.GetColumnsNum() : table.GetRowsNum();
+    double pos = horizontal ? start.x : start.y;
+    double pieceStart = pos;
+    bool open = false;
+    for (int c = 0; c < cells; ++c) {
+        double size = 0.0;
+        const TBL_CELL_STRU* cell = horizontal ? table.GetGridAt(index, c) : table.GetGridAt(c, index);
+        if (horizontal)
+            table.GetColumnWide(c, size);
+        else
+            table.GetRowHigh(c, size);
+        const bool covered = horizontal ? cell->MergedUp : cell->MergedLeft;
+        const double next = horizontal ? pos + size : pos - size;
+        if (covered) {
+            if (open)
+                NewLineWithXrec(record, horizontal ? At(pieceStart, start.y) : At(start.x, pieceStart),
+                                horizontal ? At(pos, start.y) : At(start.x, pos));
+            open = false;
+        } else if (!open) {
+            pieceStart = pos;
+            open = true;
+        }
+        pos = next;
+    }
+    if (open)
+        NewLineWithXrec(record, horizontal ? At(pieceStart, start.y) : At(start.x, pieceStart),
+                        horizontal ? At(pos, start.y) : At(start.x, pos));
+}
+
+} // namespace
+
+void DrawTable(cad::Handle record, CFormatTable& table, bool position, double scale)
+{
+    if (table.GetRowsNum() <= 0 || table.GetColumnsNum() <= 0)
+        return;
+    if (position && !PlaceTable(record, table))
+        return;
+    cad::Editor& ed = cad::Ed();
+    ed.Print("\n请稍候......");
+    ed.Command({ std::string("undo"), std::string("g") });
+    for (int r = 0; r < table.GetRowsNum(); ++r)
+        for (int k = 0; k < table.GetColumnsNum(); ++k) {
+            const TBL_CELL_STRU* cell = table.GetGridAt(r, k);
+            if (!cell->MergedUp && !cell->MergedLeft)
+                DrawCell(record, table, *cell, scale);
+        }
+    for (int i = 0; i <= table.GetRowsNum(); ++i)
+        DrawGridLine(record, table, true, i);
+    for (int j = 0; j <= table.GetColumnsNum(); ++j)
+        DrawGridLine(record, table, false, j);
+    ed.Command({ std::string("undo"), std::string("e") });
+}

@@ -1,0 +1,512 @@
+// Gathering the bills of material of one segment: the collecting pass registers part numbers
+// and fastener sizes, the counting pass adds pieces to the sorted records.
+#include "cadplugin/tables/segment_bom.h"
+
+#include "cadplugin/model/plugin_queries.h"
+#include "geometry/containers/pt_list.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/textfile.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::string UpperKey(const char* text)
+{
+    std::string key(text ? text : "");
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+bool IsQ345(char material) { return material == 'H' || material == 'h'; }
+
+CString BoltSizeText(const CLsPart& bolt)
+{
+    return FormatText("%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
+}
+
+CString PadSizeText(const CLsPart& bolt) { return FormatText("M%dX%d", bolt.diameter, int(bolt.gasket.thick)); }
+
+bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0; }
+
+bool HasPadPlate(const CLsPart& bolt)
+{
+    return bolt.gasket.gasketType == 1 && bolt.gasket.padHandle > 0x20 && bolt.gasket.padMaster != 0;
+}
+
+} // namespace
+
+void CopyField(char* field, size_t room, const char* text)
+{
+    const std::string_view view(text ? text : "");
+    const size_t length = Utf8CharBoundary(view, room - 1);
+    std::memcpy(field, view.data(), length);
+    field[length] = '\0';
+}
+
+void CPartBomRecord::SetUnitWeight(double value)
+{
+    if (value < 0)
+        return;
+    unitWeight = value;
+    totalWeight = count * unitWeight;
+}
+
+void CPartBomRecord::AddPieces(int32_t n)
+{
+    count += n;
+    totalWeight = count * unitWeight;
+}
+
+void CPartBomRecord::AppendNote(const char* text)
+{
+    std::string joined = std::string(notes) + text;
+    CopyField(notes, sizeof(notes), joined.c_str());
+}
+
+void CFastenerBomRecord::AddPieces(int32_t n)
+{
+    count += n;
+    totalWeight += n * unitWeight;
+}
+
+SCOPE_STRU GetPartMapScope(fPtList& points)
+{
+    SCOPE_STRU scope;
+    for (f3dPoint* p = points.GetFirst(); p; p = points.GetNext())
+        scope.VerifyVertex(*p);
+    return scope;
+}
+
+CString AngleSizeText(const CRodPart& rod)
+{
+    return FormatText("%sL%.0fX%.0f", IsQ345(rod.material) ? "Q345" : "", rod.wingWide, rod.wingThick);
+}
+
+CString PlateSizeText(CPlankPart& plate, double* length, double* width)
+{
+    const SCOPE_STRU scope = GetPartMapScope(plate.vertexList);
+    const double dx = scope.fMaxX - scope.fMinX, dy = scope.fMaxY - scope.fMinY;
+    const double longer = std::max(dx, dy), shorter = std::min(dx, dy);
+    if (length)
+        *length = longer;
+    if (width)
+        *width = shorter;
+    return FormatText("%s-%dX%.0f", IsQ345(plate.material) ? "Q345" : "", plate.GetThick(), shorter);
+}
+
+bool CSegmentBom::SizeList::Add(const CString& text, double weight)
+{
+    if (!keys.insert(text.Str()).second)
+        return false;
+    texts.push_back(text);
+    weights.push_back(weight);
+    return true;
+}
+
+const CPartBomRecord* CSegmentBom::GetPart(int i) const
+{
+    return i >= 0 && i < GetPartCount() ? &m_parts[size_t(i)] : nullptr;
+}
+const CFastenerBomRecord* CSegmentBom::GetBolt(int i) const
+{
+    return i >= 0 && i < GetBoltCount() ? &m_bolts[size_t(i)] : nullptr;
+}
+const CFastenerBomRecord* CSegmentBom::GetNail(int i) const
+{
+    return i >= 0 && i < GetNailCount() ? &m_nails[size_t(i)] : nullptr;
+}
+const CFastenerBomRecord* CSegmentBom::GetPad(int i) const
+{
+    return i >= 0 && i < GetPadCount() ? &m_pads[size_t(i)] : nullptr;
+}
+
+bool CSegmentBom::InSegment(const CNode& node) const
+{
+    for (const CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+        if (rec->segNo == m_segNo)
+            return true;
+    return false;
+}
+
+int CSegmentBom::Build(int32_t segNo)
+{
+    m_segNo = segNo;
+    if (segNo < 1) {
+        ShowMessage("分段图中材料分段号不能为零,请选择一个合适的分段号");
+        return 0;
+    }
+    try {
+        Collect();
+        MakeRecords();
+        Count();
+    } catch (...) {
+        ShowCurrentException();
+        return 0;
+    }
+    return 1;
+}
+
+// ---- collecting ----------------------------------------------------------------------------
+
+void CSegmentBom::RegisterPart(const char* partNo, const CString& size)
+{
+    if (m_partKeys.emplace(UpperKey(partNo), m_partNos.size()).second) {
+        m_partNos.emplace_back(partNo);
+        m_partSizes.push_back(size);
+    }
+}
+
+void CSegmentBom::Collect()
+{
+    m_seen.clear();
+    for (CJgPart& jg : m_tower.Jg)
+        if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo)
+            CollectAngle(jg);
+    for (CGroupJgPart& group : m_tower.GroupJg)
+        if (group.segNo == m_segNo && group.attachPlankList)
+            for (uint32_t h : *group.attachPlankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CollectPlate(*plate);
+    for (CHuoQuJgPart& bent : m_tower.HuoQuJg) {
+        CJgPart* first = bent.segList.GetNodeNum() > 0 ? *bent.segList.begin() : nullptr;
+        if (!first || first->segNo != m_segNo)
+            continue;
+        RegisterPart(first->partNo, AngleSizeText(bent));
+        for (CJgPart* seg : bent.segList)
+            if (seg)
+                CollectAngle(*seg);
+    }
+    for (CNode& node : m_tower.Node) {
+        if (!InSegment(node))
+            continue;
+        if (node.shortJgList)
+            for (uint32_t h : *node.shortJgList)
+                if (CJgPart* jg = m_tower.Jg.FromHandle(h))
+                    CollectAngle(*jg);
+        for (const CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            if (rec->segNo == m_segNo)
+                CollectNodeRecord(*rec);
+    }
+    for (CSupplementPart& part : m_tower.SupplementPart)
+        if (part.iSeg == m_segNo)
+            RegisterPart(part.sPartNo, FormatText("%s%s", IsQ345(part.cMaterial) ? "Q345" : "", part.sizeText));
+}
+
+void CSegmentBom::CollectNodeRecord(const CNodeLinkRec& rec)
+{
+    if (rec.jointHandle > 0x20)
+        if (CJoint* joint = m_tower.Joint.FromHandle(rec.jointHandle)) {
+            for (const CJointPartKey& key : joint->jgList)
+                if (CJgPart* jg = m_tower.Jg.FromHandle(key.handle))
+                    CollectAngle(*jg);
+            for (const CJointPartKey& key : joint->plankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
+                    CollectPlate(*plate);
+        }
+    if (rec.footHandle > 0x20)
+        if (CFootPlank* foot = m_tower.Foot.FromHandle(rec.footHandle))
+            for (uint32_t h : foot->plankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CollectPlate(*plate);
+    for (uint32_t h : rec.plankHandle)
+        if (h > 0x20)
+            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                CollectPlate(*plate);
+}
+
+void CSegmentBom::CollectAngle(CJgPart& jg)
+{
+    if (!m_seen.insert(&jg).second)
+        return;
+    if (jg.classFlags & JG_CLASS_GROUP) {
+        if (jg.attachPlankList)
+            for (uint32_t h : *jg.attachPlankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CollectPlate(*plate);
+        return;
+    }
+    RegisterPart(jg.partNo, AngleSizeText(jg));
+    CollectBolts(jg.lsRefList);
+    if (jg.attachPlankList)
+        for (uint32_t h : *jg.attachPlankList)
+            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                CollectPlate(*plate);
+}
+
+void CSegmentBom::CollectPlate(CPlankPart& plate)
+{
+    if (!m_seen.insert(&plate).second)
+        return;
+    if (plate.attachPlankList)
+        for (uint32_t h : *plate.attachPlankList)
+            if (CPlankPart* attached = m_tower.Plank.FromHandle(h))
+                CollectPlate(*attached);
+    CollectBolts(plate.lsRefList);
+    if (plate.vertexList.GetNodeNum() > 3)
+        RegisterPart(plate.partNo, PlateSizeText(plate));
+}
+
+void CSegmentBom::CollectBolts(CLsRefList* refs)
+{
+    if (!refs)
+        return;
+    for (const CLsRef& ref : *refs) {
+        if (ref.rayNo != 1)
+            continue;
+        if (!ref.pLs)
+            throw CPtrException();
+        CLsPart& bolt = *ref.pLs;
+        if (bolt.nonStatHole)
+            continue;
+        if (HasPadPlate(bolt))
+            if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
+                CollectPlate(*pad);
+        const double weight = QueryLsWeight(bolt.diameter, static_cast<int>(bolt.validLen), 0);
+        if (bolt.footNail) {
+            m_nailSizes.Add(BoltSizeText(bolt), weight);
+        } else {
+            m_boltSizes.Add(BoltSizeText(bolt), weight);
+            if (HasWashers(bolt))
+                m_padSizes.Add(PadSizeText(bolt), CalLsPadWeight(bolt.gasket.thick, bolt.diameter));
+        }
+    }
+}
+
+// ---- records -------------------------------------------------------------------------------
+
+void CSegmentBom::MakeRecords()
+{
+    auto makeFasteners = [](SizeList& list, std::vector<CFastenerBomRecord>& records,
+                            std::unordered_map<std::string, size_t>& index) {
+        std::vector<int> order;
+        SortGuiGeStrArray(list.texts, 1, &order);
+        for (size_t i = 0; i < list.texts.size(); ++i) {
+            CFastenerBomRecord& record = records.emplace_back();
+            CopyField(record.size, sizeof(record.size), list.texts[i].GetString());
+            record.unitWeight = list.weights[size_t(order[i])];
+            index.emplace(list.texts[i].Str(), i);
+        }
+    };
+    makeFasteners(m_boltSizes, m_bolts, m_boltIndex);
+    makeFasteners(m_nailSizes, m_nails, m_nailIndex);
+    makeFasteners(m_padSizes, m_pads, m_padIndex);
+
+    std::vector<int> order;
+    SortGuiGeStrArray(m_partNos, 0, &order);
+    for (size_t i = 0; i < m_partNos.size(); ++i) {
+        CPartBomRecord& record = m_parts.emplace_back();
+        CopyField(record.partNo, sizeof(record.partNo), m_partNos[i].GetString());
+        CopyField(record.size, sizeof(record.size), m_partSizes[size_t(order[i])].GetString());
+        m_partIndex.emplace(UpperKey(m_partNos[i].GetString()), i);
+    }
+}
+
+CPartBomRecord* CSegmentBom::PartRecord(const char* partNo)
+{
+    auto it = m_partIndex.find(UpperKey(partNo));
+    return it == m_partIndex.end() ? nullptr : &m_parts[it->second];
+}
+
+// ---- counting ------------------------------------------------------------------------------
+
+void CSegmentBom::Count()
+{
+    m_seen.clear();
+    for (CJgPart& jg : m_tower.Jg)
+        if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo && !(jg.classFlags & JG_CLASS_SEGMENT))
+            CountAngle(jg);
+    for (CHuoQuJgPart& bent : m_tower.HuoQuJg) {
+        CJgPart* first = bent.segList.GetNodeNum() > 0 ? *bent.segList.begin() : nullptr;
+        if (first && first->segNo == m_segNo)
+            CountAngle(bent);
+    }
+    for (CGroupJgPart& group : m_tower.GroupJg)
+        if (group.segNo == m_segNo && group.attachPlankList)
+            for (uint32_t h : *group.attachPlankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CountPlate(*plate);
+    for (CNode& node : m_tower.Node) {
+        if (!InSegment(node))
+            continue;
+        if (node.shortJgList)
+            for (uint32_t h : *node.shortJgList)
+                if (CRodPart* rod = m_tower.FromRodHandle(h))
+                    CountAngle(*rod);
+        for (const CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            if (rec->segNo == m_segNo)
+                CountNodeRecord(*rec);
+    }
+    for (CSupplementPart& part : m_tower.SupplementPart) {
+        if (part.iSeg != m_segNo)
+            continue;
+        CPartBomRecord* record = PartRecord(part.sPartNo);
+        if (!record)
+            continue;
+        if (record->count == 0) {
+            record->SetUnitWeight(part.piece_weight);
+            record->SetLength(part.length);
+            record->AppendNote(part.notes);
+        }
+        record->AddPieces(part.count);
+    }
+}
+
+void CSegmentBom::CountNodeRecord(const CNodeLinkRec& rec)
+{
+    for (uint32_t h : rec.plankHandle)
+        if (h > 0x20)
+            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                CountPlate(*plate);
+    if (rec.jointHandle > 0x20)
+        if (CJoint* joint = m_tower.Joint.FromHandle(rec.jointHandle)) {
+            for (const CJointPartKey& key : joint->jgList)
+                if (CRodPart* rod = m_tower.FromRodHandle(key.handle))
+                    CountAngle(*rod);
+            for (const CJointPartKey& key : joint->plankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
+                    CountPlate(*plate);
+        }
+    if (rec.footHandle > 0x20)
+        if (CFootPlank* foot = m_tower.Foot.FromHandle(rec.footHandle))
+            for (uint32_t h : foot->plankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CountPlate(*plate);
+}
+
+namespace {
+
+void AddLegAngleNotes(CPartBomRecord& record, CJgPart& jg)
+{
+    const double legAngle = jg.GetDecWingAngle();
+    if (legAngle > 92)
+        record.AppendNote("开角处理");
+    else if (legAngle < 88)
+        record.AppendNote("合角处理");
+    if (jg.rootProcess % 10 == 1)
+        record.AppendNote("刨根");
+    else if (jg.rootProcess % 10 == 2)
+        record.AppendNote("铲背");
+}
+
+bool HasCutCorner(const CJgPart& jg)
+{
+    for (int corner = 0; corner < 4; ++corner)
+        if (jg.cutAngle[corner * 2] > 1e-9)
+            return true;
+    return false;
+}
+
+bool HasCutLeg(const CJgPart& jg) { return jg.cutWingSide[0] > 0 || jg.cutWingSide[1] > 0; }
+
+} // namespace
+
+void CSegmentBom::CountAngle(CRodPart& rod)
+{
+    if (!m_seen.insert(&rod).second)
+        return;
+    CHuoQuJgPart* bent = m_tower.HuoQuJg.FromHandle(rod.handle) == &rod ? static_cast<CHuoQuJgPart*>(&rod) : nullptr;
+    std::vector<CJgPart*> pieces;
+    if (bent) {
+        for (CJgPart* seg : bent->segList)
+            if (seg)
+                pieces.push_back(seg);
+    } else {
+        CJgPart& jg = static_cast<CJgPart&>(rod);
+        if (jg.classFlags & JG_CLASS_GROUP) {
+            // A combined angle has no record of its own: its plates have.
+            if (jg.attachPlankList)
+                for (uint32_t h : *jg.attachPlankList)
+                    if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                        CountPlate(*plate);
+            return;
+        }
+        pieces.push_back(&jg);
+    }
+    CPartBomRecord* record = PartRecord(rod.partNo);
+    if (record && record->count == 0) {
+        double length = 0.0;
+        if (bent) {
+            const UCS_STRU ucs = bent->ucs; // the length walk leaves the system on the last segment
+            length = bent->GetLength();
+            bent->ucs = ucs;
+        } else {
+            length = pieces[0]->GetLength();
+        }
+        record->SetLength(length);
+        record->SetUnitWeight(QueryJgUnitWeight(rod.wingWide, rod.wingThick) * length * 0.001);
+        std::string cut;
+        for (CJgPart* piece : pieces) {
+            if (HasCutCorner(*piece))
+                cut = "切角";
+            if (HasCutLeg(*piece))
+                cut += "切肢";
+        }
+        record->AppendNote(cut.c_str());
+        if (!pieces.empty())
+            AddLegAngleNotes(*record, *pieces[0]);
+    }
+    for (CJgPart* piece : pieces)
+        CountBolts(piece->lsRefList);
+    for (CJgPart* piece : pieces)
+        if (piece->attachPlankList)
+            for (uint32_t h : *piece->attachPlankList)
+                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                    CountPlate(*plate);
+    if (record)
+        record->AddPieces(rod.statMatCoef);
+}
+
+void CSegmentBom::CountPlate(CPlankPart& plate)
+{
+    if (!m_seen.insert(&plate).second)
+        return;
+    for (int32_t i = 0; i < plate.statMatCoef; ++i)
+        CountBolts(plate.lsRefList);
+    if (plate.vertexList.GetNodeNum() < 4)
+        return;
+    CPartBomRecord* record = PartRecord(plate.partNo);
+    if (!record)
+        return;
+    if (record->count == 0) {
+        double length = 0.0, width = 0.0;
+        PlateSizeText(plate, &length, &width);
+        record->SetLength(length);
+        record->SetUnitWeight(CalSteelWeight(plate.GetThick() * length * width));
+        if (plate.faceCount > 1)
+            record->AppendNote("火曲");
+    }
+    record->AddPieces(plate.statMatCoef);
+}
+
+void CSegmentBom::CountBolts(CLsRefList* refs)
+{
+    if (!refs)
+        return;
+    for (const CLsRef& ref : *refs) {
+        if (ref.rayNo != 1)
+            continue;
+        if (!ref.pLs)
+            throw CPtrException();
+        const CLsPart& bolt = *ref.pLs;
+        if (bolt.nonStatHole)
+            continue;
+        const std::string size = BoltSizeText(bolt).Str();
+        if (bolt.footNail) {
+            if (auto it = m_nailIndex.find(size); it != m_nailIndex.end())
+                m_nails[it->second].AddPieces(1);
+            continue;
+        }
+        if (auto it = m_boltIndex.find(size); it != m_boltIndex.end())
+            m_bolts[it->second].AddPieces(1);
+        if (HasWashers(bolt))
+            if (auto it = m_padIndex.find(PadSizeText(bolt).Str()); it != m_padIndex.end())
+                m_pads[it->second].AddPieces(bolt.gasket.count);
+    }
+}

@@ -1,0 +1,196 @@
+// PartBOM and BoltPadBOM: the segment's bills of material written into tables and drawn.
+#include "cadplugin/tables/segment_bom.h"
+
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/model/import_vek.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/draw_table.h"
+
+#include <cstring>
+
+namespace {
+
+void FillRowText(CFormatTable& table, int row, double height)
+{
+    for (int k = 0; k < table.GetColumnsNum(); ++k)
+        table.SetTextHigh(row, k, height);
+}
+
+void Draw(CFormatTable& table)
+{
+    const cad::Handle space = GetModelSpaceRecord();
+    DrawTable(space, table, true, 1.0);
+}
+
+} // namespace
+
+// Letters, digits, '_' and '-' only: the name is also the file name the block is read from.
+CString SafeBlockName(const char* text)
+{
+    std::string name(text ? text : "");
+    for (char& c : name) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!keep)
+            c = '_';
+    }
+    return CString(name);
+}
+
+void PartBOM()
+{
+    CSegmentBom bom(PluginTower());
+    if (!bom.Build(CurSegI))
+        return;
+    const int parts = bom.GetPartCount();
+    CFormatTable table;
+    table.Create(parts + 6, 7);
+    const int last = parts + 5;
+    FillRowText(table, 0, g_sysSetPara.TblHeaderTextSize);
+    FillRowText(table, 1, g_sysSetPara.TblCommonTextSize);
+    FillRowText(table, 2, g_sysSetPara.TblCommonTextSize);
+    for (int r = 0; r <= last; ++r)
+        table.SetRowHigh(r, r == 0 ? 15.0 : r <= 2 ? 8.0 : r == last ? 10.0 : 6.0);
+    const double widths[7] = { 13, 27, 15, 10, 15, 15, 30 };
+    for (int k = 0; k < 7; ++k)
+        table.SetColumnWide(k, widths[k]);
+
+    table.SetText(0, 0, "构 件 明 细 表", 1);
+    for (int k = 1; k < 7; ++k)
+        table.CoverLeft(0, k);
+    const char* headers[] = { "编\\P号", "规    格", "长  度\\P(mm)", "数\\P量" };
+    for (int k = 0; k < 4; ++k) {
+        table.SetText(1, k, headers[k], 1);
+        table.CoverUp(2, k);
+    }
+    table.SetText(1, 4, "重    量(kg)", 1);
+    table.CoverLeft(1, 5);
+    table.SetText(2, 4, "一 件", 1);
+    table.SetText(2, 5, "小 计", 1);
+    table.SetText(1, 6, "备    注", 1);
+    table.CoverUp(2, 6);
+
+    double sum = 0.0;
+    for (int i = 0; i < parts; ++i) {
+        const CPartBomRecord& part = *bom.GetPart(i);
+        const int r = i + 3;
+        table.SetText(r, 0, part.partNo);
+        table.SetText(r, 1, part.size);
+        table.SetText(r, 2, FormatText("%.0f", part.length));
+        table.SetText(r, 3, FormatText("%d", part.count));
+        table.SetText(r, 4, FormatText("%.1f", part.unitWeight));
+        table.SetText(r, 5, FormatText("%.1f", part.totalWeight));
+        table.SetText(r, 6, part.notes);
+        sum += part.totalWeight;
+    }
+    table.SetText(last, 0, "合      计", 1);
+    table.CoverLeft(last, 1);
+    table.SetText(last, 2, FormatText("%.1fkg", sum), 1);
+    for (int k = 3; k < 7; ++k)
+        table.CoverLeft(last, k);
+    Draw(table);
+}
+
+namespace {
+
+// Blank rows a short step-bolt or washer section is padded with to three rows.
+int BlankRows(int n) { return n == 1 || n == 2 ? 3 - n : 0; }
+
+// The rows of one fastener section after the first: the label columns are covered.
+void CoverSection(CFormatTable& table, int first, int rows, std::initializer_list<int> columns)
+{
+    for (int r = first + 1; r < first + rows; ++r)
+        for (int k : columns)
+            table.CoverUp(r, k);
+}
+
+void FastenerRow(CFormatTable& table, int r, const CFastenerBomRecord& record)
+{
+    table.SetText(r, 2, record.size);
+    table.SetText(r, 4, FormatText("%d", record.count));
+    table.SetText(r, 5, FormatText("%.1f", record.totalWeight));
+    table.SetText(r, 6, record.notes);
+}
+
+void SetBlock(CFormatTable& table, int r, int k, const CString& name)
+{
+    table.SetText(r, k, name);
+    if (TBL_CELL_STRU* cell = table.GetGridAt(r, k))
+        cell->ContentKind = kCellBlock;
+}
+
+} // namespace
+
+void BoltPadBOM()
+{
+    CSegmentBom bom(PluginTower());
+    bom.Build(CurSegI); // drawn from whatever the size lists hold
+    const int b = bom.GetBoltCount(), n = bom.GetNailCount(), w = bom.GetPadCount();
+    const int nailRows = n > 0 ? n + BlankRows(n) : 0;
+    const int padRows = w > 0 ? w + BlankRows(w) : 0;
+    const int rows = b + n + w + BlankRows(n) + BlankRows(w) + 5;
+    CFormatTable table;
+    table.Create(rows, 7);
+    const int last = rows - 1;
+    FillRowText(table, 0, g_sysSetPara.TblHeaderTextSize);
+    FillRowText(table, 1, g_sysSetPara.TblCommonTextSize);
+    for (int r = 2; r <= last; ++r) {
+        table.SetTextHigh(r, 0, g_sysSetPara.TblCommonTextSize);
+        table.SetTextHigh(r, 1, g_sysSetPara.TblCommonTextSize);
+    }
+    for (int r = 0; r <= last; ++r)
+        table.SetRowHigh(r, r == 0 ? 15.0 : r == 1 || r == last ? 10.0 : 6.0);
+    const double widths[7] = { 10, 15, 25, 15, 10, 20, 30 };
+    for (int k = 0; k < 7; ++k)
+        table.SetColumnWide(k, widths[k]);
+
+    table.SetText(0, 0, "螺栓、脚钉、垫圈明细表", 1);
+    for (int k = 1; k < 7; ++k)
+        table.CoverLeft(0, k);
+    const char* headers[] = { "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注" };
+    for (int k = 0; k < 7; ++k)
+        table.SetText(1, k, headers[k], 1);
+
+    if (b > 0) {
+        table.SetText(2, 0, "螺\\P\\P栓", 1);
+        table.SetText(2, 1, "4.8级\\P到\\P8.8级", 1);
+        CoverSection(table, 2, b + 2, { 0, 1 });
+        for (int i = 0; i < b; ++i) {
+            const CFastenerBomRecord& bolt = *bom.GetBolt(i);
+            FastenerRow(table, 2 + i, bolt);
+            const char* m = std::strchr(bolt.size, 'M');
+            SetBlock(table, 2 + i, 3, SafeBlockName(m ? m : bolt.size));
+        }
+    }
+    const int s = b + 4;
+    if (n > 0) {
+        table.SetText(s, 0, "脚\\P\\P钉", 1);
+        table.SetText(s, 1, "4.8级\\P或\\P6.8级", 1);
+        SetBlock(table, s, 3, "NAIL");
+        CoverSection(table, s, nailRows, { 0, 1, 3 });
+        for (int i = 0; i < n; ++i)
+            FastenerRow(table, s + i, *bom.GetNail(i));
+    }
+    const int wRow = s + nailRows;
+    if (w > 0) {
+        table.SetText(wRow, 0, "垫\\P圈", 1);
+        table.SetText(wRow, 1, "Q235", 1);
+        SetBlock(table, wRow, 3, "PAD");
+        CoverSection(table, wRow, padRows, { 0, 1, 3 });
+        for (int i = 0; i < w; ++i)
+            FastenerRow(table, wRow + i, *bom.GetPad(i));
+    }
+    double sum = 0.0;
+    for (int i = 0; i < b; ++i)
+        sum += bom.GetBolt(i)->totalWeight;
+    for (int i = 0; i < n; ++i)
+        sum += bom.GetNail(i)->totalWeight;
+    for (int i = 0; i < w; ++i)
+        sum += bom.GetPad(i)->totalWeight;
+    table.SetText(last, 0, "合    计", 1);
+    table.CoverLeft(last, 1);
+    table.SetText(last, 2, FormatText("%.1fkg", sum), 1);
+    for (int k = 3; k < 7; ++k)
+        table.CoverLeft(last, k);
+    Draw(table);
+}
