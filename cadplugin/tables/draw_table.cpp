@@ -79,8 +79,8 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
         return;
     }
     const int attachment = CellTextAttachment(cell.TextAlign);
-    if (attachment == 0)
-        return;
+    if (attachment == 0 || !content || !*content)
+        return; // an empty cell has nothing to show
     const double h = scale * cell.TextHigh;
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TITLE_TEXT", h);

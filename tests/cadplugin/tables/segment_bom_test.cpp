@@ -1,0 +1,302 @@
+// The segment bills of material on a small tower whose rows are worked out by hand, the two
+// tables drawn from them, and both commands on the example tower with feet.
+#include "plugin_fixture.h"
+
+#include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/tables/segment_bom.h"
+#include "geometry/containers/pt_list.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+using namespace plugintest;
+
+namespace {
+
+struct BomTower : ::testing::Test {
+    BomTower()
+    {
+        PluginTower().Empty();
+        n1 = Node(1);
+        n2 = Node(1);
+    }
+    ~BomTower() override { PluginTower().Empty(); }
+    CTower& tower = PluginTower();
+    CNode* n1 = nullptr;
+    CNode* n2 = nullptr;
+
+    CNode* Node(int32_t seg)
+    {
+        CNode* node = tower.Node.Add(true);
+        node->linkRec.segNo = seg;
+        return node;
+    }
+    CJgPart* Angle(const char* partNo, double wide, double thick, double length, int32_t seg = 1)
+    {
+        CJgPart* jg = tower.Jg.Add(true);
+        std::strcpy(jg->partNo, partNo);
+        jg->segNo = seg;
+        jg->wingWide = wide;
+        jg->wingThick = thick;
+        jg->material = 'S';
+        jg->startNode = n1;
+        jg->endNode = n2;
+        jg->startPos = f3dPoint(0, 0, 0);
+        jg->endPos = f3dPoint(0, 0, length);
+        jg->normX = f3dPoint(0, -1, 0);
+        jg->normY = f3dPoint(-1, 0, 0);
+        return jg;
+    }
+    CPlankPart* Plate(const char* partNo, int thick, double x, double y)
+    {
+        CPlankPart* plate = tower.Plank.Add(true);
+        std::strcpy(plate->partNo, partNo);
+        plate->SetThick(thick);
+        plate->segNo = 1;
+        for (const f3dPoint& p : { f3dPoint(0, 0, 0), f3dPoint(x, 0, 0), f3dPoint(x, y, 0), f3dPoint(0, y, 0) })
+            plate->vertexList.append(p);
+        return plate;
+    }
+    CLsPart* Bolt(const char* grade, int d, double length)
+    {
+        CLsPart* bolt = tower.Ls.Add(true);
+        std::strcpy(bolt->grade, grade);
+        bolt->diameter = d;
+        bolt->validLen = length;
+        bolt->gasket.gasketType = 0;
+        bolt->gasket.thick = 0;
+        bolt->gasket.count = 0;
+        return bolt;
+    }
+
+    // The tower of the worked rows below (segment 1), with an angle of segment 2 left out.
+    void BuildWorkedTower()
+    {
+        CJgPart* a1 = Angle("1", 63, 5, 1000);
+        CJgPart* a12 = Angle("12a", 63, 4, 2000);
+        a12->statMatCoef = 2;
+        a12->cutWingSide[0] = 1;
+        a12->rootProcess = 12;
+        a12->normY = f3dPoint(-std::cos(5 * M_PI / 180), -std::sin(5 * M_PI / 180), 0); // legs open to 95 degrees
+        Angle("12A", 63, 5, 1000);
+        Angle("9", 63, 5, 1000, 2);
+        CPlankPart* p2 = Plate("2", 10, 300, 200);
+        p2->statMatCoef = 2;
+        p2->faceCount = 2;
+        a1->attachPlankList->Append(p2->handle);
+
+        CLsPart* b1 = Bolt("6.8", 20, 50);
+        b1->gasket.thick = 3;
+        b1->gasket.count = 1;
+        a1->lsRefList->Append(b1, 1);
+        a12->lsRefList->Append(b1, 0); // counted through angle 1
+        a1->lsRefList->Append(Bolt("4.8", 16, 45), 1);
+        CLsPart* nail = Bolt("6.8", 16, 45);
+        nail->footNail = 1;
+        a1->lsRefList->Append(nail, 1);
+        a12->lsRefList->Append(Bolt("4.8", 16, 45), 1);
+        p2->lsRefList->Append(Bolt("8.8", 20, 50), 1);
+        CLsPart* ghost = Bolt("6.8", 24, 50);
+        ghost->nonStatHole = 1;
+        p2->lsRefList->Append(ghost, 1);
+
+        CSupplementPart* s = tower.SupplementPart.Add(true);
+        std::strcpy(s->sPartNo, "30");
+        std::strcpy(s->sizeText, "-10X200");
+        std::strcpy(s->notes, "焊");
+        s->cMaterial = 'H';
+        s->iSeg = 1;
+        s->piece_weight = 5.0;
+        s->length = 300;
+        s->count = 3;
+        s->part_kind = 1;
+    }
+};
+
+// The drawn texts by rows (top down), each row's texts left to right.
+std::vector<std::vector<std::string>> TextRows(cad::Database& db)
+{
+    std::map<double, std::map<double, std::string>, std::greater<double>> rows;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* t = dynamic_cast<const cad::MText*>(&e)) {
+            // Texts of one row share their middle, except top-left ones.
+            const double y = std::round(t->location.y * 10) / 10;
+            rows[y][t->location.x] = t->contents;
+        }
+    });
+    std::vector<std::vector<std::string>> out;
+    for (auto& [y, row] : rows) {
+        out.emplace_back();
+        for (auto& [x, text] : row)
+            out.back().push_back(text);
+    }
+    return out;
+}
+
+using Row = std::vector<std::string>;
+
+void PutAllInSegmentOne(CTower& tower)
+{
+    for (CJgPart& jg : tower.Jg)
+        jg.segNo = 1;
+    for (CGroupJgPart& group : tower.GroupJg)
+        group.segNo = 1;
+    for (CPlankPart& plate : tower.Plank)
+        plate.segNo = 1;
+    for (CNode& node : tower.Node)
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            rec->segNo = 1;
+    for (CSupplementPart& part : tower.SupplementPart)
+        part.iSeg = 1;
+    tower.m_nSegNum = 1;
+}
+
+} // namespace
+
+TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
+{
+    BuildWorkedTower();
+    CSegmentBom bom(tower);
+    ASSERT_EQ(bom.Build(1), 1);
+    struct Want {
+        const char* partNo;
+        const char* size;
+        double length;
+        int count;
+        double unit;
+        const char* notes;
+    };
+    const Want want[] = {
+        { "1", "L63X5", 1000, 1, 4.822, "" },
+        { "2", "-10X200", 300, 2, 4.71, "火曲" }, // 300 x 200 x 10 mm of steel
+        { "12a", "L63X4", 2000, 3, 7.814, "切肢开角处理铲背" }, // 12A shares the row of 12a
+        { "30", "Q345-10X200", 300, 3, 5.0, "焊" },
+    };
+    ASSERT_EQ(bom.GetPartCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(want[i].partNo);
+        const CPartBomRecord& r = *bom.GetPart(i);
+        EXPECT_STREQ(r.partNo, want[i].partNo);
+        EXPECT_STREQ(r.size, want[i].size);
+        EXPECT_DOUBLE_EQ(r.length, want[i].length);
+        EXPECT_EQ(r.count, want[i].count);
+        EXPECT_NEAR(r.unitWeight, want[i].unit, 1e-9);
+        EXPECT_NEAR(r.totalWeight, want[i].unit * want[i].count, 1e-9);
+        EXPECT_STREQ(r.notes, want[i].notes);
+    }
+    EXPECT_EQ(bom.GetPart(4), nullptr);
+    // Bolts: the plate's counted once per piece of the plate, the factor-2 angle's once.
+    ASSERT_EQ(bom.GetBoltCount(), 3);
+    EXPECT_STREQ(bom.GetBolt(0)->size, "4.8M16X45");
+    EXPECT_EQ(bom.GetBolt(0)->count, 2);
+    EXPECT_NEAR(bom.GetBolt(0)->totalWeight, 2 * 0.1381, 1e-9);
+    EXPECT_STREQ(bom.GetBolt(1)->size, "6.8M20X50");
+    EXPECT_EQ(bom.GetBolt(1)->count, 1);
+    EXPECT_STREQ(bom.GetBolt(2)->size, "8.8M20X50");
+    EXPECT_EQ(bom.GetBolt(2)->count, 2);
+    EXPECT_NEAR(bom.GetBolt(2)->totalWeight, 2 * 0.251, 1e-9);
+    ASSERT_EQ(bom.GetNailCount(), 1);
+    EXPECT_STREQ(bom.GetNail(0)->size, "6.8M16X45");
+    ASSERT_EQ(bom.GetPadCount(), 1);
+    EXPECT_STREQ(bom.GetPad(0)->size, "M20X3");
+    EXPECT_NEAR(bom.GetPad(0)->totalWeight, 0.01637, 1e-9);
+}
+
+TEST_F(BomTower, PartBomDrawsTheTitleHeaderRowsAndTotal)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM", "LocateStyle=0", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    ASSERT_EQ(rows.size(), 9u) << host.Transcript();
+    EXPECT_EQ(rows[0], (Row { "构 件 明 细 表" }));
+    // Row 1 and the covered row 2 share one middle for the tall header cells.
+    EXPECT_EQ(rows[1], (Row { "重    量(kg)" }));
+    EXPECT_EQ(rows[2], (Row { "编\\P号", "规    格", "长  度\\P(mm)", "数\\P量", "备    注" }));
+    EXPECT_EQ(rows[3], (Row { "一 件", "小 计" }));
+    EXPECT_EQ(rows[4], (Row { "1", "L63X5", "1000", "1", "4.8", "4.8" }));
+    EXPECT_EQ(rows[5], (Row { "2", "-10X200", "300", "2", "4.7", "9.4", "火曲" }));
+    EXPECT_EQ(rows[6], (Row { "12a", "L63X4", "2000", "3", "7.8", "23.4", "切肢开角处理铲背" }));
+    EXPECT_EQ(rows[7], (Row { "30", "Q345-10X200", "300", "3", "5.0", "15.0", "焊" }));
+    EXPECT_EQ(rows[8], (Row { "合      计", "52.7kg" }));
+}
+
+TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "BoltPadBOM", "LocateStyle=0", "OK", "0,0" }), 0);
+    cad::Database& db = host.Db();
+    std::vector<std::string> blocks;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* b = dynamic_cast<const cad::Insert*>(&e))
+            blocks.push_back(b->block);
+    });
+    // No symbol drawings in the support folder: the symbol cells stay empty.
+    EXPECT_TRUE(blocks.empty());
+    const auto rows = TextRows(db);
+    std::vector<std::string> all;
+    for (const auto& row : rows)
+        all.insert(all.end(), row.begin(), row.end());
+    for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注", "螺\\P\\P栓",
+                              "4.8级\\P到\\P8.8级", "4.8M16X45", "6.8M20X50", "8.8M20X50", "脚\\P\\P钉", "4.8级\\P或\\P6.8级",
+                              "6.8M16X45", "垫\\P圈", "Q235", "M20X3", "合    计", "1.2kg" })
+        EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text;
+    EXPECT_EQ(rows.back(), (Row { "合    计", "1.2kg" }));
+}
+
+TEST_F(BomTower, TheBoltSymbolsAreBlocksNamedFromTheSizeWithOnlySafeCharacters)
+{
+    EXPECT_EQ(SafeBlockName("M20X50"), CString("M20X50"));
+    EXPECT_EQ(SafeBlockName("M20X../../x"), CString("M20X______x"));
+    EXPECT_EQ(SafeBlockName("M1 6"), CString("M1_6"));
+}
+
+TEST_F(BomTower, SegmentZeroIsRefusedAndTheBoltTableStillDrawsItsFrame)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    CurSegI = 0;
+    ASSERT_EQ(host.Run({ "PartBOM" }), 0);
+    EXPECT_TRUE(host.Printed("分段图中材料分段号不能为零,请选择一个合适的分段号"));
+    EXPECT_TRUE(host.Db().Entities().empty());
+    ASSERT_EQ(host.Run({ "BoltPadBOM", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    EXPECT_EQ(rows.back(), (Row { "合    计", "0.0kg" }));
+    CurSegI = 1;
+}
+
+TEST_F(BomTower, AReferenceWithoutItsBoltIsShownAndNothingIsDrawn)
+{
+    BuildWorkedTower();
+    tower.Jg.GetFirst()->lsRefList->AppendEmpty();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM" }), 0);
+    EXPECT_TRUE(host.Printed("指针遭遇失败"));
+    EXPECT_TRUE(host.Db().Entities().empty());
+}
+
+TEST(SegmentBomExample, BothTablesOfTheTowerWithFeetAddUp)
+{
+    PluginHost host;
+    ImportVekFile(Example("tower-with-feet.vek"));
+    // The example is not divided into segments: everything goes into segment 1, as the main
+    // program's segment numbering would put it.
+    PutAllInSegmentOne(PluginTower());
+    CurSegI = 1;
+    CSegmentBom bom(PluginTower());
+    ASSERT_EQ(bom.Build(1), 1);
+    ASSERT_GT(bom.GetPartCount(), 0);
+    double sum = 0;
+    for (int i = 0; i < bom.GetPartCount(); ++i) {
+        const CPartBomRecord& r = *bom.GetPart(i);
+        EXPECT_GT(r.count, 0) << r.partNo;
+        EXPECT_NEAR(r.totalWeight, r.count * r.unitWeight, 1e-9);
+        sum += r.totalWeight;
+    }
+    ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    EXPECT_EQ(rows.back(), (Row { "合      计", FormatText("%.1fkg", sum).Str() }));
+    CurSegI = 1;
+}
