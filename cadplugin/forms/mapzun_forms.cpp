@@ -3,9 +3,11 @@
 
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
+#include "cadplugin/tables/draw_table.h"
 #include "ui_draw_scale_dlg.h"
 #include "ui_draw_setting_sheet.h"
 #include "ui_draw_tower_prop_dlg.h"
+#include "ui_tbl_locate_dlg.h"
 
 const std::vector<FormEntry>& MapZunDialogForms()
 {
@@ -13,6 +15,7 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CDrawSettingSheet, CDrawSettingSheet>(),
         Form<Ui::CDrawScaleDlg, CDrawScaleDlg>(),
         Form<Ui::CDrawTowerPropDlg, CDrawTowerPropDlg>(),
+        Form<Ui::CTblLocateDlg, CTblLocateDlg>(),
     };
     return forms;
 }

@@ -5,12 +5,14 @@
 #include "cadplugin/forms/mapzun_forms.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
+#include "cadplugin/tables/draw_table.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,6 +50,7 @@ TEST(MapZunForms, EveryControlTheBehaviourUsesIsOnItsForm)
     ExpectFormHoldsTheBehavioursControls<CDrawSettingSheetRecord>();
     ExpectFormHoldsTheBehavioursControls<CDrawScaleDlgRecord>();
     ExpectFormHoldsTheBehavioursControls<CDrawTowerPropDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CTblLocateDlgRecord>();
 }
 
 TEST(MapZunForms, TheSettingsSheetRunsAsAWindowWithItsFourPages)
@@ -90,4 +93,20 @@ TEST(MapZunForms, TheScaleDialogKeepsARefusedScaleOpen)
     });
     ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CDrawScaleDlgRecord::kDialogName), record, nullptr), IDOK);
     EXPECT_EQ(record.StruMapScale, 50);
+}
+
+TEST(MapZunForms, TheTableCornerDialogOpensAtTheTopRightAndReturnsTheChosenCorner)
+{
+    EnsureApp();
+    CTblLocateDlgRecord record;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("明细表"));
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoTopRight")->isChecked());
+        dialog->findChild<QRadioButton*>("rdoBottomLeft")->click();
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CTblLocateDlgRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.LocateStyle, 2);
 }

@@ -4,7 +4,9 @@
 
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/tables/segment_bom.h"
+#include "cadhost/sdk/cad_dxf.h"
 #include "geometry/containers/pt_list.h"
+#include "platform/process.h"
 
 #include <cmath>
 #include <cstring>
@@ -220,6 +222,22 @@ TEST_F(BomTower, PartBomDrawsTheTitleHeaderRowsAndTotal)
     EXPECT_EQ(rows[6], (Row { "12a", "L63X4", "2000", "3", "7.8", "23.4", "切肢开角处理铲背" }));
     EXPECT_EQ(rows[7], (Row { "30", "Q345-10X200", "300", "3", "5.0", "15.0", "焊" }));
     EXPECT_EQ(rows[8], (Row { "合      计", "52.7kg" }));
+}
+
+TEST_F(BomTower, TheSavedDrawingOpensInAnOutsideReaderWithTheTableTexts)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
+    const auto path = vektest::Home() / "bom.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
+    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    const std::string& facts = run.output;
+    EXPECT_EQ(facts.rfind("errors 0\n", 0), 0u) << facts;
+    for (const char* text : { "构 件 明 细 表", "编\\P号", "长  度\\P(mm)", "12a", "L63X4", "切肢开角处理铲背", "Q345-10X200", "52.7kg" })
+        EXPECT_NE(facts.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << facts;
 }
 
 TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
