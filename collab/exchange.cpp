@@ -42,7 +42,7 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
     bool ok = client.Upload(taskValue, flag, &perms, [&] {
         for (const PermRecord& r : perms)
             ApplyPermRecord(tower, r);
-        CMemBuffer buf(1 << 16);
+        CMemBuffer buf(ImageGrowthStep(tower));
         WriteModelImage(tower, buf, layout, taskValue, true);
         return std::string(buf.GetBufferPtr(), size_t(buf.GetLength()));
     }, error);

@@ -262,6 +262,17 @@ void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout)
     check(tower.Plank);
 }
 
+int32_t ImageGrowthStep(CTower& tower)
+{
+    int64_t objects = int64_t(tower.DatumPoint.GetNodeNum()) + tower.DatumLine.GetNodeNum() +
+                      tower.DatumPlane.GetNodeNum() + tower.Node.GetNodeNum() + tower.Ls.GetNodeNum() +
+                      tower.Jg.GetNodeNum() + tower.GroupJg.GetNodeNum() + tower.HuoQuJg.GetNodeNum() +
+                      tower.Plank.GetNodeNum() + tower.Joint.GetNodeNum() + tower.Foot.GetNodeNum() +
+                      tower.SupplementPart.GetNodeNum();
+    // About 512 bytes an object (an angle with its three sections takes more, a node less).
+    return int32_t(std::clamp<int64_t>(objects * 512, 1 << 16, 1 << 28));
+}
+
 void WriteModelImage(CTower& tower, CMemBuffer& out, const ImageLayout& layout, int32_t taskValue, bool stripOpenBit)
 {
     // A bolt reference without its bolt is a broken model: refused before anything is written

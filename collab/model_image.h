@@ -35,6 +35,10 @@ ImageLayout UploadLayout(int32_t userNo);
 void WriteModelImage(CTower& tower, CMemBuffer& out, const ImageLayout& layout, int32_t taskValue,
                      bool stripOpenBit = false);
 
+// The growth step of a buffer that takes the tower's image: the buffer grows by its step alone, so
+// a step sized for the whole image keeps a large image from being copied over and over.
+int32_t ImageGrowthStep(CTower& tower);
+
 // Throws CPtrException when a selected angle or plate holds a bolt reference without its bolt.
 void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout);
 

@@ -97,7 +97,7 @@ void CCollabServer::NotifyOthers(int32_t except, int32_t code, const std::string
 
 bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants)
 {
-    CMemBuffer image(1 << 16);
+    CMemBuffer image(ImageGrowthStep(*m_tower));
     WriteModelImage(*m_tower, image, TaskLoadLayout(), m_store.TaskValue());
     return m_store.SaveTower(std::string(image.GetBufferPtr(), size_t(image.GetLength())), uploader, upload, grants);
 }
@@ -210,7 +210,7 @@ bool CCollabServer::OnFetch(CPipe& pipe, int32_t user, const PipeMsgHeader& h)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!taskLoad && flag)
             out = EncodeFrameStream(EncodePermStream(CollectPermRecords(*m_tower)));
-        CMemBuffer image(1 << 16);
+        CMemBuffer image(ImageGrowthStep(*m_tower));
         WriteModelImage(*m_tower, image, taskLoad ? TaskLoadLayout() : UpdateLayout(uint32_t(mask)),
                         m_store.TaskValue());
         out += EncodeFrameStream(std::string_view(image.GetBufferPtr(), size_t(image.GetLength())));
