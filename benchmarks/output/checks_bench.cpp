@@ -29,22 +29,25 @@ public:
     void ShowTextReport(const std::filesystem::path&) override {}
 };
 
-// Angles standing in a lattice 600 mm apart, four bolts on the X leg of each, a plate on the X leg
-// of every fifth angle holding two of its bolts; segments of 100 angles.
+// Columns of ten angles standing on one another in a lattice 600 mm apart (each pair meeting at a
+// node is tested), four bolts on the X leg of each, a plate on the X leg of every fifth angle
+// holding two of its bolts; segments of 100 angles.
 struct BigTower {
     std::unique_ptr<CTower> tower = std::make_unique<CTower>();
 
     BigTower()
     {
         CTower::SetCurTower(tower.get());
+        CNode* below = nullptr;
         for (int i = 0; i < 5000; ++i) {
-            const double x = 600.0 * (i % 25);
-            const double y = 600.0 * (i / 25 % 20);
-            const double z = 2500.0 * (i / 500);
-            CNode* a = tower->Node.Add(true);
+            const double x = 600.0 * (i / 10 % 25);
+            const double y = 600.0 * (i / 250);
+            const double z = 2000.0 * (i % 10);
+            CNode* a = i % 10 ? below : tower->Node.Add(true);
             CNode* b = tower->Node.Add(true);
             a->pos = f3dPoint(x, y, z);
-            b->pos = f3dPoint(x, y, z + 2000 + i % 7 * 10);
+            b->pos = f3dPoint(x, y, z + 2000);
+            below = b;
             a->linkRec.segNo = b->linkRec.segNo = 1 + i / 100;
             a->SetLayer("SP1");
             b->SetLayer("SP1");
@@ -57,10 +60,10 @@ struct BigTower {
             jg->endPos = b->pos;
             jg->normX = f3dPoint(0, -1, 0);
             jg->normY = f3dPoint(-1, 0, 0);
-            jg->wingWide = 63;
             jg->wingThick = 5;
             jg->segNo = 1 + i / 100;
             jg->material = 'S';
+            jg->wingWide = 63 + i % 3; // some columns of one size, some not
             CPlankPart* p = nullptr;
             if (i % 5 == 0) {
                 p = tower->Plank.Add(true);
