@@ -4,6 +4,7 @@
 #include "app/mainfrm.h"
 #include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
+#include "output/excel_tables.h"
 #include "output/text_tables.h"
 
 #include <utility>
@@ -25,6 +26,12 @@ void RegisterOutputCommands(CMainFrame& frame, CDocument* doc)
                 run(*tower);
         });
     }
+    // The workbook is offered under the model's folder and title.
+    vekDoc->SetCommandHandler(33006, [](CVekDoc& doc) {
+        if (CTower* tower = CTower::GetCurTower())
+            OnExcelMatTable(*tower, doc.GetPathName());
+    });
+    frame.SetCommandHandler(33006, { [vekDoc] { vekDoc->OnExcelMatTable(); } });
     frame.SetCommandHandler(33023, { [vekDoc] { vekDoc->OnTextMatTable(); } });
     frame.SetCommandHandler(33024, { [vekDoc] { vekDoc->OnTextLsTable(); } });
     frame.SetCommandHandler(33028, { [vekDoc] { vekDoc->OnXmlMatTable(); } });

@@ -10,6 +10,7 @@ packages=(
   python3-ezdxf
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-openpyxl
 )
 
 missing=()

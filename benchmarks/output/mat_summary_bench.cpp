@@ -1,14 +1,18 @@
-// Speed of the material summary and the text tables for a tower of 5,000 angles, 1,000 plates
-// and 20,000 bolts.
+// Speed of the material summary and the workbook of every sheet for a tower of 5,000 angles,
+// 1,000 plates and 20,000 bolts; together they should take well under a second.
 #include "model/tower/tower.h"
+#include "output/excel_tables.h"
 #include "output/mat_summary.h"
 #include "output/text_tables.h"
+#include "platform/workbook.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -94,5 +98,28 @@ void BM_TextTables(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond);
+
+// The summary, every sheet of the workbook and the .xlsx file written.
+void BM_SummaryAndWorkbook(benchmark::State& state)
+{
+    CTower& tower = *Tower().tower;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vek-bench-" + std::to_string(getpid()) + ".xlsx");
+    for (auto _ : state) {
+        CMatSummary summary(tower);
+        summary.Build(false);
+        summary.SortPartRows(0, false);
+        CWorkbook book(5);
+        WriteExcelDataSheet(summary, book.Worksheet(1));
+        WriteExcelTemplateTables(summary, book.Worksheet(2), 1, {});
+        WriteExcelTemplateTables(summary, book.Worksheet(3), 0, {});
+        WriteExcelLsTables(summary, book.Worksheet(4), 1);
+        WriteExcelWeldSheet(tower, book.Worksheet(5));
+        if (!book.SaveAs(path))
+            state.SkipWithError("the workbook was not written");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SummaryAndWorkbook)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_behaviours.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/output/excel_option_dlg.h"
 #include "dialogs/output/set_nc_drv_dlg.h"
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
@@ -57,6 +58,7 @@
 #include "ui_joint_dlg.h"
 #include "ui_joint_gauge_dlg.h"
 #include "ui_ctrl_point_dlg.h"
+#include "ui_excel_option_dlg.h"
 #include "ui_cut_jg_dlg.h"
 #include "ui_cut_plane_dlg.h"
 #include "ui_datum_line_dlg.h"
@@ -231,6 +233,7 @@ const std::vector<FormEntry>& BoundDialogForms()
         Form<Ui::CSolidCollideDlg, CSolidCollideDlgBehaviour>(),
         // NC data.
         Form<Ui::CSetNcDrvDlg, CSetNcDrvDlgBehaviour>(),
+        Form<Ui::CExcelOptionDlg, CExcelOptionDlgBehaviour>(),
         // Datum items.
         Form<Ui::CDatumPointDlg, CDatumPointDlgBehaviour>(),
         Form<Ui::CDatumLineDlg, CDatumLineDlgBehaviour>(),

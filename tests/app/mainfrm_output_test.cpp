@@ -4,16 +4,20 @@
 #include "view_clicks.h"
 
 #include "model/parts/angle/jgpart.h"
+#include "dialogs/output/excel_option_dlg.h"
 #include "platform/codepage.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
+#include "xlsx_readback.h"
 
 #include <QMenuBar>
 
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace frametest;
@@ -171,6 +175,87 @@ TEST_F(OutputMenus, ExampleTowerTotalsAreTheModelsParts)
     }
     EXPECT_EQ(bolts, static_cast<double>(counted.size()));
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A program that records the file it was asked to open.
+std::filesystem::path OpenRecorder()
+{
+    const std::filesystem::path script = vektest::Home() / "open-recorder.sh";
+    const std::filesystem::path log = vektest::Home() / "opened.txt";
+    EXPECT_TRUE(WriteFileAtomically(script, "#!/bin/sh\necho \"$1\" > '" + log.string() + "'\n"));
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
+}
+
+TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
+{
+    const std::filesystem::path example = ExamplePath();
+    StartOn({ example.string() });
+    const std::filesystem::path recorder = OpenRecorder();
+    setenv("VEK_SPREADSHEET", recorder.string().c_str(), 1);
+    const std::filesystem::path path = vektest::Home() / "book.xlsx";
+    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 1;
+        d.m_iMatTableStyle = 0;
+        d.m_iLsTableStyle = 1;
+    });
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [&](CFileDialogRecord& d) {
+        EXPECT_FALSE(d.m_bOpenFileDialog);
+        EXPECT_EQ(d.m_sDefExt, "xlsx");
+        // Offered under the model's folder and title.
+        std::filesystem::path offered = example;
+        EXPECT_EQ(d.m_sFileName.Str(), offered.replace_extension(".xlsx").string());
+        d.m_sFileName = path.string();
+    });
+    QAction* entry = FindAction(Frame()->menuBar()->actions(), 33006);
+    ASSERT_NE(entry, nullptr);
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
+    unsetenv("VEK_SPREADSHEET");
+    EXPECT_TRUE(ui.Messages().empty());
+
+    vektest::XlsxBook book = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(book.read) << book.error;
+    std::vector<std::string> names;
+    for (const vektest::XlsxSheet& s : book.sheets)
+        names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string> { "数据接口", "放样原始材料表", "铁塔部件明细表", "螺栓汇总表", "焊件组合明细表" }));
+    // The data sheet's counts are the model's pieces.
+    double pieces = 0;
+    for (const auto& [cell, c] : book.sheets[0].cells) {
+        if (cell[0] == 'E' && cell != "E1")
+            pieces += std::atof(c.value.c_str());
+    }
+    EXPECT_EQ(pieces, ModelPieces());
+    const vektest::XlsxSheet& raw = book.sheets[1];
+    EXPECT_EQ(raw.merges.count("A1:O1"), 1u);
+    EXPECT_EQ(raw.cells.at("A1").value, "XXX公司铁塔原始材料表");
+    EXPECT_EQ(raw.cells.at("G4").value, "=F4*O2");
+    EXPECT_EQ(book.sheets[3].cells.at("C1").value, "紧固件统计表");
+    EXPECT_EQ(book.sheets[4].cells.at("A1").value, "焊件组合明细表");
+
+    // The desktop's spreadsheet program was asked to open it.
+    std::string opened;
+    for (int i = 0; i < 200 && !ReadWholeFile(vektest::Home() / "opened.txt", opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(opened, path.string() + "\n");
+}
+
+TEST_F(OutputMenus, WorkbookWithoutSheetsWritesNothing)
+{
+    StartOn({});
+    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 0;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(33006));
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "没有选择要输出的表格,不输出文件!" }));
+    ui.AnswerDialog(CExcelOptionDlg::kDialogName, IDCANCEL);
+    ASSERT_TRUE(Frame()->OnCommand(33006));
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    // The options dialog remembers the last choices.
+    EXPECT_EQ(CExcelOptionDlg::Instance().SheetCount(), 0);
+    CExcelOptionDlg::Instance() = CExcelOptionDlg();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "dialogs/nodecmd/handle_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/nodecmd/value_dlgs.h"
+#include "dialogs/output/excel_option_dlg.h"
 #include "dialogs/output/set_nc_drv_dlg.h"
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
@@ -188,6 +189,7 @@ const RecordRow kRecords[] = {
     Row<CRollEdgeDlg>("卷边设定"),
     Row<CStackPlankDlg>("叠放平行钢板"),
     Row<CSlopeRibPlankDlg>("附加倾斜肋板"),
+    Row<CExcelOptionDlg>("Exel输出选项"),
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {

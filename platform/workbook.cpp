@@ -1,0 +1,235 @@
+// The workbook recorded in memory: cell names, sheets and what the range setters leave in the cells.
+#include "platform/workbook.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+
+bool Overlap(const std::pair<CellRef, CellRef>& a, CellRef first, CellRef last)
+{
+    return a.first.row <= last.row && first.row <= a.second.row && a.first.col <= last.col && first.col <= a.second.col;
+}
+
+} // namespace
+
+std::optional<CellRef> ParseCellName(std::string_view name)
+{
+    size_t i = 0;
+    long col = 0;
+    while (i < name.size() && std::isalpha(static_cast<unsigned char>(name[i]))) {
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(name[i])) - 'A' + 1);
+        if (col > kMaxCols)
+            return std::nullopt;
+        ++i;
+    }
+    if (i == 0 || i == name.size() || name[i] == '0')
+        return std::nullopt;
+    long row = 0;
+    for (; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return std::nullopt;
+        row = row * 10 + (name[i] - '0');
+        if (row > kMaxRows)
+            return std::nullopt;
+    }
+    return CellRef { static_cast<int>(row - 1), static_cast<int>(col - 1) };
+}
+
+CString ColumnLetters(int col)
+{
+    std::string letters;
+    for (int n = col + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return CString(letters);
+}
+
+CString CellName(CellRef cell) { return ColumnLetters(cell.col) + FormatText("%d", cell.row + 1); }
+
+// ---- CRange ---------------------------------------------------------------------------------
+
+template <class F>
+void CRange::ForEach(F f)
+{
+    for (int r = m_first.row; r <= m_last.row; ++r) {
+        for (int c = m_first.col; c <= m_last.col; ++c)
+            f(m_sheet->At({ r, c }), r, c);
+    }
+}
+
+void CRange::SetValue(const CString& text)
+{
+    ForEach([&](CellData& d, int, int) {
+        d.kind = CellData::Kind::text;
+        d.text = text;
+        d.hasValue = false;
+    });
+}
+
+void CRange::SetValue(int32_t n)
+{
+    ForEach([&](CellData& d, int, int) {
+        d.kind = CellData::Kind::number;
+        d.number = n;
+        d.integer = true;
+        d.text.Empty();
+    });
+}
+
+void CRange::SetValue(double x)
+{
+    ForEach([&](CellData& d, int, int) {
+        d.kind = CellData::Kind::number;
+        d.number = x;
+        d.integer = false;
+        d.text.Empty();
+    });
+}
+
+void CRange::SetFormula(const CString& formula, std::optional<double> value)
+{
+    ForEach([&](CellData& d, int, int) {
+        d.kind = CellData::Kind::formula;
+        d.text = formula;
+        d.hasValue = value.has_value();
+        d.number = value.value_or(0);
+    });
+}
+
+void CRange::SetNumberFormat(const CString& format)
+{
+    ForEach([&](CellData& d, int, int) { d.numberFormat = format; });
+}
+
+void CRange::SetHorizontalAlignment(int align)
+{
+    ForEach([&](CellData& d, int, int) { d.hAlign = align; });
+}
+
+void CRange::SetVerticalAlignment(int align)
+{
+    ForEach([&](CellData& d, int, int) { d.vAlign = align; });
+}
+
+void CRange::SetColumnWidth(double width)
+{
+    for (int c = m_first.col; c <= m_last.col; ++c)
+        m_sheet->m_colWidths[c] = width;
+}
+
+void CRange::SetRowHeight(double height)
+{
+    for (int r = m_first.row; r <= m_last.row; ++r)
+        m_sheet->m_rowHeights[r] = height;
+}
+
+void CRange::Merge(bool across)
+{
+    auto merge = [this](CellRef first, CellRef last) {
+        if (first == last)
+            return; // a single cell is merged already
+        auto& merges = m_sheet->m_merges;
+        // A new merge takes in the merged rectangles it touches, as the spreadsheet does.
+        merges.erase(std::remove_if(merges.begin(), merges.end(), [&](const auto& m) { return Overlap(m, first, last); }),
+                     merges.end());
+        merges.emplace_back(first, last);
+    };
+    if (across) {
+        for (int r = m_first.row; r <= m_last.row; ++r)
+            merge({ r, m_first.col }, { r, m_last.col });
+    } else {
+        merge(m_first, m_last);
+    }
+}
+
+void CRange::SetFontBold(bool bold)
+{
+    ForEach([&](CellData& d, int, int) { d.bold = bold; });
+}
+
+void CRange::SetFontSize(double size)
+{
+    ForEach([&](CellData& d, int, int) { d.fontSize = size; });
+}
+
+void CRange::SetBorder(int edge, int lineStyle, int weight)
+{
+    const CellBorder b { lineStyle == xl::LineNone ? 0 : lineStyle, weight };
+    ForEach([&](CellData& d, int r, int c) {
+        if (edge == xl::EdgeLeft && c == m_first.col)
+            d.border[0] = b;
+        else if (edge == xl::EdgeTop && r == m_first.row)
+            d.border[1] = b;
+        else if (edge == xl::EdgeBottom && r == m_last.row)
+            d.border[2] = b;
+        else if (edge == xl::EdgeRight && c == m_last.col)
+            d.border[3] = b;
+    });
+}
+
+void CRange::SetBorders(int lineStyle, int weight)
+{
+    const CellBorder b { lineStyle == xl::LineNone ? 0 : lineStyle, weight };
+    ForEach([&](CellData& d, int, int) {
+        for (CellBorder& edge : d.border)
+            edge = b;
+    });
+}
+
+// ---- CWorksheet -----------------------------------------------------------------------------
+
+CRange CWorksheet::Range(const char* cell) { return Range(cell, cell); }
+
+CRange CWorksheet::Range(const char* first, const char* last)
+{
+    std::optional<CellRef> a = ParseCellName(first ? first : "");
+    std::optional<CellRef> b = ParseCellName(last ? last : "");
+    if (!a || !b)
+        throw std::invalid_argument(std::string("not a cell: ") + (a ? last : first));
+    return CRange(*this, { std::min(a->row, b->row), std::min(a->col, b->col) },
+                  { std::max(a->row, b->row), std::max(a->col, b->col) });
+}
+
+const CellData& CWorksheet::Cell(const char* name) const
+{
+    std::optional<CellRef> cell = ParseCellName(name ? name : "");
+    if (!cell)
+        throw std::invalid_argument(std::string("not a cell: ") + (name ? name : ""));
+    return Cell(*cell);
+}
+
+const CellData& CWorksheet::Cell(CellRef cell) const
+{
+    static const CellData none;
+    auto it = m_cells.find(cell);
+    return it == m_cells.end() ? none : it->second;
+}
+
+CellRef CWorksheet::LastUsed() const
+{
+    CellRef last { -1, -1 };
+    for (const auto& [cell, data] : m_cells) {
+        last.row = std::max(last.row, cell.row);
+        last.col = std::max(last.col, cell.col);
+    }
+    return last;
+}
+
+// ---- CWorkbook ------------------------------------------------------------------------------
+
+CWorkbook::CWorkbook(int sheets)
+{
+    for (int i = 1; i <= std::max(sheets, 1); ++i)
+        m_sheets.push_back(std::make_unique<CWorksheet>(FormatText("Sheet%d", i)));
+}
+
+CWorksheet& CWorkbook::Worksheet(int index)
+{
+    if (index < 1 || index > GetSheetCount())
+        throw std::out_of_range(FormatText("worksheet %d of %d", index, GetSheetCount()).Str());
+    return *m_sheets[static_cast<size_t>(index - 1)];
+}

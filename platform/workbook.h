@@ -1,0 +1,172 @@
+// The spreadsheet workbook: the automation members the table writers call (sheets, ranges, values,
+// formulas, formats, merges, borders, widths), recorded in memory and saved as an .xlsx file.
+// Saved workbooks were checked by reading them back with openpyxl.
+#pragma once
+
+#include "platform/text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The automation's constants, by value.
+namespace xl {
+inline constexpr int HAlignGeneral = 1;
+inline constexpr int HAlignLeft = 2;
+inline constexpr int HAlignCenter = 3;
+inline constexpr int HAlignRight = 4;
+inline constexpr int VAlignTop = 1;
+inline constexpr int VAlignCenter = 2;
+inline constexpr int VAlignBottom = 3;
+inline constexpr int LineContinuous = 1;
+inline constexpr int LineDouble = -4119;
+inline constexpr int LineNone = -4142;
+inline constexpr int WeightHairline = 1;
+inline constexpr int WeightThin = 2;
+inline constexpr int WeightMedium = -4138;
+inline constexpr int WeightThick = 4;
+inline constexpr int EdgeLeft = 7;
+inline constexpr int EdgeTop = 8;
+inline constexpr int EdgeBottom = 9;
+inline constexpr int EdgeRight = 10;
+} // namespace xl
+
+// A cell position, rows and columns from 0.
+struct CellRef {
+    int row = 0;
+    int col = 0;
+    friend auto operator<=>(const CellRef&, const CellRef&) = default;
+};
+
+// A cell name ("A1", "AB12", letters in any case) as a position; nullopt for anything else or a
+// cell beyond the sheet's 1,048,576 rows and 16,384 columns.
+std::optional<CellRef> ParseCellName(std::string_view name);
+// The name of a position ("A1").
+CString CellName(CellRef cell);
+// The letters of a column from 0 ("A", "Z", "AA").
+CString ColumnLetters(int col);
+
+// One edge of a cell's border.
+struct CellBorder {
+    int lineStyle = 0; // 0 none, else xl::Line*
+    int weight = 0;
+    friend bool operator==(const CellBorder&, const CellBorder&) = default;
+};
+
+// What a cell holds and how it looks.
+struct CellData {
+    enum class Kind { empty, text, number, formula };
+    Kind kind = Kind::empty;
+    CString text; // text, or the formula with its leading '='
+    double number = 0; // number, or the formula's value when known
+    bool hasValue = false; // a formula's value is known
+    bool integer = false; // written as a whole number
+    CString numberFormat;
+    int hAlign = 0; // 0 not set
+    int vAlign = 0;
+    bool bold = false;
+    double fontSize = 0; // 0 not set
+    CellBorder border[4]; // left, top, bottom, right
+};
+
+class CWorksheet;
+
+// A cell or rectangle of a sheet; setters apply to every cell of it (a value written to a merged
+// rectangle shows in its first cell).
+class CRange {
+public:
+    CRange(CWorksheet& sheet, CellRef first, CellRef last) : m_sheet(&sheet), m_first(first), m_last(last) {}
+
+    void SetValue(const CString& text);
+    void SetValue(const char* text) { SetValue(CString(text)); }
+    void SetValue(int32_t n);
+    void SetValue(double x);
+    // A formula ("=F8*P3") with its value when the program knows it.
+    void SetFormula(const CString& formula, std::optional<double> value = std::nullopt);
+    void SetNumberFormat(const CString& format);
+    void SetHorizontalAlignment(int align);
+    void SetVerticalAlignment(int align);
+    // The width of the columns (in characters) and the height of the rows (in points) of the range.
+    void SetColumnWidth(double width);
+    void SetRowHeight(double height);
+    // across: every row of the rectangle merged on its own; else the whole rectangle.
+    void Merge(bool across);
+    void SetFontBold(bool bold);
+    void SetFontSize(double size);
+    // One edge of the rectangle (xl::Edge*), or every edge of every cell.
+    void SetBorder(int edge, int lineStyle, int weight);
+    void SetBorders(int lineStyle, int weight);
+
+    CellRef First() const { return m_first; }
+    CellRef Last() const { return m_last; }
+
+private:
+    template <class F>
+    void ForEach(F f);
+
+    CWorksheet* m_sheet;
+    CellRef m_first;
+    CellRef m_last;
+};
+
+class CWorksheet {
+public:
+    explicit CWorksheet(CString name) : m_name(std::move(name)) {}
+
+    void Select() { m_selected = true; }
+    void SetName(const CString& name) { m_name = name; }
+    const CString& Name() const { return m_name; }
+    bool IsSelected() const { return m_selected; }
+
+    // A cell by name, or the rectangle between two cell names. A name that is not a cell throws
+    // std::invalid_argument with the name.
+    CRange Range(const char* cell);
+    CRange Range(const char* first, const char* last);
+    CRange Range(CellRef first, CellRef last) { return CRange(*this, first, last); }
+
+    // What was written; the cell is empty when nothing was.
+    const CellData& Cell(const char* name) const;
+    const CellData& Cell(CellRef cell) const;
+    const std::map<CellRef, CellData>& Cells() const { return m_cells; }
+    // Merged rectangles, in order of merging.
+    const std::vector<std::pair<CellRef, CellRef>>& Merges() const { return m_merges; }
+    const std::map<int, double>& ColumnWidths() const { return m_colWidths; }
+    const std::map<int, double>& RowHeights() const { return m_rowHeights; }
+    // The last row and column that hold anything, -1 when none.
+    CellRef LastUsed() const;
+
+private:
+    friend class CRange;
+    CellData& At(CellRef cell) { return m_cells[cell]; }
+
+    CString m_name;
+    bool m_selected = false;
+    std::map<CellRef, CellData> m_cells;
+    std::vector<std::pair<CellRef, CellRef>> m_merges;
+    std::map<int, double> m_colWidths;
+    std::map<int, double> m_rowHeights;
+};
+
+class CWorkbook {
+public:
+    // A new workbook of that many sheets ("Sheet1", ...); at least one.
+    explicit CWorkbook(int sheets = 1);
+
+    int GetSheetCount() const { return static_cast<int>(m_sheets.size()); }
+    // Sheets by index from 1; throws std::out_of_range for another index.
+    CWorksheet& Worksheet(int index);
+
+    // Writes the .xlsx whole or not at all (temporary file, then rename). False with the reason in
+    // *error when it cannot be written, or when two sheets share a name or a name is not allowed
+    // (empty, longer than 31 characters, or holding one of []:*?/\).
+    bool SaveAs(const std::filesystem::path& path, std::string* error = nullptr) const;
+
+private:
+    std::vector<std::unique_ptr<CWorksheet>> m_sheets;
+};

@@ -1,0 +1,209 @@
+// Saving the recorded workbook as an .xlsx file through libxlsxwriter.
+#include "platform/files.h"
+#include "platform/workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+uint8_t HAlign(int align)
+{
+    switch (align) {
+    case xl::HAlignLeft: case -4131: return LXW_ALIGN_LEFT;
+    case xl::HAlignCenter: case -4108: return LXW_ALIGN_CENTER;
+    case xl::HAlignRight: case -4152: return LXW_ALIGN_RIGHT;
+    case 5: return LXW_ALIGN_FILL;
+    case 6: case -4130: return LXW_ALIGN_JUSTIFY;
+    case 7: return LXW_ALIGN_CENTER_ACROSS;
+    default: return LXW_ALIGN_NONE;
+    }
+}
+
+uint8_t VAlign(int align)
+{
+    switch (align) {
+    case xl::VAlignTop: case -4160: return LXW_ALIGN_VERTICAL_TOP;
+    case xl::VAlignCenter: case -4108: return LXW_ALIGN_VERTICAL_CENTER;
+    case xl::VAlignBottom: case -4107: return LXW_ALIGN_VERTICAL_BOTTOM;
+    default: return LXW_ALIGN_NONE;
+    }
+}
+
+uint8_t BorderStyle(const CellBorder& b)
+{
+    if (b.lineStyle == 0)
+        return LXW_BORDER_NONE;
+    if (b.lineStyle == xl::LineDouble)
+        return LXW_BORDER_DOUBLE;
+    switch (b.weight) {
+    case xl::WeightHairline: return LXW_BORDER_HAIR;
+    case xl::WeightMedium: return LXW_BORDER_MEDIUM;
+    case xl::WeightThick: return LXW_BORDER_THICK;
+    default: return LXW_BORDER_THIN;
+    }
+}
+
+// The cell formats of one workbook, one libxlsxwriter format for each different look.
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* wb) : m_wb(wb) {}
+
+    lxw_format* Of(const CellData& d)
+    {
+        const std::string key = FormatText("%s|%d|%d|%d|%g|%d|%d|%d|%d", d.numberFormat, d.hAlign, d.vAlign,
+                                           d.bold ? 1 : 0, d.fontSize, BorderStyle(d.border[0]),
+                                           BorderStyle(d.border[1]), BorderStyle(d.border[2]),
+                                           BorderStyle(d.border[3]))
+                                    .Str();
+        if (key == "|0|0|0|0|0|0|0|0")
+            return nullptr;
+        auto it = m_formats.find(key);
+        if (it != m_formats.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(m_wb);
+        if (!d.numberFormat.IsEmpty())
+            format_set_num_format(f, d.numberFormat.GetString());
+        if (uint8_t h = HAlign(d.hAlign))
+            format_set_align(f, h);
+        if (uint8_t v = VAlign(d.vAlign))
+            format_set_align(f, v);
+        if (d.bold)
+            format_set_bold(f);
+        if (d.fontSize > 0)
+            format_set_font_size(f, d.fontSize);
+        format_set_left(f, BorderStyle(d.border[0]));
+        format_set_top(f, BorderStyle(d.border[1]));
+        format_set_bottom(f, BorderStyle(d.border[2]));
+        format_set_right(f, BorderStyle(d.border[3]));
+        m_formats.emplace(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* m_wb;
+    std::map<std::string, lxw_format*> m_formats;
+};
+
+bool ValidSheetName(const CString& name, std::string* why)
+{
+    if (name.IsEmpty() || name.FindOneOf("[]:*?/\\") >= 0) {
+        *why = "工作表名称不合法: " + name.Str();
+        return false;
+    }
+    // Counted in characters: a Chinese character is one.
+    size_t chars = 0;
+    for (unsigned char c : name.Str())
+        chars += (c & 0xC0) != 0x80;
+    if (chars > 31) {
+        *why = "工作表名称过长: " + name.Str();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet, std::string* why)
+{
+    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name().GetString());
+    if (!ws) {
+        *why = "工作表不能加入: " + sheet.Name().Str();
+        return false;
+    }
+    if (sheet.IsSelected())
+        worksheet_activate(ws);
+    for (const auto& [col, width] : sheet.ColumnWidths())
+        worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
+    for (const auto& [row, height] : sheet.RowHeights())
+        worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
+    // The cells under a merged rectangle other than its first keep their look but no value.
+    std::set<CellRef> hidden;
+    for (const auto& [first, last] : sheet.Merges()) {
+        lxw_error e = worksheet_merge_range(ws, static_cast<lxw_row_t>(first.row), static_cast<lxw_col_t>(first.col),
+                                            static_cast<lxw_row_t>(last.row), static_cast<lxw_col_t>(last.col), "",
+                                            formats.Of(sheet.Cell(first)));
+        if (e != LXW_NO_ERROR) {
+            *why = lxw_strerror(e);
+            return false;
+        }
+        for (int r = first.row; r <= last.row; ++r) {
+            for (int c = first.col; c <= last.col; ++c) {
+                if (r != first.row || c != first.col)
+                    hidden.insert({ r, c });
+            }
+        }
+    }
+    for (const auto& [cell, d] : sheet.Cells()) {
+        const auto row = static_cast<lxw_row_t>(cell.row);
+        const auto col = static_cast<lxw_col_t>(cell.col);
+        lxw_format* f = formats.Of(d);
+        lxw_error e = LXW_NO_ERROR;
+        if (hidden.count(cell) || d.kind == CellData::Kind::empty)
+            e = f ? worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
+        else if (d.kind == CellData::Kind::text)
+            e = worksheet_write_string(ws, row, col, d.text.GetString(), f);
+        else if (d.kind == CellData::Kind::number)
+            e = worksheet_write_number(ws, row, col, d.number, f);
+        else if (d.hasValue)
+            e = worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
+        else
+            e = worksheet_write_formula(ws, row, col, d.text.GetString(), f);
+        if (e != LXW_NO_ERROR) {
+            *why = FormatText("%s: %s", CellName(cell), lxw_strerror(e)).Str();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CWorkbook::SaveAs(const std::filesystem::path& path, std::string* error) const
+{
+    std::string why;
+    std::set<std::string> names;
+    for (const auto& sheet : m_sheets) {
+        if (!ValidSheetName(sheet->Name(), &why)) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        CString upper = sheet->Name();
+        if (!names.insert(upper.MakeUpper().Str()).second) {
+            if (error)
+                *error = "工作表重名: " + sheet->Name().Str();
+            return false;
+        }
+    }
+    // libxlsxwriter writes to a file of its own; the result goes into place in one rename.
+    static std::atomic<int> counter { 0 };
+    const std::filesystem::path temp = std::filesystem::temp_directory_path() /
+        FormatText("vek-%d-%d.xlsx", static_cast<int>(getpid()), counter++).Str();
+    lxw_workbook* wb = workbook_new(temp.string().c_str());
+    bool ok = wb != nullptr;
+    if (ok) {
+        FormatCache formats(wb);
+        for (const auto& sheet : m_sheets) {
+            if (!(ok = WriteSheet(wb, formats, *sheet, &why)))
+                break;
+        }
+        const lxw_error closed = workbook_close(wb);
+        if (ok && closed != LXW_NO_ERROR) {
+            why = lxw_strerror(closed);
+            ok = false;
+        }
+    } else {
+        why = "cannot create the workbook";
+    }
+    std::string bytes;
+    if (ok)
+        ok = ReadWholeFile(temp, bytes, &why) && WriteFileAtomically(path, bytes, &why);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    if (!ok && error)
+        *error = why;
+    return ok;
+}

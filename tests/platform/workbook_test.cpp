@@ -1,0 +1,152 @@
+// The workbook: cell names, what the range setters record, and the saved .xlsx as openpyxl reads it.
+#include "platform/clock.h"
+#include "platform/workbook.h"
+#include "test_env.h"
+#include "xlsx_readback.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+TEST(CellNames, ParsedAndFormatted)
+{
+    const struct {
+        const char* name;
+        int row;
+        int col;
+    } good[] = { { "A1", 0, 0 }, { "o3", 2, 14 }, { "Z10", 9, 25 }, { "AA1", 0, 26 }, { "XFD1048576", 1048575, 16383 } };
+    for (const auto& c : good) {
+        std::optional<CellRef> cell = ParseCellName(c.name);
+        ASSERT_TRUE(cell) << c.name;
+        EXPECT_EQ(cell->row, c.row) << c.name;
+        EXPECT_EQ(cell->col, c.col) << c.name;
+    }
+    for (const char* bad : { "", "A", "1", "A0", "A01", "1A", "A1B", "XFE1", "A1048577", "Ä1", "A-1" })
+        EXPECT_FALSE(ParseCellName(bad)) << bad;
+    EXPECT_EQ(CellName({ 0, 0 }), "A1");
+    EXPECT_EQ(CellName({ 11, 27 }), "AB12");
+    EXPECT_EQ(ColumnLetters(25), "Z");
+    EXPECT_EQ(ColumnLetters(26), "AA");
+}
+
+TEST(Workbook, RangesRecordValuesLooksAndMerges)
+{
+    CWorkbook book(2);
+    ASSERT_EQ(book.GetSheetCount(), 2);
+    EXPECT_EQ(book.Worksheet(2).Name(), "Sheet2");
+    EXPECT_THROW(book.Worksheet(3), std::out_of_range);
+    CWorksheet& s = book.Worksheet(1);
+    EXPECT_THROW(s.Range("A0"), std::invalid_argument);
+    CRange title = s.Range("C2", "A1"); // either corner first
+    EXPECT_EQ(title.First(), (CellRef { 0, 0 }));
+    EXPECT_EQ(title.Last(), (CellRef { 1, 2 }));
+    title.Merge(true); // by row: A1:C1 and A2:C2
+    EXPECT_EQ(s.Merges().size(), 2u);
+    s.Range("A1", "A2").Merge(false); // takes in the merges it touches
+    ASSERT_EQ(s.Merges().size(), 1u);
+    EXPECT_EQ(s.Merges()[0].second, (CellRef { 1, 0 }));
+    s.Range("B5").Merge(false); // one cell: nothing to merge
+    EXPECT_EQ(s.Merges().size(), 1u);
+
+    CRange frame = s.Range("A4", "B5");
+    frame.SetBorder(xl::EdgeBottom, xl::LineDouble, xl::WeightThick);
+    EXPECT_EQ(s.Cell("A4").border[2].lineStyle, 0);
+    EXPECT_EQ(s.Cell("B5").border[2].lineStyle, xl::LineDouble);
+    frame.SetBorders(xl::LineContinuous, xl::WeightThin);
+    EXPECT_EQ(s.Cell("A4").border[0], (CellBorder { xl::LineContinuous, xl::WeightThin }));
+    s.Range("D3").SetFormula("=1+2", 3.0);
+    EXPECT_EQ(s.Cell("D3").kind, CellData::Kind::formula);
+    EXPECT_TRUE(s.Cell("D3").hasValue);
+    s.Range("E1", "E2").SetColumnWidth(7.5);
+    EXPECT_EQ(s.ColumnWidths().at(4), 7.5);
+    EXPECT_EQ(s.LastUsed(), (CellRef { 4, 3 }));
+}
+
+TEST(Workbook, SavedFileReadsBackInOpenpyxl)
+{
+    CWorkbook book(2);
+    CWorksheet& s = book.Worksheet(1);
+    s.SetName("材料表");
+    CRange title = s.Range("A1", "D1");
+    title.Merge(true);
+    title.SetValue("标题<&>");
+    title.SetFontBold(true);
+    title.SetFontSize(14.0);
+    title.SetHorizontalAlignment(xl::HAlignCenter);
+    title.SetBorder(xl::EdgeBottom, xl::LineDouble, xl::WeightThick);
+    s.Range("A2").SetValue(int32_t(7));
+    CRange len = s.Range("B2");
+    len.SetValue(1234.56);
+    len.SetNumberFormat("0.0");
+    s.Range("C2").SetFormula("=A2*B2", 7 * 1234.56);
+    s.Range("D2").SetValue("S");
+    s.Range("D2").SetHorizontalAlignment(xl::HAlignRight);
+    s.Range("A3", "A5").Merge(false);
+    s.Range("A3", "A5").SetValue(int32_t(2)); // shows in the first cell only
+    s.Range("B1").SetColumnWidth(4.5);
+    book.Worksheet(2).SetName("Second");
+
+    const std::filesystem::path path = vektest::Home() / "t.xlsx";
+    std::string error;
+    ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+    vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(back.read) << back.error;
+    ASSERT_EQ(back.sheets.size(), 2u);
+    EXPECT_EQ(back.sheets[0].name, "材料表");
+    EXPECT_EQ(back.sheets[1].name, "Second");
+    const vektest::XlsxSheet& sheet = back.sheets[0];
+    EXPECT_EQ(sheet.merges, (std::set<std::string> { "A1:D1", "A3:A5" }));
+    const vektest::XlsxCell& a1 = sheet.cells.at("A1");
+    EXPECT_EQ(a1.value, "标题<&>");
+    EXPECT_TRUE(a1.bold);
+    EXPECT_EQ(a1.size, "14.0");
+    EXPECT_EQ(a1.hAlign, "center");
+    EXPECT_EQ(a1.bottom, "double");
+    EXPECT_EQ(sheet.cells.at("A2").type, "int");
+    EXPECT_EQ(sheet.cells.at("A2").value, "7");
+    EXPECT_EQ(sheet.cells.at("B2").numberFormat, "0.0");
+    EXPECT_EQ(sheet.cells.at("C2").type, "formula");
+    EXPECT_EQ(sheet.cells.at("C2").value, "=A2*B2");
+    EXPECT_EQ(sheet.cells.at("D2").hAlign, "right");
+    EXPECT_EQ(sheet.cells.at("A3").value, "2");
+    EXPECT_EQ(sheet.cells.count("A4"), 0u);
+    EXPECT_EQ(sheet.widths.count("B"), 1u);
+}
+
+TEST(Workbook, BadSheetNamesAndPathsWriteNothing)
+{
+    const std::filesystem::path path = vektest::Home() / "bad.xlsx";
+    const char* names[] = { "", "a/b", "x[1]", "这是一个超过了三十一个字符的工作表名称这是一个超过了三十一个字符" };
+    for (const char* name : names) {
+        CWorkbook book(1);
+        book.Worksheet(1).SetName(name);
+        std::string error;
+        EXPECT_FALSE(book.SaveAs(path, &error)) << name;
+        EXPECT_FALSE(error.empty());
+    }
+    CWorkbook twins(2);
+    twins.Worksheet(1).SetName("表");
+    twins.Worksheet(2).SetName("表");
+    EXPECT_FALSE(twins.SaveAs(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    CWorkbook fine(1);
+    std::string error;
+    EXPECT_FALSE(fine.SaveAs(vektest::Home() / "missing" / "x.xlsx", &error));
+    EXPECT_FALSE(error.empty());
+    // Whatever failed, no temporary workbook is left behind.
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_EQ(e.path().filename().string().rfind(FormatText("vek-%d-", int(getpid())).Str(), 0), std::string::npos);
+}
+
+TEST(Clock, SetForATestAndBack)
+{
+    SetClock([] { return std::time_t(86400); });
+    EXPECT_EQ(CurrentTime(), 86400);
+    SetClock(nullptr);
+    EXPECT_GT(CurrentTime(), 86400 * 365);
+}
+
+} // namespace
