@@ -21,6 +21,17 @@ void SetFrameStyle(CRange range)
     range.SetFontSize(10.5);
 }
 
+void SelectMaterialSheet(CMatSummary& summary, CWorksheet& sheet, int rawTable)
+{
+    sheet.Select();
+    if (rawTable == 1) {
+        sheet.SetName("放样原始材料表");
+    } else {
+        summary.SortPartRows(1, true);
+        sheet.SetName("铁塔部件明细表");
+    }
+}
+
 void WriteExcelDataSheet(const CMatSummary& summary, CWorksheet& sheet)
 {
     sheet.Select();

@@ -61,13 +61,7 @@ void WriteHeadings(CWorksheet& sheet)
 void WriteExcelStyle2Tables(CMatSummary& summary, CWorksheet& sheet, int rawTable)
 {
     const CTower& tower = summary.Tower();
-    sheet.Select();
-    if (rawTable == 1) {
-        sheet.SetName("放样原始材料表");
-    } else {
-        summary.SortPartRows(1, true);
-        sheet.SetName("铁塔部件明细表");
-    }
+    SelectMaterialSheet(summary, sheet, rawTable);
     CRange works = sheet.Range("A1", "P1");
     SetTitleStyle(works, false);
     works.SetValue("Brelmor送变电铁塔有限公司");

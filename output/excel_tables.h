@@ -29,6 +29,9 @@ void WriteExcelWeldSheet(CTower& tower, CWorksheet& sheet);
 // The title look: merged by row, centred, 20 points high, a double bottom edge (unless
 // bottomEdge is false), bold 14-point type.
 void SetTitleStyle(CRange range, bool bottomEdge = true);
+// Selects and names the sheet of a material table: "放样原始材料表" (rawTable 1) in the summary's
+// order, or "铁塔部件明细表" (0) with the part rows sorted by segment, kind, material, size, length.
+void SelectMaterialSheet(CMatSummary& summary, CWorksheet& sheet, int rawTable);
 // The closing frame: thin borders on every cell edge and 10.5-point type.
 void SetFrameStyle(CRange range);
 

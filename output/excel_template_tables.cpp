@@ -183,13 +183,7 @@ void WriteExcelTemplateTables(CMatSummary& summary, CWorksheet& sheet, int rawTa
 {
     CExcelTemplate t;
     const bool haveTemplate = t.ReadTemplateFile(templatePath) == 1;
-    sheet.Select();
-    if (rawTable == 1) {
-        sheet.SetName("放样原始材料表");
-    } else {
-        summary.SortPartRows(1, true);
-        sheet.SetName("铁塔部件明细表");
-    }
+    SelectMaterialSheet(summary, sheet, rawTable);
     if (haveTemplate)
         WriteFromTemplate(summary, sheet, t);
     else

@@ -70,16 +70,8 @@ double WriteItemCells(CTower& tower, CWorksheet& sheet, int r, CPart* part, int3
         cell('C').SetValue(WeldMaterial(plate->material));
         cell('D').SetValue(RefCount(plate->lsRefList));
         cell('E').SetValue(FormatText("-%dX%.0f", plate->GetThick(), width));
-        CRange f = cell('F');
-        f.SetValue(length);
-        f.SetNumberFormat("0.0");
         cell('G').SetValue(count);
-        CRange h = cell('H');
-        h.SetValue(weight);
-        h.SetNumberFormat("0.00");
-        CRange i = cell('I');
-        i.SetFormula(FormatText("=G%d*H%d", r, r), weight * count);
-        i.SetNumberFormat("0.00");
+        weightCells(length, weight);
         return weight;
     }
     return 0;
