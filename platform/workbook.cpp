@@ -129,20 +129,11 @@ void CRange::SetRowHeight(double height)
 
 void CRange::Merge(bool across)
 {
-    auto merge = [this](CellRef first, CellRef last) {
-        if (first == last)
-            return; // a single cell is merged already
-        auto& merges = m_sheet->m_merges;
-        // A new merge takes in the merged rectangles it touches, as the spreadsheet does.
-        merges.erase(std::remove_if(merges.begin(), merges.end(), [&](const auto& m) { return Overlap(m, first, last); }),
-                     merges.end());
-        merges.emplace_back(first, last);
-    };
     if (across) {
         for (int r = m_first.row; r <= m_last.row; ++r)
-            merge({ r, m_first.col }, { r, m_last.col });
+            m_sheet->AddMerge({ r, m_first.col }, { r, m_last.col });
     } else {
-        merge(m_first, m_last);
+        m_sheet->AddMerge(m_first, m_last);
     }
 }
 
@@ -207,6 +198,49 @@ const CellData& CWorksheet::Cell(CellRef cell) const
     static const CellData none;
     auto it = m_cells.find(cell);
     return it == m_cells.end() ? none : it->second;
+}
+
+void CWorksheet::AddMerge(CellRef first, CellRef last)
+{
+    if (first == last)
+        return; // a single cell is merged already
+    // A new merge takes in the merged rectangles it touches, as the spreadsheet does. Merges are
+    // found through the rows they cover (tall ones are few and checked one by one), so a sheet
+    // of many merged rows is merged in linear time.
+    auto touches = [&](size_t i) { return Overlap(m_merges[i], first, last); };
+    bool overlap = std::any_of(m_tallMerges.begin(), m_tallMerges.end(), touches);
+    if (!overlap && last.row - first.row < kTallMerge) {
+        for (int r = first.row; r <= last.row && !overlap; ++r) {
+            auto it = m_mergeRows.find(r);
+            overlap = it != m_mergeRows.end() && std::any_of(it->second.begin(), it->second.end(), touches);
+        }
+    } else if (!overlap) {
+        overlap = std::any_of(m_mergeRows.begin(), m_mergeRows.end(), [&](const auto& row) {
+            return std::any_of(row.second.begin(), row.second.end(), touches);
+        });
+    }
+    if (overlap) {
+        m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
+                                      [&](const auto& m) { return Overlap(m, first, last); }),
+                       m_merges.end());
+        m_mergeRows.clear();
+        m_tallMerges.clear();
+        for (size_t i = 0; i < m_merges.size(); ++i)
+            IndexMerge(i);
+    }
+    m_merges.emplace_back(first, last);
+    IndexMerge(m_merges.size() - 1);
+}
+
+void CWorksheet::IndexMerge(size_t i)
+{
+    const auto& [first, last] = m_merges[i];
+    if (last.row - first.row >= kTallMerge) {
+        m_tallMerges.push_back(i);
+        return;
+    }
+    for (int r = first.row; r <= last.row; ++r)
+        m_mergeRows[r].push_back(i);
 }
 
 CellRef CWorksheet::LastUsed() const

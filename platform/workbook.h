@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -144,11 +145,17 @@ public:
 private:
     friend class CRange;
     CellData& At(CellRef cell) { return m_cells[cell]; }
+    void AddMerge(CellRef first, CellRef last);
+    void IndexMerge(size_t i);
+
+    static constexpr int kTallMerge = 64; // rows from which a merge is checked on its own
 
     CString m_name;
     bool m_selected = false;
     std::map<CellRef, CellData> m_cells;
     std::vector<std::pair<CellRef, CellRef>> m_merges;
+    std::unordered_map<int, std::vector<size_t>> m_mergeRows; // row -> merges over it
+    std::vector<size_t> m_tallMerges;
     std::map<int, double> m_colWidths;
     std::map<int, double> m_rowHeights;
 };

@@ -4,7 +4,9 @@
 
 #include <xlsxwriter.h>
 
+#include <array>
 #include <atomic>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -55,14 +57,12 @@ public:
 
     lxw_format* Of(const CellData& d)
     {
-        const std::string key = FormatText("%s|%d|%d|%d|%g|%d|%d|%d|%d", d.numberFormat, d.hAlign, d.vAlign,
-                                           d.bold ? 1 : 0, d.fontSize, BorderStyle(d.border[0]),
-                                           BorderStyle(d.border[1]), BorderStyle(d.border[2]),
-                                           BorderStyle(d.border[3]))
-                                    .Str();
-        if (key == "|0|0|0|0|0|0|0|0")
+        const Look look { d.numberFormat.Str(), d.hAlign, d.vAlign, d.bold, d.fontSize,
+                          { BorderStyle(d.border[0]), BorderStyle(d.border[1]), BorderStyle(d.border[2]),
+                            BorderStyle(d.border[3]) } };
+        if (look == Look {})
             return nullptr;
-        auto it = m_formats.find(key);
+        auto it = m_formats.find(look);
         if (it != m_formats.end())
             return it->second;
         lxw_format* f = workbook_add_format(m_wb);
@@ -76,17 +76,27 @@ public:
             format_set_bold(f);
         if (d.fontSize > 0)
             format_set_font_size(f, d.fontSize);
-        format_set_left(f, BorderStyle(d.border[0]));
-        format_set_top(f, BorderStyle(d.border[1]));
-        format_set_bottom(f, BorderStyle(d.border[2]));
-        format_set_right(f, BorderStyle(d.border[3]));
-        m_formats.emplace(key, f);
+        format_set_left(f, look.border[0]);
+        format_set_top(f, look.border[1]);
+        format_set_bottom(f, look.border[2]);
+        format_set_right(f, look.border[3]);
+        m_formats.emplace(look, f);
         return f;
     }
 
 private:
+    struct Look {
+        std::string numberFormat;
+        int hAlign = 0;
+        int vAlign = 0;
+        bool bold = false;
+        double fontSize = 0;
+        std::array<uint8_t, 4> border {};
+        friend auto operator<=>(const Look&, const Look&) = default;
+    };
+
     lxw_workbook* m_wb;
-    std::map<std::string, lxw_format*> m_formats;
+    std::map<Look, lxw_format*> m_formats;
 };
 
 bool ValidSheetName(const CString& name, std::string* why)

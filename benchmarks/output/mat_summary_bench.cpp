@@ -99,6 +99,26 @@ void BM_TextTables(benchmark::State& state)
 }
 BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond);
 
+// Every sheet recorded in memory, without the summary and the file.
+void BM_WorkbookSheets(benchmark::State& state)
+{
+    CTower& tower = *Tower().tower;
+    CMatSummary summary(tower);
+    summary.Build(false);
+    summary.SortPartRows(0, false);
+    for (auto _ : state) {
+        CWorkbook book(5);
+        WriteExcelDataSheet(summary, book.Worksheet(1));
+        WriteExcelTemplateTables(summary, book.Worksheet(2), 1, {});
+        WriteExcelTemplateTables(summary, book.Worksheet(3), 0, {});
+        WriteExcelLsTables(summary, book.Worksheet(4), 1);
+        WriteExcelWeldSheet(tower, book.Worksheet(5));
+        summary.SortPartRows(0, false);
+        benchmark::DoNotOptimize(book.Worksheet(2).Cells().size());
+    }
+}
+BENCHMARK(BM_WorkbookSheets)->Unit(benchmark::kMillisecond);
+
 // The summary, every sheet of the workbook and the .xlsx file written.
 void BM_SummaryAndWorkbook(benchmark::State& state)
 {

@@ -50,6 +50,18 @@ TEST(Workbook, RangesRecordValuesLooksAndMerges)
     EXPECT_EQ(s.Merges()[0].second, (CellRef { 1, 0 }));
     s.Range("B5").Merge(false); // one cell: nothing to merge
     EXPECT_EQ(s.Merges().size(), 1u);
+    // Tall merges are taken in too, and take in the short ones they reach.
+    CWorkbook tall(1);
+    CWorksheet& t = tall.Worksheet(1);
+    t.Range("A1", "A100").Merge(false);
+    t.Range("B1", "B200").Merge(false);
+    t.Range("C300", "D300").Merge(false);
+    t.Range("A50", "B50").Merge(false);
+    ASSERT_EQ(t.Merges().size(), 2u);
+    EXPECT_EQ(t.Merges()[1], std::make_pair(CellRef { 49, 0 }, CellRef { 49, 1 }));
+    t.Range("C1", "C1000").Merge(false);
+    ASSERT_EQ(t.Merges().size(), 2u);
+    EXPECT_EQ(t.Merges()[1].second, (CellRef { 999, 2 }));
 
     CRange frame = s.Range("A4", "B5");
     frame.SetBorder(xl::EdgeBottom, xl::LineDouble, xl::WeightThick);
