@@ -114,6 +114,28 @@ TEST_F(SolidCollideTest, ParallelBoltsApartAndBoltsOfAnAngleAreNotReported)
     EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
 }
 
+TEST_F(SolidCollideTest, AnglesMeetingAtANodeUnlessOneIsPositionedOnTheOther)
+{
+    CJgPart* leg = AddJg(1, 2000, 0, 0);
+    // A member from the leg's top node down and out, its legs through the leg's.
+    CJgPart* brace = AddJg(1, 1000, 0, 2000);
+    brace->startNode = leg->endNode;
+    brace->startPos = leg->endPos;
+    brace->endPos = f3dPoint(700, 0, 1300);
+    brace->normX = f3dPoint(0, -1, 0);
+    brace->normY = (brace->endPos - brace->startPos) ^ brace->normX;
+    brace->normY.normalize();
+    CSolidCollideDlg options;
+    options.m_bCheck[0] = 1; // "角钢—角钢碰撞"
+    EXPECT_EQ(Run(options), FormatText("1#0X%X角钢与0X%X角钢间可能发生碰撞。\n", leg->handle, brace->handle).Str());
+    brace->startPosPara.datumJgHandle = leg->handle;
+    EXPECT_EQ(Run(options), "");
+    brace->startPosPara.datumJgHandle = 0;
+    brace->cfgWord = 2;
+    leg->cfgWord = 1;
+    EXPECT_EQ(Run(options), ""); // no common body or leg
+}
+
 TEST_F(SolidCollideTest, AFailedSolidGivesEveryHoleDisplayBack)
 {
     CJgPart* fine = AddJg(1, 1000, 0, 0);
