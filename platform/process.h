@@ -13,6 +13,7 @@ struct StartOptions {
     bool wait = false;                      // wait for the program to end and take its exit code
     bool captureOutput = false;             // with wait: collect what it writes to stdout and stderr
     std::filesystem::path workingDirectory; // empty: the current folder
+    bool inputFromNull = false;             // stdin reads /dev/null instead of sharing ours
 };
 
 struct StartResult {

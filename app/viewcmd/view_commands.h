@@ -6,7 +6,9 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 class CTower;
@@ -86,6 +88,14 @@ void ViewExitPartEditor(IViewCmdHost& host, CTower& tower);
 // open-file dialog asks for the CAD program; OK stores the chosen path in acadPath and the profile
 // (a failed write is reported). Cancel changes nothing. True when a path was chosen.
 bool ViewLocateAcad(CString& acadPath);
+// 32773 "Acad绘图" (F8): reads "ACAD"/"ACAD_PATH" into acadPath and starts that program (the
+// cadhost beside vek when the value is empty) with the load file "Acad.rx" in its folder naming
+// the program folder's "MapZun.arx". The load file is removed once the host has read it (it says
+// so with --loaded) or has ended, at the latest after readWait. False with a message when the
+// load file cannot be written or the host cannot be started.
+bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait = std::chrono::seconds(10));
+// The CAD host a profile value names: the value itself, or the program folder's cadhost.
+std::filesystem::path AcadHostPath(const CString& acadPath);
 // 32819 "附加构件表": the supplementary parts table, modal; its answer.
 int ViewSupplementPartTable(CTower& tower);
 // The display server's delete callback: asked for each selected entity that the Del key removes.

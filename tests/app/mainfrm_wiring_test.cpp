@@ -4,9 +4,17 @@
 #include "app/vekview.h"
 #include "app/viewcmd/view_cmd_dialogs.h"
 #include "app/viewcmd/view_cmd_picks.h"
+#include "app/viewcmd/view_commands.h"
 #include "frame_test_support.h"
 #include "model/tower/undo.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
+#include "test_env.h"
+
+#include <QAction>
+
+#include <cstdlib>
+#include <fstream>
 
 using namespace frametest;
 
@@ -71,6 +79,81 @@ TEST_F(FrameWiring, LocateAcadAndTheSupplementTable)
     EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), CString("/opt/cad/acad.exe"));
     ui.AnswerDialog("CAttachPartTblDlg", IDOK);
     EXPECT_TRUE(Frame()->OnCommand(32819));
+}
+
+// F8 starts the CAD host named by ACAD_PATH (here a stand-in that notes what it was given and
+// what the load file held, then says it has read it); the load file is gone afterwards.
+TEST_F(FrameWiring, AcadDrawStartsTheHostWithThePlugIn)
+{
+    const auto folder = vektest::Home() / "cad host";
+    std::filesystem::create_directories(folder);
+    const auto host = folder / "h";
+    {
+        std::ofstream script(host);
+        script << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\ncat Acad.rx > seen.txt\necho \"$@\" >> seen.txt\n"
+                  "sleep 0.3\ntouch \"$2\"\n";
+    }
+    std::filesystem::permissions(host, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", CString(host.string())));
+    QAction* f8 = nullptr;
+    for (QAction* action : Frame()->findChildren<QAction*>())
+        if (action->property("cmdId").toUInt() == 32773)
+            f8 = action;
+    ASSERT_NE(f8, nullptr);
+    EXPECT_EQ(f8->shortcut(), QKeySequence(Qt::Key_F8));
+    f8->trigger();
+    EXPECT_EQ(view->m_sAcadPath, CString(host.string()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Acad.rx"));
+    std::ifstream seen(folder / "seen.txt");
+    std::string rx, args;
+    std::getline(seen, rx);
+    std::getline(seen, args);
+    EXPECT_EQ(rx, GetProgramFolderText().Str() + "MapZun.arx");
+    EXPECT_EQ(args.rfind("--loaded " + (folder / "Acad.rx.read-").string(), 0), 0u) << args;
+    EXPECT_TRUE(ui.Events().empty());
+}
+
+// Without a value the cadhost beside vek is the host. The real host, copied under another name
+// into a folder of its own (so the load file lands there), reads the load file and says so;
+// F8 then removes it and the host, whose input is not ours, ends at the end of its input.
+TEST_F(FrameWiring, AcadDrawStartsTheRealHost)
+{
+    const auto beside = AcadHostPath(CString());
+    EXPECT_EQ(beside, GetProgramFolder() / "cadhost");
+    ASSERT_TRUE(std::filesystem::exists(beside));
+    const auto folder = vektest::Home() / "my cad";
+    std::filesystem::create_directories(folder);
+    const auto host = folder / "drawhost";
+    std::filesystem::copy_file(beside, host);
+    ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", CString(host.string())));
+    // Without a display the host runs on its command line, whose input here is empty.
+    std::vector<std::pair<const char*, std::string>> displays;
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" })
+        if (const char* value = std::getenv(name)) {
+            displays.emplace_back(name, value);
+            ::unsetenv(name);
+        }
+    EXPECT_TRUE(ViewAcadDraw(view->m_sAcadPath, std::chrono::seconds(60)));
+    for (const auto& [name, value] : displays)
+        ::setenv(name, value.c_str(), 1);
+    EXPECT_TRUE(ui.Events().empty());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind("Acad.rx", 0), 0u) << "left behind: " << entry.path();
+}
+
+TEST_F(FrameWiring, AcadDrawSaysWhenTheHostCannotStart)
+{
+    const auto missing = vektest::Home() / "nohost";
+    ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", CString(missing.string())));
+    EXPECT_TRUE(Frame()->OnCommand(32773));
+    ASSERT_EQ(ui.Events().size(), 1u);
+    EXPECT_NE(ui.Events()[0].text.Str().find("绘图模块未能启动"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "Acad.rx"));
+    ui.ClearEvents();
+    ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", CString((vektest::Home() / "no folder" / "cadhost").string())));
+    EXPECT_TRUE(Frame()->OnCommand(32773));
+    ASSERT_EQ(ui.Events().size(), 1u);
+    EXPECT_EQ(ui.Events()[0].text, CString("绘图启动文件创建失败,不能启动绘图模块!"));
 }
 
 TEST_F(FrameWiring, DelDeletesTheSelectedNodesAndAnglesWithTheirDependants)
