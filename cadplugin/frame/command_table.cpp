@@ -7,6 +7,7 @@
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/segment_bom.h"
+#include "cadplugin/tables/ta_mat_summary.h"
 #include "platform/ui.h"
 
 namespace {
@@ -26,7 +27,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "FrontMutiLeg", 0, nullptr },
         { "SideMutiLeg", 0, nullptr },
         { "DimSegI", 0, nullptr },
-        { "SumTaMat", 0, nullptr },
+        { "SumTaMat", 0, SumTaMat },
         { "SelModuleNo", 0, nullptr },
         { "SelSegI", 0, nullptr },
         { "FrontSegLine", 0, nullptr },

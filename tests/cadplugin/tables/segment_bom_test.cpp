@@ -1,11 +1,10 @@
 // The segment bills of material on a small tower whose rows are worked out by hand, the two
 // tables drawn from them, and both commands on the example tower with feet.
-#include "plugin_fixture.h"
+#include "worked_tower.h"
 
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/tables/segment_bom.h"
 #include "cadhost/sdk/cad_dxf.h"
-#include "geometry/containers/pt_list.h"
 #include "platform/process.h"
 
 #include <cmath>
@@ -16,61 +15,13 @@ using namespace plugintest;
 
 namespace {
 
-struct BomTower : ::testing::Test {
+struct BomTower : ::testing::Test, TowerBuilder {
     BomTower()
     {
         PluginTower().Empty();
-        n1 = Node(1);
-        n2 = Node(1);
+        EndNodes();
     }
     ~BomTower() override { PluginTower().Empty(); }
-    CTower& tower = PluginTower();
-    CNode* n1 = nullptr;
-    CNode* n2 = nullptr;
-
-    CNode* Node(int32_t seg)
-    {
-        CNode* node = tower.Node.Add(true);
-        node->linkRec.segNo = seg;
-        return node;
-    }
-    CJgPart* Angle(const char* partNo, double wide, double thick, double length, int32_t seg = 1)
-    {
-        CJgPart* jg = tower.Jg.Add(true);
-        std::strcpy(jg->partNo, partNo);
-        jg->segNo = seg;
-        jg->wingWide = wide;
-        jg->wingThick = thick;
-        jg->material = 'S';
-        jg->startNode = n1;
-        jg->endNode = n2;
-        jg->startPos = f3dPoint(0, 0, 0);
-        jg->endPos = f3dPoint(0, 0, length);
-        jg->normX = f3dPoint(0, -1, 0);
-        jg->normY = f3dPoint(-1, 0, 0);
-        return jg;
-    }
-    CPlankPart* Plate(const char* partNo, int thick, double x, double y)
-    {
-        CPlankPart* plate = tower.Plank.Add(true);
-        std::strcpy(plate->partNo, partNo);
-        plate->SetThick(thick);
-        plate->segNo = 1;
-        for (const f3dPoint& p : { f3dPoint(0, 0, 0), f3dPoint(x, 0, 0), f3dPoint(x, y, 0), f3dPoint(0, y, 0) })
-            plate->vertexList.append(p);
-        return plate;
-    }
-    CLsPart* Bolt(const char* grade, int d, double length)
-    {
-        CLsPart* bolt = tower.Ls.Add(true);
-        std::strcpy(bolt->grade, grade);
-        bolt->diameter = d;
-        bolt->validLen = length;
-        bolt->gasket.gasketType = 0;
-        bolt->gasket.thick = 0;
-        bolt->gasket.count = 0;
-        return bolt;
-    }
 
     // The tower of the worked rows below (segment 1), with an angle of segment 2 left out.
     void BuildWorkedTower()
@@ -88,9 +39,7 @@ struct BomTower : ::testing::Test {
         p2->faceCount = 2;
         a1->attachPlankList->Append(p2->handle);
 
-        CLsPart* b1 = Bolt("6.8", 20, 50);
-        b1->gasket.thick = 3;
-        b1->gasket.count = 1;
+        CLsPart* b1 = Bolt("6.8", 20, 50, 3, 1);
         a1->lsRefList->Append(b1, 1);
         a12->lsRefList->Append(b1, 0); // counted through angle 1
         a1->lsRefList->Append(Bolt("4.8", 16, 45), 1);
@@ -103,40 +52,12 @@ struct BomTower : ::testing::Test {
         ghost->nonStatHole = 1;
         p2->lsRefList->Append(ghost, 1);
 
-        CSupplementPart* s = tower.SupplementPart.Add(true);
-        std::strcpy(s->sPartNo, "30");
-        std::strcpy(s->sizeText, "-10X200");
+        CSupplementPart* s = Supplement("30", "-10X200", 1, 'H', 1, 3, 5.0);
         std::strcpy(s->notes, "焊");
-        s->cMaterial = 'H';
-        s->iSeg = 1;
-        s->piece_weight = 5.0;
         s->length = 300;
-        s->count = 3;
-        s->part_kind = 1;
     }
 };
 
-// The drawn texts by rows (top down), each row's texts left to right.
-std::vector<std::vector<std::string>> TextRows(cad::Database& db)
-{
-    std::map<double, std::map<double, std::string>, std::greater<double>> rows;
-    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
-        if (auto* t = dynamic_cast<const cad::MText*>(&e)) {
-            // Texts of one row share their middle, except top-left ones.
-            const double y = std::round(t->location.y * 10) / 10;
-            rows[y][t->location.x] = t->contents;
-        }
-    });
-    std::vector<std::vector<std::string>> out;
-    for (auto& [y, row] : rows) {
-        out.emplace_back();
-        for (auto& [x, text] : row)
-            out.back().push_back(text);
-    }
-    return out;
-}
-
-using Row = std::vector<std::string>;
 
 void PutAllInSegmentOne(CTower& tower)
 {

@@ -1,0 +1,352 @@
+// Gathering the tower's material summary: the sizes of each group, sorted, then one walk over
+// nodes, angles and supplementary parts that adds every part's weight by segment and module.
+#include "cadplugin/tables/ta_mat_summary.h"
+
+#include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/tables/segment_bom.h"
+#include "model/base/bitword.h"
+#include "model/base/nopool.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kModulePoolKey = 1000000;
+
+std::string Upper(const char* text)
+{
+    std::string key(text ? text : "");
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// The letter test is exact: 'h' counts as Q235.
+bool Q345(char material) { return material == 'H'; }
+
+CString PlateThickSize(int thick) { return FormatText("-%d", thick); }
+
+// The part of a supplementary plate's size before the first "X": "-10X200" gives "-10".
+CString BeforeX(const char* size)
+{
+    const char* x = std::strchr(size, 'X');
+    return CString(std::string(size, x ? size_t(x - size) : std::strlen(size)));
+}
+
+CString BoltSize(const CLsPart& bolt) { return FormatText("M%dX%.0f", bolt.diameter, bolt.validLen); }
+CString WasherSize(const CLsPart& bolt) { return FormatText("M%dX%d", bolt.diameter, int(bolt.gasket.thick)); }
+bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0; }
+
+double PlateWeight(CPlankPart& plate)
+{
+    const SCOPE_STRU box = GetPartMapScope(plate.vertexList);
+    return plate.GetThick() * (box.fMaxX - box.fMinX) * (box.fMaxY - box.fMinY) * 7.85e-6;
+}
+
+int SupplementGroup(const CSupplementPart& part)
+{
+    const bool h = Q345(part.cMaterial);
+    if (part.part_kind == 0)
+        return h ? kQ345Angles : kQ235Angles;
+    if (part.part_kind == 1)
+        return h ? kQ345Plates : kQ235Plates;
+    return h ? kQ345Others : kQ235Others;
+}
+
+CString SupplementSize(const CSupplementPart& part)
+{
+    return part.part_kind == 1 ? BeforeX(part.sizeText) : CString(part.sizeText);
+}
+
+} // namespace
+
+CString SummaryAngleSize(double wide, double thick) { return FormatText("L%.0fX%.0f", wide, thick); }
+
+int BoltGroupOfGrade(const char* grade)
+{
+    if (std::strcmp(grade, "4.8") == 0)
+        return kBolts48;
+    if (std::strcmp(grade, "5.8") == 0)
+        return kBolts58;
+    if (std::strcmp(grade, "8.8") == 0)
+        return kBolts88;
+    return kBolts68;
+}
+
+CMatTally::CMatTally(int segments, int modules, const char* size)
+    : m_seg(size_t(std::max(segments, 0)), 0.0)
+    , m_module(size_t(std::max(modules, 0)), 0.0)
+{
+    CopyField(m_size, sizeof(m_size), size);
+}
+
+void CMatTally::AddSegWeight(int index, double weight)
+{
+    if (index >= 0 && index < static_cast<int>(m_seg.size()))
+        m_seg[size_t(index)] += weight;
+}
+
+void CMatTally::AddModuleWeight(int position, double weight)
+{
+    if (position >= 0 && position < static_cast<int>(m_module.size()))
+        m_module[size_t(position)] += weight;
+}
+
+double CMatTally::GetSegWeight(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_seg.size()) ? m_seg[size_t(index)] : 0.0;
+}
+
+// Every module counts: the old limit of 32 module columns with weights is gone.
+double CMatTally::GetModuleWeight(int position) const
+{
+    return position >= 1 && position <= static_cast<int>(m_module.size()) ? m_module[size_t(position - 1)] : 0.0;
+}
+
+std::string CTaMatSummary::Key(int group, const char* size) const
+{
+    return group == kWashers ? std::string(size) : Upper(size);
+}
+
+void CTaMatSummary::AddSize(int group, const CString& size)
+{
+    Group& g = m_groups[size_t(group)];
+    if (g.keys.insert(Key(group, size)).second)
+        g.sizes.push_back(size);
+}
+
+int CTaMatSummary::Build()
+{
+    m_segCount = m_tower.m_nSegNum;
+    m_moduleNumbers.clear();
+    m_modulePosition.clear();
+    if (CNoPool* pool = m_tower.NoPool.FindPool(kModulePoolKey))
+        for (int32_t n = GetFirstUsedNo(*pool); n > 0; n = GetNextUsedNo(*pool)) {
+            m_modulePosition.emplace(n, static_cast<int>(m_moduleNumbers.size()));
+            m_moduleNumbers.push_back(n);
+        }
+    if (m_segCount <= 0 || m_moduleNumbers.empty())
+        return 0;
+    try {
+        GatherSizes();
+        MakeTallies();
+        TallyAll();
+    } catch (...) {
+        ShowCurrentException();
+        return 0;
+    }
+    return 1;
+}
+
+void CTaMatSummary::GatherSizes()
+{
+    for (CJgPart& jg : m_tower.Jg)
+        if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT)))
+            AddSize(Q345(jg.material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(jg.wingWide, jg.wingThick));
+    for (CPlankPart& plate : m_tower.Plank)
+        if (plate.vertexList.GetNodeNum() >= 3)
+            AddSize(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()));
+    for (CSupplementPart& part : m_tower.SupplementPart)
+        AddSize(SupplementGroup(part), SupplementSize(part));
+    for (CLsPart& bolt : m_tower.Ls) {
+        if (bolt.footNail) {
+            AddSize(kStepBolts, BoltSize(bolt));
+            continue;
+        }
+        AddSize(BoltGroupOfGrade(bolt.grade), BoltSize(bolt));
+        if (HasWashers(bolt))
+            AddSize(kWashers, WasherSize(bolt));
+    }
+}
+
+void CTaMatSummary::MakeTallies()
+{
+    for (int group = 0; group < kMatGroupCount; ++group) {
+        Group& g = m_groups[size_t(group)];
+        const bool two = !(group >= kQ345Plates && group <= kQ235Others);
+        SortGuiGeStrArray(g.sizes, two ? 1 : 0);
+        auto& tallies = m_tallies[size_t(group)];
+        tallies.clear();
+        for (const CString& size : g.sizes) {
+            g.index.emplace(Key(group, size), tallies.size());
+            tallies.emplace_back(m_segCount, static_cast<int>(m_moduleNumbers.size()), size.GetString());
+        }
+    }
+}
+
+CTaMatSummary::Modules CTaMatSummary::ModulesOf(CPart* part, uint32_t legWord)
+{
+    Modules modules;
+    for (CTowerModule& module : m_tower.Module)
+        if (module.IsPartInModule(part, legWord))
+            if (auto it = m_modulePosition.find(module.number); it != m_modulePosition.end())
+                modules.push_back(it->second);
+    return modules;
+}
+
+// A part reached twice (a plate named by a node and attached to an angle, a bolt through two
+// parts) is one piece: its weight counts once by segment and once in each of its modules.
+bool CTaMatSummary::FirstMeeting(const void* part, const Modules& modules, Modules& fresh)
+{
+    fresh.clear();
+    auto [it, first] = m_met.emplace(part, modules);
+    if (first)
+        return true;
+    for (int m : modules)
+        if (std::find(it->second.begin(), it->second.end(), m) == it->second.end()) {
+            fresh.push_back(m);
+            it->second.push_back(m);
+        }
+    return false;
+}
+
+void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment)
+{
+    const Group& g = m_groups[size_t(group)];
+    auto it = g.index.find(Key(group, size));
+    if (it == g.index.end())
+        return;
+    CMatTally& tally = m_tallies[size_t(group)][it->second];
+    if (segment)
+        tally.AddSegWeight(segNo < 1 ? 0 : segNo - 1, weight);
+    for (int m : modules)
+        tally.AddModuleWeight(m, weight);
+}
+
+void CTaMatSummary::TallyAll()
+{
+    m_met.clear();
+    for (CNode& node : m_tower.Node) {
+        const Modules nodeModules = ModulesOf(&node, 0);
+        if (node.shortJgList)
+            for (uint32_t h : *node.shortJgList)
+                if (CRodPart* rod = m_tower.FromRodHandle(h))
+                    TallyRod(*rod, node.linkRec.segNo, nodeModules);
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+            const Modules modules = ModulesOf(&node, rec->cfgWord);
+            for (uint32_t h : rec->plankHandle)
+                if (h >= 33)
+                    if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                        TallyPlate(*plate, rec->segNo, modules);
+            if (rec->jointHandle > 0x20)
+                if (CJoint* joint = m_tower.Joint.FromHandle(rec->jointHandle)) {
+                    for (const CJointPartKey& key : joint->plankList)
+                        if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
+                            TallyPlate(*plate, rec->segNo, modules);
+                    for (const CJointPartKey& key : joint->jgList)
+                        if (CRodPart* rod = m_tower.FromRodHandle(key.handle))
+                            TallyRod(*rod, rec->segNo, modules);
+                }
+            if (rec->footHandle > 0x20)
+                if (CFootPlank* foot = m_tower.Foot.FromHandle(rec->footHandle))
+                    for (uint32_t h : foot->plankList)
+                        if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                            TallyPlate(*plate, rec->segNo, modules);
+        }
+    }
+    for (CJgPart& jg : m_tower.Jg)
+        if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT)) && jg.startNode && jg.endNode)
+            TallyRod(jg, jg.segNo, ModulesOf(&jg, 0));
+    for (CGroupJgPart& group : m_tower.GroupJg)
+        TallyAttachedPlates(group, group.segNo, ModulesOf(&group, 0));
+    for (CSupplementPart& part : m_tower.SupplementPart) {
+        Modules modules;
+        for (CTowerModule& module : m_tower.Module)
+            if (part.cfgWord & NumToBit(module.GetBodyNo()))
+                if (auto it = m_modulePosition.find(module.number); it != m_modulePosition.end())
+                    modules.push_back(it->second);
+        Add(SupplementGroup(part), SupplementSize(part), part.iSeg, modules, part.count * part.piece_weight, true);
+    }
+}
+
+void CTaMatSummary::TallyRod(CRodPart& rod, int32_t segNo, const Modules& modules)
+{
+    if (CHuoQuJgPart* bent = m_tower.HuoQuJg.FromHandle(rod.handle); bent == &rod) {
+        for (CJgPart* seg : bent->segList)
+            if (seg)
+                TallyAngle(*seg, segNo, modules);
+        return;
+    }
+    TallyAngle(static_cast<CJgPart&>(rod), segNo, modules);
+}
+
+void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& modules)
+{
+    if (jg.classFlags & JG_CLASS_GROUP) {
+        for (uint32_t h : jg.sonJgHandle)
+            if (h >= 0x20)
+                if (CJgPart* son = m_tower.Jg.FromHandle(h))
+                    TallyAngle(*son, segNo, modules);
+        TallyAttachedPlates(jg, segNo, modules);
+        return;
+    }
+    Modules fresh;
+    const bool first = FirstMeeting(&jg, modules, fresh);
+    if (!first && fresh.empty())
+        return;
+    const double weight = QueryJgUnitWeight(jg.wingWide, jg.wingThick) * jg.GetLength() * 0.001;
+    Add(Q345(jg.material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(jg.wingWide, jg.wingThick), segNo,
+        first ? modules : fresh, weight, first);
+    TallyBolts(jg.lsRefList, segNo, modules);
+    TallyAttachedPlates(jg, segNo, modules);
+}
+
+void CTaMatSummary::TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Modules& modules)
+{
+    if (jg.attachPlankList)
+        for (uint32_t h : *jg.attachPlankList)
+            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
+                TallyPlate(*plate, segNo, modules);
+}
+
+void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules)
+{
+    Modules fresh;
+    const bool first = FirstMeeting(&plate, modules, fresh);
+    if ((!first && fresh.empty()) || !m_plankPath.insert(&plate).second)
+        return;
+    if (plate.vertexList.GetNodeNum() >= 3)
+        Add(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()), segNo,
+            first ? modules : fresh, PlateWeight(plate), first);
+    TallyBolts(plate.lsRefList, segNo, modules);
+    if (plate.attachPlankList)
+        for (uint32_t h : *plate.attachPlankList)
+            if (CPlankPart* attached = m_tower.Plank.FromHandle(h))
+                TallyPlate(*attached, segNo, modules);
+    m_plankPath.erase(&plate);
+}
+
+void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& modules)
+{
+    if (!refs)
+        return;
+    for (const CLsRef& ref : *refs) {
+        if (ref.rayNo == 0)
+            continue;
+        if (!ref.pLs)
+            throw CPtrException();
+        CLsPart& bolt = *ref.pLs;
+        if (bolt.nonStatHole)
+            continue;
+        Modules fresh;
+        const bool first = FirstMeeting(&bolt, modules, fresh);
+        if (!first && fresh.empty())
+            continue;
+        const Modules& credited = first ? modules : fresh;
+        const double weight = QueryLsWeight(bolt.diameter, static_cast<int>(bolt.validLen), 0);
+        if (bolt.footNail) {
+            Add(kStepBolts, BoltSize(bolt), segNo, credited, weight, first);
+            continue;
+        }
+        Add(BoltGroupOfGrade(bolt.grade), BoltSize(bolt), segNo, credited, weight, first);
+        if (HasWashers(bolt))
+            Add(kWashers, WasherSize(bolt), segNo, credited, CalLsPadWeight(bolt.gasket.thick, bolt.diameter) * bolt.gasket.count,
+                first);
+    }
+}

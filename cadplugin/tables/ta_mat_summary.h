@@ -1,0 +1,111 @@
+// The material summary of the whole tower loaded into the plug-in: for every size of twelve
+// groups (angles, plates and other parts by grade, bolts by grade, step bolts, washers) the
+// kilograms in each tower segment and in each calculation module; and the command that draws it.
+#pragma once
+
+#include "platform/text.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class CTower;
+class CLsRefList;
+struct CJgPart;
+struct CPart;
+struct CPlankPart;
+struct CRodPart;
+
+// The weights of one size.
+class CMatTally {
+public:
+    CMatTally(int segments, int modules, const char* size);
+    // Ignored outside 0 .. segments - 1.
+    void AddSegWeight(int index, double weight);
+    void AddModuleWeight(int position, double weight); // 0-based position among the used modules
+    double GetSegWeight(int index) const;
+    // 1-based position among the used modules; 0 outside 1 .. module count.
+    double GetModuleWeight(int position) const;
+    const char* Size() const { return m_size; }
+
+private:
+    std::vector<double> m_seg;
+    std::vector<double> m_module;
+    char m_size[24] = {};
+};
+
+enum MatGroup : int {
+    kQ345Angles,
+    kQ235Angles,
+    kQ345Plates,
+    kQ235Plates,
+    kQ345Others,
+    kQ235Others,
+    kBolts48,
+    kBolts58,
+    kBolts68,
+    kBolts88,
+    kStepBolts,
+    kWashers,
+    kMatGroupCount
+};
+
+class CTaMatSummary {
+public:
+    explicit CTaMatSummary(CTower& tower) : m_tower(tower) {}
+    virtual ~CTaMatSummary() = default;
+    // 1 built; 0 without segments or used module numbers, or after the model raised an error (shown).
+    int Build();
+
+    int SegCount() const { return m_segCount; }
+    // The used module numbers in pool order.
+    const std::vector<int32_t>& ModuleNumbers() const { return m_moduleNumbers; }
+    int SizeCount(int group) const { return static_cast<int>(m_tallies[size_t(group)].size()); }
+    const CMatTally& Tally(int group, int i) const { return m_tallies[size_t(group)][size_t(i)]; }
+
+private:
+    using Modules = std::vector<int>; // positions among the used module numbers
+    struct Group {
+        std::vector<CString> sizes;
+        std::unordered_set<std::string> keys;
+        std::unordered_map<std::string, size_t> index; // key -> tally
+    };
+    std::string Key(int group, const char* size) const;
+    void AddSize(int group, const CString& size);
+    void GatherSizes();
+    void MakeTallies();
+    void TallyAll();
+    Modules ModulesOf(CPart* part, uint32_t legWord);
+    // True the first time the part is met; later the modules it was not counted in yet.
+    bool FirstMeeting(const void* part, const Modules& modules, Modules& fresh);
+    void Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment);
+    void TallyRod(CRodPart& rod, int32_t segNo, const Modules& modules);
+    void TallyAngle(CJgPart& jg, int32_t segNo, const Modules& modules);
+    void TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules);
+    void TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Modules& modules);
+    void TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& modules);
+
+    CTower& m_tower;
+    int m_segCount = 0;
+    std::vector<int32_t> m_moduleNumbers;
+    std::unordered_map<int32_t, int> m_modulePosition;
+    std::array<Group, kMatGroupCount> m_groups;
+    std::array<std::vector<CMatTally>, kMatGroupCount> m_tallies;
+    std::unordered_map<const void*, Modules> m_met; // parts and bolts met, with the modules credited
+    std::unordered_set<const CPlankPart*> m_plankPath; // plates being walked, against attach cycles
+};
+
+// The size texts of the summary.
+CString SummaryAngleSize(double wide, double thick);
+int BoltGroupOfGrade(const char* grade);
+
+// The summary written into a new table: title, header, the groups' rows with their labels and
+// subtotals, and the total row.
+class CFormatTable;
+void FillSummaryTable(const CTaMatSummary& sum, CTower& tower, CFormatTable& table);
+
+// Command: the summary drawn as the table "材料汇总表".
+void SumTaMat();

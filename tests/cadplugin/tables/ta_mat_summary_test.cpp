@@ -1,0 +1,258 @@
+// The tower material summary on a small tower whose weights are worked out by hand, its table,
+// its failures, and the command on the example tower with feet.
+#include "worked_tower.h"
+
+#include "cadhost/sdk/cad_dxf.h"
+#include "cadplugin/tables/format_table.h"
+#include "cadplugin/tables/ta_mat_summary.h"
+#include "platform/process.h"
+
+using namespace plugintest;
+
+namespace {
+
+struct SummaryTower : ::testing::Test, TowerBuilder {
+    SummaryTower()
+    {
+        PluginTower().Empty();
+        EndNodes();
+    }
+    ~SummaryTower() override { PluginTower().Empty(); }
+
+    // Two segments, modules 1 (body 1) and 2 (body 2). Weights (kg): L63X5 4.822/m, L63X4 3.907/m,
+    // a 300 x 200 x 10 plate 4.71, M20X50 0.251, M16X45 0.1381, washer M20X3 0.01637.
+    void BuildWorkedTower()
+    {
+        tower.m_nSegNum = 2;
+        Module(1, "呼高1", 1);
+        Module(2, "呼高2", 2);
+        CJgPart* a1 = Angle("1", 63, 5, 1000);
+        a1->cfgWord = 3; // both modules
+        CJgPart* a2 = Angle("2", 63, 4, 2000, 2, 'H');
+        a2->cfgWord = 1;
+        CJgPart* a3 = Angle("3", 63, 4, 1000, 0, 'h'); // segment 0 counts as 1; lower-case h is Q235
+        a3->cfgWord = 2;
+        CJgPart* a4 = Angle("4", 63, 5, 1000, 5); // beyond the segments: by module only
+        a4->cfgWord = 1;
+        Angle("5", 90, 8, 1000)->isVirtual = 1;
+        Angle("6", 90, 8, 1000)->classFlags |= JG_CLASS_HIDDEN;
+
+        // A plate both a node and angle 1 name: one piece, in the modules of both paths.
+        CPlankPart* plate = Plate("P", 10, 300, 200);
+        n1->linkRec.plankHandle[0] = plate->handle;
+        a1->attachPlankList->Append(plate->handle);
+        plate->lsRefList->Append(Bolt("8.8", 16, 45), 1);
+
+        a1->lsRefList->Append(Bolt("6.8", 20, 50, 3, 2), 1);
+        a2->lsRefList->Append(Bolt("10.9", 20, 50), 1); // listed among the 6.8 bolts
+        CLsPart* nail = Bolt("6.8", 16, 45);
+        nail->footNail = 1;
+        a2->lsRefList->Append(nail, 1);
+        a2->lsRefList->Append(Bolt("4.8", 24, 50), 0); // counted through another part
+
+        Supplement("S", "-10X200", 1, 'S', 1, 2, 5.0)->cfgWord = 1;
+    }
+};
+
+struct Weights {
+    const char* size;
+    double seg1, seg2, mod1, mod2;
+};
+
+void ExpectGroup(const CTaMatSummary& sum, int group, std::vector<Weights> want)
+{
+    ASSERT_EQ(sum.SizeCount(group), static_cast<int>(want.size())) << "group " << group;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const CMatTally& t = sum.Tally(group, static_cast<int>(i));
+        SCOPED_TRACE(testing::Message() << "group " << group << " " << want[i].size);
+        EXPECT_STREQ(t.Size(), want[i].size);
+        EXPECT_NEAR(t.GetSegWeight(0), want[i].seg1, 1e-9);
+        EXPECT_NEAR(t.GetSegWeight(1), want[i].seg2, 1e-9);
+        EXPECT_NEAR(t.GetModuleWeight(1), want[i].mod1, 1e-9);
+        EXPECT_NEAR(t.GetModuleWeight(2), want[i].mod2, 1e-9);
+    }
+}
+
+const char* CellText(const CFormatTable& table, int r, int k)
+{
+    const char* text = table.GetGridAt(r, k)->Content.GetString();
+    return text ? text : "";
+}
+
+} // namespace
+
+TEST_F(SummaryTower, TheWorkedTowerGivesItsWeightsBySegmentAndModule)
+{
+    BuildWorkedTower();
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    EXPECT_EQ(sum.SegCount(), 2);
+    EXPECT_EQ(sum.ModuleNumbers(), (std::vector<int32_t> { 1, 2 }));
+    ExpectGroup(sum, kQ345Angles, { { "L63X4", 0, 7.814, 7.814, 0 } });
+    ExpectGroup(sum, kQ235Angles, { { "L63X4", 3.907, 0, 0, 3.907 }, { "L63X5", 4.822, 0, 9.644, 4.822 } });
+    ExpectGroup(sum, kQ345Plates, {});
+    ExpectGroup(sum, kQ235Plates, { { "-10", 14.71, 0, 14.71, 4.71 } });
+    ExpectGroup(sum, kQ235Others, {});
+    ExpectGroup(sum, kBolts48, { { "M24X50", 0, 0, 0, 0 } });
+    ExpectGroup(sum, kBolts68, { { "M20X50", 0.251, 0.251, 0.502, 0.251 } });
+    ExpectGroup(sum, kBolts88, { { "M16X45", 0.1381, 0, 0.1381, 0.1381 } });
+    ExpectGroup(sum, kStepBolts, { { "M16X45", 0, 0.1381, 0.1381, 0 } });
+    ExpectGroup(sum, kWashers, { { "M20X3", 0.03274, 0, 0.03274, 0.03274 } });
+}
+
+TEST_F(SummaryTower, TheTableHoldsTheHeaderGroupsSubtotalsAndTotal)
+{
+    BuildWorkedTower();
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    CFormatTable table;
+    FillSummaryTable(sum, tower, table);
+    // 9 sizes, subtotals of both angle grades, plates, 4.8, 6.8 and 8.8 bolts, step bolts and
+    // washers, title, two header rows and the total.
+    ASSERT_EQ(table.GetRowsNum(), 21);
+    ASSERT_EQ(table.GetColumnsNum(), 7);
+    struct Cell {
+        int r, k;
+        const char* text;
+    };
+    const Cell cells[] = {
+        { 0, 0, "材料汇总表" }, { 1, 0, "材料\\P名称" }, { 1, 1, "材质" }, { 1, 2, "规  格" }, { 1, 3, "段    别" },
+        { 2, 3, "1" }, { 2, 4, "2" }, { 1, 5, "呼 称 高" }, { 2, 5, "呼高1" }, { 2, 6, "呼高2" },
+        { 3, 0, "角\\P\\P\\P\\P\\P\\P钢" }, { 3, 1, "Q345" }, { 3, 2, "L63X4" }, { 3, 3, "" }, { 3, 4, "7.8" }, { 3, 5, "7.8" },
+        { 4, 2, "小  计" }, { 4, 4, "7.8" }, { 5, 1, "Q235" }, { 5, 2, "L63X4" }, { 5, 3, "3.9" }, { 5, 6, "3.9" },
+        { 6, 2, "L63X5" }, { 6, 5, "9.6" }, { 7, 2, "小  计" }, { 7, 3, "8.7" }, { 7, 6, "8.7" },
+        { 8, 0, "钢\\P板" }, { 8, 1, "Q235" }, { 8, 2, "-10" }, { 8, 3, "14.7" }, { 9, 2, "小  计" }, { 9, 1, "" },
+        { 10, 0, "螺\\P\\P栓" }, { 10, 1, "4.8级" }, { 10, 2, "M24X50" }, { 10, 3, "" }, { 11, 2, "小  计" },
+        { 12, 1, "6.8级" }, { 12, 2, "M20X50" }, { 12, 5, "0.5" }, { 14, 1, "8.8级" }, { 14, 2, "M16X45" },
+        { 16, 0, "脚\\P钉" }, { 16, 1, "4.8级或\\P6.8级" }, { 16, 4, "0.1" }, { 18, 0, "垫\\P圈" }, { 18, 1, "Q235" },
+        { 18, 2, "M20X3" }, { 18, 3, "0.0" }, { 19, 2, "小  计" },
+        { 20, 0, "合     计(kg)" }, { 20, 3, "23.9" }, { 20, 4, "8.2" }, { 20, 5, "33.0" }, { 20, 6, "13.9" },
+    };
+    for (const Cell& c : cells)
+        EXPECT_STREQ(CellText(table, c.r, c.k), c.text) << c.r << "," << c.k;
+    // Covered cells: the title row, the header spans, the labels down their groups.
+    for (int k = 1; k < 7; ++k)
+        EXPECT_TRUE(table.GetGridAt(0, k)->MergedLeft);
+    EXPECT_TRUE(table.GetGridAt(2, 0)->MergedUp);
+    EXPECT_TRUE(table.GetGridAt(1, 4)->MergedLeft);
+    EXPECT_FALSE(table.GetGridAt(1, 5)->MergedLeft);
+    EXPECT_TRUE(table.GetGridAt(1, 6)->MergedLeft);
+    for (int r = 4; r <= 7; ++r)
+        EXPECT_TRUE(table.GetGridAt(r, 0)->MergedUp) << r;
+    EXPECT_FALSE(table.GetGridAt(8, 0)->MergedUp);
+    EXPECT_TRUE(table.GetGridAt(4, 1)->MergedUp);
+    EXPECT_FALSE(table.GetGridAt(5, 1)->MergedUp);
+    EXPECT_TRUE(table.GetGridAt(9, 0)->MergedUp);
+    EXPECT_FALSE(table.GetGridAt(9, 1)->MergedUp); // the plates' subtotal has no grade cell
+    for (int r = 11; r <= 15; ++r)
+        EXPECT_TRUE(table.GetGridAt(r, 0)->MergedUp) << r;
+    EXPECT_TRUE(table.GetGridAt(19, 1)->MergedUp);
+    EXPECT_TRUE(table.GetGridAt(20, 1)->MergedLeft);
+    EXPECT_TRUE(table.GetGridAt(20, 2)->MergedLeft);
+    double h = 0;
+    table.GetRowHigh(0, h);
+    EXPECT_EQ(h, 16);
+    table.GetRowHigh(20, h);
+    EXPECT_EQ(h, 10);
+    table.GetColumnWide(2, h);
+    EXPECT_EQ(h, 20);
+}
+
+TEST_F(SummaryTower, WithoutSegmentsOrModulesNothingIsDrawn)
+{
+    BuildWorkedTower();
+    tower.m_nSegNum = 0;
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "SumTaMat" }), 0);
+    EXPECT_TRUE(host.Printed("缺少分段及模型信息或其它意外导致统材失败！"));
+    EXPECT_TRUE(host.Db().Entities().empty());
+}
+
+TEST_F(SummaryTower, AMissingBoltIsShownBeforeTheFailure)
+{
+    BuildWorkedTower();
+    tower.Jg.GetFirst()->lsRefList->AppendEmpty();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "SumTaMat" }), 0);
+    EXPECT_TRUE(host.Printed("指针遭遇失败"));
+    EXPECT_TRUE(host.Printed("缺少分段及模型信息或其它意外导致统材失败！"));
+    EXPECT_TRUE(host.Db().Entities().empty());
+}
+
+// Modules beyond the 32nd used to show no weights; every module counts now.
+TEST_F(SummaryTower, EveryOneOfFortyModulesGetsItsWeights)
+{
+    tower.m_nSegNum = 1;
+    for (int n = 1; n <= 40; ++n)
+        Module(n, FormatText("呼高%d", n), 1);
+    Angle("1", 63, 5, 1000);
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    ASSERT_EQ(sum.ModuleNumbers().size(), 40u);
+    EXPECT_NEAR(sum.Tally(kQ235Angles, 0).GetModuleWeight(40), 4.822, 1e-9);
+    EXPECT_EQ(sum.Tally(kQ235Angles, 0).GetModuleWeight(41), 0.0);
+    CFormatTable table;
+    FillSummaryTable(sum, tower, table);
+    EXPECT_EQ(table.GetColumnsNum(), 44);
+    EXPECT_STREQ(CellText(table, table.GetRowsNum() - 1, 43), "4.8");
+}
+
+TEST_F(SummaryTower, SizesSortByTheirNumbersAndASupplementaryPlateByItsThickness)
+{
+    tower.m_nSegNum = 1;
+    Module(1, "呼高1", 1);
+    Angle("1", 63, 5, 1000);
+    Angle("2", 50, 4, 1000);
+    Angle("3", 63, 4, 1000);
+    Supplement("S", "-10X200", 1, 'H', 1, 1, 5.0);
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    ASSERT_EQ(sum.SizeCount(kQ235Angles), 3);
+    EXPECT_STREQ(sum.Tally(kQ235Angles, 0).Size(), "L50X4");
+    EXPECT_STREQ(sum.Tally(kQ235Angles, 1).Size(), "L63X4");
+    EXPECT_STREQ(sum.Tally(kQ235Angles, 2).Size(), "L63X5");
+    ASSERT_EQ(sum.SizeCount(kQ345Plates), 1);
+    EXPECT_STREQ(sum.Tally(kQ345Plates, 0).Size(), "-10");
+    EXPECT_NEAR(sum.Tally(kQ345Plates, 0).GetSegWeight(0), 5.0, 1e-9);
+}
+
+TEST_F(SummaryTower, TheCommandDrawsTheTableThatAnOutsideReaderReads)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "SumTaMat", "LocateStyle=0", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    ASSERT_FALSE(rows.empty()) << host.Transcript();
+    EXPECT_EQ(rows.front(), (Row { "材料汇总表" }));
+    EXPECT_EQ(rows.back(), (Row { "合     计(kg)", "23.9", "8.2", "33.0", "13.9" }));
+    const auto path = vektest::Home() / "summary.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
+    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output;
+    for (const char* text : { "材料汇总表", "呼 称 高", "呼高2", "L63X5", "4.8级或\\P6.8级", "33.0" })
+        EXPECT_NE(run.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text;
+}
+
+TEST(SumTaMatExample, TheTowerWithFeetSumsToTheWeightOfItsParts)
+{
+    PluginHost host;
+    ImportVekFile(Example("tower-with-feet.vek"));
+    PluginTower().m_nSegNum = 1; // the example is not divided into segments: all of it is segment 1
+    CTaMatSummary sum(PluginTower());
+    ASSERT_EQ(sum.Build(), 1);
+    double segment = 0, module = 0;
+    for (int g = 0; g < kMatGroupCount; ++g)
+        for (int i = 0; i < sum.SizeCount(g); ++i) {
+            segment += sum.Tally(g, i).GetSegWeight(0);
+            module += sum.Tally(g, i).GetModuleWeight(1);
+        }
+    EXPECT_GT(sum.SizeCount(kQ235Angles) + sum.SizeCount(kQ345Angles), 0);
+    EXPECT_GT(segment, 0);
+    EXPECT_GT(module, 0);
+    ASSERT_EQ(host.Run({ "SumTaMat", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().at(1), FormatText("%.1f", segment).Str());
+}
