@@ -2,6 +2,7 @@
 // short replies and oversized counts. Each is reported and the model stays as it was. The same
 // server records the request bytes the client sends.
 #include "collab_bytes.h"
+#include "collab_fault_server.h"
 #include "collab/exchange.h"
 #include "collab/model_image.h"
 #include "collab_tower.h"
@@ -10,124 +11,16 @@
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace {
 
 using collabtest::Difference;
+using collabtest::FaultServer;
 using collabtest::Le32;
-
-
 using collabtest::MakeTower;
-
-
-// A server on the local socket that logs everybody in as user 2 and hands every listen-pipe
-// request to a script; the send pipe gets what `notices` holds once it is opened.
-class FaultServer {
-public:
-    using Script = std::function<void(CPipe& pipe, const PipeMsgHeader& header)>;
-
-    FaultServer(const std::filesystem::path& socket, bool refuse = false) : m_refuse(refuse)
-    {
-        std::filesystem::create_directories(socket.parent_path());
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::strcpy(addr.sun_path, socket.c_str());
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_fd, 8);
-        m_thread = std::thread([this] { Accept(); });
-    }
-    ~FaultServer()
-    {
-        m_stop = true;
-        m_thread.join();
-        for (std::thread& t : m_handlers)
-            t.join();
-        ::close(m_fd);
-    }
-    Script script;
-    std::string notices;
-    std::mutex mutex;
-    std::string received; // every byte the listen pipe got, headers and payloads
-
-private:
-    void Accept()
-    {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) != 1)
-                continue;
-            int fd = ::accept(m_fd, nullptr, nullptr);
-            if (fd >= 0)
-                m_handlers.emplace_back([this, fd] { Handle(fd); });
-        }
-    }
-    void Handle(int fd)
-    {
-        CPipe pipe(fd, 2000);
-        uint8_t len[2];
-        if (!pipe.ReadFull(len, 2))
-            return;
-        std::string name(size_t(len[0] | len[1] << 8), '\0');
-        if (!pipe.ReadFull(name.data(), name.size()))
-            return;
-        uint8_t answer = m_refuse ? 0 : 1;
-        pipe.WriteFull(&answer, 1);
-        if (m_refuse)
-            return;
-        if (name == "Vek\\CorePipe") {
-            uint8_t head[9];
-            if (!pipe.ReadFull(head, 9))
-                return;
-            PipeMsgHeader h = DecodeHeader(head);
-            std::string payload(size_t(std::max(0, h.length)), '\0');
-            pipe.ReadFull(payload.data(), payload.size());
-            if (h.code == PIPE_REQ_LOGIN)
-                pipe.WriteFull(Le32(2));
-            else if (h.code == PIPE_REQ_VERSION)
-                pipe.WriteFull(EncodeVersionReply(CVekDoc::kProductVersion));
-        } else if (name.find("_SendPipe") != std::string::npos) {
-            pipe.WriteFull(notices);
-            // Keep the pipe open until the client goes.
-            while (!m_stop) {
-                pollfd p{pipe.Fd(), POLLIN, 0};
-                char b;
-                if (::poll(&p, 1, 20) == 1 && ::recv(pipe.Fd(), &b, 1, 0) <= 0)
-                    break;
-            }
-        } else {
-            for (;;) {
-                uint8_t head[9];
-                if (!pipe.ReadFull(head, 9))
-                    return;
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    received.append(reinterpret_cast<char*>(head), 9);
-                }
-                if (script)
-                    script(pipe, DecodeHeader(head));
-                if (m_stop)
-                    return;
-            }
-        }
-    }
-    int m_fd = -1;
-    bool m_refuse;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-    std::vector<std::thread> m_handlers;
-};
 
 class FaultyServer : public testing::Test {
 protected:

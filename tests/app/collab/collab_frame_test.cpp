@@ -1,7 +1,8 @@
 // Vek in client mode against the real vekcollabd on the test's root, with a second user beside it:
 // the login dialog, the other user's upload announced and blinking in the status bar, File >
-// 更新数据 through its dialog, owner masks gating edits, a short message that blinks "查阅短信",
-// File Save uploading, and the logout at exit.
+// 更新数据 through its dialog, owner masks gating edits and Edit > 构件授权 handing them on, a short
+// message that blinks "查阅短信" and is read and answered through the message packet, File Save
+// uploading, the failures with the server gone, and the logout at exit.
 #include "app/collab/collab_app.h"
 #include "app/statusbar.h"
 #include "collab/exchange.h"
@@ -14,6 +15,8 @@
 #include "model/base/client_mode.h"
 
 #include <QElapsedTimer>
+
+#include <mutex>
 #include <QTest>
 
 using namespace frametest;
@@ -99,6 +102,16 @@ TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
 
     // Bob, the second user, uploads a tower he owns.
     CCollabClient bob(server.Transport());
+    std::atomic<uint32_t> seen{0};
+    std::mutex bobMutex;
+    std::vector<std::pair<CString, CString>> bobMessages;
+    CollabNotices n;
+    n.dataChanged = [&](uint32_t m) { seen |= m; };
+    n.shortMsg = [&](const CString& sender, const CString& text) {
+        std::lock_guard<std::mutex> lock(bobMutex);
+        bobMessages.emplace_back(sender, text);
+    };
+    bob.SetNotices(n);
     ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
     CTower* model = CTower::GetCurTower();
     collabtest::TowerParts parts{};
@@ -137,13 +150,55 @@ TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
     ASSERT_TRUE(PumpUntil([&] { return f->GetStatusBar()->GetPaneText(CMainStatusBar::kNoticePane) == "查阅短信"; }));
     EXPECT_EQ(app->PeekShortMsgs()[0].fromName, CString("bob"));
 
+    // A double click on the notice opens the message packet; "阅读消息" lists the message, "阅读"
+    // shows it and offers a reply, which goes to bob with his text filled in.
+    ui.AnswerDialogAs<CMsgPacketDlg>(CMsgPacketDlg::kDialogName, IDOK, [](CMsgPacketDlg& d) {
+        CMsgPacketDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        EXPECT_EQ(c.GetText("m_sMsgInfo"), CString("目前有1条消息未阅读"));
+        EXPECT_TRUE(c.IsEnabled("IDC_READ_MSG"));
+        b.OnControl(c, "IDC_READ_MSG", ControlEvent::Clicked);
+        EXPECT_EQ(c.GetText("m_sMsgInfo"), CString("目前有0条消息未阅读"));
+        EXPECT_FALSE(c.IsEnabled("IDC_READ_MSG"));
+    });
+    ui.AnswerDialogAs<CMsgListDlg>(CMsgListDlg::kDialogName, IDOK, [](CMsgListDlg& d) {
+        CMsgListDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        EXPECT_EQ(c.GetItems("m_listMsg"), (std::vector<CString>{"bob->请更新"}));
+        b.OnControl(c, "IDC_READ", ControlEvent::Clicked);
+        EXPECT_TRUE(c.GetItems("m_listMsg").empty());
+    });
+    ui.AnswerMessage(IDYES, "来自bob的消息：请更新\n是否回复？");
+    ui.AnswerDialogAs<CSendMsgDlg>(CSendMsgDlg::kDialogName, IDOK, [](CSendMsgDlg& d) {
+        CSendMsgDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        std::vector<CString> receivers = c.GetItems("m_cmbReceiver");
+        int row = c.GetValue("m_cmbReceiver");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(receivers[size_t(row)], CString("bob"));
+        EXPECT_EQ(c.GetText("m_sMsg"), CString("请更新"));
+        c.SetText("m_sMsg", "好的");
+        EXPECT_TRUE(b.OnOK(c));
+    });
+    CMainStatusBar* bar = f->GetStatusBar();
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, bar->GetItemRect(CMainStatusBar::kNoticePane).center());
+    EXPECT_EQ(app->GetUnreadMsgCount(), 0);
+    ASSERT_TRUE(collabtest::WaitFor([&] {
+        std::lock_guard<std::mutex> lock(bobMutex);
+        return !bobMessages.empty();
+    }));
+    {
+        std::lock_guard<std::mutex> lock(bobMutex);
+        EXPECT_EQ(bobMessages[0], std::make_pair(CString("alice"), CString("好的")));
+    }
+
     // A node of her own, uploaded by File Save, reaches bob as a notice.
     CNode* mine = model->Node.Add(true);
     EXPECT_EQ(mine->permission, UserBit(0));
-    std::atomic<uint32_t> seen{0};
-    CollabNotices n;
-    n.dataChanged = [&](uint32_t m) { seen |= m; };
-    bob.SetNotices(n);
+    seen = 0;
     CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
     doc->SetModifiedFlag(true);
     ASSERT_TRUE(f->OnCommand(57603));
@@ -246,16 +301,30 @@ TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
     EXPECT_EQ(app->m_bClientMode, 0);
 }
 
-TEST_F(CollabFrame, ALoadTaskThatFailsLeavesTheModelAndSaysSo)
+TEST_F(CollabFrame, WithTheServerGoneLoadUpdateAndSaveSaySoAndKeepTheModel)
 {
     StartAsAlice();
     CTower* model = CTower::GetCurTower();
     CNode* node = model->Node.Add(true);
     uint32_t h = node->handle;
+    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+    doc->SetModifiedFlag(true);
     server.Kill(SIGKILL);
     ASSERT_TRUE(Frame()->OnCommand(32992));
     EXPECT_NE(ui.LastMessage().Str().find("加载任务失败，模型未改变"), std::string::npos);
-    EXPECT_NE(model->Node.FromHandle(h), nullptr);
+    // The update's dialog lists nobody (the user list got no answer); bob is asked for anyway.
+    ui.AnswerDialogAs<CUpdateUserDataDlg>("CUpdateUserDataDlg", IDOK, [](CUpdateUserDataDlg& d) {
+        EXPECT_TRUE(UserRows(d.users).empty());
+        d.m_dwUserMask = UserBit(1);
+    });
+    ASSERT_TRUE(Frame()->OnCommand(40011));
+    EXPECT_NE(ui.LastMessage().Str().find("更新数据失败，模型未改变"), std::string::npos);
+    // A failed upload keeps the modified flag: the changes are still only here.
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机"), std::string::npos);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(model->Node.FromHandle(h), node);
+    EXPECT_EQ(model->Node.GetNodeNum(), 1);
     // Exit with the server gone still ends; the logout reports both failures.
     app->ExitInstance();
     std::vector<CString> texts;
