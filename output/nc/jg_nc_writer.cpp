@@ -271,7 +271,10 @@ void CJgNcWriter::WriteField(std::string& out, std::string_view key, std::string
             }
         }
     } else if (SameNoCase(key, "JG_GUIGE")) {
-        std::string size = "L" + Printf("%.0f", wingWide) + "*" + Printf("%.0f", wingThick);
+        std::string size = "L";
+        size += Printf("%.0f", wingWide);
+        size += '*';
+        size += Printf("%.0f", wingThick);
         padded(size, ' ');
     } else if (SameNoCase(key, "HOLE_G_POS")) {
         if (hole)

@@ -1,4 +1,4 @@
-// Staging NC files beside their targets and committing them with one flush.
+// Staging NC files beside their targets and committing them with one journal commit.
 #include "output/nc/nc_files.h"
 
 #include "platform/temporary_files.h"
@@ -63,8 +63,14 @@ bool CNcFileBatch::Stage(const std::filesystem::path& path, std::string_view byt
     int fd = -1;
     std::filesystem::path temp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "."
-                         + std::to_string(s_counter++) + ".tmp");
+        std::string name = ".";
+        name += path.filename().string();
+        name += '.';
+        name += std::to_string(::getpid());
+        name += '.';
+        name += std::to_string(s_counter++);
+        name += ".tmp";
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -91,6 +97,8 @@ bool CNcFileBatch::Stage(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<size_t>(n);
     }
+    // Start writing the data out now; Commit waits for it.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -108,13 +116,14 @@ std::vector<std::pair<std::filesystem::path, std::string>> CNcFileBatch::Commit(
     std::set<std::filesystem::path> folders;
     for (const Staged& s : m_staged)
         folders.insert(s.temp.parent_path());
-    // One flush of each file system holding staged files makes their contents durable before
-    // any of them replaces its target.
-    for (const std::filesystem::path& folder : folders) {
-        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::syncfs(dfd);
-            ::close(dfd);
+    // The data of every staged file on disk before any of them replaces its target: only these
+    // files' pages are waited for, not everything else the file system holds dirty.
+    for (const Staged& s : m_staged) {
+        const int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::sync_file_range(fd, 0, 0,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+            ::close(fd);
         }
     }
     for (const Staged& s : m_staged) {
@@ -128,6 +137,7 @@ std::vector<std::pair<std::filesystem::path, std::string>> CNcFileBatch::Commit(
         }
     }
     m_staged.clear();
+    // One commit of the folder makes the renames and the files' own records durable together.
     for (const std::filesystem::path& folder : folders) {
         RemoveStaleTemporaries(folder);
         const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,5 +1,5 @@
-// The files of one NC run, each written whole or not at all, with one flush to disk for the whole
-// batch instead of one per file (a tower gives thousands of small files).
+// The files of one NC run, each written whole or not at all, made durable together instead of one
+// flush to disk per file (a tower gives thousands of small files).
 #pragma once
 
 #include "platform/text.h"
@@ -23,7 +23,8 @@ public:
 
     // Writes the bytes into a temporary file beside the target; false with the reason in *error.
     bool Stage(const std::filesystem::path& path, std::string_view bytes, std::string* error);
-    // Flushes the staged files to disk and renames each over its target. The targets that could
+    // Waits until the staged files' data is on disk, renames each over its target and commits the
+    // folder. The targets that could
     // not be replaced, each with its reason; their temporary files are gone.
     std::vector<std::pair<std::filesystem::path, std::string>> Commit();
 

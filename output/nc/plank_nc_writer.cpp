@@ -18,7 +18,7 @@
 
 namespace {
 
-void Line(std::string& out, const char* text)
+void Line(std::string& out, std::string_view text)
 {
     out += text;
     out += "\r\n";
@@ -36,7 +36,11 @@ std::string Coord(double v)
 
 void PointLine(std::string& out, double x, double y)
 {
-    Line(out, ("X" + Coord(x) + " Y" + Coord(y)).c_str());
+    out += 'X';
+    out += Coord(x);
+    out += " Y";
+    out += Coord(y);
+    out += "\r\n";
 }
 
 } // namespace
@@ -80,7 +84,9 @@ bool CPlankNcWriter::RenderPbj(CPlankPart& plate, std::string& out)
     std::snprintf(buffer, sizeof buffer, "P: %d", plate.GetThick());
     Line(out, buffer);
     const std::string number = TryUtf8ToCp936(plate.partNo).value_or(plate.partNo);
-    Line(out, ("T1: \"" + number + "\"").c_str());
+    out += "T1: \"";
+    out += number;
+    Line(out, "\"");
 
     // Tools 2 to 4: the distinct hole diameters in order of first occurrence.
     double tools[3] = { 0.0, 0.0, 0.0 };
