@@ -121,14 +121,12 @@ TEST_F(MainFrame, TheStandaloneMenuHoldsEveryEntryWithItsCaptionAndAccelerator)
     EXPECT_EQ(MenuCaption(32790), "输入(&I)/全塔到位(&A)\tF7");
     EXPECT_EQ(MenuCaption(32773), "绘图(&D)/Acad绘图(&D)\tF8");
     EXPECT_EQ(MenuCaption(32938), "编辑(&E)/构件属性/角钢&&节点");
-    // Entries whose work belongs to parts of the program not in this build are greyed; the
-    // frame's own and the document's are enabled.
-    EXPECT_FALSE(Frame()->QueryCommandUI(33006).enabled);
+    // No entry of the menus waits greyed for a part of the program any more (command_table_test.cpp
+    // holds each entry against its row); the frame's own and the document's are enabled.
     EXPECT_TRUE(Frame()->QueryCommandUI(32844).enabled);
-    for (uint32_t enabled : {57600u, 57601u, 57603u, 57604u, 32771u, 32962u, 32983u, 57664u, 32980u, 32800u, 32860u})
+    for (uint32_t enabled : {57600u, 57601u, 57603u, 57604u, 32771u, 32962u, 32983u, 57664u, 32980u, 32800u, 32860u,
+             33006u, 33023u, 32875u})
         EXPECT_TRUE(Frame()->QueryCommandUI(enabled).enabled) << enabled;
-    EXPECT_FALSE(Frame()->OnCommand(33006));
-    EXPECT_TRUE(Frame()->QueryCommandUI(33023).enabled);
 }
 
 TEST_F(MainFrame, StatusBarHasSixPanes)
