@@ -4,6 +4,7 @@
 // message that blinks "查阅短信" and is read and answered through the message packet, File Save
 // uploading, the failures with the server gone, and the logout at exit.
 #include "app/collab/collab_app.h"
+#include "app/collab/part_authorize.h"
 #include "app/statusbar.h"
 #include "collab/exchange.h"
 #include "collab_server_fixture.h"
@@ -16,6 +17,8 @@
 
 #include <QElapsedTimer>
 
+#include <array>
+#include <map>
 #include <mutex>
 #include <QTest>
 
@@ -285,6 +288,78 @@ TEST_F(CollabFrame, OwnerMasksGateEditsAndGrantsReachTheOtherUser)
     ASSERT_TRUE(f->OnCommand(32864));
     EXPECT_EQ(ui.LastMessage(), CString("指定构件已被删除!"));
     EXPECT_EQ(model->Node.FromHandle(lone), nullptr);
+}
+
+// The grant dialog for one angle, answered with bob chosen in the lists named (start, main, end);
+// the lists' enabled states are checked first.
+void AnswerAngleGrant(CScriptedUI& ui, std::array<bool, 3> enabled, std::array<bool, 3> toBob)
+{
+    ui.AnswerDialogAs<CJgAuthDlg>(CJgAuthDlg::kDialogName, IDOK, [enabled, toBob](CJgAuthDlg& d) {
+        CJgAuthDlgBehaviour b(d);
+        CMemoryControls c;
+        b.OnInitDialog(c);
+        const char* lists[3] = {"m_listStart", "m_listMain", "m_listEnd"};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(c.IsEnabled(lists[i]), enabled[size_t(i)]) << lists[i];
+            if (toBob[size_t(i)])
+                c.SetValue(lists[i], UserRow(d.users, "bob"));
+        }
+        EXPECT_TRUE(b.OnOK(c));
+    });
+}
+
+TEST_F(CollabFrame, AnglesAreGrantedEndByEndAndACombinedAngleWithItsSubAngles)
+{
+    StartAsAlice();
+    CMainFrame* f = Frame();
+    CTower* model = CTower::GetCurTower();
+    CCollabClient bob(server.Transport());
+    ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
+    CJgPart* jg = model->Jg.Add(true);
+    CGroupJgPart* group = model->GroupJg.Add(true);
+    group->groupStyle = GROUP_JG_CROSS;
+    ASSERT_EQ(group->AppendSonJg(), 4);
+    group->UpdateSonJgPerm();
+    ASSERT_TRUE(f->OnCommand(57603));
+    auto masks = [](CJgPart* a) { return std::array<uint32_t, 3>{a->startPermission, a->permission, a->endPermission}; };
+    const uint32_t alice = UserBit(0), bobBit = UserBit(1);
+
+    // The body and the end go to bob; the start stays hers.
+    AnswerSearch(ui, jg->handle);
+    AnswerAngleGrant(ui, {true, true, true}, {false, true, true});
+    ASSERT_TRUE(f->OnCommand(32991));
+    EXPECT_EQ(masks(jg), (std::array<uint32_t, 3>{alice, bobBit, bobBit}));
+    // Holding the start alone, she can hand on only the start; body and end go out unchanged.
+    AnswerSearch(ui, jg->handle);
+    AnswerAngleGrant(ui, {true, false, false}, {true, false, false});
+    ASSERT_TRUE(f->OnCommand(32991));
+    EXPECT_EQ(masks(jg), (std::array<uint32_t, 3>{bobBit, bobBit, bobBit}));
+
+    // A combined angle selected with a plain angle: the angle dialog; the combined angle and its
+    // four sub-angles all go to bob. (The plain angle is bob's by now and stays as it is.)
+    AnswerAngleGrant(ui, {true, true, true}, {true, true, true});
+    PartAuthorize(*model, *GetCollabClient(), {group->handle, jg->handle}, [] {
+        std::vector<CollabUserRow> users(kUserCount);
+        users[0] = {1, 0, "alice"};
+        users[1] = {1, 1, "bob"};
+        return users;
+    });
+    EXPECT_EQ(masks(group), (std::array<uint32_t, 3>{bobBit, bobBit, bobBit}));
+    std::vector<PermRecord> owners;
+    ASSERT_TRUE(bob.FetchOwners(owners));
+    std::map<uint32_t, PermRecord> byHandle;
+    for (const PermRecord& r : owners)
+        byHandle[r.handle] = r;
+    // A received record sets the end masks of plain angles only: the combined angle's body is bob's.
+    EXPECT_EQ(byHandle[group->handle].mask, bobBit);
+    std::vector<uint32_t> granted = {jg->handle};
+    for (int slot = 1; slot <= 4; ++slot)
+        granted.push_back(group->SonJg(slot)->handle);
+    for (uint32_t h : granted) {
+        EXPECT_EQ(byHandle[h].mask, bobBit) << h;
+        EXPECT_EQ(byHandle[h].startMask, bobBit) << h;
+        EXPECT_EQ(byHandle[h].endMask, bobBit) << h;
+    }
 }
 
 TEST_F(CollabFrame, AFailedLoginReturnsToTheDialogAndCancelEndsStartUp)
