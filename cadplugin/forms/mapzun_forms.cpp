@@ -3,10 +3,12 @@
 
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
+#include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
 #include "ui_draw_scale_dlg.h"
 #include "ui_draw_setting_sheet.h"
 #include "ui_draw_tower_prop_dlg.h"
+#include "ui_table_cell_dlg.h"
 #include "ui_tbl_locate_dlg.h"
 
 const std::vector<FormEntry>& MapZunDialogForms()
@@ -16,6 +18,7 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CDrawScaleDlg, CDrawScaleDlg>(),
         Form<Ui::CDrawTowerPropDlg, CDrawTowerPropDlg>(),
         Form<Ui::CTblLocateDlg, CTblLocateDlg>(),
+        Form<Ui::CTableCellDlg, CTableCellDlg>(),
     };
     return forms;
 }

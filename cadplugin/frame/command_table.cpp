@@ -6,6 +6,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/segment_bom.h"
 #include "cadplugin/tables/ta_mat_summary.h"
 #include "platform/ui.h"
@@ -54,7 +55,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "PartMapGroupPlank", 0, nullptr },
         { "BatchPlotPartMap", 0, nullptr },
         { "PolarCsys", 0, nullptr },
-        { "DefTable", 0, nullptr },
+        { "DefTable", 0, DefTable },
         { "EnvScaleSet", 0, EnvScaleSet },
         { "EnvGeneralSet", 0, EnvGeneralSet },
         { "SysSetImport", 0, SysSetImport },

@@ -9,6 +9,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
 #include "dialogs/memory_controls.h"
 #include "model/library/library_files.h"
@@ -23,6 +24,7 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CDrawScaleDlg>(),
         MakeBehaviourFactory<CDrawTowerPropDlg>(),
         MakeBehaviourFactory<CTblLocateDlg>(),
+        MakeBehaviourFactory<CTableCellDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))

@@ -5,10 +5,12 @@
 #include "cadplugin/forms/mapzun_forms.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
+#include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +53,7 @@ TEST(MapZunForms, EveryControlTheBehaviourUsesIsOnItsForm)
     ExpectFormHoldsTheBehavioursControls<CDrawScaleDlgRecord>();
     ExpectFormHoldsTheBehavioursControls<CDrawTowerPropDlgRecord>();
     ExpectFormHoldsTheBehavioursControls<CTblLocateDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CTableCellDlgRecord>();
 }
 
 TEST(MapZunForms, TheSettingsSheetRunsAsAWindowWithItsFourPages)
@@ -109,4 +112,29 @@ TEST(MapZunForms, TheTableCornerDialogOpensAtTheTopRightAndReturnsTheChosenCorne
     });
     ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CTblLocateDlgRecord::kDialogName), record, nullptr), IDOK);
     EXPECT_EQ(record.LocateStyle, 2);
+}
+
+TEST(MapZunForms, TheCellDialogListsTheDataTypesAndHidesTheWidthFactor)
+{
+    EnsureApp();
+    CTableCellDlgRecord record;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设定基单元格"));
+        auto* types = dialog->findChild<QComboBox*>("DataType");
+        ASSERT_EQ(types->count(), 4);
+        EXPECT_EQ(types->itemText(3), QStringLiteral("草图区域"));
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoAlign4")->isChecked());
+        EXPECT_TRUE(dialog->findChild<QLineEdit*>("WidthFactor")->isHidden());
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("TextHigh")->text(), QStringLiteral("3"));
+        types->setCurrentIndex(2);
+        dialog->findChild<QLineEdit*>("ItemCode")->setText("1003");
+        dialog->findChild<QRadioButton*>("rdoAlign8")->click();
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CTableCellDlgRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.DataType, 2);
+    EXPECT_EQ(record.ItemCode, 1003);
+    EXPECT_EQ(record.Align, 8);
 }
