@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -64,27 +63,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     // Writes of this file that were killed before their rename left their temporary files.
     RemoveStaleTemporaryFiles(path);
-    // A fresh name beside the target; created with 0666 so that the umask applies as for any new file.
-    static std::atomic<unsigned> s_counter{0};
-    std::string pattern;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += '.';
-        name += std::to_string(::getpid());
-        name += '.';
-        name += std::to_string(s_counter++);
-        name += ".tmp";
-        pattern = (folder / name).string();
-        fd = ::open(pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    // A fresh name beside the target.
+    std::filesystem::path temp;
+    const int fd = CreateTemporaryFile(path, temp);
     if (fd < 0) {
         SetError(error, "cannot create a temporary file for", path, errno);
         return false;
     }
+    const std::string pattern = temp.string();
     auto fail = [&](const char* what) {
         int err = errno;
         ::close(fd);

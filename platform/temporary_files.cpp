@@ -1,9 +1,11 @@
 // Temporary files of atomic writes: clearing those that writes of ended processes left.
 #include "platform/temporary_files.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <string>
@@ -62,3 +64,23 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& path)
     return removed;
 }
 
+int CreateTemporaryFile(const std::filesystem::path& path, std::filesystem::path& temp)
+{
+    static std::atomic<unsigned> s_counter{0};
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::string name = ".";
+        name += path.filename().string();
+        name += '.';
+        name += std::to_string(::getpid());
+        name += '.';
+        name += std::to_string(s_counter++);
+        name += ".tmp";
+        temp = folder / name;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
+}

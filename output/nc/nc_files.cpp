@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -58,23 +57,8 @@ bool CNcFileBatch::Stage(const std::filesystem::path& path, std::string_view byt
 {
     // The temporary names of the platform's atomic writes, so that a run killed half way leaves
     // files that the next write of the same name clears away.
-    static std::atomic<unsigned> s_counter{ 0 };
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    int fd = -1;
     std::filesystem::path temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += '.';
-        name += std::to_string(::getpid());
-        name += '.';
-        name += std::to_string(s_counter++);
-        name += ".tmp";
-        temp = folder / name;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = CreateTemporaryFile(path, temp);
     if (fd < 0) {
         if (error)
             *error = Reason("cannot create", path, errno);
