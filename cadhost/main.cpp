@@ -1,22 +1,46 @@
-// cadhost: the CAD host without a window. "cadhost [--load MODULE]... [--script FILE] [DRAWING]"
-// loads the modules named in "Acad.rx" beside it and those given, opens the drawing, and reads
-// commands from the terminal or, with --script, one input a line from the file. "--loaded MARK"
-// makes the file MARK once "Acad.rx" was read, so whoever wrote it knows it may remove it.
+// cadhost: the CAD host. "cadhost [--load MODULE]... [--script FILE] [--window] [DRAWING]" loads
+// the modules named in "Acad.rx" beside it and those given, opens the drawing, and reads commands
+// in its window when there is a display (or --window asks for one), else from the terminal or,
+// with --script, one input a line from the file. "--loaded MARK" makes the file MARK once
+// "Acad.rx" was read, so whoever wrote it knows it may remove it.
 #include "cadhost/host/inputs.h"
 #include "cadhost/host/session.h"
 #include "cadhost/plot/plotter.h"
+#include "cadhost/window/host_window.h"
+#include "cadhost/window/window_ui.h"
 
 #include "platform/paths.h"
 
+#include <QApplication>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 int Usage()
 {
-    std::fputs("usage: cadhost [--load MODULE]... [--loaded MARK] [--script FILE] [DRAWING]\n", stderr);
+    std::fputs("usage: cadhost [--load MODULE]... [--loaded MARK] [--script FILE] [--window] [DRAWING]\n", stderr);
     return 2;
+}
+
+// The host in its window, until the window is closed or QUIT is typed.
+int RunWindow(int argc, char** argv, const cad::HostOptions& options)
+{
+    QApplication app(argc, argv);
+    cad::HostSession session(nullptr, cad::PlotToFile);
+    cad::HostWindow window(session.Ed());
+    session.Ed().SetDisplay(&window);
+    cad::WindowUI ui(session.Ed(), &window);
+    session.SetUserInterface(&ui);
+    window.show();
+    session.Start(options);
+    window.RebuildCommandMenus();
+    const int status = session.Run(window);
+    session.SetUserInterface(nullptr);
+    session.Ed().SetDisplay(nullptr);
+    return status;
 }
 
 } // namespace
@@ -25,11 +49,14 @@ int main(int argc, char** argv)
 {
     cad::HostOptions options;
     std::filesystem::path script;
+    bool window = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc)
             options.modules.push_back(argv[++i]);
         else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc)
             script = argv[++i];
+        else if (std::strcmp(argv[i], "--window") == 0)
+            window = true;
         else if (std::strcmp(argv[i], "--loaded") == 0 && i + 1 < argc)
             options.loadFileRead = argv[++i];
         else if (argv[i][0] == '-')
@@ -41,6 +68,8 @@ int main(int argc, char** argv)
     }
     options.loadFile = GetProgramFolder() / "Acad.rx";
     options.strict = !script.empty();
+    if (script.empty() && (window || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
+        return RunWindow(argc, argv, options);
 
     cad::ScriptInput scriptInput;
     cad::TerminalInput terminal;

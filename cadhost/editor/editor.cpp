@@ -283,6 +283,14 @@ bool Editor::HasCommand(const std::string& name) const
     });
 }
 
+std::vector<std::pair<std::string, std::string>> Editor::CommandList() const
+{
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const Registered& r : m_commands)
+        list.emplace_back(r.group, r.name);
+    return list;
+}
+
 int Editor::RunCommandLine(const std::string& typed)
 {
     std::string name = typed;

@@ -215,8 +215,24 @@ int Editor::AskSelection(const FilterList& filter, SelectionSet& out)
                         found.Add(*h);
         } else if (pick) {
             const Handle h = PickAt(*pick);
-            if (h && MatchesFilter(*m_db, *m_db->GetAs<Entity>(h), filter))
+            if (h && MatchesFilter(*m_db, *m_db->GetAs<Entity>(h), filter)) {
                 found.Add(h);
+            } else if (!h) {
+                // A pick beside every entity opens a window: drawn rightwards it takes what lies
+                // inside, leftwards what it crosses.
+                Point3 corner;
+                const int status = GetPoint("Specify opposite corner: ", corner, &*pick);
+                if (status == RTCAN) {
+                    Highlight(out, false);
+                    out.Clear();
+                    return RTCAN;
+                }
+                if (status == RTNORM) {
+                    const SelectionSet previous = m_previous;
+                    Select(corner.x >= pick->x ? "W" : "C", { *pick, corner }, filter, found);
+                    m_previous = previous;
+                }
+            }
         } else {
             std::string keyword = MatchKeyword(event.text, "Window Crossing WPolygon CPolygon ALL Last Previous").value_or("");
             std::string mode = keyword == "Window" ? "W" : keyword == "Crossing" ? "C" : keyword == "WPolygon" ? "WP"

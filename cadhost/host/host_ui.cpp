@@ -10,6 +10,7 @@ namespace cad {
 namespace {
 
 DialogRunner g_runner;
+DialogWindowRunner g_windowRunner;
 
 // A file dialog takes the file name as the next input, as OPEN does: Enter cancels an open
 // dialog and takes the offered name in a save dialog; a name without an extension gets the
@@ -38,6 +39,10 @@ int RunFileDialog(Editor& editor, CFileDialogRecord& file)
 } // namespace
 
 void SetDialogRunner(DialogRunner runner) { g_runner = std::move(runner); }
+
+void SetDialogWindowRunner(DialogWindowRunner runner) { g_windowRunner = std::move(runner); }
+
+int RunDialogWindow(CDialogRecord& record, void* parent) { return g_windowRunner ? g_windowRunner(record, parent) : -1; }
 
 int HostUI::MessageBox(const CString& text, const CString& caption, unsigned flags)
 {

@@ -19,6 +19,11 @@ using DialogValues = std::vector<std::pair<std::string, std::string>>;
 // Returns IDOK or IDCANCEL (a value refused by the dialog's checks gives IDCANCEL).
 using DialogRunner = std::function<int(CDialogRecord& record, const DialogValues& values, bool ok)>;
 void SetDialogRunner(DialogRunner runner);
+// Runs a dialog in a window of the host: the plug-in's Qt form for the record, shown over parent
+// (the host's QWidget). IDOK or IDCANCEL, or -1 when the plug-in has no form for the dialog.
+using DialogWindowRunner = std::function<int(CDialogRecord& record, void* parent)>;
+void SetDialogWindowRunner(DialogWindowRunner runner);
+int RunDialogWindow(CDialogRecord& record, void* parent);
 
 class HostUI : public IUserInterface {
 public:
@@ -34,7 +39,7 @@ public:
     void ShowTextReport(const std::filesystem::path& path) override;
     void ShowMessageWindow(const CString& text) override;
 
-private:
+protected:
     Editor& m_editor;
 };
 

@@ -26,6 +26,8 @@ public:
     ~HostSession();
     Editor& Ed() { return m_editor; }
     PluginHost& Plugins() { return m_plugins; }
+    // The UI seam the plug-ins talk to: the command line's unless a window gives its own.
+    void SetUserInterface(IUserInterface* ui) { SetUI(ui ? ui : &m_ui); }
     // Loads the plug-ins and the drawing; false (with the messages printed) when one of them
     // failed. A failed start-up drawing leaves a new one.
     bool Start(const HostOptions& options);

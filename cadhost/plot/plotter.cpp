@@ -1,7 +1,7 @@
 // Plots with QPainter into a QPdfWriter (an A3 landscape sheet) or a QImage saved as PNG.
 #include "cadhost/plot/plotter.h"
 
-#include "cadhost/editor/entity_paths.h"
+#include "cadhost/view/drawing_scene.h"
 
 #include "platform/files.h"
 
@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPdfWriter>
 
 #include <cstdlib>
@@ -34,56 +33,13 @@ void EnsureApplication()
     static QGuiApplication app(argc, argv);
 }
 
-QColor ColourOf(int index)
-{
-    static const QColor table[] = { Qt::black, Qt::red, QColor(200, 160, 0), QColor(0, 150, 0), QColor(0, 150, 150),
-        Qt::blue, Qt::magenta, Qt::black };
-    return index >= 1 && index <= 7 ? table[index] : QColor(80, 80, 80);
-}
-
 void Draw(QPainter& painter, const Database& db, const Extents& window, double scale, double height)
 {
-    auto map = [&](Point3 p) { return QPointF((p.x - window.min.x) * scale, height - (p.y - window.min.y) * scale); };
-    db.ForEachEntity(db.ModelSpace(), [&](const Entity& e) {
-        const LayerRecord* layer = db.FindLayer(e.layer);
-        if (layer && (layer->frozen || layer->off))
-            return;
-        const int colour = e.colour >= 1 && e.colour <= 255 ? e.colour : (layer ? layer->colour : 7);
-        painter.setPen(QPen(ColourOf(colour), 0));
-        if (auto* text = dynamic_cast<const Text*>(&e)) {
-            const Point3 at = (text->horizontalMode || text->verticalMode) ? text->alignPoint : text->position;
-            painter.save();
-            painter.translate(map(at));
-            painter.rotate(-text->rotation);
-            QFont font("WenQuanYi Micro Hei");
-            font.setPixelSize(std::max(1, static_cast<int>(text->height * scale)));
-            painter.setFont(font);
-            painter.drawText(QPointF(0, 0), QString::fromStdString(text->text));
-            painter.restore();
-            return;
-        }
-        if (auto* mtext = dynamic_cast<const MText*>(&e)) {
-            painter.save();
-            painter.translate(map(mtext->location));
-            painter.rotate(-mtext->rotation);
-            QFont font("WenQuanYi Micro Hei");
-            font.setPixelSize(std::max(1, static_cast<int>(mtext->height * scale)));
-            painter.setFont(font);
-            painter.drawText(QPointF(0, font.pixelSize()), QString::fromStdString(mtext->contents));
-            painter.restore();
-            return;
-        }
-        for (const Path& path : EntityPaths(db, e)) {
-            if (path.size() == 1) {
-                painter.drawPoint(map(path[0]));
-                continue;
-            }
-            QPainterPath line(map(path[0]));
-            for (std::size_t i = 1; i < path.size(); ++i)
-                line.lineTo(map(path[i]));
-            painter.drawPath(line);
-        }
-    });
+    DrawingScene scene;
+    scene.Update(db);
+    const QTransform world(scale, 0, 0, -scale, -window.min.x * scale, height + window.min.y * scale);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.Paint(painter, world, true);
 }
 
 } // namespace
@@ -102,7 +58,6 @@ bool PlotToFile(const Database& db, const Extents& window, const std::filesystem
         QImage image(static_cast<int>(width * scale) + 1, static_cast<int>(height * scale) + 1, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
         Draw(painter, db, window, scale, height * scale);
         painter.end();
         QBuffer buffer(&bytes);

@@ -156,6 +156,8 @@ public:
     void AddCommand(const std::string& group, const std::string& name, int flags, CommandHandler handler);
     void RemoveGroup(const std::string& group);
     bool HasCommand(const std::string& name) const;
+    // Every command as (group, name), in the order they were registered.
+    std::vector<std::pair<std::string, std::string>> CommandList() const;
     // Zoom state (kept without a window too, for ZOOM Previous and plotting).
     const Extents& View() const { return m_view; }
     void SetView(const Extents& window, bool remember = true);

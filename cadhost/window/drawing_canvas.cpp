@@ -1,0 +1,220 @@
+// The drawing canvas: a cached picture of the drawing for the current view, with the overlays
+// drawn fresh on every paint.
+#include "cadhost/window/drawing_canvas.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cad {
+
+DrawingCanvas::DrawingCanvas(std::function<const Database&()> drawing, QWidget* parent)
+    : QWidget(parent)
+    , m_drawing(std::move(drawing))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    setMinimumSize(200, 150);
+}
+
+void DrawingCanvas::SetView(QPointF centre, double scale)
+{
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return;
+    m_centre = centre;
+    m_scale = std::clamp(scale, 1e-9, 1e9);
+    m_viewSet = true;
+    update();
+}
+
+void DrawingCanvas::ShowWindow(const Extents& box)
+{
+    if (box.IsEmpty())
+        return;
+    const double w = std::max(box.max.x - box.min.x, 1e-9), h = std::max(box.max.y - box.min.y, 1e-9);
+    const double scale = std::min(width() / w, height() / h) * 0.95;
+    SetView(QPointF((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2), scale);
+}
+
+void DrawingCanvas::ZoomExtents()
+{
+    m_scene.Update(m_drawing());
+    if (m_scene.Bounds().IsEmpty())
+        SetView(QPointF(0, 0), 1.0);
+    else
+        ShowWindow(m_scene.Bounds());
+}
+
+void DrawingCanvas::ZoomAt(QPoint pixel, double factor)
+{
+    // The drawing point under the cursor stays under it.
+    const Point3 at = ToDrawing(pixel);
+    const double scale = m_scale * factor;
+    const QPointF offset(pixel.x() - width() / 2.0, height() / 2.0 - pixel.y());
+    SetView(QPointF(at.x - offset.x() / scale, at.y - offset.y() / scale), scale);
+}
+
+void DrawingCanvas::Pan(QPoint pixels)
+{
+    SetView(m_centre - QPointF(pixels.x() / m_scale, -pixels.y() / m_scale), m_scale);
+}
+
+QTransform DrawingCanvas::WorldTransform() const
+{
+    return QTransform(m_scale, 0, 0, -m_scale, width() / 2.0 - m_centre.x() * m_scale,
+        height() / 2.0 + m_centre.y() * m_scale);
+}
+
+Point3 DrawingCanvas::ToDrawing(QPointF pixel) const
+{
+    return { m_centre.x() + (pixel.x() - width() / 2.0) / m_scale, m_centre.y() + (height() / 2.0 - pixel.y()) / m_scale, 0 };
+}
+
+QPointF DrawingCanvas::ToPixel(Point3 p) const { return WorldTransform().map(QPointF(p.x, p.y)); }
+
+Extents DrawingCanvas::VisibleWindow() const
+{
+    Extents box;
+    box.Add(ToDrawing(QPointF(0, height())));
+    box.Add(ToDrawing(QPointF(width(), 0)));
+    return box;
+}
+
+void DrawingCanvas::SetHighlight(const std::vector<Handle>& entities, bool on)
+{
+    for (Handle h : entities)
+        on ? (void)m_highlight.insert(h) : (void)m_highlight.erase(h);
+    update();
+}
+
+void DrawingCanvas::ClearHighlight()
+{
+    m_highlight.clear();
+    update();
+}
+
+void DrawingCanvas::SetDrag(const std::vector<Handle>& entities, const Matrix4& moved)
+{
+    m_dragged = moved == Matrix4() ? std::vector<Handle>() : entities;
+    m_dragTransform = moved;
+    update();
+}
+
+void DrawingCanvas::SetRubberBand(std::optional<Point3> from)
+{
+    m_bandFrom = from;
+    update();
+}
+
+void DrawingCanvas::Regenerate()
+{
+    m_scene.Invalidate();
+    m_cacheRevision = ~0ull;
+    update();
+}
+
+QImage DrawingCanvas::Render(QSize size)
+{
+    const Database& db = m_drawing();
+    m_scene.Update(db);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    m_scene.Paint(painter, WorldTransform());
+    return image;
+}
+
+void DrawingCanvas::paintEvent(QPaintEvent*)
+{
+    if (!m_viewSet)
+        ZoomExtents();
+    const Database& db = m_drawing();
+    if (m_cache.size() != size() || m_cacheRevision != db.Revision() || m_cacheCentre != m_centre
+        || m_cacheScale != m_scale) {
+        m_cache = Render(size());
+        m_cacheRevision = db.Revision();
+        m_cacheCentre = m_centre;
+        m_cacheScale = m_scale;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_cache);
+    const QTransform world = WorldTransform();
+    if (!m_highlight.empty())
+        m_scene.PaintEntities(painter, world, std::vector<Handle>(m_highlight.begin(), m_highlight.end()),
+            QColor(255, 255, 255), true);
+    if (!m_dragged.empty())
+        m_scene.PaintEntities(painter, world, m_dragged, QColor(), false, m_dragTransform);
+    if (m_bandFrom && m_cursor.x() >= 0) {
+        const QPointF a = ToPixel(*m_bandFrom);
+        const bool crossing = m_cursor.x() < a.x();
+        QPen pen(crossing ? QColor(80, 200, 80) : QColor(80, 140, 255), 1, crossing ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.setBrush(QColor(crossing ? 0 : 40, crossing ? 60 : 60, crossing ? 0 : 120, 60));
+        painter.drawRect(QRectF(a, QPointF(m_cursor)).normalized());
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (m_cursor.x() >= 0 && rect().contains(m_cursor)) {
+        painter.setPen(QPen(QColor(200, 200, 200), 1));
+        painter.drawLine(m_cursor.x() - 12, m_cursor.y(), m_cursor.x() + 12, m_cursor.y());
+        painter.drawLine(m_cursor.x(), m_cursor.y() - 12, m_cursor.x(), m_cursor.y() + 12);
+        painter.drawRect(m_cursor.x() - 3, m_cursor.y() - 3, 6, 6);
+    }
+}
+
+void DrawingCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void DrawingCanvas::mousePressEvent(QMouseEvent* event)
+{
+    setFocus();
+    if (event->button() == Qt::MiddleButton) {
+        m_panFrom = event->position().toPoint();
+        return;
+    }
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        if (onClicked)
+            onClicked(ToDrawing(event->position()), event->button());
+}
+
+void DrawingCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_panFrom) {
+        Pan(at - *m_panFrom);
+        m_panFrom = at;
+    }
+    m_cursor = at;
+    update();
+    if (onMoved)
+        onMoved(ToDrawing(event->position()));
+}
+
+void DrawingCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        m_panFrom.reset();
+}
+
+void DrawingCanvas::wheelEvent(QWheelEvent* event)
+{
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0.0)
+        ZoomAt(event->position().toPoint(), std::pow(1.25, steps));
+}
+
+void DrawingCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (onKey)
+        onKey(event);
+}
+
+} // namespace cad

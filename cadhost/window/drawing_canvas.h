@@ -1,0 +1,84 @@
+// The drawing on screen: model space on black, panned with the middle button, zoomed with the
+// wheel about the cursor; the selection highlighted, a dragged group and a selection window drawn
+// over it. Clicks and cursor moves go to the host window as drawing coordinates.
+#pragma once
+
+#include "cadhost/view/drawing_scene.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace cad {
+
+class DrawingCanvas : public QWidget {
+public:
+    explicit DrawingCanvas(std::function<const Database&()> drawing, QWidget* parent = nullptr);
+
+    // ---- the view: scale is pixels per drawing unit, centre the drawing point in the middle
+    double Scale() const { return m_scale; }
+    QPointF Centre() const { return m_centre; }
+    void SetView(QPointF centre, double scale);
+    // Shows the box whole with a small margin (nothing happens for an empty box).
+    void ShowWindow(const Extents& box);
+    void ZoomExtents();
+    void ZoomAt(QPoint pixel, double factor);
+    void Pan(QPoint pixels);
+    QTransform WorldTransform() const;
+    Point3 ToDrawing(QPointF pixel) const;
+    QPointF ToPixel(Point3 p) const;
+    // The visible part of the drawing.
+    Extents VisibleWindow() const;
+
+    // ---- what is drawn over the drawing
+    void SetHighlight(const std::vector<Handle>& entities, bool on);
+    void ClearHighlight();
+    const std::set<Handle>& Highlighted() const { return m_highlight; }
+    void SetDrag(const std::vector<Handle>& entities, const Matrix4& moved);
+    const std::vector<Handle>& Dragged() const { return m_dragged; }
+    // A selection window from a first corner to the cursor; crossing when drawn leftwards.
+    void SetRubberBand(std::optional<Point3> from);
+    // The drawing changed: rebuilt at the next paint.
+    void Regenerate();
+
+    // Renders the drawing at this size (the cache the window paints from).
+    QImage Render(QSize size);
+    DrawingScene& Scene() { return m_scene; }
+
+    // Where clicks, cursor moves and keys go (the host window).
+    std::function<void(Point3 point, Qt::MouseButton button)> onClicked;
+    std::function<void(Point3 point)> onMoved;
+    std::function<void(QKeyEvent* event)> onKey;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    std::function<const Database&()> m_drawing;
+    DrawingScene m_scene;
+    QPointF m_centre;
+    double m_scale = 1.0;
+    bool m_viewSet = false;
+    // The rendered drawing, kept until the drawing, the view or the size changes.
+    QImage m_cache;
+    std::uint64_t m_cacheRevision = ~0ull;
+    QPointF m_cacheCentre;
+    double m_cacheScale = 0.0;
+    std::set<Handle> m_highlight;
+    std::vector<Handle> m_dragged;
+    Matrix4 m_dragTransform;
+    std::optional<Point3> m_bandFrom;
+    QPoint m_cursor { -1, -1 };
+    std::optional<QPoint> m_panFrom;
+};
+
+} // namespace cad

@@ -1,0 +1,98 @@
+// The UI seam in the host window.
+#include "cadhost/window/window_ui.h"
+
+#include "platform/file_dialog.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <filesystem>
+
+namespace cad {
+
+int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned flags)
+{
+    m_editor.Print(std::string(text.Str()) + "\n");
+    const QString title = caption.IsEmpty() ? m_window->windowTitle() : QString::fromStdString(caption.Str());
+    QMessageBox box(m_window);
+    box.setWindowTitle(title);
+    box.setText(QString::fromStdString(text.Str()));
+    const unsigned icon = flags & MB_ICONMASK;
+    box.setIcon(icon == MB_ICONERROR ? QMessageBox::Critical : icon == MB_ICONQUESTION ? QMessageBox::Question
+            : icon == MB_ICONWARNING                         ? QMessageBox::Warning
+            : icon == MB_ICONINFORMATION                     ? QMessageBox::Information
+                                                             : QMessageBox::NoIcon);
+    struct Button {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Button> buttons;
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } }; break;
+    case MB_YESNO: buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } }; break;
+    case MB_YESNOCANCEL:
+        buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
+        break;
+    default: buttons = { { QMessageBox::Ok, IDOK } }; break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const Button& b : buttons)
+        all |= b.button;
+    box.setStandardButtons(all);
+    const int defaultAnswer = MessageBoxDefaultAnswer(flags);
+    for (const Button& b : buttons)
+        if (b.answer == defaultAnswer)
+            box.setDefaultButton(b.button);
+    const int clicked = box.exec();
+    for (const Button& b : buttons)
+        if (b.button == clicked)
+            return b.answer;
+    // Closed with the window's close button: the cancelling answer.
+    return (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : (flags & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+std::optional<CString> WindowUI::InputText(const CString& prompt, const CString& initial)
+{
+    bool ok = false;
+    const QString value = QInputDialog::getText(m_window, m_window->windowTitle(), QString::fromStdString(prompt.Str()),
+        QLineEdit::Normal, QString::fromStdString(initial.Str()), &ok);
+    if (!ok)
+        return std::nullopt;
+    return CString(value.toStdString());
+}
+
+int WindowUI::RunDialog(CDialogRecord& record)
+{
+    if (auto* file = dynamic_cast<CFileDialogRecord*>(&record)) {
+        // The record's filter "描述(*.ext)|*.ext|…||" as the dialog's name filters.
+        const QStringList parts = QString::fromStdString(file->m_sFilter.Str()).split(QLatin1Char('|'));
+        QStringList filters;
+        for (int i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2)
+            filters << parts[i];
+        QString start = QString::fromStdString(file->m_sFileName.Str());
+        if (!file->m_initialFolder.empty())
+            start = QString::fromStdString((file->m_initialFolder / file->m_sFileName.Str()).string());
+        const QString title = QString::fromStdString(file->m_sTitle.Str());
+        const QString chosen = file->m_bOpenFileDialog
+            ? QFileDialog::getOpenFileName(m_window, title, start, filters.join(QLatin1String(";;")))
+            : QFileDialog::getSaveFileName(m_window, title, start, filters.join(QLatin1String(";;")));
+        if (chosen.isEmpty())
+            return IDCANCEL;
+        std::string name = chosen.toStdString();
+        if (std::filesystem::path(name).extension().empty() && !file->m_sDefExt.IsEmpty())
+            name += "." + file->m_sDefExt.Str();
+        file->m_sFileName = CString(name);
+        return IDOK;
+    }
+    const int answer = RunDialogWindow(record, m_window);
+    return answer >= 0 ? answer : HostUI::RunDialog(record);
+}
+
+void WindowUI::ShowMessageWindow(const CString& text)
+{
+    if (!text.IsEmpty())
+        MessageBox(text, CString(), MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace cad

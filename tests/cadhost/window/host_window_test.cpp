@@ -1,0 +1,171 @@
+// The host window driven as a user drives it, under the offscreen platform: commands typed on the
+// command line, entities picked and windowed with the mouse, a group dragged and placed, points
+// snapped to POINT entities, the plug-in's menu; the result found in the drawing and its file.
+#include "host_window_fixture.h"
+#include "sample_drawing.h"
+
+#include "cadhost/sdk/cad_dxf.h"
+#include "cadhost/window/drawing_canvas.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+using namespace cad;
+using cadtest::WindowHost;
+
+namespace {
+
+const auto* const g_widgets = testing::AddGlobalTestEnvironment(new cadtest::WidgetApplication);
+
+TEST(HostWindow, TypedCommandAndPickedEntitiesEndInTheSavedDrawing)
+{
+    WindowHost host;
+    const Handle a = host.AddLine({ 0, 0, 0 }, { 100, 0, 0 });
+    const Handle b = host.AddLine({ 0, 50, 0 }, { 100, 50, 0 });
+    host.Window().Canvas()->ShowWindow({ { -10, -10, 0 }, { 110, 60, 0 } });
+    const auto saved = vektest::Home() / "picked.dxf";
+    std::vector<std::string> prompts;
+    host.Drive({
+        [&](const std::string& p) { prompts.push_back(p); host.Type("ERASE"); },
+        [&](const std::string& p) { prompts.push_back(p); host.Click({ 50, 0.4, 0 }); },
+        [&](const std::string& p) { prompts.push_back(p); host.Click({ 50, 0, 0 }, Qt::RightButton); },
+        [&](const std::string&) { host.Type("SAVEAS"); },
+        [&](const std::string&) { host.Type(saved.string()); },
+    });
+    EXPECT_EQ(prompts, (std::vector<std::string> { "Command: ", "Select objects: ", "Select objects: " }));
+    EXPECT_EQ(host.Db().Get(a), nullptr);
+    EXPECT_NE(host.Db().Get(b), nullptr);
+    Database read;
+    std::string error;
+    ASSERT_TRUE(ReadDxf(read, saved, &error)) << error;
+    EXPECT_EQ(read.Get(a), nullptr);
+    EXPECT_NE(read.Get(b), nullptr);
+    // The command line shows what was typed, and the file joined the recent files.
+    EXPECT_TRUE(host.Window().History()->toPlainText().contains("Command: ERASE"));
+    EXPECT_EQ(host.Window().RecentFiles().front(), saved.string());
+}
+
+TEST(HostWindow, WindowAndCrossingSelectionsBeforeACommand)
+{
+    WindowHost host;
+    const Handle inside = host.AddLine({ 10, 10, 0 }, { 20, 10, 0 });
+    const Handle crossing = host.AddLine({ 10, 20, 0 }, { 60, 20, 0 });
+    const Handle away = host.AddLine({ 80, 80, 0 }, { 90, 80, 0 });
+    host.Window().Canvas()->ShowWindow({ { 0, 0, 0 }, { 100, 100, 0 } });
+    SelectionSet windowed, crossed;
+    host.Drive({
+        // Rightwards: what lies wholly inside.
+        [&](const std::string&) { host.Click({ 5, 5, 0 }); host.Click({ 30, 30, 0 }); windowed = host.Ed().PickFirst(); },
+        // Esc drops the selection; leftwards: what the window crosses.
+        [&](const std::string&) {
+            host.Key(Qt::Key_Escape);
+            host.Click({ 30, 30, 0 });
+            host.Click({ 5, 5, 0 });
+            crossed = host.Ed().PickFirst();
+        },
+    });
+    EXPECT_EQ(windowed.Items(), (std::vector<Handle> { inside }));
+    EXPECT_EQ(crossed.Items().size(), 2u);
+    EXPECT_TRUE(crossed.Contains(inside) && crossed.Contains(crossing) && !crossed.Contains(away));
+}
+
+TEST(HostWindow, ADraggedGroupFollowsTheCursorUntilAClick)
+{
+    WindowHost host(true);
+    host.Window().Canvas()->ShowWindow({ { -20, -20, 0 }, { 100, 100, 0 } });
+    bool followed = false;
+    host.Drive({
+        [&](const std::string&) { host.Type("TestDrag"); },
+        [&](const std::string&) { host.Move({ 30, 40, 0 }); },
+        [&](const std::string&) {
+            followed = !host.Window().Canvas()->Dragged().empty();
+            host.Click({ 50, 20, 0 });
+        },
+        // Esc ends the second drag: that circle stays where it was made.
+        [&](const std::string&) { host.Type("TestDrag"); },
+        [&](const std::string&) { host.Move({ 30, 40, 0 }); host.Key(Qt::Key_Escape); },
+    });
+    EXPECT_TRUE(followed);
+    const auto circles = host.All<Circle>();
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_NEAR(circles[0]->centre.x, 50.0, 0.5);
+    EXPECT_NEAR(circles[0]->centre.y, 20.0, 0.5);
+    EXPECT_EQ(circles[1]->centre, Point3());
+    EXPECT_TRUE(host.Window().Canvas()->Dragged().empty());
+}
+
+TEST(HostWindow, PickedPointsSnapToPointEntities)
+{
+    WindowHost host(true);
+    auto node = std::make_unique<PointEntity>();
+    node->position = { 40, 30, 0 };
+    host.Db().AppendEntity(std::move(node));
+    host.Window().Canvas()->ShowWindow({ { 0, 0, 0 }, { 100, 100, 0 } });
+    host.Drive({
+        [&](const std::string&) { host.Type("TestDraw"); },
+        [&](const std::string&) { host.Type("1"); },
+        [&](const std::string&) { host.Type("标签"); },
+        // A pixel or two beside the node.
+        [&](const std::string&) { host.ClickPixel(host.Window().Canvas()->ToPixel({ 40, 30, 0 }).toPoint() + QPoint(2, -1)); },
+    });
+    const auto lines = host.All<Line>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->start, (Point3 { 40, 30, 0 }));
+    EXPECT_EQ(host.All<Text>().at(0)->text, "标签");
+}
+
+TEST(HostWindow, PlugInCommandsHaveTheirMenuAndTheTitleIsThePlugIns)
+{
+    WindowHost host(true);
+    EXPECT_EQ(host.Window().windowTitle(), "Vekora");
+    QMenu* menu = host.Window().menuBar()->findChild<QMenu*>("TEST-MENU");
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names << action->text();
+    EXPECT_EQ(names, (QStringList { "TestDraw", "TestDrag", "TestSelect", "TestAsk", "TestLoaded" }));
+    host.Drive({
+        [&](const std::string&) { menu->actions().at(4)->trigger(); },
+    });
+    EXPECT_TRUE(host.Printed("Drawings loaded: "));
+}
+
+TEST(HostWindow, WheelZoomsAboutTheCursorAndTheMiddleButtonPans)
+{
+    WindowHost host;
+    DrawingCanvas* canvas = host.Window().Canvas();
+    canvas->ShowWindow({ { 0, 0, 0 }, { 100, 100, 0 } });
+    const QPoint at(100, 80);
+    const Point3 before = canvas->ToDrawing(at);
+    const double scale = canvas->Scale();
+    host.Wheel(at, 120);
+    EXPECT_NEAR(canvas->Scale(), scale * 1.25, 1e-9);
+    const Point3 after = canvas->ToDrawing(at);
+    EXPECT_NEAR(after.x, before.x, 1e-9);
+    EXPECT_NEAR(after.y, before.y, 1e-9);
+    host.MiddleDrag(at, at + QPoint(40, 0));
+    EXPECT_NEAR(canvas->ToDrawing(at + QPoint(40, 0)).x, before.x, 1e-9);
+}
+
+// A picture of the sample drawing (every kind of entity, texts in Chinese among them) as the
+// window draws it, kept for people to look at.
+TEST(HostWindow, PictureOfADrawingIsKept)
+{
+    WindowHost host;
+    cadtest::FillSampleDrawing(host.Db(), vektest::Home());
+    DrawingCanvas* canvas = host.Window().Canvas();
+    canvas->ZoomExtents();
+    const QImage picture = canvas->Render(canvas->size());
+    int lit = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            lit += picture.pixel(x, y) != qRgb(0, 0, 0);
+    EXPECT_GT(lit, 50);
+    const std::filesystem::path folder = VEK_ARTEFACT_DIR;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(picture.save(QString::fromStdString((folder / "cadhost-window.png").string())));
+}
+
+} // namespace
