@@ -1,0 +1,153 @@
+// Every sheet in every layout, saved and read back by openpyxl: the sheet names, merges, values,
+// formulas and number formats another program sees are the ones the writers recorded.
+#include "summary_fixture.h"
+
+#include "output/excel_tables.h"
+#include "platform/files.h"
+#include "platform/workbook.h"
+#include "test_env.h"
+#include "xlsx_readback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+using namespace outputtest;
+
+namespace {
+
+class ExcelReadBackTest : public SummaryFixture {
+protected:
+    // Two modules; angles with bolts, washers, a double-nut and an anti-theft bolt; a Q390 plate;
+    // a welded assembly of an angle and the plate.
+    void MakeTower()
+    {
+        std::strcpy(tower.m_sPrjName, "输电工程");
+        std::strcpy(tower.m_sTaType, "ZM1");
+        tower.m_nTaNum = 2;
+        AddModule(2, "呼高2", 2);
+        CJgPart* a = AddJg("101", 1, 63, 5, 2000);
+        std::strcpy(a->notes, "主材");
+        CJgPart* b = AddJg("201", 2, 50, 5, 1500, 2);
+        CLsPart* w = AddBolt(20, 55);
+        w->gasket.thick = 4;
+        w->gasket.count = 2;
+        Ref(a, w);
+        CLsPart* dn = AddBolt(20, 80);
+        dn->doubleNut = 1;
+        Ref(a, dn);
+        CLsPart* theft = AddBolt(20, 55);
+        theft->antiTheft = 1;
+        Ref(b, theft);
+        Ref(b, AddBolt(16, 50));
+        CPlankPart* p = AddPlate("P1", 200, 300, 8);
+        p->material = 'G';
+        a->AppendAttachPlankHandle(p->handle);
+        CWeldPart* weld = tower.WeldPart.Add(true);
+        std::strcpy(weld->assemblyNo, "H-1");
+        std::strcpy(weld->assemblyName, "塔脚");
+        for (const char* no : { "101", "P1" }) {
+            CWeldPartItem* item = weld->itemList.AppendNode();
+            std::strcpy(item->partNo, no);
+            item->count = 1;
+        }
+        Built().SortPartRows(0, false);
+    }
+
+    // Saves the book and compares what openpyxl reads with what the writers recorded.
+    void ExpectReadBackAsRecorded(CWorkbook& book, const char* file)
+    {
+        const std::filesystem::path path = vektest::Home() / file;
+        std::string error;
+        ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+        const vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+        ASSERT_TRUE(back.read) << back.error;
+        ASSERT_EQ(back.sheets.size(), static_cast<size_t>(book.GetSheetCount()));
+        for (int i = 1; i <= book.GetSheetCount(); ++i) {
+            const CWorksheet& sheet = book.Worksheet(i);
+            const vektest::XlsxSheet& read = back.sheets[static_cast<size_t>(i - 1)];
+            SCOPED_TRACE(sheet.Name().Str());
+            EXPECT_EQ(read.name, sheet.Name().Str());
+            std::set<std::string> merges;
+            std::set<CellRef> covered; // under a merge, past its first cell: no value of its own
+            for (const auto& [first, last] : sheet.Merges()) {
+                merges.insert((CellName(first) + ":" + CellName(last)).Str());
+                for (int r = first.row; r <= last.row; ++r) {
+                    for (int c = first.col; c <= last.col; ++c) {
+                        if (r != first.row || c != first.col)
+                            covered.insert({ r, c });
+                    }
+                }
+            }
+            EXPECT_EQ(read.merges, merges);
+            size_t valued = 0;
+            for (const auto& [cell, d] : sheet.Cells()) {
+                if (covered.count(cell) || d.kind == CellData::Kind::empty ||
+                    (d.kind == CellData::Kind::text && d.text.IsEmpty()))
+                    continue;
+                const std::string name = CellName(cell).Str();
+                auto it = read.cells.find(name);
+                if (it == read.cells.end()) {
+                    ADD_FAILURE() << name << " has no value";
+                    continue;
+                }
+                ++valued;
+                const vektest::XlsxCell& c = it->second;
+                if (d.kind == CellData::Kind::text) {
+                    EXPECT_EQ(c.type, "str") << name;
+                    EXPECT_EQ(c.value, d.text.Str()) << name;
+                } else if (d.kind == CellData::Kind::number) {
+                    EXPECT_TRUE(c.type == "int" || c.type == "float") << name << " " << c.type;
+                    EXPECT_NEAR(std::strtod(c.value.c_str(), nullptr), d.number, 1e-9 * std::max(1.0, std::fabs(d.number)))
+                        << name;
+                } else {
+                    EXPECT_EQ(c.type, "formula") << name;
+                    EXPECT_EQ(c.value, d.text.Str()) << name;
+                }
+                if (!d.numberFormat.IsEmpty()) {
+                    EXPECT_EQ(c.numberFormat, d.numberFormat.Str()) << name;
+                }
+            }
+            EXPECT_EQ(read.cells.size(), valued);
+        }
+    }
+};
+
+TEST_F(ExcelReadBackTest, FirstLayoutsBoltSummaryAndWeldSheet)
+{
+    MakeTower();
+    CWorkbook book(5);
+    WriteExcelDataSheet(summary, book.Worksheet(1));
+    WriteExcelTemplateTables(summary, book.Worksheet(2), 1, {});
+    WriteExcelTemplateTables(summary, book.Worksheet(3), 0, {});
+    WriteExcelLsTables(summary, book.Worksheet(4), 0);
+    WriteExcelWeldSheet(tower, book.Worksheet(5));
+    // A few cells as the layouts give them, beside the whole comparison.
+    EXPECT_EQ(book.Worksheet(2).Cell("G4").text, "=F4*O2");
+    EXPECT_EQ(book.Worksheet(4).Cell("A1").text, "XXX公司铁塔螺栓汇总表");
+    EXPECT_EQ(book.Worksheet(5).Cell("I4").text, "=G4*H4");
+    ExpectReadBackAsRecorded(book, "first.xlsx");
+}
+
+TEST_F(ExcelReadBackTest, TemplateSecondLayoutAndFastenerStatistics)
+{
+    MakeTower();
+    const std::filesystem::path parttbl = vektest::Home() / "parttbl.txt";
+    ASSERT_TRUE(WriteFileAtomically(parttbl, "1 0\n</TITLE>\nMERGE A1-F1\nA1 材料表 STRING\n<TITLE>\n</DATA>\n"
+                                             "A PART_NO\nB MAT_TYPE\nC PART_GUIGE\nD PART_PARA\nE PART_NUM\n"
+                                             "F SUM_LS_NUM\n<DATA>\n"));
+    CWorkbook book(4);
+    WriteExcelTemplateTables(summary, book.Worksheet(1), 1, parttbl);
+    book.Worksheet(1).SetName("模板");
+    WriteExcelStyle2Tables(summary, book.Worksheet(2), 1);
+    WriteExcelStyle2Tables(summary, book.Worksheet(3), 0);
+    WriteExcelLsTables(summary, book.Worksheet(4), 1);
+    EXPECT_EQ(book.Worksheet(1).Cell("B3").text, "Q235");
+    EXPECT_EQ(book.Worksheet(2).Cell("G8").text, "=F8*P3");
+    EXPECT_EQ(book.Worksheet(4).Cell("E7").text, "=D7*O3");
+    ExpectReadBackAsRecorded(book, "second.xlsx");
+}
+
+} // namespace
