@@ -143,6 +143,7 @@ int DesignBasePlank(CDesignContext& ctx, CFootPlankDlg& dlg)
         bolt->SetDiameter(hole.lsD);
         bolt->holeDIncrement = hole.holeD - hole.lsD;
         bolt->throughThick = dlg.m_nBaseThick;
+        bolt->footAnchor = 1;
         bolt->SetBasePoint(ToWorld(hole.pos, foot->ucs));
         base->AppendLsRef(bolt->GetLsRef(0), 0);
     }

@@ -240,6 +240,8 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     if (static_cast<int32_t>(tower.m_dwHandleCounter) < 0x20)
         throw CString("系统句柄出错,此文件已被破坏,请不要再使用");
     GiveJointsOwnHandles(tower);
+    for (CFootPlank& foot : tower.Foot)
+        foot.MarkAnchorBolts();
     if (Before(kWrapCodeFixVersion))
         FixWrapCodes(tower);
     return 1;

@@ -148,8 +148,8 @@ int CTower::FindLsRelaParts(
         for (CLsRef& ref : *refs) {
             if (!ref.pLs)
                 throw CPtrException();
-            if (ref.pLs->nonStatHole)
-                ref.rayNo = 0; // a non-counted hole is counted by no part
+            if (ref.pLs->footAnchor || ref.pLs->nonStatHole)
+                ref.rayNo = 0; // an anchor bolt or a non-counted hole is counted by no part
             if (ref.pLs->handle != h)
                 continue;
             all.push_back(part);

@@ -366,6 +366,9 @@ int UndoDesignStep(CUndoBuffers& buffers)
             ReadInto(*f, image);
         }
     }
+    // The bolt record has no anchor flag: a base plate's bolts put back get it again.
+    for (CFootPlank& foot : t.Foot)
+        foot.MarkAnchorBolts();
 
     // Last what the design made goes, each alone: nothing that was there before names it now.
     // A foot frees its own plates, so feet go before plates.

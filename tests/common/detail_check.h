@@ -8,7 +8,6 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
-#include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 
@@ -153,27 +152,11 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
         out.push_back(Line("bolt 0x%X: %.1f from the edge of plate 0x%X", b, h, nearest));
 }
 
-// The bolts of every foot's base plate, its first plate: anchor bolts, set in the foundation
-// through the base plate, with no grip of their own to check.
-inline std::vector<const CLsPart*> AnchorBolts(CTower& tower)
-{
-    std::vector<const CLsPart*> out;
-    for (CFootPlank& foot : tower.Foot) {
-        CPlankPart* base = foot.plankList.GetNodeNum() > 0 ? tower.Plank.FromHandle(*foot.plankList.GetFirst()) : nullptr;
-        if (base && base->lsRefList)
-            for (CLsRef& ref : *base->lsRefList)
-                out.push_back(ref.GetLsPtr());
-    }
-    return out;
-}
-
 // The findings of the check; empty when a detailer would pass the tower.
 inline std::vector<std::string> Check(CTower& tower)
 {
     std::vector<std::string> out;
-    const std::vector<const CLsPart*> anchors = AnchorBolts(tower);
     for (CLsPart& bolt : tower.Ls) {
-        const bool anchor = std::find(anchors.begin(), anchors.end(), &bolt) != anchors.end();
         LsSpace space {};
         const LsSpace* table = GetLsSpace(space, bolt.diameter) ? &space : nullptr;
         std::vector<Span> spans;
@@ -198,7 +181,8 @@ inline std::vector<std::string> Check(CTower& tower)
             out.push_back(Line("bolt 0x%X: in no part", bolt.handle, 0));
             continue;
         }
-        if (anchor)
+        // An anchor bolt is set in the foundation through the base plate: no grip of its own.
+        if (bolt.footAnchor)
             continue;
         if (std::fabs(bolt.throughThick - thick) > 0.5) {
             char text[200];

@@ -47,6 +47,7 @@ CLsPart::CLsPart()
       springWasher(0),
       footNail(0),
       nonStatHole(0),
+      footAnchor(0),
       rayNoWord(0),
       body(nullptr)
 {

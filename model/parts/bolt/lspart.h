@@ -83,6 +83,9 @@ struct CLsPart : CPart {
     int32_t springWasher;     // "带弹簧垫"
     int32_t footNail;         // step bolt ("脚钉")
     int32_t nonStatHole;      // "非统材孔"
+    int32_t footAnchor;       // 1 on an anchor bolt of a foot's base plate: left out of the bolt
+                              // rows of the tables. The bolt record has no room for it: reading a
+                              // tower sets it again on the bolts of every foot's base plate.
     uint32_t rayNoWord;       // "射线号": bit n-1 set for ray n
     CDesignVector normDesign; // design record of workNorm
     CLsPosPara posDesign;     // design record of basePos

@@ -78,6 +78,19 @@ CPlankPart* CFootPlank::AppendPlank()
     return plate;
 }
 
+void CFootPlank::MarkAnchorBolts()
+{
+    CTower* tower = CTower::GetCurTower();
+    const uint32_t* first = plankList.GetNodeNum() > 0 ? plankList.GetByIndex(0) : nullptr;
+    CPlankPart* base = tower && first ? tower->Plank.FromHandle(*first) : nullptr;
+    if (!base || !base->lsRefList)
+        return;
+    for (CLsRef& ref : *base->lsRefList) {
+        if (CLsPart* bolt = ref.GetLsPtr())
+            bolt->footAnchor = 1;
+    }
+}
+
 int CFootPlank::DesignUcs()
 {
     CTower* tower = CTower::GetCurTower();

@@ -52,6 +52,9 @@ struct CFootPlank : CPart {
     // list) listed here, with datum node baseNodeHandle, holes shown and material 'H'. Null
     // without a current tower; a failed handle request in client mode throws through.
     CPlankPart* AppendPlank();
+    // Sets the anchor flag on the bolts of the foot's base plate, its first plate. The model file
+    // keeps no such flag, so reading a tower and putting a design back call this.
+    void MarkAnchorBolts();
 
     // The model-file record: the current layout written, every older layout read by the file's
     // version. A record cut short or holding a count beyond the data left throws

@@ -273,9 +273,11 @@ TEST_F(FootPlankCmdTest, ShoePlateBoltsGripTheLegAndTheShoePlate)
         if (bolt.GetDiameter() == 42) {
             ++anchors;
             EXPECT_EQ(bolt.throughThick, 30);
+            EXPECT_EQ(bolt.footAnchor, 1); // left out of the bolt rows of the tables
             continue;
         }
         ++shoeBolts;
+        EXPECT_EQ(bolt.footAnchor, 0);
         EXPECT_EQ(bolt.throughThick, 20) << std::hex << bolt.handle;
         EXPECT_GE(bolt.GetLength(), 20 + 10);
         EXPECT_EQ(bolt.refCount, 3); // its own count, the leg and one shoe plate

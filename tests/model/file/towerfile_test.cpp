@@ -3,6 +3,9 @@
 
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/file/towerfile.h"
 #include "model/document/vekdoc.h"
 #include "platform/archive.h"
@@ -155,6 +158,32 @@ TEST_F(TowerFile, ReadBackKeepsOrderHandlesAndCounter)
     ASSERT_NE(jg, nullptr);
     ASSERT_NE(jg->startNode, nullptr);
     EXPECT_EQ(jg->startNode->handle, 0x24u);
+}
+
+// The bolt record has no anchor flag, so the file is the same for every program version; read
+// back, the bolts of a foot's base plate (its first plate) are its anchor bolts again, and a bolt
+// of its other plates is not.
+TEST_F(TowerFile, AnchorBoltsOfAFootAreMarkedWhenRead)
+{
+    CTower* previous = CTower::SetCurTower(&tower);
+    CFootPlank* foot = tower.Foot.Add(true);
+    CPlankPart* base = foot->AppendPlank();
+    CPlankPart* shoe = foot->AppendPlank();
+    CLsPart* anchor = tower.Ls.Add(true);
+    CLsPart* shoeBolt = tower.Ls.Add(true);
+    base->AppendLsRef(anchor->GetLsRef(0), 0);
+    shoe->AppendLsRef(shoeBolt->GetLsRef(0), 0);
+    const uint32_t anchorHandle = anchor->handle, shoeHandle = shoeBolt->handle;
+    anchor->footAnchor = 1;
+    const std::vector<uint8_t> marked = Save(tower);
+    anchor->footAnchor = 0;
+    EXPECT_EQ(Save(tower), marked);
+    Load(marked, tower);
+    CTower::SetCurTower(previous);
+    ASSERT_NE(tower.Ls.FromHandle(anchorHandle), nullptr);
+    ASSERT_NE(tower.Ls.FromHandle(shoeHandle), nullptr);
+    EXPECT_EQ(tower.Ls.FromHandle(anchorHandle)->footAnchor, 1);
+    EXPECT_EQ(tower.Ls.FromHandle(shoeHandle)->footAnchor, 0);
 }
 
 // Plates and bolts made between the members, so that the handles of every list interleave and

@@ -95,6 +95,8 @@ TEST(FindLsRelaParts, PlatesFirstAndOnlyTheFirstCountingReferenceKeepsItsFlag)
     CLsPart* bolt = f.NewBolt();
     CLsPart* hole = f.NewBolt();
     hole->nonStatHole = 1;
+    CLsPart* anchor = f.NewBolt();
+    anchor->footAnchor = 1;
     CJgPart* jg = f.NewJg(nullptr, nullptr);
     CPlankPart* p1 = f.NewPlate();
     CPlankPart* p2 = f.NewPlate();
@@ -102,6 +104,7 @@ TEST(FindLsRelaParts, PlatesFirstAndOnlyTheFirstCountingReferenceKeepsItsFlag)
     CLsRef* p1Ref = p1->lsRefList->Append(bolt, 0); // does not count the bolt
     CLsRef* p2Ref = p2->lsRefList->Append(bolt, 1);
     CLsRef* holeRef = jg->lsRefList->Append(hole, 1);
+    CLsRef* anchorRef = p1->lsRefList->Append(anchor, 1);
 
     std::vector<uint32_t> counting, all;
     int32_t n = -5;
@@ -113,6 +116,7 @@ TEST(FindLsRelaParts, PlatesFirstAndOnlyTheFirstCountingReferenceKeepsItsFlag)
     EXPECT_EQ(jgRef->rayNo, 0); // repaired: counted by the plate already
     EXPECT_EQ(p1Ref->rayNo, 0);
     EXPECT_EQ(holeRef->rayNo, 0); // a non-counted hole is counted nowhere
+    EXPECT_EQ(anchorRef->rayNo, 0); // nor is an anchor bolt
     // Repaired: a second call finds one counting part.
     EXPECT_EQ(f.tower.FindLsRelaParts(bolt->handle), 1);
     EXPECT_EQ(f.tower.FindLsRelaParts(0x7777), -1);
