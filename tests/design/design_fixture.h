@@ -167,7 +167,8 @@ protected:
         return n;
     }
     // An angle between two nodes, leg width x thickness, with its X-leg normal as given and its
-    // Y-leg normal square to it and to the axis.
+    // Y-leg normal square to it and to the axis, of the hand rolled angles have: the Y-leg normal is
+    // X-leg normal x axis, so that each leg stands out from the other's outer face.
     CJgPart* Jg(CNode* s, CNode* e, double width, double thick, f3dPoint normX, const char* layer = "SXQ")
     {
         CJgPart* jg = tower.Jg.Add(true);
@@ -182,7 +183,7 @@ protected:
         f3dPoint axis = e->pos - s->pos;
         jg->SetWingNormX(normX, 1);
         f3dPoint nx = jg->normX;
-        f3dPoint ny(axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z, axis.x * nx.y - axis.y * nx.x);
+        f3dPoint ny(nx.y * axis.z - nx.z * axis.y, nx.z * axis.x - nx.x * axis.z, nx.x * axis.y - nx.y * axis.x);
         jg->SetWingNormY(ny, 1);
         jg->RefreshGauges();
         return jg;

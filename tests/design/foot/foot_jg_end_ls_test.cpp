@@ -342,14 +342,16 @@ TEST_F(FootJgEndLsTest, LowerBraceTakesTheLowerShoeThickness)
 
 // A bolt edited into the gauge-line mode sits where the base angle's gauge line crosses the brace's;
 // with its ray gauge beyond the brace's leg it is held by the shoe plate and the base angle only,
-// and its item is measured again on the brace.
+// and its item is measured again on the brace. The base angle's second line (g2 = 90 on a leg of
+// 125) is taken: its first line (g = 60) carries the shoe-plate bolts, and at 60 the crossing
+// would come within a bolt's diameter of one of them.
 TEST_F(FootJgEndLsTest, GaugeLineBoltOutsideTheBraceLegIsNotOnTheBrace)
 {
     AnswerFootDialogs();
     AnswerEndDialogs({}, [](CJgOddLsDlg& d) {
         d.m_lsList.resize(1);
         d.m_lsList[0].posMode = 1;
-        d.m_lsList[0].lenPos = 60;
+        d.m_lsList[0].lenPos = 90;
         d.m_lsList[0].wingPos = 120;
     });
     ASSERT_EQ(DesignFootPlankStep(ctx, t.bottom[0], t.leg[0]), 1);
@@ -363,11 +365,11 @@ TEST_F(FootJgEndLsTest, GaugeLineBoltOutsideTheBraceLegIsNotOnTheBrace)
     EXPECT_EQ(crossing->posDesign.datumJg1Handle, t.leg[0]->handle);
     EXPECT_EQ(crossing->posDesign.datumJg2Handle, brace->handle);
     EXPECT_EQ(crossing->posDesign.datumNodeHandle, t.bottom[0]->handle);
-    EXPECT_DOUBLE_EQ(crossing->posDesign.gauge1, 60);
+    EXPECT_DOUBLE_EQ(crossing->posDesign.gauge1, 90);
     EXPECT_DOUBLE_EQ(crossing->posDesign.gauge2, 120);
     EXPECT_NE(shoe->lsRefList->FromHandle(crossing->handle), nullptr);
-    // On the base angle's gauge line: 60 from its ridge x = 1000 along its X leg (towards -x).
-    EXPECT_NEAR(crossing->GetBasePoint().x, 1000 - 60, 1e-6);
+    // On the base angle's gauge line: 90 from its ridge x = 1000 along its X leg (towards -x).
+    EXPECT_NEAR(crossing->GetBasePoint().x, 1000 - 90, 1e-6);
     EXPECT_EQ(Holds(t.leg[0], crossing), t.leg[0]->IsLsInWing(crossing) != 0);
 }
 

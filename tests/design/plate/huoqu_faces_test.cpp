@@ -155,10 +155,10 @@ TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
     designer.SelectDatumWing();
     designer.DesignHuoQuLine();
 
-    // Face 2 lies on the side the vertical's X leg points to (+x): the bend line runs the gap
-    // before the ridge, on the other side.
-    EXPECT_EQ(designer.GetHuoQuFaceSide(0), 1);
-    const f3dPoint want(-5, 0, 1500);
+    // The rays leave the vertical on the side its X leg runs to (+x, 100 wide): face 2 folds the
+    // bend gap beyond the leg's edge.
+    EXPECT_EQ(designer.GetHuoQuFaceSide(0), 0);
+    const f3dPoint want(105, 0, 1500);
     for (const f3dPoint& p : designer.huoQuCtrlPt) {
         EXPECT_NEAR(p.x, want.x, 1e-6);
         EXPECT_NEAR(p.y, want.y, 1e-6);

@@ -383,8 +383,11 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsGoThroughItsLegInThePlatesFace)
     CNode* top = Node(0, 0, 0);
     CNode* bottom = Node(0, 0, 3000);
     CNode* mid = Node(0, 0, 1500);
-    CJgPart* leg = Jg(top, bottom, 100, 10, f3dPoint(-1, 0, 0), "SZQ");
+    // Run upwards, a rolled angle with its X leg facing -x has its Y leg facing the front and
+    // reaching towards the rays (+x), its X leg on the side face reaching back.
+    CJgPart* leg = Jg(bottom, top, 100, 10, f3dPoint(-1, 0, 0), "SZQ");
     ASSERT_NEAR(leg->normY.y, -1, 1e-9); // the Y leg faces the front
+    ASSERT_NEAR(leg->GetWingVecY().x, 1, 1e-9);
     for (CNode* n : { top, mid, bottom })
         n->fatherJgHandle = leg->handle;
     const f3dPoint front(0, -1, 0);
