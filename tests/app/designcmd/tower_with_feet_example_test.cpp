@@ -20,6 +20,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "detail_check.h"
 #include "frame_test_support.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc.h"
@@ -179,6 +180,13 @@ protected:
             EXPECT_GE(foot.plankList.GetNodeNum(), 4);
     }
 
+    // A detailer's check finds nothing wrong.
+    void ExpectADetailerPasses(const char* which)
+    {
+        for (const std::string& finding : detailcheck::Check(*Tower()))
+            ADD_FAILURE() << which << ": " << finding;
+    }
+
     CVekView* view = nullptr;
     QTimer clickTimer;
     std::vector<uint32_t> clicks;
@@ -227,7 +235,9 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     view->OnKeyDown(27);
     EXPECT_EQ(Tower()->Jg.GetNodeNum(), 8 + 4 + 4);
 
-    // Node plates at the front face's middle nodes: the rays of the face picked on the screen.
+    // Node plates at the front face's middle nodes: the leg through the node (the plate's datum
+    // angle) and the rays of the face picked on the screen, as the prompt asks for every angle of
+    // the face through the node. The datum leg is the one the horizontal's end lies on, in the face.
     CJgPart* horizontal = nullptr;
     CJgPart* diagonal = nullptr;
     for (CJgPart& jg : Tower()->Jg) {
@@ -237,24 +247,25 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             diagonal = &jg;
     }
     ASSERT_TRUE(horizontal && diagonal);
+    CJgPart* legL = Tower()->Jg.FromHandle(midL->fatherJgHandle);
+    CJgPart* legR = Tower()->Jg.FromHandle(midR->fatherJgHandle);
+    ASSERT_TRUE(legL && legR);
     ASSERT_TRUE(Frame()->OnCommand(40073));
-    auto answerPlate = [this](bool askLeg, int rays) {
+    auto answerPlate = [this](int rays) {
         ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-        if (askLeg)
-            ui.AnswerMessage(IDYES, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
-        AnswerAngleEnds(rays);
+        AnswerAngleEnds(1 + rays); // the datum angle's end, then the rays'
         ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
             d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
         });
     };
-    answerPlate(false, 2);
-    ClickWhilePicking({ horizontal->handle, diagonal->handle, 0 });
+    answerPlate(2);
+    ClickWhilePicking({ legL->handle, horizontal->handle, diagonal->handle, 0 });
     Pick(midL);
-    answerPlate(true, 1);
-    ClickWhilePicking({ horizontal->handle, 0 });
+    answerPlate(1);
+    ClickWhilePicking({ legR->handle, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
     clickTimer.stop();
@@ -328,6 +339,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             ++diagonalEndBolts;
     EXPECT_EQ(diagonalEndBolts, 2);
     const std::map<uint32_t, int> made = PartsOf(*Tower());
+    ExpectADetailerPasses("as made");
 
     // Saved, and opened again.
     const std::filesystem::path saved = vektest::Home() / "tower-with-feet.vek";
@@ -344,6 +356,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(std::filesystem::exists(ExamplePath()));
     OpenAndShowSolids(ExamplePath());
     EXPECT_EQ(PartsOf(*Tower()), made);
+    ExpectADetailerPasses("the example");
 }
 
 } // namespace
