@@ -42,12 +42,15 @@
 #include "platform/scripted_ui.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -231,6 +234,34 @@ TEST_P(RegisteredFormsTest, FormCarriesEveryControlOfItsBehaviour)
     // The pictures come from the forms' built-in resources.
     for (QLabel* picture : dialog->findChildren<QLabel*>(QRegularExpression("^pic")))
         EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+}
+
+// A dialog opens centred on the window that owns it, as far as the screen lets it: never at the
+// top left corner of the screen while the owner is elsewhere.
+TEST_P(RegisteredFormsTest, OpensCentredOnItsOwner)
+{
+    std::unique_ptr<CDialogRecord> record = GetParam().make();
+    const FormEntry* entry = FindBoundDialogForm(record->GetDialogName());
+    ASSERT_NE(entry, nullptr) << record->GetDialogName().Str();
+    QWidget owner;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    owner.setGeometry(
+        screen.adjusted(screen.width() / 4, screen.height() / 5, -screen.width() / 10, -screen.height() / 10));
+    owner.show();
+    QRect opened;
+    OnNextModal([&opened](QWidget* dialog) {
+        opened = dialog->frameGeometry();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    RunBoundForm(*entry, *record, &owner);
+    ASSERT_TRUE(opened.isValid());
+    const QPoint centre = owner.frameGeometry().center();
+    const int right = std::max(screen.left(), screen.right() + 1 - opened.width());
+    const int bottom = std::max(screen.top(), screen.bottom() + 1 - opened.height());
+    const int x = std::clamp(centre.x() - opened.width() / 2, screen.left(), right);
+    const int y = std::clamp(centre.y() - opened.height() / 2, screen.top(), bottom);
+    EXPECT_NEAR(opened.left(), x, 2);
+    EXPECT_NEAR(opened.top(), y, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RegisteredFormsTest, testing::ValuesIn(kRecords),
