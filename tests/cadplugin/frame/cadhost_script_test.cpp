@@ -72,3 +72,30 @@ TEST(CadhostScript, EveryOpenedDrawingGetsTheLayersAndLineTypeScaleButNoSecondSt
     EXPECT_EQ(layer->colour, 6);
     EXPECT_TRUE(cad::SameName(layer->linetype, "DIVIDE"));
 }
+
+TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTable)
+{
+    WriteDefaultTowerSys();
+    const auto saved = vektest::Home() / "bolts.dxf";
+    const auto script = vektest::Home() / "tables.scr";
+    {
+        std::ofstream out(script);
+        // The example is not divided into segments: the summary refuses it, the bolt table of
+        // segment 1 is its empty frame.
+        for (const std::string& line : { std::string("ImportVek"), Example("tower-with-feet.vek"), std::string("SumTaMat"),
+                                         std::string("BoltPadBOM"), std::string("LocateStyle=2"), std::string("OK"),
+                                         std::string("10,20"), std::string("SAVEAS"), saved.string(), std::string("QUIT") })
+            out << line << "\n";
+    }
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("缺少分段及模型信息或其它意外导致统材失败！"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("请点材料表位置,<Enter退出>: "), std::string::npos) << run.output;
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult read = RunProgram({ python, EZDXF_CHECK_SCRIPT, saved.string() }, true);
+    ASSERT_TRUE(read.started && read.exitCode == 0) << read.error << read.output;
+    EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
+    for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "备注", "合    计", "0.0kg" })
+        EXPECT_NE(read.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << read.output;
+}
