@@ -2,6 +2,8 @@
 // and fastener sizes, the counting pass adds pieces to the sorted records.
 #include "cadplugin/tables/segment_bom.h"
 
+#include "cadplugin/tables/table_walks.h"
+
 #include "cadplugin/model/plugin_queries.h"
 #include "geometry/containers/pt_list.h"
 #include "model/library/library_lookup.h"
@@ -14,15 +16,6 @@
 #include <cstring>
 
 namespace {
-
-std::string UpperKey(const char* text)
-{
-    std::string key(text ? text : "");
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
 
 bool IsQ345(char material) { return material == 'H' || material == 'h'; }
 
@@ -142,15 +135,11 @@ int CSegmentBom::Build(int32_t segNo)
         ShowMessage("分段图中材料分段号不能为零,请选择一个合适的分段号");
         return 0;
     }
-    try {
+    return RunShowingErrors([this] {
         Collect();
         MakeRecords();
         Count();
-    } catch (...) {
-        ShowCurrentException();
-        return 0;
-    }
-    return 1;
+    }) ? 1 : 0;
 }
 
 // ---- collecting ----------------------------------------------------------------------------
@@ -170,10 +159,8 @@ void CSegmentBom::Collect()
         if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo)
             CollectAngle(jg);
     for (CGroupJgPart& group : m_tower.GroupJg)
-        if (group.segNo == m_segNo && group.attachPlankList)
-            for (uint32_t h : *group.attachPlankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CollectPlate(*plate);
+        if (group.segNo == m_segNo)
+            ForEachPlateOf(m_tower, group.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
     for (CHuoQuJgPart& bent : m_tower.HuoQuJg) {
         CJgPart* first = bent.segList.GetNodeNum() > 0 ? *bent.segList.begin() : nullptr;
         if (!first || first->segNo != m_segNo)
@@ -201,24 +188,16 @@ void CSegmentBom::Collect()
 
 void CSegmentBom::CollectNodeRecord(const CNodeLinkRec& rec)
 {
-    if (rec.jointHandle > 0x20)
-        if (CJoint* joint = m_tower.Joint.FromHandle(rec.jointHandle)) {
-            for (const CJointPartKey& key : joint->jgList)
-                if (CJgPart* jg = m_tower.Jg.FromHandle(key.handle))
-                    CollectAngle(*jg);
-            for (const CJointPartKey& key : joint->plankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
-                    CollectPlate(*plate);
-        }
-    if (rec.footHandle > 0x20)
-        if (CFootPlank* foot = m_tower.Foot.FromHandle(rec.footHandle))
-            for (uint32_t h : foot->plankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CollectPlate(*plate);
-    for (uint32_t h : rec.plankHandle)
-        if (h > 0x20)
-            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                CollectPlate(*plate);
+    auto plate = [this](CPlankPart& p) { CollectPlate(p); };
+    ForEachJointPart(
+        m_tower, rec, false,
+        [this](CRodPart& rod) {
+            if (CJgPart* jg = m_tower.Jg.FromHandle(rod.handle))
+                CollectAngle(*jg);
+        },
+        plate);
+    ForEachFootPlate(m_tower, rec, plate);
+    ForEachHeldPlate(m_tower, rec, plate);
 }
 
 void CSegmentBom::CollectAngle(CJgPart& jg)
@@ -226,28 +205,19 @@ void CSegmentBom::CollectAngle(CJgPart& jg)
     if (!m_seen.insert(&jg).second)
         return;
     if (jg.classFlags & JG_CLASS_GROUP) {
-        if (jg.attachPlankList)
-            for (uint32_t h : *jg.attachPlankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CollectPlate(*plate);
+        ForEachPlateOf(m_tower, jg.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
         return;
     }
     RegisterPart(jg.partNo, AngleSizeText(jg));
     CollectBolts(jg.lsRefList);
-    if (jg.attachPlankList)
-        for (uint32_t h : *jg.attachPlankList)
-            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                CollectPlate(*plate);
+    ForEachPlateOf(m_tower, jg.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
 }
 
 void CSegmentBom::CollectPlate(CPlankPart& plate)
 {
     if (!m_seen.insert(&plate).second)
         return;
-    if (plate.attachPlankList)
-        for (uint32_t h : *plate.attachPlankList)
-            if (CPlankPart* attached = m_tower.Plank.FromHandle(h))
-                CollectPlate(*attached);
+    ForEachPlateOf(m_tower, plate.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
     CollectBolts(plate.lsRefList);
     if (plate.vertexList.GetNodeNum() > 3)
         RegisterPart(plate.partNo, PlateSizeText(plate));
@@ -328,10 +298,8 @@ void CSegmentBom::Count()
             CountAngle(bent);
     }
     for (CGroupJgPart& group : m_tower.GroupJg)
-        if (group.segNo == m_segNo && group.attachPlankList)
-            for (uint32_t h : *group.attachPlankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CountPlate(*plate);
+        if (group.segNo == m_segNo)
+            ForEachPlateOf(m_tower, group.attachPlankList, [this](CPlankPart& p) { CountPlate(p); });
     for (CNode& node : m_tower.Node) {
         if (!InSegment(node))
             continue;
@@ -360,24 +328,10 @@ void CSegmentBom::Count()
 
 void CSegmentBom::CountNodeRecord(const CNodeLinkRec& rec)
 {
-    for (uint32_t h : rec.plankHandle)
-        if (h > 0x20)
-            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                CountPlate(*plate);
-    if (rec.jointHandle > 0x20)
-        if (CJoint* joint = m_tower.Joint.FromHandle(rec.jointHandle)) {
-            for (const CJointPartKey& key : joint->jgList)
-                if (CRodPart* rod = m_tower.FromRodHandle(key.handle))
-                    CountAngle(*rod);
-            for (const CJointPartKey& key : joint->plankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
-                    CountPlate(*plate);
-        }
-    if (rec.footHandle > 0x20)
-        if (CFootPlank* foot = m_tower.Foot.FromHandle(rec.footHandle))
-            for (uint32_t h : foot->plankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CountPlate(*plate);
+    auto plate = [this](CPlankPart& p) { CountPlate(p); };
+    ForEachHeldPlate(m_tower, rec, plate);
+    ForEachJointPart(m_tower, rec, false, [this](CRodPart& rod) { CountAngle(rod); }, plate);
+    ForEachFootPlate(m_tower, rec, plate);
 }
 
 namespace {
@@ -421,10 +375,7 @@ void CSegmentBom::CountAngle(CRodPart& rod)
         CJgPart& jg = static_cast<CJgPart&>(rod);
         if (jg.classFlags & JG_CLASS_GROUP) {
             // A combined angle has no record of its own: its plates have.
-            if (jg.attachPlankList)
-                for (uint32_t h : *jg.attachPlankList)
-                    if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                        CountPlate(*plate);
+            ForEachPlateOf(m_tower, jg.attachPlankList, [this](CPlankPart& p) { CountPlate(p); });
             return;
         }
         pieces.push_back(&jg);
@@ -455,10 +406,7 @@ void CSegmentBom::CountAngle(CRodPart& rod)
     for (CJgPart* piece : pieces)
         CountBolts(piece->lsRefList);
     for (CJgPart* piece : pieces)
-        if (piece->attachPlankList)
-            for (uint32_t h : *piece->attachPlankList)
-                if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                    CountPlate(*plate);
+        ForEachPlateOf(m_tower, piece->attachPlankList, [this](CPlankPart& p) { CountPlate(p); });
     if (record)
         record->AddPieces(rod.statMatCoef);
 }

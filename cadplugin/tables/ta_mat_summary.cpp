@@ -4,6 +4,7 @@
 
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/tables/segment_bom.h"
+#include "cadplugin/tables/table_walks.h"
 #include "model/base/bitword.h"
 #include "model/base/nopool.h"
 #include "model/library/library_lookup.h"
@@ -17,15 +18,6 @@
 namespace {
 
 constexpr int32_t kModulePoolKey = 1000000;
-
-std::string Upper(const char* text)
-{
-    std::string key(text ? text : "");
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
 
 // The letter test is exact: 'h' counts as Q235.
 bool Q345(char material) { return material == 'H'; }
@@ -111,7 +103,7 @@ double CMatTally::GetModuleWeight(int position) const
 
 std::string CTaMatSummary::Key(int group, const char* size) const
 {
-    return group == kWashers ? std::string(size) : Upper(size);
+    return group == kWashers ? std::string(size) : UpperKey(size);
 }
 
 void CTaMatSummary::AddSize(int group, const CString& size)
@@ -133,15 +125,11 @@ int CTaMatSummary::Build()
         }
     if (m_segCount <= 0 || m_moduleNumbers.empty())
         return 0;
-    try {
+    return RunShowingErrors([this] {
         GatherSizes();
         MakeTallies();
         TallyAll();
-    } catch (...) {
-        ShowCurrentException();
-        return 0;
-    }
-    return 1;
+    }) ? 1 : 0;
 }
 
 void CTaMatSummary::GatherSizes()
@@ -230,24 +218,10 @@ void CTaMatSummary::TallyAll()
                     TallyRod(*rod, node.linkRec.segNo, nodeModules);
         for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
             const Modules modules = ModulesOf(&node, rec->cfgWord);
-            for (uint32_t h : rec->plankHandle)
-                if (h >= 33)
-                    if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                        TallyPlate(*plate, rec->segNo, modules);
-            if (rec->jointHandle > 0x20)
-                if (CJoint* joint = m_tower.Joint.FromHandle(rec->jointHandle)) {
-                    for (const CJointPartKey& key : joint->plankList)
-                        if (CPlankPart* plate = m_tower.Plank.FromHandle(key.handle))
-                            TallyPlate(*plate, rec->segNo, modules);
-                    for (const CJointPartKey& key : joint->jgList)
-                        if (CRodPart* rod = m_tower.FromRodHandle(key.handle))
-                            TallyRod(*rod, rec->segNo, modules);
-                }
-            if (rec->footHandle > 0x20)
-                if (CFootPlank* foot = m_tower.Foot.FromHandle(rec->footHandle))
-                    for (uint32_t h : foot->plankList)
-                        if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                            TallyPlate(*plate, rec->segNo, modules);
+            auto plate = [&](CPlankPart& p) { TallyPlate(p, rec->segNo, modules); };
+            ForEachHeldPlate(m_tower, *rec, plate);
+            ForEachJointPart(m_tower, *rec, true, [&](CRodPart& rod) { TallyRod(rod, rec->segNo, modules); }, plate);
+            ForEachFootPlate(m_tower, *rec, plate);
         }
     }
     for (CJgPart& jg : m_tower.Jg)
@@ -299,10 +273,7 @@ void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& module
 
 void CTaMatSummary::TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Modules& modules)
 {
-    if (jg.attachPlankList)
-        for (uint32_t h : *jg.attachPlankList)
-            if (CPlankPart* plate = m_tower.Plank.FromHandle(h))
-                TallyPlate(*plate, segNo, modules);
+    ForEachPlateOf(m_tower, jg.attachPlankList, [&](CPlankPart& p) { TallyPlate(p, segNo, modules); });
 }
 
 void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules)
@@ -315,10 +286,7 @@ void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& 
         Add(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()), segNo,
             first ? modules : fresh, PlateWeight(plate), first);
     TallyBolts(plate.lsRefList, segNo, modules);
-    if (plate.attachPlankList)
-        for (uint32_t h : *plate.attachPlankList)
-            if (CPlankPart* attached = m_tower.Plank.FromHandle(h))
-                TallyPlate(*attached, segNo, modules);
+    ForEachPlateOf(m_tower, plate.attachPlankList, [&](CPlankPart& p) { TallyPlate(p, segNo, modules); });
     m_plankPath.erase(&plate);
 }
 
