@@ -17,6 +17,25 @@ void FillRowText(CFormatTable& table, int row, double height)
         table.SetTextHigh(row, k, height);
 }
 
+// Row 0: the title across the table.
+void TitleRow(CFormatTable& table, const char* title)
+{
+    table.SetText(0, 0, title, 1);
+    for (int k = 1; k < table.GetColumnsNum(); ++k)
+        table.CoverLeft(0, k);
+}
+
+// The last row: the label over columns 0 and 1, the sum in kilograms over the rest.
+void TotalRow(CFormatTable& table, const char* label, double sum)
+{
+    const int last = table.GetRowsNum() - 1;
+    table.SetText(last, 0, label, 1);
+    table.CoverLeft(last, 1);
+    table.SetText(last, 2, FormatText("%.1fkg", sum), 1);
+    for (int k = 3; k < table.GetColumnsNum(); ++k)
+        table.CoverLeft(last, k);
+}
+
 void Draw(CFormatTable& table)
 {
     const cad::Handle space = GetModelSpaceRecord();
@@ -55,9 +74,7 @@ void PartBOM()
     for (int k = 0; k < 7; ++k)
         table.SetColumnWide(k, widths[k]);
 
-    table.SetText(0, 0, "构 件 明 细 表", 1);
-    for (int k = 1; k < 7; ++k)
-        table.CoverLeft(0, k);
+    TitleRow(table, "构 件 明 细 表");
     const char* headers[] = { "编\\P号", "规    格", "长  度\\P(mm)", "数\\P量" };
     for (int k = 0; k < 4; ++k) {
         table.SetText(1, k, headers[k], 1);
@@ -83,11 +100,7 @@ void PartBOM()
         table.SetText(r, 6, part.notes);
         sum += part.totalWeight;
     }
-    table.SetText(last, 0, "合      计", 1);
-    table.CoverLeft(last, 1);
-    table.SetText(last, 2, FormatText("%.1fkg", sum), 1);
-    for (int k = 3; k < 7; ++k)
-        table.CoverLeft(last, k);
+    TotalRow(table, "合      计", sum);
     Draw(table);
 }
 
@@ -144,9 +157,7 @@ void BoltPadBOM()
     for (int k = 0; k < 7; ++k)
         table.SetColumnWide(k, widths[k]);
 
-    table.SetText(0, 0, "螺栓、脚钉、垫圈明细表", 1);
-    for (int k = 1; k < 7; ++k)
-        table.CoverLeft(0, k);
+    TitleRow(table, "螺栓、脚钉、垫圈明细表");
     const char* headers[] = { "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注" };
     for (int k = 0; k < 7; ++k)
         table.SetText(1, k, headers[k], 1);
@@ -187,10 +198,6 @@ void BoltPadBOM()
         sum += bom.GetNail(i)->totalWeight;
     for (int i = 0; i < w; ++i)
         sum += bom.GetPad(i)->totalWeight;
-    table.SetText(last, 0, "合    计", 1);
-    table.CoverLeft(last, 1);
-    table.SetText(last, 2, FormatText("%.1fkg", sum), 1);
-    for (int k = 3; k < 7; ++k)
-        table.CoverLeft(last, k);
+    TotalRow(table, "合    计", sum);
     Draw(table);
 }
