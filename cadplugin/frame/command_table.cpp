@@ -4,6 +4,7 @@
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
+#include "cadplugin/partmap/part_map_commands.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/def_table.h"
@@ -51,7 +52,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "DimPartSpec", 2, nullptr },
         { "DimBoltPad", 0, nullptr },
         { "PartMapOneByOne", 0, nullptr },
-        { "PartMapGroupJg", 0, nullptr },
+        { "PartMapGroupJg", 0, PartMapGroupJg },
         { "PartMapGroupPlank", 0, nullptr },
         { "BatchPlotPartMap", 0, nullptr },
         { "PolarCsys", 0, nullptr },

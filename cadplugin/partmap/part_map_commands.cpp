@@ -1,0 +1,120 @@
+// The group part-drawing command of angles: numbers collected from the current segment, sorted as
+// texts, drawn one after the other into the grid of cells; a part that cannot be drawn is
+// reported and the others are still drawn.
+#include "cadplugin/partmap/part_map_commands.h"
+
+#include "cadhost/sdk/cad_host.h"
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/model/import_vek.h"
+#include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/partmap/jg_part_map_output.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/tower/tower.h"
+#include "platform/exceptions.h"
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+bool InCurrentSegment(int32_t segNo) { return uint16_t(segNo) == uint16_t(CurSegI); }
+
+void AddOnce(std::vector<std::string>& numbers, const char* partNo)
+{
+    if (!partNo || !*partNo)
+        return;
+    for (const std::string& known : numbers)
+        if (ComparePartNo(known.c_str(), partNo) == 0)
+            return;
+    numbers.emplace_back(partNo);
+}
+
+} // namespace
+
+int ComparePartNo(const char* a, const char* b)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(a);
+    const auto* q = reinterpret_cast<const unsigned char*>(b);
+    while (*p && *q) {
+        if (*p >= 0x81 && *q >= 0x81 && p[1] && q[1]) {
+            // Both start a two-byte character: compare it whole and as it stands.
+            if (p[0] != q[0])
+                return p[0] < q[0] ? -1 : 1;
+            if (p[1] != q[1])
+                return p[1] < q[1] ? -1 : 1;
+            p += 2;
+            q += 2;
+            continue;
+        }
+        const int x = *p < 0x80 ? std::tolower(*p) : *p, y = *q < 0x80 ? std::tolower(*q) : *q;
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++p;
+        ++q;
+    }
+    return (*p != 0) - (*q != 0);
+}
+
+std::vector<std::string> CollectSegmentJgPartNos()
+{
+    CTower& tower = PluginTower();
+    std::vector<std::string> numbers;
+    for (CJgPart& jg : tower.Jg) {
+        if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
+            continue;
+        if (InCurrentSegment(jg.segNo))
+            AddOnce(numbers, jg.partNo);
+    }
+    for (CHuoQuJgPart& bent : tower.HuoQuJg) {
+        CJgPart** first = bent.segList.GetFirst();
+        if (first && *first && InCurrentSegment((*first)->segNo))
+            AddOnce(numbers, bent.partNo);
+    }
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const std::string& a, const std::string& b) { return ComparePartNo(a.c_str(), b.c_str()) < 0; });
+    return numbers;
+}
+
+void PartMapGroupJg()
+{
+    CPluginResourceScope resources;
+    InitDrawingLayers();
+    CTower& tower = PluginTower();
+    const std::vector<std::string> numbers = CollectSegmentJgPartNos();
+    int failed = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        int count = 0;
+        CPart* part = FindPartByNo(tower, numbers[i].c_str(), &count);
+        if (!part)
+            continue;
+        ShowMessageWindow(FormatText("正在生成第%d个角钢类构件", int(i + 1)));
+        try {
+            if (part->partType != PART_TYPE_ROD)
+                throw CString("发现了不合理的构件类型,此构件不能绘制构件图");
+            if (static_cast<CRodPart*>(part)->classFlags == JG_CLASS_BENT)
+                throw CString("火曲角钢的构件图尚未提供");
+            DrawJgPartMap(static_cast<CJgPart*>(part), int(i), count);
+        } catch (...) {
+            // One part that cannot be drawn leaves its cell empty; the others go on.
+            ++failed;
+            CString text;
+            try {
+                throw;
+            } catch (const CString& error) {
+                text = error;
+            } catch (const std::exception& error) {
+                text = error.what();
+            }
+            cad::Ed().Print(std::string("构件") + numbers[i] + ": " + text.GetString() + "\n");
+        }
+    }
+    cad::Ed().Command({ std::string("zoom"), std::string("e") });
+    ShowMessageWindow(CString());
+    if (failed)
+        cad::Ed().Print(FormatText("%d个构件未能绘制构件图\n", failed).GetString());
+}

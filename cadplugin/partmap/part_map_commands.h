@@ -1,0 +1,15 @@
+// The part-drawing commands of the plug-in's menu that draw a segment's parts into the grid.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Part numbers compared without regard to the case of Latin letters; a byte from 0x81 up starts a
+// two-byte character whose bytes compare as they stand. Negative, 0 or positive.
+int ComparePartNo(const char* a, const char* b);
+
+// The distinct part numbers of the current segment's angles and bent angles, sorted.
+std::vector<std::string> CollectSegmentJgPartNos();
+
+// Command: every angle and bent angle of the current segment, one drawing per grid cell.
+void PartMapGroupJg();

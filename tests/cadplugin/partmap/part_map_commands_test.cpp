@@ -1,0 +1,214 @@
+// The straight angle's drawing as entities and the group command of angles through the host:
+// scale, layers, dimension texts, title and cells; the example tower drawn segment-wide.
+#include "plugin_fixture.h"
+
+#include "cadplugin/partmap/jg_part_map_output.h"
+#include "cadplugin/partmap/part_map_commands.h"
+#include "cadhost/sdk/cad_dxf.h"
+#include "platform/process.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+using namespace plugintest;
+
+namespace {
+
+struct Drawn {
+    std::vector<const cad::Line*> lines;
+    std::vector<const cad::Text*> texts;
+    std::vector<const cad::Dimension*> dims;
+    std::vector<const cad::Insert*> inserts;
+};
+
+Drawn Collect(cad::Database& db)
+{
+    Drawn drawn;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* l = dynamic_cast<const cad::Line*>(&e))
+            drawn.lines.push_back(l);
+        else if (auto* t = dynamic_cast<const cad::Text*>(&e))
+            drawn.texts.push_back(t);
+        else if (auto* d = dynamic_cast<const cad::Dimension*>(&e))
+            drawn.dims.push_back(d);
+        else if (auto* b = dynamic_cast<const cad::Insert*>(&e))
+            drawn.inserts.push_back(b);
+    });
+    return drawn;
+}
+
+struct PartMapTower : ::testing::Test {
+    PartMapTower()
+    {
+        PluginTower().Empty();
+        PluginTower().m_sTaType[0] = 0;
+    }
+    ~PartMapTower() override
+    {
+        PluginTower().Empty();
+        PluginTower().m_sTaType[0] = 0;
+        CurSegI = 1;
+    }
+    CJgPart* Angle(const char* partNo, double length, int32_t seg = 1)
+    {
+        CJgPart* jg = PluginTower().Jg.Add(true);
+        std::strcpy(jg->partNo, partNo);
+        jg->segNo = seg;
+        jg->startPos = f3dPoint(0, 0, 0);
+        jg->endPos = f3dPoint(0, 0, length);
+        jg->normX = f3dPoint(0, -1, 0);
+        jg->normY = f3dPoint(-1, 0, 0);
+        return jg;
+    }
+    void Bolt(CJgPart* jg, double z, double g, int diameter)
+    {
+        CLsPart* bolt = PluginTower().Ls.Add(true);
+        bolt->SetDiameter(diameter);
+        bolt->SetWorkNorm(jg->GetWingNormX());
+        bolt->SetBasePoint(f3dPoint(g, 0, z));
+        jg->lsRefList->Append(bolt, 0);
+    }
+};
+
+} // namespace
+
+TEST(ComparePartNo, TextOrderWithoutCase)
+{
+    EXPECT_LT(ComparePartNo("10", "1A"), 0);
+    EXPECT_LT(ComparePartNo("1a", "9"), 0);
+    EXPECT_EQ(ComparePartNo("a1", "A1"), 0);
+    EXPECT_LT(ComparePartNo("A", "A1"), 0);
+    EXPECT_NE(ComparePartNo("\xb0\x41", "\xb0\x61"), 0); // the second byte of a character keeps its case
+}
+
+TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    std::strcpy(PluginTower().m_sTaType, "ZM1");
+    CJgPart* jg = Angle("101", 1000);
+    Bolt(jg, 47.3, 45.6, 20);
+    Bolt(jg, 94.5, 45.6, 22);
+    DrawJgPartMap(jg, 5, 3);
+    const Drawn drawn = Collect(host.Db());
+    const f3dPoint origin(250, -165, 0);
+    // Outline: two end lines and five edges, the thickness lines dashed; the ridge 200 long.
+    int outline = 0, dashed = 0, axis = 0;
+    for (const cad::Line* l : drawn.lines) {
+        outline += l->layer == "OUTLINE";
+        dashed += l->layer == "DASHLINE";
+        axis += l->layer == "AXISLINE";
+    }
+    EXPECT_EQ(outline, 5);
+    EXPECT_EQ(dashed, 2);
+    EXPECT_EQ(axis, 1); // one gauge row
+    bool ridge = false;
+    for (const cad::Line* l : drawn.lines)
+        ridge |= l->start.x == 250 && l->start.y == -165 && l->end.x == 450 && l->end.y == -165;
+    EXPECT_TRUE(ridge);
+    // Chain 47.3 -> "47.5", 47.2 -> "47", the rest to the end; the gauge 45.6 -> "46".
+    std::multiset<std::string> dimTexts;
+    for (const cad::Dimension* d : drawn.dims) {
+        dimTexts.insert(d->text);
+        EXPECT_EQ(d->layer, "SIZEDIM");
+    }
+    EXPECT_EQ(dimTexts, (std::multiset<std::string> { "47.5", "47", "905.5", "46" }));
+    std::string title;
+    std::vector<std::string> labels;
+    for (const cad::Text* t : drawn.texts) {
+        if (t->text.find("件号") != std::string::npos) {
+            title = t->text;
+            EXPECT_EQ(t->layer, "SIZEDIM");
+            EXPECT_DOUBLE_EQ(t->position.x, 275);
+            EXPECT_DOUBLE_EQ(t->position.y, -215);
+        } else {
+            labels.push_back(t->text);
+            EXPECT_EQ(t->layer, "DIMTEXT");
+        }
+    }
+    EXPECT_EQ(title, "塔型-ZM1 件号. 101* 3  L100X10 长度=1000 mm");
+    EXPECT_EQ(labels, (std::vector<std::string> { "47.5", "94.5", "1000" }));
+    g_sysSetPara.SetDefaults();
+}
+
+TEST_F(PartMapTower, TheGroupCommandDrawsTheSegmentsAnglesInTextOrderIntoCells)
+{
+    PluginHost host;
+    Angle("9", 1000);
+    Angle("10", 1000);
+    Angle("1A", 1000);
+    Angle("1a", 1000); // a second piece of 1A
+    Angle("77", 1000, 2); // another segment
+    CJgPart* split = Angle("88", 1000);
+    split->classFlags = JG_CLASS_SPLIT;
+    ASSERT_EQ(CollectSegmentJgPartNos(), (std::vector<std::string> { "10", "1A", "9" }));
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    std::map<std::string, std::pair<double, double>> titles;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        if (t->text.find("件号") != std::string::npos)
+            titles[t->text] = { t->position.x, t->position.y };
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles["塔型- 件号. 10* 1  L100X10 长度=1000 mm"], std::make_pair(25.0, -50.0));
+    EXPECT_EQ(titles["塔型- 件号. 1A* 2  L100X10 长度=1000 mm"], std::make_pair(25.0, -215.0));
+    EXPECT_EQ(titles["塔型- 件号. 9* 1  L100X10 长度=1000 mm"], std::make_pair(25.0, -380.0));
+}
+
+TEST_F(PartMapTower, AnAngleThatCannotBeDrawnIsReportedAndTheOthersAreDrawn)
+{
+    PluginHost host;
+    Angle("1", 1000)->lsRefList->AppendEmpty();
+    Angle("2", 1000);
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    EXPECT_TRUE(host.Printed("构件1: 指针遭遇失败"));
+    EXPECT_TRUE(host.Printed("1个构件未能绘制构件图"));
+    int titles = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        titles += t->text.find("件号. 2*") != std::string::npos;
+    EXPECT_EQ(titles, 1);
+}
+
+TEST(PartMapGroupJgExample, DrawsEveryAngleOfTheTowerWithFeetAndLeavesTheModelAlone)
+{
+    PluginHost host;
+    ImportVekFile(Example("tower-with-feet.vek"));
+    // The example is not numbered: every angle gets a number of its own, as numbering would give.
+    for (CJgPart& jg : PluginTower().Jg) {
+        jg.segNo = 1;
+        std::snprintf(jg.partNo, sizeof jg.partNo, "%X", jg.handle);
+    }
+    CurSegI = 1;
+    const std::vector<std::string> numbers = CollectSegmentJgPartNos();
+    ASSERT_GT(numbers.size(), 10u);
+    std::vector<double> oddments;
+    for (CJgPart& jg : PluginTower().Jg)
+        oddments.push_back(jg.startOddment + jg.endOddment);
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    size_t titles = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        titles += t->text.find("件号") != std::string::npos;
+    EXPECT_EQ(titles, numbers.size()) << (host.Printed("未能绘制") ? "some parts failed" : "");
+    size_t i = 0;
+    for (CJgPart& jg : PluginTower().Jg)
+        EXPECT_EQ(jg.startOddment + jg.endOddment, oddments[i++]);
+    CurSegI = 1;
+}
+
+TEST_F(PartMapTower, TheDrawnAngleOpensInAnOutsideReader)
+{
+    PluginHost host;
+    Angle("101", 1000);
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    const auto path = vektest::Home() / "partmap.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
+    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("text 塔型- 件号. 101* 1  L100X10 长度=1000 mm\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("entity LINE"), std::string::npos);
+    EXPECT_NE(run.output.find(" DASHLINE\n"), std::string::npos);
+}
