@@ -1,13 +1,18 @@
 // The table of the plug-in's bound forms.
 #include "cadplugin/forms/mapzun_forms.h"
 
+#include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
 #include "ui_draw_scale_dlg.h"
 #include "ui_draw_setting_sheet.h"
+#include "ui_active_module_dlg.h"
+#include "ui_draw_face_dlg.h"
 #include "ui_draw_tower_prop_dlg.h"
+#include "ui_sel_seg_dlg.h"
+#include "ui_work_face_norm_dlg.h"
 #include "ui_table_cell_dlg.h"
 #include "ui_tbl_locate_dlg.h"
 
@@ -19,6 +24,10 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CDrawTowerPropDlg, CDrawTowerPropDlg>(),
         Form<Ui::CTblLocateDlg, CTblLocateDlg>(),
         Form<Ui::CTableCellDlg, CTableCellDlg>(),
+        Form<Ui::CActiveModuleDlg, CActiveModuleDlg>(),
+        Form<Ui::CSelSegIDlg, CSelSegIDlg>(),
+        Form<Ui::CWorkFaceNormDlg, CWorkFaceNormDlg>(),
+        Form<Ui::CDrawFaceDlg, CDrawFaceDlg>(),
     };
     return forms;
 }

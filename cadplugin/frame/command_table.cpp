@@ -2,6 +2,7 @@
 #include "cadplugin/frame/command_table.h"
 
 #include "cadhost/sdk/cad_host.h"
+#include "cadplugin/drawings/face_commands.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
@@ -24,21 +25,21 @@ const std::vector<PluginCommand>& PluginCommands()
         { "ImportVek", 0, ImportVek },
         { "CloseVek", 0, CloseVek },
         { "FileProp", 0, FileProp },
-        { "SumFrontFace", 0, nullptr },
-        { "SumSideFace", 0, nullptr },
-        { "FrontMutiLeg", 0, nullptr },
-        { "SideMutiLeg", 0, nullptr },
-        { "DimSegI", 0, nullptr },
+        { "SumFrontFace", 0, SumFrontFace },
+        { "SumSideFace", 0, SumSideFace },
+        { "FrontMutiLeg", 0, FrontMutiLeg },
+        { "SideMutiLeg", 0, SideMutiLeg },
+        { "DimSegI", 0, DimSegI },
         { "SumTaMat", 0, SumTaMat },
-        { "SelModuleNo", 0, nullptr },
-        { "SelSegI", 0, nullptr },
-        { "FrontSegLine", 0, nullptr },
-        { "SideSegLine", 0, nullptr },
+        { "SelModuleNo", 0, SelModuleNo },
+        { "SelSegI", 0, SelSegI },
+        { "FrontSegLine", 0, FrontSegLine },
+        { "SideSegLine", 0, SideSegLine },
         { "FrontSegStru", 0, nullptr },
         { "SideSegStru", 0, nullptr },
-        { "SpreadFaceLine", 0, nullptr },
+        { "SpreadFaceLine", 0, SpreadFaceLine },
         { "SpreadFaceStru", 0, nullptr },
-        { "RandomFaceLine", 0, nullptr },
+        { "RandomFaceLine", 0, RandomFaceLine },
         { "RandomFaceStru", 0, nullptr },
         { "DrawFootPlanform", 0, nullptr },
         { "PartBOM", 0, PartBOM },

@@ -3,6 +3,7 @@
 
 #include "cadhost/host/host_ui.h"
 #include "cadhost/sdk/cad_host.h"
+#include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/cad/cad_access.h"
@@ -25,6 +26,10 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CDrawTowerPropDlg>(),
         MakeBehaviourFactory<CTblLocateDlg>(),
         MakeBehaviourFactory<CTableCellDlg>(),
+        MakeBehaviourFactory<CActiveModuleDlg>(),
+        MakeBehaviourFactory<CSelSegIDlg>(),
+        MakeBehaviourFactory<CWorkFaceNormDlg>(),
+        MakeBehaviourFactory<CDrawFaceDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))

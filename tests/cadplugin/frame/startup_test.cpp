@@ -111,8 +111,8 @@ TEST(PluginCommandFrame, ACommandThatThrowsIsReportedAndItsLayerAndPointModeGoBa
 TEST(PluginCommandFrame, CommandsOfOtherPartsSayTheyAreNotBuilt)
 {
     PluginHost host;
-    EXPECT_EQ(host.Run({ "SumFrontFace" }), 0);
-    EXPECT_TRUE(host.Printed("SumFrontFace: 此命令尚未提供"));
+    EXPECT_EQ(host.Run({ "FrontSegStru" }), 0);
+    EXPECT_TRUE(host.Printed("FrontSegStru: 此命令尚未提供"));
 }
 
 TEST(PluginStartUp, LoadsTheProfilesSizeLibrariesAndImportsChosenOnes)

@@ -1,0 +1,107 @@
+// The face drawings of the example tower with feet drawn by the cadhost program with MapZun
+// loaded, each plotted to a PNG picture kept in the build folder ("face-drawings/") for a person
+// to look at.
+#include "plugin_fixture.h"
+
+#include "platform/process.h"
+
+#include <cstdio>
+#include <fstream>
+
+using namespace plugintest;
+
+namespace {
+
+std::string Head(const std::filesystem::path& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(n, '\0');
+    in.read(head.data(), std::streamsize(n));
+    return head;
+}
+
+std::string Point(double x, double y)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f,%.6f", x, y);
+    return text;
+}
+
+} // namespace
+
+TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
+{
+    WriteDefaultTowerSys();
+    const std::filesystem::path folder = FACE_DRAWING_PNG_DIR;
+    std::filesystem::create_directories(folder);
+
+    // The front face of the example as a view file, and an angle of the front face whose end
+    // nodes have partners behind them, picked a quarter along its line in the general drawing.
+    const auto view = vektest::Home() / "front.vew";
+    std::vector<std::string> spread;
+    {
+        PluginHost host;
+        ImportVekFile(Example("tower-with-feet.vek"));
+        CTower& tower = PluginTower();
+        std::ofstream out(view);
+        out << "0 0 0\n1 0 0\n0 0 -1\n0 1 0\n";
+        for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
+            if (jg->layer[2] == 'Q' && jg->startNode && jg->endNode)
+                out << std::hex << std::uppercase << jg->handle << "\n" << jg->startNode->handle << "\n"
+                    << jg->endNode->handle << "\n";
+            if (spread.empty() && jg->startNode && jg->endNode && tower.Node.FromHandle(jg->startNode->mirXHandle)
+                && tower.Node.FromHandle(jg->endNode->mirXHandle) && jg->startNode->pos.x < 0 && jg->endNode->pos.x < 0
+                && jg->startNode->pos.y < 0 && jg->endNode->pos.y < 0) {
+                const f3dPoint a = jg->startNode->pos, b = jg->endNode->pos;
+                const f3dPoint at = a + (b - a) * 0.25;
+                spread = { "SumFrontFace", "", "SpreadFaceLine", Point(at.x / 100, -at.z / 100),
+                           Point(at.x / 100 - 10, -at.z / 100), "" };
+            }
+        }
+    }
+    ASSERT_FALSE(spread.empty());
+
+    struct Drawing {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Drawing> drawings {
+        { "SumFrontFace", { "SumFrontFace", "" } },
+        { "SumSideFace", { "SumSideFace", "" } },
+        { "DimSegI", { "SumFrontFace", "", "DimSegI" } },
+        { "SpreadFaceLine", spread },
+        { "RandomFaceLine", { "RandomFaceLine", view.string(), "" } },
+    };
+    for (const Drawing& drawing : drawings) {
+        const auto png = folder / (std::string(drawing.name) + ".png");
+        std::filesystem::remove(png);
+        const auto script = vektest::Home() / (std::string(drawing.name) + ".scr");
+        {
+            std::ofstream out(script);
+            out << "ImportVek\n" << Example("tower-with-feet.vek") << "\n";
+            for (const std::string& line : drawing.lines)
+                out << line << "\n";
+            out << "-PLOT\nn\n\n" << png.string() << "\n\nQUIT\n";
+        }
+        StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+        ASSERT_TRUE(run.started) << run.error;
+        EXPECT_EQ(run.exitCode, 0) << drawing.name << run.output;
+        EXPECT_EQ(run.output.find("此命令尚未提供"), std::string::npos) << run.output;
+        EXPECT_EQ(Head(png, 8), "\x89PNG\r\n\x1a\n") << drawing.name << run.output;
+        EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 1000u) << drawing.name;
+    }
+
+    // The example carries no segment numbers and no leg members: the segment drawings say so and
+    // the leg drawings draw nothing.
+    const auto script = vektest::Home() / "empty.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-feet.vek")
+                          << "\nFrontMutiLeg\n\nSideMutiLeg\n\nFrontSegLine\nSideSegLine\nQUIT\n";
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    size_t messages = 0;
+    for (size_t at = run.output.find("没有选到足够的合法角钢或节点"); at != std::string::npos;
+         at = run.output.find("没有选到足够的合法角钢或节点", at + 1))
+        ++messages;
+    EXPECT_EQ(messages, 2u) << run.output;
+}
