@@ -143,6 +143,9 @@ void ViewSeeds()
     UCS_STRU ucs;
     ucs.origin.Set(100, 200, 300);
     Put("view_files", "front.vew", std::string(1, '\1') + FormatViewFile(ucs, {0x21, 0x22}, {0x40, 0x41, 0x42}));
+    // the plug-in's reader: line form, then structure form with plate choices and a section
+    Put("face_view_files", "line.vew", std::string(1, '\0') + FormatViewFile(ucs, {0x24, 0x25}, {0x21, 0x22, 0x23}));
+    Put("face_view_files", "stru.vew", std::string(1, '\1') + FormatViewFile(ucs, {0x24}, {0x21, 0x22}) + "24=X\n22=1,-3,4\n23=24\n");
 }
 
 void IniSeeds()

@@ -261,7 +261,7 @@ TEST_F(FaceTower, SpreadFacePicksAreCheckedAndAFaceWithoutPartnersStops)
 TEST_F(FaceTower, AViewFileGivesTheSystemMembersAndLegCodesOfTheFace)
 {
     const std::string path = WriteViewFile("front.vew",
-        Hex(j1->handle) + "=X\n" + Hex(j2->handle) + "\n" + Hex(j1->handle) + "=Y\n\n" + Hex(n1->handle) + "=1\n"
+        Hex(j1->handle) + "=X\n0X" + Hex(j2->handle) + "\r\n" + Hex(j1->handle) + "=Y\n\n" + Hex(n1->handle) + "=1\n"
             + Hex(n4->handle) + ";\nFFFF\n");
     ASSERT_EQ(host.Run({ "RandomFaceLine", path, "0,-10" }), 0) << host.Transcript();
     EXPECT_EQ(DrawLegCode(*j1), 1); // the first line of a handle counts
