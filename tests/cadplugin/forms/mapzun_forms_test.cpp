@@ -1,6 +1,6 @@
 // The plug-in's dialogs on their Qt forms under the offscreen platform: every control the
 // behaviour names is on the form, and the sheet and the scale dialog run as windows.
-#include "plugin_fixture.h"
+#include "forms_fixture.h"
 
 #include "cadplugin/forms/mapzun_forms.h"
 #include "cadplugin/model/file_prop_dlg.h"
@@ -19,32 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace {
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_cadplugin";
-    static char* argv[] = { name, nullptr };
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
-template <class Record>
-void ExpectFormHoldsTheBehavioursControls()
-{
-    Record record;
-    const FormEntry* entry = FindMapZunDialogForm(Record::kDialogName);
-    ASSERT_NE(entry, nullptr) << Record::kDialogName;
-    std::unique_ptr<CBoundDialog> dialog(entry->makeForm(nullptr));
-    CQtDialogControls controls(dialog.get());
-    auto behaviour = entry->makeBehaviour(record);
-    behaviour->OnInitDialog(controls);
-    EXPECT_TRUE(behaviour->OnOK(controls)) << Record::kDialogName;
-    EXPECT_TRUE(controls.Unknown().empty()) << Record::kDialogName << ": " << controls.Unknown().front();
-}
-
-} // namespace
+using namespace formtest;
 
 TEST(MapZunForms, EveryControlTheBehaviourUsesIsOnItsForm)
 {
