@@ -308,3 +308,31 @@ TEST_F(FaceTower, ViewFilesWithoutNodesOrWithACutSystemDrawNothing)
     ASSERT_EQ(host.Run({ "RandomFaceLine", (vektest::Home() / "none.vew").string(), "RandomFaceLine", "" }), 0);
     EXPECT_TRUE(DrawnEntities(host.Db()).empty());
 }
+
+TEST_F(FaceTower, TheStructureFormOfAFaceAsksForTheFaceAndCancelDrawsNothing)
+{
+    const std::string path = WriteViewFile("face.vew", Hex(j1->handle) + "=" + Hex(n3->handle) + "\n" + Hex(n1->handle) + "=2\n");
+    int calls = 0, face = -1;
+    const SegDrawer drawer = [&](CHandleList<CJgPart*>& angles, CHandleList<CNode*>& nodes, const UCS_STRU&, int code, double scale) {
+        ++calls;
+        face = code;
+        EXPECT_EQ(scale, 20);
+        EXPECT_EQ(angles.GetNodeNum(), 1);
+        EXPECT_EQ(nodes.GetNodeNum(), 1);
+    };
+    host.Ed().SetInput(&host.input);
+    host.input.SetLines({ path, "CANCEL" });
+    RunRandomFace(&drawer);
+    EXPECT_EQ(calls, 0);
+    host.input.SetLines({ path, "FaceCode=0", "OK", "" });
+    RunRandomFace(&drawer);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(DrawLegCode(*j1), int32_t(n3->handle)); // drawn as a section at n3
+    EXPECT_EQ(DrawLegCode(*n1), 4);
+    EXPECT_TRUE(Near(LastFaceUcs.axis_z, f3dPoint(0, 1, 0)) && LastFaceUcs.axis_z.y == 1);
+    // the face dialog offers the spread face first
+    host.input.SetLines({ path, "OK", "" });
+    RunRandomFace(&drawer);
+    EXPECT_EQ(face, 2);
+}
