@@ -9,6 +9,7 @@
 #include "cadhost/plot/plotter.h"
 #include "cadhost/window/drawing_canvas.h"
 #include "cadhost/window/host_window.h"
+#include "cadhost/window/window_ui.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -48,21 +49,28 @@ private:
 
 class WindowHost {
 public:
-    explicit WindowHost(bool withPlugin = false)
+    // The modules loaded at the start; with windowDialogs messages and dialogs open as windows.
+    explicit WindowHost(std::vector<std::string> modules = {}, bool windowDialogs = false)
         : m_session(nullptr, cad::PlotToFile)
         , m_window(m_session.Ed())
+        , m_ui(m_session.Ed(), &m_window)
     {
         m_session.Ed().SetDisplay(&m_window);
+        if (windowDialogs)
+            m_session.SetUserInterface(&m_ui);
         cad::HostOptions options;
-        if (withPlugin)
-            options.modules.push_back(CAD_TEST_PLUGIN);
+        options.modules.assign(modules.begin(), modules.end());
         m_session.Start(options);
         m_window.RebuildCommandMenus();
         m_window.resize(900, 700);
         m_window.show();
         QApplication::processEvents();
     }
-    ~WindowHost() { m_session.Ed().SetDisplay(nullptr); }
+    ~WindowHost()
+    {
+        m_session.SetUserInterface(nullptr);
+        m_session.Ed().SetDisplay(nullptr);
+    }
 
     cad::HostWindow& Window() { return m_window; }
     cad::Editor& Ed() { return m_session.Ed(); }
@@ -149,6 +157,7 @@ private:
 
     cad::HostSession m_session;
     cad::HostWindow m_window;
+    cad::WindowUI m_ui;
     std::vector<std::function<void(const std::string&)>> m_steps;
     std::size_t m_next = 0;
 };

@@ -73,7 +73,7 @@ TEST(HostWindow, WindowAndCrossingSelectionsBeforeACommand)
 
 TEST(HostWindow, ADraggedGroupFollowsTheCursorUntilAClick)
 {
-    WindowHost host(true);
+    WindowHost host({ CAD_TEST_PLUGIN });
     host.Window().Canvas()->ShowWindow({ { -20, -20, 0 }, { 100, 100, 0 } });
     bool followed = false;
     host.Drive({
@@ -98,7 +98,7 @@ TEST(HostWindow, ADraggedGroupFollowsTheCursorUntilAClick)
 
 TEST(HostWindow, PickedPointsSnapToPointEntities)
 {
-    WindowHost host(true);
+    WindowHost host({ CAD_TEST_PLUGIN });
     auto node = std::make_unique<PointEntity>();
     node->position = { 40, 30, 0 };
     host.Db().AppendEntity(std::move(node));
@@ -118,7 +118,7 @@ TEST(HostWindow, PickedPointsSnapToPointEntities)
 
 TEST(HostWindow, PlugInCommandsHaveTheirMenuAndTheTitleIsThePlugIns)
 {
-    WindowHost host(true);
+    WindowHost host({ CAD_TEST_PLUGIN });
     EXPECT_EQ(host.Window().windowTitle(), "Vekora");
     QMenu* menu = host.Window().menuBar()->findChild<QMenu*>("TEST-MENU");
     ASSERT_NE(menu, nullptr);
