@@ -235,6 +235,95 @@ void TakeBackMadeObject(CTower& tower, uint32_t h)
     DelViewEntity(h);
 }
 
+// Whether something the step did not make rests on the object h it made: a rod ending at the
+// node, a node attached to it or mirrored from it, a design at it; for an angle a node on it or
+// attached to it, a rod mirrored from it, a bolt, a plate on it, a bent or combined angle holding
+// it. Such an object stays when its step is taken back, so that undo never takes later work with it.
+bool OthersRestOn(CTower& tower, uint32_t h, const std::set<uint32_t>& made)
+{
+    auto other = [&made](const CPart& part) { return !made.count(part.handle); };
+    if (const CNode* node = tower.Node.FromHandle(h)) {
+        for (const CNodeLinkRec* rec = &node->linkRec; rec; rec = rec->next) {
+            if (rec->jointHandle >= kFirstHandle || rec->footHandle >= kFirstHandle)
+                return true;
+            for (uint32_t plate : rec->plankHandle)
+                if (plate >= kFirstHandle)
+                    return true;
+        }
+        for (CJgPart& jg : tower.Jg)
+            if (other(jg)
+                && ((jg.startNode && jg.startNode->handle == h) || (jg.endNode && jg.endNode->handle == h)))
+                return true;
+        for (CGroupJgPart& g : tower.GroupJg)
+            if (other(g)
+                && ((g.startNode && g.startNode->handle == h) || (g.endNode && g.endNode->handle == h)))
+                return true;
+        for (CNode& n : tower.Node)
+            if (other(n) && (n.attachNode[0] == h || n.attachNode[1] == h || n.fatherNodeHandle == h))
+                return true;
+        for (CPlankPart& plate : tower.Plank)
+            if (plate.datumNodeHandle == h)
+                return true;
+        return false;
+    }
+    CJgPart* jg = tower.Jg.FromHandle(h);
+    if (!jg)
+        jg = tower.GroupJg.FromHandle(h);
+    if (!jg)
+        return false;
+    if ((jg->lsRefList && jg->lsRefList->GetNodeNum() > 0) || jg->bentJgHandle >= kFirstHandle)
+        return true;
+    for (CNode& n : tower.Node)
+        if (other(n) && (n.attachJg[0] == h || n.attachJg[1] == h || (n.fatherJgHandle == h && n.handle > h)))
+            return true;
+    for (CJgPart& r : tower.Jg)
+        if (other(r) && r.fatherJgHandle == h && !(r.classFlags & JG_CLASS_SON))
+            return true;
+    for (CGroupJgPart& g : tower.GroupJg)
+        if (other(g) && g.fatherJgHandle == h)
+            return true;
+    for (CPlankPart& plate : tower.Plank)
+        if (plate.datumJgHandle == h)
+            return true;
+    return false;
+}
+
+// Takes back what a step of new nodes or new angles made, each alone, except what later work
+// rests on. The handles the survivors keep of what went are let go: a node's father angle, the
+// mirror partners the step gave them.
+void TakeBackMade(CTower& tower, const std::vector<uint32_t>& created)
+{
+    const std::set<uint32_t> made(created.begin(), created.end());
+    std::set<uint32_t> gone;
+    for (uint32_t h : created) {
+        if (!OthersRestOn(tower, h, made) && (tower.Node.FromHandle(h) || tower.FromRodHandle(h))) {
+            TakeBackMadeObject(tower, h);
+            if (!tower.Node.FromHandle(h) && !tower.FromRodHandle(h))
+                gone.insert(h);
+        }
+    }
+    auto let = [&gone](uint32_t& handle) {
+        if (gone.count(handle))
+            handle = 0;
+    };
+    for (CNode& n : tower.Node) {
+        let(n.fatherJgHandle);
+        let(n.mirXHandle);
+        let(n.mirYHandle);
+        let(n.mirZHandle);
+    }
+    auto rods = [&](auto& list) {
+        for (auto& r : list) {
+            let(r.mirXHandle);
+            let(r.mirYHandle);
+            let(r.mirZHandle);
+        }
+    };
+    rods(tower.Jg);
+    rods(tower.GroupJg);
+    tower.SetModified();
+}
+
 } // namespace
 
 int UndoNewNodes(CUndoBuffers& buffers)
@@ -243,11 +332,7 @@ int UndoNewNodes(CUndoBuffers& buffers)
     std::vector<uint32_t> created;
     if (!tower || !PopStepHandles(buffers, created))
         return 0;
-    for (uint32_t h : created) {
-        tower->DispNodeSet.DeleteByHandle(h);
-        TakeBackNode(*tower, h);
-        DelViewEntity(h);
-    }
+    TakeBackMade(*tower, created);
     return 1;
 }
 
@@ -257,23 +342,7 @@ int UndoNewJgs(CUndoBuffers& buffers)
     std::vector<uint32_t> created;
     if (!tower || !PopStepHandles(buffers, created))
         return 0;
-    for (uint32_t h : created) {
-        tower->DispPartSet.DeleteByHandle(h);
-        tower->DelJgPart(h);
-        const bool isJg = tower->Jg.FromHandle(h) != nullptr;
-        if (!(isJg && RemoveJg(*tower, h))) {
-            if (CGroupJgPart* group = tower->GroupJg.FromHandle(h)) {
-                const uint32_t sons[4] = { group->sonJgHandle[0], group->sonJgHandle[1],
-                    group->sonJgHandle[2], group->sonJgHandle[3] };
-                for (uint32_t son : sons) {
-                    if (son >= kFirstHandle)
-                        RemoveJg(*tower, son);
-                }
-                RemoveGroupJg(*tower, h);
-            }
-        }
-        DelViewEntity(h);
-    }
+    TakeBackMade(*tower, created);
     return 1;
 }
 

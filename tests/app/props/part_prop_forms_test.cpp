@@ -141,6 +141,46 @@ TEST_F(PartPropForms, AngleEndNodeChangedThroughTheHandleDialogIsSaved)
     });
 }
 
+// 撤消 of a control point takes back what the command made and nothing else: the angle that a
+// later change in its properties ended at the new node stays, and the node with it (the undo used
+// to take the angle along with the node).
+TEST_F(PartPropForms, UndoOfANewNodeKeepsTheAngleALaterChangeEndedAtIt)
+{
+    OnNextModal([&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("定义控制点"));
+        Child<QComboBox>(dialog, "m_iSymmetry")->setCurrentIndex(0);
+        TypeInto(dialog, "m_fX", "0");
+        TypeInto(dialog, "m_fY", "0");
+        TypeInto(dialog, "m_fZ", "2500");
+        Click(dialog, "btnAdd");
+        Click(dialog, "IDOK");
+    });
+    ASSERT_TRUE(Frame()->OnCommand(40035));
+    CTower* tower = CTower::GetCurTower();
+    CNode* made = tower->Node.GetTail();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->pos, f3dPoint(0, 0, 2500));
+    const uint32_t madeHandle = made->handle;
+
+    OnNextModal([&](QWidget* sheet) {
+        Child<QTabWidget>(sheet, "tabPages")->setCurrentIndex(1);
+        OnNextModal([&](QWidget* dialog) {
+            TypeInto(dialog, "m_sEndHandle", QString::number(madeHandle, 16).toUpper());
+            Click(dialog, "IDOK");
+        });
+        Click(sheet, "btnModifyNodes");
+        Click(sheet, "IDOK");
+    });
+    PickForProperties(jgHandle);
+    ASSERT_EQ(tower->Jg.FromHandle(jgHandle)->endNode, made);
+
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    CJgPart* jg = tower->Jg.FromHandle(jgHandle);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_EQ(tower->Node.FromHandle(madeHandle), made);
+    EXPECT_EQ(jg->endNode, made);
+}
+
 TEST_F(PartPropForms, NodeAttachAngleTypedThroughItsButtonIsSavedEvenWhenTheSheetIsCancelled)
 {
     OnNextModal([&](QWidget* sheet) {

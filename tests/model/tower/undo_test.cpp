@@ -105,7 +105,10 @@ TEST(UndoBuffers, AfterTheViewUpdateAHundredStepsAreKept)
     EXPECT_EQ(kinds.back(), 1); // step 0 can no longer be undone
 }
 
-TEST(Undo, NewNodesGoWithTheirAnglesAndViewEntries)
+// A step of new nodes takes back what it made and nothing else: an angle that a later change,
+// which left no step of its own, ended at one of the nodes stays, and that node with it (the undo
+// used to delete the angle with the node). The other nodes go, with their view entries.
+TEST(Undo, NewNodesGoAloneAndOneALaterAngleEndsAtStays)
 {
     TowerFixture f;
     CUndoBuffers buffers;
@@ -125,17 +128,20 @@ TEST(Undo, NewNodesGoWithTheirAnglesAndViewEntries)
     f.tower.DispNodeSet.Append(old);
 
     EXPECT_EQ(UndoLastStep(buffers), UNDO_NEW_NODES);
-    for (uint32_t h : created)
-        EXPECT_FALSE(f.HasNode(h));
-    EXPECT_FALSE(f.HasJg(hJg));
+    EXPECT_TRUE(f.HasNode(created[0]));
+    EXPECT_FALSE(f.HasNode(created[1]));
+    EXPECT_FALSE(f.HasNode(created[2]));
+    ASSERT_TRUE(f.HasJg(hJg));
+    EXPECT_EQ(jg->endNode, f.tower.Node.FromHandle(created[0]));
     EXPECT_TRUE(f.HasNode(old->handle));
-    EXPECT_EQ(f.tower.DispNodeSet.GetNodeNum(), 1);
-    for (uint32_t h : created)
+    EXPECT_EQ(f.tower.DispNodeSet.GetNodeNum(), 2);
+    for (uint32_t h : { created[1], created[2] })
         EXPECT_NE(std::find(f.sink.deleted.begin(), f.sink.deleted.end(), int32_t(h)), f.sink.deleted.end());
     EXPECT_EQ(UndoLastStep(buffers), -1);
 }
 
-TEST(Undo, NewNodesTakeTheirDesignObjectsWithThem)
+// A design made at a new node afterwards, outside any step, keeps the node.
+TEST(Undo, NewNodeWithADesignAtItStays)
 {
     TowerFixture f;
     CUndoBuffers buffers;
@@ -147,9 +153,44 @@ TEST(Undo, NewNodesTakeTheirDesignObjectsWithThem)
     }
     CPlankPart* plate = f.NewPlate(n->handle);
     n->linkRec.plankHandle[0] = plate->handle;
-    const uint32_t hPlate = plate->handle;
+    const uint32_t hPlate = plate->handle, hNode = n->handle;
     EXPECT_EQ(UndoNewNodes(buffers), 1);
-    EXPECT_FALSE(f.HasPlate(hPlate));
+    EXPECT_TRUE(f.HasNode(hNode));
+    EXPECT_TRUE(f.HasPlate(hPlate));
+}
+
+// A step of new angles takes back what it made: a node it gave its father angle and a mirror
+// partner it named let go of the angle again; an angle that a later node is attached to stays
+// (the undo used to delete the node with it).
+TEST(Undo, NewAnglesGoAloneAndLetGoOfWhatTheyGaveOthers)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CNode* a = f.NewNode();
+    CNode* b = f.NewNode(f3dPoint(0, 0, 100));
+    CJgPart* partner = f.NewJg(a, b);
+    uint32_t hJg = 0, hKept = 0;
+    {
+        CUndoStep step(UNDO_NEW_JGS, buffers);
+        CJgPart* jg = f.NewJg(a, b);
+        hJg = jg->handle;
+        step.AddHandle(hJg);
+        a->fatherJgHandle = hJg;
+        partner->mirXHandle = hJg;
+        jg->mirXHandle = partner->handle;
+        hKept = f.NewJg(a, b)->handle;
+        step.AddHandle(hKept);
+    }
+    CNode* attached = f.NewNode(f3dPoint(0, 0, 50));
+    attached->attachJg[0] = hKept;
+
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_NEW_JGS);
+    EXPECT_FALSE(f.HasJg(hJg));
+    EXPECT_EQ(a->fatherJgHandle, 0u);
+    EXPECT_EQ(partner->mirXHandle, 0u);
+    EXPECT_TRUE(f.HasJg(hKept));
+    EXPECT_TRUE(f.HasNode(attached->handle));
+    EXPECT_TRUE(f.HasJg(partner->handle));
 }
 
 TEST(Undo, NewAnglesAndCombinedAngles)
