@@ -9,6 +9,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -132,6 +133,11 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
     }
     EXPECT_EQ(title, "塔型-ZM1 件号. 101* 3  L100X10 长度=1000 mm");
     EXPECT_EQ(labels, (std::vector<std::string> { "47.5", "94.5", "1000" }));
+    // The 20 hole is the support folder's symbol at 1.2; no symbol drawing of 22: no block.
+    ASSERT_EQ(drawn.inserts.size(), 1u);
+    EXPECT_EQ(drawn.inserts[0]->block, "M20");
+    EXPECT_EQ(drawn.inserts[0]->layer, "SINGLELINE");
+    EXPECT_DOUBLE_EQ(drawn.inserts[0]->scale.x, 1.2);
     g_sysSetPara.SetDefaults();
 }
 
@@ -211,4 +217,21 @@ TEST_F(PartMapTower, TheDrawnAngleOpensInAnOutsideReader)
     EXPECT_NE(run.output.find("text 塔型- 件号. 101* 1  L100X10 长度=1000 mm\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("entity LINE"), std::string::npos);
     EXPECT_NE(run.output.find(" DASHLINE\n"), std::string::npos);
+}
+
+TEST_F(PartMapTower, APartScaleOfZeroDrawsAtFullSizeInsteadOfInfinity)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    g_sysSetPara.PartMapScale = 0; // the scales dialog's value, never a divisor of 0
+    CJgPart* jg = Angle("101", 1000);
+    Bolt(jg, 500, 45, 20);
+    DrawJgPartMap(jg, 0, 1);
+    const Drawn drawn = Collect(host.Db());
+    ASSERT_FALSE(drawn.lines.empty());
+    for (const cad::Line* l : drawn.lines) {
+        EXPECT_TRUE(std::isfinite(l->start.x) && std::isfinite(l->end.x) && std::isfinite(l->start.y));
+        EXPECT_LE(l->end.x, 1000 + 15);
+    }
+    g_sysSetPara.SetDefaults();
 }
