@@ -13,13 +13,17 @@ set(VEK_SANITIZER_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1")
 
-# vek_test_folder(<name> LIBS <targets...>)
+# vek_test_folder(<name> LIBS <targets...> [ALONE <files...>])
 # One GoogleTest executable for tests/<name>/, every *.cpp of the folder and of
 # its subfolders (which mirror the source folder's), registered with CTest as a
 # whole. Shared fixtures sit at the folder's top and are included by name. The
 # common test main gives each test a fresh VEK_HOME and the offscreen Qt platform.
+# With VEK_UNITY_TESTS (the default) the test files are compiled eight to a unit: most of a test
+# file's compile time goes to the project headers it shares with its neighbours. The files
+# under ALONE keep a unit of their own, because their file-local helpers share a name with
+# another file's; a new test file whose helpers collide goes there too, or renames them.
 function(vek_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -32,6 +36,16 @@ function(vek_test_folder name)
   endforeach()
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${sources})
+  if(VEK_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A unit includes its test files, so GCC takes their fixtures in anonymous namespaces for
+    # types of a header used by the test classes; within one unit they are not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    foreach(file IN LISTS ARG_ALONE)
+      set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
   target_link_libraries(${target} PRIVATE vektestmain ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${target} PRIVATE

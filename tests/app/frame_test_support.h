@@ -2,6 +2,7 @@
 // configuration root, the display server registered there, model files and modal-dialog answers.
 #pragma once
 
+#include "qt_app.h"
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview_hooks.h"
@@ -30,15 +31,7 @@
 
 namespace frametest {
 
-inline void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+using vektest::EnsureQtApp;
 
 // Registers the display server library built next to the test program under "DrawSolid".
 inline void RegisterPlexa()

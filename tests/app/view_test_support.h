@@ -2,6 +2,7 @@
 // and the user interface, and the real display server registered in the test's configuration root.
 #pragma once
 
+#include "qt_app.h"
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
 #include "model/settings/syspara.h"
@@ -22,16 +23,7 @@
 
 namespace viewtest {
 
-// One application object for the whole test program (other test files may have made it).
-inline void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
+using vektest::EnsureQtApp;
 
 class TestDoc : public CDocument {
 public:

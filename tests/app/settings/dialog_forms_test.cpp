@@ -1,4 +1,5 @@
 // The Qt forms of the settings sheet, the colour combo and the library table editors, run offscreen.
+#include "qt_app.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/settings/colorcombo.h"
 #include "app/settings/dialog_forms.h"
@@ -26,15 +27,7 @@
 
 namespace {
 
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-}
+using vektest::EnsureQtApp;
 
 class QtFormsTest : public testing::Test {
 protected:

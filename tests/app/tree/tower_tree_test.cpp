@@ -1,5 +1,6 @@
 // Model tree: item texts of modules and legs, context menus, and creating, activating and
 // deleting calculation modules through the commands and the widget.
+#include "qt_app.h"
 #include "app/tree/tower_tree.h"
 #include "app/tree/tower_tree_view.h"
 
@@ -28,15 +29,7 @@ public:
     bool HasPermission(uint32_t) const override { return permitted; }
 };
 
-void EnsureQtApp()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char* argv[] = { name, nullptr };
-        new QApplication(argc, argv);
-    }
-}
+using vektest::EnsureQtApp;
 
 class TowerTreeTest : public testing::Test {
 protected:
