@@ -230,12 +230,12 @@ struct SubsystemRow {
 
 // Set `built` once every command of the subsystem is handled.
 constexpr SubsystemRow kSubsystems[] = {
-    { W::Modelling, "modelling", false },
+    { W::Modelling, "modelling", true },
     { W::Dialogs, "dialogs", true },
-    { W::NodePlates, "node plates", false },
+    { W::NodePlates, "node plates", true },
     { W::JointsAndFeet, "joints and feet", true },
-    { W::Output, "output", false },
-    { W::Cad, "CAD", false },
+    { W::Output, "output", true },
+    { W::Cad, "CAD", true },
     { W::Import, "import", true },
     { W::Collaboration, "collaboration", true },
 };
