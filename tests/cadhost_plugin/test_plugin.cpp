@@ -103,6 +103,8 @@ extern "C" int acrxEntryPoint(int message, void* app)
 {
     switch (message) {
     case kInitAppMsg:
+        // A module loaded again in the same process keeps its statics: count from this load.
+        g_drawingsLoaded = 0;
         UnlockApplication(app);
         RegisterAppMdiAware(app);
         SetHostTitle("Vekora");
