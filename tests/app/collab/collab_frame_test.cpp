@@ -15,6 +15,8 @@
 #include "frame_test_support.h"
 #include "model/base/client_mode.h"
 
+#include <thread>
+#include <chrono>
 #include <QElapsedTimer>
 
 #include <array>
@@ -345,16 +347,27 @@ TEST_F(CollabFrame, AnglesAreGrantedEndByEndAndACombinedAngleWithItsSubAngles)
         return users;
     });
     EXPECT_EQ(masks(group), (std::array<uint32_t, 3>{bobBit, bobBit, bobBit}));
-    std::vector<PermRecord> owners;
-    ASSERT_TRUE(bob.FetchOwners(owners));
-    std::map<uint32_t, PermRecord> byHandle;
-    for (const PermRecord& r : owners)
-        byHandle[r.handle] = r;
-    // A received record sets the end masks of plain angles only: the combined angle's body is bob's.
-    EXPECT_EQ(byHandle[group->handle].mask, bobBit);
     std::vector<uint32_t> granted = {jg->handle};
     for (int slot = 1; slot <= 4; ++slot)
         granted.push_back(group->SonJg(slot)->handle);
+    // The grant travels on alice's connection and the fetch on bob's: the server may answer bob
+    // before it has taken alice's grant, so he asks again until it shows or time is up.
+    std::map<uint32_t, PermRecord> byHandle;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
+        std::vector<PermRecord> owners;
+        ASSERT_TRUE(bob.FetchOwners(owners));
+        byHandle.clear();
+        for (const PermRecord& r : owners)
+            byHandle[r.handle] = r;
+        bool all = byHandle[group->handle].mask == bobBit;
+        for (uint32_t h : granted)
+            all = all && byHandle[h].endMask == bobBit;
+        if (all || std::chrono::steady_clock::now() > until)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // A received record sets the end masks of plain angles only: the combined angle's body is bob's.
+    EXPECT_EQ(byHandle[group->handle].mask, bobBit);
     for (uint32_t h : granted) {
         EXPECT_EQ(byHandle[h].mask, bobBit) << h;
         EXPECT_EQ(byHandle[h].startMask, bobBit) << h;
