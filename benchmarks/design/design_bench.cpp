@@ -9,6 +9,7 @@
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "model/library/library_tables.h"
 #include "model/settings/syspara.h"
+#include "tests/common/tower_builder.h"
 #include "model/tower/tower.h"
 #include "platform/scripted_ui.h"
 
@@ -82,28 +83,11 @@ struct BenchTower {
 
     CNode* Node(double x, double y, double z, const char* layer = "SPQ")
     {
-        CNode* n = tower.Node.Add(true);
-        n->pos = f3dPoint(x, y, z);
-        n->SetLayer(layer);
-        return n;
+        return vektest::AddNode(tower, x, y, z, layer);
     }
-    // An angle between two nodes with its X-leg normal as given and its Y-leg normal square to it
-    // and to the axis.
     CJgPart* Jg(CNode* s, CNode* e, double width, double thick, f3dPoint normX, const char* layer = "SXQ")
     {
-        CJgPart* jg = tower.Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer(layer);
-        jg->classFlags = 1;
-        jg->wingWide = width;
-        jg->wingThick = thick;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(normX, 1);
-        jg->SetWingNormY((e->pos - s->pos) ^ jg->normX, 1);
-        jg->RefreshGauges();
-        return jg;
+        return vektest::AddAngle(tower, s, e, width, thick, normX, layer);
     }
 
     void MakeLegSquare()
