@@ -2,6 +2,7 @@
 #include "cadplugin/forms/mapzun_forms.h"
 
 #include "cadplugin/drawings/face_dialogs.h"
+#include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/tables/def_table.h"
@@ -10,6 +11,8 @@
 #include "ui_draw_setting_sheet.h"
 #include "ui_active_module_dlg.h"
 #include "ui_draw_face_dlg.h"
+#include "ui_draw_foot_plank_dlg.h"
+#include "ui_insert_map_frm_dlg.h"
 #include "ui_draw_tower_prop_dlg.h"
 #include "ui_sel_seg_dlg.h"
 #include "ui_work_face_norm_dlg.h"
@@ -28,6 +31,8 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CSelSegIDlg, CSelSegIDlg>(),
         Form<Ui::CWorkFaceNormDlg, CWorkFaceNormDlg>(),
         Form<Ui::CDrawFaceDlg, CDrawFaceDlg>(),
+        Form<Ui::CDrawFootPlankDlg, CDrawFootPlankDlg>(),
+        Form<Ui::CInsertMapFrmDlg, CInsertMapFrmDlg>(),
     };
     return forms;
 }

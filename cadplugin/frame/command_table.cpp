@@ -3,6 +3,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/drawings/face_commands.h"
+#include "cadplugin/drawings/foot_planform.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
@@ -64,7 +65,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "SysSetExport", 0, SysSetExport },
         { "JgGuiGeFileImport", 0, JgGuiGeFileImport },
         { "LsGuiGeFileImport", 0, LsGuiGeFileImport },
-        { "InsertMapFrm", 0, nullptr },
+        { "InsertMapFrm", 0, InsertMapFrm },
     };
     return commands;
 }

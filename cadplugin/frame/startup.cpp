@@ -4,6 +4,7 @@
 #include "cadhost/host/host_ui.h"
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/drawings/face_dialogs.h"
+#include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/cad/cad_access.h"
@@ -30,6 +31,8 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CSelSegIDlg>(),
         MakeBehaviourFactory<CWorkFaceNormDlg>(),
         MakeBehaviourFactory<CDrawFaceDlg>(),
+        MakeBehaviourFactory<CDrawFootPlankDlg>(),
+        MakeBehaviourFactory<CInsertMapFrmDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))
