@@ -4,6 +4,7 @@
 #include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/model/file_prop_dlg.h"
+#include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
@@ -14,6 +15,7 @@
 #include "ui_draw_foot_plank_dlg.h"
 #include "ui_insert_map_frm_dlg.h"
 #include "ui_draw_tower_prop_dlg.h"
+#include "ui_input_part_no_dlg.h"
 #include "ui_sel_seg_dlg.h"
 #include "ui_work_face_norm_dlg.h"
 #include "ui_table_cell_dlg.h"
@@ -33,6 +35,7 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CDrawFaceDlg, CDrawFaceDlg>(),
         Form<Ui::CDrawFootPlankDlg, CDrawFootPlankDlg>(),
         Form<Ui::CInsertMapFrmDlg, CInsertMapFrmDlg>(),
+        Form<Ui::CInputPartNoDlg, CInputPartNoDlg>(),
     };
     return forms;
 }

@@ -9,6 +9,7 @@
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
+#include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/def_table.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CDrawFaceDlg>(),
         MakeBehaviourFactory<CDrawFootPlankDlg>(),
         MakeBehaviourFactory<CInsertMapFrmDlg>(),
+        MakeBehaviourFactory<CInputPartNoDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))

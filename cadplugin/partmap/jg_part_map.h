@@ -122,7 +122,10 @@ public:
     bool AddZhunJuLine(const f3dPoint& hole);
     void CreateKaiHeZones(CJgPart* jg);
 
+protected:
+    // The cut shapes of one end (0 start, 1 end) of an angle drawn from x from to x to.
+    void CreateEndFace(CJgPart* jg, int end, double from, double to, bool dims);
+
 private:
-    void CreateEndFace(CJgPart* jg, int end);
     void MergeKaiHeZones();
 };

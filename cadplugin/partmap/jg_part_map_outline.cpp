@@ -14,10 +14,12 @@ namespace {
 // points, contour lines and dimensions.
 struct FaceBuilder {
     CJgPartMap& map;
-    int end;   // 0 start, 1 end
-    double lm; // drawn end x
+    int end;     // 0 start, 1 end
+    double from; // drawn start x
+    double lm;   // drawn end x
+    bool dims;   // the cut shapes are dimensioned
 
-    double X(double x) const { return end ? lm - x : x; }
+    double X(double x) const { return end ? lm - x : from + x; }
     f3dPoint P(double x, double y) const { return f3dPoint(X(x), y, 0); }
     f3dPoint& Corner(int startIndex) const { return map.outlinePt[startIndex + end]; }
     void Line(double x1, double y1, double x2, double y2) const
@@ -26,13 +28,13 @@ struct FaceBuilder {
     }
     void Dim(f3dPoint a, f3dPoint b, f3dPoint linePos, double angle, double dist) const
     {
-        if (g_sysSetPara.PartMapStyle != 0)
+        if (!dims)
             return;
         SIZE_DIM_STRU dim;
         dim.dimStart = P(a.x, a.y);
         dim.dimEnd = P(b.x, b.y);
-        // A vertical dimension stands outside the end: x -20 at the start, drawn end + 20 at the end.
-        dim.dimLinePos = angle != 0.0 && linePos.x == -20.0 ? f3dPoint(end ? lm + 20.0 : -20.0, linePos.y, 0)
+        // A vertical dimension stands outside the end: 20 before the start, 20 beyond the drawn end.
+        dim.dimLinePos = angle != 0.0 && linePos.x == -20.0 ? f3dPoint(end ? lm + 20.0 : from - 20.0, linePos.y, 0)
                                                              : P(linePos.x, linePos.y);
         dim.angle = angle;
         dim.dist = dist;
@@ -87,16 +89,17 @@ bool CJgPartMap::CreateOutline(CJgPart* jg, bool startFace, bool endFace)
         outlinePt[6 + e].Set(x, -t);
         outlinePt[8 + e].Set(x, -w);
     }
+    const bool dims = g_sysSetPara.PartMapStyle == 0;
     if (startFace)
-        CreateEndFace(jg, 0);
+        CreateEndFace(jg, 0, 0.0, lm, dims);
     if (endFace)
-        CreateEndFace(jg, 1);
+        CreateEndFace(jg, 1, 0.0, lm, dims);
     return true;
 }
 
-void CJgPartMap::CreateEndFace(CJgPart* jg, int end)
+void CJgPartMap::CreateEndFace(CJgPart* jg, int end, double from, double to, bool dims)
 {
-    const FaceBuilder f { *this, end, ModulateX(length) };
+    const FaceBuilder f { *this, end, from, to, dims };
     const double w = width, t = thick;
     const int style = jg->cutWingSide[end];
     const CJgCutWing& cut = jg->cutWing[end];

@@ -4,7 +4,7 @@
 
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
-#include "cadplugin/partmap/jg_part_map.h"
+#include "cadplugin/partmap/huoqu_jg_part_map.h"
 #include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/vector_math.h"
@@ -59,7 +59,7 @@ struct Mapper {
 };
 
 void OutputZones(CJgPartMap& map, const Mapper& at, cad::Handle record, cad::Handle dimStyle, cad::Handle textStyle,
-                 double lowY, double highY)
+                 double lowY, double highY, bool alwaysNotes)
 {
     const double dimText = g_sysSetPara.DimTextSize;
     for (const KAIHE_ZONE_STRU& zone : map.kaiHeZones) {
@@ -103,7 +103,7 @@ void OutputZones(CJgPartMap& map, const Mapper& at, cad::Handle record, cad::Han
             }
         }
         p8.x = (p0.x + p4.x) / 2;
-        if (g_sysSetPara.PartMapStyle == 0) {
+        if (alwaysNotes || g_sysSetPara.PartMapStyle == 0) {
             cad::Handle id = 0;
             NewText(id, record, p8, zone.note, textStyle, dimText, 0.0, 1, 0);
             p8.y += dimText + 1;
@@ -137,7 +137,11 @@ cad::Handle NewPartMapLine(cad::Handle record, const f3dLine& line) { return New
 
 double PartMapScaleDivisor() { return g_sysSetPara.PartMapScale > 0 ? double(g_sysSetPara.PartMapScale) : 1.0; }
 
-int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin)
+namespace {
+
+// The straight angle's output; with bent set, the bent angle's: bend lines and notes, and the
+// dimensions and labels left on the layers the holes and gauge lines leave current.
+int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap* bent)
 {
     const cad::Handle record = GetModelSpaceRecord();
     const Mapper at { origin };
@@ -147,6 +151,12 @@ int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin)
         NewPartMapLine(record, at(line));
     for (const f3dLine& line : map->endContour)
         NewPartMapLine(record, at(line));
+    if (bent) {
+        SetCurLayer("HUOQULINE");
+        for (const f3dLine& line : bent->huoQuLines)
+            NewPartMapLine(record, at(line));
+        SetCurLayer("OUTLINE");
+    }
     for (int i = 0; i < 5; ++i) {
         f3dLine edge;
         map->GetOutlineEdge(&edge, i);
@@ -166,7 +176,8 @@ int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin)
 
     cad::Handle dimStyle = 0, textStyle = 0;
     GetTowerDimStyle(dimStyle, "TOWERBZ", g_sysSetPara.DimTextSize);
-    SetCurLayer("SIZEDIM");
+    if (!bent)
+        SetCurLayer("SIZEDIM");
     GetTowerTextStyle(textStyle, "TOWER_TXT", g_sysSetPara.PartGuigeTextSize);
     const double guige = g_sysSetPara.PartGuigeTextSize;
     for (const SIZE_DIM_STRU& dim : map->sizeDims) {
@@ -196,7 +207,8 @@ int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin)
         SetCurLayer("OUTLINE");
     }
 
-    SetCurLayer("DIMTEXT");
+    if (!bent)
+        SetCurLayer("DIMTEXT");
     double lowY = origin.y - map->width / g_PartMapScale, highY = origin.y + map->width / g_PartMapScale;
     for (const POS_LABEL_STRU& label : map->posLabels) {
         f3dPoint p = at(label.pos);
@@ -211,10 +223,24 @@ int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin)
         NewText(id, record, p, HalfMillimetreText(label.dist).c_str(), textStyle, guige, std::numbers::pi / 2);
     }
 
-    SetCurLayer("SIZEDIM");
-    OutputZones(*map, at, record, dimStyle, textStyle, lowY, highY);
+    if (bent)
+        for (const HUOQU_NOTE_STRU& note : bent->huoQuNotes) {
+            f3dPoint p = at(note.pos);
+            p.y += note.below ? -(g_sysSetPara.DimTextSize + 0.5) : g_sysSetPara.DimTextSize + 0.5;
+            cad::Handle id = 0;
+            NewText(id, record, p, note.note, textStyle, g_sysSetPara.DimTextSize, 0.0);
+        }
+
+    if (!bent)
+        SetCurLayer("SIZEDIM");
+    OutputZones(*map, at, record, dimStyle, textStyle, lowY, highY, bent != nullptr);
     return 1;
 }
+
+} // namespace
+
+int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin) { return OutputPartMap(map, origin, nullptr); }
+int OutputHuoQuJgPartMap(CHuoQuJgPartMap* map, const f3dPoint& origin) { return OutputPartMap(map, origin, map); }
 
 void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
 {

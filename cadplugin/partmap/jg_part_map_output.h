@@ -8,7 +8,9 @@
 #include "cadhost/sdk/cad_editor.h"
 
 struct CJgPart;
+struct CHuoQuJgPart;
 class CJgPartMap;
+class CHuoQuJgPartMap;
 
 // Scale divisor and vertical factor of the drawing being output; both start at 1.
 extern double g_PartMapScale;
@@ -23,8 +25,13 @@ cad::Handle NewPartMapLine(cad::Handle record, const f3dLine& line);
 // The drawing scale of a part drawing: nPartMapScale, 1 when it is not a positive number.
 double PartMapScaleDivisor();
 
-// Outputs the record with its frame origin at origin; returns 1.
+// Outputs the record with its frame origin at origin; returns 1. The bent angle's output adds the
+// bend lines and notes, and always writes the zone notes.
 int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin);
+int OutputHuoQuJgPartMap(CHuoQuJgPartMap* map, const f3dPoint& origin);
 // The part drawing of a straight angle in grid cell index (-1 or 0: at the origin) with its title
 // naming the piece count. Errors in building the record throw before anything is drawn.
 void DrawJgPartMap(CJgPart* jg, int index, int pieceCount);
+// The part drawing of a bent angle, developed, in grid cell index with its title "... 需要制弯".
+// Errors in building the record throw before anything is drawn; the model is left as it was.
+int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount);

@@ -1,6 +1,6 @@
-// The group part-drawing command of angles: numbers collected from the current segment, sorted as
-// texts, drawn one after the other into the grid of cells; a part that cannot be drawn is
-// reported and the others are still drawn.
+// The part-drawing commands: one part by its number, placed by the user; the group of angles:
+// numbers collected from the current segment, sorted as texts, drawn one after the other into the
+// grid of cells, where a part that cannot be drawn is reported and the others are still drawn.
 #include "cadplugin/partmap/part_map_commands.h"
 
 #include "cadhost/sdk/cad_host.h"
@@ -8,6 +8,8 @@
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/cad/selection_helpers.h"
+#include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
@@ -21,6 +23,20 @@
 #include <exception>
 
 namespace {
+
+// The part-number dialog keeps the number entered last while the plug-in is loaded.
+CInputPartNoDlgRecord g_inputPartNoDlg;
+
+// A straight or bent angle's drawing; any other part is refused with the command's message.
+void DrawAnglePartMap(CPart* part, int index, int count)
+{
+    if (part->partType != PART_TYPE_ROD)
+        throw CString("发现了不合理的构件类型,此构件不能绘制构件图");
+    if (static_cast<CRodPart*>(part)->classFlags == JG_CLASS_BENT)
+        DrawHuoQuJgPartMap(static_cast<CHuoQuJgPart*>(part), index, count);
+    else
+        DrawJgPartMap(static_cast<CJgPart*>(part), index, count);
+}
 
 bool InCurrentSegment(int32_t segNo) { return uint16_t(segNo) == uint16_t(CurSegI); }
 
@@ -94,11 +110,7 @@ void PartMapGroupJg()
             continue;
         ShowMessageWindow(FormatText("正在生成第%d个角钢类构件", int(i + 1)));
         try {
-            if (part->partType != PART_TYPE_ROD)
-                throw CString("发现了不合理的构件类型,此构件不能绘制构件图");
-            if (static_cast<CRodPart*>(part)->classFlags == JG_CLASS_BENT)
-                throw CString("火曲角钢的构件图尚未提供");
-            DrawJgPartMap(static_cast<CJgPart*>(part), int(i), count);
+            DrawAnglePartMap(part, int(i), count);
         } catch (...) {
             // One part that cannot be drawn leaves its cell empty; the others go on.
             ++failed;
@@ -117,4 +129,32 @@ void PartMapGroupJg()
     ShowMessageWindow(CString());
     if (failed)
         cad::Ed().Print(FormatText("%d个构件未能绘制构件图\n", failed).GetString());
+}
+
+void PartMapOneByOne()
+{
+    InitDrawingLayers();
+    {
+        CPluginResourceScope resources;
+        if (RunDialog(g_inputPartNoDlg) != IDOK)
+            return;
+    }
+    int count = 0;
+    // A text longer than a part number finds nothing.
+    CPart* part = FindPartByNo(PluginTower(), g_inputPartNoDlg.partNo.GetString(), &count);
+    if (!part)
+        throw CString("没有找到指定编号的构件");
+    g_entSelSet.Reset();
+    if (part->partType == PART_TYPE_PLATE)
+        throw CString("板的构件图尚未提供"); // plate drawing: built with the plate commands
+    DrawAnglePartMap(part, -1, count);
+    cad::Ed().Command({ std::string("ZOOM"), std::string("e") });
+    double base[3] = { 0, 0, 0 };
+    DragSelSet(base, "请点取构件图的插入点");
+}
+
+void CInputPartNoDlg::DoDataExchange(CDataExchange& dx)
+{
+    DDX_Text(dx, "PartNo", m_r.partNo);
+    DDX_Text(dx, "Label", m_r.label);
 }

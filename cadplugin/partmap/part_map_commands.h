@@ -11,5 +11,12 @@ int ComparePartNo(const char* a, const char* b);
 // The distinct part numbers of the current segment's angles and bent angles, sorted.
 std::vector<std::string> CollectSegmentJgPartNos();
 
+// Command: asks for a part number ("输入构件编号"), draws that angle or bent angle at the origin
+// and lets the user drag the drawing into place.
+void PartMapOneByOne();
 // Command: every angle and bent angle of the current segment, one drawing per grid cell.
 void PartMapGroupJg();
+// Command: plots the grid's cells one after the other: the window of the first cell by its two
+// corners and the number of cells asked for, then the host's -PLOT once per cell with the window
+// moved by the cell's grid offset, every other answer the host's default.
+void BatchPlotPartMap();

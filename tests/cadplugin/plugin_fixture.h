@@ -47,9 +47,11 @@ inline std::string ReadFile(const std::filesystem::path& path)
 
 inline std::string Example(const char* name) { return std::string(VEK_EXAMPLES_DIR) + "/" + name; }
 
-// A host with the plug-in initialised as the host does it (the entry messages in order).
+// A host with the plug-in initialised as the host does it (the entry messages in order); plots
+// go to the plotter given.
 struct PluginHost {
-    explicit PluginHost(bool writeTowerSys = true)
+    explicit PluginHost(bool writeTowerSys = true, cad::Plotter plotter = {})
+        : session(nullptr, std::move(plotter))
     {
         if (writeTowerSys)
             WriteDefaultTowerSys();

@@ -1,6 +1,8 @@
-// The straight angle's drawing as entities and the group command of angles through the host:
-// scale, layers, dimension texts, title and cells; the example tower drawn segment-wide.
+// The straight and bent angles' drawings as entities, the group command of angles and the one-part
+// command through the host: scale, layers, dimension texts, titles and cells, the part-number
+// dialog and the drag into place; the example tower drawn segment-wide.
 #include "plugin_fixture.h"
+#include "partmap/bent_tower.h"
 
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/part_map_commands.h"
@@ -234,4 +236,84 @@ TEST_F(PartMapTower, APartScaleOfZeroDrawsAtFullSizeInsteadOfInfinity)
         EXPECT_LE(l->end.x, 1000 + 15);
     }
     g_sysSetPara.SetDefaults();
+}
+
+TEST_F(PartMapTower, TheGroupCommandDrawsABentAngleDevelopedWithItsTitleAndTheModelStays)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    std::strcpy(PluginTower().m_sTaType, "T1");
+    Angle("104", 1000);
+    CHuoQuJgPart* bent = benttest::AddBentAngle("105", 63, 5, 2000, 2500);
+    benttest::AddBentAngle("105", 63, 5, 2000, 2500); // a second piece
+    CJgPart* first = *bent->segList.GetFirst();
+    first->endOddment = 12; // at the bend
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    const Drawn drawn = Collect(host.Db());
+    const cad::Text* title = nullptr;
+    for (const cad::Text* t : drawn.texts)
+        if (t->text.find("需要制弯") != std::string::npos)
+            title = t;
+    ASSERT_NE(title, nullptr) << host.Transcript();
+    EXPECT_EQ(title->text, "塔型-T1 件号. 105* 2  L63X5 长度=4500 mm 需要制弯");
+    // Cell 1; the title (63 + 100) / 5 below the origin, on the layer the output leaves current.
+    EXPECT_DOUBLE_EQ(title->position.x, 0);
+    EXPECT_NEAR(title->position.y, -165 - 32.6, 1e-9);
+    EXPECT_EQ(title->layer, "OUTLINE");
+    // The developed bar 4500 long at scale 5: the ridge from the cell's origin to x 900.
+    bool ridge = false;
+    for (const cad::Line* l : drawn.lines)
+        ridge |= l->layer == "OUTLINE" && l->start.x == 0 && l->end.x == 900 && l->start.y == -165 && l->end.y == -165;
+    EXPECT_TRUE(ridge);
+    EXPECT_EQ(first->endOddment, 12);
+    EXPECT_FALSE(host.Printed("未能绘制"));
+    g_sysSetPara.SetDefaults();
+}
+
+TEST_F(PartMapTower, OneByOneFindsThePartWithoutCaseDrawsItAndDragsItIntoPlace)
+{
+    PluginHost host;
+    Angle("1A", 1000);
+    Angle("1a", 1000);
+    Angle("1A", 1000);
+    // The number typed in lower case; the drawing dragged from the origin to (100, 50).
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=1a", "OK", "100,50" }), 0);
+    std::vector<const cad::Text*> titles;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        if (t->text.find("件号") != std::string::npos)
+            titles.push_back(t);
+    ASSERT_EQ(titles.size(), 1u) << host.Transcript();
+    EXPECT_EQ(titles[0]->text, "塔型- 件号. 1A* 3  L100X10 长度=1000 mm");
+    EXPECT_DOUBLE_EQ(titles[0]->position.x, 25 + 100);
+    EXPECT_DOUBLE_EQ(titles[0]->position.y, -50 + 50);
+    EXPECT_TRUE(host.Printed("请点取构件图的插入点"));
+    // The dialog shows the number entered last: OK alone draws it again, the drag cancelled
+    // leaves the new drawing at the origin.
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "OK", "^C" }), 0);
+    int atOrigin = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        atOrigin += t->text.find("件号. 1A* 3") != std::string::npos && t->position.x == 25 && t->position.y == -50;
+    EXPECT_EQ(atOrigin, 1);
+}
+
+TEST_F(PartMapTower, OneByOneDrawsABentAngleAndRefusesWhatItCannotDraw)
+{
+    PluginHost host;
+    benttest::AddBentAngle("B7", 63, 5, 1000, 1000);
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=b7", "OK", "0,0" }), 0);
+    int bentTitles = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts)
+        bentTitles += t->text == "塔型- 件号. B7* 1  L63X5 长度=2000 mm 需要制弯";
+    EXPECT_EQ(bentTitles, 1) << host.Transcript();
+
+    auto entities = [&] {
+        size_t n = 0;
+        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity&) { ++n; });
+        return n;
+    };
+    const size_t before = entities();
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=nothing", "OK" }), 0);
+    EXPECT_TRUE(host.Printed("没有找到指定编号的构件"));
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=B7", "CANCEL" }), 0);
+    EXPECT_EQ(entities(), before);
 }

@@ -1,0 +1,38 @@
+// The bent angle's part drawing in its grid cell: the developed record output as entities and the
+// title that asks for bending.
+#include "cadplugin/partmap/jg_part_map_output.h"
+
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/model/import_vek.h"
+#include "cadplugin/partmap/huoqu_jg_part_map.h"
+#include "cadplugin/partmap/part_map_grid.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/tower/tower.h"
+
+#include <cstdio>
+
+int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
+{
+    CHuoQuJgPartMap map;
+    g_PartMapScale = PartMapScaleDivisor();
+    const f3dPoint origin = GetPartMapCellOrigin(index);
+    map.Create(bent);
+    char size[64];
+    std::snprintf(size, sizeof size, "L%.0fX%.0f", bent->GetWidth(), bent->GetThick());
+    const double length = bent->GetLength();
+    CJgPart** first = bent->segList.GetFirst();
+    const char* partNo = first && *first ? (*first)->partNo : bent->partNo;
+    // Process cards are drawn by their own command; a part drawing here stands in its cell.
+    g_PartMapYScale = 1.0;
+    OutputHuoQuJgPartMap(&map, origin);
+    char title[512];
+    std::snprintf(title, sizeof title, "塔型-%s 件号. %s* %d  %s 长度=%.0f mm 需要制弯", PluginTower().m_sTaType, partNo,
+                  pieceCount, size, length);
+    cad::Handle style = 0, id = 0;
+    GetTowerTextStyle(style, "TOWER_TXT", g_sysSetPara.PartNoTextSize);
+    const f3dPoint at(origin.x, origin.y - (bent->GetWidth() + 100) / PartMapScaleDivisor(), 0);
+    NewText(id, GetModelSpaceRecord(), at, title, style, g_sysSetPara.PartNoTextSize, 0.0);
+    return 1;
+}

@@ -1,0 +1,243 @@
+// The bent angle's drawing record: segments laid end to end, turned into the drawing direction,
+// bend allowances off the developed positions, bend notes and lines, and the model left alone.
+#include "plugin_fixture.h"
+
+#include "cadplugin/partmap/huoqu_jg_part_map.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+constexpr double kRad = std::numbers::pi / 180;
+
+struct BentTower : ::testing::Test {
+    BentTower()
+    {
+        PluginTower().Empty();
+        g_sysSetPara.SetDefaults();
+        g_sysSetPara.ModulateLongJg = 0;
+    }
+    ~BentTower() override
+    {
+        PluginTower().Empty();
+        g_sysSetPara.SetDefaults();
+    }
+    // A segment from a to b with the given leg normals.
+    CJgPart* Segment(f3dPoint a, f3dPoint b, f3dPoint normX, f3dPoint normY)
+    {
+        CJgPart* jg = PluginTower().Jg.Add(true);
+        std::strcpy(jg->partNo, "105");
+        jg->classFlags = JG_CLASS_SEGMENT;
+        jg->segNo = 1;
+        jg->startPos = a;
+        jg->endPos = b;
+        jg->normX = normX;
+        jg->normY = normY;
+        return jg;
+    }
+    // Straight up the z axis from z0 to z1: X leg along +x, Y leg along +y.
+    CJgPart* Upright(double z0, double z1) { return Segment({ 0, 0, z0 }, { 0, 0, z1 }, { 0, -1, 0 }, { -1, 0, 0 }); }
+    CHuoQuJgPart* Bent(std::initializer_list<CJgPart*> segs)
+    {
+        CHuoQuJgPart* bent = PluginTower().HuoQuJg.Add(true);
+        std::strcpy(bent->partNo, "105");
+        for (CJgPart* seg : segs)
+            bent->segList.Append(seg);
+        return bent;
+    }
+    // A bolt on the leg whose normal is n, at the point p.
+    void Bolt(CJgPart* jg, f3dPoint p, f3dPoint n)
+    {
+        CLsPart* bolt = PluginTower().Ls.Add(true);
+        bolt->SetDiameter(20);
+        bolt->SetWorkNorm(n);
+        bolt->SetBasePoint(p);
+        jg->lsRefList->Append(bolt, 0);
+    }
+    static std::vector<double> Labels(const CHuoQuJgPartMap& map, int below)
+    {
+        std::vector<double> out;
+        for (const POS_LABEL_STRU& label : map.posLabels)
+            if (label.below == below)
+                out.push_back(label.dist);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(HuoQuAllowance, RightAngleStraightAndRadiusZero)
+{
+    EXPECT_NEAR(HuoQuAllowance(std::numbers::pi / 2, 20), 2 * 20 * (1 - std::numbers::pi / 4), 1e-12); // 8.58
+    EXPECT_NEAR(HuoQuAllowance(std::numbers::pi, 20), 0, 1e-12);
+    EXPECT_EQ(HuoQuAllowance(std::numbers::pi / 3, 0), 0);
+}
+
+TEST_F(BentTower, SegmentsInOneLineAddUpWithoutBendNotesAndTheModelKeepsItsOddments)
+{
+    CJgPart* c = Upright(0, 1000);
+    CJgPart* n = Upright(1000, 2000);
+    c->startOddment = 10;
+    c->endOddment = 7; // at the bend: the drawing counts it 0, the model keeps it
+    n->startOddment = 5;
+    n->endOddment = -3;
+    Bolt(n, { 45, 0, 1500 }, n->normX);
+    CHuoQuJgPartMap map;
+    ASSERT_TRUE(map.Create(Bent({ c, n })));
+    EXPECT_TRUE(map.huoQuNotes.empty());
+    EXPECT_TRUE(map.huoQuLines.empty());
+    // First segment 1010 long; the hole 500 into the second; the end 1010 + 997.
+    const std::vector<double> labels = Labels(map, 1);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_NEAR(labels[0], 1510, 1e-9);
+    EXPECT_NEAR(labels[1], 2007, 1e-9);
+    EXPECT_EQ(c->startOddment, 10);
+    EXPECT_EQ(c->endOddment, 7);
+    EXPECT_EQ(n->startOddment, 5);
+    EXPECT_EQ(n->endOddment, -3);
+    // The outline runs from the first start to the last end; the width dimension stands before it.
+    EXPECT_DOUBLE_EQ(map.outlinePt[4].x, 0);
+    EXPECT_DOUBLE_EQ(map.outlinePt[5].x, 2007);
+    ASSERT_FALSE(map.sizeDims.empty());
+    EXPECT_DOUBLE_EQ(map.sizeDims[0].dist, 100);
+    EXPECT_DOUBLE_EQ(map.sizeDims[0].dimLinePos.x, -35);
+    // A second drawing of the same bent angle is the same drawing.
+    CHuoQuJgPartMap again;
+    again.Create(PluginTower().HuoQuJg.GetFirst());
+    EXPECT_EQ(Labels(again, 1), labels);
+}
+
+TEST_F(BentTower, AnXLegBendOfFifteenDegreesGivesItsNoteAndBendLine)
+{
+    const double s = std::sin(15 * kRad), co = std::cos(15 * kRad);
+    CJgPart* c = Upright(0, 1000);
+    CJgPart* n = Segment({ 0, 0, 1000 }, { 0, 1000 * s, 1000 + 1000 * co }, { 0, -co, s }, { -1, 0, 0 });
+    c->bendDatumWing = 0;
+    c->wingThick = 8;
+    CHuoQuJgPartMap map;
+    map.Create(Bent({ c, n }));
+    ASSERT_EQ(map.huoQuNotes.size(), 1u);
+    EXPECT_STREQ(map.huoQuNotes[0].note, "X肢内曲15.0度");
+    EXPECT_EQ(map.huoQuNotes[0].below, 1);
+    EXPECT_DOUBLE_EQ(map.huoQuNotes[0].pos.x, 1000);
+    EXPECT_DOUBLE_EQ(map.huoQuNotes[0].pos.y, -8);
+    ASSERT_EQ(map.huoQuLines.size(), 1u);
+    EXPECT_DOUBLE_EQ(map.huoQuLines[0].startPt.y, 0);
+    EXPECT_DOUBLE_EQ(map.huoQuLines[0].endPt.y, -200);
+    f3dLine line;
+    EXPECT_TRUE(map.GetHuoQuLine(&line, 0));
+    EXPECT_FALSE(map.GetHuoQuLine(&line, 1));
+}
+
+TEST_F(BentTower, TheNotesOfBendsAndTwists)
+{
+    // The bend seen from the first segment, whose system is the world's: v the next segment's
+    // direction, wx its X leg turned back by the bend, so that the twist reads as given.
+    struct Case {
+        int datum;
+        double a, b; // X leg, degrees
+        double ay;   // Y leg bend, for datum 2
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        { 0, 15, 2.0, 0, { "X肢内曲15.0度,同时内扭2度" } },
+        { 0, 15, 1.9, 0, { "X肢内曲15.0度" } },
+        { 0, -15, -3, 0, { "X肢外曲15.0度,同时外扭3度" } },
+        { 0, 1.0, 0.9, 0, {} },
+        { 0, 1.0, 1.0, 0, { "X肢内曲1.0度" } },
+        { 2, 0.6, 0, 0.4, { "X肢内曲0.6度" } },
+    };
+    for (const Case& k : cases) {
+        CJgPart* c = Upright(0, 1000);
+        c->bendDatumWing = k.datum;
+        CHuoQuJgPartMap map;
+        map.width = 100;
+        map.thick = 10;
+        const double a = k.a * kRad, ay = k.ay * kRad;
+        f3dPoint v(std::sin(ay), std::sin(a), 0);
+        v.z = std::sqrt(1 - v.x * v.x - v.y * v.y);
+        f3dPoint wx(std::cos(k.b * kRad), std::sin(k.b * kRad), 0);
+        RotateVectorAroundVector(wx, -a, f3dPoint(1, 0, 0));
+        map.AddHuoQuNotes(c, c, 1000, v, wx, f3dPoint(0, 1, 0));
+        std::vector<std::string> notes;
+        for (const HUOQU_NOTE_STRU& note : map.huoQuNotes)
+            notes.push_back(note.note);
+        EXPECT_EQ(notes, k.notes) << k.a << " " << k.b;
+        EXPECT_EQ(map.huoQuLines.size(), k.notes.size());
+        PluginTower().Empty();
+    }
+}
+
+TEST_F(BentTower, ARightAngleBendTakesHalfItsAllowanceOffBothSides)
+{
+    CJgPart* c = Upright(0, 1000);
+    CJgPart* n = Segment({ 0, 0, 1000 }, { 0, 1000, 1000 }, { 0, 0, 1 }, { -1, 0, 0 });
+    c->bendRadius = 20;
+    Bolt(c, { 45, 0, 500 }, c->normX);
+    Bolt(n, { 45, 300, 1000 }, n->normX);
+    CHuoQuJgPartMap map;
+    map.Create(Bent({ c, n }));
+    const double half = 20 * (1 - std::numbers::pi / 4); // 4.29
+    const std::vector<double> labels = Labels(map, 1);
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_NEAR(labels[0], 500, 1e-9);
+    EXPECT_NEAR(labels[1], 1000 - half, 1e-9);
+    EXPECT_NEAR(labels[2], 1300 - 2 * half, 1e-9);
+    EXPECT_NEAR(labels[3], 2000 - 2 * half, 1e-9);
+    std::vector<double> spacings;
+    for (const SIZE_DIM_STRU& dim : map.sizeDims)
+        if (dim.angle == 0)
+            spacings.push_back(dim.dist);
+    EXPECT_EQ(spacings.size(), 4u);
+    EXPECT_NEAR(spacings[1], 500 - half, 1e-9);
+    EXPECT_NEAR(spacings[2], 300 - half, 1e-9);
+    // The bent X leg: its note and its bend line at the end of the first segment.
+    ASSERT_EQ(map.huoQuNotes.size(), 1u);
+    EXPECT_STREQ(map.huoQuNotes[0].note, "X肢内曲90.0度");
+}
+
+TEST_F(BentTower, HolesCloserThanTwoGetNoSpacingAndTheNextGapCountsFromTheFirst)
+{
+    CJgPart* c = Upright(0, 1000);
+    CJgPart* n = Upright(1000, 2000);
+    Bolt(c, { 45, 0, 100 }, c->normX);
+    Bolt(c, { 45, 0, 101.5 }, c->normX);
+    Bolt(c, { 45, 0, 300 }, c->normX);
+    CHuoQuJgPartMap map;
+    map.Create(Bent({ c, n }));
+    EXPECT_EQ(map.xLegHoles.size(), 3u);
+    const std::vector<double> labels = Labels(map, 1);
+    EXPECT_EQ(labels, (std::vector<double> { 100, 300, 1000 }));
+}
+
+TEST_F(BentTower, AFirstSegmentWhoseStartLiesAtTheBendIsTurned)
+{
+    // Running down from the bend: its free end's oddment starts the drawing and its X leg becomes
+    // the drawing's Y leg.
+    CJgPart* c = Segment({ 0, 0, 1000 }, { 0, 0, 0 }, { -1, 0, 0 }, { 0, -1, 0 });
+    CJgPart* n = Upright(1000, 2000);
+    c->endOddment = 20;
+    c->startOddment = 15;
+    Bolt(c, { 0, 45, 800 }, c->normX);
+    CHuoQuJgPartMap map;
+    map.Create(Bent({ c, n }));
+    EXPECT_TRUE(map.xLegHoles.empty());
+    ASSERT_EQ(map.yLegHoles.size(), 1u);
+    EXPECT_EQ(Labels(map, 0), (std::vector<double> { 820, 1020 }));
+    EXPECT_EQ(c->startOddment, 15);
+}
+
+TEST_F(BentTower, ABentAngleWithOneSegmentDrawsNothing)
+{
+    CHuoQuJgPartMap map;
+    EXPECT_FALSE(map.Create(nullptr));
+    EXPECT_TRUE(map.Create(Bent({ Upright(0, 1000) })));
+    EXPECT_TRUE(map.sizeDims.empty());
+    EXPECT_TRUE(map.startContour.empty());
+}
