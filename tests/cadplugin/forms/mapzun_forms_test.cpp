@@ -4,6 +4,7 @@
 
 #include "cadplugin/forms/mapzun_forms.h"
 #include "cadplugin/model/file_prop_dlg.h"
+#include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
@@ -29,6 +30,26 @@ TEST(MapZunForms, EveryControlTheBehaviourUsesIsOnItsForm)
     ExpectFormHoldsTheBehavioursControls<CDrawTowerPropDlgRecord>();
     ExpectFormHoldsTheBehavioursControls<CTblLocateDlgRecord>();
     ExpectFormHoldsTheBehavioursControls<CTableCellDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CInputPartNoDlgRecord>();
+}
+
+TEST(MapZunForms, ThePartNumberDialogShowsTheLastNumberAndReturnsTheTypedOne)
+{
+    EnsureApp();
+    CInputPartNoDlgRecord record;
+    record.partNo = "104";
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输入构件编号"));
+        EXPECT_EQ(dialog->findChild<QLabel*>("Label")->text(), QStringLiteral("构件编号"));
+        auto* edit = dialog->findChild<QLineEdit*>("PartNo");
+        EXPECT_EQ(edit->text(), QStringLiteral("104"));
+        edit->setText("105a");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CInputPartNoDlgRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.partNo, CString("105a"));
 }
 
 TEST(MapZunForms, TheSettingsSheetRunsAsAWindowWithItsFourPages)

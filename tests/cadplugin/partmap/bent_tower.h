@@ -1,5 +1,6 @@
-// A bent angle of two segments for the drawing command tests: both up the z axis (X leg along +x,
-// Y leg along +y), so that the drawing is a plain developed bar of the two lengths.
+// A bent angle of two segments for the drawing command tests: the first up the z axis (X leg along
+// +x, Y leg along +y), the second bent from it towards +y by the given degrees about the X leg (0:
+// one straight bar of the two lengths). A bolt on the X leg halfway along each.
 #pragma once
 
 #include "cadplugin/model/import_vek.h"
@@ -8,11 +9,12 @@
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/tower.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace benttest {
 
-inline CJgPart* AddUprightSegment(const char* partNo, double w, double t, double z0, double z1, int32_t seg)
+inline CJgPart* AddSegment(const char* partNo, double w, double t, f3dPoint a, f3dPoint dir, double l, int32_t seg)
 {
     CJgPart* jg = PluginTower().Jg.Add(true);
     std::strcpy(jg->partNo, partNo);
@@ -20,26 +22,29 @@ inline CJgPart* AddUprightSegment(const char* partNo, double w, double t, double
     jg->segNo = seg;
     jg->wingWide = w;
     jg->wingThick = t;
-    jg->startPos = f3dPoint(0, 0, z0);
-    jg->endPos = f3dPoint(0, 0, z1);
-    jg->normX = f3dPoint(0, -1, 0);
+    jg->startPos = a;
+    jg->endPos = a + dir * l;
+    jg->normX = f3dPoint(0, -dir.z, dir.y);
     jg->normY = f3dPoint(-1, 0, 0);
     CLsPart* bolt = PluginTower().Ls.Add(true);
     bolt->SetDiameter(16);
     bolt->SetWorkNorm(jg->normX);
-    bolt->SetBasePoint(f3dPoint(w / 2, 0, (z0 + z1) / 2));
+    bolt->SetBasePoint(a + dir * (l / 2) + f3dPoint(w / 2, 0, 0));
     jg->lsRefList->Append(bolt, 0);
     return jg;
 }
 
-inline CHuoQuJgPart* AddBentAngle(const char* partNo, double w, double t, double l1, double l2, int32_t seg = 1)
+inline CHuoQuJgPart* AddBentAngle(const char* partNo, double w, double t, double l1, double l2, int32_t seg = 1,
+                                  double bendDegrees = 0)
 {
+    const double a = bendDegrees * 3.14159265358979323846 / 180;
     CHuoQuJgPart* bent = PluginTower().HuoQuJg.Add(true);
     std::strcpy(bent->partNo, partNo);
     bent->wingWide = w;
     bent->wingThick = t;
-    CJgPart* first = AddUprightSegment(partNo, w, t, 0, l1, seg);
-    CJgPart* second = AddUprightSegment(partNo, w, t, l1, l1 + l2, seg);
+    CJgPart* first = AddSegment(partNo, w, t, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1), l1, seg);
+    CJgPart* second = AddSegment(partNo, w, t, f3dPoint(0, 0, l1), f3dPoint(0, std::sin(a), std::cos(a)), l2, seg);
+    first->bendDatumWing = 0;
     bent->segList.Append(first);
     bent->segList.Append(second);
     first->bentJgHandle = second->bentJgHandle = bent->handle;

@@ -1,0 +1,136 @@
+// The part-drawing commands as a user reaches them: in the host's window (the model file chosen in
+// its file dialog, the part number typed into the dialog's form, the drawing placed and the cells
+// plotted with clicks), and in the cadhost program run by a script, its drawing read back by ezdxf.
+#include "plugin_fixture.h"
+#include "partmap/bent_tower.h"
+#include "window/host_window_fixture.h"
+
+#include "model/file/towerfile.h"
+#include "platform/archive.h"
+#include "platform/process.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <fstream>
+
+using namespace plugintest;
+
+namespace {
+
+const auto* const g_partMapWidgets = testing::AddGlobalTestEnvironment(new cadtest::WidgetApplication);
+
+// A model file of tower type T1 with the bent angle 105, bent 15 degrees about its X leg.
+std::filesystem::path WriteBentModel(const char* name)
+{
+    PluginTower().Empty();
+    std::strcpy(PluginTower().m_sTaType, "T1");
+    benttest::AddBentAngle("105", 63, 5, 2000, 2500, 1, 15);
+    CArchive ar(CArchive::store);
+    SaveTowerFile(ar, PluginTower(), "Vekora", "2.71.1.6");
+    const std::vector<uint8_t> bytes = ar.TakeBytes();
+    const auto path = vektest::Home() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    PluginTower().Empty();
+    PluginTower().m_sTaType[0] = 0;
+    return path;
+}
+
+std::vector<std::filesystem::path> PdfsIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".pdf")
+            pdfs.push_back(entry.path());
+    return pdfs;
+}
+
+std::string Head(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(5, '\0');
+    in.read(bytes.data(), 5);
+    return bytes;
+}
+
+} // namespace
+
+TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotted)
+{
+    WriteDefaultTowerSys();
+    const auto model = WriteBentModel("bent-window.vek");
+    const auto folder = vektest::Home() / "window-plots";
+    std::filesystem::create_directories(folder);
+    // The user answers the windows that open: the file dialog, the part number's form, messages.
+    std::vector<QString> titles;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        titles.push_back(dialog->windowTitle());
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectFile(QString::fromStdString(model.string()));
+            dialog->accept(); // QFileDialog takes the selected file on accept
+        } else if (auto* partNo = dialog->findChild<QLineEdit*>("PartNo")) {
+            partNo->setText("105");
+            dialog->findChild<QPushButton*>("IDOK")->click();
+        } else {
+            dialog->accept();
+        }
+    });
+    answer.start(20);
+    cadtest::WindowHost host({ MAPZUN_MODULE }, true);
+    cad::Point3 placedAt {};
+    host.Drive({
+        [&](const std::string&) { host.Type("ImportVek"); },
+        [&](const std::string&) { host.Type("PartMapOneByOne"); },
+        [&](const std::string& prompt) {
+            EXPECT_NE(prompt.find("请点取构件图的插入点"), std::string::npos) << prompt;
+            placedAt = { 300, 200, 0 };
+            host.Click(placedAt);
+        },
+        [&](const std::string&) { host.Type("SAVEAS"); },
+        [&](const std::string&) { host.Type((folder / "placed.dxf").string()); },
+        [&](const std::string&) { host.Type("BatchPlotPartMap"); },
+        [&](const std::string&) { host.Click({ 250, 100, 0 }); },
+        [&](const std::string&) { host.Click({ 700, -200, 0 }); },
+        [&](const std::string&) { host.Type("2"); },
+    });
+    answer.stop();
+    EXPECT_TRUE(std::find(titles.begin(), titles.end(), QStringLiteral("输入构件编号")) != titles.end());
+    // The title stood 32.6 below the origin before the drawing was dragged to the click.
+    const cad::Text* title = nullptr;
+    for (const cad::Text* t : host.All<cad::Text>())
+        if (t->text.find("需要制弯") != std::string::npos)
+            title = t;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "塔型-T1 件号. 105* 1  L63X5 长度=4500 mm 需要制弯");
+    EXPECT_NEAR(title->position.x, placedAt.x, 5);
+    EXPECT_NEAR(title->position.y, placedAt.y - 32.6, 5);
+    const auto pdfs = PdfsIn(folder);
+    ASSERT_EQ(pdfs.size(), 2u);
+    for (const auto& pdf : pdfs)
+        EXPECT_EQ(Head(pdf), "%PDF-") << pdf;
+}
+
+TEST(PartMapScript, TheCadhostProgramDrawsTheBentAngleAndEzdxfReadsItBack)
+{
+    WriteDefaultTowerSys();
+    const auto model = WriteBentModel("bent-script.vek");
+    const auto saved = vektest::Home() / "bent.dxf";
+    const auto script = vektest::Home() / "bent.scr";
+    std::ofstream(script) << "ImportVek\n" << model.string() << "\nPartMapGroupJg\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult read = RunProgram({ python, EZDXF_CHECK_SCRIPT, saved.string() }, true);
+    ASSERT_TRUE(read.started && read.exitCode == 0) << read.error << read.output;
+    EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
+    for (const char* text : { "text 塔型-T1 件号. 105* 1  L63X5 长度=4500 mm 需要制弯\n", "text X肢内曲15.0度\n" })
+        EXPECT_NE(read.output.find(text), std::string::npos) << text << read.output;
+    EXPECT_NE(read.output.find(" HUOQULINE\n"), std::string::npos) << read.output;
+}
