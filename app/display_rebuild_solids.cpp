@@ -4,12 +4,16 @@
 
 #include "app/solid_pick.h"
 #include "app/vekview.h"
+#include "app/vekview_host.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,6 +22,7 @@ namespace {
 struct SolidDrawRun {
     IDrawEntities* entities;
     CTower* tower;
+    const std::vector<uint32_t>* selectedPlates = nullptr; // drawn highlighted
     CPart* current = nullptr;
 
     void DrawBody(fBody* body)
@@ -113,6 +118,9 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
         return;
     if (g_pfnCreatePlankSolid) {
         g_pfnCreatePlankSolid(&plank);
+        const bool selected = selectedPlates
+            && std::find(selectedPlates->begin(), selectedPlates->end(), plank.handle) != selectedPlates->end();
+        PaintSolidPlate(plank, selected);
         DrawBody(plank.body);
         SolidPlatesShown().push_back(plank.handle);
     }
@@ -170,16 +178,9 @@ void SolidDrawRun::DrawJg(CRodPart& rod)
     if (rod.classFlags & JG_CLASS_GROUP) {
         CGroupJgPart& group = static_cast<CGroupJgPart&>(rod);
         if (group.attachPlankList)
-            for (uint32_t h : *group.attachPlankList) {
-                CPlankPart* plank = tower->Plank.FromHandle(h);
-                if (!plank || plank->vertexList.GetNodeNum() < 2)
-                    continue;
-                if (g_pfnCreatePlankSolid) {
-                    g_pfnCreatePlankSolid(plank);
-                    DrawBody(plank->body);
-                }
-                DrawPartLs(*plank);
-            }
+            for (uint32_t h : *group.attachPlankList)
+                if (CPlankPart* plank = tower->Plank.FromHandle(h))
+                    DrawPlank(*plank);
         for (int slot = 1; slot <= SonCount(group); ++slot)
             if (CJgPart* son = group.SonJg(slot))
                 DrawPlainJg(*son);
@@ -249,6 +250,8 @@ void SolidDrawCallback()
     view->Setup()->SetDisplayUcs(&view->m_serverUcs);
     SolidPlatesShown().clear();
     SolidDrawRun run { view->Entities(), tower };
+    if (auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow()))
+        run.selectedPlates = &host->SolidSelection();
     try {
         if (tower->DispPartSet.GetNodeNum() > 0)
             for (CPart* p : tower->DispPartSet) {

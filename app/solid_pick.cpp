@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 std::vector<uint32_t>& SolidPlatesShown()
@@ -40,7 +41,50 @@ bool InsideOutline(const std::vector<f3dPoint>& outline, const f3dPoint& p, int 
     return inside;
 }
 
+// The face colours of the plates painted as selected, by handle, to paint them back with.
+std::map<uint32_t, std::vector<uint32_t>>& PaintedPlates()
+{
+    static std::map<uint32_t, std::vector<uint32_t>> painted;
+    return painted;
+}
+
 } // namespace
+
+void PaintSolidPlate(CPlankPart& plank, bool selected)
+{
+    fBody* body = plank.body;
+    std::map<uint32_t, std::vector<uint32_t>>& painted = PaintedPlates();
+    if (!body) {
+        painted.erase(plank.handle);
+        return;
+    }
+    std::vector<uint32_t> own;
+    bool green = true;
+    for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext()) {
+        own.push_back(face->color);
+        green = green && face->color == kSelectedSolidColour;
+    }
+    if (selected) {
+        if (own.empty() || green)
+            return; // painted already
+        painted[plank.handle] = own;
+        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+            face->color = kSelectedSolidColour;
+        body->Touch();
+        return;
+    }
+    auto it = painted.find(plank.handle);
+    if (it == painted.end())
+        return;
+    // A body made again since it was painted has its own colours already.
+    if (green && it->second.size() == own.size()) {
+        size_t i = 0;
+        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+            face->color = it->second[i++];
+        body->Touch();
+    }
+    painted.erase(it);
+}
 
 double RayHitsBody(fBody& body, const f3dPoint& a, const f3dPoint& b)
 {
@@ -116,8 +160,6 @@ void PickSolidPlate(CVekView& view, CViewHostWindow& host, int x, int y)
     const uint32_t plate = SolidPlateAt(view, x, y);
     if (!plate)
         return;
-    std::vector<uint32_t>& selected = host.SolidSelection();
-    if (std::find(selected.begin(), selected.end(), plate) == selected.end())
-        selected.push_back(plate);
+    host.SelectSolid(plate);
     host.PostMessage(WM_DRAW_PICKED, plate, 0);
 }

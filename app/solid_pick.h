@@ -8,11 +8,19 @@
 
 class CVekView;
 class CViewHostWindow;
+class CPlankPart;
 struct f3dPoint;
 class fBody;
 
 // The plates the last solid drawing of the model showed, by handle.
 std::vector<uint32_t>& SolidPlatesShown();
+
+// The colour of a selected plate's faces: the green the display gives selected lines.
+inline constexpr uint32_t kSelectedSolidColour = 0x0000FF00;
+
+// Paints the plate's body for the solid drawing: its faces in the selection's green while it is
+// selected, in the colours they had before once it is no longer (the body's piece is made again).
+void PaintSolidPlate(CPlankPart& plank, bool selected);
 
 // Where the ray from a to b first meets the body: the parameter t (0 at a, 1 at b) of the nearest
 // face it passes through inside the face's outline; a negative value when it meets none.

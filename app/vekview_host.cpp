@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+
 QEvent::Type CDisplayNoticeEvent::EventType()
 {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -92,6 +94,37 @@ void CViewHostWindow::ProcessEvents()
         throw;
     }
     --m_nPickWaits;
+}
+
+void CViewHostWindow::SelectSolid(uint32_t plate)
+{
+    if (std::find(m_solidSelection.begin(), m_solidSelection.end(), plate) != m_solidSelection.end())
+        return;
+    m_solidSelection.push_back(plate);
+    RedrawSolids();
+}
+
+void CViewHostWindow::UnselectSolid(uint32_t plate)
+{
+    if (std::erase(m_solidSelection, plate) > 0)
+        RedrawSolids();
+}
+
+void CViewHostWindow::ClearSolidSelection()
+{
+    if (m_solidSelection.empty())
+        return;
+    m_solidSelection.clear();
+    RedrawSolids();
+}
+
+// The solid draw paints the selected plates; the pieces of the others are kept as they were.
+void CViewHostWindow::RedrawSolids()
+{
+    if (!m_pView->m_bSolidDisplay || !m_pView->Entities())
+        return;
+    m_pView->Entities()->RebuildSolids();
+    m_pView->update();
 }
 
 void CViewHostWindow::Invalidate()

@@ -52,8 +52,12 @@ public:
     // picked nothing.
     int PicksPosted() const { return m_nPicksPosted; }
     // The plates selected by clicks on their solids, which have no entity of the server to carry
-    // the selection; the view's selection is the server's and these.
-    std::vector<uint32_t>& SolidSelection() { return m_solidSelection; }
+    // the selection; the view's selection is the server's and these. A change draws the solids
+    // again, with the selected plates highlighted.
+    const std::vector<uint32_t>& SolidSelection() const { return m_solidSelection; }
+    void SelectSolid(uint32_t plate);
+    void UnselectSolid(uint32_t plate);
+    void ClearSolidSelection();
     // True while the display server runs the events of a modal pick (it calls ProcessEvents only
     // while a pick waits for its click).
     bool IsWaitingForPick() const { return m_nPickWaits > 0; }
@@ -64,6 +68,8 @@ private:
     int m_nPickWaits = 0;
     int m_nPicksPosted = 0;
     std::vector<uint32_t> m_solidSelection;
+
+    void RedrawSolids();
 };
 
 // Hands the view items that model code adds (AddViewNode, AddViewRod) to the display server.

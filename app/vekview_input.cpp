@@ -105,7 +105,7 @@ void CVekView::OnKeyDown(int virtualKey)
 {
     if (virtualKey == kVkEscape) {
         if (m_host)
-            m_host->SolidSelection().clear();
+            m_host->ClearSolidSelection();
         EndFuncCommand();
         ResetPickMode();
     } else if (virtualKey == kVkDelete) {
@@ -125,7 +125,7 @@ void CVekView::OnLButtonDown(int x, int y, bool shift)
         return;
     if (shift) {
         m_pEntities->ClearSelection();
-        m_host->SolidSelection().clear();
+        m_host->ClearSolidSelection();
     }
     m_host->SetCapture();
     m_bMouseCaptured = 1;

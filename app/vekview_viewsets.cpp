@@ -92,7 +92,7 @@ void CVekViewSetHost::SetEntitySelected(uint32_t id, int32_t state)
     if (m_view.Entities())
         m_view.Entities()->SetEntitySelected(static_cast<int32_t>(id), state);
     if (auto* host = dynamic_cast<CViewHostWindow*>(m_view.HostWindow()); host && state == 0)
-        std::erase(host->SolidSelection(), id);
+        host->UnselectSolid(id);
 }
 
 void CVekViewSetHost::ClearSelection()
@@ -100,7 +100,7 @@ void CVekViewSetHost::ClearSelection()
     if (m_view.Entities())
         m_view.Entities()->ClearSelection();
     if (auto* host = dynamic_cast<CViewHostWindow*>(m_view.HostWindow()))
-        host->SolidSelection().clear();
+        host->ClearSolidSelection();
 }
 
 bool CVekViewSetHost::BeginFuncCommand()

@@ -7,6 +7,9 @@
 #include "model/parts/plate/plankpart.h"
 #include "view_clicks.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <initializer_list>
 
 using namespace frametest;
@@ -95,6 +98,18 @@ protected:
         Click(QPoint(5, 5)); // the server takes the view's projection at a first click
         QCoreApplication::processEvents();
     }
+    // Whether the last frame shows the model point in the selection's green.
+    bool GreenAt(f3dPoint world)
+    {
+        view->OnDraw();
+        QCoreApplication::processEvents();
+        const QImage& frame = view->LastFrame();
+        const QPoint p = ScreenOf(world);
+        if (frame.isNull() || !frame.rect().contains(p))
+            return false;
+        const QColor c = frame.pixelColor(p);
+        return c.green() > 60 && c.red() < c.green() / 3 && c.blue() < c.green() / 3;
+    }
     std::vector<uint32_t> Selection()
     {
         CVekViewCmdHost host(*view);
@@ -109,9 +124,14 @@ TEST_F(SolidPickFrame, APlateClickedInTheSolidViewIsSelected)
 {
     ASSERT_TRUE(view->m_bSolidDisplay);
     ASSERT_FALSE(SolidPlatesShown().empty());
-    Click(f3dPoint(800, 0, 1200));
+    const f3dPoint onPlate(800, 0, 1200);
+    EXPECT_FALSE(GreenAt(onPlate));
+    Click(onPlate);
     QCoreApplication::processEvents();
     EXPECT_EQ(Selection(), std::vector<uint32_t> { plate->handle });
+    // The picked plate is drawn highlighted, as a picked line is in the wire view (it was drawn as
+    // before and nothing showed the pick).
+    EXPECT_TRUE(GreenAt(onPlate));
     // The context menu offers the part commands for it.
     bool properties = false;
     for (const CVekView::ContextMenuItem& item : view->BuildContextMenu())
@@ -122,6 +142,7 @@ TEST_F(SolidPickFrame, APlateClickedInTheSolidViewIsSelected)
     EXPECT_EQ(Selection(), std::vector<uint32_t> { plate->handle });
     view->OnKeyDown(27);
     EXPECT_TRUE(Selection().empty());
+    EXPECT_FALSE(GreenAt(onPlate));
 }
 
 TEST_F(SolidPickFrame, ThePropertyPickTakesAPlateInTheSolidView)
