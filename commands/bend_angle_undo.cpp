@@ -4,6 +4,7 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/tower/undo.h"
 #include "model/tower/view_items.h"
 
 #include <cstring>
@@ -115,19 +116,24 @@ void CBentJgSnapshot::Restore(CTower& tower) const
 
 void TakeBackMade(CTower& tower, const std::vector<uint32_t>& made)
 {
+    // The bent angles first: a segment they held names none afterwards.
+    std::vector<uint32_t> rest;
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
         const uint32_t h = *it;
-        if (tower.HuoQuJg.FromHandle(h)) {
-            RemoveHuoQuJg(tower, h);
-        } else if (CJgPart* jg = tower.Jg.FromHandle(h); jg && MayRemove(tower, *jg)) {
-            tower.DelJgPart(h);
-            RemoveJg(tower, h);
-        } else if (CNode* node = tower.Node.FromHandle(h); node && MayRemove(tower, *node)) {
-            tower.DelNode(h);
-            RemoveNode(tower, h);
+        if (!tower.HuoQuJg.FromHandle(h)) {
+            rest.push_back(h);
+            continue;
+        }
+        if (RemoveHuoQuJg(tower, h)) {
+            for (CJgPart& jg : tower.Jg)
+                if (jg.bentJgHandle == h)
+                    jg.bentJgHandle = 0;
         }
         DelViewEntity(h);
     }
+    // The angles and nodes each alone, never with the members mirrored from them or the rods and
+    // nodes resting on them that the command did not make.
+    TakeBackMadeObjects(tower, rest);
 }
 
 void RecordBentJgStep(const std::vector<uint32_t>& made, CBentJgSnapshot snapshot)

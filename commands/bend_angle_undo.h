@@ -49,8 +49,8 @@ private:
     std::vector<SavedBent> m_bents;
 };
 
-// Takes back the objects a command made, newest first: bent angles, angles (with what depends on
-// them) and nodes, each with its display entity.
+// Takes back the objects a command made, newest first, each with its display entity: bent angles,
+// then angles and nodes, each alone (one that later work rests on stays).
 void TakeBackMade(CTower& tower, const std::vector<uint32_t>& made);
 
 // Records one undo step of kind UNDO_BENT_JGS: the objects made, in the order made, and the copies

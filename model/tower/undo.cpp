@@ -165,14 +165,6 @@ bool PopStepHandles(CUndoBuffers& buffers, std::vector<uint32_t>& out)
 
 namespace {
 
-// The node's dependants first, then the node: so that its design objects are still found and no
-// rod is left pointing at a freed node while they are deleted.
-void TakeBackNode(CTower& tower, uint32_t h)
-{
-    tower.DelNode(h);
-    RemoveNode(tower, h);
-}
-
 // A saved node gives the live node with its handle back its father angle.
 bool RestoreNode(CTower& tower, const CNode& saved)
 {
@@ -288,10 +280,9 @@ bool OthersRestOn(CTower& tower, uint32_t h, const std::set<uint32_t>& made)
     return false;
 }
 
-// Takes back what a step of new nodes or new angles made, each alone, except what later work
-// rests on. The handles the survivors keep of what went are let go: a node's father angle, the
-// mirror partners the step gave them.
-void TakeBackMade(CTower& tower, const std::vector<uint32_t>& created)
+} // namespace
+
+void TakeBackMadeObjects(CTower& tower, const std::vector<uint32_t>& created)
 {
     const std::set<uint32_t> made(created.begin(), created.end());
     std::set<uint32_t> gone;
@@ -324,15 +315,13 @@ void TakeBackMade(CTower& tower, const std::vector<uint32_t>& created)
     tower.SetModified();
 }
 
-} // namespace
-
 int UndoNewNodes(CUndoBuffers& buffers)
 {
     CTower* tower = CTower::GetCurTower();
     std::vector<uint32_t> created;
     if (!tower || !PopStepHandles(buffers, created))
         return 0;
-    TakeBackMade(*tower, created);
+    TakeBackMadeObjects(*tower, created);
     return 1;
 }
 
@@ -342,7 +331,7 @@ int UndoNewJgs(CUndoBuffers& buffers)
     std::vector<uint32_t> created;
     if (!tower || !PopStepHandles(buffers, created))
         return 0;
-    TakeBackMade(*tower, created);
+    TakeBackMadeObjects(*tower, created);
     return 1;
 }
 
@@ -360,19 +349,10 @@ int UndoNewNodesAndJgs(CUndoBuffers& buffers)
         buffers.savedCounts.Pop(nodeCount);
     }
     if (nodeCount < 0 || jgCount < 0) {
-        // A step recorded without its copy counts: what it made goes with its dependants, then
+        // A step recorded without its copy counts: what it made goes, each object alone, then
         // at most four node and angle pairs come back.
-        for (uint32_t h : created) {
-            if (!tower->DispNodeSet.DeleteByHandle(h))
-                tower->DispPartSet.DeleteByHandle(h);
-            if (CJgPart* jg = tower->Jg.FromHandle(h); jg && MayRemove(*tower, *jg)) {
-                tower->DelJgPart(h);
-                RemoveJg(*tower, h);
-            } else if (CNode* node = tower->Node.FromHandle(h); node && MayRemove(*tower, *node)) {
-                TakeBackNode(*tower, h);
-            }
-            DelViewEntity(h);
-        }
+        for (uint32_t h : created)
+            TakeBackMadeObject(*tower, h);
         CNode node;
         CUndoSavedJg saved;
         for (int i = 0; i < 4 && buffers.savedNodes.Pop(node); ++i) {

@@ -13,6 +13,7 @@
 
 class CReshapeRecord;
 class CDesignRecord;
+class CTower;
 
 // Kinds of undoable step, one entry of the kinds ring per step.
 enum : int32_t {
@@ -106,12 +107,18 @@ private:
 };
 
 // Each takes back one step of its kind in the current tower: pops the step's handle count and
-// handles, removes those objects with their dependants and deletes their display entities; kind
-// 3 then puts back the saved father angles of the changed nodes and the replaced angles. 0 when
-// the handles ring is empty (or there is no tower), else 1.
+// handles, removes those objects, each alone, and deletes their display entities; kind 3 then puts
+// back the saved father angles of the changed nodes and the replaced angles. 0 when the handles
+// ring is empty (or there is no tower), else 1.
 int UndoNewNodes(CUndoBuffers& buffers = UndoBuffers());
 int UndoNewJgs(CUndoBuffers& buffers = UndoBuffers());
 int UndoNewNodesAndJgs(CUndoBuffers& buffers = UndoBuffers());
+
+// Takes back the nodes, angles and combined angles (with their sub-angles) a step made, each alone
+// and never with what depends on it: one that something the step did not make rests on (a rod
+// ending at the node, a node on the angle, a bolt, a plate, a design) stays. The father angles and
+// mirror partners that the others keep of what went are let go.
+void TakeBackMadeObjects(CTower& tower, const std::vector<uint32_t>& made);
 
 // A step of a kind the rings do not take back themselves is recorded like the others (CUndoStep
 // with its created handles) and taken back by the routine registered for its kind, which pops

@@ -8,6 +8,7 @@
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/settings/syspara.h"
+#include "model/tower/tower_integrity.h"
 #include "model/tower/undo.h"
 
 #include <cmath>
@@ -420,6 +421,27 @@ TEST_F(EndBendTest, UndoAndCancelTakeBackTheNodeThePieceAndTheBend)
     EXPECT_EQ(A->bentJgHandle, 0u);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
     EXPECT_EQ(picking.modified, 0);
+}
+
+// The undo takes back what the end bend made and nothing else: a member that later work ended at
+// the new node stays, and so does the node it rests on (the undo deleted the member with the node
+// before); the piece and the bent angle go, and every reference left holds.
+TEST_F(EndBendTest, UndoLeavesWhatLaterWorkRestsOn)
+{
+    Run();
+    ASSERT_EQ(tower.Node.GetNodeNum(), 5);
+    CNode* M = tower.Node.GetTail();
+    CJgPart* later = Jg(M, Node(1000, 0, 1105));
+    const uint32_t hM = M->handle, hLater = later->handle;
+    EXPECT_EQ(UndoLastStep(), UNDO_BENT_JGS);
+    EXPECT_EQ(tower.Node.FromHandle(hM), M);
+    EXPECT_EQ(tower.Jg.FromHandle(hLater), later);
+    EXPECT_EQ(later->startNode, M);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 3); // A, B and the later member
+    EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 0);
+    EXPECT_EQ(A->startNode, N);
+    EXPECT_EQ(A->bentJgHandle, 0u);
+    EXPECT_TRUE(CheckTowerIntegrity(tower).empty());
 }
 
 TEST_F(EndBendTest, RefusedPicksChangeNothing)
