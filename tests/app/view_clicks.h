@@ -10,6 +10,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
+#include "tower_builder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -68,23 +69,10 @@ protected:
         n->SetLayer(layer);
         return n;
     }
-    // An angle between two nodes with its X-leg normal as given and its Y leg square to it.
+    // An angle between two nodes with its X-leg normal as given, of the hand rolled angles have.
     CJgPart* AddJg(CNode* s, CNode* e, f3dPoint normX, const char* layer, double width = 63, double thick = 6)
     {
-        CJgPart* jg = tower->Jg.Add(true);
-        jg->startNode = s;
-        jg->endNode = e;
-        jg->SetLayer(layer);
-        jg->classFlags = 1;
-        jg->wingWide = width;
-        jg->wingThick = thick;
-        jg->SetStartPos(s->pos);
-        jg->SetEndPos(e->pos);
-        jg->SetWingNormX(normX, 1);
-        const f3dPoint axis = e->pos - s->pos;
-        jg->SetWingNormY(axis ^ jg->normX, 1);
-        jg->RefreshGauges();
-        return jg;
+        return vektest::AddAngle(*tower, s, e, width, thick, normX, layer);
     }
 
     // A part picked as the display server reports it to the view's pick dispatcher.

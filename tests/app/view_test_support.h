@@ -92,8 +92,9 @@ protected:
         f3dPoint nx = f3dPoint(axis.y * helper.z - axis.z * helper.y, axis.z * helper.x - axis.x * helper.z,
             axis.x * helper.y - axis.y * helper.x);
         nx.normalize();
+        // The hand of rolled angles: Y-leg normal = X-leg normal x axis.
         f3dPoint ny = f3dPoint(
-            axis.y * nx.z - axis.z * nx.y, axis.z * nx.x - axis.x * nx.z, axis.x * nx.y - axis.y * nx.x);
+            nx.y * axis.z - nx.z * axis.y, nx.z * axis.x - nx.x * axis.z, nx.x * axis.y - nx.y * axis.x);
         ny.normalize();
         jg->normX = nx;
         jg->normY = ny;

@@ -101,7 +101,7 @@ TEST_F(StepBoltsFrame, FillerPlatesFromTheMenuBetweenTwoPickedNodesAreInTheSaved
     g->SetStartPos(n0->pos);
     g->SetEndPos(n1->pos);
     g->SetWingNormX(f3dPoint(0, -1, 0), 1);
-    g->SetWingNormY(f3dPoint(1, 0, 0), 1);
+    g->SetWingNormY(f3dPoint(-1, 0, 0), 1);
     g->RefreshGauges();
     CJgPart* d = Jg(n0, n1);
     d->classFlags = JG_CLASS_SON;

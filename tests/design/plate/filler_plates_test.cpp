@@ -36,7 +36,7 @@ protected:
         g->SetStartPos(n0->pos);
         g->SetEndPos(n1->pos);
         g->SetWingNormX(f3dPoint(0, -1, 0), 1);
-        g->SetWingNormY(f3dPoint(1, 0, 0), 1);
+        g->SetWingNormY(f3dPoint(-1, 0, 0), 1);
         g->RefreshGauges();
         d = Son(1, f3dPoint(0, 0, 0), f3dPoint(0, -1, 0));
         s2 = Son(2, f3dPoint(-20, 20, 0), f3dPoint(0, 1, 0));
