@@ -7,6 +7,12 @@ int Editor::Drag(const SelectionSet& set, const std::string& prompt, Point3 base
 {
     released = base;
     Matrix4 transform;
+    // The group and a line from the base point follow the cursor until a point is given.
+    ShowRubber(Rubber::Line, base);
+    struct EndRubber {
+        Editor& editor;
+        ~EndRubber() { editor.ShowRubber(Rubber::None); }
+    } endRubber { *this };
     for (;;) {
         InputEvent event = NextInput(prompt, true);
         std::optional<Point3> point;

@@ -193,7 +193,25 @@ int AskValue(Editor& editor, const std::string& prompt, const std::string& keywo
 
 int Editor::GetPoint(const std::string& prompt, Point3& out, const Point3* base, const std::string& keywords)
 {
-    return AskValue(*this, prompt, keywords, m_keyword, "Point or option keyword required.", [&](const InputEvent& e) {
+    return AskPoint(prompt, out, base, keywords, base ? Rubber::Line : Rubber::None);
+}
+
+int Editor::GetCorner(const std::string& prompt, Point3 base, Point3& out)
+{
+    return AskPoint(prompt, out, &base, "", Rubber::Rectangle);
+}
+
+void Editor::ShowRubber(Rubber kind, Point3 base)
+{
+    if (m_display)
+        m_display->ShowRubber(kind, base);
+}
+
+int Editor::AskPoint(const std::string& prompt, Point3& out, const Point3* base, const std::string& keywords, Rubber rubber)
+{
+    if (base && rubber != Rubber::None)
+        ShowRubber(rubber, *base);
+    const int status = AskValue(*this, prompt, keywords, m_keyword, "Point or option keyword required.", [&](const InputEvent& e) {
         if (e.kind == InputEvent::Pick) {
             out = e.point;
             return RTNORM;
@@ -204,6 +222,9 @@ int Editor::GetPoint(const std::string& prompt, Point3& out, const Point3* base,
         }
         return 0;
     });
+    if (base && rubber != Rubber::None)
+        ShowRubber(Rubber::None);
+    return status;
 }
 
 int Editor::GetInteger(const std::string& prompt, int& out, const std::string& keywords)

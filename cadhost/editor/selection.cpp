@@ -221,7 +221,7 @@ int Editor::AskSelection(const FilterList& filter, SelectionSet& out)
                 // A pick beside every entity opens a window: drawn rightwards it takes what lies
                 // inside, leftwards what it crosses.
                 Point3 corner;
-                const int status = GetPoint("Specify opposite corner: ", corner, &*pick);
+                const int status = AskPoint("Specify opposite corner: ", corner, &*pick, "", Rubber::Selection);
                 if (status == RTCAN) {
                     Highlight(out, false);
                     out.Clear();
@@ -248,13 +248,17 @@ int Editor::AskSelection(const FilterList& filter, SelectionSet& out)
             std::vector<Point3> points;
             if (mode == "W" || mode == "C") {
                 Point3 a, b;
-                if (GetPoint("First corner: ", a) != RTNORM || GetPoint("Specify opposite corner: ", b, &a) != RTNORM)
+                const Rubber rubber = mode == "W" ? Rubber::Window : Rubber::Crossing;
+                if (GetPoint("First corner: ", a) != RTNORM || AskPoint("Specify opposite corner: ", b, &a, "", rubber) != RTNORM)
                     return RTCAN;
                 points = { a, b };
             } else if (mode == "WP" || mode == "CP") {
                 Point3 p;
                 int status;
-                while ((status = GetPoint(points.empty() ? "First polygon point: " : "Specify endpoint of line: ", p)) == RTNORM)
+                // Each edge follows the cursor from the point before.
+                while ((status = GetPoint(points.empty() ? "First polygon point: " : "Specify endpoint of line: ", p,
+                            points.empty() ? nullptr : &points.back()))
+                    == RTNORM)
                     points.push_back(p);
                 if (status == RTCAN)
                     return RTCAN;

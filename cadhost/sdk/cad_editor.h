@@ -30,6 +30,11 @@ public:
     virtual InputEvent Next(const std::string& prompt, bool tracking) = 0;
 };
 
+// What follows the cursor while a point is asked for: a line from the base point, a rectangle
+// from the first corner, or a selection window (Selection: a window drawn rightwards, a crossing
+// leftwards).
+enum class Rubber { None, Line, Rectangle, Window, Crossing, Selection };
+
 // What the window does for the editor. Without a window the host runs with none.
 class IDisplay {
 public:
@@ -42,6 +47,12 @@ public:
     virtual void SetTitle(const std::string& title) = 0;
     // A line for the command-line history.
     virtual void Print(const std::string& text) = 0;
+    // While a point is asked for: the shape drawn from base to the cursor (None ends it).
+    virtual void ShowRubber(Rubber kind, Point3 base)
+    {
+        (void)kind;
+        (void)base;
+    }
 };
 
 // A selection set: entity handles in selection order.
@@ -112,7 +123,8 @@ public:
     // ---- input: each returns RTNORM, RTNONE (Enter), RTCAN (Esc, end of a script), RTKWORD (a
     // keyword of the list given, in LastKeyword()); a wrong answer is asked for again.
     int GetPoint(const std::string& prompt, Point3& out, const Point3* base = nullptr, const std::string& keywords = "");
-    int GetCorner(const std::string& prompt, Point3 base, Point3& out) { return GetPoint(prompt, out, &base); }
+    // The other corner of a rectangle from base (a rectangle follows the cursor).
+    int GetCorner(const std::string& prompt, Point3 base, Point3& out);
     int GetInteger(const std::string& prompt, int& out, const std::string& keywords = "");
     int GetReal(const std::string& prompt, double& out, const std::string& keywords = "");
     int GetString(const std::string& prompt, std::string& out);
@@ -192,6 +204,9 @@ private:
     class SpatialIndex;
     SpatialIndex& Index();
     int AskSelection(const FilterList& filter, SelectionSet& out);
+    // A point, with the rubber shape from base following the cursor meanwhile.
+    int AskPoint(const std::string& prompt, Point3& out, const Point3* base, const std::string& keywords, Rubber rubber);
+    void ShowRubber(Rubber kind, Point3 base = {});
 
     std::unique_ptr<Database> m_db;
     std::string m_path;

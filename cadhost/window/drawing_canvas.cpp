@@ -12,6 +12,16 @@
 
 namespace cad {
 
+namespace {
+
+const QColor kRubberLine(255, 255, 255);
+const QColor kWindowEdge(80, 140, 255);
+const QColor kWindowFill(40, 60, 120, 60);
+const QColor kCrossingEdge(80, 200, 80);
+const QColor kCrossingFill(0, 60, 0, 60);
+
+} // namespace
+
 DrawingCanvas::DrawingCanvas(std::function<const Database&()> drawing, QWidget* parent)
     : QWidget(parent)
     , m_drawing(std::move(drawing))
@@ -106,9 +116,10 @@ void DrawingCanvas::SetDrag(const std::vector<Handle>& entities, const Matrix4& 
     update();
 }
 
-void DrawingCanvas::SetRubberBand(std::optional<Point3> from)
+void DrawingCanvas::SetRubber(Rubber kind, Point3 from)
 {
-    m_bandFrom = from;
+    m_rubber = kind;
+    m_rubberFrom = from;
     update();
 }
 
@@ -150,21 +161,36 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
             QColor(255, 255, 255), true);
     if (!m_dragged.empty())
         m_scene.PaintEntities(painter, world, m_dragged, QColor(), false, m_dragTransform);
-    if (m_bandFrom && m_cursor.x() >= 0) {
-        const QPointF a = ToPixel(*m_bandFrom);
-        const bool crossing = m_cursor.x() < a.x();
-        QPen pen(crossing ? QColor(80, 200, 80) : QColor(80, 140, 255), 1, crossing ? Qt::DashLine : Qt::SolidLine);
-        painter.setPen(pen);
-        painter.setBrush(QColor(crossing ? 0 : 40, crossing ? 60 : 60, crossing ? 0 : 120, 60));
-        painter.drawRect(QRectF(a, QPointF(m_cursor)).normalized());
-        painter.setBrush(Qt::NoBrush);
-    }
+    if (m_rubber != Rubber::None && m_cursor.x() >= 0)
+        PaintRubber(painter);
     if (m_cursor.x() >= 0 && rect().contains(m_cursor)) {
         painter.setPen(QPen(QColor(200, 200, 200), 1));
         painter.drawLine(m_cursor.x() - 12, m_cursor.y(), m_cursor.x() + 12, m_cursor.y());
         painter.drawLine(m_cursor.x(), m_cursor.y() - 12, m_cursor.x(), m_cursor.y() + 12);
         painter.drawRect(m_cursor.x() - 3, m_cursor.y() - 3, 6, 6);
     }
+}
+
+void DrawingCanvas::PaintRubber(QPainter& painter) const
+{
+    const QPointF from = ToPixel(m_rubberFrom);
+    const QPointF to(m_cursor);
+    if (m_rubber == Rubber::Line) {
+        painter.setPen(QPen(kRubberLine, 1));
+        painter.drawLine(from, to);
+        return;
+    }
+    if (m_rubber == Rubber::Rectangle) {
+        painter.setPen(QPen(kRubberLine, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(from, to).normalized());
+        return;
+    }
+    const bool crossing = m_rubber == Rubber::Crossing || (m_rubber == Rubber::Selection && to.x() < from.x());
+    painter.setPen(QPen(crossing ? kCrossingEdge : kWindowEdge, 1, crossing ? Qt::DashLine : Qt::SolidLine));
+    painter.setBrush(crossing ? kCrossingFill : kWindowFill);
+    painter.drawRect(QRectF(from, to).normalized());
+    painter.setBrush(Qt::NoBrush);
 }
 
 void DrawingCanvas::resizeEvent(QResizeEvent* event)

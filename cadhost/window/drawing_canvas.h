@@ -3,6 +3,7 @@
 // over it. Clicks and cursor moves go to the host window as drawing coordinates.
 #pragma once
 
+#include "cadhost/sdk/cad_editor.h"
 #include "cadhost/view/drawing_scene.h"
 
 #include <QImage>
@@ -39,8 +40,11 @@ public:
     const std::set<Handle>& Highlighted() const { return m_highlight; }
     void SetDrag(const std::vector<Handle>& entities, const Matrix4& moved);
     const std::vector<Handle>& Dragged() const { return m_dragged; }
-    // A selection window from a first corner to the cursor; crossing when drawn leftwards.
-    void SetRubberBand(std::optional<Point3> from);
+    // The rubber shape from a point to the cursor: a line, a rectangle, or a selection window
+    // (window solid blue, crossing dashed green).
+    void SetRubber(Rubber kind, Point3 from = {});
+    Rubber RubberKind() const { return m_rubber; }
+    Point3 RubberBase() const { return m_rubberFrom; }
     // The drawing changed: rebuilt at the next paint.
     void Regenerate();
 
@@ -63,6 +67,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void PaintRubber(QPainter& painter) const;
+
     std::function<const Database&()> m_drawing;
     DrawingScene m_scene;
     QPointF m_centre;
@@ -76,7 +82,8 @@ private:
     std::set<Handle> m_highlight;
     std::vector<Handle> m_dragged;
     Matrix4 m_dragTransform;
-    std::optional<Point3> m_bandFrom;
+    Rubber m_rubber = Rubber::None;
+    Point3 m_rubberFrom;
     QPoint m_cursor { -1, -1 };
     std::optional<QPoint> m_panFrom;
 };

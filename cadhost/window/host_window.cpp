@@ -220,6 +220,8 @@ void HostWindow::ShowDrag(const std::vector<Handle>& entities, const Matrix4& tr
     m_canvas->SetDrag(entities, transform);
 }
 
+void HostWindow::ShowRubber(Rubber kind, Point3 base) { m_canvas->SetRubber(kind, base); }
+
 void HostWindow::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
 
 void HostWindow::Print(const std::string& text)
@@ -245,10 +247,11 @@ InputEvent HostWindow::Next(const std::string& prompt, bool tracking)
     }
     m_tracking = tracking;
     m_prompt->setText(QString::fromStdString(m_waitingPrompt));
-    // A selection window is open only while its other corner is asked for.
-    if (m_waitingPrompt.find("opposite corner") == std::string::npos)
+    // A selection window opened at the command prompt ends when a command starts.
+    if (m_windowFrom && m_waitingPrompt != kCommandPrompt) {
         m_windowFrom.reset();
-    m_canvas->SetRubberBand(m_windowFrom);
+        m_canvas->SetRubber(Rubber::None);
+    }
     m_waiting = true;
     UpdateAperture();
     if (m_waitHook && m_queue.empty())
@@ -320,7 +323,7 @@ void HostWindow::OnClicked(Point3 point, Qt::MouseButton button)
             SelectionSet found;
             const Point3 from = *m_windowFrom;
             m_windowFrom.reset();
-            m_canvas->SetRubberBand(std::nullopt);
+            m_canvas->SetRubber(Rubber::None);
             m_editor.Select(point.x >= from.x ? "W" : "C", { from, point }, {}, found);
             for (Handle h : found.Items())
                 pickFirst.Add(h);
@@ -332,20 +335,14 @@ void HostWindow::OnClicked(Point3 point, Qt::MouseButton button)
             m_canvas->SetHighlight({ h }, true);
         } else {
             m_windowFrom = point;
-            m_canvas->SetRubberBand(point);
+            m_canvas->SetRubber(Rubber::Selection, point);
         }
         return;
     }
     if (!m_waiting)
         return;
+    // Picks of entities are not snapped: the pick box finds what lies under the cursor.
     const bool selecting = m_waitingPrompt.find("Select objects") != std::string::npos;
-    if (selecting && !m_editor.PickAt(point)) {
-        m_windowFrom = point; // the editor asks for the window's other corner next
-        m_canvas->SetRubberBand(point);
-    } else if (m_waitingPrompt.find("opposite corner") != std::string::npos) {
-        m_windowFrom.reset();
-        m_canvas->SetRubberBand(std::nullopt);
-    }
     Queue({ InputEvent::Pick, {}, selecting ? point : Snapped(point) });
 }
 
@@ -371,7 +368,7 @@ void HostWindow::OnEscape()
     m_input->clear();
     if (m_windowFrom) {
         m_windowFrom.reset();
-        m_canvas->SetRubberBand(std::nullopt);
+        m_canvas->SetRubber(Rubber::None);
     }
     if (AtCommandPrompt()) {
         m_editor.PickFirst().Clear();

@@ -54,6 +54,7 @@ public:
     void ShowDrag(const std::vector<Handle>& entities, const Matrix4& transform) override;
     void SetTitle(const std::string& title) override;
     void Print(const std::string& text) override;
+    void ShowRubber(Rubber kind, Point3 base) override;
 
     // ---- IInputSource
     InputEvent Next(const std::string& prompt, bool tracking) override;
@@ -91,7 +92,7 @@ private:
     bool m_waiting = false;
     bool m_tracking = false;
     bool m_closed = false;
-    std::optional<Point3> m_windowFrom; // first corner of a selection window
+    std::optional<Point3> m_windowFrom; // first corner of a selection window at the command prompt
     std::function<void(const std::string&)> m_waitHook;
     QEventLoop* m_loop = nullptr;           // the loop Next() waits in
     const Database* m_shownDrawing = nullptr;

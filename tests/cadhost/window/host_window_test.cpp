@@ -96,6 +96,100 @@ TEST(HostWindow, ADraggedGroupFollowsTheCursorUntilAClick)
     EXPECT_TRUE(host.Window().Canvas()->Dragged().empty());
 }
 
+// Whether a pixel within `reach` of `at` passes the test (a shape at fractional pixels lands on
+// either neighbour); columns: look up and down only.
+bool LitNear(const QImage& picture, QPoint at, bool (*lit)(QRgb), int reachX = 2)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -reachX; dx <= reachX; ++dx)
+            if (picture.rect().contains(at + QPoint(dx, dy)) && lit(picture.pixel(at + QPoint(dx, dy))))
+                return true;
+    return false;
+}
+
+bool Blue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 150; }
+bool Green(QRgb c) { return qGreen(c) > 150 && qBlue(c) < 150; }
+bool White(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; }
+
+// How many columns of the edge from a to b (one row) show the edge colour, of how many.
+std::pair<int, int> EdgeColumns(const QImage& picture, QPoint a, QPoint b, bool (*lit)(QRgb))
+{
+    int shown = 0, columns = 0;
+    for (int x = std::min(a.x(), b.x()) + 3; x <= std::max(a.x(), b.x()) - 3; ++x, ++columns)
+        shown += LitNear(picture, QPoint(x, a.y()), lit, 0);
+    return { shown, columns };
+}
+
+TEST(HostWindow, RubberShapesFollowTheCursorWhilePointsAreAskedFor)
+{
+    WindowHost host({ CAD_TEST_PLUGIN });
+    DrawingCanvas* canvas = host.Window().Canvas();
+    canvas->ShowWindow({ { -20, -20, 0 }, { 100, 100, 0 } });
+    struct Seen {
+        Rubber kind;
+        Point3 base;
+        QImage picture;
+        QTransform world;
+        QPoint Pixel(Point3 p) const { return world.map(QPointF(p.x, p.y)).toPoint(); }
+    };
+    std::vector<Seen> seen;
+    auto look = [&](Point3 cursor) {
+        host.Move(cursor);
+        seen.push_back({ canvas->RubberKind(), canvas->RubberBase(), canvas->grab().toImage(), canvas->WorldTransform() });
+    };
+    host.Drive({
+        // A pick beside every entity opens a selection window: rightwards a window, leftwards a
+        // crossing.
+        [&](const std::string&) { host.Type("ERASE"); },
+        [&](const std::string&) { host.Click({ 10, 10, 0 }); },
+        [&](const std::string&) {
+            look({ 60, 60, 0 });
+            look({ -40, 60, 0 });
+            host.Key(Qt::Key_Escape);
+        },
+        // The dragged group: a line from the base point to the cursor.
+        [&](const std::string&) { host.Type("TestDrag"); },
+        [&](const std::string&) { look({ 60, 40, 0 }); },
+        [&](const std::string&) { host.Key(Qt::Key_Escape); },
+        // ZOOM Window: a rectangle from the first corner.
+        [&](const std::string&) { host.Type("ZOOM"); },
+        [&](const std::string&) { host.Type("W"); },
+        [&](const std::string&) { host.Click({ 20, 20, 0 }); },
+        [&](const std::string&) {
+            look({ 70, 60, 0 });
+            host.Click({ 70, 60, 0 });
+        },
+        [&](const std::string&) { look({ 50, 50, 0 }); },
+    });
+    ASSERT_EQ(seen.size(), 5u);
+    const Extents zoomed = canvas->VisibleWindow();
+    EXPECT_TRUE(zoomed.min.x <= 20 && zoomed.min.y <= 20 && zoomed.max.x >= 70 && zoomed.max.y >= 60);
+    EXPECT_LT(zoomed.max.y - zoomed.min.y, 60);
+    // Window: a solid blue edge along the bottom row.
+    EXPECT_EQ(seen[0].kind, Rubber::Selection);
+    EXPECT_EQ(seen[0].base, (Point3 { 10, 10, 0 }));
+    const auto window = EdgeColumns(seen[0].picture, seen[0].Pixel({ 10, 10, 0 }), seen[0].Pixel({ 60, 10, 0 }), Blue);
+    EXPECT_EQ(window.first, window.second);
+    // Crossing: a dashed green edge, lit and dark in turn.
+    const QPoint left = seen[1].Pixel({ -40, 10, 0 }), right = seen[1].Pixel({ 10, 10, 0 });
+    const auto crossing = EdgeColumns(seen[1].picture, left, right, Green);
+    EXPECT_GT(crossing.first, crossing.second / 4);
+    EXPECT_LT(crossing.first, crossing.second);
+    EXPECT_EQ(EdgeColumns(seen[1].picture, left, right, Blue).first, 0);
+    // Dragging: the line from the base point, lit half way to the cursor.
+    EXPECT_EQ(seen[2].kind, Rubber::Line);
+    EXPECT_EQ(seen[2].base, Point3());
+    EXPECT_TRUE(LitNear(seen[2].picture, seen[2].Pixel({ 30, 20, 0 }), White));
+    EXPECT_FALSE(LitNear(seen[1].picture, seen[1].Pixel({ 30, 20, 0 }), White));
+    // ZOOM Window: a plain rectangle; the view then shows the window, and nothing follows the
+    // cursor at the command prompt.
+    EXPECT_EQ(seen[3].kind, Rubber::Rectangle);
+    EXPECT_EQ(seen[3].base, (Point3 { 20, 20, 0 }));
+    const auto zoom = EdgeColumns(seen[3].picture, seen[3].Pixel({ 20, 20, 0 }), seen[3].Pixel({ 70, 20, 0 }), White);
+    EXPECT_EQ(zoom.first, zoom.second);
+    EXPECT_EQ(seen[4].kind, Rubber::None);
+}
+
 TEST(HostWindow, PickedPointsSnapToPointEntities)
 {
     WindowHost host({ CAD_TEST_PLUGIN });
