@@ -1,6 +1,8 @@
 // The host window's drawing of a 100,000-entity drawing at 1920×1080: a full redraw from the
-// built scene, a pan step and a zoom step, and building the scene after a change.
+// built scene, a pan step painted whole and one that shifts the last frame, a zoom step, and
+// building the scene after a change.
 #include "cadhost/view/drawing_scene.h"
+#include "cadhost/view/frame_cache.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -119,6 +121,26 @@ void BM_PanStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PanStep)->Unit(benchmark::kMillisecond);
+
+// As the window pans: the last frame shifted by the step (pixels) and the strips it uncovers
+// painted.
+void BM_PanStepReusingTheLastFrame(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const double scale = 0.17, step = static_cast<double>(state.range(0));
+    double cx = 5000;
+    FrameCache frames;
+    frames.Frame(f.scene, f.image.size(), f.View(cx, 3000, scale), 1);
+    int shifted = 0, steps = 0;
+    for (auto _ : state) {
+        // Back and forth over the sheet, a step of whole pixels each time.
+        cx += (steps++ / 40 % 2 ? -step : step) / scale;
+        benchmark::DoNotOptimize(frames.Frame(f.scene, f.image.size(), f.View(cx, 3000, scale), 1).bits());
+        shifted += frames.LastWasShifted();
+    }
+    state.counters["shifted"] = steps ? static_cast<double>(shifted) / steps : 0.0;
+}
+BENCHMARK(BM_PanStepReusingTheLastFrame)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomStep(benchmark::State& state)
 {

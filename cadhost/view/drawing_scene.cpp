@@ -222,13 +222,33 @@ std::size_t DrawingScene::LineCount() const
     return n;
 }
 
+namespace {
+
+QRectF DeviceArea(const QPainter& painter)
+{
+    return QRectF(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()));
+}
+
+} // namespace
+
+void DrawingScene::LinesIn(const ScenePen& pen, const Piece& piece, const QRectF& box, std::vector<QLineF>& out) const
+{
+    out.clear();
+    const QLineF* line = pen.lines.data() + piece.firstLine;
+    for (const QLineF* end = line + piece.lineCount; line != end; ++line) {
+        const double x1 = line->x1(), x2 = line->x2(), y1 = line->y1(), y2 = line->y2();
+        if (std::max(x1, x2) >= box.left() && std::min(x1, x2) <= box.right() && std::max(y1, y2) >= box.top()
+            && std::min(y1, y2) <= box.bottom())
+            out.push_back(*line);
+    }
+}
+
 void DrawingScene::PaintPen(QPainter& painter, const QTransform& world, const ScenePen& pen, const QColor& colour,
-    const Piece& piece, bool dashed) const
+    const Piece& piece, bool dashed, const QRectF& visible) const
 {
     const std::size_t firstLine = piece.firstLine, lines = piece.lineCount;
     const std::size_t firstPoint = piece.firstPoint, points = piece.pointCount;
     const std::size_t firstText = piece.firstText, texts = piece.textCount;
-    const QRectF visible(QPointF(0, 0), QSizeF(painter.device()->width(), painter.device()->height()));
     const double scale = std::sqrt(std::fabs(world.determinant()));
     QPen qpen(colour, 0);
     qpen.setCosmetic(true);
@@ -255,10 +275,19 @@ void DrawingScene::PaintPen(QPainter& painter, const QTransform& world, const Sc
         if (length >= 4.0 && dashes.size() >= 2)
             qpen.setDashPattern(dashes);
     }
-    if (lines) {
+    if (lines && visible.contains(DeviceArea(painter))) {
         painter.setTransform(world);
         painter.setPen(qpen);
         painter.drawLines(pen.lines.data() + firstLine, static_cast<int>(lines));
+    } else if (lines) {
+        // A part of the device: only the lines that may reach it (a pixel of margin for the pen).
+        const QRectF box = world.inverted().mapRect(visible.adjusted(-1, -1, 1, 1));
+        thread_local std::vector<QLineF> near;
+        LinesIn(pen, piece, box, near);
+        painter.setTransform(world);
+        painter.setPen(qpen);
+        if (!near.empty())
+            painter.drawLines(near.data(), static_cast<int>(near.size()));
     }
     painter.resetTransform();
     if (piece.circleCount) {
@@ -353,10 +382,23 @@ void DrawingScene::PaintPen(QPainter& painter, const QTransform& world, const Sc
 
 void DrawingScene::Paint(QPainter& painter, const QTransform& world, bool paper) const
 {
+    const QRectF visible = DeviceArea(painter);
     for (const ScenePen& pen : m_pens)
         PaintPen(painter, world, pen, ColourOfIndex(pen.colour, paper),
-            { 0, 0, pen.lines.size(), 0, pen.circles.size(), 0, pen.points.size(), 0, pen.texts.size() }, false);
+            { 0, 0, pen.lines.size(), 0, pen.circles.size(), 0, pen.points.size(), 0, pen.texts.size() }, false,
+            visible);
     painter.resetTransform();
+}
+
+void DrawingScene::PaintArea(QPainter& painter, const QTransform& world, const QRect& area) const
+{
+    painter.save();
+    painter.setClipRect(area);
+    for (const ScenePen& pen : m_pens)
+        PaintPen(painter, world, pen, ColourOfIndex(pen.colour),
+            { 0, 0, pen.lines.size(), 0, pen.circles.size(), 0, pen.points.size(), 0, pen.texts.size() }, false,
+            QRectF(area));
+    painter.restore();
 }
 
 void DrawingScene::PaintEntities(QPainter& painter, const QTransform& world, const std::vector<Handle>& entities,
@@ -369,7 +411,8 @@ void DrawingScene::PaintEntities(QPainter& painter, const QTransform& world, con
             continue;
         for (const Piece& piece : found->second) {
             const ScenePen& pen = m_pens[static_cast<std::size_t>(piece.pen)];
-            PaintPen(painter, t, pen, colour.isValid() ? colour : ColourOfIndex(pen.colour), piece, dashed);
+            PaintPen(painter, t, pen, colour.isValid() ? colour : ColourOfIndex(pen.colour), piece, dashed,
+                DeviceArea(painter));
         }
     }
     painter.resetTransform();

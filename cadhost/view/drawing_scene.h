@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLineF>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QTransform>
 
@@ -58,6 +59,9 @@ public:
     // Paints with world as the transform from drawing coordinates to the device; paper: black
     // for colour 7 and no background.
     void Paint(QPainter& painter, const QTransform& world, bool paper = false) const;
+    // Paints only what falls in the area (device pixels), clipped to it: the strips a shifted
+    // picture leaves uncovered.
+    void PaintArea(QPainter& painter, const QTransform& world, const QRect& area) const;
     // Paints the named entities once more, in the highlight pen, moved by an extra transform.
     void PaintEntities(QPainter& painter, const QTransform& world, const std::vector<Handle>& entities,
         const QColor& colour, bool dashed, const Matrix4& moved = Matrix4()) const;
@@ -74,8 +78,11 @@ private:
     };
     int PenFor(int colour, const std::vector<double>& pattern);
     // Paints what one piece (or the whole pen) holds of the pen.
+    // visible: the device area painted; what lies wholly outside it is left out.
     void PaintPen(QPainter& painter, const QTransform& world, const ScenePen& pen, const QColor& colour,
-        const Piece& piece, bool dashed) const;
+        const Piece& piece, bool dashed, const QRectF& visible) const;
+    // The lines of a piece that may cross the drawing-coordinate box.
+    void LinesIn(const ScenePen& pen, const Piece& piece, const QRectF& box, std::vector<QLineF>& out) const;
 
     bool m_built = false;
     std::uint64_t m_revision = 0;

@@ -1,5 +1,5 @@
-// The drawing canvas: a cached picture of the drawing for the current view, with the overlays
-// drawn fresh on every paint.
+// The drawing canvas: the picture of the drawing kept between frames (shifted for a pan), with
+// the overlays drawn fresh on every paint.
 #include "cadhost/window/drawing_canvas.h"
 
 #include <QKeyEvent>
@@ -126,7 +126,7 @@ void DrawingCanvas::SetRubber(Rubber kind, Point3 from)
 void DrawingCanvas::Regenerate()
 {
     m_scene.Invalidate();
-    m_cacheRevision = ~0ull;
+    m_frame.Invalidate();
     update();
 }
 
@@ -146,16 +146,10 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     if (!m_viewSet)
         ZoomExtents();
     const Database& db = m_drawing();
-    if (m_cache.size() != size() || m_cacheRevision != db.Revision() || m_cacheCentre != m_centre
-        || m_cacheScale != m_scale) {
-        m_cache = Render(size());
-        m_cacheRevision = db.Revision();
-        m_cacheCentre = m_centre;
-        m_cacheScale = m_scale;
-    }
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_cache);
+    m_scene.Update(db);
     const QTransform world = WorldTransform();
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_frame.Frame(m_scene, size(), world, db.Revision()));
     if (!m_highlight.empty())
         m_scene.PaintEntities(painter, world, std::vector<Handle>(m_highlight.begin(), m_highlight.end()),
             QColor(255, 255, 255), true);

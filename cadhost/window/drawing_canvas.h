@@ -5,6 +5,7 @@
 
 #include "cadhost/sdk/cad_editor.h"
 #include "cadhost/view/drawing_scene.h"
+#include "cadhost/view/frame_cache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -48,9 +49,10 @@ public:
     // The drawing changed: rebuilt at the next paint.
     void Regenerate();
 
-    // Renders the drawing at this size (the cache the window paints from).
+    // Renders the drawing whole at this size, as the window shows it.
     QImage Render(QSize size);
     DrawingScene& Scene() { return m_scene; }
+    const FrameCache& Frame() const { return m_frame; }
 
     // Where clicks, cursor moves and keys go (the host window).
     std::function<void(Point3 point, Qt::MouseButton button)> onClicked;
@@ -74,11 +76,8 @@ private:
     QPointF m_centre;
     double m_scale = 1.0;
     bool m_viewSet = false;
-    // The rendered drawing, kept until the drawing, the view or the size changes.
-    QImage m_cache;
-    std::uint64_t m_cacheRevision = ~0ull;
-    QPointF m_cacheCentre;
-    double m_cacheScale = 0.0;
+    // The picture of the drawing last shown; a pan shifts it.
+    FrameCache m_frame;
     std::set<Handle> m_highlight;
     std::vector<Handle> m_dragged;
     Matrix4 m_dragTransform;

@@ -239,8 +239,15 @@ TEST(HostWindow, WheelZoomsAboutTheCursorAndTheMiddleButtonPans)
     const Point3 after = canvas->ToDrawing(at);
     EXPECT_NEAR(after.x, before.x, 1e-9);
     EXPECT_NEAR(after.y, before.y, 1e-9);
+    canvas->repaint();
     host.MiddleDrag(at, at + QPoint(40, 0));
     EXPECT_NEAR(canvas->ToDrawing(at + QPoint(40, 0)).x, before.x, 1e-9);
+    // The pan showed the last picture shifted; a zoom paints it whole.
+    canvas->repaint();
+    EXPECT_TRUE(canvas->Frame().LastWasShifted());
+    host.Wheel(at, -120);
+    canvas->repaint();
+    EXPECT_FALSE(canvas->Frame().LastWasShifted());
 }
 
 // A picture of the sample drawing (every kind of entity, texts in Chinese among them) as the
