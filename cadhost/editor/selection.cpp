@@ -20,13 +20,19 @@ std::string SelectionText(const SelectionSet& set)
 
 void SelectionSet::Add(Handle h)
 {
-    if (h && !Contains(h))
+    if (h && m_members.insert(h).second)
         m_items.push_back(h);
 }
 
-bool SelectionSet::Remove(Handle h) { return std::erase(m_items, h) > 0; }
+bool SelectionSet::Remove(Handle h)
+{
+    if (!m_members.erase(h))
+        return false;
+    std::erase(m_items, h);
+    return true;
+}
 
-bool SelectionSet::Contains(Handle h) const { return std::find(m_items.begin(), m_items.end(), h) != m_items.end(); }
+bool SelectionSet::Contains(Handle h) const { return m_members.count(h) != 0; }
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -61,13 +62,18 @@ public:
     void Add(Handle h);
     bool Remove(Handle h);
     bool Contains(Handle h) const;
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        m_members.clear();
+    }
     std::size_t Length() const { return m_items.size(); }
     Handle Item(std::size_t i) const { return i < m_items.size() ? m_items[i] : 0; }
     const std::vector<Handle>& Items() const { return m_items; }
 
 private:
     std::vector<Handle> m_items;
+    std::unordered_set<Handle> m_members; // beside the order, so that a large set is built in linear time
 };
 
 // A filter list: every item must match. Code 0 the entity type ("LINE", "POINT,MTEXT"), 8 the

@@ -21,7 +21,14 @@ public:
     virtual ~CEntSelSet() = default;
     bool Contains(Handle entity) const { return m_set.Contains(entity); }
     // Empties the set; every drawing command does this before it draws.
-    void Reset() { m_set.Clear(); }
+    void Reset()
+    {
+        m_set.Clear();
+        ++m_generation;
+    }
+    // Counts the resets and moves of the set: indexes over its entities start again when it changed.
+    uint64_t Generation() const { return m_generation; }
+    void Moved() { ++m_generation; }
     // Adds a drawn entity (1), or 0 when there is no such live entity.
     int AddEntById(Handle entity);
     int AddEnt(Handle entity) { return AddEntById(entity); }
@@ -31,6 +38,7 @@ public:
 
 private:
     cad::SelectionSet m_set;
+    uint64_t m_generation = 0;
 };
 extern CEntSelSet g_entSelSet;
 

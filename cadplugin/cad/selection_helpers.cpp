@@ -3,9 +3,11 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
+#include "cadplugin/cad/outline_grid.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/containers/polygon_rgn.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,6 +51,7 @@ int DragSelSet(double point[3], const char* prompt)
         cad::Matrix4 m;
         DragTransform(released, m);
         ed.TransformSelection(g_entSelSet.Set(), g_lastTransform);
+        g_entSelSet.Moved();
         point[0] = released.x;
         point[1] = released.y;
         point[2] = released.z;
@@ -78,27 +81,32 @@ int CountEntsInPolygon(const f3dPoint corners[4], const cad::FilterList* filter)
 
 void SplitOutlineByRegion(cad::Handle record, const std::vector<f3dPoint>& polygon, const char* layerName)
 {
-    cad::SelectionSet lines;
-    const cad::FilterList filter { cad::DataItem::String(0, "LINE"), cad::DataItem::String(8, "OUTLINE") };
-    if (cad::Ed().Select("X", {}, filter, lines) != cad::RTNORM || polygon.size() < 3)
+    if (polygon.size() < 3)
         return;
     fPolygonRgn region;
     if (!region.CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size())))
         return;
     const size_t n = polygon.size();
+    f3dPoint low = polygon[0], high = polygon[0];
+    for (const f3dPoint& p : polygon) {
+        low = f3dPoint(std::min(low.x, p.x), std::min(low.y, p.y), 0);
+        high = f3dPoint(std::max(high.x, p.x), std::max(high.y, p.y), 0);
+    }
     cad::Database& db = GetCurDatabase();
-    for (cad::Handle h : lines.Items()) {
-        if (!g_entSelSet.Contains(h))
-            continue; // lines of other commands are never touched
-        auto* line = db.OpenAs<cad::Line>(h);
-        if (!line)
+    // Only this command's lines (the selection set) near the polygon, in drawing order.
+    for (cad::Handle h : OutlineGrid().LinesNear(low, high)) {
+        const auto* line = db.GetAs<cad::Line>(h);
+        if (!line || !cad::MatchesPattern(line->layer, "OUTLINE"))
             continue;
         const f3dPoint s = FromCadPoint(line->start), e = FromCadPoint(line->end);
+        if (std::max(s.x, e.x) < low.x || std::min(s.x, e.x) > high.x || std::max(s.y, e.y) < low.y
+            || std::min(s.y, e.y) > high.y)
+            continue; // clear of the polygon
         f3dLine whole;
         whole.startPt = s;
         whole.endPt = e;
         if (region.LineInRgn(whole) == RGN_LINE_BOTH_INSIDE) {
-            SetEntityLayer(*line, layerName);
+            SetEntityLayer(*db.OpenAs<cad::Line>(h), layerName);
             continue;
         }
         const bool sInside = region.PtInRgn(s) == RGN_PT_INSIDE;

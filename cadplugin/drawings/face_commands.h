@@ -33,6 +33,11 @@ using SegDrawer = std::function<void(CHandleList<CJgPart*>& angles, CHandleList<
 // (tilted by the working-face normal dialog), drawn by draw, placed from the centre; false when
 // nothing was drawn. structure: the structure scale, and LastFaceUcs and "RE" afterwards.
 bool RunSegDrawing(bool front, bool structure, const SegDrawer& draw);
+// The structure drawings of the segment, of a spread face and of a view file's face.
+void FrontSegStru();
+void SideSegStru();
+void SpreadFaceStru();
+void RandomFaceStru();
 
 // The spread and arbitrary face drawings.
 void SpreadFaceLine();

@@ -12,7 +12,9 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -107,8 +109,27 @@ int ReadPluginModel(std::span<const uint8_t> bytes)
     return ReadPluginModelBody(ar);
 }
 
+namespace {
+
+std::vector<void (*)()>& ModelFreedHandlers()
+{
+    static std::vector<void (*)()> handlers;
+    return handlers;
+}
+
+} // namespace
+
+void OnModelFreed(void (*empty)())
+{
+    auto& handlers = ModelFreedHandlers();
+    if (std::find(handlers.begin(), handlers.end(), empty) == handlers.end())
+        handlers.push_back(empty);
+}
+
 void CloseVek()
 {
+    for (void (*empty)() : ModelFreedHandlers())
+        empty();
     if (g_modelFile) {
         g_modelFile.reset();
         ShowMessage("原文件已关闭,以后不能再对其进行操作");

@@ -30,6 +30,10 @@ int ReadPluginModel(std::span<const uint8_t> bytes);
 class CArchive;
 int ReadPluginModelBody(CArchive& ar);
 
+// Lists of the drawings that point into the model register a function that empties them; CloseVek
+// and every import call them all before the model is freed.
+void OnModelFreed(void (*empty)());
+
 // Commands.
 void ImportVek();
 void CloseVek();

@@ -38,7 +38,7 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
     // The front face of the example as a view file, and an angle of the front face whose end
     // nodes have partners behind them, picked a quarter along its line in the general drawing.
     const auto view = vektest::Home() / "front.vew";
-    std::vector<std::string> spread;
+    std::vector<std::string> spread, spreadStru;
     {
         PluginHost host;
         ImportVekFile(Example("tower-with-feet.vek"));
@@ -56,6 +56,10 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
                 const f3dPoint at = a + (b - a) * 0.25;
                 spread = { "SumFrontFace", "", "SpreadFaceLine", Point(at.x / 100, -at.z / 100),
                            Point(at.x / 100 - 10, -at.z / 100), "" };
+                spreadStru = spread;
+                spreadStru[2] = "SpreadFaceStru";
+                spreadStru.back() = "OK"; // the face dialog, then the insertion point
+                spreadStru.push_back("");
             }
         }
     }
@@ -71,6 +75,8 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
         { "DimSegI", { "SumFrontFace", "", "DimSegI" } },
         { "SpreadFaceLine", spread },
         { "RandomFaceLine", { "RandomFaceLine", view.string(), "" } },
+        { "SpreadFaceStru", spreadStru },
+        { "RandomFaceStru", { "RandomFaceStru", view.string(), "OK", "" } },
     };
     for (const Drawing& drawing : drawings) {
         const auto png = folder / (std::string(drawing.name) + ".png");

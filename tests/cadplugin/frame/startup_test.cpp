@@ -110,9 +110,14 @@ TEST(PluginCommandFrame, ACommandThatThrowsIsReportedAndItsLayerAndPointModeGoBa
 
 TEST(PluginCommandFrame, CommandsOfOtherPartsSayTheyAreNotBuilt)
 {
+    // Any command of the table still without its handler.
+    const auto& commands = PluginCommands();
+    const auto unbuilt = std::find_if(commands.begin(), commands.end(), [](const PluginCommand& c) { return !c.handler; });
+    if (unbuilt == commands.end())
+        GTEST_SKIP() << "every command is built";
     PluginHost host;
-    EXPECT_EQ(host.Run({ "FrontSegStru" }), 0);
-    EXPECT_TRUE(host.Printed("FrontSegStru: 此命令尚未提供"));
+    EXPECT_EQ(host.Run({ unbuilt->name }), 0);
+    EXPECT_TRUE(host.Printed(std::string(unbuilt->name) + ": 此命令尚未提供"));
 }
 
 TEST(PluginStartUp, LoadsTheProfilesSizeLibrariesAndImportsChosenOnes)

@@ -1,0 +1,160 @@
+// The structure bolt list, the special-spacing list and what is drawn from them.
+#include "cadplugin/drawings/stru_ls_list.h"
+
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/drawings/face_ucs.h"
+#include "cadplugin/drawings/jg_list_stru.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+CStruLsList StruLsList;
+CHandleList<LS_SPACE_DIM_STRU> LsSpaceDimList;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// A bolt whose axis makes |cos| above this with the normal it is judged against is seen end-on.
+constexpr double kEndOnCos = 0.97;
+
+} // namespace
+
+LS_DRAW_STRU* CStruLsList::AddLsToStruList(const CLsRef* ref, f3dPoint drawNormal)
+{
+    if (!ref || !ref->GetLsPtr())
+        return nullptr;
+    CLsPart* bolt = ref->GetLsPtr();
+    if (LS_DRAW_STRU* listed = FindLs(bolt)) {
+        if (ref->rayNo == 1 && bolt->springWasher == 0)
+            listed->refFlag = 1;
+        return listed;
+    }
+    LS_DRAW_STRU* rec = m_list.Append();
+    rec->refFlag = ref->rayNo;
+    rec->bolt = bolt;
+    normalize(drawNormal);
+    rec->drawNormal = drawNormal;
+    rec->sideView = std::fabs(bolt->GetWorkNorm() * drawNormal) > kEndOnCos ? 0 : 1;
+    rec->position = bolt->GetBasePoint() - bolt->GetWorkNorm() * bolt->posDesign.normOffset;
+    m_byBolt[bolt] = rec;
+    return rec;
+}
+
+LS_DRAW_STRU* CStruLsList::FindLs(const CLsPart* bolt)
+{
+    const auto found = m_byBolt.find(bolt);
+    return found == m_byBolt.end() ? nullptr : found->second;
+}
+
+void CStruLsList::Empty()
+{
+    m_list.Empty();
+    m_byBolt.clear();
+}
+
+void CStruLsList::DrawLsSymbols(cad::Handle record, const UCS_STRU& ucs, double scale)
+{
+    if (!(scale > 0))
+        return;
+    for (LS_DRAW_STRU* rec = GetFirst(); rec; rec = GetNext()) {
+        CLsPart& bolt = *rec->bolt;
+        char name[40];
+        double rotation = 0.0;
+        if (rec->sideView) {
+            std::snprintf(name, sizeof name, "%s", bolt.footNail ? "NAIL_SIDE" : "LS_SIDE");
+            f3dPoint v = bolt.GetWorkNorm();
+            vector_trans(v, ucs, 0);
+            const double length = std::sqrt(v.x * v.x + v.y * v.y);
+            if (length < 1e-9)
+                continue; // seen along its axis after all: no side to show
+            rotation = std::asin(v.y / length);
+            if (v.x < 0)
+                rotation = kPi - rotation;
+        } else if (bolt.footNail) {
+            std::snprintf(name, sizeof name, "NAIL_FRONT");
+        } else {
+            std::snprintf(name, sizeof name, "M%dX%.0f", bolt.GetDiameter(), bolt.GetLength());
+        }
+        const f3dPoint at = ToDrawing(rec->position, ucs, scale);
+        if (g_sysSetPara.LsKongStyle == 0 && !rec->sideView && rec->refFlag == 0) {
+            NewCircleWithXrec(record, at, 1.0, bolt.handle);
+            continue;
+        }
+        const double symbolScale = g_sysSetPara.LsKongStyle == 2 ? 16.0 / scale : 1.0;
+        if (rec->refFlag)
+            DrawLsPadPoint(record, *rec, at);
+        // A block whose drawing the support folder lacks is left out; the drawing goes on.
+        InsertBlockDwg(record, at, name, symbolScale, rotation, rec->sideView ? 0 : bolt.handle);
+    }
+}
+
+void ClearStruLsList() { StruLsList.Empty(); }
+
+void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawPoint)
+{
+    auto point = std::make_unique<cad::PointEntity>();
+    point->layer = GetCurDatabase().Header().clayer;
+    point->position = ToCadPoint(drawPoint);
+    cad::Handle id = 0;
+    if (!g_entSelSet.AppendEntity(record, id, std::move(point)))
+        return;
+    const CLsPart& bolt = *rec.bolt;
+    for (LS_SPACE_DIM_STRU* dim = LsSpaceDimList.GetFirst(); dim; dim = LsSpaceDimList.GetNext()) {
+        if (uint32_t(dim->handleA) == bolt.handle)
+            dim->pointA = id;
+        else if (uint32_t(dim->handleB) == bolt.handle)
+            dim->pointB = id;
+    }
+    if (bolt.gasket.gasketType != 0 || bolt.gasket.count > 0) {
+        char text[48] = "";
+        if (bolt.gasket.gasketType == 0)
+            std::snprintf(text, sizeof text, "-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count));
+        else // a pad plate stands in for the washers: it is named by its handle
+            std::snprintf(text, sizeof text, "0X%X", unsigned(bolt.gasket.padHandle));
+        SetEntXrec(id, bolt.handle, 2, text);
+    }
+}
+
+void DrawLsSpaceDims(cad::Handle record)
+{
+    cad::Handle style = 0;
+    GetTowerDimStyle(style, nullptr, g_sysSetPara.DimTextSize);
+    cad::Database& db = GetCurDatabase();
+    for (LS_SPACE_DIM_STRU* dim = LsSpaceDimList.GetFirst(); dim; dim = LsSpaceDimList.GetNext()) {
+        const auto* a = dim->pointA ? db.GetAs<cad::PointEntity>(dim->pointA) : nullptr;
+        const auto* b = dim->pointB ? db.GetAs<cad::PointEntity>(dim->pointB) : nullptr;
+        if (!a || !b)
+            continue;
+        const f3dPoint p1 = FromCadPoint(a->position), p2 = FromCadPoint(b->position);
+        double angle = Cal2dLineAng(p1.x, p1.y, p2.x, p2.y);
+        if (angle < 0)
+            continue; // both marks on one spot: nothing to measure
+        if (angle > kPi / 2 && angle <= 3 * kPi / 2)
+            angle -= kPi; // the text stays upright
+        const f3dPoint mid((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0);
+        const f3dPoint x1 = GetPtInPolar(p1, angle + kPi / 2, 3.0);
+        const f3dPoint x2 = GetPtInPolar(p2, angle + kPi / 2, 3.0);
+        const f3dPoint at = GetPtInPolar(mid, angle + kPi / 2, 10.0);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", dim->distance);
+        cad::Handle id = 0;
+        NewRotatedDim(id, record, x1, x2, at, text, style, angle);
+        if (id)
+            g_entSelSet.AddEntById(id);
+    }
+}
+
+void EmptyStruDrawingLists()
+{
+    StruLsList.Empty();
+    LsSpaceDimList.Empty();
+    NearWingJgList.Empty();
+    FarWingJgList.Empty();
+}

@@ -1,0 +1,121 @@
+// The structure bolt list: listing once with the washer rule, washer marks and their tags, the
+// special spacing dimensions; and the special gauge lines of an angle's bolts.
+#include "stru_tower.h"
+
+#include "cadplugin/drawings/jg_stru.h"
+#include "platform/exceptions.h"
+
+using namespace strutest;
+
+TEST_F(StruTower, ABoltIsListedOnceAndALaterFlagOneReferenceSwitchesItsWasherMarkOn)
+{
+    CLsRef first { plain, 0 };
+    LS_DRAW_STRU* rec = StruLsList.AddLsToStruList(&first, f3dPoint(0, 0, 2));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->refFlag, 0);
+    EXPECT_EQ(rec->drawNormal, f3dPoint(0, 0, 1));
+    plain->springWasher = 1; // the word after the foot-nail flag forbids the switch
+    CLsRef again { plain, 1 };
+    EXPECT_EQ(StruLsList.AddLsToStruList(&again, f3dPoint(1, 0, 0)), rec);
+    EXPECT_EQ(rec->refFlag, 0);
+    plain->springWasher = 0;
+    EXPECT_EQ(StruLsList.AddLsToStruList(&again, f3dPoint(1, 0, 0)), rec);
+    EXPECT_EQ(rec->refFlag, 1);
+    EXPECT_EQ(rec->drawNormal, f3dPoint(0, 0, 1)); // the first reference's judgement stays
+    EXPECT_EQ(StruLsList.GetNodeNum(), 1);
+    CLsRef empty {};
+    EXPECT_EQ(StruLsList.AddLsToStruList(&empty, f3dPoint(0, 0, 1)), nullptr);
+    EXPECT_EQ(StruLsList.AddLsToStruList(nullptr, f3dPoint(0, 0, 1)), nullptr);
+    // The drawn position lies the normal offset behind the base point; |cos| 0.96 is side-on.
+    endOn->posDesign.normOffset = 5;
+    endOn->SetWorkNorm(f3dPoint(0, 0.28, 0.96));
+    CLsRef one { endOn, 1 };
+    rec = StruLsList.AddLsToStruList(&one, f3dPoint(0, 0, 1));
+    EXPECT_EQ(rec->sideView, 1);
+    EXPECT_NEAR(rec->position.z, -5 * 0.96, 1e-12);
+}
+
+TEST_F(StruTower, SpecialSpacingsAreDimensionedBetweenTheirWasherMarks)
+{
+    InitDrawingLayers();
+    g_entSelSet.Reset();
+    endOn->gasket.thick = 3;
+    endOn->gasket.count = 2;
+    sideOn->SetWorkNorm(f3dPoint(0, 0, 1));
+    sideOn->SetBasePoint(f3dPoint(300, 500, 0)); // 540 above endOn: the mark pair runs upwards
+    CLsRef refs[3] = { { endOn, 1 }, { sideOn, 1 }, { plain, 0 } };
+    for (CLsRef& ref : refs)
+        StruLsList.AddLsToStruList(&ref, f3dPoint(0, 0, 1));
+    LS_SPACE_DIM_STRU* marked = LsSpaceDimList.Append();
+    *marked = { int32_t(endOn->handle), int32_t(sideOn->handle), 0, 0, 500.4 };
+    LS_SPACE_DIM_STRU* unmarked = LsSpaceDimList.Append();
+    *unmarked = { int32_t(endOn->handle), int32_t(plain->handle), 0, 0, 77 };
+    const cad::Handle record = GetModelSpaceRecord();
+    SetCurLayer("LSLINE");
+    StruLsList.DrawLsSymbols(record, ucs, 10);
+    SetCurLayer("DIMLINE");
+    DrawLsSpaceDims(record);
+    // Washer marks at (30, -4) and (30, 50); the first carries its washers.
+    EXPECT_NE(marked->pointA, 0u);
+    EXPECT_NE(marked->pointB, 0u);
+    EXPECT_EQ(unmarked->pointB, 0u);
+    char text[32] = "";
+    ASSERT_TRUE(GetEntXrecString(marked->pointA, text, sizeof text));
+    EXPECT_STREQ(text, "-3X2");
+    int32_t kind = 0;
+    EXPECT_EQ(GetEntXrecHandle(marked->pointA, &kind), endOn->handle);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(GetEntXrecHandle(marked->pointB), 0u); // no washers: no tag
+    // One dimension: the pair points up (90 degrees, kept), 3 to the left of the marks, its line
+    // 10 off the middle; text "%.0f".
+    const auto dims = EntitiesOf<cad::Dimension>(host.Db());
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->text, "500");
+    EXPECT_EQ(dims[0]->layer, "DIMLINE");
+    EXPECT_NEAR(dims[0]->rotation, 90.0, 1e-9);
+    EXPECT_TRUE(Near(FromCadPoint(dims[0]->xLine1), f3dPoint(27, -4)));
+    EXPECT_TRUE(Near(FromCadPoint(dims[0]->xLine2), f3dPoint(27, 50)));
+    EXPECT_TRUE(Near(FromCadPoint(dims[0]->dimLinePoint), f3dPoint(20, 23)));
+    EXPECT_TRUE(g_entSelSet.Contains(dims[0]->handle));
+}
+
+TEST_F(StruTower, ADownwardPairTurnsItsDimensionUpright)
+{
+    InitDrawingLayers();
+    g_entSelSet.Reset();
+    sideOn->SetWorkNorm(f3dPoint(0, 0, 1));
+    sideOn->SetBasePoint(f3dPoint(0, -40, 0)); // left of endOn: the pair points at 180 degrees
+    CLsRef refs[2] = { { endOn, 1 }, { sideOn, 1 } };
+    for (CLsRef& ref : refs)
+        StruLsList.AddLsToStruList(&ref, f3dPoint(0, 0, 1));
+    *LsSpaceDimList.Append() = { int32_t(endOn->handle), int32_t(sideOn->handle), 0, 0, 300 };
+    StruLsList.DrawLsSymbols(GetModelSpaceRecord(), ucs, 10);
+    DrawLsSpaceDims(GetModelSpaceRecord());
+    const auto dims = EntitiesOf<cad::Dimension>(host.Db());
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_NEAR(dims[0]->rotation, 0.0, 1e-9);
+    EXPECT_TRUE(Near(FromCadPoint(dims[0]->dimLinePoint), f3dPoint(15, 6)));
+}
+
+TEST_F(StruTower, BoltsOffTheLegGaugeGetASpecialGaugeLineAndADimension)
+{
+    g_sysSetPara.DimSpecialJgZhunJu = 1;
+    // endOn sits 40 from A's ridge, on A's gauge; a second end-on bolt 60 from it is off it.
+    CLsPart* off = Bolt(f3dPoint(600, -60, 0), f3dPoint(0, 0, 1));
+    a->lsRefList->Append(off, 1);
+    angles.Empty();
+    angles.Append(a);
+    Draw();
+    auto layers = LinesByLayer(host.Db());
+    ASSERT_EQ(layers["ESPECIALAXISLINE"].size(), 1u) << Describe(layers["ESPECIALAXISLINE"]);
+    const Seg line = *layers["ESPECIALAXISLINE"].begin();
+    EXPECT_EQ(line.y1, -6);
+    EXPECT_EQ(line.y2, -6);
+    // A's own gauges force a dimension for both lines.
+    EXPECT_EQ(EntitiesOf<cad::Dimension>(host.Db()).size(), 2u);
+    // A bolt reference without its bolt stops the drawing with the missing-object text.
+    a->lsRefList->AppendEmpty();
+    g_entSelSet.Reset();
+    UCS_STRU z = ucs;
+    EXPECT_THROW(DrawJgStru(GetModelSpaceRecord(), a, z, 10), CPtrException);
+}
