@@ -281,7 +281,8 @@ void CJgPartMap::CreateKaiHeZones(CJgPart* jg)
     const char layer0 = *jg->GetLayerChar(0), layer1 = *jg->GetLayerChar(1);
     if ((layer0 == 'S' || layer0 == 'L') && layer1 == 'Z')
         return;
-    if (std::fabs(jg->GetDecWingAngle() - 90) <= 2 || !jg->startNode || !jg->endNode)
+    // Legs within 2 degrees of square (a leg angle of 88.0 computed as 87.9999999 among them).
+    if (std::fabs(jg->GetDecWingAngle() - 90) <= 2 + 1e-9 || !jg->startNode || !jg->endNode)
         return;
     CTower* tower = CTower::GetCurTower();
     if (!tower)
