@@ -151,27 +151,8 @@ bool CHuoQuJgPartMap::Create(CHuoQuJgPart* bent)
             CreateLsAndDims(&work, x, s, d);
         }
     }
-    std::stable_sort(kaiHeZones.begin(), kaiHeZones.end(),
-                     [](const KAIHE_ZONE_STRU& l, const KAIHE_ZONE_STRU& r) { return l.pt[0].x < r.pt[0].x; });
-    MergeBentZones();
+    MergeKaiHeZones(false); // a merged zone keeps its own note
     return true;
-}
-
-void CHuoQuJgPartMap::MergeBentZones()
-{
-    size_t i = 0;
-    while (i + 1 < kaiHeZones.size()) {
-        KAIHE_ZONE_STRU& zone = kaiHeZones[i];
-        const KAIHE_ZONE_STRU& next = kaiHeZones[i + 1];
-        if (next.pt[1].x - 2 * width < zone.pt[5].x) {
-            for (int k = 4; k < 8; ++k)
-                zone.pt[k] = next.pt[k];
-            zone.length = (zone.pt[1] - next.pt[5]).mod();
-            kaiHeZones.erase(kaiHeZones.begin() + std::ptrdiff_t(i + 1));
-        } else {
-            ++i;
-        }
-    }
 }
 
 void CHuoQuJgPartMap::AddHuoQuNotes(CJgPart* c, CJgPart* work, double x, f3dPoint v, f3dPoint wx, f3dPoint wy)

@@ -59,7 +59,6 @@ private:
     std::map<const CJgPart*, std::pair<double, double>> m_oddments;
     double& Oddment(const CJgPart* seg, bool atStart);
     void FillWorkAngle(CJgPart& work, CJgPart* seg, bool turned);
-    void MergeBentZones();
 };
 
 // Bend allowance of a bend of radius r whose interior angle is a (pi: no bend): the two tangent

@@ -2,24 +2,18 @@
 // spacing chains and position labels along the developed length, and open/close-angle zones.
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
 
-#include "cadplugin/model/plugin_queries.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/library/library_lookup.h"
-#include "model/parts/angle/jg_utils.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
-#include "model/parts/node/node.h"
-#include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308232;
 // A gap below this between two holes of one leg gives no spacing and no label.
 constexpr double kMinBentGap = 2.0;
 
@@ -145,55 +139,7 @@ bool CHuoQuJgPartMap::CreateKaiHeZones(CJgPart* work, double xk, double sk)
     JgZhunJu gauges {};
     const double g = GetJgZhunJu(gauges, work->GetWidth()) ? gauges.g : 0;
     const double a = work->GetRadWingAngle();
-    if (g * std::sin(std::fabs(std::numbers::pi / 2 - a)) < 2.0 || !work->startNode || !work->endNode)
+    if (g * std::sin(std::fabs(std::numbers::pi / 2 - a)) < 2.0)
         return false;
-    CTower* tower = CTower::GetCurTower();
-    if (!tower)
-        return false;
-    char suffix[40];
-    if (a > std::numbers::pi / 2)
-        std::snprintf(suffix, sizeof suffix, "+%.1f°", (a - std::numbers::pi / 2) * kDegPerRad);
-    else
-        std::snprintf(suffix, sizeof suffix, "-%.1f°", (std::numbers::pi / 2 - a) * kDegPerRad);
-    const f3dLine axis(work->startNode->pos, work->endNode->pos);
-    std::vector<CNode*> onAxis;
-    for (CNode& node : tower->Node) {
-        const int at = axis.PtInLine(node.pos, 1e-9);
-        if (at == 1 || at == 2)
-            onAxis.push_back(&node);
-    }
-    const int side = IsLsMainOnXWing(*work, work->openWing) ? 0 : 1;
-    for (CNode* node : onAxis) {
-        f3dPoint low(0, 0, 1e20), high(0, 0, -1e20);
-        if (!VerifyNodePlank(work, node, low, high) || low.z > high.z || (low - high).mod() < 0.03)
-            continue;
-        const double x1 = work->startOddment + low.z, x2 = work->startOddment + high.z, y = -width - 10;
-        KAIHE_ZONE_STRU zone;
-        char prefix[40];
-        if (node == work->startNode) {
-            zone.pt[0].Set(0, y);
-            zone.pt[4].Set(x2 + 10, y);
-            std::snprintf(prefix, sizeof prefix, "LE ");
-        } else if (node == work->endNode) {
-            zone.pt[0].Set(x1 - 10, y);
-            zone.pt[4].Set(length, y);
-            std::snprintf(prefix, sizeof prefix, "RE ");
-        } else {
-            zone.pt[0].Set(x1 - 10, y);
-            zone.pt[4].Set(x2 + 10, y);
-            std::snprintf(prefix, sizeof prefix, "L%.0fmm ", x1 - 10 + sk);
-        }
-        zone.length = (zone.pt[0] - zone.pt[4]).mod();
-        std::snprintf(zone.note, sizeof zone.note, "%s%s", prefix, suffix);
-        zone.pt[8].Set((zone.pt[0].x + zone.pt[4].x) / 2, y - 140);
-        zone.pt[1] = zone.pt[0];
-        zone.pt[5] = zone.pt[4];
-        zone.pt[1].x += sk;
-        zone.pt[5].x += sk;
-        for (int i : { 0, 4, 8 })
-            zone.pt[i].x = xk + ModulateX(zone.pt[i].x);
-        zone.side = side;
-        kaiHeZones.push_back(zone);
-    }
-    return true;
+    return AddKaiHeZones(work, xk, sk, true);
 }

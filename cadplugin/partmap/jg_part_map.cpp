@@ -98,14 +98,14 @@ bool CJgPartMap::Create(CJgPart* jg, bool startFace, bool endFace)
     CreateLsStations(jg);
     if (CreateOutline(jg, startFace, endFace))
         CreateLsMap(jg);
-    std::stable_sort(kaiHeZones.begin(), kaiHeZones.end(),
-                     [](const KAIHE_ZONE_STRU& a, const KAIHE_ZONE_STRU& b) { return a.pt[0].x < b.pt[0].x; });
-    MergeKaiHeZones();
+    MergeKaiHeZones(true);
     return true;
 }
 
-void CJgPartMap::MergeKaiHeZones()
+void CJgPartMap::MergeKaiHeZones(bool takeEndNote)
 {
+    std::stable_sort(kaiHeZones.begin(), kaiHeZones.end(),
+                     [](const KAIHE_ZONE_STRU& a, const KAIHE_ZONE_STRU& b) { return a.pt[0].x < b.pt[0].x; });
     size_t j = 0;
     while (j + 1 < kaiHeZones.size()) {
         KAIHE_ZONE_STRU& a = kaiHeZones[j];
@@ -114,7 +114,7 @@ void CJgPartMap::MergeKaiHeZones()
             for (int k = 4; k < 8; ++k)
                 a.pt[k] = b.pt[k];
             a.length = Dist(a.pt[1], b.pt[5]);
-            if (b.note[0] && b.note[1] == 'E')
+            if (takeEndNote && b.note[0] && b.note[1] == 'E')
                 std::memcpy(a.note, b.note, sizeof a.note);
             kaiHeZones.erase(kaiHeZones.begin() + std::ptrdiff_t(j + 1));
         } else {
@@ -282,11 +282,16 @@ void CJgPartMap::CreateKaiHeZones(CJgPart* jg)
     if ((layer0 == 'S' || layer0 == 'L') && layer1 == 'Z')
         return;
     // Legs within 2 degrees of square (a leg angle of 88.0 computed as 87.9999999 among them).
-    if (std::fabs(jg->GetDecWingAngle() - 90) <= 2 + 1e-9 || !jg->startNode || !jg->endNode)
+    if (std::fabs(jg->GetDecWingAngle() - 90) <= 2 + 1e-9)
         return;
+    AddKaiHeZones(jg, 0.0, 0.0, false);
+}
+
+bool CJgPartMap::AddKaiHeZones(CJgPart* jg, double xk, double sk, bool bentNotes)
+{
     CTower* tower = CTower::GetCurTower();
-    if (!tower)
-        return;
+    if (!tower || !jg->startNode || !jg->endNode)
+        return false;
     const double a = jg->GetRadWingAngle();
     char suffix[40];
     if (a > std::numbers::pi / 2)
@@ -312,27 +317,30 @@ void CJgPartMap::CreateKaiHeZones(CJgPart* jg)
         if (node == jg->startNode) {
             zone.pt[0].Set(0, y);
             zone.pt[4].Set(x2 + 10, y);
-            std::snprintf(prefix, sizeof prefix, "LE/");
+            std::snprintf(prefix, sizeof prefix, bentNotes ? "LE " : "LE/");
         } else if (node == jg->endNode) {
             zone.pt[0].Set(x1 - 10, y);
             zone.pt[4].Set(length, y);
-            std::snprintf(prefix, sizeof prefix, "RE/");
+            std::snprintf(prefix, sizeof prefix, bentNotes ? "RE " : "RE/");
         } else {
             zone.pt[0].Set(x1 - 10, y);
             zone.pt[4].Set(x2 + 10, y);
-            std::snprintf(prefix, sizeof prefix, "L%.0f/", x1 - 10);
+            std::snprintf(prefix, sizeof prefix, bentNotes ? "L%.0fmm " : "L%.0f/", x1 - 10 + sk);
         }
         zone.length = Dist(zone.pt[0], zone.pt[4]);
         std::snprintf(zone.note, sizeof zone.note, "%s%s", prefix, suffix);
         zone.pt[8].Set((zone.pt[0].x + zone.pt[4].x) / 2, y - 140);
+        // True ends along the developed length; drawn ones from the segment's drawn start.
         zone.pt[1] = zone.pt[0];
         zone.pt[5] = zone.pt[4];
-        zone.pt[0].x = ModulateX(zone.pt[0].x);
-        zone.pt[4].x = ModulateX(zone.pt[4].x);
-        zone.pt[8].x = ModulateX(zone.pt[8].x);
+        zone.pt[1].x += sk;
+        zone.pt[5].x += sk;
+        for (int i : { 0, 4, 8 })
+            zone.pt[i].x = xk + ModulateX(zone.pt[i].x);
         zone.side = xMain ? 0 : 1;
         kaiHeZones.push_back(zone);
     }
+    return true;
 }
 
 f2dRect CJgPartMap::GetMapRect(double scale) const

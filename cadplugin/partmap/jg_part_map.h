@@ -125,7 +125,10 @@ public:
 protected:
     // The cut shapes of one end (0 start, 1 end) of an angle drawn from x from to x to.
     void CreateEndFace(CJgPart* jg, int end, double from, double to, bool dims);
-
-private:
-    void MergeKaiHeZones();
+    // A zone at every plate of a node on the angle, drawn from xk, its true ends moved by sk;
+    // bentNotes: "LE ", "RE ", "L%.0fmm " instead of "LE/", "RE/", "L%.0f/". False without nodes.
+    bool AddKaiHeZones(CJgPart* jg, double xk, double sk, bool bentNotes);
+    // Zones sorted by drawn start; a zone starting within two leg widths of the end of the one
+    // before joins it, which takes an end zone's note when takeEndNote is set.
+    void MergeKaiHeZones(bool takeEndNote);
 };
