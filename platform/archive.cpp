@@ -3,9 +3,9 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -70,6 +70,9 @@ void GrowStoreBuffer(std::vector<uint8_t>& data, size_t need)
             return;
     }
     data.reserve(std::max({need, cap < kSpareFrom ? 2 * cap : 8 * cap, size_t(4096)}));
+    // The pages not yet written, mapped 2 MiB at a time when they are.
+    if (data.capacity() >= kSpareFrom)
+        AdviseHugePages(data.data() + data.size(), data.capacity() - data.size());
 }
 
 // Keeps the buffer of a finished store archive as the spare when it is large and larger than
@@ -192,7 +195,7 @@ void CArchive::RequireStoring() const
         throw CArchiveException(CArchiveException::readOnly, "试图向只读的文档写入数据");
 }
 
-void CArchive::Write(const void* data, size_t n)
+void CArchive::WriteGrowing(const void* data, size_t n)
 {
     RequireStoring();
     if (n == 0)
@@ -207,14 +210,10 @@ void CArchive::Write(const void* data, size_t n)
     m_pos = m_data.size();
 }
 
-void CArchive::Read(void* data, size_t n)
+void CArchive::ReadFailed() const
 {
     RequireLoading();
-    if (n > m_data.size() - m_pos)
-        ThrowEndOfFile();
-    if (n)
-        std::memcpy(data, m_data.data() + m_pos, n);
-    m_pos += n;
+    ThrowEndOfFile();
 }
 
 void CArchive::Skip(size_t n)
@@ -242,9 +241,6 @@ void CArchive::PatchInt32(uint64_t position, int32_t value)
     PatchBytes(position, b, 4);
 }
 
-void CArchive::WriteFloat(float v) { WriteLE(std::bit_cast<uint32_t>(v)); }
-void CArchive::WriteDouble(double v) { WriteLE(std::bit_cast<uint64_t>(v)); }
-
 int8_t CArchive::ReadInt8()
 {
     int8_t v;
@@ -259,8 +255,6 @@ uint8_t CArchive::ReadUInt8()
     return v;
 }
 
-float CArchive::ReadFloat() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
-double CArchive::ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
 
 void CArchive::WriteRawString(std::string_view bytes)
 {

@@ -3,8 +3,10 @@
 
 #include "platform/text.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -97,9 +99,29 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_data; }
     std::vector<uint8_t> TakeBytes() { return std::move(m_data); }
 
-    // Raw bytes. Read throws CArchiveException(endOfFile) when fewer than n bytes remain.
-    void Write(const void* data, size_t n);
-    void Read(void* data, size_t n);
+    // Raw bytes. Read throws CArchiveException(endOfFile) when fewer than n bytes remain. The
+    // common case, a storing archive with room left or a loading one with the bytes there, is
+    // done inline: a save or a load calls these a few hundred times per object.
+    void Write(const void* data, size_t n)
+    {
+        if (m_mode == store && m_data.capacity() - m_data.size() >= n) {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            m_data.insert(m_data.end(), bytes, bytes + n);
+            m_pos = m_data.size();
+            return;
+        }
+        WriteGrowing(data, n);
+    }
+    void Read(void* data, size_t n)
+    {
+        if (m_mode == load && n <= m_data.size() - m_pos) {
+            if (n)
+                std::memcpy(data, m_data.data() + m_pos, n);
+            m_pos += n;
+            return;
+        }
+        ReadFailed();
+    }
     void Skip(size_t n);
     // Overwrites bytes already written (store mode), e.g. a count fixed after its records.
     void PatchBytes(uint64_t position, const void* data, size_t n);
@@ -113,8 +135,8 @@ public:
     void WriteUInt32(uint32_t v) { WriteLE(v); }
     void WriteInt64(int64_t v) { WriteLE(static_cast<uint64_t>(v)); }
     void WriteUInt64(uint64_t v) { WriteLE(v); }
-    void WriteFloat(float v);
-    void WriteDouble(double v);
+    void WriteFloat(float v) { WriteLE(std::bit_cast<uint32_t>(v)); }
+    void WriteDouble(double v) { WriteLE(std::bit_cast<uint64_t>(v)); }
 
     int8_t ReadInt8();
     uint8_t ReadUInt8();
@@ -124,8 +146,8 @@ public:
     uint32_t ReadUInt32() { return ReadLE<uint32_t>(); }
     int64_t ReadInt64() { return static_cast<int64_t>(ReadLE<uint64_t>()); }
     uint64_t ReadUInt64() { return ReadLE<uint64_t>(); }
-    float ReadFloat();
-    double ReadDouble();
+    float ReadFloat() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
+    double ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
 
     // Strings in the framework's form: the text is converted to code page 936 and written with
     // its length prefix. Reading converts back to UTF-8 (UTF-16 strings too). A character with no
@@ -191,6 +213,10 @@ private:
     }
     void RequireLoading() const;
     void RequireStoring() const;
+    // Write when the buffer must grow first, or the archive does not store (it throws then).
+    void WriteGrowing(const void* data, size_t n);
+    // Read that cannot be done: the archive does not load, or fewer bytes remain; throws.
+    [[noreturn]] void ReadFailed() const;
     uint32_t ReadLengthPrefix(bool& wide);
 
     Mode m_mode;

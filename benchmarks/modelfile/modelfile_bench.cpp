@@ -116,6 +116,23 @@ void BM_LoadTower100kFirst(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTower100kFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The first save of a process into memory, exactly once: the archive's buffer is memory the
+// process has never written, as in the program's first save. The tower is made outside the
+// timing. Run it alone (--benchmark_filter=SaveTower100kFirst): run after the other benchmarks,
+// its buffer is the one an earlier save left.
+void BM_SaveTower100kFirst(benchmark::State& state)
+{
+    auto tower = MakeTower(100000);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        CArchive ar(CArchive::store);
+        SaveTowerFile(ar, *tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+        bytes = ar.Bytes().size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_SaveTower100kFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // File Open of the document over a model that already holds the big tower: the read of the file,
 // the replacement of the model and the freeing of the old one.
 void BM_OpenDocument100k(benchmark::State& state)

@@ -2,10 +2,10 @@
 #include "model/file/towerfile.h"
 
 #include "platform/archive.h"
+#include "platform/huge_pages.h"
 #include "platform/text.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,21 +13,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-
-// Offers the 2 MiB pages lying wholly inside the block to the kernel for transparent huge pages
-// (advice only; nothing changes where the kernel has none). A file of tens of megabytes then
-// takes a few dozen page faults instead of ten thousand.
-void AdviseHugePages([[maybe_unused]] void* data, [[maybe_unused]] size_t bytes)
-{
-#if !defined(__SANITIZE_ADDRESS__)
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
 
 class CFileDescriptor {
 public:

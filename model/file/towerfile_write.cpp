@@ -25,15 +25,25 @@ template <class T> void WriteList(CArchive& ar, CHandleList<T>& list)
 // The counter stored last: one more than the largest handle of the model, at least 0x20. The
 // tower's own counter is recounted as well, but it grows by one at every recount; storing the
 // value the handles call for keeps the bytes of an unchanged model the same from save to save.
-// No reader takes the counter from the file.
-int32_t StoredHandleCounter(CTower& tower)
+// No reader takes the counter from the file. Both come from one walk over the model: the
+// tower's counter becomes what RecalHandleCounter would make of it.
+int32_t StoredAndRecountHandleCounter(CTower& tower)
 {
     const uint32_t counter = tower.m_dwHandleCounter;
     tower.m_dwHandleCounter = 0;
     tower.RecalHandleCounter();
-    const int32_t needed = static_cast<int32_t>(tower.m_dwHandleCounter);
-    tower.m_dwHandleCounter = counter;
-    return needed < 0x20 ? 0x20 : needed;
+    const uint32_t needed = tower.m_dwHandleCounter;
+    // The largest handle, or 0 in a model with none: the same maximum whenever the counter is
+    // not beyond the signed range; the rare one that is, is recounted.
+    const int32_t largest = static_cast<int32_t>(needed - 1u);
+    if (static_cast<int32_t>(counter) >= 0) {
+        tower.m_dwHandleCounter = static_cast<uint32_t>(std::max(static_cast<int32_t>(counter), largest)) + 1u;
+    } else {
+        tower.m_dwHandleCounter = counter;
+        tower.RecalHandleCounter();
+    }
+    const int32_t stored = static_cast<int32_t>(needed);
+    return stored < 0x20 ? 0x20 : stored;
 }
 
 } // namespace
@@ -89,8 +99,7 @@ int WriteModelFile(CArchive& ar, CTower& tower)
     WriteList(ar, tower.SupplementPart);
     WriteList(ar, tower.WeldPart);
 
-    ar.WriteInt32(StoredHandleCounter(tower));
-    tower.RecalHandleCounter();
+    ar.WriteInt32(StoredAndRecountHandleCounter(tower));
     tower.SetModified(0);
     return 1;
 }

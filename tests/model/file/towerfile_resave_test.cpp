@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -83,6 +84,29 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         EXPECT_EQ(Digest(saved), c.digest) << c.name;
         Load(saved);
         EXPECT_TRUE(Save() == saved) << c.name;
+    }
+}
+
+// A save leaves the tower's counter where a recount from it puts it, and stores the counter the
+// handles call for (at least 0x20), whether the counter stands below the largest handle or above
+// it, in a new tower (its one module) and in one with nodes.
+TEST_F(TowerFileResave, SavingRecountsTheHandleCounter)
+{
+    for (int nodes : {0, 40}) {
+        for (int i = 0; i < nodes; ++i)
+            tower.Node.Add(true);
+        tower.m_dwHandleCounter = 0;
+        tower.RecalHandleCounter();
+        const uint32_t largest = tower.m_dwHandleCounter - 1;
+        for (uint32_t counter : {0u, 3u, largest, largest + 100}) {
+            tower.m_dwHandleCounter = counter;
+            const std::vector<uint8_t> bytes = Save();
+            EXPECT_EQ(tower.m_dwHandleCounter, std::max(counter, largest) + 1) << nodes << " " << counter;
+            const uint8_t* stored = bytes.data() + bytes.size() - 4;
+            EXPECT_EQ(uint32_t(stored[0] | stored[1] << 8 | stored[2] << 16 | stored[3] << 24),
+                      std::max(largest + 1, 0x20u))
+                << nodes << " " << counter;
+        }
     }
 }
 
