@@ -193,6 +193,8 @@ std::vector<SupportDrawing> MakeSupportDrawings()
     drawings.push_back(Frame("A1", 841, 594));
     drawings.push_back(Frame("A4-1", 297, 210));
     drawings.push_back(Frame("A4-2", 210, 297));
+    for (SupportDrawing& card : MakeCardTemplates())
+        drawings.push_back(std::move(card));
     return drawings;
 }
 

@@ -19,6 +19,9 @@ struct SupportDrawing {
 // Every drawing of the support folder, its symbol or frame in model space about (0, 0).
 std::vector<SupportDrawing> MakeSupportDrawings();
 
+// The process-card templates "PlankCard" and "JgCard", their fill-in cells marked.
+std::vector<SupportDrawing> MakeCardTemplates();
+
 // Writes the drawings (as DXF under "%s.dwg") into folder, each file whole or not at all; false
 // with the reason in *error at the first that cannot be written.
 bool WriteSupportFolder(const std::filesystem::path& folder, std::string* error);

@@ -5,6 +5,7 @@
 #include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
+#include "cadplugin/partmap/plank_part_map_output.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/tables/def_table.h"
 #include "cadplugin/tables/draw_table.h"
@@ -16,6 +17,7 @@
 #include "ui_insert_map_frm_dlg.h"
 #include "ui_draw_tower_prop_dlg.h"
 #include "ui_input_part_no_dlg.h"
+#include "ui_plank_map_opt_dlg.h"
 #include "ui_sel_seg_dlg.h"
 #include "ui_work_face_norm_dlg.h"
 #include "ui_table_cell_dlg.h"
@@ -36,6 +38,7 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CDrawFootPlankDlg, CDrawFootPlankDlg>(),
         Form<Ui::CInsertMapFrmDlg, CInsertMapFrmDlg>(),
         Form<Ui::CInputPartNoDlg, CInputPartNoDlg>(),
+        Form<Ui::CPlankMapOptDlg, CPlankMapOptDlg>(),
     };
     return forms;
 }

@@ -55,7 +55,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "DimBoltPad", 0, nullptr },
         { "PartMapOneByOne", 0, PartMapOneByOne },
         { "PartMapGroupJg", 0, PartMapGroupJg },
-        { "PartMapGroupPlank", 0, nullptr },
+        { "PartMapGroupPlank", 0, PartMapGroupPlank },
         { "BatchPlotPartMap", 0, BatchPlotPartMap },
         { "PolarCsys", 0, nullptr },
         { "DefTable", 0, DefTable },

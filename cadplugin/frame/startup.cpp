@@ -10,6 +10,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
+#include "cadplugin/partmap/plank_part_map_output.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/def_table.h"
@@ -35,6 +36,7 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CDrawFootPlankDlg>(),
         MakeBehaviourFactory<CInsertMapFrmDlg>(),
         MakeBehaviourFactory<CInputPartNoDlg>(),
+        MakeBehaviourFactory<CPlankMapOptDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))
@@ -79,6 +81,7 @@ void PluginStartUp()
     if (const CString ls = ReadLsGuiGeFilePath(); !ls.IsEmpty())
         ReadWriteLsGuiGeFile(ls, 0);
     sys.ResetDisplayFilter();
+    ResetPlankMapOptDialog();
     InstallPluginDialogRunner();
     for (const PluginCommand& command : PluginCommands())
         cad::AddCommand(kCommandGroup, command.name, command.flags, [&command] { RunPluginCommand(command); });

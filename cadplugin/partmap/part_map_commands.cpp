@@ -1,6 +1,7 @@
-// The part-drawing commands: one part by its number, placed by the user; the group of angles:
-// numbers collected from the current segment, sorted as texts, drawn one after the other into the
-// grid of cells, where a part that cannot be drawn is reported and the others are still drawn.
+// The part-drawing commands: one part by its number, placed by the user; the groups of angles and
+// of plates: numbers collected from the current segment, sorted as texts, drawn one after the
+// other into the grid of cells, where a part that cannot be drawn is reported and the others are
+// still drawn.
 #include "cadplugin/partmap/part_map_commands.h"
 
 #include "cadhost/sdk/cad_host.h"
@@ -11,8 +12,11 @@
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
+#include "cadplugin/partmap/plank_part_map_output.h"
+#include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
@@ -48,6 +52,31 @@ void AddOnce(std::vector<std::string>& numbers, const char* partNo)
         if (ComparePartNo(known.c_str(), partNo) == 0)
             return;
     numbers.emplace_back(partNo);
+}
+
+void SortPartNos(std::vector<std::string>& numbers)
+{
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const std::string& a, const std::string& b) { return ComparePartNo(a.c_str(), b.c_str()) < 0; });
+}
+
+// Runs one part's drawing; what it throws is named on the command line and counted.
+template <class F> void DrawReportingErrors(const std::string& partNo, int& failed, F&& draw)
+{
+    try {
+        draw();
+    } catch (...) {
+        ++failed;
+        CString text;
+        try {
+            throw;
+        } catch (const CString& error) {
+            text = error;
+        } catch (const std::exception& error) {
+            text = error.what();
+        }
+        cad::Ed().Print(std::string("构件") + partNo + ": " + text.GetString() + "\n");
+    }
 }
 
 } // namespace
@@ -91,8 +120,17 @@ std::vector<std::string> CollectSegmentJgPartNos()
         if (first && *first && InCurrentSegment((*first)->segNo))
             AddOnce(numbers, bent.partNo);
     }
-    std::stable_sort(numbers.begin(), numbers.end(),
-                     [](const std::string& a, const std::string& b) { return ComparePartNo(a.c_str(), b.c_str()) < 0; });
+    SortPartNos(numbers);
+    return numbers;
+}
+
+std::vector<std::string> CollectSegmentPlankPartNos()
+{
+    std::vector<std::string> numbers;
+    for (CPlankPart& plate : PluginTower().Plank)
+        if (InCurrentSegment(plate.segNo))
+            AddOnce(numbers, plate.partNo);
+    SortPartNos(numbers);
     return numbers;
 }
 
@@ -109,21 +147,34 @@ void PartMapGroupJg()
         if (!part)
             continue;
         ShowMessageWindow(FormatText("正在生成第%d个角钢类构件", int(i + 1)));
-        try {
-            DrawAnglePartMap(part, int(i), count);
-        } catch (...) {
-            // One part that cannot be drawn leaves its cell empty; the others go on.
-            ++failed;
-            CString text;
-            try {
-                throw;
-            } catch (const CString& error) {
-                text = error;
-            } catch (const std::exception& error) {
-                text = error.what();
-            }
-            cad::Ed().Print(std::string("构件") + numbers[i] + ": " + text.GetString() + "\n");
-        }
+        DrawReportingErrors(numbers[i], failed, [&] { DrawAnglePartMap(part, int(i), count); });
+    }
+    cad::Ed().Command({ std::string("zoom"), std::string("e") });
+    ShowMessageWindow(CString());
+    if (failed)
+        cad::Ed().Print(FormatText("%d个构件未能绘制构件图\n", failed).GetString());
+}
+
+void PartMapGroupPlank()
+{
+    g_entSelSet.Reset();
+    CTower& tower = PluginTower();
+    const std::vector<std::string> numbers = CollectSegmentPlankPartNos();
+    InitDrawingLayers();
+    // One choice of title items serves every plate of the run.
+    PLANK_MAP_OPT_STRU options;
+    if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle)
+        options = PlankMapOptionsFromDialog();
+    int failed = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        int count = 0;
+        CPart* part = FindPartByNo(tower, numbers[i].c_str(), &count);
+        // The lookup asks angles first: a plate sharing its number with an angle is not drawn.
+        if (!part || part->partType != PART_TYPE_PLATE)
+            continue;
+        ShowMessageWindow(FormatText("第%d个板类构件生成完毕", int(i + 1)));
+        DrawReportingErrors(numbers[i], failed,
+                            [&] { DrawPlankPartMap(static_cast<CPlankPart*>(part), int(i), count, &options); });
     }
     cad::Ed().Command({ std::string("zoom"), std::string("e") });
     ShowMessageWindow(CString());
@@ -145,9 +196,15 @@ void PartMapOneByOne()
     if (!part)
         throw CString("没有找到指定编号的构件");
     g_entSelSet.Reset();
-    if (part->partType == PART_TYPE_PLATE)
-        throw CString("板的构件图尚未提供"); // plate drawing: built with the plate commands
-    DrawAnglePartMap(part, -1, count);
+    if (part->partType == PART_TYPE_PLATE) {
+        // A card chooses the plate's titles itself.
+        PLANK_MAP_OPT_STRU options;
+        if (!g_sysSetPara.CreatePartCard)
+            options = PlankMapOptionsFromDialog();
+        DrawPlankPartMap(static_cast<CPlankPart*>(part), -1, count, &options);
+    } else {
+        DrawAnglePartMap(part, -1, count);
+    }
     cad::Ed().Command({ std::string("ZOOM"), std::string("e") });
     double base[3] = { 0, 0, 0 };
     DragSelSet(base, "请点取构件图的插入点");

@@ -11,11 +11,17 @@ int ComparePartNo(const char* a, const char* b);
 // The distinct part numbers of the current segment's angles and bent angles, sorted.
 std::vector<std::string> CollectSegmentJgPartNos();
 
+// The distinct part numbers of the current segment's plates, sorted.
+std::vector<std::string> CollectSegmentPlankPartNos();
+
 // Command: asks for a part number ("输入构件编号"), draws that angle or bent angle at the origin
 // and lets the user drag the drawing into place.
 void PartMapOneByOne();
 // Command: every angle and bent angle of the current segment, one drawing per grid cell.
 void PartMapGroupJg();
+// Command: every plate of the current segment, one drawing per grid cell; the plate-detail options
+// are asked once when neither cards nor the customer style choose the titles.
+void PartMapGroupPlank();
 // Command: plots the grid's cells one after the other: the window of the first cell by its two
 // corners and the number of cells asked for, then the host's -PLOT once per cell with the window
 // moved by the cell's grid offset, every other answer the host's default.

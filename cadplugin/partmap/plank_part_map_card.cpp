@@ -1,0 +1,94 @@
+// The plate card's values and the fitting of a plate drawing into the card's sketch area.
+#include "cadplugin/partmap/plank_part_map_card.h"
+
+#include "cadplugin/model/import_vek.h"
+#include "cadplugin/partmap/jg_part_map_output.h"
+#include "cadplugin/partmap/plank_part_map.h"
+#include "cadplugin/partmap/plank_part_map_output.h"
+#include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/draw_table.h"
+#include "cadplugin/tables/segment_bom.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/tower/tower.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string Tenths(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+} // namespace
+
+PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
+{
+    PLANK_CARD_STRU card;
+    const SCOPE_STRU box = GetPartMapScope(plate->vertexList);
+    const int width = PlankRoundedSize(box.fMaxX - box.fMinX), length = PlankRoundedSize(box.fMaxY - box.fMinY);
+    const int thick = plate->GetThick();
+    // The volume in cubic millimetres is formed in doubles: as an int it overflows for a
+    // plate of 3 m x 3 m x 300 mm already.
+    const double weight = CalSteelWeight(double(length) * double(width) * double(thick));
+    const double towers = PluginTower().m_nTaNum;
+    card.partNo = plate->partNo;
+    card.length = std::to_string(length);
+    card.designMaterial = std::toupper(static_cast<unsigned char>(plate->material)) == 'S' ? "Q235" : "Q345";
+    card.designSize = "-" + std::to_string(thick) + "X" + std::to_string(width);
+    card.pieceCount = std::to_string(pieceCount);
+    card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
+    card.unitWeight = Tenths(weight);
+    card.sumWeight = Tenths(towers * pieceCount * weight);
+    CLsRefList& bolts = *plate->lsRefList;
+    card.holes135 = std::to_string(bolts.GetLsCount(12));
+    card.holes175 = std::to_string(bolts.GetLsCount(16));
+    card.holes215 = std::to_string(bolts.GetLsCount(20));
+    card.holes255 = std::to_string(bolts.GetLsCount(24));
+    card.holesAll = std::to_string(bolts.GetLsCount());
+    card.firstBend = plate->faceCount > 1 ? "√" : "";
+    card.secondBend = plate->faceCount > 2 ? "√" : "";
+    card.remark = plate->notes;
+    return card;
+}
+
+void FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, cad::Handle record, f3dPoint& origin)
+{
+    const f2dRect sketch = DrawPlankCard(record, f2dPoint(origin.x, origin.y), FillPlankCard(plate, pieceCount));
+    const f2dRect extents = map.GetMapRect();
+    const double sw = sketch.Width(), sh = sketch.Height();
+    if (!(sw > 0.03 && sh > 0.03))
+        return;
+    const bool tables = g_sysSetPara.DimPlankCoord != 0;
+    const double h1 = tables ? map.lsTable.GetTableHeight() : 0, w1 = tables ? map.lsTable.GetTableWide() : 0;
+    const double h2 = tables ? map.vertexTable.GetTableHeight() : 0;
+    const double p = PartMapScaleDivisor();
+    const double mw = extents.Width() / p, mh = extents.Height() / p;
+    const double a = std::max(mw / (sw - 20), mh / (sh - 20 - std::max(h1, h2)));
+    const double b = std::max(mw / (sw - w1 - 20), mh / (sh - h2 - 20));
+    const double factor = std::min(a, b);
+    // A drawing of no extent, or a sketch area smaller than its margins, keeps its own scale.
+    if (std::isfinite(factor) && factor > 1e-9)
+        g_PartMapScale = p * factor;
+    const double minX = std::min(sketch.startPt.x, sketch.endPt.x), minY = std::min(sketch.startPt.y, sketch.endPt.y);
+    const double maxX = std::max(sketch.startPt.x, sketch.endPt.x), maxY = std::max(sketch.startPt.y, sketch.endPt.y);
+    const double mapMinX = std::min(extents.startPt.x, extents.endPt.x), mapMinY = std::min(extents.startPt.y, extents.endPt.y);
+    origin.x = minX + 10 - mapMinX / g_PartMapScale;
+    origin.y = minY + 10 - mapMinY / g_PartMapScale;
+    if (!tables)
+        return;
+    map.lsTable.SetLocateStyle(1);
+    map.lsTable.SetBasePos(f2dPoint(maxX, maxY));
+    map.vertexTable.SetLocateStyle(1);
+    map.vertexTable.SetBasePos(f2dPoint(maxX - w1, maxY));
+    if (map.lsTable.GetRowsNum() > 0)
+        DrawTable(record, map.lsTable, false, 1.0);
+    if (map.vertexTable.GetRowsNum() > 0)
+        DrawTable(record, map.vertexTable, false, 1.0);
+}
