@@ -13,6 +13,23 @@ set(VEK_SANITIZER_ENV
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1")
 
+# vek_forms_added(<target> <forms...>)
+# A Qt Designer form added since the last configuration: the form compiler of <target> (AUTOUIC)
+# runs again, which it would not do by itself (its dependencies are the forms it saw last time),
+# so that the new form's header is made in a build folder that existed before the form.
+function(vek_forms_added target)
+  string(JOIN "\n" forms_text ${ARGN})
+  set(forms_seen ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms_seen.txt)
+  set(forms_seen_text "")
+  if(EXISTS ${forms_seen})
+    file(READ ${forms_seen} forms_seen_text)
+  endif()
+  if(NOT forms_seen_text STREQUAL forms_text)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+  file(WRITE ${forms_seen} "${forms_text}")
+endfunction()
+
 # vek_test_folder(<name> LIBS <targets...> [ALONE <files...>])
 # One GoogleTest executable for tests/<name>/, every *.cpp of the folder and of
 # its subfolders (which mirror the source folder's), registered with CTest as a
