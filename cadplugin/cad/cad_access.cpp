@@ -171,6 +171,17 @@ Handle NewCircleWithXrec(Handle record, const f3dPoint& centre, double radius, u
     return id;
 }
 
+Handle NewPointWithXrec(Handle record, const f3dPoint& at, uint32_t handle, int32_t kind)
+{
+    auto point = NewEntity<cad::PointEntity>();
+    point->position = ToCadPoint(at);
+    Handle id = 0;
+    g_entSelSet.AppendEntity(record, id, std::move(point));
+    if (id && handle != 0)
+        SetEntXrec(id, handle, kind);
+    return id;
+}
+
 double GetNodeDist(uint32_t handle1, uint32_t handle2, int type)
 {
     CTower* tower = CTower::GetCurTower();

@@ -66,6 +66,8 @@ Handle GetModelSpaceRecord();
 // Entities, appended through the selection set. A handle not 0 tags them with the part form.
 Handle NewLineWithXrec(Handle record, const f3dPoint& start, const f3dPoint& end, uint32_t handle = 0, int32_t kind = 1);
 Handle NewCircleWithXrec(Handle record, const f3dPoint& centre, double radius, uint32_t handle = 0);
+// A POINT; a handle not 0 tags it with that handle and, kind not 0, the kind.
+Handle NewPointWithXrec(Handle record, const f3dPoint& at, uint32_t handle = 0, int32_t kind = 0);
 // Tags an entity: (90 handle) and, kind not 0, (90 kind), then the label when not empty.
 void SetEntXrec(Handle entity, uint32_t handle, int32_t kind = 0, const char* label = nullptr);
 // Item 1 of the entity's tag, kind from item 2 (kXrecKindUnset without it); 0 and kind -1 when

@@ -59,18 +59,6 @@ void AngleLine(CJgPart& jg, const UCS_STRU& ucs, bool nodeToNode, f3dPoint& a, f
     b += v * g;
 }
 
-cad::Handle NewPoint(cad::Handle record, const f3dPoint& at, uint32_t handle)
-{
-    auto point = std::make_unique<cad::PointEntity>();
-    point->layer = GetCurDatabase().Header().clayer;
-    point->position = ToCadPoint(at);
-    cad::Handle id = 0;
-    g_entSelSet.AppendEntity(record, id, std::move(point));
-    if (id)
-        SetEntXrec(id, handle, 0);
-    return id;
-}
-
 } // namespace
 
 void DrawSingleLineMap(CHandleList<CJgPart*>& angles, CHandleList<CNode*>& nodes, UCS_STRU ucs, double scale,
@@ -93,9 +81,9 @@ void DrawSingleLineMap(CHandleList<CJgPart*>& angles, CHandleList<CNode*>& nodes
         b = ToDrawing(b, ucs, scale);
         NewLineWithXrec(record, a, b, jg.handle, 0);
         if (jg.startNode && drawn.insert(jg.startNode->handle).second)
-            NewPoint(record, a, jg.startNode->handle);
+            NewPointWithXrec(record, a, jg.startNode->handle);
         if (jg.endNode && drawn.insert(jg.endNode->handle).second)
-            NewPoint(record, b, jg.endNode->handle);
+            NewPointWithXrec(record, b, jg.endNode->handle);
     }
     for (CNode** p = nodes.GetFirst(); p; p = nodes.GetNext()) {
         f3dLine line;

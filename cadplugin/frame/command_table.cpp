@@ -42,7 +42,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "SpreadFaceStru", 0, SpreadFaceStru },
         { "RandomFaceLine", 0, RandomFaceLine },
         { "RandomFaceStru", 0, RandomFaceStru },
-        { "DrawFootPlanform", 0, nullptr },
+        { "DrawFootPlanform", 0, DrawFootPlanform },
         { "PartBOM", 0, PartBOM },
         { "BoltPadBOM", 0, BoltPadBOM },
         { "DimSpaceSize", 0, nullptr },

@@ -63,6 +63,22 @@ inline std::vector<Drawn> OfKind(const std::vector<Drawn>& all, const std::strin
 
 inline bool Near(const f3dPoint& a, const f3dPoint& b) { return std::fabs(a.x - b.x) < 1e-6 && std::fabs(a.y - b.y) < 1e-6; }
 
+// A line from a to b, either way round.
+inline bool IsLineBetween(const Drawn& d, f3dPoint a, f3dPoint b)
+{
+    return d.kind == "LINE" && ((Near(d.a, a) && Near(d.b, b)) || (Near(d.a, b) && Near(d.b, a)));
+}
+
+inline UCS_STRU MakeUcs(f3dPoint origin, f3dPoint x, f3dPoint y, f3dPoint z)
+{
+    UCS_STRU ucs;
+    ucs.origin = origin;
+    ucs.axis_x = x;
+    ucs.axis_y = y;
+    ucs.axis_z = z;
+    return ucs;
+}
+
 struct FaceTower : ::testing::Test {
     FaceTower()
     {
