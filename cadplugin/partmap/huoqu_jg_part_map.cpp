@@ -79,10 +79,12 @@ void CHuoQuJgPartMap::FillWorkAngle(CJgPart& work, CJgPart* seg, bool turned)
         work.cutWing[1] = seg->cutWing[0];
         work.cutWingSide[0] = (3 - seg->cutWingSide[1]) % 3;
         work.cutWingSide[1] = (3 - seg->cutWingSide[0]) % 3;
-        for (int i = 0; i < 4; ++i)
-            work.cutAngle[i] = seg->cutAngle[7 - i];
-        for (int i = 4; i < 8; ++i)
-            work.cutAngle[i] = seg->cutAngle[7 - i];
+        // The four cut-angle records {length, width} in reverse order: start X <- end Y,
+        // start Y <- end X, end X <- start Y, end Y <- start X.
+        for (int r = 0; r < 4; ++r) {
+            work.cutAngle[2 * r] = seg->cutAngle[2 * (3 - r)];
+            work.cutAngle[2 * r + 1] = seg->cutAngle[2 * (3 - r) + 1];
+        }
     }
     // The bolt references as they stand (no count is taken on the bolts).
     work.lsRefList->Empty();

@@ -233,6 +233,34 @@ TEST_F(BentTower, AFirstSegmentWhoseStartLiesAtTheBendIsTurned)
     EXPECT_EQ(c->startOddment, 15);
 }
 
+TEST_F(BentTower, ATurnedSegmentTakesItsCutsFromTheOtherEndAndLeg)
+{
+    // The free end of a turned first segment is its end: its X-leg cut there becomes a Y-leg cut
+    // at the drawing's start, and its X-leg cut angle there the start's Y-leg cut angle.
+    CJgPart* c = Segment({ 0, 0, 1000 }, { 0, 0, 0 }, { -1, 0, 0 }, { 0, -1, 0 });
+    CJgPart* n = Upright(1000, 2000);
+    c->cutAngle[4] = 30; // end, X leg: length
+    c->cutAngle[5] = 20; //            width
+    c->cutWingSide[1] = 1;
+    c->cutWing[1].L = 40;
+    c->cutWing[1].W = 15;
+    c->cutWing[1].H = 60;
+    CHuoQuJgPartMap map;
+    map.Create(Bent({ c, n }));
+    // A cut of the Y leg at the start: its outer corner at the root length H, the mirror in y.
+    EXPECT_DOUBLE_EQ(map.outlinePt[0].x, 60);
+    EXPECT_DOUBLE_EQ(map.outlinePt[0].y, 100);
+    EXPECT_DOUBLE_EQ(map.outlinePt[4].x, 40);
+    // The start's X-leg cut angle (the segment's Y leg at its end: none) leaves the corner square.
+    EXPECT_DOUBLE_EQ(map.outlinePt[8].x, 0);
+    std::vector<double> dims;
+    for (const SIZE_DIM_STRU& dim : map.sizeDims)
+        dims.push_back(dim.dist);
+    EXPECT_NE(std::find(dims.begin(), dims.end(), 15.0), dims.end());
+    EXPECT_NE(std::find(dims.begin(), dims.end(), 40.0), dims.end());
+    EXPECT_EQ(std::find(dims.begin(), dims.end(), 30.0), dims.end()); // a cut leg has no cut angle of its own
+}
+
 TEST_F(BentTower, ABentAngleWithOneSegmentDrawsNothing)
 {
     CHuoQuJgPartMap map;

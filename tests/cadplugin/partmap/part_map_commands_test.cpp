@@ -270,6 +270,26 @@ TEST_F(PartMapTower, TheGroupCommandDrawsABentAngleDevelopedWithItsTitleAndTheMo
     g_sysSetPara.SetDefaults();
 }
 
+TEST_F(PartMapTower, ABentAngleThatCannotBeDrawnIsReportedDrawsNothingAndTheOthersAreDrawn)
+{
+    PluginHost host;
+    CHuoQuJgPart* bent = benttest::AddBentAngle("105", 63, 5, 1000, 1000);
+    CJgPart* first = *bent->segList.GetFirst();
+    first->endOddment = 9;
+    (*bent->segList.GetNext())->lsRefList->AppendEmpty();
+    Angle("2", 1000);
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    EXPECT_TRUE(host.Printed("构件105: 指针遭遇失败"));
+    int titles = 0, bentTitles = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts) {
+        titles += t->text.find("件号. 2*") != std::string::npos;
+        bentTitles += t->text.find("需要制弯") != std::string::npos;
+    }
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(bentTitles, 0);
+    EXPECT_EQ(first->endOddment, 9); // the bend the drawing had passed keeps its oddment
+}
+
 TEST_F(PartMapTower, OneByOneFindsThePartWithoutCaseDrawsItAndDragsItIntoPlace)
 {
     PluginHost host;
