@@ -42,6 +42,17 @@ std::string_view FieldText(std::string_view rest)
     return dot == std::string_view::npos ? rest : rest.substr(0, dot);
 }
 
+int CompareFields(const uint32_t (&a)[4], const uint32_t (&b)[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        if (a[i] > b[i])
+            return 1;
+        if (a[i] < b[i])
+            return -1;
+    }
+    return 0;
+}
+
 std::string_view View(const char* text)
 {
     return text ? std::string_view(text) : std::string_view();
@@ -54,14 +65,18 @@ void SplitVersion(const char* version, uint32_t& a, uint32_t& b, uint32_t& c, ui
     uint32_t* fields[4] = {&a, &b, &c, &d};
     for (uint32_t* f : fields)
         *f = 0;
-    std::string_view rest = View(version);
+    if (!version)
+        return;
+    // One pass over the text: a model file compares versions a few dozen times per record.
+    const char* field = version;
     for (uint32_t* f : fields) {
-        std::string_view field = FieldText(rest);
-        *f = uint32_t(ReadField(field));
-        int64_t n = int64_t(rest.size()) - int64_t(field.size()) - 1;
-        if (n <= 0)
+        const char* end = field;
+        while (*end && *end != '.')
+            ++end;
+        *f = uint32_t(ReadField(std::string_view(field, size_t(end - field))));
+        if (*end != '.' || end[1] == '\0')
             break;
-        rest = rest.substr(rest.size() - size_t(n));
+        field = end + 1;
     }
 }
 
@@ -70,13 +85,7 @@ int CompareVersion(const char* a, const char* b)
     uint32_t fa[4], fb[4];
     SplitVersion(a, fa[0], fa[1], fa[2], fa[3]);
     SplitVersion(b, fb[0], fb[1], fb[2], fb[3]);
-    for (int i = 0; i < 4; ++i) {
-        if (fa[i] > fb[i])
-            return 1;
-        if (fa[i] < fb[i])
-            return -1;
-    }
-    return 0;
+    return CompareFields(fa, fb);
 }
 
 void SetFileVersionText(const char* text)
@@ -91,7 +100,25 @@ const char* GetFileVersionText()
 
 int CompareFileVersion(const char* v)
 {
-    return CompareVersion(GetFileVersionText(), v);
+    // The fields of the file's version text, split again only when the text differs from the
+    // one split last (a read compares the same text a few million times).
+    thread_local struct {
+        char text[32] = {};
+        uint32_t fields[4] = {};
+        bool split = false;
+    } last;
+    const char* text = GetFileVersionText();
+    const size_t length = strnlen(text, sizeof last.text);
+    if (length == sizeof last.text)
+        return CompareVersion(text, v);
+    if (!last.split || std::memcmp(last.text, text, length + 1) != 0) {
+        std::memcpy(last.text, text, length + 1);
+        SplitVersion(text, last.fields[0], last.fields[1], last.fields[2], last.fields[3]);
+        last.split = true;
+    }
+    uint32_t fv[4];
+    SplitVersion(v, fv[0], fv[1], fv[2], fv[3]);
+    return CompareFields(last.fields, fv);
 }
 
 int32_t VersionToInt(const char* version)
