@@ -40,7 +40,7 @@ test: build-test
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
 FUZZ_TARGETS ?= model_file settings_archive library_files view_files ini_files bmp dxf_files collab_wire collab_image \
-  roxa_file pemra_files nc_driver set_files plugin_model excel_template
+  roxa_file pemra_files nc_driver set_files plugin_model excel_template card_template
 
 build-fuzz: deps
 	cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

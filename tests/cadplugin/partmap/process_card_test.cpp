@@ -1,0 +1,288 @@
+// Process cards: the plate card's values, the values by content code, damaged cell marks, the
+// shipped templates filled and inserted as blocks of their own, the default sketch area without a
+// template, and two plate cards in a row read back by an outside reader.
+#include "plugin_fixture.h"
+
+#include "cadhost/sdk/cad_dxf.h"
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/partmap/plank_part_map_card.h"
+#include "cadplugin/partmap/process_card.h"
+#include "model/parts/plate/plankpart.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace plugintest;
+
+namespace {
+
+std::filesystem::path ShippedTemplate(const char* name) { return GetProgramFolder() / "Sys" / (std::string(name) + ".dwg"); }
+
+std::time_t FixedDay()
+{
+    std::tm day {};
+    day.tm_year = 2024 - 1900;
+    day.tm_mon = 2;
+    day.tm_mday = 5;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    return std::mktime(&day);
+}
+
+std::vector<const cad::MText*> MTexts(cad::Database& db)
+{
+    std::vector<const cad::MText*> found;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* t = dynamic_cast<const cad::MText*>(&e))
+            found.push_back(t);
+    });
+    return found;
+}
+
+const cad::MText* MTextOf(cad::Database& db, const std::string& contents)
+{
+    for (const cad::MText* t : MTexts(db))
+        if (t->contents == contents)
+            return t;
+    return nullptr;
+}
+
+size_t CountPoints(cad::Database& db)
+{
+    size_t n = 0;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) { n += dynamic_cast<const cad::PointEntity*>(&e) != nullptr; });
+    return n;
+}
+
+// A template of marks: each (data type, code, height, box) as a POINT with its cell form.
+void MakeTemplate(cad::Database& db, const std::vector<CARD_CELL>& cells)
+{
+    for (const CARD_CELL& c : cells) {
+        auto point = std::make_unique<cad::PointEntity>();
+        const cad::Handle h = db.AppendEntity(std::move(point));
+        using cad::DataItem;
+        db.SetXrecord(db.GetOrCreateExtensionDictionary(h), "TOWER_XREC",
+                      { DataItem::Int(90, c.dataType), DataItem::Int(90, c.code), DataItem::Real(40, c.textHeight),
+                        DataItem::Real(40, 0.65), DataItem::Real(40, c.minX), DataItem::Real(40, c.minY),
+                        DataItem::Real(40, c.maxX), DataItem::Real(40, c.maxY) });
+    }
+}
+
+struct CardTest : ::testing::Test {
+    CardTest()
+    {
+        PluginTower().Empty();
+        SetClock([] { return FixedDay(); });
+    }
+    ~CardTest() override
+    {
+        PluginTower().Empty();
+        PluginTower().m_nTaNum = 1;
+        SetClock(nullptr);
+        g_sysSetPara.SetDefaults();
+        CurSegI = 1;
+    }
+    CPlankPart* Plate(const char* partNo, double w, double h, int thick = 8)
+    {
+        CPlankPart* plate = PluginTower().Plank.Add(true);
+        std::strcpy(plate->partNo, partNo);
+        plate->segNo = 1;
+        plate->thick = thick;
+        plate->ucs.axis_x = f3dPoint(1, 0, 0);
+        plate->ucs.axis_y = f3dPoint(0, 1, 0);
+        plate->ucs.axis_z = f3dPoint(0, 0, 1);
+        for (auto [x, y] : { std::pair { 0.0, 0.0 }, { w, 0.0 }, { w, h }, { 0.0, h } })
+            plate->vertexList.append(x, y, 0)->feature = 1;
+        return plate;
+    }
+};
+
+} // namespace
+
+TEST_F(CardTest, ThePlateCardRoundsTheOutlineBoxAndWeighsTheProduct)
+{
+    PluginTower().m_nTaNum = 3;
+    CPlankPart* plate = Plate("P1", 250.4, 180.6);
+    plate->faceCount = 2;
+    std::strcpy(plate->notes, "N");
+    const PLANK_CARD_STRU card = FillPlankCard(plate, 2);
+    EXPECT_EQ(card.length, "181");
+    EXPECT_EQ(card.designSize, "-8X250");
+    EXPECT_EQ(card.unitWeight, "2.8"); // 250 x 181 x 8 mm3
+    EXPECT_EQ(card.processCount, "6");
+    EXPECT_EQ(card.sumWeight, "17.1");
+    EXPECT_EQ(card.designMaterial, "Q235");
+    EXPECT_EQ(card.firstBend, "√");
+    EXPECT_EQ(card.secondBend, "");
+    EXPECT_EQ(card.remark, "N");
+    // A plate of 3 m x 3 m x 300 mm: its volume leaves an int's range, its weight does not.
+    const PLANK_CARD_STRU big = FillPlankCard(Plate("P2", 3000, 3000, 300), 1);
+    EXPECT_EQ(big.unitWeight, "21195.0");
+}
+
+TEST_F(CardTest, EachContentCodeGivesTheCardsValue)
+{
+    JG_CARD_STRU jg;
+    jg.remark = "N1";
+    jg.rootClean = " ";
+    jg.backShovel = "V";
+    jg.backShovelRadius = 3;
+    jg.openAngle = "3.5";
+    jg.wingAngle = "93.5";
+    jg.cutMark[0] = "√";
+    jg.cutData[0] = "60=30";
+    auto value = [&](int dataType, int code) { return JgCardValue(jg, CARD_CELL { dataType, code, 3, 0, 0, 1, 1, 0 }); };
+    EXPECT_EQ(value(1, CARD_REMARK).text, "N1");
+    EXPECT_TRUE(value(1, CARD_REMARK).atLeft);
+    g_sysSetPara.PartMapStyle = 1;
+    EXPECT_EQ(value(1, CARD_REMARK).text, "N1,铲背R=3");
+    jg.remark.clear();
+    EXPECT_EQ(value(1, CARD_REMARK).text, "铲背R=3");
+    EXPECT_EQ(value(1, CARD_OPEN_ANGLE).text, "3.5");
+    EXPECT_EQ(value(2, CARD_OPEN_ANGLE).text, "93.5");
+    EXPECT_EQ(value(2, CARD_CLOSE_ANGLE).text, "93.5");
+    EXPECT_EQ(value(1, CARD_CUT_START_X).text, "√");
+    EXPECT_EQ(value(2, CARD_CUT_START_X).text, "60=30");
+    EXPECT_EQ(value(1, CARD_WELD).text, ""); // the mark goes, an empty text stays
+    EXPECT_FALSE(value(1, CARD_SCALE).text.has_value()); // the mark stays
+    EXPECT_FALSE(value(1, CARD_EDGE_SHOVEL).text.has_value());
+    EXPECT_EQ(value(1, CARD_DATE).text, "2024.03.05");
+    EXPECT_DOUBLE_EQ(value(1, CARD_DATE).textHeight, 2.0);
+
+    PLANK_CARD_STRU plate;
+    plate.remark = "R";
+    auto plank = [&](int code) { return PlankCardValue(plate, CARD_CELL { 1, code, 3, 0, 0, 1, 1, 0 }); };
+    EXPECT_TRUE(plank(CARD_SCALE).eraseOnly);
+    EXPECT_FALSE(plank(CARD_ROOT_CLEAN).text.has_value());
+    EXPECT_FALSE(plank(CARD_CUT_END_Y).text.has_value());
+    EXPECT_EQ(plank(CARD_REMARK).text, "R");
+    EXPECT_FALSE(plank(CARD_REMARK).atLeft);
+    EXPECT_EQ(plank(CARD_DATE).text, "2024-03-05");
+    EXPECT_EQ(CardContentItems().size(), 42u);
+}
+
+TEST_F(CardTest, WithoutATemplateNothingIsDrawnAndTheDefaultSketchAreaIsHandedBack)
+{
+    PluginHost host;
+    for (const char* path : { "", "/nonexistent/PlankCard.dwg" }) {
+        g_sysSetPara.PlankCard = path;
+        g_entSelSet.AddEntById(NewLineWithXrec(GetModelSpaceRecord(), f3dPoint(), f3dPoint(1, 1)));
+        const f2dRect rect = DrawPlankCard(GetModelSpaceRecord(), f2dPoint(250, -165), PLANK_CARD_STRU());
+        EXPECT_DOUBLE_EQ(rect.startPt.x, 250);
+        EXPECT_DOUBLE_EQ(rect.startPt.y, -55);
+        EXPECT_DOUBLE_EQ(rect.endPt.x, 486);
+        EXPECT_DOUBLE_EQ(rect.endPt.y, -165);
+        EXPECT_EQ(g_entSelSet.Set().Length(), 0);
+    }
+}
+
+TEST_F(CardTest, DamagedMarksAreNoCellsAndTheSketchCellIsMovedByTheOrigin)
+{
+    PluginHost host;
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    cad::Database damaged;
+    MakeTemplate(damaged, { { 1, CARD_LENGTH, nan, 0, 10, 20, 20, 0 }, { 1, CARD_LENGTH, 3, 0, 10, inf, 20, 0 },
+                            { 1, CARD_LENGTH, 3, 0, 10, 20, nan, 0 }, { 1, CARD_LENGTH, -inf, 0, 10, 20, 20, 0 } });
+    EXPECT_TRUE(ReadCardTemplate(damaged).empty());
+
+    const auto path = vektest::Home() / "card.dwg";
+    cad::Database drawn;
+    MakeTemplate(drawn, { { 3, 0, 3, 10, 5, 150, 95, 0 },
+                          { 1, CARD_PART_NO, 3, 0, 0, 20, 10, 0 },
+                          { 1, CARD_LENGTH, 3, 0, 20, -20, 30, 0 },
+                          { 1, CARD_LENGTH, 0, 0, 30, 20, 40, 0 },
+                          { 2, CARD_LENGTH, 3, 0, 40, 20, 40, 0 },
+                          { 4, CARD_LENGTH, 3, 0, 40, 20, 50, 0 } });
+    ASSERT_TRUE(cad::WriteDxf(drawn, path));
+    cad::Database side;
+    ASSERT_TRUE(cad::ReadDxf(side, path));
+    const std::vector<CARD_CELL> cells = ReadCardTemplate(side);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[1].code, CARD_PART_NO);
+
+    g_sysSetPara.PlankCard = path.string().c_str();
+    PLANK_CARD_STRU card;
+    card.partNo = "P7";
+    const f2dRect rect = DrawPlankCard(GetModelSpaceRecord(), f2dPoint(250, -165), card);
+    EXPECT_DOUBLE_EQ(rect.startPt.x, 260);
+    EXPECT_DOUBLE_EQ(rect.startPt.y, -70);
+    EXPECT_DOUBLE_EQ(rect.endPt.x, 400);
+    EXPECT_DOUBLE_EQ(rect.endPt.y, -160);
+    const cad::MText* partNo = MTextOf(host.Db(), "P7");
+    ASSERT_NE(partNo, nullptr);
+    EXPECT_DOUBLE_EQ(partNo->location.x, 260);
+    EXPECT_DOUBLE_EQ(partNo->location.y, -160);
+    EXPECT_EQ(partNo->style, "TOWER_TXT");
+    // The sketch mark and the four damaged marks stay; the part number's mark is gone.
+    EXPECT_EQ(CountPoints(host.Db()), 5u);
+    EXPECT_EQ(g_entSelSet.Set().Length(), 6);
+}
+
+TEST_F(CardTest, TheShippedAngleCardTakesItsValuesWithTheRemarkAtTheLeftAndASmallDate)
+{
+    PluginHost host;
+    std::strcpy(PluginTower().m_sTaType, "ZM");
+    g_sysSetPara.JgCard = ShippedTemplate("JgCard").string().c_str();
+    JG_CARD_STRU card;
+    card.partNo = "101";
+    card.length = "1234.5";
+    card.remark = "N1";
+    card.rootClean = card.backShovel = " ";
+    const f2dRect rect = DrawJgCard(GetModelSpaceRecord(), f2dPoint(0, 0), card);
+    EXPECT_GT(rect.Width(), 200);
+    EXPECT_NE(MTextOf(host.Db(), "101"), nullptr);
+    EXPECT_NE(MTextOf(host.Db(), "1234.5"), nullptr);
+    EXPECT_NE(MTextOf(host.Db(), "ZM"), nullptr);
+    const cad::MText* remark = MTextOf(host.Db(), "N1");
+    ASSERT_NE(remark, nullptr);
+    EXPECT_EQ(remark->attachment, 4);
+    const cad::MText* date = MTextOf(host.Db(), "2024.03.05");
+    ASSERT_NE(date, nullptr);
+    EXPECT_DOUBLE_EQ(date->height, 2.0);
+    EXPECT_EQ(CountPoints(host.Db()), 1u); // the sketch area's mark
+}
+
+TEST_F(CardTest, TwoPlateCardsInARowEachShowTheirOwnValuesInTheirOwnCells)
+{
+    PluginHost host;
+    g_sysSetPara.CreatePartCard = 1;
+    g_sysSetPara.PlankCard = ShippedTemplate("PlankCard").string().c_str();
+    PluginTower().m_nTaNum = 2;
+    Plate("A1", 250.4, 180.6);
+    Plate("A2", 400, 100, 12);
+    ASSERT_EQ(host.Run({ "PartMapGroupPlank" }), 0) << host.Transcript();
+    EXPECT_TRUE(host.Db().FindBlock("PlankCard"));
+    EXPECT_TRUE(host.Db().FindBlock("PlankCard_2"));
+    const cad::MText* first = MTextOf(host.Db(), "A1");
+    const cad::MText* second = MTextOf(host.Db(), "A2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_DOUBLE_EQ(second->location.x, first->location.x);
+    EXPECT_DOUBLE_EQ(second->location.y, first->location.y - 165);
+    ASSERT_NE(MTextOf(host.Db(), "-8X250"), nullptr);
+    ASSERT_NE(MTextOf(host.Db(), "-12X400"), nullptr);
+    EXPECT_EQ(MTextOf(host.Db(), "-8X250")->location.y, MTextOf(host.Db(), "-12X400")->location.y + 165);
+    EXPECT_NE(MTextOf(host.Db(), "2.8"), nullptr);
+    EXPECT_EQ(CountPoints(host.Db()), 2u); // one sketch mark a card
+    // The drawing stands inside its card's sketch area, 10 in from its left and bottom.
+    double lowest = 1e9;
+    host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+        auto* l = dynamic_cast<const cad::Line*>(&e);
+        if (l && l->layer == "OUTLINE" && l->start.y > -7 && l->end.y > -7) // the first cell
+            lowest = std::min(lowest, l->start.y);
+    });
+    EXPECT_NEAR(lowest, 58, 1e-6);
+
+    const auto path = vektest::Home() / "cards.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
+    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output.substr(0, 2000);
+    EXPECT_NE(run.output.find("mtext A1\n"), std::string::npos);
+    EXPECT_NE(run.output.find("mtext A2\n"), std::string::npos);
+    EXPECT_NE(run.output.find("block PlankCard_2 "), std::string::npos);
+}
