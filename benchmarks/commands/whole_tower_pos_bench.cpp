@@ -57,11 +57,16 @@ void DesignLegsByNeighbours(const std::vector<CJgPart*>& angles, int nodeCount)
     }
 }
 
-// A lattice of columns: nodes stacked in columns of 20 levels, angles joining each node to the
-// one above it, to the next column's node one level up and across the column pair.
+// A lattice of columns: nodes stacked in columns of 20 levels (the node count a multiple of 20),
+// three angles from each node: up the column, to the neighbour column's node one level up, and
+// across to the neighbour column's node of the same level. A top node braces down to the
+// neighbour column instead, to its node one level down and to its foot. The last column's
+// neighbour is the first one, so that no node lacks one: the three angles of every node then
+// run in three directions, and each finds a reference angle that is not parallel to it.
 void BuildTower(CTower& tower, int nodeCount, int angleCount)
 {
     constexpr int kLevels = 20;
+    const int columns = nodeCount / kLevels;
     std::vector<CNode*> nodes;
     nodes.reserve(nodeCount);
     std::vector<CJgPart*> angles;
@@ -77,9 +82,17 @@ void BuildTower(CTower& tower, int nodeCount, int angleCount)
     for (int i = 0; i < angleCount; ++i) {
         const int a = i % nodeCount;
         const int kind = (i / nodeCount) % 3;
-        int b = kind == 0 ? a + 1 : kind == 1 ? a + kLevels + 1 : a + kLevels;
-        if (b >= nodeCount || (kind == 0 && a % kLevels == kLevels - 1))
-            b = (a + kLevels) % nodeCount;
+        const int column = a / kLevels, level = a % kLevels;
+        const int next = (column + 1) % columns;
+        const bool top = level == kLevels - 1;
+        int toColumn = next, toLevel = level;
+        if (kind == 0) {
+            toColumn = top ? next : column;
+            toLevel = top ? level - 1 : level + 1;
+        } else if (kind == 1) {
+            toLevel = top ? 0 : level + 1;
+        }
+        const int b = toColumn * kLevels + toLevel;
         CJgPart* jg = tower.Jg.Add(true);
         jg->startNode = nodes[a];
         jg->endNode = nodes[b];
