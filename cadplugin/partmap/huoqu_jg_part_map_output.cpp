@@ -5,6 +5,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
+#include "cadplugin/partmap/jg_part_map_card.h"
 #include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/angle/huoqujg.h"
@@ -24,9 +25,17 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     const double length = bent->GetLength();
     CJgPart** first = bent->segList.GetFirst();
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;
-    // Process cards are drawn by their own command; a part drawing here stands in its cell.
-    g_PartMapYScale = 1.0;
-    OutputHuoQuJgPartMap(&map, origin);
+    f3dPoint drawAt = origin;
+    if (g_sysSetPara.CreatePartCard) {
+        // The text room is that of a drawing without zones, whatever the bent angle has.
+        DrawAngleCardAndFit(FillHuoQuJgCard(bent, pieceCount), map.GetMapRect(g_PartMapScale),
+                            g_sysSetPara.PartGuigeTextSize * 14, drawAt);
+    } else {
+        g_PartMapYScale = 1.0;
+    }
+    OutputHuoQuJgPartMap(&map, drawAt);
+    if (g_sysSetPara.CreatePartCard)
+        return 1;
     char title[512];
     std::snprintf(title, sizeof title, "塔型-%s 件号. %s* %d  %s 长度=%.0f mm 需要制弯", PluginTower().m_sTaType, partNo,
                   pieceCount, size, length);

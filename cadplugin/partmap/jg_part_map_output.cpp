@@ -5,6 +5,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
+#include "cadplugin/partmap/jg_part_map_card.h"
 #include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/vector_math.h"
@@ -252,9 +253,13 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     std::snprintf(size, sizeof size, "L%.0fX%.0f", jg->GetWidth(), jg->GetThick());
     const double length = ftol(2.0 * jg->GetLength()) / 2.0;
     SetCurLayer("0");
-    // Process cards are drawn by their own command; a part drawing here stands in its cell.
-    g_PartMapYScale = 1.0;
-    if (!OutputJgPartMap(&map, origin))
+    if (g_sysSetPara.CreatePartCard) {
+        const double textRoom = g_sysSetPara.PartGuigeTextSize * (map.kaiHeZones.empty() ? 14 : 18);
+        DrawAngleCardAndFit(FillJgCard(jg, pieceCount, map), map.GetMapRect(g_PartMapScale), textRoom, origin);
+    } else {
+        g_PartMapYScale = 1.0;
+    }
+    if (!OutputJgPartMap(&map, origin) || g_sysSetPara.CreatePartCard)
         return;
     char title[256];
     std::snprintf(title, sizeof title,
