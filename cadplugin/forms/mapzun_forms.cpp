@@ -2,6 +2,7 @@
 #include "cadplugin/forms/mapzun_forms.h"
 
 #include "cadplugin/drawings/face_dialogs.h"
+#include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
@@ -18,6 +19,7 @@
 #include "ui_draw_tower_prop_dlg.h"
 #include "ui_input_part_no_dlg.h"
 #include "ui_plank_map_opt_dlg.h"
+#include "ui_polar_csys_dlg.h"
 #include "ui_sel_seg_dlg.h"
 #include "ui_work_face_norm_dlg.h"
 #include "ui_table_cell_dlg.h"
@@ -39,6 +41,7 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CInsertMapFrmDlg, CInsertMapFrmDlg>(),
         Form<Ui::CInputPartNoDlg, CInputPartNoDlg>(),
         Form<Ui::CPlankMapOptDlg, CPlankMapOptDlg>(),
+        Form<Ui::CPolarCsysDlg, CPolarCsysDlg>(),
     };
     return forms;
 }

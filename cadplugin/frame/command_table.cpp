@@ -3,6 +3,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/drawings/face_commands.h"
+#include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_planform.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
@@ -57,7 +58,7 @@ const std::vector<PluginCommand>& PluginCommands()
         { "PartMapGroupJg", 0, PartMapGroupJg },
         { "PartMapGroupPlank", 0, PartMapGroupPlank },
         { "BatchPlotPartMap", 0, BatchPlotPartMap },
-        { "PolarCsys", 0, nullptr },
+        { "PolarCsys", 0, PolarCsys },
         { "DefTable", 0, DefTable },
         { "EnvScaleSet", 0, EnvScaleSet },
         { "EnvGeneralSet", 0, EnvGeneralSet },

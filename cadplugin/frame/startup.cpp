@@ -4,6 +4,7 @@
 #include "cadhost/host/host_ui.h"
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/drawings/face_dialogs.h"
+#include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/file_prop_dlg.h"
@@ -37,6 +38,7 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CInsertMapFrmDlg>(),
         MakeBehaviourFactory<CInputPartNoDlg>(),
         MakeBehaviourFactory<CPlankMapOptDlg>(),
+        MakeBehaviourFactory<CPolarCsysDlg>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))
@@ -82,6 +84,7 @@ void PluginStartUp()
         ReadWriteLsGuiGeFile(ls, 0);
     sys.ResetDisplayFilter();
     ResetPlankMapOptDialog();
+    ResetPolarCsysDialog();
     InstallPluginDialogRunner();
     for (const PluginCommand& command : PluginCommands())
         cad::AddCommand(kCommandGroup, command.name, command.flags, [&command] { RunPluginCommand(command); });

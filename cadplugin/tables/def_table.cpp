@@ -5,6 +5,7 @@
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/partmap/process_card.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/segment_bom.h"
 
@@ -12,7 +13,7 @@
 
 void CTableCellDlg::DoDataExchange(CDataExchange& dx)
 {
-    DDX_Text(dx, "ItemCode", m_r.ItemCode);
+    DDX_CBIndex(dx, "ContentIndex", m_r.ContentIndex);
     DDX_CBIndex(dx, "DataType", m_r.DataType);
     DDX_Text(dx, "WidthFactor", m_r.WidthFactor);
     DDX_Text(dx, "TextHigh", m_r.TextHigh);
@@ -23,10 +24,62 @@ void CTableCellDlg::DoDataExchange(CDataExchange& dx)
 
 void CTableCellDlg::OnInitDialog(IDialogControls& controls)
 {
+    std::vector<CString> names;
+    for (const CARD_CONTENT_ITEM& item : CardContentItems())
+        names.emplace_back(item.name);
+    controls.SetItems("ContentIndex", names);
+    SelectContentByCode();
     controls.SetItems("DataType", { "标题文本", "实时文本", "实时数据", "草图区域" });
     controls.SetMaxBytes("Content", 263);
     controls.Show("WidthFactor", false);
     UpdateData(controls, false);
+    EnableControls(controls);
+}
+
+void CTableCellDlg::EnableControls(IDialogControls& controls)
+{
+    controls.Enable("Content", m_r.DataType == 0 || m_r.DataType == 1);
+    controls.Enable("ContentIndex", m_r.DataType != 3);
+}
+
+void CTableCellDlg::OnControl(IDialogControls& controls, const std::string& name, ControlEvent)
+{
+    if (name == "ContentIndex") {
+        UpdateData(controls, true);
+        const auto& items = CardContentItems();
+        if (m_r.ContentIndex >= 0 && m_r.ContentIndex < int(items.size())) {
+            m_r.Content = items[size_t(m_r.ContentIndex)].name;
+            controls.SetText("Content", m_r.Content);
+        }
+    } else if (name == "DataType") {
+        UpdateData(controls, true);
+        EnableControls(controls);
+    }
+}
+
+bool CTableCellDlg::OnOK(IDialogControls& controls)
+{
+    if (!UpdateData(controls, true))
+        return false;
+    SetContentCodeFromIndex();
+    return true;
+}
+
+void CTableCellDlg::SelectContentByCode()
+{
+    const auto& items = CardContentItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].code == m_r.ItemCode) {
+            m_r.ContentIndex = int32_t(i);
+            return;
+        }
+}
+
+void CTableCellDlg::SetContentCodeFromIndex()
+{
+    const auto& items = CardContentItems();
+    if (m_r.ContentIndex >= 0 && m_r.ContentIndex < int(items.size()))
+        m_r.ItemCode = items[size_t(m_r.ContentIndex)].code;
 }
 
 f3dPoint CellAlignPoint(const SCOPE_STRU& box, int align, int* attachment)

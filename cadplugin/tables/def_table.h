@@ -14,7 +14,8 @@ class CTableCellDlgRecord : public CDialogRecord {
 public:
     static constexpr const char* kDialogName = "CTableCellDlg";
     CTableCellDlgRecord() : CDialogRecord(kDialogName) {}
-    int32_t ItemCode = 0; // 1001 to 1004: the hole symbols of M12, M16, M20 and M24
+    int32_t ItemCode = 0; // the content code; 1001 to 1004: the hole symbols of M12, M16, M20 and M24
+    int32_t ContentIndex = 0; // position in the content list (process-card content names)
     int32_t DataType = 0; // 0 标题文本, 1 实时文本, 2 实时数据, 3 草图区域
     double WidthFactor = 0.65;
     double TextHigh = 3.0;
@@ -27,9 +28,20 @@ public:
     using Record = CTableCellDlgRecord;
     explicit CTableCellDlg(Record& record) : m_r(record) {}
     void DoDataExchange(CDataExchange& dx) override;
+    // The content list, the item of the record's code chosen (an unknown code keeps the index),
+    // the controls filled and enabled by the data type.
     void OnInitDialog(IDialogControls& controls) override;
+    // A content chosen: its name becomes the display text. A data type chosen: the enabling.
+    void OnControl(IDialogControls& controls, const std::string& name, ControlEvent event) override;
+    // The code of the chosen content is stored.
+    bool OnOK(IDialogControls& controls) override;
+
+    void SelectContentByCode();
+    void SetContentCodeFromIndex();
 
 private:
+    // The display text for titles and real-time texts, the content list but for sketch areas.
+    void EnableControls(IDialogControls& controls);
     Record& m_r;
 };
 

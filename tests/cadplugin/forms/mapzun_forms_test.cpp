@@ -124,8 +124,11 @@ TEST(MapZunForms, TheCellDialogListsTheDataTypesAndHidesTheWidthFactor)
         EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoAlign4")->isChecked());
         EXPECT_TRUE(dialog->findChild<QLineEdit*>("WidthFactor")->isHidden());
         EXPECT_EQ(dialog->findChild<QLineEdit*>("TextHigh")->text(), QStringLiteral("3"));
+        auto* contents = dialog->findChild<QComboBox*>("ContentIndex");
+        ASSERT_EQ(contents->count(), 42);
+        EXPECT_EQ(contents->currentIndex(), 0);
         types->setCurrentIndex(2);
-        dialog->findChild<QLineEdit*>("ItemCode")->setText("1003");
+        contents->setCurrentIndex(39);
         dialog->findChild<QRadioButton*>("rdoAlign8")->click();
         dialog->findChild<QPushButton*>("IDOK")->click();
     });

@@ -47,9 +47,9 @@ TEST(DefTable, NewCellsBecomePointsWithTheCellFormCaptionsOrHoleSymbols)
     DrawGrid();
     AddBlock(db, "M20_HOLE");
     ASSERT_EQ(host.Run({ "DefTable",
-                         "5,5", "DataType=2", "ItemCode=7", "TextHigh=3", "OK", // a live-data cell
+                         "5,5", "DataType=2", "ContentIndex=7", "TextHigh=3", "OK", // a live-data cell
                          "25,15", "DataType=0", "Content=编号", "Align=0", "TextHigh=2.5", "OK", // a caption
-                         "30,5", "ItemCode=1003", "Align=4", "OK", // a hole symbol, no text
+                         "30,5", "ContentIndex=39", "Align=4", "OK", // a hole symbol, no text
                          "100,100", // outside every closed area: asked again
                          "" }),
               0)
@@ -98,7 +98,7 @@ TEST(DefTable, DefinedCellsAreEditedInsteadOfDefinedAgain)
     cad::Database& db = host.Db();
     DrawGrid();
     // The new-cell dialog keeps its values from one use to the next: each field is set here.
-    ASSERT_EQ(host.Run({ "DefTable", "5,5", "DataType=1", "OK", "25,15", "DataType=0", "ItemCode=0", "Content=规格", "OK", "" }),
+    ASSERT_EQ(host.Run({ "DefTable", "5,5", "DataType=1", "OK", "25,15", "DataType=0", "ContentIndex=0", "Content=规格", "OK", "" }),
               0);
     ASSERT_EQ(host.Run({ "DefTable", "5,5", "DataType=3", "TextHigh=4", "OK", "25,15", "Content=长度", "Align=2",
                          "TextHigh=2", "OK", "" }),
@@ -138,7 +138,7 @@ TEST(DefTable, TheTemplateOpensInAnOutsideReaderWithItsCellForms)
 {
     PluginHost host;
     DrawGrid();
-    ASSERT_EQ(host.Run({ "DefTable", "35,5", "DataType=2", "ItemCode=12", "TextHigh=3", "OK", "" }), 0);
+    ASSERT_EQ(host.Run({ "DefTable", "35,5", "DataType=2", "ContentIndex=11", "TextHigh=3", "OK", "" }), 0);
     const auto path = vektest::Home() / "template.dxf";
     ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
     const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
