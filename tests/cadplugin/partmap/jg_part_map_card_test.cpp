@@ -7,6 +7,10 @@
 #include "cadplugin/partmap/jg_part_map.h"
 #include "cadplugin/partmap/jg_part_map_card.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
+#include "cadplugin/partmap/part_map_commands.h"
+#include "cadplugin/partmap/part_map_grid.h"
+#include "platform/paths.h"
+#include "cadhost/sdk/cad_dxf.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,6 +37,7 @@ struct AngleCard : ::testing::Test {
     {
         CJgPart* jg = PluginTower().Jg.Add(true);
         std::strcpy(jg->partNo, "301");
+        jg->segNo = 1;
         jg->startPos = f3dPoint(0, 0, 0);
         jg->endPos = f3dPoint(0, 0, length);
         const double d = (legAngle - 90) * std::numbers::pi / 180;
@@ -167,5 +172,41 @@ TEST_F(AngleCard, WithACardTheDrawingIsFittedIntoItsSketchAreaAndHasNoTitle)
     DrawJgPartMap(jg, 0, 1);
     EXPECT_EQ(g_PartMapScale, 5);
     EXPECT_EQ(g_PartMapYScale, 1);
+    g_sysSetPara.SetDefaults();
+}
+
+TEST_F(AngleCard, TheGroupCommandDrawsEveryAngleInsideItsOwnShippedCard)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    g_sysSetPara.CreatePartCard = 1;
+    const auto shipped = GetProgramFolder() / "Sys" / "JgCard.dwg";
+    g_sysSetPara.JgCard = shipped.string().c_str();
+    cad::Database templateDrawing;
+    ASSERT_TRUE(cad::ReadDxf(templateDrawing, shipped));
+    const CARD_CELL* sketch = nullptr;
+    const std::vector<CARD_CELL> cells = ReadCardTemplate(templateDrawing);
+    for (const CARD_CELL& cell : cells)
+        if (cell.dataType == 3)
+            sketch = &cell;
+    ASSERT_NE(sketch, nullptr);
+    Angle(1000);
+    std::strcpy(Angle(1500)->partNo, "302");
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    std::vector<std::string> partNos;
+    std::vector<double> ridgeStarts;
+    host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* t = dynamic_cast<const cad::MText*>(&e); t && (t->contents == "301" || t->contents == "302"))
+            partNos.push_back(t->contents);
+        else if (auto* l = dynamic_cast<const cad::Line*>(&e); l && l->layer == "OUTLINE" && l->start.y == l->end.y
+                 && l->end.x - l->start.x > 50)
+            ridgeStarts.push_back(l->start.x);
+    });
+    std::sort(partNos.begin(), partNos.end());
+    EXPECT_EQ(partNos, (std::vector<std::string> { "301", "302" }));
+    // Both drawings (cells 0 and 1 of a column) start 10 inside their cards' sketch areas: their
+    // three outline edges each.
+    const double left = sketch->minX + 10;
+    EXPECT_EQ(std::count_if(ridgeStarts.begin(), ridgeStarts.end(), [&](double x) { return std::fabs(x - left) < 1e-6; }), 6);
     g_sysSetPara.SetDefaults();
 }
