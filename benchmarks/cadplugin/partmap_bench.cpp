@@ -79,12 +79,11 @@ void BuildBentSegment(CTower& tower, int bents)
     }
 }
 
-void BM_PartMapGroupJg500(benchmark::State& state)
+// The group command on the tower as built, one host session per run.
+void RunGroupJg(benchmark::State& state)
 {
     CConsoleUI quiet;
     CScopedUI ui(quiet);
-    CTower& tower = PluginTower();
-    BuildSegment(tower, 500);
     g_sysSetPara.SetDefaults();
     size_t entities = 0;
     for (auto _ : state) {
@@ -93,25 +92,20 @@ void BM_PartMapGroupJg500(benchmark::State& state)
         entities = session.Ed().Db().Entities().size();
     }
     state.counters["entities"] = double(entities);
-    tower.Empty();
+    PluginTower().Empty();
+}
+
+void BM_PartMapGroupJg500(benchmark::State& state)
+{
+    BuildSegment(PluginTower(), 500);
+    RunGroupJg(state);
 }
 BENCHMARK(BM_PartMapGroupJg500)->Unit(benchmark::kMillisecond);
 
 void BM_PartMapGroupBent250(benchmark::State& state)
 {
-    CConsoleUI quiet;
-    CScopedUI ui(quiet);
-    CTower& tower = PluginTower();
-    BuildBentSegment(tower, 250);
-    g_sysSetPara.SetDefaults();
-    size_t entities = 0;
-    for (auto _ : state) {
-        cad::HostSession session;
-        PartMapGroupJg();
-        entities = session.Ed().Db().Entities().size();
-    }
-    state.counters["entities"] = double(entities);
-    tower.Empty();
+    BuildBentSegment(PluginTower(), 250);
+    RunGroupJg(state);
 }
 BENCHMARK(BM_PartMapGroupBent250)->Unit(benchmark::kMillisecond);
 
