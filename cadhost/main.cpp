@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,10 @@ int RunWindow(int argc, char** argv, const cad::HostOptions& options)
     cad::WindowUI ui(session.Ed(), &window);
     session.SetUserInterface(&ui);
     window.show();
+    // Typing goes to the command line from the start, with or without a window manager to hand
+    // the window the keyboard.
+    window.activateWindow();
+    window.CommandInput()->setFocus();
     session.Start(options);
     window.RebuildCommandMenus();
     const int status = session.Run(window);

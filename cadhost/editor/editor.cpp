@@ -34,6 +34,20 @@ std::string ArgText(const CommandArg& arg)
     return dxf::RealText(p.x) + "," + dxf::RealText(p.y) + "," + dxf::RealText(p.z);
 }
 
+// A coordinate of a picked point as the command line echoes it: four decimals at most, as a
+// drawing's units are shown ("305.8535", "-12.5", "0"), not every digit the cursor gave.
+std::string PickedText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string s = text;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
 } // namespace
 
 Editor* CurrentEditor() { return g_editor; }
@@ -94,7 +108,7 @@ InputEvent Editor::NextInput(const std::string& prompt, bool tracking)
         if (event.kind == InputEvent::Line)
             Print(shown + event.text + "\n");
         else if (event.kind == InputEvent::Pick)
-            Print(shown + dxf::RealText(event.point.x) + "," + dxf::RealText(event.point.y) + "\n");
+            Print(shown + PickedText(event.point.x) + "," + PickedText(event.point.y) + "\n");
         else if (event.kind != InputEvent::Move)
             Print(shown + (event.kind == InputEvent::Cancel ? "*Cancel*" : "") + "\n");
         return event;

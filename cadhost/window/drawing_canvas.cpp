@@ -150,9 +150,13 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     const QTransform world = WorldTransform();
     QPainter painter(this);
     painter.drawImage(0, 0, m_frame.Frame(m_scene, size(), world, db.Revision()));
-    if (!m_highlight.empty())
-        m_scene.PaintEntities(painter, world, std::vector<Handle>(m_highlight.begin(), m_highlight.end()),
-            QColor(255, 255, 255), true);
+    if (!m_highlight.empty()) {
+        // Highlighted entities are drawn dashed: wiped from the picture first, so that the gaps
+        // show on a white line too.
+        const std::vector<Handle> lit(m_highlight.begin(), m_highlight.end());
+        m_scene.PaintEntities(painter, world, lit, QColor(0, 0, 0), false);
+        m_scene.PaintEntities(painter, world, lit, QColor(255, 255, 255), true);
+    }
     if (!m_dragged.empty())
         m_scene.PaintEntities(painter, world, m_dragged, QColor(), false, m_dragTransform);
     if (m_rubber != Rubber::None && m_cursor.x() >= 0)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using namespace cad;
 using cadtest::WindowHost;
@@ -44,6 +45,10 @@ TEST(HostWindow, TypedCommandAndPickedEntitiesEndInTheSavedDrawing)
     EXPECT_NE(read.Get(b), nullptr);
     // The command line shows what was typed, and the file joined the recent files.
     EXPECT_TRUE(host.Window().History()->toPlainText().contains("Command: ERASE"));
+    // The picked point is echoed as a drawing's units are shown, four decimals at most.
+    const QRegularExpression echo(R"(Select objects: -?\d+(\.\d{1,4})?,-?\d+(\.\d{1,4})?\n)");
+    EXPECT_TRUE(echo.match(host.Window().History()->toPlainText() + "\n").hasMatch())
+        << host.Window().History()->toPlainText().toStdString();
     EXPECT_EQ(host.Window().RecentFiles().front(), saved.string());
 }
 
@@ -55,9 +60,17 @@ TEST(HostWindow, WindowAndCrossingSelectionsBeforeACommand)
     const Handle away = host.AddLine({ 80, 80, 0 }, { 90, 80, 0 });
     host.Window().Canvas()->ShowWindow({ { 0, 0, 0 }, { 100, 100, 0 } });
     SelectionSet windowed, crossed;
+    QImage shown;
+    QTransform world;
     host.Drive({
         // Rightwards: what lies wholly inside.
-        [&](const std::string&) { host.Click({ 5, 5, 0 }); host.Click({ 30, 30, 0 }); windowed = host.Ed().PickFirst(); },
+        [&](const std::string&) {
+            host.Click({ 5, 5, 0 });
+            host.Click({ 30, 30, 0 });
+            windowed = host.Ed().PickFirst();
+            shown = host.Window().Canvas()->grab().toImage();
+            world = host.Window().Canvas()->WorldTransform();
+        },
         // Esc drops the selection; leftwards: what the window crosses.
         [&](const std::string&) {
             host.Key(Qt::Key_Escape);
@@ -67,6 +80,23 @@ TEST(HostWindow, WindowAndCrossingSelectionsBeforeACommand)
         },
     });
     EXPECT_EQ(windowed.Items(), (std::vector<Handle> { inside }));
+    // The selected white line shows dashed (lit and dark along it), the other one solid.
+    auto litAlong = [&](Point3 a, Point3 b) {
+        const QPoint from = world.map(QPointF(a.x, a.y)).toPoint(), to = world.map(QPointF(b.x, b.y)).toPoint();
+        int lit = 0;
+        for (int x = from.x() + 2; x <= to.x() - 2; ++x) {
+            bool on = false; // on the line's row or a neighbour (it lies between pixels)
+            for (int y = from.y() - 1; y <= from.y() + 1; ++y)
+                on = on || qGray(shown.pixel(x, y)) > 128;
+            lit += on;
+        }
+        return std::pair<int, int>(lit, to.x() - from.x() - 3);
+    };
+    const auto dashed = litAlong({ 10, 10, 0 }, { 20, 10, 0 });
+    EXPECT_GT(dashed.first, 0);
+    EXPECT_LT(dashed.first, dashed.second);
+    const auto solid = litAlong({ 80, 80, 0 }, { 90, 80, 0 });
+    EXPECT_EQ(solid.first, solid.second);
     EXPECT_EQ(crossed.Items().size(), 2u);
     EXPECT_TRUE(crossed.Contains(inside) && crossed.Contains(crossing) && !crossed.Contains(away));
 }
