@@ -270,6 +270,42 @@ TEST_F(PartMapTower, TheGroupCommandDrawsABentAngleDevelopedWithItsTitleAndTheMo
     g_sysSetPara.SetDefaults();
 }
 
+TEST_F(PartMapTower, TheBentAnglesBendLineAndNoteAndTheLayersItsOutputLeavesCurrent)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    benttest::AddBentAngle("105", 63, 5, 2000, 2500, 1, 15);
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    const Drawn drawn = Collect(host.Db());
+    // The bend at 2000 / 5 across the X leg: from the ridge to two leg widths below it.
+    int bendLines = 0;
+    for (const cad::Line* l : drawn.lines)
+        if (l->layer == "HUOQULINE") {
+            ++bendLines;
+            EXPECT_DOUBLE_EQ(l->start.x, 400);
+            EXPECT_DOUBLE_EQ(l->start.y, 0);
+            EXPECT_DOUBLE_EQ(l->end.y, -2 * 63 / 5.0);
+        }
+    EXPECT_EQ(bendLines, 1);
+    const cad::Text* note = nullptr;
+    std::set<std::string> labelLayers;
+    for (const cad::Text* t : drawn.texts) {
+        if (t->text == "X肢内曲15.0度")
+            note = t;
+        else if (t->text.find("件号") == std::string::npos)
+            labelLayers.insert(t->layer);
+    }
+    ASSERT_NE(note, nullptr);
+    EXPECT_DOUBLE_EQ(note->position.x, 400);
+    EXPECT_DOUBLE_EQ(note->position.y, -5 / 5.0 - (g_sysSetPara.DimTextSize + 0.5));
+    EXPECT_DOUBLE_EQ(note->height, g_sysSetPara.DimTextSize);
+    // Dimensions stay on the holes' layer, labels on the layer the gauge lines leave current.
+    for (const cad::Dimension* d : drawn.dims)
+        EXPECT_EQ(d->layer, "SINGLELINE") << d->text;
+    EXPECT_EQ(labelLayers, (std::set<std::string> { "OUTLINE" }));
+    g_sysSetPara.SetDefaults();
+}
+
 TEST_F(PartMapTower, ABentAngleThatCannotBeDrawnIsReportedDrawsNothingAndTheOthersAreDrawn)
 {
     PluginHost host;
