@@ -250,22 +250,32 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     CJgPart* legL = Tower()->Jg.FromHandle(midL->fatherJgHandle);
     CJgPart* legR = Tower()->Jg.FromHandle(midR->fatherJgHandle);
     ASSERT_TRUE(legL && legR);
+    CJgPart* upL = nullptr;
+    CJgPart* upR = nullptr;
+    for (CJgPart& jg : Tower()->Jg) {
+        if (jg.endNode == midL && jg.layer[1] == 'Z')
+            upL = &jg;
+        if (jg.endNode == midR && jg.layer[1] == 'Z')
+            upR = &jg;
+    }
+    ASSERT_TRUE(upL && upR);
     ASSERT_TRUE(Frame()->OnCommand(40073));
-    auto answerPlate = [this](int rays) {
+    auto answerPlate = [this](int rays, int xLeg) {
         ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerMessage(xLeg, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         AnswerAngleEnds(1 + rays); // the datum angle's end, then the rays'
         ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
             d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
         });
     };
-    answerPlate(2);
-    ClickWhilePicking({ legL->handle, horizontal->handle, diagonal->handle, 0 });
+    answerPlate(3, IDNO);
+    ClickWhilePicking({ legL->handle, upL->handle, horizontal->handle, diagonal->handle, 0 });
     Pick(midL);
-    answerPlate(1);
-    ClickWhilePicking({ legR->handle, horizontal->handle, 0 });
+    answerPlate(2, IDYES);
+    ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
     clickTimer.stop();

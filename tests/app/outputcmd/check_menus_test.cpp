@@ -6,6 +6,8 @@
 #include "app/outputcmd/numbering_cmds.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/tower/tower_dialogs.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
 #include "output/checks/model_checks.h"
 #include "output/numbering/seg_no.h"
 #include "platform/file_dialog.h"
@@ -162,9 +164,12 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// The example's own overlaps (members drawn to their nodes without cut-backs, the shoe plates of
-// a foot against each other, bolts of a node plate through a leg that does not list them) are
-// reported, numbered in turn, each pair once, and no pair that the rules pass over.
+// What the check reports on the example is what a detailer passes or what the example leaves
+// undesigned, numbered in turn, each pair once: the shoe plates of a foot welded against its through
+// plate (bodies that touch count), and members drawn to a node where no plate bolts both (the faces
+// the example leaves without node plates). No bolt passes a part that does not list it and no angle
+// meets a plate: the legs at the node plates are bolted on both their pieces and cut back (the upper
+// leg ran 60 mm into the lower one, through the lower one's datum bolts).
 TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
 {
     app.reset();
@@ -178,6 +183,25 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
     EXPECT_TRUE(Reported(kSolidCollideReportName));
     CString text;
     ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
+    // Whether a plate at the node bolts the angle.
+    auto boltedAt = [this](const CJgPart& jg, const CNode* node) {
+        for (CPlankPart& plate : tower->Plank) {
+            if (!node || plate.datumNodeHandle != node->handle)
+                continue;
+            for (CLsRef& ref : *plate.lsRefList)
+                for (CLsRef& own : *jg.lsRefList)
+                    if (own.pLs && own.pLs == ref.pLs)
+                        return true;
+        }
+        return false;
+    };
+    auto footOf = [this](const CPlankPart& plate) -> uint32_t {
+        for (CFootPlank& foot : tower->Foot)
+            for (uint32_t h : foot.plankList)
+                if (h == plate.handle)
+                    return foot.handle;
+        return 0;
+    };
     std::set<std::string> pairs;
     int number = 0;
     for (const CString& line : SplitLines(text)) {
@@ -187,14 +211,20 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
         EXPECT_EQ(n, static_cast<unsigned>(++number));
         EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
         CJgPart* jg = tower->Jg.FromHandle(h1);
-        if (CLsPart* ls = tower->Ls.FromHandle(h2); jg && ls) {
-            for (CLsRef& ref : *jg->lsRefList)
-                EXPECT_NE(ref.pLs, ls) << line.Str();
-        }
-        if (CJgPart* other = tower->Jg.FromHandle(h2); jg && other) {
-            const bool shareNode = jg->startNode == other->startNode || jg->startNode == other->endNode ||
-                jg->endNode == other->startNode || jg->endNode == other->endNode;
-            EXPECT_TRUE(shareNode) << line.Str();
+        CJgPart* other = tower->Jg.FromHandle(h2);
+        CPlankPart* p1 = tower->Plank.FromHandle(h1);
+        CPlankPart* p2 = tower->Plank.FromHandle(h2);
+        if (jg && other) {
+            const CNode* shared = jg->startNode == other->startNode || jg->startNode == other->endNode
+                ? jg->startNode
+                : (jg->endNode == other->startNode || jg->endNode == other->endNode ? jg->endNode : nullptr);
+            ASSERT_NE(shared, nullptr) << line.Str();
+            EXPECT_FALSE(boltedAt(*jg, shared) && boltedAt(*other, shared)) << line.Str();
+        } else if (p1 && p2) {
+            EXPECT_NE(footOf(*p1), 0u) << line.Str();
+            EXPECT_EQ(footOf(*p1), footOf(*p2)) << line.Str();
+        } else {
+            ADD_FAILURE() << "a bolt or an angle against a plate: " << line.Str();
         }
     }
     EXPECT_GT(number, 0);
