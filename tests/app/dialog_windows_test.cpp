@@ -3,12 +3,11 @@
 // dialog without its form fails here instead of in a user's hands.
 #include "app/qt_ui.h"
 #include "frame_test_support.h"
+#include "source_files.h"
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 using namespace frametest;
@@ -103,26 +102,15 @@ std::vector<std::string> RecordClasses(const std::string& s)
 SourceScan ScanSources()
 {
     SourceScan scan;
-    for (const char* folder : kProgramFolders) {
-        const std::filesystem::path root = SourceRoot() / folder;
-        if (!std::filesystem::is_directory(root))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
-                continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string s = text.str();
+    for (const char* folder : kProgramFolders)
+        vektest::ForEachSourceFile(SourceRoot() / folder, [&](const std::filesystem::path& path, const std::string& s) {
             const std::vector<std::string> names = DialogNames(s);
             scan.names.insert(names.begin(), names.end());
             const std::vector<std::string> classes = RecordClasses(s);
             if (classes.size() > names.size())
                 for (const std::string& c : classes)
-                    scan.unnamed.push_back(entry.path().lexically_relative(SourceRoot()).string() + ": " + c);
-        }
-    }
+                    scan.unnamed.push_back(path.lexically_relative(SourceRoot()).string() + ": " + c);
+        });
     return scan;
 }
 

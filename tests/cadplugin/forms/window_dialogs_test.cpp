@@ -3,6 +3,7 @@
 // the plug-in's sources has its form registered, so a new dialog without one fails here instead of
 // in a user's hands.
 #include "plugin_fixture.h"
+#include "source_files.h"
 #include "window/host_window_fixture.h"
 
 #include "cadplugin/forms/mapzun_forms.h"
@@ -20,7 +21,6 @@
 #include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -184,19 +184,12 @@ std::set<std::string> PlugInDialogNames()
 {
     std::set<std::string> names;
     const std::regex constant(R"(kDialogName\s*=\s*"(C\w+)\")");
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(CADPLUGIN_SOURCE_DIR)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
-            continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string s = text.str();
+    vektest::ForEachSourceFile(CADPLUGIN_SOURCE_DIR, [&](const std::filesystem::path& path, const std::string& s) {
         for (auto it = std::sregex_iterator(s.begin(), s.end(), constant); it != std::sregex_iterator(); ++it)
             names.insert((*it)[1].str());
         // A record named some other way would escape the scan.
-        EXPECT_EQ(s.find("CDialogRecord(\""), std::string::npos) << entry.path();
-    }
+        EXPECT_EQ(s.find("CDialogRecord(\""), std::string::npos) << path;
+    });
     return names;
 }
 
