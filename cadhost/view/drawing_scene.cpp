@@ -231,6 +231,13 @@ QRectF DeviceArea(const QPainter& painter)
 
 } // namespace
 
+QRectF DrawingScene::BoundsRect() const
+{
+    if (m_bounds.IsEmpty())
+        return QRectF();
+    return QRectF(QPointF(m_bounds.min.x, m_bounds.min.y), QPointF(m_bounds.max.x, m_bounds.max.y));
+}
+
 void DrawingScene::LinesIn(const ScenePen& pen, const Piece& piece, const QRectF& box, std::vector<QLineF>& out) const
 {
     out.clear();
@@ -275,12 +282,15 @@ void DrawingScene::PaintPen(QPainter& painter, const QTransform& world, const Sc
         if (length >= 4.0 && dashes.size() >= 2)
             qpen.setDashPattern(dashes);
     }
-    if (lines && visible.contains(DeviceArea(painter))) {
+    // The whole drawing in view: every line is drawn. Zoomed in, or painting a strip, only the
+    // lines that may reach the area are handed to the painter (a pixel of margin for the pen):
+    // clipping the rest one by one costs more than finding them.
+    const bool all = visible.contains(DeviceArea(painter)) && visible.contains(world.mapRect(BoundsRect()));
+    if (lines && all) {
         painter.setTransform(world);
         painter.setPen(qpen);
         painter.drawLines(pen.lines.data() + firstLine, static_cast<int>(lines));
     } else if (lines) {
-        // A part of the device: only the lines that may reach it (a pixel of margin for the pen).
         const QRectF box = world.inverted().mapRect(visible.adjusted(-1, -1, 1, 1));
         thread_local std::vector<QLineF> near;
         LinesIn(pen, piece, box, near);

@@ -77,6 +77,7 @@ private:
         std::size_t firstText = 0, textCount = 0;
     };
     int PenFor(int colour, const std::vector<double>& pattern);
+    QRectF BoundsRect() const;
     // Paints what one piece (or the whole pen) holds of the pen.
     // visible: the device area painted; what lies wholly outside it is left out.
     void PaintPen(QPainter& painter, const QTransform& world, const ScenePen& pen, const QColor& colour,
