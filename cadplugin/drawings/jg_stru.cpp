@@ -4,7 +4,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/drawings/face_ucs.h"
-#include "cadplugin/drawings/stru_ls_list.h"
+#include "cadplugin/drawings/plank_stru.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"
@@ -58,13 +58,12 @@ void Stopped(const CJgPart& jg, const char* why)
     ShowMessage(text);
 }
 
-// The bolts of the angle into the drawing's bolt list, judged against the drawn leg's normal.
-void RegisterBolts(CJgPart& jg, const f3dPoint& legNorm)
+// The bolts of the angle into the drawing's bolt list, judged against the drawn leg's normal, with
+// the pad plates of the bolts seen end-on for the first time.
+void RegisterBolts(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, double scale, const f3dPoint& legNorm)
 {
-    if (!jg.GetLsRefList())
-        return;
-    for (CLsRef* ref = jg.GetFirstLsRef(); ref; ref = jg.GetNextLsRef())
-        StruLsList.AddLsToStruList(ref, legNorm);
+    if (jg.GetLsRefList())
+        DrawJgLsRefs(record, *jg.GetLsRefList(), ucs, scale, false, &legNorm);
 }
 
 // The gauge lines of the bolts on the drawn leg that sit off the leg's gauges, with dimensions.
@@ -126,7 +125,7 @@ int DrawLeg(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, double scale, 
     SetCurLayer((jg.classFlags & JG_CLASS_SON) ? "AXISLINE2" : "AXISLINE");
     NewLineWithXrec(record, gs, ge, wrap ? 0 : jg.handle, 1);
 
-    RegisterBolts(jg, n);
+    RegisterBolts(record, jg, ucs, scale, n);
     DrawSpecialGauges(record, jg, ucs, scale, n, g);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "cadplugin/drawings/face_ucs.h"
 #include "cadplugin/drawings/jg_list_stru.h"
 #include "cadplugin/drawings/jg_stru.h"
+#include "cadplugin/drawings/plank_stru.h"
 #include "cadplugin/drawings/stru_ls_list.h"
 #include "cadplugin/model/import_vek.h"
 #include "geometry/algorithms/vector_math.h"
@@ -33,10 +34,6 @@ bool Skipped(const CJgPart& jg)
 
 bool IsGroup(const CJgPart& jg) { return jg.classFlags & JG_CLASS_GROUP; }
 
-// A plate of the drawing. Plates are drawn by the plate structure drawing once it is part of the
-// plug-in; until then they are left out.
-void DrawPlank(cad::Handle, CPlankPart*, UCS_STRU&, double, int) { }
-
 // The ridge line of a combined angle on AXISLINE, untagged.
 void DrawGroupRidge(cad::Handle record, CJgPart& group, const UCS_STRU& ucs, double scale)
 {
@@ -55,14 +52,14 @@ void ForEachSon(CJgPart& group, Fn fn)
 }
 
 // A node's plate of one face when the face index or the node's mask asks for it.
-void DrawNodePlate(cad::Handle record, const CNodeLinkRec& rec, int32_t mask, int face, int plateFace, UCS_STRU& ucs,
+void DrawNodePlate(cad::Handle record, const CNodeLinkRec& rec, int32_t mask, int face, int plateFace, const UCS_STRU& ucs,
                    double scale)
 {
     const int32_t drawBit = 1 << (2 * plateFace), edgeBit = 2 << (2 * plateFace);
     if (!((face == plateFace && mask == 0) || (mask & drawBit)))
         return;
     if (CPlankPart* plank = PluginTower().Plank.FromHandle(rec.plankHandle[plateFace]))
-        DrawPlank(record, plank, ucs, scale, (mask & edgeBit) ? 1 : 0);
+        DrawPlankStru(record, *plank, ucs, scale, (mask & edgeBit) ? PLANK_DRAW_EDGE_ON : PLANK_DRAW_FULL);
 }
 
 void DrawShortJgs(cad::Handle record, CNode& node, UCS_STRU& ucs, double scale)
@@ -121,7 +118,7 @@ void DrawStruMap(CHandleList<CJgPart*>& angles, CHandleList<CNode*>& nodes, UCS_
         if (Skipped(jg) || !IsGroup(jg))
             continue;
         for (CPlankPart* plank = jg.GetFirstAttachPlank(); plank; plank = jg.GetNextAttachPlank())
-            DrawPlank(record, plank, ucs, scale, 2);
+            DrawPlankStru(record, *plank, ucs, scale, PLANK_DRAW_AUTO);
     }
 
     SetCurLayer("OUTLINE");
@@ -154,7 +151,7 @@ void DrawJointStru(cad::Handle record, CJoint* joint, const UCS_STRU& ucs, doubl
             DrawJgStru(record, static_cast<CJgPart*>(rod), drawUcs, scale);
     SetCurLayer("OUTLINE");
     for (CPlankPart* plank = joint->GetFirstPlank(); plank; plank = joint->GetNextPlank())
-        DrawPlank(record, plank, drawUcs, scale, 2);
+        DrawPlankStru(record, *plank, drawUcs, scale, PLANK_DRAW_AUTO);
 }
 
 void DrawFootPlankStru(cad::Handle record, CFootPlank* foot, const UCS_STRU& ucs, double scale)
@@ -172,5 +169,5 @@ void DrawFootPlankStru(cad::Handle record, CFootPlank* foot, const UCS_STRU& ucs
         normalize(upright.axis_y);
     }
     for (CPlankPart* plank = foot->GetFirstPlank(); plank; plank = foot->GetNextPlank())
-        DrawPlank(record, plank, upright, scale, 2);
+        DrawPlankStru(record, *plank, upright, scale, PLANK_DRAW_AUTO);
 }

@@ -213,3 +213,51 @@ TEST_F(StruTower, TheStructureListsAreEmptiedWithTheModel)
     EXPECT_EQ(FarWingJgList.GetNodeNum(), 0);
     EXPECT_EQ(FaceJgList().GetNodeNum(), 0);
 }
+
+TEST_F(StruTower, ANodePlateIsDrawnBetweenTheListsDashingTheNearAngleWithItsTagAndBolt)
+{
+    // A plate in the drawing plane at the section's node: (600, -150) to (800, 50), with an end-on
+    // bolt of its own.
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->thick = 8;
+    plate->ucs.origin = f3dPoint(600, -150, 0);
+    plate->ucs.axis_x = f3dPoint(1, 0, 0);
+    plate->ucs.axis_y = f3dPoint(0, 1, 0);
+    plate->ucs.axis_z = f3dPoint(0, 0, 1);
+    for (auto [x, y] : { std::pair { 0.0, 0.0 }, { 200.0, 0.0 }, { 200.0, 200.0 }, { 0.0, 200.0 } })
+        plate->vertexList.append(x, y, 0)->feature = 1;
+    CLsPart* own = Bolt(f3dPoint(750, 30, 0), f3dPoint(0, 0, 1));
+    plate->lsRefList->Append(own, 1);
+    node->linkRec.plankHandle[0] = plate->handle;
+    Draw();
+    auto layers = LinesByLayer(host.Db());
+    // A (near) first, then the plate dashes A's long edges under it, then B (far) dashes A's edges
+    // under its leg; the plate's own edges stay whole.
+    std::multiset<Seg> hidden, outline;
+    for (double y : { 0.0, -10.0 }) {
+        hidden.insert(MakeSeg({ 40, y }, { 50, y }));
+        hidden.insert(MakeSeg({ 60, y }, { 80, y }));
+        for (auto [x1, x2] : { std::pair { -2.0, 40.0 }, { 50.0, 60.0 }, { 80.0, 99.0 } })
+            outline.insert(MakeSeg({ x1, y }, { x2, y }));
+    }
+    EXPECT_EQ(layers["DASHLINE2"], hidden) << Describe(layers["DASHLINE2"]);
+    for (const Seg& edge : { MakeSeg({ 60, -15 }, { 80, -15 }), MakeSeg({ 80, -15 }, { 80, 5 }), MakeSeg({ 80, 5 }, { 60, 5 }),
+             MakeSeg({ 60, 5 }, { 60, -15 }), MakeSeg({ 99, -10 }, { 99, 0 }) })
+        outline.insert(edge);
+    std::multiset<Seg> drawnLong;
+    for (const Seg& s : layers["OUTLINE"])
+        if ((s.y1 == 0 && s.y2 == 0) || (s.y1 == -10 && s.y2 == -10) || s.x1 >= 60)
+            drawnLong.insert(s);
+    EXPECT_EQ(drawnLong, outline) << Describe(layers["OUTLINE"]);
+    // The plate's marker point at the middle of its outline, tagged with kind 3; its bolt end-on.
+    bool marked = false;
+    for (const cad::PointEntity* p : EntitiesOf<cad::PointEntity>(host.Db())) {
+        int32_t kind = 0;
+        if (GetEntXrecHandle(p->handle, &kind) == plate->handle) {
+            marked = kind == 3 && Near(FromCadPoint(p->position), f3dPoint(70, -5));
+        }
+    }
+    EXPECT_TRUE(marked);
+    ASSERT_NE(StruLsList.FindLs(own), nullptr);
+    EXPECT_EQ(StruLsList.FindLs(own)->sideView, 0);
+}

@@ -9,6 +9,7 @@
 #include "cadplugin/drawings/stru_ls_list.h"
 #include "cadplugin/drawings/stru_map.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
 
 #include <algorithm>
 #include <cstdio>
