@@ -255,6 +255,33 @@ TEST_F(FootPlan, TheElevationsAreSeenFromTheFourSidesThroughTheFootsOrigin)
     EXPECT_EQ(host.CountPrinted("输入插入点"), 4);
 }
 
+// From the front the base plate and both ribs stand edge-on: strips of their thickness. From the
+// right the square rib faces the viewer: its outline in full and its tag point.
+TEST_F(FootPlan, TheElevationsDrawThePlatesEdgeOnOrInFull)
+{
+    ASSERT_EQ(host.Run({ "DrawFootPlanform", "View=0", "Handle=" + Hex(foot->handle), "Scale=10", "OK", "" }), 0);
+    std::vector<Drawn> all = DrawnEntities(host.Db());
+    // (x, y, z) from the foot's origin drawn at (x / 10, -z / 10)
+    for (const auto& [a, b] : { std::pair { f3dPoint(-20, 0), f3dPoint(20, 0) }, std::pair { f3dPoint(-20, -2), f3dPoint(20, -2) },
+                                std::pair { f3dPoint(5, 0), f3dPoint(5, -20) }, std::pair { f3dPoint(6, 0), f3dPoint(6, -20) } }) {
+        const Drawn* line = FindLine(all, a, b);
+        ASSERT_NE(line, nullptr) << a.x << "," << a.y << " " << b.x << "," << b.y;
+        EXPECT_NE(line->layer, "0");
+    }
+    const size_t front = all.size();
+    ASSERT_EQ(host.Run({ "DrawFootPlanform", "View=1", "OK", "" }), 0);
+    all = DrawnEntities(host.Db());
+    const std::vector<Drawn> right(all.begin() + long(front), all.end());
+    // seen along +x: (x, y, z) drawn at (-y / 10, -z / 10)
+    const f3dPoint c[4] = { { 15, 0 }, { -15, 0 }, { -15, -20 }, { 15, -20 } };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(FindLine(right, c[i], c[(i + 1) % 4]), nullptr) << i;
+    bool tagged = false;
+    for (const Drawn& d : OfKind(right, "POINT"))
+        tagged |= d.tag == rib->handle && Near(d.a, f3dPoint(0, -10));
+    EXPECT_TRUE(tagged);
+}
+
 // Every foot of the example in plan and from the front, drawn by the cadhost program, saved,
 // read back by ezdxf and plotted to a PNG kept in the build folder ("face-drawings/").
 TEST(FootPlanformExample, TheFeetOfTheExampleTowerArePlottedAndReadBack)
