@@ -199,6 +199,9 @@ void DrawingCanvas::resizeEvent(QResizeEvent* event)
 
 void DrawingCanvas::mousePressEvent(QMouseEvent* event)
 {
+    // A click on the drawing gives the window the keyboard (also where no window manager does).
+    if (!isActiveWindow())
+        activateWindow();
     setFocus();
     if (event->button() == Qt::MiddleButton) {
         m_panFrom = event->position().toPoint();

@@ -46,9 +46,11 @@ HostWindow::HostWindow(Editor& editor, QWidget* parent)
             OnEscape();
         } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             OnLineEntered();
-        } else if (!event->text().isEmpty()) {
+        } else if (!event->text().isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             m_input->setFocus();
             m_input->insert(event->text());
+        } else {
+            event->ignore(); // menu keys and shortcuts are the window's
         }
     };
 

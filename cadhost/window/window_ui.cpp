@@ -3,6 +3,7 @@
 
 #include "platform/file_dialog.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -11,10 +12,32 @@
 
 namespace cad {
 
+namespace {
+
+// While a modal window of the host is open; when it closes and no window has the keyboard (no
+// window manager handed it back), the host window takes it again.
+class ModalScope {
+public:
+    explicit ModalScope(QWidget* window) : m_window(window) {}
+    ~ModalScope()
+    {
+        if (!QApplication::activeWindow() && m_window->isVisible())
+            m_window->activateWindow();
+    }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
+
 int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned flags)
 {
     m_editor.Print(std::string(text.Str()) + "\n");
     const QString title = caption.IsEmpty() ? m_window->windowTitle() : QString::fromStdString(caption.Str());
+    ModalScope modal(m_window); // outlives the box
     QMessageBox box(m_window);
     box.setWindowTitle(title);
     box.setText(QString::fromStdString(text.Str()));
@@ -55,6 +78,7 @@ int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned f
 std::optional<CString> WindowUI::InputText(const CString& prompt, const CString& initial)
 {
     bool ok = false;
+    ModalScope modal(m_window);
     const QString value = QInputDialog::getText(m_window, m_window->windowTitle(), QString::fromStdString(prompt.Str()),
         QLineEdit::Normal, QString::fromStdString(initial.Str()), &ok);
     if (!ok)
@@ -64,6 +88,7 @@ std::optional<CString> WindowUI::InputText(const CString& prompt, const CString&
 
 int WindowUI::RunDialog(CDialogRecord& record)
 {
+    ModalScope modal(m_window);
     if (auto* file = dynamic_cast<CFileDialogRecord*>(&record)) {
         // The record's filter "描述(*.ext)|*.ext|…||" as the dialog's name filters.
         const QStringList parts = QString::fromStdString(file->m_sFilter.Str()).split(QLatin1Char('|'));

@@ -52,6 +52,17 @@ TEST(HostWindow, TypedCommandAndPickedEntitiesEndInTheSavedDrawing)
     EXPECT_EQ(host.Window().RecentFiles().front(), saved.string());
 }
 
+TEST(HostWindow, TypingOverTheDrawingGoesToTheCommandLineButMenuKeysDoNot)
+{
+    WindowHost host;
+    DrawingCanvas* canvas = host.Window().Canvas();
+    QTest::keyClick(canvas, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(canvas, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(host.Window().CommandInput()->text(), "");
+    QTest::keyClicks(canvas, "zoom");
+    EXPECT_EQ(host.Window().CommandInput()->text(), "zoom");
+}
+
 TEST(HostWindow, WindowAndCrossingSelectionsBeforeACommand)
 {
     WindowHost host;
