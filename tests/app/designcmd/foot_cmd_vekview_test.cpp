@@ -8,6 +8,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/footplank.h"
 #include "view_clicks.h"
+#include "model/tower/undo.h"
 
 #include <algorithm>
 
@@ -89,6 +90,32 @@ TEST_F(FootCommandsFrame, FootDesignedFromTheMenuAndDeletedAgain)
     EXPECT_EQ(tower->Foot.GetNodeNum(), 0);
     EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+}
+
+// A foot design is one undo step: 撤消 takes back the foot with its plates and bolts, gives the
+// leg its end back and frees the node, and leaves the step before it alone.
+TEST_F(FootCommandsFrame, UndoTakesBackTheFootDesignAsOneStep)
+{
+    const double oddment = leg->endOddment;
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    Pick(foot);
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    ASSERT_GT(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Foot.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(foot->GetCurModuleRec()->footHandle, 0u);
+    EXPECT_EQ(leg->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(leg->endOddment, oddment);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps);
+    EXPECT_EQ(tower->Jg.GetNodeNum(), 2);
 }
 
 // Deleting the foot by its handle from the edit menu takes the plates and every bolt its design

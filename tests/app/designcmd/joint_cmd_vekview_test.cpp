@@ -10,6 +10,7 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "view_clicks.h"
+#include "model/tower/undo.h"
 #include "dialogs/search/search_dialogs.h"
 
 #include <QAction>
@@ -91,6 +92,36 @@ TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
     EXPECT_EQ(ui.LastMessage(), CString("此节点的接头已删除"));
     EXPECT_EQ(tower->Joint.GetNodeNum(), 0);
     view->OnKeyDown(27);
+}
+
+// A joint design is one undo step: 撤消 takes back the joint, its parts and bolts, frees the node
+// and gives both base angles their ends back.
+TEST_F(JointCommandsFrame, UndoTakesBackTheJointDesignAsOneStep)
+{
+    MakeSplit();
+    const double ends[2] = { upper->endOddment, lower->startOddment };
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    const int32_t angles = tower->Jg.GetNodeNum();
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    Pick(j);
+    AnswerJointDialogs();
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    ASSERT_GT(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Joint.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Jg.GetNodeNum(), angles);
+    EXPECT_EQ(j->linkRec.jointHandle, 0u);
+    EXPECT_EQ(upper->endOddment, ends[0]);
+    EXPECT_EQ(lower->startOddment, ends[1]);
+    EXPECT_EQ(upper->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(lower->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps);
 }
 
 // "搜索构件" (Ctrl+F) on a joint's handle opens the joint's properties, "接头": the way to a joint.
