@@ -311,3 +311,38 @@ TEST_F(PlankStru, ABoltOnTwoRaysJoinsBothGroupsAndABrokenReferenceThrows)
     CPlankLsRays broken;
     EXPECT_THROW(broken.Build(*plate), CPtrException);
 }
+
+// A plate bent once at the top of the hand-worked face tower's left leg, drawn by FrontSegStru: its
+// outline in full, the bend line on HUOQULINE and its tag point.
+TEST_F(FaceTower, FrontSegStruDrawsANodePlateWithItsBendLineAndTag)
+{
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->thick = 8;
+    plate->ucs = MakeUcs(n3->pos, f3dPoint(1, 0, 0), f3dPoint(0, 0, 1), f3dPoint(0, -1, 0));
+    for (const f3dPoint& v : { Vertex(0, 0, 1), Vertex(200, 0, 12), Vertex(300, 0, 2), Vertex(300, 150, 2),
+                               Vertex(200, 150, 12), Vertex(0, 150, 1) })
+        plate->vertexList.append(v);
+    // bent by 30 degrees about the line x = 200 of the plate
+    plate->faceCount = 2;
+    plate->huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
+    plate->huoQuLine[0] = f3dLine(f3dPoint(200, 0, 0), f3dPoint(200, 150, 0));
+    n3->linkRec.plankHandle[0] = plate->handle;
+    CurSegI = 1;
+    ASSERT_EQ(host.Run({ "FrontSegStru", "OK", "" }), 0) << host.Transcript();
+    // the front: (x, y, z) drawn at (x / s, -z / s); the bent face reaches x = -300 + 100 cos 30
+    const double s = g_sysSetPara.StruMapScale, far = -300 + 100 * std::sqrt(3.0) / 2;
+    const std::vector<Drawn> all = DrawnEntities(host.Db());
+    std::vector<Drawn> bends;
+    for (const Drawn& d : all)
+        if (d.layer == "HUOQULINE")
+            bends.push_back(d);
+    ASSERT_EQ(bends.size(), 1u);
+    EXPECT_TRUE(IsLineBetween(bends[0], f3dPoint(-300 / s, -2000 / s), f3dPoint(-300 / s, -2150 / s)));
+    EXPECT_EQ(bends[0].tag, 0u);
+    EXPECT_EQ(CountLines(all, f3dPoint(far / s, -2000 / s), f3dPoint(far / s, -2150 / s)), 1);
+    EXPECT_EQ(CountLines(all, f3dPoint(-300 / s, -2000 / s), f3dPoint(far / s, -2000 / s)), 1);
+    int tags = 0;
+    for (const Drawn& d : OfKind(all, "POINT"))
+        tags += d.tag == plate->handle;
+    EXPECT_EQ(tags, 1);
+}
