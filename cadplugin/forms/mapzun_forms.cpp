@@ -4,6 +4,8 @@
 #include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_dialogs.h"
+#include "cadplugin/labels/label_dialogs.h"
+#include "dialogs/geom/geom_dlgs.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/plank_part_map_output.h"
@@ -24,6 +26,11 @@
 #include "ui_work_face_norm_dlg.h"
 #include "ui_table_cell_dlg.h"
 #include "ui_tbl_locate_dlg.h"
+#include "ui_dim_space_size_dlg.h"
+#include "ui_dim_map_size_dlg.h"
+#include "ui_dim_sim_poly_dlg.h"
+#include "ui_front_back_sym_dlg.h"
+#include "ui_relative_ucs_dlg.h"
 
 const std::vector<FormEntry>& MapZunDialogForms()
 {
@@ -42,6 +49,11 @@ const std::vector<FormEntry>& MapZunDialogForms()
         Form<Ui::CInputPartNoDlg, CInputPartNoDlg>(),
         Form<Ui::CPlankMapOptDlg, CPlankMapOptDlg>(),
         Form<Ui::CPolarCsysDlg, CPolarCsysDlg>(),
+        Form<Ui::CDimSpaceSizeDlg, CDimSpaceSizeDlg>(),
+        Form<Ui::CDimMapSizeDlg, CDimMapSizeDlg>(),
+        Form<Ui::CDimSimPolyDlg, CDimSimPolyDlg>(),
+        Form<Ui::CFrontBackSymDlg, CFrontBackSymDlg>(),
+        Form<Ui::CRelativeUcsDlg, CRelativeUcsDlgBehaviour>(),
     };
     return forms;
 }

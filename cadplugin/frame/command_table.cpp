@@ -6,6 +6,7 @@
 #include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_planform.h"
 #include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/labels/label_commands.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
 #include "cadplugin/settings/draw_setting_dlgs.h"
@@ -46,14 +47,14 @@ const std::vector<PluginCommand>& PluginCommands()
         { "DrawFootPlanform", 0, DrawFootPlanform },
         { "PartBOM", 0, PartBOM },
         { "BoltPadBOM", 0, BoltPadBOM },
-        { "DimSpaceSize", 0, nullptr },
-        { "DimMapSize", 0, nullptr },
-        { "DimLsInfo", 0, nullptr },
-        { "DimSimPolyCfg", 0, nullptr },
-        { "DimSimPoly", 0, nullptr },
-        { "DimOddment", 0, nullptr },
-        { "DimPartSpec", 2, nullptr },
-        { "DimBoltPad", 0, nullptr },
+        { "DimSpaceSize", 0, DimSpaceSize },
+        { "DimMapSize", 0, DimMapSize },
+        { "DimLsInfo", 0, DimLsInfo },
+        { "DimSimPolyCfg", 0, DimSimPolyCfg },
+        { "DimSimPoly", 0, DimSimPoly },
+        { "DimOddment", 0, DimOddment },
+        { "DimPartSpec", 2, DimPartSpec },
+        { "DimBoltPad", 0, DimBoltPad },
         { "PartMapOneByOne", 0, PartMapOneByOne },
         { "PartMapGroupJg", 0, PartMapGroupJg },
         { "PartMapGroupPlank", 0, PartMapGroupPlank },

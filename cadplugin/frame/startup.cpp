@@ -6,6 +6,9 @@
 #include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_dialogs.h"
+#include "cadplugin/labels/label_commands.h"
+#include "cadplugin/labels/label_dialogs.h"
+#include "dialogs/geom/geom_dlgs.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/cad/cad_access.h"
@@ -39,6 +42,11 @@ std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
         MakeBehaviourFactory<CInputPartNoDlg>(),
         MakeBehaviourFactory<CPlankMapOptDlg>(),
         MakeBehaviourFactory<CPolarCsysDlg>(),
+        MakeBehaviourFactory<CDimSpaceSizeDlg>(),
+        MakeBehaviourFactory<CDimMapSizeDlg>(),
+        MakeBehaviourFactory<CDimSimPolyDlg>(),
+        MakeBehaviourFactory<CFrontBackSymDlg>(),
+        MakeBehaviourFactory<CRelativeUcsDlgBehaviour>(),
     };
     for (const auto& factory : factories)
         if (auto behaviour = factory(record))
@@ -96,6 +104,7 @@ void PluginUnload()
     // The commands and the dialog runner must not outlive the module's code.
     if (cad::CurrentEditor())
         cad::RemoveCommandGroup(kCommandGroup);
+    FreeLabelDialogs();
     cad::SetDialogRunner({});
 }
 

@@ -1,0 +1,45 @@
+// The label commands' dialogs on their Qt forms under the offscreen platform: every control the
+// behaviour names is on its form, and a refused value keeps the window open.
+#include "forms_fixture.h"
+
+#include "cadplugin/labels/label_dialogs.h"
+#include "dialogs/geom/ucs_dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace formtest;
+
+TEST(LabelDialogForms, EveryControlTheBehaviourUsesIsOnItsForm)
+{
+    EnsureApp();
+    ExpectFormHoldsTheBehavioursControls<CDimSpaceSizeDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CDimMapSizeDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CDimSimPolyDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CFrontBackSymDlgRecord>();
+    ExpectFormHoldsTheBehavioursControls<CRelativeUcsDlgRecord>();
+}
+
+TEST(LabelDialogForms, TheDrawingDimensionRefusesThreeDecimals)
+{
+    EnsureApp();
+    CDimMapSizeDlgRecord record;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("Decimals")->setText("3");
+        QTimer::singleShot(0, [] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        dialog->findChild<QPushButton*>("IDOK")->click();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QLineEdit*>("Decimals")->setText("1");
+        dialog->findChild<QPushButton*>("IDOK")->click();
+    });
+    ASSERT_EQ(RunBoundForm(*FindMapZunDialogForm(CDimMapSizeDlgRecord::kDialogName), record, nullptr), IDOK);
+    EXPECT_EQ(record.decimals, 1);
+    EXPECT_EQ(record.direction, 2);
+}

@@ -1,0 +1,179 @@
+// Bolt information labels and washer leaders from the host's command line, on bolt symbols and
+// washer marks tagged as the structure drawings tag them.
+#include "plugin_fixture.h"
+
+#include "cadplugin/cad/cad_access.h"
+#include "cadplugin/labels/label_commands.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace plugintest;
+
+namespace {
+
+struct BoltDrawing : ::testing::Test {
+    BoltDrawing() { tower.Empty(); }
+    ~BoltDrawing() override { tower.Empty(); }
+    CLsPart* Bolt(int d, double length)
+    {
+        CLsPart* bolt = tower.Ls.Add(true);
+        bolt->diameter = d;
+        bolt->validLen = length;
+        return bolt;
+    }
+    cad::Handle Symbol(double x, double y, uint32_t bolt)
+    {
+        EXPECT_EQ(InsertBlockDwg(GetModelSpaceRecord(), f3dPoint(x, y), "M20", 1.0, 0.0, bolt), 1);
+        return host.Db().LastEntity();
+    }
+    cad::Handle Mark(double x, double y, uint32_t bolt, int32_t kind, const char* washer)
+    {
+        auto point = std::make_unique<cad::PointEntity>();
+        point->position = { x, y, 0 };
+        const cad::Handle h = host.Db().AppendEntity(std::move(point));
+        if (bolt)
+            SetEntXrec(h, bolt, kind, washer);
+        return h;
+    }
+    static std::string Pick(std::initializer_list<cad::Handle> handles)
+    {
+        cad::SelectionSet set;
+        for (cad::Handle h : handles)
+            set.Add(h);
+        return cad::SelectionText(set);
+    }
+    std::vector<const cad::Text*> Texts()
+    {
+        std::vector<const cad::Text*> out;
+        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+            if (auto* t = dynamic_cast<const cad::Text*>(&e))
+                out.push_back(t);
+        });
+        return out;
+    }
+    std::vector<const cad::Line*> Lines()
+    {
+        std::vector<const cad::Line*> out;
+        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+            if (auto* l = dynamic_cast<const cad::Line*>(&e))
+                out.push_back(l);
+        });
+        return out;
+    }
+    PluginHost host;
+    CTower& tower = PluginTower();
+};
+
+} // namespace
+
+TEST_F(BoltDrawing, TheLabelCountsTheBoltsOfTheFirstOnesSizeAndIsDraggedIntoPlace)
+{
+    CLsPart* m20 = Bolt(20, 60);
+    CLsPart* other = Bolt(20, 60);
+    CLsPart* m16 = Bolt(16, 50);
+    const cad::Handle first = Symbol(0, 0, m20->handle);
+    const cad::Handle second = Symbol(-10, 0, other->handle); // to the left: the text still reads left to right
+    const cad::Handle third = Symbol(10, 10, m16->handle);
+    const cad::Handle untagged = Symbol(20, 0, 0);
+    const cad::Handle missing = Symbol(30, 0, 0x7777);
+    const cad::Handle point = Mark(40, 0, m20->handle, 2, "");
+    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ untagged, missing, point, first, second, third }), "", "5,5" }), 0)
+        << host.Transcript();
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->text, "2M20X60");
+    EXPECT_NEAR(texts[0]->position.x, 5, 1e-9);
+    EXPECT_NEAR(texts[0]->position.y, 5, 1e-9);
+    EXPECT_NEAR(texts[0]->rotation, 0, 1e-9);
+    EXPECT_EQ(texts[0]->horizontalMode, 1);
+    EXPECT_EQ(texts[0]->verticalMode, 1);
+    EXPECT_EQ(texts[0]->layer, "DIMLINE");
+    EXPECT_EQ(texts[0]->style, "TOWER_TXT");
+    EXPECT_DOUBLE_EQ(texts[0]->height, g_sysSetPara.DimTextSize);
+    EXPECT_DOUBLE_EQ(texts[0]->widthFactor, 0.75);
+    EXPECT_TRUE(host.Printed("请选择螺栓文本标注信息插入点:"));
+    EXPECT_EQ(host.Db().Header().osmode, 0);
+}
+
+TEST_F(BoltDrawing, TheTextTurnsWithTheFirstTwoBoltsAndReadsFromLeftToRight)
+{
+    struct Case {
+        double x, y;     // the second bolt, the first at (0, 0)
+        double rotation; // degrees
+    };
+    const Case cases[] = { { 10, 0, 0 }, { 10, 10, 45 }, { 0, 10, 90 }, { -10, 10, -45 }, { -10, 0, 0 }, { 0, -10, 90 }, { 10, -10, 315 } };
+    CLsPart* bolt = Bolt(16, 45);
+    for (const Case& c : cases) {
+        const cad::Handle a = Symbol(0, 0, bolt->handle);
+        const cad::Handle b = Symbol(c.x, c.y, bolt->handle);
+        ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ a, b }), "", "0,0" }), 0);
+        EXPECT_EQ(Texts().back()->text, "2M16X45");
+        EXPECT_NEAR(std::fmod(Texts().back()->rotation + 360, 360), std::fmod(c.rotation + 360, 360), 1e-9) << c.x << "," << c.y;
+    }
+    // one bolt: count 1 and no turn
+    const cad::Handle a = Symbol(3, 4, bolt->handle);
+    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ a }), "", "" }), 0);
+    EXPECT_EQ(Texts().back()->text, "1M16X45");
+    EXPECT_NEAR(Texts().back()->rotation, 0, 1e-9);
+    EXPECT_NEAR(Texts().back()->position.x, 3, 1e-9); // Enter at the drag: the text stays
+}
+
+TEST_F(BoltDrawing, ACancelledSelectionOrOneWithoutBoltsDrawsNothing)
+{
+    ASSERT_EQ(host.Run({ "DimLsInfo" }), 0);
+    EXPECT_TRUE(Texts().empty());
+    const cad::Handle untagged = Symbol(0, 0, 0);
+    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ untagged }), "" }), 0);
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_FALSE(host.Printed("请选择螺栓文本标注信息插入点"));
+}
+
+TEST_F(BoltDrawing, WasherLeadersFollowTheCursorUntilAPickAndStayAtTheEndOfAScript)
+{
+    CLsPart* bolt = Bolt(20, 60);
+    const cad::Handle noText = Mark(0, 0, bolt->handle, 2, "");
+    const cad::Handle otherKind = Mark(5, 0, bolt->handle, 1, "-4X1");
+    const cad::Handle noBolt = Mark(6, 0, 0x7777, 2, "-4X1");
+    const cad::Handle first = Mark(10, 0, bolt->handle, 2, "-4X2");
+    const cad::Handle second = Mark(50, 0, bolt->handle, 2, "-3X1");
+    ASSERT_EQ(host.Run({ "DimBoltPad", Pick({ noText, otherKind, noBolt, first, second }), "", "20,30" }), 0)
+        << host.Transcript();
+    const auto lines = Lines();
+    const auto texts = Texts();
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(texts.size(), 2u);
+    // the first one picked at (20, 30)
+    EXPECT_EQ(texts[0]->text, "-4X2");
+    EXPECT_EQ(lines[0]->start, (cad::Point3 { 10, 0, 0 }));
+    EXPECT_EQ(lines[0]->end, (cad::Point3 { 20, 30, 0 }));
+    EXPECT_EQ(lines[1]->start, (cad::Point3 { 20, 30, 0 }));
+    EXPECT_EQ(lines[1]->end, (cad::Point3 { 27, 30, 0 }));
+    EXPECT_EQ(texts[0]->position, (cad::Point3 { 20.5, 30.5, 0 }));
+    EXPECT_EQ(texts[0]->horizontalMode, 0);
+    EXPECT_DOUBLE_EQ(texts[0]->height, g_sysSetPara.LsGuigeTextSize);
+    // the script ended in the second one's loop: it stays at its corner (W + (-7, 12))
+    EXPECT_EQ(texts[1]->text, "-3X1");
+    EXPECT_EQ(lines[2]->end, (cad::Point3 { 43, 12, 0 }));
+    EXPECT_EQ(lines[3]->end, (cad::Point3 { 50, 12, 0 }));
+    EXPECT_EQ(texts[1]->position, (cad::Point3 { 43, 12.5, 0 }));
+    EXPECT_EQ(lines[0]->layer, "DIMLINE");
+    EXPECT_EQ(host.Db().Header().pdmode, 1);
+}
+
+TEST_F(BoltDrawing, AWasherTextFromTheDrawingIsCutToItsBuffer)
+{
+    // Mend: a tag read from a drawing may hold any length; the washer text keeps 19 bytes.
+    CLsPart* bolt = Bolt(20, 60);
+    const cad::Handle mark = Mark(0, 0, bolt->handle, 2, "-4X2-4X2-4X2-4X2-4X2-4X2-4X2");
+    ASSERT_EQ(host.Run({ "DimBoltPad", Pick({ mark }), "", "1,1" }), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->text, "-4X2-4X2-4X2-4X2-4X");
+}
+
+TEST_F(BoltDrawing, ACancelledWasherSelectionStillSetsThePointModeBack)
+{
+    ASSERT_EQ(host.Run({ "DimBoltPad" }), 0);
+    EXPECT_EQ(host.Db().Header().pdmode, 1);
+    EXPECT_TRUE(Lines().empty());
+}
