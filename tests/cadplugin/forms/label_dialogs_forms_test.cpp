@@ -30,10 +30,6 @@ TEST(LabelDialogForms, TheDrawingDimensionRefusesThreeDecimals)
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>("Decimals")->setText("3");
-        QTimer::singleShot(0, [] {
-            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                box->accept();
-        });
         dialog->findChild<QPushButton*>("IDOK")->click();
         EXPECT_TRUE(dialog->isVisible());
         dialog->findChild<QLineEdit*>("Decimals")->setText("1");
