@@ -2,6 +2,8 @@
 // washer marks tagged as the structure drawings tag them.
 #include "plugin_fixture.h"
 
+#include "label_drawing.h"
+
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/labels/label_commands.h"
 
@@ -36,31 +38,8 @@ struct BoltDrawing : ::testing::Test {
             SetEntXrec(h, bolt, kind, washer);
         return h;
     }
-    static std::string Pick(std::initializer_list<cad::Handle> handles)
-    {
-        cad::SelectionSet set;
-        for (cad::Handle h : handles)
-            set.Add(h);
-        return cad::SelectionText(set);
-    }
-    std::vector<const cad::Text*> Texts()
-    {
-        std::vector<const cad::Text*> out;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* t = dynamic_cast<const cad::Text*>(&e))
-                out.push_back(t);
-        });
-        return out;
-    }
-    std::vector<const cad::Line*> Lines()
-    {
-        std::vector<const cad::Line*> out;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* l = dynamic_cast<const cad::Line*>(&e))
-                out.push_back(l);
-        });
-        return out;
-    }
+    std::vector<const cad::Text*> Texts() { return labeltest::Drawn<cad::Text>(host.Db()); }
+    std::vector<const cad::Line*> Lines() { return labeltest::Drawn<cad::Line>(host.Db()); }
     PluginHost host;
     CTower& tower = PluginTower();
 };
@@ -78,7 +57,7 @@ TEST_F(BoltDrawing, TheLabelCountsTheBoltsOfTheFirstOnesSizeAndIsDraggedIntoPlac
     const cad::Handle untagged = Symbol(20, 0, 0);
     const cad::Handle missing = Symbol(30, 0, 0x7777);
     const cad::Handle point = Mark(40, 0, m20->handle, 2, "");
-    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ untagged, missing, point, first, second, third }), "", "5,5" }), 0)
+    ASSERT_EQ(host.Run({ "DimLsInfo", labeltest::Pick({ untagged, missing, point, first, second, third }), "", "5,5" }), 0)
         << host.Transcript();
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
@@ -107,13 +86,13 @@ TEST_F(BoltDrawing, TheTextTurnsWithTheFirstTwoBoltsAndReadsFromLeftToRight)
     for (const Case& c : cases) {
         const cad::Handle a = Symbol(0, 0, bolt->handle);
         const cad::Handle b = Symbol(c.x, c.y, bolt->handle);
-        ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ a, b }), "", "0,0" }), 0);
+        ASSERT_EQ(host.Run({ "DimLsInfo", labeltest::Pick({ a, b }), "", "0,0" }), 0);
         EXPECT_EQ(Texts().back()->text, "2M16X45");
         EXPECT_NEAR(std::fmod(Texts().back()->rotation + 360, 360), std::fmod(c.rotation + 360, 360), 1e-9) << c.x << "," << c.y;
     }
     // one bolt: count 1 and no turn
     const cad::Handle a = Symbol(3, 4, bolt->handle);
-    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ a }), "", "" }), 0);
+    ASSERT_EQ(host.Run({ "DimLsInfo", labeltest::Pick({ a }), "", "" }), 0);
     EXPECT_EQ(Texts().back()->text, "1M16X45");
     EXPECT_NEAR(Texts().back()->rotation, 0, 1e-9);
     EXPECT_NEAR(Texts().back()->position.x, 3, 1e-9); // Enter at the drag: the text stays
@@ -124,7 +103,7 @@ TEST_F(BoltDrawing, ACancelledSelectionOrOneWithoutBoltsDrawsNothing)
     ASSERT_EQ(host.Run({ "DimLsInfo" }), 0);
     EXPECT_TRUE(Texts().empty());
     const cad::Handle untagged = Symbol(0, 0, 0);
-    ASSERT_EQ(host.Run({ "DimLsInfo", Pick({ untagged }), "" }), 0);
+    ASSERT_EQ(host.Run({ "DimLsInfo", labeltest::Pick({ untagged }), "" }), 0);
     EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(host.Printed("请选择螺栓文本标注信息插入点"));
 }
@@ -137,7 +116,7 @@ TEST_F(BoltDrawing, WasherLeadersFollowTheCursorUntilAPickAndStayAtTheEndOfAScri
     const cad::Handle noBolt = Mark(6, 0, 0x7777, 2, "-4X1");
     const cad::Handle first = Mark(10, 0, bolt->handle, 2, "-4X2");
     const cad::Handle second = Mark(50, 0, bolt->handle, 2, "-3X1");
-    ASSERT_EQ(host.Run({ "DimBoltPad", Pick({ noText, otherKind, noBolt, first, second }), "", "20,30" }), 0)
+    ASSERT_EQ(host.Run({ "DimBoltPad", labeltest::Pick({ noText, otherKind, noBolt, first, second }), "", "20,30" }), 0)
         << host.Transcript();
     const auto lines = Lines();
     const auto texts = Texts();
@@ -166,7 +145,7 @@ TEST_F(BoltDrawing, AWasherTextFromTheDrawingIsCutToItsBuffer)
     // Mend: a tag read from a drawing may hold any length; the washer text keeps 19 bytes.
     CLsPart* bolt = Bolt(20, 60);
     const cad::Handle mark = Mark(0, 0, bolt->handle, 2, "-4X2-4X2-4X2-4X2-4X2-4X2-4X2");
-    ASSERT_EQ(host.Run({ "DimBoltPad", Pick({ mark }), "", "1,1" }), 0);
+    ASSERT_EQ(host.Run({ "DimBoltPad", labeltest::Pick({ mark }), "", "1,1" }), 0);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0]->text, "-4X2-4X2-4X2-4X2-4X");
 }

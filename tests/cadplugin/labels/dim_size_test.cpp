@@ -1,6 +1,7 @@
 // Model and drawing dimensions from the host's command line on the hand-worked tower's general
 // front drawing.
 #include "../drawings/face_tower.h"
+#include "label_drawing.h"
 
 #include "cadplugin/labels/label_commands.h"
 #include "cadplugin/labels/label_dialogs.h"
@@ -11,15 +12,7 @@ using namespace facetest;
 
 namespace {
 
-std::vector<const cad::Dimension*> Dimensions(cad::Database& db)
-{
-    std::vector<const cad::Dimension*> out;
-    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
-        if (auto* d = dynamic_cast<const cad::Dimension*>(&e))
-            out.push_back(d);
-    });
-    return out;
-}
+std::vector<const cad::Dimension*> Dimensions(cad::Database& db) { return labeltest::Drawn<cad::Dimension>(db); }
 
 // A dimension's extension lines start on the node marks: a later pick there would take it.
 void EraseDimensions(cad::Database& db)

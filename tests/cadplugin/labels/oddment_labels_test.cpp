@@ -2,6 +2,8 @@
 // them: which ends are labelled, where the texts stand and how they run.
 #include "../drawings/face_tower.h"
 
+#include "label_drawing.h"
+
 #include "cadplugin/labels/label_commands.h"
 #include "model/parts/bolt/lsref.h"
 
@@ -26,22 +28,7 @@ struct OddTower : FaceTower {
         bolt->basePos = f3dPoint(-500, -500, z);
         j1->GetLsRefList()->Append(bolt, 1);
     }
-    static std::string Pick(std::initializer_list<cad::Handle> handles)
-    {
-        cad::SelectionSet set;
-        for (cad::Handle h : handles)
-            set.Add(h);
-        return cad::SelectionText(set);
-    }
-    std::vector<const cad::Text*> Texts()
-    {
-        std::vector<const cad::Text*> out;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* t = dynamic_cast<const cad::Text*>(&e))
-                out.push_back(t);
-        });
-        return out;
-    }
+    std::vector<const cad::Text*> Texts() { return labeltest::Drawn<cad::Text>(host.Db()); }
 };
 
 } // namespace
@@ -51,7 +38,7 @@ TEST_F(OddTower, EachEndWhoseOddmentIsNotTheEndDistanceGetsASignedTextInsideTheL
     j1->startOddment = -10;
     j1->endOddment = 120;
     const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(200, 0), j1->handle);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ line }), "" }), 0) << host.Transcript();
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "" }), 0) << host.Transcript();
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     // the start pulled in by (90 + 10) / 20 = 5 and 100 x 0.5 / 20 = 2.5 up; the end by 4.5
@@ -84,7 +71,7 @@ TEST_F(OddTower, TheOddmentIsComparedWithTheEndDistanceOfTheNearestBolt)
         j1->endOddment = 25; // the M16 at the end: 25, no label
         const size_t before = Texts().size();
         const cad::Handle line = AngleLine(f3dPoint(0, 100), f3dPoint(200, 100), j1->handle);
-        ASSERT_EQ(host.Run({ "DimOddment", Pick({ line }), "" }), 0);
+        ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "" }), 0);
         EXPECT_EQ(Texts().size() - before, c.labelled ? 1u : 0u) << c.oddment;
     }
     // without bolts both ends compare with the end distance of M20
@@ -93,7 +80,7 @@ TEST_F(OddTower, TheOddmentIsComparedWithTheEndDistanceOfTheNearestBolt)
     j1->endOddment = 25;
     const size_t before = Texts().size();
     const cad::Handle line = AngleLine(f3dPoint(0, 200), f3dPoint(200, 200), j1->handle);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ line, line }), "" }), 0);
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line, line }), "" }), 0);
     ASSERT_EQ(Texts().size() - before, 1u);
     EXPECT_EQ(Texts().back()->text, "+25");
 }
@@ -103,7 +90,7 @@ TEST_F(OddTower, ALineDrawnRightToLeftTurnsItsTextsAndSwapsTheirAlignment)
     j1->startOddment = 10;
     j1->endOddment = 15;
     const cad::Handle line = AngleLine(f3dPoint(200, 0), f3dPoint(0, 0), j1->handle);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ line }), "" }), 0);
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "" }), 0);
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]->text, "+10");
@@ -120,7 +107,7 @@ TEST_F(OddTower, NoFreeSpotLetsTheUserPlaceTheText)
     for (int i = -30; i <= 30; ++i)
         AngleLine(f3dPoint(-30, i), f3dPoint(60, i), 0, 0);
     const cad::Handle line = AngleLine(f3dPoint(0, 0.5), f3dPoint(200, 0.5), j1->handle);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ line }), "", "100,100" }), 0) << host.Transcript();
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "", "100,100" }), 0) << host.Transcript();
     EXPECT_TRUE(host.Printed("请选择合适的标注位置:"));
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0]->position, (cad::Point3 { 100, 100, 0 }));
@@ -132,12 +119,12 @@ TEST_F(OddTower, OtherEntitiesAreSkippedAndABrokenBoltReferenceIsReported)
     const cad::Handle untagged = AngleLine(f3dPoint(0, 0), f3dPoint(200, 0), 0, 0);
     const cad::Handle bolt = AngleLine(f3dPoint(0, 10), f3dPoint(200, 10), j1->handle, 2);
     const cad::Handle unknown = AngleLine(f3dPoint(0, 20), f3dPoint(200, 20), 0x7777, 1);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ untagged, bolt, unknown }), "" }), 0);
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ untagged, bolt, unknown }), "" }), 0);
     EXPECT_TRUE(Texts().empty());
     ASSERT_EQ(host.Run({ "DimOddment" }), 0); // cancelled
     EXPECT_TRUE(Texts().empty());
     j1->GetLsRefList()->Append(nullptr, 1);
     const cad::Handle line = AngleLine(f3dPoint(0, 40), f3dPoint(200, 40), j1->handle);
-    ASSERT_EQ(host.Run({ "DimOddment", Pick({ line }), "" }), 0);
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "" }), 0);
     EXPECT_TRUE(host.Printed("指针遭遇失败"));
 }

@@ -2,6 +2,8 @@
 // structure drawings tag angles and plates, over the hand-worked tower of the face drawings.
 #include "../drawings/face_tower.h"
 
+#include "label_drawing.h"
+
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/labels/label_commands.h"
 #include "cadplugin/labels/part_spec_labels.h"
@@ -49,13 +51,6 @@ struct SpecTower : FaceTower {
         SetEntXrec(h, handle, 3);
         return h;
     }
-    static std::string Pick(std::initializer_list<cad::Handle> handles)
-    {
-        cad::SelectionSet set;
-        for (cad::Handle h : handles)
-            set.Add(h);
-        return cad::SelectionText(set);
-    }
     const cad::Text* TextOf(const std::string& text, size_t nth = 0)
     {
         const cad::Text* found = nullptr;
@@ -74,15 +69,7 @@ struct SpecTower : FaceTower {
         });
         return n;
     }
-    std::vector<const cad::Circle*> Circles()
-    {
-        std::vector<const cad::Circle*> out;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* c = dynamic_cast<const cad::Circle*>(&e))
-                out.push_back(c);
-        });
-        return out;
-    }
+    std::vector<const cad::Circle*> Circles() { return labeltest::Drawn<cad::Circle>(host.Db()); }
     CPlankPart* plate = nullptr;
     CPlankPart* mirPlate = nullptr;
 };
@@ -102,7 +89,7 @@ void ExpectAt(const cad::Text* t, double x, double y, double rotation, int h, in
 TEST_F(SpecTower, AnAngleLabelStandsAtTheFirstFreeSpotWithItsCounterpartSizeAndLength)
 {
     const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ line }), "", "OK" }), 0) << host.Transcript();
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ line }), "", "OK" }), 0) << host.Transcript();
     // anchor (30, 0) three tenths along; the rectangle above it touches the line, the first free
     // offset is one unit up: circle at (30, 7) of radius 6 (a main member), and one of 5.5
     const auto circles = Circles();
@@ -127,7 +114,7 @@ TEST_F(SpecTower, ASecondLineOfTheSameNumberIsARepeatWithoutSpecification)
     const cad::Handle a = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle);
     // drawn right to left: turned by pi, anchored three tenths from its end
     const cad::Handle b = AngleLine(f3dPoint(100, 50), f3dPoint(0, 50), j1->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ a, b }), "", "SymMode=2", "OK" }), 0);
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ a, b }), "", "SymMode=2", "OK" }), 0);
     EXPECT_EQ(Count("101"), 2);
     EXPECT_EQ(Count("L75X6"), 1);
     EXPECT_EQ(Circles().size(), 4u);
@@ -152,7 +139,7 @@ TEST_F(SpecTower, VerticalLinesReadUpwardsAndTheNumberHeightFollowsTheNumbers)
     for (const Case& c : cases) {
         std::strcpy(j3->partNo, c.number);
         const cad::Handle line = AngleLine(c.s, c.e, j3->handle);
-        ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ line }), "", "SymMode=2", "OK" }), 0);
+        ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ line }), "", "SymMode=2", "OK" }), 0);
         const cad::Text* number = TextOf(c.number);
         ASSERT_NE(number, nullptr) << c.number;
         EXPECT_DOUBLE_EQ(number->height, c.height) << c.number;
@@ -171,7 +158,7 @@ TEST_F(SpecTower, WithoutTheLengthSwitchTheSpecificationStandsAloneAndBentSegmen
     j3->classFlags |= JG_CLASS_SEGMENT;
     j3->bentJgHandle = bent->handle;
     const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j3->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ line }), "", "SymMode=2", "OK" }), 0);
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ line }), "", "SymMode=2", "OK" }), 0);
     ASSERT_EQ(g_partSpecLabels.Count(), 1u);
     EXPECT_STREQ(g_partSpecLabels.GetFirst()->lengthText, "2010");
     EXPECT_EQ(Count("2010"), 0);
@@ -184,7 +171,7 @@ TEST_F(SpecTower, WithoutTheLengthSwitchTheSpecificationStandsAloneAndBentSegmen
 TEST_F(SpecTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
 {
     const cad::Handle point = PlatePoint(f3dPoint(200, 0), plate->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ point }), "", "OK" }), 0) << host.Transcript();
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ point }), "", "OK" }), 0) << host.Transcript();
     // the square around the point holds the point: five units along +x is the first free spot
     const auto circles = Circles();
     ASSERT_EQ(circles.size(), 1u);
@@ -202,7 +189,7 @@ TEST_F(SpecTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
     const f3dPoint rect[4] = { f3dPoint(p.x - w, p.y - s), f3dPoint(p.x + w, p.y - s), f3dPoint(p.x + w, p.y + s), f3dPoint(p.x - w, p.y + s) };
     EXPECT_EQ(CountEntsInPolygon(rect), 1);
     // "Y轴对称": the node has no counterpart across x
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ point }), "", "SymMode=1", "OK" }), 0);
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ point }), "", "SymMode=1", "OK" }), 0);
     EXPECT_EQ(Count("201"), 1);
 }
 
@@ -211,7 +198,7 @@ TEST_F(SpecTower, NoFreeSpotLetsTheUserPlaceTheLabelAndItsThickness)
     for (int i = -40; i <= 40; ++i)
         AngleLine(f3dPoint(-40, i), f3dPoint(40, i), 0, 0);
     const cad::Handle point = PlatePoint(f3dPoint(0, 0.5), plate->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ point }), "", "SymMode=2", "DrawLeader=1", "OK", "100,100" }), 0)
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ point }), "", "SymMode=2", "DrawLeader=1", "OK", "100,100" }), 0)
         << host.Transcript();
     EXPECT_EQ(host.CountPrinted("请选择一个合适的标注位置:"), 1);
     const auto circles = Circles();
@@ -229,11 +216,11 @@ TEST_F(SpecTower, UntaggedWrongKindAndUnknownPartsAreSkippedSilentlyAndCancelDra
     const cad::Handle gone = AngleLine(f3dPoint(0, 40), f3dPoint(100, 40), 0x7777, 1);
     const cad::Handle plateAsAngle = AngleLine(f3dPoint(0, 60), f3dPoint(100, 60), plate->handle, 1);
     const cad::Handle anglePoint = PlatePoint(f3dPoint(0, 80), j1->handle);
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ untagged, bolt, gone, plateAsAngle, anglePoint }), "", "OK" }), 0);
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ untagged, bolt, gone, plateAsAngle, anglePoint }), "", "OK" }), 0);
     EXPECT_EQ(g_partSpecLabels.Count(), 0u);
     EXPECT_TRUE(Circles().empty());
     const size_t printed = host.Ed().Transcript().size();
-    ASSERT_EQ(host.Run({ "DimPartSpec", Pick({ bolt }), "", "CANCEL" }), 0);
+    ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ bolt }), "", "CANCEL" }), 0);
     EXPECT_EQ(host.Db().Header().pdmode, 1);
     ASSERT_EQ(host.Run({ "DimPartSpec" }), 0);
     EXPECT_EQ(host.Db().Header().pdmode, 1);

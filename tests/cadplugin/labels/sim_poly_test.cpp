@@ -3,6 +3,8 @@
 // lengths, in the drawing or on a bend face.
 #include "plugin_fixture.h"
 
+#include "label_drawing.h"
+
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/face_ucs.h"
 #include "cadplugin/labels/label_commands.h"
@@ -42,22 +44,10 @@ struct SimPolyDrawing : ::testing::Test {
     }
     const cad::LwPolyline* Polygon()
     {
-        const cad::LwPolyline* found = nullptr;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* p = dynamic_cast<const cad::LwPolyline*>(&e))
-                found = p;
-        });
-        return found;
+        const auto all = labeltest::Drawn<cad::LwPolyline>(host.Db());
+        return all.empty() ? nullptr : all.back();
     }
-    std::vector<const cad::Text*> Texts()
-    {
-        std::vector<const cad::Text*> out;
-        host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
-            if (auto* t = dynamic_cast<const cad::Text*>(&e))
-                out.push_back(t);
-        });
-        return out;
-    }
+    std::vector<const cad::Text*> Texts() { return labeltest::Drawn<cad::Text>(host.Db()); }
     std::vector<std::string> SortedTexts()
     {
         std::vector<std::string> out;
