@@ -6,6 +6,8 @@
 
 #include "cadplugin/drawings/foot_planform.h"
 #include "cadplugin/drawings/stru_ls_list.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/angle/huoqujg.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
@@ -178,6 +180,30 @@ TEST_F(FootPlan, ThePlanShowsTheBasePlateItsBoltsRibsAndBaseAngles)
     }
     EXPECT_EQ(all.size(), 4u + 4 + 2 + 4 + 4 + 12);
     EXPECT_EQ(host.CountPrinted("输入插入点"), 1);
+}
+
+// A combined base angle shows two of its sub-angles, four when they cross; a bent angle and a
+// missing one show nothing.
+TEST_F(FootPlan, CombinedBaseAnglesShowTheirSubAnglesAndBentOnesNone)
+{
+    CGroupJgPart* group = tower.GroupJg.Add(true);
+    for (uint32_t& son : group->sonJgHandle)
+        son = Angle(base->pos + f3dPoint(0, 0, 1000))->handle;
+    CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+    foot->baseJgHandle = group->handle;
+    struct Case {
+        int32_t style;
+        uint32_t second;
+        size_t angleLines;
+    };
+    for (const Case& c : { Case { GROUP_JG_DIAGONAL, down->handle, 12u + 6 }, Case { GROUP_JG_T, 0, 12u },
+                           Case { GROUP_JG_CROSS, bent->handle, 24u } }) {
+        group->groupStyle = c.style;
+        foot->secondJgHandle = c.second;
+        const size_t before = DrawnEntities(host.Db()).size();
+        const size_t drawn = Plan(Hex(foot->handle), "10").size() - before;
+        EXPECT_EQ(drawn, 4u + 4 + 2 + 4 + 4 + c.angleLines) << c.style;
+    }
 }
 
 TEST_F(FootPlan, TheDialogKeepsItsEntriesAndAScaleOfTenHalvesThePlanOfFive)
