@@ -1,7 +1,7 @@
 // The segment structure drawings run from the host's command line: on the hand-worked face tower,
 // and on every segment of the example tower with feet, saved for an outside reader and plotted to
 // PNG pictures kept in the build folder ("face-drawings/").
-#include "face_tower.h"
+#include "stru_tower.h"
 
 #include "cadhost/plot/plotter.h"
 #include "cadhost/sdk/cad_dxf.h"
@@ -43,7 +43,8 @@ TEST_F(FaceTower, FrontSegStruDrawsTheSegmentsFarLegsAndKeepsTheSystem)
 TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessage)
 {
     vektest::EnsureQtApp();
-    PluginHost host;
+    strutest::WriteBuiltSupportTowerSys(); // the bolt symbols' blocks
+    PluginHost host(false);
     ImportVekFile(Example("tower-with-feet.vek"));
     CTower& tower = PluginTower();
     ASSERT_GT(tower.Jg.GetNodeNum(), 0);
@@ -76,6 +77,7 @@ TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessa
             ++lines[d.layer];
         EXPECT_GE(lines["OUTLINE"], 8) << segment;
         EXPECT_GE(lines["AXISLINE"], 2) << segment;
+        EXPECT_FALSE(strutest::EntitiesOf<cad::Insert>(host.Db()).empty()) << segment; // bolt symbols
 
         const auto dxf = vektest::Home() / ("FrontSegStru-" + std::to_string(segment) + ".dxf");
         ASSERT_TRUE(cad::WriteDxf(host.Db(), dxf));
@@ -90,4 +92,14 @@ TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessa
         EXPECT_TRUE(cad::PlotToFile(host.Db(), host.Db().UpdateExtents(), png, &error)) << error;
         EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 1000u) << segment;
     }
+}
+
+TEST_F(FaceTower, ADamagedBoltReferenceEndsTheStructureDrawingWithItsMessage)
+{
+    CurSegI = 1;
+    j2->lsRefList->AppendEmpty();
+    ASSERT_EQ(host.Run({ "FrontSegStru", "OK", "0,-50" }), 0);
+    EXPECT_TRUE(host.Printed("指针遭遇失败"));
+    EXPECT_FALSE(host.Printed("输入插入点")); // the command ended before placing
+    EXPECT_NE(host.Db().Header().clayer, "AXISLINE");
 }
