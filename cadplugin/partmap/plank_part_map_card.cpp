@@ -41,7 +41,7 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     card.partNo = plate->partNo;
     card.length = std::to_string(length);
     card.designMaterial = std::toupper(static_cast<unsigned char>(plate->material)) == 'S' ? "Q235" : "Q345";
-    card.designSize = "-" + std::to_string(thick) + "X" + std::to_string(width);
+    card.designSize = std::string("-").append(std::to_string(thick)).append("X").append(std::to_string(width));
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
     card.unitWeight = Tenths(weight);

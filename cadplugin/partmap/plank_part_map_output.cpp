@@ -46,10 +46,12 @@ f3dLine Map(f3dLine line, const f3dPoint& origin)
 
 std::string HoleBlock(double diameter)
 {
+    int size = ftoi(diameter);
     for (int d : { 12, 16, 20, 24 })
         if (std::fabs(diameter - d) < 1e-9)
-            return "M" + std::to_string(d);
-    return "M" + std::to_string(ftoi(diameter));
+            size = d;
+    std::string name = "M";
+    return name.append(std::to_string(size));
 }
 
 void OutputLabels(const CPlankPartMap& map, cad::Handle record, const f3dPoint& origin, cad::Handle style)
@@ -171,19 +173,19 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
     const CTower& tower = PluginTower();
     std::string title;
     if (opt.bPrjName)
-        title += std::string(tower.m_sPrjName) + " ";
+        title.append(tower.m_sPrjName).append(" ");
     if (opt.bPrjCode)
-        title += " " + std::string(tower.m_sTaAlias);
+        title.append(" ").append(tower.m_sTaAlias);
     if (opt.bTaType)
-        title += " " + std::string(tower.m_sTaType);
+        title.append(" ").append(tower.m_sTaType);
     if (opt.bPartNo)
-        title += " " + std::string(plate->partNo) + "*" + std::to_string(pieceCount) + " ";
+        title.append(" ").append(plate->partNo).append("*").append(std::to_string(pieceCount)).append(" ");
     if (opt.bMaterial)
-        title += std::toupper(static_cast<unsigned char>(plate->material)) == 'H' ? " Q345 " : " Q235 ";
+        title.append(std::toupper(static_cast<unsigned char>(plate->material)) == 'H' ? " Q345 " : " Q235 ");
     if (opt.bThick)
-        title += "-" + std::to_string(sizes.thick) + " ";
+        title.append("-").append(std::to_string(sizes.thick)).append(" ");
     if (opt.bGuige)
-        title += std::to_string(sizes.width) + "*" + std::to_string(sizes.length) + "(mm) ";
+        title.append(std::to_string(sizes.width)).append("*").append(std::to_string(sizes.length)).append("(mm) ");
     if (opt.bUnitWeight)
         title += "单重:" + Fixed("%.2f", sizes.unitWeight) + "(kg)";
     if (opt.bSumWeight)

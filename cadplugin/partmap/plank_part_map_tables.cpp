@@ -116,7 +116,7 @@ bool CPlankPartMap::FillLsTable(CLsRefList* bolts, CPlankPart* plate)
         const f3dPoint rel = RelativePoint(p);
         if (decarl || polar) {
             FillTableRow(lsTable, k, "No.", Integer(k));
-            FillTableRow(lsTable, k, "规格", "M" + Integer(bolt->diameter));
+            FillTableRow(lsTable, k, "规格", std::string("M").append(Integer(bolt->diameter)));
         }
         if (decarl) {
             FillTableRow(lsTable, k, "X(mm)", Number("%.1f", rel.x));

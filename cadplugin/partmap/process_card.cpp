@@ -11,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <ctime>
 #include <variant>
 
@@ -86,20 +88,31 @@ std::string JgRemark(const JG_CARD_STRU& card)
     std::string remark = card.remark;
     if (g_sysSetPara.PartMapStyle != 1)
         return remark;
+    auto add = [&remark](const std::string& item) {
+        if (!remark.empty())
+            remark.append(1, ',');
+        remark.append(item);
+    };
     if (!card.rootClean.empty() && card.rootClean[0] != ' ')
-        remark += (remark.empty() ? "" : ",") + std::string("清根");
+        add("清根");
     if (!card.backShovel.empty() && card.backShovel[0] != ' ')
-        remark += (remark.empty() ? "" : ",") + std::string("铲背R=") + std::to_string(card.backShovelRadius);
+        add("铲背R=" + std::to_string(card.backShovelRadius));
     return remark;
 }
 
-// A block name no earlier card took: each card keeps the values of its own part.
+// A block name no earlier card took: each card keeps the values of its own part. The search goes
+// on from the last number given, so a run of cards does not test every earlier name again.
 std::string FreeBlockName(const cad::Database& db, const std::string& base)
 {
-    if (!db.FindBlock(base))
+    static std::map<std::string, int> nextNumber;
+    int& next = nextNumber[base];
+    if (!db.FindBlock(base)) {
+        next = 2;
         return base;
-    for (int i = 2;; ++i) {
-        const std::string name = base + "_" + std::to_string(i);
+    }
+    for (next = std::max(next, 2);; ++next) {
+        std::string name = base;
+        name.append(1, '_').append(std::to_string(next));
         if (!db.FindBlock(name))
             return name;
     }
