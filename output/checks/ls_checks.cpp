@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -83,7 +84,7 @@ int OnPlankLsEdgeCheck(CTower& tower, const CheckContext& context)
         return 0;
     double& tol = PlankEdgeTolerance();
     AskTolerance("输入边距误差范围：", tol);
-    CProgressScope progress{ CString() };
+    std::optional<CProgressScope> progress(std::in_place, CString());
     const int total = tower.Plank.GetNodeNum();
     int passed = 0;
     int failed = 0;
@@ -97,9 +98,10 @@ int OnPlankLsEdgeCheck(CTower& tower, const CheckContext& context)
                 ++failed;
             }
             ++passed;
-            progress.SetPos(100 * passed / total);
+            progress->SetPos(100 * passed / total);
         }
     });
+    progress.reset(); // the progress window is gone before the result shows
     if (failed > 0)
         report.Append(FormatText("\n总计：%d块板不满足螺栓边距要求。", failed));
     report.Finish("顺利通过连接板边距校核!");
@@ -111,7 +113,7 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
     CCheckReport report(context.reportFolder, kLsNumReportName);
     if (!report.Create())
         return 0;
-    CProgressScope progress("螺栓数量校核...");
+    std::optional<CProgressScope> progress(std::in_place, "螺栓数量校核...");
     const int total = tower.Ls.GetNodeNum();
     int passed = 0;
     Walking(report, [&] {
@@ -138,9 +140,10 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
                                           ls.GetDiameter(), ls.GetLength(), n) + BoltHandles(counting) + "\n");
                 }
             }
-            progress.SetPos(100 * passed / total);
+            progress->SetPos(100 * passed / total);
         }
     });
+    progress.reset();
     report.Finish("顺利通过螺栓数量校核!");
     return report.Findings();
 }

@@ -8,6 +8,8 @@
 #include "output/checks/model_checks.h"
 #include "platform/textfile.h"
 
+#include <functional>
+
 using namespace numberingtest;
 
 namespace {
@@ -148,6 +150,41 @@ TEST_F(ModelChecksTest, PlateEdgesAndTheirProgress)
     EXPECT_EQ(selected, std::vector<uint32_t> { bad->datumNodeHandle });
     EXPECT_EQ(ui.EventsOf(UIEvent::progressSet).back().percent, 100);
     PlankEdgeTolerance() = 0.5;
+    ui.Verify();
+}
+
+// The checks with a progress window close it before their result shows: the clean-run message of
+// a run without findings, the report of a run with one; the window is not left under either.
+TEST_F(ModelChecksTest, TheProgressWindowClosesBeforeTheResultShows)
+{
+    CPlankPart* plate = AddPlate(1, 200, 200);
+    const struct {
+        const char* name;
+        bool finding;
+        std::function<void()> run;
+    } cases[] = {
+        { "plate edges, clean", false, [&] { OnPlankLsEdgeCheck(tower, context); } },
+        { "bolt counts, clean", false, [&] { OnLsNumCheck(tower, context); } },
+        { "plate edges, finding", true, [&] {
+             plate->lsRefList->Append(AddBolt(f3dPoint(5, 5, 0)), 1);
+             OnPlankLsEdgeCheck(tower, context);
+         } },
+        { "bolt counts, finding", true, [&] {
+             AddBolt(f3dPoint(500, 500, 0)); // counted by no part
+             OnLsNumCheck(tower, context);
+         } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.ClearEvents();
+        if (std::string(c.name).rfind("plate", 0) == 0)
+            ui.AnswerInput(CString("0.5"), "输入边距误差范围：");
+        c.run();
+        const std::vector<UIEvent>& events = ui.Events();
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events.back().kind, c.finding ? UIEvent::report : UIEvent::message);
+        EXPECT_EQ(events[events.size() - 2].kind, UIEvent::progressEnd);
+    }
     ui.Verify();
 }
 
