@@ -60,6 +60,7 @@ const QImage& FrameCache::Frame(const DrawingScene& scene, QSize size, const QTr
     m_world = world;
     m_revision = revision;
     m_valid = true;
+    ++m_serial;
     return m_image;
 }
 

@@ -21,6 +21,8 @@ public:
     void Invalidate() { m_valid = false; }
     // Whether the last frame was the one before shifted (tests and benchmarks).
     bool LastWasShifted() const { return m_shifted; }
+    // Counts the pictures made: a picture drawn over the frame is stale when this moved on.
+    std::uint64_t Serial() const { return m_serial; }
     const QImage& Image() const { return m_image; }
 
 private:
@@ -32,6 +34,7 @@ private:
     std::uint64_t m_revision = 0;
     bool m_valid = false;
     bool m_shifted = false;
+    std::uint64_t m_serial = 0;
 };
 
 } // namespace cad

@@ -100,12 +100,14 @@ void DrawingCanvas::SetHighlight(const std::vector<Handle>& entities, bool on)
 {
     for (Handle h : entities)
         on ? (void)m_highlight.insert(h) : (void)m_highlight.erase(h);
+    m_litValid = false;
     update();
 }
 
 void DrawingCanvas::ClearHighlight()
 {
     m_highlight.clear();
+    m_litValid = false;
     update();
 }
 
@@ -149,13 +151,22 @@ void DrawingCanvas::paintEvent(QPaintEvent*)
     m_scene.Update(db);
     const QTransform world = WorldTransform();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_frame.Frame(m_scene, size(), world, db.Revision()));
-    if (!m_highlight.empty()) {
-        // Highlighted entities are drawn dashed: wiped from the picture first, so that the gaps
-        // show on a white line too.
-        const std::vector<Handle> lit(m_highlight.begin(), m_highlight.end());
-        m_scene.PaintEntities(painter, world, lit, QColor(0, 0, 0), false);
-        m_scene.PaintEntities(painter, world, lit, QColor(255, 255, 255), true);
+    const QImage& frame = m_frame.Frame(m_scene, size(), world, db.Revision());
+    if (m_highlight.empty()) {
+        painter.drawImage(0, 0, frame);
+    } else {
+        if (!m_litValid || m_litSerial != m_frame.Serial()) {
+            // Highlighted entities are drawn dashed: wiped from the picture first, so that the
+            // gaps show on a white line too.
+            m_lit = frame.copy();
+            QPainter lit(&m_lit);
+            const std::vector<Handle> handles(m_highlight.begin(), m_highlight.end());
+            m_scene.PaintEntities(lit, world, handles, QColor(0, 0, 0), false);
+            m_scene.PaintEntities(lit, world, handles, QColor(255, 255, 255), true);
+            m_litSerial = m_frame.Serial();
+            m_litValid = true;
+        }
+        painter.drawImage(0, 0, m_lit);
     }
     if (!m_dragged.empty())
         m_scene.PaintEntities(painter, world, m_dragged, QColor(), false, m_dragTransform);

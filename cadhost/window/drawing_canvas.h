@@ -79,6 +79,11 @@ private:
     // The picture of the drawing last shown; a pan shifts it.
     FrameCache m_frame;
     std::set<Handle> m_highlight;
+    // The frame with the highlighted entities drawn over it, kept while neither changes: the
+    // cursor moves without drawing a large selection again.
+    QImage m_lit;
+    std::uint64_t m_litSerial = 0;
+    bool m_litValid = false;
     std::vector<Handle> m_dragged;
     Matrix4 m_dragTransform;
     Rubber m_rubber = Rubber::None;
