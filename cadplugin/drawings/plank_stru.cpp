@@ -100,8 +100,11 @@ void DrawEdgeOn(cad::Handle record, CPlankPart& plank, const UCS_STRU& ucs, doub
         NewLineWithXrec(record, o, t);
         NewLineWithXrec(record, o + u, t + u);
         auto endLine = [&](int code) {
-            if (k == 0)
-                return code < 10 || !faces[BendFace(code) - 1].takesPart;
+            if (k == 0) {
+                // a code read from a damaged file may name no face of the plate
+                const int other = BendFace(code);
+                return code < 10 || other < 1 || other > 3 || !faces[other - 1].takesPart;
+            }
             return code < 10;
         };
         if (endLine(face.lowCode))

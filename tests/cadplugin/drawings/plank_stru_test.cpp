@@ -154,6 +154,17 @@ TEST_F(PlankStru, APlateBentOnceAndSeenAlongItsBendIsTwoThickStripsMeetingAtTheB
     EXPECT_EQ(OfKind(All(), "LINE").size() - lines.size(), 5u); // 4 strip lines and the bend
 }
 
+// A vertex code naming no face of the plate (a damaged file) ends the strip with an end line.
+TEST_F(PlankStru, AnEdgeOnVertexCodeOfNoFaceIsAPlainEnd)
+{
+    CPlankPart* plate = Plate(MakeUcs(f3dPoint(), f3dPoint(1, 0, 0), f3dPoint(0, 0, 1), f3dPoint(0, -1, 0)),
+                              { Vertex(0, 0, 1), Vertex(100, 0, 41), Vertex(100, 100, 41), Vertex(0, 100, 1) });
+    EXPECT_EQ(DrawPlankStru(space, *plate, kWorld, 1, PLANK_DRAW_EDGE_ON), 1);
+    const std::vector<Drawn> lines = OfKind(All(), "LINE");
+    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(CountLines(lines, f3dPoint(100, 0), f3dPoint(100, -10)), 1);
+}
+
 TEST_F(PlankStru, TheAutomaticModeTurnsEdgeOnAtSeventyPointSevenPercent)
 {
     struct Case {
