@@ -13,6 +13,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/tower.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,17 @@ inline std::string ReadFile(const std::filesystem::path& path)
 }
 
 inline std::string Example(const char* name) { return std::string(VEK_EXAMPLES_DIR) + "/" + name; }
+
+// A saved drawing as an outside reader sees it: ezdxf's audit and listing, one fact a line
+// ("errors 0", "entity LINE <handle> <layer>", "text …", "mtext …", "block <name> <count>"). A reader
+// that does not run fails the test and gives an empty listing.
+inline std::string EzdxfListing(const std::filesystem::path& drawing)
+{
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, drawing.string() }, true);
+    EXPECT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    return run.started && run.exitCode == 0 ? run.output : std::string();
+}
 
 // A host with the plug-in initialised as the host does it (the entry messages in order); plots
 // go to the plotter given.

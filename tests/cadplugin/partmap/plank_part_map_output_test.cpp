@@ -2,6 +2,7 @@
 // circles, ray lines and spacings, titles of both styles, cells, the options dialog, the example
 // tower drawn segment-wide and read back by an outside reader.
 #include "plugin_fixture.h"
+#include "partmap/plank_tower.h"
 
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadplugin/cad/cad_access.h"
@@ -67,24 +68,11 @@ struct PlankOutputTest : ::testing::Test {
     }
     CPlankPart* Rect(const char* partNo, double w, double h, int32_t seg = 1)
     {
-        CPlankPart* plate = PluginTower().Plank.Add(true);
-        std::strcpy(plate->partNo, partNo);
-        plate->segNo = seg;
-        plate->ucs.axis_x = f3dPoint(1, 0, 0);
-        plate->ucs.axis_y = f3dPoint(0, 1, 0);
-        plate->ucs.axis_z = f3dPoint(0, 0, 1);
-        for (auto [x, y] : { std::pair { 0.0, 0.0 }, { w, 0.0 }, { w, h }, { 0.0, h } })
-            plate->vertexList.append(x, y, 0)->feature = 1;
-        return plate;
+        return planktest::AddRectPlate(partNo, w, h, seg);
     }
     void Bolt(CPlankPart* plate, double x, double y, int diameter, uint32_t rays = 1)
     {
-        CLsPart* bolt = PluginTower().Ls.Add(true);
-        bolt->SetDiameter(diameter);
-        bolt->SetWorkNorm(f3dPoint(0, 0, 1));
-        bolt->SetBasePoint(f3dPoint(x, y, 0));
-        bolt->rayNoWord = rays;
-        plate->lsRefList->Append(bolt, 0);
+        planktest::AddPlateBolt(plate, x, y, diameter, rays);
     }
 };
 
@@ -241,11 +229,9 @@ TEST(PartMapGroupPlankExample, DrawsEveryPlateOfTheTowerWithFeetAndOpensInAnOuts
     EXPECT_EQ(titles, numbers.size());
     const auto path = vektest::Home() / "plates.dxf";
     ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
-    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
-    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
-    EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output.substr(0, 2000);
-    EXPECT_NE(run.output.find(" OUTLINE\n"), std::string::npos);
+    const std::string listing = EzdxfListing(path);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find(" OUTLINE\n"), std::string::npos);
     CurSegI = 1;
 }
 

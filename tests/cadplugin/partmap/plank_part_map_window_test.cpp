@@ -111,16 +111,14 @@ TEST(PlankPartMapScript, TheCadhostProgramDrawsThePlatesAndEzdxfReadsThemBack)
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
-    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    StartResult read = RunProgram({ python, EZDXF_CHECK_SCRIPT, saved.string() }, true);
-    ASSERT_TRUE(read.started && read.exitCode == 0) << read.error << read.output;
-    EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output.substr(0, 2000);
-    EXPECT_NE(read.output.find("text 外曲90.0°\n"), std::string::npos) << read.output.substr(0, 2000);
-    EXPECT_NE(read.output.find(" HUOQULINE\n"), std::string::npos);
-    EXPECT_NE(read.output.find(" DASHLINE\n"), std::string::npos); // the bend zone of radius 10
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find("text 外曲90.0°\n"), std::string::npos) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find(" HUOQULINE\n"), std::string::npos);
+    EXPECT_NE(listing.find(" DASHLINE\n"), std::string::npos); // the bend zone of radius 10
     size_t titles = 0;
-    for (size_t at = read.output.find("单重:"); at != std::string::npos; at = read.output.find("单重:", at + 1))
+    for (size_t at = listing.find("单重:"); at != std::string::npos; at = listing.find("单重:", at + 1))
         ++titles;
     EXPECT_EQ(titles, 19u);
-    EXPECT_NE(read.output.find("  B1*1  Q235 -8 100*100(mm) "), std::string::npos) << read.output.substr(0, 2000);
+    EXPECT_NE(listing.find("  B1*1  Q235 -8 100*100(mm) "), std::string::npos) << listing.substr(0, 2000);
 }

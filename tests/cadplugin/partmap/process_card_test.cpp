@@ -2,6 +2,7 @@
 // shipped templates filled and inserted as blocks of their own, the default sketch area without a
 // template, and two plate cards in a row read back by an outside reader.
 #include "plugin_fixture.h"
+#include "partmap/plank_tower.h"
 
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadplugin/cad/cad_access.h"
@@ -87,16 +88,7 @@ struct CardTest : ::testing::Test {
     }
     CPlankPart* Plate(const char* partNo, double w, double h, int thick = 8)
     {
-        CPlankPart* plate = PluginTower().Plank.Add(true);
-        std::strcpy(plate->partNo, partNo);
-        plate->segNo = 1;
-        plate->thick = thick;
-        plate->ucs.axis_x = f3dPoint(1, 0, 0);
-        plate->ucs.axis_y = f3dPoint(0, 1, 0);
-        plate->ucs.axis_z = f3dPoint(0, 0, 1);
-        for (auto [x, y] : { std::pair { 0.0, 0.0 }, { w, 0.0 }, { w, h }, { 0.0, h } })
-            plate->vertexList.append(x, y, 0)->feature = 1;
-        return plate;
+        return planktest::AddRectPlate(partNo, w, h, 1, thick);
     }
 };
 
@@ -278,11 +270,9 @@ TEST_F(CardTest, TwoPlateCardsInARowEachShowTheirOwnValuesInTheirOwnCells)
 
     const auto path = vektest::Home() / "cards.dxf";
     ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
-    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
-    ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
-    EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output.substr(0, 2000);
-    EXPECT_NE(run.output.find("mtext A1\n"), std::string::npos);
-    EXPECT_NE(run.output.find("mtext A2\n"), std::string::npos);
-    EXPECT_NE(run.output.find("block PlankCard_2 "), std::string::npos);
+    const std::string listing = EzdxfListing(path);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find("mtext A1\n"), std::string::npos);
+    EXPECT_NE(listing.find("mtext A2\n"), std::string::npos);
+    EXPECT_NE(listing.find("block PlankCard_2 "), std::string::npos);
 }
