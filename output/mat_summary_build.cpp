@@ -23,6 +23,17 @@ std::string UpperKey(const char* text)
     return key;
 }
 
+// The material letter of a row. A part whose letter names no steel (an angle of a new tower body
+// has none until its material is chosen) is Q345, as the model shows it; keeping the bare letter
+// let one table call such a part Q235 and the next Q345.
+char RowMaterial(char letter)
+{
+    switch (letter) {
+    case 'S': case 's': case 'H': case 'h': case 'G': case 'g': return letter;
+    default: return 'H';
+    }
+}
+
 // Process code of an angle: 1 clear root, a last decimal digit 2 cut back.
 void SetRootProcess(CPartSumRec& row, int32_t code)
 {
@@ -170,7 +181,7 @@ void CMatSummary::SumSupplementParts()
         const uint8_t kind = part.part_kind == 0 ? SUM_KIND_ANGLE : part.part_kind == 1 ? SUM_KIND_PLATE : SUM_KIND_OTHER;
         CPartSumRec& row = NewRow(part.sPartNo, kind, part.count, part.iSeg, modules);
         row.sizeText = part.sizeText;
-        row.material = part.cMaterial;
+        row.material = RowMaterial(part.cMaterial);
         row.length = part.length;
         row.weight = row.netWeight = part.piece_weight;
         row.notes = part.notes;
@@ -213,7 +224,7 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         row.thick = jg->wingThick;
         row.length = jg->GetLength();
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
-        row.material = jg->material;
+        row.material = RowMaterial(jg->material);
         row.weight = row.netWeight = QueryJgUnitWeight(row.width, row.thick) * row.length * 0.001;
         const int32_t all = LsCountOf(jg->lsRefList, 0);
         row.lsCount[0] = LsCountOf(jg->lsRefList, 16);
@@ -252,7 +263,7 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
         row.length = bent->GetLength();
         bent->ucs = ucs;
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
-        row.material = bent->material;
+        row.material = RowMaterial(bent->material);
         row.weight = row.netWeight = QueryJgUnitWeight(row.width, row.thick) * row.length * 0.001;
         const int32_t all = bent->GetLsCount(0);
         row.lsCount[0] = bent->GetLsCount(16);
@@ -306,7 +317,7 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
         row.length = std::max(rect.Width(), rect.Height());
         row.thick = plate->GetThick();
         row.sizeText.Format("-%d*%.0f", plate->GetThick(), row.width);
-        row.material = plate->material;
+        row.material = RowMaterial(plate->material);
         // The outline runs either way round; its area counts positive.
         row.area = std::fabs(plate->CalArea());
         row.weight = CalSteelWeight(row.length * row.thick * row.width);

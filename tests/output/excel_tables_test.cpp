@@ -181,6 +181,36 @@ TEST_F(ExcelTablesTest, DetailTableSortsByKindMaterialAndSize)
     EXPECT_EQ(order, (std::vector<std::string> { "c", "a", "b", "e", "d" }));
 }
 
+// An angle of a new tower body has no material letter until one is chosen; the model shows it as
+// Q345, and so does every sheet: the built-in and the template layouts wrote Q235 and nothing for it
+// while the data sheet said H, and it sorted apart from the other Q345 parts.
+TEST_F(ExcelTablesTest, AnAngleWithoutMaterialIsQ345OnEverySheet)
+{
+    AddJg("a", 1, 50, 5)->material = 0;
+    AddJg("b", 1, 50, 5)->material = 'H';
+    AddJg("c", 1, 50, 5);
+    Built().SortPartRows(0, false);
+    WriteExcelDataSheet(summary, *sheet);
+    EXPECT_EQ(Text("D2"), "H");
+    CWorkbook raw(1);
+    sheet = &raw.Worksheet(1);
+    WriteExcelTemplateTables(summary, *sheet, 1, {});
+    EXPECT_EQ(Text("B4"), "a");
+    EXPECT_EQ(Text("C4"), "Q345");
+    CWorkbook fromTemplate(1);
+    sheet = &fromTemplate.Worksheet(1);
+    WriteExcelTemplateTables(summary, *sheet, 1, Template("1 0\n</DATA>\nA PART_NO\nB MAT_TYPE\n<DATA>\n"));
+    EXPECT_EQ(Text("A3"), "a");
+    EXPECT_EQ(Text("B3"), "Q345");
+    CWorkbook detail(1);
+    sheet = &detail.Worksheet(1);
+    WriteExcelTemplateTables(summary, *sheet, 0, {});
+    std::vector<std::string> order;
+    for (int r = 4; r <= 6; ++r)
+        order.push_back(sheet->Cell(FormatText("B%d", r)).text.Str());
+    EXPECT_EQ(order, (std::vector<std::string> { "c", "a", "b" })); // Q235 first, then the Q345 parts
+}
+
 TEST_F(ExcelTablesTest, SecondLayout)
 {
     std::strcpy(tower.m_sPrjName, "工程");
