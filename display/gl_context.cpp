@@ -10,9 +10,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -103,6 +106,23 @@ bool CanGoSurfaceless(EGLDisplay display)
             || HasExtension(exts, "EGL_MESA_configless_context"));
 }
 
+// The software renderer takes the bins and vertex uploads of every frame from the heap and frees
+// them when the frame is done. With the C library's default thresholds the freed top of the heap
+// goes back to the system after a frame, more often than not, and the next frame has it mapped
+// and cleared again page by page: a frame of 100,000 lines over 10,000 solids then takes twice
+// its time. Blocks of up to 32 MiB come from the heap, and up to 256 MiB of it freed are kept for
+// the next frame. Once per process; nothing under AddressSanitizer, which has its own heap.
+void KeepFrameMemory()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    });
+#endif
+}
+
 } // namespace
 
 CGlContext::~CGlContext()
@@ -121,6 +141,7 @@ CGlContext::~CGlContext()
 
 bool CGlContext::Create(IHostWindow* host)
 {
+    KeepFrameMemory();
     if (m_context)
         return IsValid();
     m_host = host;
