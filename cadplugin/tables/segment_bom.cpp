@@ -17,7 +17,9 @@
 
 namespace {
 
-bool IsQ345(char material) { return material == 'H' || material == 'h'; }
+// A part without a material letter (the angles of a new tower body have none until one is chosen)
+// is Q345, as the model and Vek's material tables count it.
+bool IsQ345(char material) { return material == 'H' || material == 'h' || material == 0; }
 
 CString BoltSizeText(const CLsPart& bolt)
 {

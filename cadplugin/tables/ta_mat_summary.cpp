@@ -19,8 +19,9 @@ namespace {
 
 constexpr int32_t kModulePoolKey = 1000000;
 
-// The letter test is exact: 'h' counts as Q235.
-bool Q345(char material) { return material == 'H'; }
+// The letter test is exact: 'h' counts as Q235. A part without a material letter (the angles of a
+// new tower body have none until one is chosen) is Q345, as the model and Vek's tables count it.
+bool Q345(char material) { return material == 'H' || material == 0; }
 
 CString PlateThickSize(int thick) { return FormatText("-%d", thick); }
 

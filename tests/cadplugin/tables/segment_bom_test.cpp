@@ -126,6 +126,19 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
     EXPECT_NEAR(bom.GetPad(0)->totalWeight, 0.01637, 1e-9);
 }
 
+// An angle without a material letter (a new tower body's) is Q345, as the model and Vek's tables
+// give it; its size text had no prefix, as if it were Q235.
+TEST_F(BomTower, AnAngleWithoutMaterialIsQ345)
+{
+    Angle("1", 63, 5, 1000, 1, 0);
+    Angle("2", 63, 5, 1000, 1, 'S');
+    CSegmentBom bom(tower);
+    ASSERT_EQ(bom.Build(1), 1);
+    ASSERT_EQ(bom.GetPartCount(), 2);
+    EXPECT_STREQ(bom.GetPart(0)->size, "Q345L63X5");
+    EXPECT_STREQ(bom.GetPart(1)->size, "L63X5");
+}
+
 TEST_F(BomTower, PartBomDrawsTheTitleHeaderRowsAndTotal)
 {
     BuildWorkedTower();

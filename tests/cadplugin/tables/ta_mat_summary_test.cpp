@@ -100,6 +100,20 @@ TEST_F(SummaryTower, TheWorkedTowerGivesItsWeightsBySegmentAndModule)
     ExpectGroup(sum, kWashers, { { "M20X3", 0.03274, 0, 0.03274, 0.03274 } });
 }
 
+// The angles of a new tower body have no material letter until one is chosen: the model, and the
+// material tables of Vek, count them as Q345; the summary put them among the Q235 angles.
+TEST_F(SummaryTower, AnAngleWithoutMaterialIsAmongTheQ345Angles)
+{
+    tower.m_nSegNum = 1;
+    Module(1, "呼高1", 1);
+    Angle("1", 63, 5, 1000, 1, 0)->cfgWord = 1;
+    Angle("2", 63, 4, 1000, 1, 'S')->cfgWord = 1;
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    ExpectGroup(sum, kQ345Angles, { { "L63X5", 4.822, 0, 4.822, 0 } });
+    ExpectGroup(sum, kQ235Angles, { { "L63X4", 3.907, 0, 3.907, 0 } });
+}
+
 TEST_F(SummaryTower, TheTableHoldsTheHeaderGroupsSubtotalsAndTotal)
 {
     BuildWorkedTower();
