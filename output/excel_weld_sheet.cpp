@@ -11,8 +11,12 @@
 
 namespace {
 
-// The weld sheet names Q235 and Q345, and Q390 for 'G'.
-const char* WeldMaterial(char letter) { return letter == 'H' ? "Q345" : letter == 'G' ? "Q390" : "Q235"; }
+// The weld sheet names Q235 and Q345, and Q390 for 'G'. A part without a material letter (an angle
+// of a new tower body) is Q345, as on the other sheets.
+const char* WeldMaterial(char letter)
+{
+    return letter == 'H' || letter == 0 ? "Q345" : letter == 'G' ? "Q390" : "Q235";
+}
 
 int RefCount(CLsRefList* refs) { return refs ? refs->GetNodeNum() : 0; }
 

@@ -448,6 +448,23 @@ TEST_F(ExcelTablesTest, WeldAssemblySheet)
     EXPECT_EQ(sheet->Cell("L9").border[2].lineStyle, xl::LineContinuous);
 }
 
+// A welded angle without a material letter is Q345 on the weld sheet, as on the other sheets.
+TEST_F(ExcelTablesTest, AWeldedAngleWithoutMaterialIsQ345)
+{
+    AddJg("W1", 1, 63, 5, 1000)->material = 0;
+    AddJg("W2", 1, 63, 5, 1000);
+    CWeldPart* weld = tower.WeldPart.Add(true);
+    std::strcpy(weld->assemblyNo, "H-1");
+    for (const char* no : { "W1", "W2" }) {
+        CWeldPartItem* item = weld->itemList.AppendNode();
+        std::strcpy(item->partNo, no);
+        item->count = 1;
+    }
+    WriteExcelWeldSheet(tower, *sheet);
+    EXPECT_EQ(Text("C4"), "Q345");
+    EXPECT_EQ(Text("C5"), "Q235");
+}
+
 TEST_F(ExcelTablesTest, WeldSheetOfNoAssemblies)
 {
     WriteExcelWeldSheet(tower, *sheet);
