@@ -35,7 +35,10 @@ public:
     void AddPart(const char* kind, uint32_t handle, const char* partNo, const CString& reason)
     {
         CString text;
-        text.Format("0X%X%s{%s}: %s", handle, kind, partNo, reason);
+        if (partNo[0] == '\0')
+            text.Format("0X%X%s: %s", handle, kind, reason);
+        else
+            text.Format("0X%X%s{%s}: %s", handle, kind, partNo, reason);
         Add(text);
     }
     // The success message when every file was written, else the list.
@@ -203,6 +206,12 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
             pieces.push_back(part);
         }
         for (CRodPart* piece : pieces) {
+            // Files are named by part numbers: an angle without one would be written as the bare
+            // prefix, or not at all, and was reported as a name with path characters.
+            if (piece->partNo[0] == '\0') {
+                failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
+                continue;
+            }
             try {
                 writer.SetPart(piece);
                 const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));

@@ -134,6 +134,31 @@ TEST_F(NcCommands, NamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_EQ(NcOutputFolder("D:\\NC\\", "T2"), fs::path("D:\\NC\\T2/"));
 }
 
+// Part files are named by part numbers: an angle not yet numbered gets no file, with or without a
+// prefix, and the list says it has no number (it said ".dat" held path characters, and with a
+// prefix every such angle was written over the others as "A.dat").
+TEST_F(NcCommands, AnAngleWithoutAPartNumberIsListedAsNotNumbered)
+{
+    Driver("<%PART_NO%>\n");
+    CJgPart* none = t.AngleAlongX(0, 1000, "");
+    CJgPart* good = t.AngleAlongX(0, 1000, "601");
+    for (const char* prefix : { "", "A" }) {
+        SCOPED_TRACE(prefix);
+        fs::remove_all(vektest::Home() / "NC");
+        settings.prefix = prefix;
+        AnswerWidth(0);
+        GenJgNcData(t.tower, { none->handle, good->handle }, "T1", settings);
+        EXPECT_EQ(Read(Folder() / (std::string(prefix) + "601.dat")), std::string(prefix) + "601\r\n");
+        size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(vektest::Home() / "NC"))
+            files += entry.is_regular_file();
+        EXPECT_EQ(files, 1u);
+        const CString message = ui.LastMessage();
+        EXPECT_NE(message.Find(FormatText("0X%X角钢: 没有构件编号", none->handle)), -1) << message.GetString();
+        EXPECT_EQ(message.Find("路径字符"), -1) << message.GetString();
+    }
+}
+
 TEST_F(NcCommands, APartThatCannotBeWrittenIsListedAndTheOthersAreWritten)
 {
     Driver("<%PART_NO%>\n");
