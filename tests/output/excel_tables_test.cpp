@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace outputtest;
 
@@ -39,6 +40,14 @@ protected:
         return path;
     }
     CPartSumRec& Row(size_t i) { return const_cast<CPartSumRec&>(summary.PartRows()[i]); }
+    // The part numbers of column B in the rows first to last.
+    std::vector<std::string> PartNumbers(int first, int last) const
+    {
+        std::vector<std::string> numbers;
+        for (int r = first; r <= last; ++r)
+            numbers.push_back(sheet->Cell(FormatText("B%d", r)).text.Str());
+        return numbers;
+    }
 
     CWorkbook book { 1 };
     CWorksheet* sheet = &book.Worksheet(1);
@@ -175,10 +184,7 @@ TEST_F(ExcelTablesTest, DetailTableSortsByKindMaterialAndSize)
     CWorkbook detail(1);
     sheet = &detail.Worksheet(1);
     WriteExcelTemplateTables(summary, *sheet, 0, {});
-    std::vector<std::string> order;
-    for (int r = 4; r <= 8; ++r)
-        order.push_back(sheet->Cell(FormatText("B%d", r)).text.Str());
-    EXPECT_EQ(order, (std::vector<std::string> { "c", "a", "b", "e", "d" }));
+    EXPECT_EQ(PartNumbers(4, 8), (std::vector<std::string> { "c", "a", "b", "e", "d" }));
 }
 
 // An angle of a new tower body has no material letter until one is chosen; the model shows it as
@@ -205,10 +211,7 @@ TEST_F(ExcelTablesTest, AnAngleWithoutMaterialIsQ345OnEverySheet)
     CWorkbook detail(1);
     sheet = &detail.Worksheet(1);
     WriteExcelTemplateTables(summary, *sheet, 0, {});
-    std::vector<std::string> order;
-    for (int r = 4; r <= 6; ++r)
-        order.push_back(sheet->Cell(FormatText("B%d", r)).text.Str());
-    EXPECT_EQ(order, (std::vector<std::string> { "c", "a", "b" })); // Q235 first, then the Q345 parts
+    EXPECT_EQ(PartNumbers(4, 6), (std::vector<std::string> { "c", "a", "b" })); // Q235 first, then Q345
 }
 
 TEST_F(ExcelTablesTest, SecondLayout)
