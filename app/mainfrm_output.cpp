@@ -14,16 +14,16 @@ void RegisterOutputCommands(CMainFrame& frame, CDocument* doc)
     auto* vekDoc = dynamic_cast<CVekDoc*>(doc);
     if (!vekDoc)
         return;
-    // The document runs the table commands; each writes the current tower.
-    const std::pair<uint32_t, void (*)(CTower&)> tables[] = {
+    // The document runs the table commands; each writes the current tower, offered beside the model.
+    const std::pair<uint32_t, void (*)(CTower&, const std::filesystem::path&)> tables[] = {
         { 33023, OnTextMatTable },
         { 33024, OnTextLsTable },
         { 33028, OnXmlMatTable },
     };
     for (const auto& [id, run] : tables) {
-        vekDoc->SetCommandHandler(id, [run](CVekDoc&) {
+        vekDoc->SetCommandHandler(id, [run](CVekDoc& doc) {
             if (CTower* tower = CTower::GetCurTower())
-                run(*tower);
+                run(*tower, doc.GetPathName());
         });
     }
     // The workbook is offered under the model's folder and title.

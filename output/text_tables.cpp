@@ -17,9 +17,11 @@ const char* TrueFalse(int32_t flag) { return flag ? "true" : "false"; }
 
 // Builds the summary, asks for the path, writes the text. Everything thrown is shown.
 void WriteTableCommand(CTower& tower, bool segSplit, const std::function<void(CMatSummary&)>& sort,
-                       CFileDialogRecord dialog, const std::function<CString(const CMatSummary&)>& format,
-                       TextEncoding encoding)
+                       CFileDialogRecord dialog, const std::filesystem::path& docPath,
+                       const std::function<CString(const CMatSummary&)>& format, TextEncoding encoding)
 {
+    if (docPath.has_parent_path())
+        dialog.m_initialFolder = docPath.parent_path();
     RunShowingErrors([&] {
         CMatSummary summary(tower);
         summary.Build(segSplit);
@@ -128,26 +130,26 @@ CString FormatXmlMatTable(const CMatSummary& summary, const CTower& tower)
     return x;
 }
 
-void OnTextMatTable(CTower& tower)
+void OnTextMatTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
         tower, false, [](CMatSummary& s) { s.SortPartRows(0, false); },
-        CFileDialogRecord(false, "文本材料表数据文件(*.clb)|*.clb||", "clb", "part"), FormatTextMatTable,
+        CFileDialogRecord(false, "文本材料表数据文件(*.clb)|*.clb||", "clb", "part"), docPath, FormatTextMatTable,
         TextEncoding::cp936);
 }
 
-void OnTextLsTable(CTower& tower)
+void OnTextLsTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
         tower, true, [](CMatSummary& s) { s.SortLsRows(); },
-        CFileDialogRecord(false, "文本螺栓表数据文件(*.lsb)|*.lsb||", "lsb", "ls"), FormatTextLsTable,
+        CFileDialogRecord(false, "文本螺栓表数据文件(*.lsb)|*.lsb||", "lsb", "ls"), docPath, FormatTextLsTable,
         TextEncoding::cp936);
 }
 
-void OnXmlMatTable(CTower& tower)
+void OnXmlMatTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
         tower, false, [](CMatSummary& s) { s.SortPartRows(0, false); },
-        CFileDialogRecord(false, "XML材料表数据文件(*.xml)|*.xml||", "xml", "part"),
+        CFileDialogRecord(false, "XML材料表数据文件(*.xml)|*.xml||", "xml", "part"), docPath,
         [&tower](const CMatSummary& s) { return FormatXmlMatTable(s, tower); }, TextEncoding::utf8);
 }

@@ -20,7 +20,8 @@ CString XmlEscape(const CString& text);
 
 // The commands 33023, 33024 and 33028: build and sort the summary, ask for the file in a save
 // dialog (cancel: no file), write it whole or not at all. A model error or a file that cannot be
-// written is shown; nothing is written then.
-void OnTextMatTable(CTower& tower);
-void OnTextLsTable(CTower& tower);
-void OnXmlMatTable(CTower& tower);
+// written is shown; nothing is written then. The dialog opens in the folder of the model's file
+// (docPath) when it has one, so the tables land beside the model and not beside the program.
+void OnTextMatTable(CTower& tower, const std::filesystem::path& docPath = {});
+void OnTextLsTable(CTower& tower, const std::filesystem::path& docPath = {});
+void OnXmlMatTable(CTower& tower, const std::filesystem::path& docPath = {});

@@ -78,6 +78,24 @@ TEST_F(TextTablesTest, TextMaterialTableBytes)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// The save dialogs open beside the model (they opened in the current folder, the program's, where a
+// fresh session left the tables); a model not yet saved leaves the dialog its last folder.
+TEST_F(TextTablesTest, TheSaveDialogsOpenInTheModelsFolder)
+{
+    MakeFixtureTower();
+    const std::filesystem::path model = vektest::Home() / "towers" / "t1.vek";
+    for (auto command : { OnTextMatTable, OnTextLsTable, OnXmlMatTable }) {
+        for (const std::filesystem::path& docPath : { model, std::filesystem::path() }) {
+            std::filesystem::path offered = "unset";
+            ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDCANCEL,
+                                                 [&](CFileDialogRecord& d) { offered = d.m_initialFolder; });
+            command(tower, docPath);
+            EXPECT_EQ(offered, docPath.parent_path());
+        }
+    }
+    ui.Verify();
+}
+
 TEST_F(TextTablesTest, TextBoltTableBytes)
 {
     MakeFixtureTower();
@@ -168,7 +186,7 @@ TEST_F(TextTablesTest, ModelErrorEndsTheCommandBeforeTheDialog)
     CJgPart* jg = AddJg("1", 1);
     jg->lsRefList->AppendEmpty();
     for (auto command : { OnTextMatTable, OnTextLsTable, OnXmlMatTable })
-        command(tower);
+        command(tower, {});
     EXPECT_EQ(ui.Messages(), (std::vector<CString>(3, "指针遭遇失败")));
     EXPECT_TRUE(ui.EventsOf(UIEvent::dialog).empty());
 }
