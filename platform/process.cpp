@@ -154,7 +154,7 @@ bool OpenInTextViewer(const std::filesystem::path& path, std::string* error)
         viewer = chosen;
     if (viewer.empty() || !FindProgram(viewer)) {
         if (error)
-            *error = "没有找到文本查看程序,报告在" + path.string();
+            *error = "没有找到文本查看程序"; // the caller names the report
         return false;
     }
     StartResult started = StartProgram({viewer, path.string()});

@@ -77,7 +77,8 @@ TEST(Process, TextViewer)
     std::string error;
     setenv("VEK_TEXT_VIEWER", "", 1);
     EXPECT_FALSE(OpenInTextViewer("report.txt", &error));
-    EXPECT_NE(error.find("report.txt"), std::string::npos);
+    // The message the report is shown with names its path once; the reason does not repeat it.
+    EXPECT_EQ(error, "没有找到文本查看程序");
     setenv("VEK_TEXT_VIEWER", "vek-no-such-viewer", 1);
     EXPECT_FALSE(OpenInTextViewer("report.txt", &error));
     setenv("VEK_TEXT_VIEWER", "true", 1);
