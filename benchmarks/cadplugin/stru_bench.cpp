@@ -1,11 +1,15 @@
 // The segment structure drawing FrontSegStru of a front face built as a lattice of panels: a
 // segment of 500 angles with 100 node plates and 2,000 bolts, and a whole face of 5,000 angles
 // with two bolts an angle. The time per angle stays flat as the face grows: the hidden-line work
-// looks only at the lines near each part.
+// looks only at the lines near each part. DimPartSpec labels every angle and plate of the segment's
+// drawing: each label's search for a free spot asks the host's spatial index about its own
+// neighbourhood only.
 #include "cadhost/host/session.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/face_commands.h"
 #include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/labels/label_commands.h"
+#include "cadplugin/labels/part_spec_labels.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/bolt/lspart.h"
@@ -125,5 +129,44 @@ BENCHMARK(BM_FrontSegStruSegment)->Unit(benchmark::kMillisecond);
 
 void BM_FrontSegStruWholeFace(benchmark::State& state) { RunFrontSegStru(state, 20, 5000, 2, 0); }
 BENCHMARK(BM_FrontSegStruWholeFace)->Unit(benchmark::kMillisecond);
+
+void BM_DimPartSpecSegment(benchmark::State& state)
+{
+    cad::HostSession session;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), std::fclose);
+    CDefaultsUI defaults(quiet.get());
+    CScopedUI ui(defaults);
+    g_sysSetPara.SetDefaults();
+    BuildFace(4, 500, 4, 100);
+    CurSegI = 1;
+    size_t picked = 0, labels = 0, entities = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.Ed().SetDrawing(std::make_unique<cad::Database>(), "");
+        FrontSegStru();
+        // Every tagged angle line and plate point, selected before the command.
+        cad::Database& db = session.Ed().Db();
+        session.Ed().PickFirst().Clear();
+        for (cad::Handle h : db.Entities()) {
+            int32_t kind = 0;
+            GetEntXrecHandle(h, &kind);
+            if (kind == 1 || kind == 3)
+                session.Ed().PickFirst().Add(h);
+        }
+        picked = session.Ed().PickFirst().Length();
+        state.ResumeTiming();
+        DimPartSpec();
+        state.PauseTiming();
+        labels = g_partSpecLabels.Count();
+        entities = db.Entities().size();
+        state.ResumeTiming();
+    }
+    state.counters["picked"] = double(picked);
+    state.counters["labels"] = double(labels);
+    state.counters["entities"] = double(entities);
+    FreeLabelDialogs();
+    PluginTower().Empty();
+}
+BENCHMARK(BM_DimPartSpecSegment)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -86,8 +86,35 @@ Object* Database::OpenForWrite(Handle handle)
     if (it == m_objects.end() || it->second->erased)
         return nullptr;
     ++m_revision;
+    Journal(handle);
     Remember(handle);
     return it->second.get();
+}
+
+void Database::Journal(Handle handle)
+{
+    // A long session's record is dropped now and then: an index older than that is rebuilt.
+    if (m_journal.size() >= (std::size_t(1) << 20))
+        RestartJournal();
+    m_journal.emplace_back(m_revision, handle);
+}
+
+void Database::RestartJournal()
+{
+    m_journal.clear();
+    m_journalFloor = ++m_revision;
+}
+
+bool Database::ChangesSince(std::uint64_t revision, std::vector<Handle>& handles) const
+{
+    handles.clear();
+    if (revision < m_journalFloor)
+        return false;
+    auto it = std::upper_bound(m_journal.begin(), m_journal.end(), revision,
+        [](std::uint64_t r, const std::pair<std::uint64_t, Handle>& entry) { return r < entry.first; });
+    for (; it != m_journal.end(); ++it)
+        handles.push_back(it->second);
+    return true;
 }
 
 Handle Database::AddObject(std::unique_ptr<Object> object, Handle owner)
@@ -100,6 +127,7 @@ Handle Database::AddObject(std::unique_ptr<Object> object, Handle owner)
     object->owner = owner;
     ++m_revision;
     const Handle handle = object->handle;
+    Journal(handle);
     Remember(handle); // as new: undo removes it
     m_objects[handle] = std::move(object);
     return handle;
@@ -285,10 +313,13 @@ void Database::Swap(Database& other) noexcept
     std::swap(m_undo, other.m_undo);
     std::swap(m_stepDepth, other.m_stepDepth);
     m_revision = other.m_revision = std::max(m_revision, other.m_revision) + 1;
+    RestartJournal();
+    other.RestartJournal();
 }
 
 void Database::BeginRead()
 {
+    RestartJournal();
     m_objects.clear();
     for (auto& table : m_tables)
         table.clear();

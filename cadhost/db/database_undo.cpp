@@ -49,7 +49,7 @@ bool Database::UndoStep()
             m_objects.erase(it->handle);
     }
     m_header = step->header;
-    ++m_revision;
+    RestartJournal();
     PurgeDangling();
     return true;
 }

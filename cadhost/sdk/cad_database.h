@@ -56,6 +56,10 @@ public:
     // Counts changes: any object opened for write, added or erased, any undo (indexes rebuild
     // when it moves).
     std::uint64_t Revision() const { return m_revision; }
+    // The handles opened for write, added or erased after a revision, in order (a handle may
+    // come more than once); false when the record of changes does not reach back that far (the
+    // drawing was read, cleared, swapped or undone since), so that an index must be rebuilt.
+    bool ChangesSince(std::uint64_t revision, std::vector<Handle>& handles) const;
     void SetNextHandle(Handle next);
     // Every live object, in no particular order.
     void ForEachObject(const std::function<void(const Object&)>& f) const;
@@ -133,6 +137,11 @@ private:
     Handle m_namedObjects = 0;
     Handle m_nextHandle = 0x20;
     std::uint64_t m_revision = 0;
+    // (revision after the change, handle) of every change since m_journalFloor.
+    std::vector<std::pair<std::uint64_t, Handle>> m_journal;
+    std::uint64_t m_journalFloor = 0;
+    void Journal(Handle handle);
+    void RestartJournal();
     HeaderVars m_header;
     std::vector<std::unique_ptr<UndoStepData>> m_undo;
     int m_stepDepth = 0;
