@@ -130,15 +130,20 @@ BENCHMARK(BM_FrontSegStruSegment)->Unit(benchmark::kMillisecond);
 void BM_FrontSegStruWholeFace(benchmark::State& state) { RunFrontSegStru(state, 20, 5000, 2, 0); }
 BENCHMARK(BM_FrontSegStruWholeFace)->Unit(benchmark::kMillisecond);
 
-void BM_DimPartSpecSegment(benchmark::State& state)
+void RunDimPartSpec(benchmark::State& state, int angles, int plates)
 {
     cad::HostSession session;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), std::fclose);
     CDefaultsUI defaults(quiet.get());
     CScopedUI ui(defaults);
     g_sysSetPara.SetDefaults();
-    BuildFace(4, 500, 4, 100);
+    BuildFace(4, angles, 4, plates);
     CurSegI = 1;
+    // Run as the host runs it, so that the selection made before it is kept.
+    session.Ed().AddCommand("BENCH", "DimPartSpec", cad::kUsesPickFirst, [](cad::Editor&) {
+        DimPartSpec();
+        return cad::RTNORM;
+    });
     size_t picked = 0, labels = 0, entities = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,7 +160,7 @@ void BM_DimPartSpecSegment(benchmark::State& state)
         }
         picked = session.Ed().PickFirst().Length();
         state.ResumeTiming();
-        DimPartSpec();
+        session.Ed().RunCommandLine("DimPartSpec");
         state.PauseTiming();
         labels = g_partSpecLabels.Count();
         entities = db.Entities().size();
@@ -167,6 +172,10 @@ void BM_DimPartSpecSegment(benchmark::State& state)
     FreeLabelDialogs();
     PluginTower().Empty();
 }
+void BM_DimPartSpecSegment(benchmark::State& state) { RunDimPartSpec(state, 500, 100); }
 BENCHMARK(BM_DimPartSpecSegment)->Unit(benchmark::kMillisecond);
+
+void BM_DimPartSpecPanels(benchmark::State& state) { RunDimPartSpec(state, 50, 10); }
+BENCHMARK(BM_DimPartSpecPanels)->Unit(benchmark::kMillisecond);
 
 } // namespace
