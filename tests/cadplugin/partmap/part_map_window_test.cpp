@@ -126,11 +126,9 @@ TEST(PartMapScript, TheCadhostProgramDrawsTheBentAngleAndEzdxfReadsItBack)
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
-    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    StartResult read = RunProgram({ python, EZDXF_CHECK_SCRIPT, saved.string() }, true);
-    ASSERT_TRUE(read.started && read.exitCode == 0) << read.error << read.output;
-    EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing;
     for (const char* text : { "text 塔型-T1 件号. 105* 1  L63X5 长度=4500 mm 需要制弯\n", "text X肢内曲15.0度\n" })
-        EXPECT_NE(read.output.find(text), std::string::npos) << text << read.output;
-    EXPECT_NE(read.output.find(" HUOQULINE\n"), std::string::npos) << read.output;
+        EXPECT_NE(listing.find(text), std::string::npos) << text << listing;
+    EXPECT_NE(listing.find(" HUOQULINE\n"), std::string::npos) << listing;
 }
