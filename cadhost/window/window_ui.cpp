@@ -3,6 +3,7 @@
 
 #include "platform/file_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -46,23 +47,27 @@ int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned f
             : icon == MB_ICONWARNING                         ? QMessageBox::Warning
             : icon == MB_ICONINFORMATION                     ? QMessageBox::Information
                                                              : QMessageBox::NoIcon);
+    // The buttons speak the language of the plug-ins' messages above them.
     struct Button {
         QMessageBox::StandardButton button;
         int answer;
+        const char* text;
     };
+    const Button ok { QMessageBox::Ok, IDOK, "确定" }, cancel { QMessageBox::Cancel, IDCANCEL, "取消" };
+    const Button yes { QMessageBox::Yes, IDYES, "是(&Y)" }, no { QMessageBox::No, IDNO, "否(&N)" };
     std::vector<Button> buttons;
     switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: buttons = { { QMessageBox::Ok, IDOK }, { QMessageBox::Cancel, IDCANCEL } }; break;
-    case MB_YESNO: buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO } }; break;
-    case MB_YESNOCANCEL:
-        buttons = { { QMessageBox::Yes, IDYES }, { QMessageBox::No, IDNO }, { QMessageBox::Cancel, IDCANCEL } };
-        break;
-    default: buttons = { { QMessageBox::Ok, IDOK } }; break;
+    case MB_OKCANCEL: buttons = { ok, cancel }; break;
+    case MB_YESNO: buttons = { yes, no }; break;
+    case MB_YESNOCANCEL: buttons = { yes, no, cancel }; break;
+    default: buttons = { ok }; break;
     }
     QMessageBox::StandardButtons all;
     for (const Button& b : buttons)
         all |= b.button;
     box.setStandardButtons(all);
+    for (const Button& b : buttons)
+        box.button(b.button)->setText(QString::fromUtf8(b.text));
     const int defaultAnswer = MessageBoxDefaultAnswer(flags);
     for (const Button& b : buttons)
         if (b.answer == defaultAnswer)

@@ -7,9 +7,11 @@
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadhost/window/drawing_canvas.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -311,3 +313,24 @@ TEST(HostWindow, PictureOfADrawingIsKept)
 }
 
 } // namespace
+
+// A question of the host or a plug-in is answered with buttons in the language of its text.
+TEST(HostWindow, MessageBoxButtonsSpeakTheMessagesLanguage)
+{
+    WindowHost host;
+    cad::WindowUI ui(host.Ed(), &host.Window());
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                for (QAbstractButton* b : box->buttons())
+                    texts << b->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    EXPECT_EQ(ui.MessageBox("是否保存修改?", "", MB_YESNOCANCEL), IDNO);
+    QStringList expected { "取消", "否(&N)", "是(&Y)" };
+    texts.sort();
+    expected.sort();
+    EXPECT_EQ(texts, expected);
+}
