@@ -83,6 +83,10 @@ void PlaceByHand(f3dPoint& anchor, double minX, double maxX, double minY, double
 
 bool SameNumber(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
+// A part without a material letter (the angles of a new tower body have none until one is chosen)
+// is Q345, as the model and the material tables count it.
+bool IsQ345(char material) { return material == 'H' || material == 0; }
+
 } // namespace
 
 void CopyLabelText(char* field, size_t size, const char* text)
@@ -128,7 +132,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddJgLabel(CJgPart* angle, const f3dPoint& 
     label.rotation = rotation;
     label.kind = 1;
     label.handle = angle->handle;
-    std::snprintf(label.spec, sizeof label.spec, angle->material == 'H' ? "Q345L%.0fX%.0f" : "L%.0fX%.0f", angle->GetWidth(),
+    std::snprintf(label.spec, sizeof label.spec, IsQ345(angle->material) ? "Q345L%.0fX%.0f" : "L%.0fX%.0f", angle->GetWidth(),
         angle->GetThick());
     label.anchor = anchor;
     if (m_symMode == 0 || m_symMode == 1)
@@ -151,7 +155,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddPlankLabel(CPlankPart* plate, const f3dP
     SPEC_LABEL_STRU& label = Append(plate->partNo);
     label.kind = 3;
     label.handle = plate->handle;
-    std::snprintf(label.spec, sizeof label.spec, plate->material == 'H' ? "Q345-%d" : "-%d", int(plate->thick));
+    std::snprintf(label.spec, sizeof label.spec, IsQ345(plate->material) ? "Q345-%d" : "-%d", int(plate->thick));
     label.anchor = anchor;
     CTower& tower = PluginTower();
     CNode* node = tower.Node.FromHandle(plate->datumNodeHandle);

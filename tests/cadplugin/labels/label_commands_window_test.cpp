@@ -112,7 +112,7 @@ TEST(LabelCommandsWindow, PartLabelsTakeTheLinesSelectedBeforeTheCommand)
     const auto texts = w.host.All<cad::Text>();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->text, "7");
-    EXPECT_EQ(texts[1]->text, "L63X5");
+    EXPECT_EQ(texts[1]->text, "Q345L63X5"); // no material letter: Q345
     EXPECT_EQ(w.host.All<cad::Circle>().size(), 1u);
 }
 

@@ -20,6 +20,9 @@ struct SpecTower : FaceTower {
     {
         FreeLabelDialogs();
         g_sysSetPara.DimStruJgLen = 1;
+        // Q235 parts, whose labels carry no material prefix, but for the brace.
+        for (CJgPart* angle = tower.Jg.GetFirst(); angle; angle = tower.Jg.GetNext())
+            angle->material = 'S';
         std::strcpy(j1->partNo, "101");
         j1->wingWide = 75, j1->wingThick = 6;
         std::strcpy(j1b->partNo, "102");
@@ -31,9 +34,11 @@ struct SpecTower : FaceTower {
         plate = tower.Plank.Add(true);
         std::strcpy(plate->partNo, "201");
         plate->thick = 8;
+        plate->material = 'S';
         plate->datumNodeHandle = n1->handle;
         mirPlate = tower.Plank.Add(true);
         std::strcpy(mirPlate->partNo, "202");
+        mirPlate->material = 'S';
         n1->linkRec.plankHandle[1] = plate->handle;
         n1b->linkRec.plankHandle[1] = mirPlate->handle;
     }
@@ -235,6 +240,20 @@ TEST_F(SpecTower, ThePickFirstSelectionIsTaken)
     ASSERT_EQ(host.Run({ "DimPartSpec", "OK" }), 0) << host.Transcript();
     EXPECT_EQ(Count("L75X6"), 1);
     EXPECT_FALSE(host.Printed("Select objects"));
+}
+
+// An angle or plate without a material letter (a new tower body's) is Q345, as the tables list it.
+TEST_F(SpecTower, APartWithoutMaterialIsLabelledQ345)
+{
+    j1->material = 0;
+    host.Ed().PickFirst().Add(AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle));
+    ASSERT_EQ(host.Run({ "DimPartSpec", "OK" }), 0) << host.Transcript();
+    EXPECT_EQ(Count("Q345L75X6"), 1);
+    CPartSpecLabelList labels;
+    CPlankPart plate;
+    plate.material = 0;
+    plate.thick = 8;
+    EXPECT_STREQ(labels.AddPlankLabel(&plate, f3dPoint(0, 0))->spec, "Q345-8");
 }
 
 TEST(SpecLabelText, NumbersAreCopiedIntoTheirFieldsBetweenCharacters)

@@ -55,7 +55,8 @@ TEST_F(StruLabels, EveryTaggedAngleAndPlateOfTheDrawingIsLabelled)
     std::vector<std::string> texts;
     for (const cad::Text* t : labeltest::Drawn<cad::Text>(host.Db()))
         texts.push_back(t->text);
-    for (const char* expected : { "1", "2", "10", "-8", "L100X10" })
+    // The face tower's angles have no material letter: Q345.
+    for (const char* expected : { "1", "2", "10", "-8", "Q345L100X10" })
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
     EXPECT_FALSE(host.Printed("指针遭遇失败"));
 }
