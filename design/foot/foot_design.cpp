@@ -658,7 +658,7 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
             if (CJgPart* partner = BackToBackLeg(subs, m, p, norm))
                 mAtStart ? partner->AppendStartLsRef(bolt->GetLsRef(0), 1) : partner->AppendEndLsRef(bolt->GetLsRef(0), 1);
             if (CPlankPart* plate = plateFor(xLeg))
-                plate->AppendLsRef(bolt->GetLsRef(0), 1);
+                plate->AppendLsRef(bolt->GetLsRef(1), 1); // the shoe plate counts the bolt
         };
         for (int i = 0; i < n; ++i) {
             if (rows == 1) {

@@ -141,7 +141,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
     bolt->normDesign.norm_wing = aLeg;
     bolt->normDesign.direction = 0;
-    const CLsRef ref = bolt->GetLsRef(0);
+    const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     a->AppendMidLsRef(ref, 1);
     b->AppendMidLsRef(ref, 1);
 
@@ -151,7 +151,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     joint->datumJgHandle = a->handle;
     joint->faceCount = 1;
     joint->ucs.axis_z = n;
-    joint->AppendLsRef(ref, 1);
+    joint->AppendLsRef(bolt->GetLsRef(kCounted), 1); // the plate counts the bolt, the angles hold the hole
     node->linkRec.plankHandle[slot] = joint->handle;
 
     LsSpace space {};

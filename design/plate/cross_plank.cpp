@@ -272,10 +272,9 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         bolt->CopyProperty(temp);
         bolt->CalWorkNorm();
         bolt->CalBasePos();
-        const CLsRef ref = bolt->GetLsRef(plank->lsRayCounter);
         NoteNewLsRef(a->handle, bolt->handle);
-        a->AppendMidLsRef(ref);
-        plank->AppendLsRef(ref, 1);
+        a->AppendMidLsRef(bolt->GetLsRef(kHoleOnly));
+        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
     };
     auto onGauge = [&](const CLsPart* bolt) {
         f3dPoint foot;
@@ -353,10 +352,9 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         bolt->throughThick = centralGrip;
         bolt->CalWorkNorm();
         bolt->CalBasePos();
-        const CLsRef ref = bolt->GetLsRef(plank->lsRayCounter);
         NoteNewLsRef(a->handle, bolt->handle);
-        a->AppendMidLsRef(ref);
-        plank->AppendLsRef(ref, 1);
+        a->AppendMidLsRef(bolt->GetLsRef(kHoleOnly));
+        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         datumLs = bolt;
     } else if (datumLs) {
         NoteNewLsRef(a->handle, datumLs->handle);

@@ -418,8 +418,8 @@ void CPlankDesigner::LayDatumJgLs()
             item.lenPos = rel * dir;
             item.wingPos = DistToLine(base - normal * item.depthOffset, curJg->GetStartPos(), curJg->GetEndPos());
         }
-        CLsRef ref = bolt->GetLsRef(item.rayNo);
-        plank->AppendLsRef(ref, 1);
+        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
+        const CLsRef ref = bolt->GetLsRef(kHoleOnly);
         if (linkEnd == 0)
             curJg->AppendStartLsRef(ref);
         else if (linkEnd == 2)

@@ -227,8 +227,8 @@ int CPlankDesigner::DesignFoldPlank()
             bolt->normDesign.norm_wing = leg;
             bolt->normDesign.direction = 0;
             bolt->throughThick = thick + plank->GetThick();
-            const CLsRef ref = bolt->GetLsRef(plank->lsRayCounter);
-            plank->AppendLsRef(ref, 1);
+            plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
+            const CLsRef ref = bolt->GetLsRef(kHoleOnly);
             NoteNewLsRef(jg->handle, bolt->handle);
             AppendEndRef(jg, lower, ref);
 
@@ -243,8 +243,8 @@ int CPlankDesigner::DesignFoldPlank()
             copy->posDesign.offsetWing = 1 - leg;
             copy->normDesign.hDatumPart = static_cast<int32_t>(mir->handle);
             copy->normDesign.norm_wing = 1 - leg;
-            const CLsRef mirRef = copy->GetLsRef(plank->lsRayCounter);
-            plank->AppendLsRef(mirRef, 1);
+            plank->AppendLsRef(copy->GetLsRef(kCounted), 1);
+            const CLsRef mirRef = copy->GetLsRef(kHoleOnly);
             NoteNewLsRef(mir->handle, copy->handle);
             AppendEndRef(mir, lower, mirRef);
             last = bolt;

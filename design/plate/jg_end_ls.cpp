@@ -236,15 +236,15 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
             bolt->SetWorkNorm(n);
             bolt->SetBasePoint(base);
             pos.normOffset = item.depthOffset;
-            const CLsRef ref = bolt->GetLsRef(item.rayNo);
+            // The ray angle counts the bolt; the main angle only when the ray angle does not hold it.
             if (onR)
-                refOnR(ref);
+                refOnR(bolt->GetLsRef(kCounted));
             if (m->IsLsInWing(bolt)) {
                 if (!facing) {
                     pos.normOffset -= m->GetThick();
                     bolt->CalBasePos();
                 }
-                m->AppendMidLsRef(ref);
+                m->AppendMidLsRef(bolt->GetLsRef(onR ? kHoleOnly : kCounted));
             }
             last = bolt;
             s = std::min(s, item.lenPos);

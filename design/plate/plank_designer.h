@@ -36,6 +36,12 @@ struct CNode;
 struct CLsPart;
 struct CPlankPart;
 
+// The flag of a bolt reference: a node plate counts each of its bolts in its material (kCounted),
+// the angles it joins hold the holes only (kHoleOnly), so every bolt is counted once; the bolt's
+// ray numbers live in its own ray word.
+constexpr int kCounted = 1;
+constexpr int kHoleOnly = 0;
+
 // Bolt edge distance by diameter: 15 up to M12, 20 up to M16, 25 up to M20, else 30.
 int GetLsEdgeSpace(int diameter);
 

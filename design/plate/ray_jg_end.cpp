@@ -388,7 +388,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     for (LsPosItem& item : jgEndDesign.lsPosList) {
         if (item.datumLsFlag && datumLs) {
             datumLs->rayNoWord |= NumToBit(item.rayNo);
-            refOnEnd(curJg, start ? 0 : 2, datumLs->GetLsRef(item.rayNo));
+            refOnEnd(curJg, start ? 0 : 2, datumLs->GetLsRef(kHoleOnly));
             NoteNewLsRef(curJg->handle, datumLs->handle);
             measure(*datumLs, item);
             track(item);
@@ -444,8 +444,8 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             bolt->normDesign.norm_wing = wing;
             bolt->normDesign.direction = faceNorm * legNorm < 0 ? 1 : 0;
         }
-        const CLsRef ref = bolt->GetLsRef(item.rayNo);
-        plank->AppendLsRef(ref, 1);
+        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
+        const CLsRef ref = bolt->GetLsRef(kHoleOnly);
         if (mode == 0 ? curJg->IsLsInWing(bolt) != 0 : mode == 2 || (item.wingPos >= 0 && item.wingPos <= curJg->GetWidth()))
             refOnEnd(curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
         if (datumJg && datumJg->IsLsInWing(bolt)) {

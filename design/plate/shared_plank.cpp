@@ -118,7 +118,7 @@ private:
     void AskPlate();
     void LayDatumBolts(int k);
     void LayRayBolts();
-    CLsPart* NewBolt(const SharedEnd& end, int leg, double g, double d, const f3dPoint& base, int rayNo);
+    CLsPart* NewBolt(const SharedEnd& end, int leg, double g, double d, const f3dPoint& base);
     void AddCandidate(f3dPoint p);
     void RollBack();
     // A snapshot of an angle before the command changes it, so that a failure puts it back.
@@ -350,7 +350,7 @@ void SharePlankRun::AddCandidate(f3dPoint p)
 }
 
 CLsPart* SharePlankRun::NewBolt(
-    const SharedEnd& end, int leg, double g, double d, const f3dPoint& base, int rayNo)
+    const SharedEnd& end, int leg, double g, double d, const f3dPoint& base)
 {
     CJgPart* jg = end.jg;
     CLsPart* bolt = tower.Ls.Add(true);
@@ -368,24 +368,21 @@ CLsPart* SharePlankRun::NewBolt(
     bolt->normDesign.direction = templ.GetWorkNorm() * legNorm <= 0 ? 1 : 0;
     templ.SetBasePoint(base);
     bolt->CopyProperty(templ);
-    const CLsRef ref = bolt->GetLsRef(rayNo);
     designer.NoteNewLsRef(jg->handle, bolt->handle);
     if (end.atStart)
-        jg->AppendStartLsRef(ref, 1);
+        jg->AppendStartLsRef(bolt->GetLsRef(kHoleOnly), 1);
     else
-        jg->AppendEndLsRef(ref, 1);
-    plate->AppendLsRef(ref, 1);
+        jg->AppendEndLsRef(bolt->GetLsRef(kHoleOnly), 1);
+    plate->AppendLsRef(bolt->GetLsRef(kCounted), 1);
     return bolt;
 }
 
 // Takes the plate's next ray number into the template: its bit (none while the counter is 0),
-// then the counter moves on. Returns the ray number taken.
-int NextRay(CPlankPart* plate, CLsPart& templ)
+// then the counter moves on.
+void NextRay(CPlankPart* plate, CLsPart& templ)
 {
-    const int rayNo = plate->lsRayCounter;
-    templ.rayNoWord = NumToBit(rayNo);
+    templ.rayNoWord = NumToBit(plate->lsRayCounter);
     ++plate->lsRayCounter;
-    return rayNo;
 }
 
 // The bolt template sized for the end's diameter through the plate and the angle's leg; a size the
@@ -407,7 +404,7 @@ void SharePlankRun::LayDatumBolts(int k)
     const SharedEnd& end = datum[k];
     CJgPart* jg = end.jg;
     const f3dPoint z = plate->ucs.axis_z;
-    const int rayNo = NextRay(plate, templ);
+    NextRay(plate, templ);
     const bool xInPlate = std::fabs(jg->normX * z) > 0.7071;
     const f3dPoint w = xInPlate ? jg->GetWingVecX() : jg->GetWingVecY();
     int boltLeg = 0;
@@ -421,7 +418,7 @@ void SharePlankRun::LayDatumBolts(int k)
     double d = end.space.endSpace + end.setBack;
     for (int i = 0; i < link.lsCount; ++i) {
         const f3dPoint p = ridge + a * d + w * g;
-        NewBolt(end, boltLeg, g, d, p - z * jg->GetThick(), rayNo);
+        NewBolt(end, boltLeg, g, d, p - z * jg->GetThick());
         d += end.spacing;
     }
     const double e = d - end.spacing + end.space.endSpace;
@@ -441,7 +438,7 @@ void SharePlankRun::LayRayBolts()
     const SharedEnd& end = *ray;
     CJgPart* jg = end.jg;
     const f3dPoint z = plate->ucs.axis_z;
-    const int rayNo = NextRay(plate, templ);
+    NextRay(plate, templ);
     int leg = 0;
     const bool facing = JudgeWorkWing(jg, z, &leg) != 0;
     const f3dPoint w = leg == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
@@ -470,7 +467,7 @@ void SharePlankRun::LayRayBolts()
     double d = end.space.endSpace - end.Oddment();
     for (int i = 0; i < link.lsCount; ++i) {
         const f3dPoint p = ridge + a * d + w * g;
-        NewBolt(end, leg, g, d, facing ? p - z * jg->GetThick() : p, rayNo);
+        NewBolt(end, leg, g, d, facing ? p - z * jg->GetThick() : p);
         d += end.spacing;
     }
     const double e = d - end.spacing + end.space.endSpace;

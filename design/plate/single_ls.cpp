@@ -127,7 +127,7 @@ int CPlankDesigner::DesignSingleLs()
     pos.normOffset = h;
 
     const int cutClearance = ctx.settings.vertexGap > 0 ? ctx.settings.vertexGap : 5;
-    const CLsRef ref = bolt->GetLsRef(0);
+    const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     for (CJgPart* x : { a, b }) {
         SaveJgSnapshot(x);
         const bool starts = GetJgLinkEnd(x) == 0;
@@ -167,7 +167,7 @@ int CPlankDesigner::DesignSingleLs()
         datumJg->AppendEndLsRef(ref, 1);
     else
         datumJg->AppendMidLsRef(ref, 1);
-    plank->AppendLsRef(ref, 1);
+    plank->AppendLsRef(bolt->GetLsRef(kCounted), 1); // the plate counts the bolt, the angles hold the hole
     ctx.view.ClearSelection();
     return 1;
 }

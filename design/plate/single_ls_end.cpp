@@ -142,7 +142,7 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     bolt->normDesign.hDatumPart = static_cast<int32_t>(father->handle);
     bolt->normDesign.norm_wing = yCase ? 1 : 0;
     bolt->normDesign.direction = 0;
-    const CLsRef ref = bolt->GetLsRef(0);
+    const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     if (father->startNode == node)
         father->AppendStartLsRef(ref, 1);
     else if (father->endNode == node)
@@ -161,7 +161,7 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     CPlankPart* joint = tower.Plank.Add(true);
     joint->designType = 6;
     joint->datumNodeHandle = node->handle;
-    joint->AppendLsRef(ref, 1);
+    joint->AppendLsRef(bolt->GetLsRef(kCounted), 1); // the plate counts the bolt, the angles hold the hole
     joint->ucs.axis_z = n;
     slots[s] = joint->handle;
 }

@@ -228,6 +228,28 @@ protected:
         return t;
     }
 
+    // Every bolt of the tower is counted in the material of exactly one part that references it
+    // (a reference with flag 1), an anchor bolt by none; returns the handles that break the rule.
+    std::vector<uint32_t> BoltsNotCountedOnce()
+    {
+        std::vector<uint32_t> wrong;
+        for (CLsPart& bolt : tower.Ls) {
+            int counted = 0;
+            auto count = [&](CLsRefList* refs) {
+                if (refs)
+                    for (CLsRef& ref : *refs)
+                        counted += ref.pLs == &bolt && ref.rayNo == 1;
+            };
+            for (CPlankPart& plate : tower.Plank)
+                count(plate.lsRefList);
+            for (CJgPart& jg : tower.Jg)
+                count(jg.lsRefList);
+            if (counted != (bolt.footAnchor ? 0 : 1))
+                wrong.push_back(bolt.handle);
+        }
+        return wrong;
+    }
+
     CScriptedUI ui;
     CTower tower;
     CTower* previous = nullptr;

@@ -244,6 +244,8 @@ TEST_F(FootPlankCmdTest, BoltedFootMakesBasePlateAnchorBoltsShoePlatesAndTheirBo
     // The leg's end connection holds two M20 bolts in one row: one bolt a leg for each, all in
     // the tower besides the four anchor bolts.
     EXPECT_EQ(tower.Ls.GetNodeNum(), 4 + 4);
+    // The shoe plates count their bolts (they were counted by no part), the anchor bolts by none.
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {});
     // The oddment stops the nearest leg tip C = 25 short of the plate: the angle stands square.
     EXPECT_NEAR(t.leg[0]->endOddment, -25, 1e-9);
     for (CPlankPart* p = foot->GetFirstPlank(); p; p = foot->GetNextPlank())

@@ -147,6 +147,7 @@ TEST_F(JointDesign, OneRowFormZeroProposesTheOffsetAndLaysBothSides)
     for (CLsRef* ref = wrap->GetFirstLsRef(); ref; ref = wrap->GetNextLsRef())
         ++wrapBolts;
     EXPECT_EQ(wrapBolts, 16);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // by the wrap angle
     ExpectADetailerPasses();
 }
 
@@ -232,6 +233,7 @@ TEST_F(JointDesign, FillersForTwoMillimetresAndMore)
             EXPECT_EQ(plate->GetThick(), row.thick);
         EXPECT_EQ(joint->baseJgHandle1, upper->handle); // the wider angle
     }
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(JointDesign, MixedAngleKindsAreRefused)
@@ -393,6 +395,7 @@ TEST_F(JointDesign, FormThreeMakesPlatesOfTheTypedWidthAndNumbers)
     EXPECT_NEAR(maxX - minX, 70, 1e-6);
     CJgPart* b = tower.Jg.FromHandle(joint->FindJgByKey('B')->handle);
     EXPECT_STREQ(b->partNo, "B-1234567890123"); // 15 bytes
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 // Four corner legs at (±1000, ±1000), each split at z = 1500 into an upper and a lower angle; the

@@ -39,6 +39,7 @@ TEST_F(CrossNodeLsTest, BatchLaysOneBoltWithWashersForTheGap)
     CPlankPart* joint = tower.Plank.FromHandle(c.cross->linkRec.plankHandle[0]);
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->designType, 6);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(CrossNodeLsTest, ThickWasherAsksForAPadPlate)

@@ -63,6 +63,7 @@ TEST_F(CrossPlankTest, PlateWithoutRaysHasPairsOnBothAnglesAndOneCentralBolt)
     EXPECT_EQ(c.b->lsRefList->GetNodeNum(), 3); // its pair and the central bolt
     EXPECT_GE(plate->vertexList.GetNodeNum(), 3);
     EXPECT_EQ(c.cross->linkRec.plankHandle[0], plate->handle);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(CrossPlankTest, RefusalsLeaveNoPlateAndEveryAngleAsBefore)

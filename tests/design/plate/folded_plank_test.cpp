@@ -217,6 +217,7 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     EXPECT_FALSE(view.locked);
     EXPECT_EQ(view.modified, 1);
     EXPECT_TRUE(view.selected.empty());
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(FoldedPlankTest, LowerEndAtTheAnglesEndAndHalfSpacingArrangement)

@@ -70,6 +70,7 @@ TEST_F(JgEndLsTest, BoltsLaidOnTheRayAfterTheLastOk)
     EXPECT_EQ(tower.Ls.GetNodeNum(), 2);
     EXPECT_EQ(t.ray1->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(view.modified, 1);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(JgEndLsTest, CancelLeavesTheRayAsItWas)

@@ -373,6 +373,9 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
     EXPECT_NEAR(t.vertical->midLink.lsLine1.endPt.z, 1560, 1e-6);
     EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.x, 50, 1e-6);
     EXPECT_EQ(t.vertical->midLink.lsLine1.feature, 40);
+    // The plate counts each of its bolts in its material, the angles hold the holes: a bolt on ray 2
+    // was counted by no part and a bolt on ray 1 by the plate and its angle.
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {});
 }
 
 // The datum angle passing through the node with its Y leg in the plate's face (its X leg on the

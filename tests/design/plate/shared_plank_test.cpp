@@ -233,6 +233,7 @@ TEST_F(SharedPlankTest, RayAngleIsCutBackAndGetsTheThirdBoltGroup)
     }
     EXPECT_EQ(plate->lsRayCounter, 3);
     EXPECT_EQ(plate->lsRefList->GetNodeNum(), 2 + 2 + 3);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(SharedPlankTest, CutBackStopsBeyondFiveHundred)

@@ -41,6 +41,7 @@ TEST_F(SingleLsEndTest, BatchDesignsEachEndIntoItsOwnFaceSlot)
     EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 1);
     // Ends with two bolts (the far ends of the rays, the vertical) were passed over silently.
     EXPECT_EQ(ui.Messages().size(), 1u); // the question only
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(SingleLsEndTest, BatchSkipsTwoMembersOfTheSameFacePair)

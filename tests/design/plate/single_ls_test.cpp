@@ -84,6 +84,7 @@ TEST_F(SingleLsTest, OneBoltSizedByTheNarrowerRayAndGrippingAllThree)
     EXPECT_EQ(t.ray2->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(plate->lsRefList->GetNodeNum(), 1);
+    EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
 TEST_F(SingleLsTest, RayEndOffTheGaugeLinesIsRefusedBeforeAnyChange)
