@@ -6,6 +6,7 @@
 #include "app/outputcmd/numbering_cmds.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/tower/tower_dialogs.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
 #include "output/checks/model_checks.h"
@@ -234,6 +235,34 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
     });
     FromMenu(32976);
     ui.Verify();
+}
+
+// Every bolt of the example is counted in the material of one of its parts, so the bolt tables hold
+// the tower's bolts: the check reports the feet's anchor bolts alone (counted by no part, as they
+// leave the tower's bolt list). Node-plate and shoe-plate bolts were counted by no part, and the
+// datum bolts of the node plates by the plate and the leg.
+TEST_F(CheckMenus, BoltCountCheckOfTheExampleReportsOnlyTheAnchorBolts)
+{
+    app.reset();
+    StartOn({ ExamplePath().string() });
+    std::set<unsigned> anchors;
+    for (CLsPart& bolt : tower->Ls)
+        if (bolt.footAnchor)
+            anchors.insert(bolt.handle);
+    ASSERT_EQ(anchors.size(), 16u); // four on each of the four feet
+    FromMenu(32883);
+    ASSERT_TRUE(Reported(kLsNumReportName));
+    CString text;
+    ASSERT_TRUE(ReadTextFile(ReportPath(kLsNumReportName), text));
+    std::set<unsigned> reported;
+    for (const CString& line : SplitLines(text)) {
+        unsigned n = 0, h = 0, d = 0;
+        ASSERT_EQ(std::sscanf(line.GetString(), "%u#0X%X(M%uX", &n, &h, &d), 3) << line.Str();
+        EXPECT_EQ(d, 42u) << line.Str();
+        EXPECT_NE(line.Find("螺栓数量为0"), -1) << line.Str();
+        reported.insert(h);
+    }
+    EXPECT_EQ(reported, anchors);
 }
 
 } // namespace
