@@ -171,12 +171,15 @@ protected:
         return { [this, world] { Click(world); }, std::move(taken) };
     }
     // The steps in turn, each repeated until taken: an input that arrives before its pick is up
-    // (the prompt is shown first) is given again.
+    // (the prompt is shown first) is given again. The events posted by then (the prompt bar
+    // resizing the view) are delivered first, as InPicks does: a click worked out on the view
+    // before a pending resize misses what the pick searches, and a pick on nothing ends the command.
     void ClickInTurn(std::vector<ClickStep> steps, size_t i = 0, int tries = 0)
     {
         if (i >= steps.size() || tries > 20)
             return;
         QTimer::singleShot(30, view, [this, steps, i, tries] {
+            QCoreApplication::sendPostedEvents();
             steps[i].act();
             QTimer::singleShot(30, view, [this, steps, i, tries] {
                 if (steps[i].taken())
