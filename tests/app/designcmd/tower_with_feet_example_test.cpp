@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
 
 using namespace frametest;
 
@@ -260,26 +261,88 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     }
     ASSERT_TRUE(upL && upR);
     ASSERT_TRUE(Frame()->OnCommand(40073));
-    auto answerPlate = [this](int rays, int xLeg) {
+    // The rays are the leg's upper piece and the face's members. The plate's edge keeps off the
+    // leg's ridge along the upper piece as along the lower one (the gauge less the leg's
+    // thickness), so that it clears the plate on the leg's other leg at the corner.
+    auto answerPlate = [this](int rays, int xLeg, const CJgPart* upperLeg) {
         ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
         ui.AnswerMessage(xLeg, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
-        AnswerAngleEnds(1 + rays); // the datum angle's end, then the rays'
+        AnswerAngleEnds(1); // the datum angle's end
+        const int thick = static_cast<int>(upperLeg->GetThick());
+        CString legSize;
+        legSize.Format("L%.0fX%.0f", upperLeg->GetWidth(), upperLeg->GetThick());
+        for (int i = 0; i < rays; ++i) { // the rays' ends, in the order the design takes them
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [thick, legSize](CJgOddLsDlg& d) {
+                if (d.m_sJgGuiGe == legSize)
+                    d.m_nBerSideWidth = d.m_nG - thick;
+            });
+        }
         ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
             d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
         });
     };
-    answerPlate(3, IDNO);
+    answerPlate(3, IDNO, upL);
     ClickWhilePicking({ legL->handle, upL->handle, horizontal->handle, diagonal->handle, 0 });
     Pick(midL);
-    answerPlate(2, IDYES);
+    answerPlate(2, IDYES, upR);
     ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
     clickTimer.stop();
     EXPECT_EQ(Tower()->Plank.GetNodeNum(), 2);
+
+    // The other faces' node plates, each face in its own view, where only its members show: at
+    // a middle node the face's horizontal and diagonal meet the leg, and a plate bolts them and
+    // both pieces of the leg. The datum leg is the leg's leg that lies in the face. The back
+    // right node is left to its joint: the joint cuts the leg's pieces back, off the bolts a
+    // node plate puts through them.
+    auto facePlate = [&](CNode* node, char face) {
+        CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+        CJgPart* upper = nullptr;
+        std::vector<uint32_t> rays;
+        for (CJgPart& jg : Tower()->Jg) {
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                upper = &jg;
+            else if (jg.layer[2] == face && (jg.startNode == node || jg.endNode == node))
+                rays.push_back(jg.handle);
+        }
+        ASSERT_TRUE(lower && upper && !rays.empty());
+        const f3dPoint normal = face == 'Q' || face == 'H' ? f3dPoint(0, 1, 0) : f3dPoint(1, 0, 0);
+        const bool yLeg = std::fabs(lower->GetWingNormY() * normal) > std::fabs(lower->GetWingNormX() * normal);
+        answerPlate(1 + static_cast<int>(rays.size()), yLeg ? IDNO : IDYES, upper);
+        std::vector<uint32_t> clicks { lower->handle, upper->handle };
+        clicks.insert(clicks.end(), rays.begin(), rays.end());
+        clicks.push_back(0);
+        ClickWhilePicking(clicks);
+        Pick(node);
+    };
+    CNode* backL = NodeAt(-1500, -1500, 4000);
+    ASSERT_NE(backL, nullptr);
+    const struct {
+        uint32_t view;
+        char face;
+        std::vector<CNode*> nodes;
+    } faces[] = {
+        { 32785, 'Y', { midR } },
+        { 32786, 'Z', { midL, backL } },
+        { 32784, 'H', { backL } },
+    };
+    for (const auto& f : faces) {
+        ASSERT_TRUE(Frame()->OnCommand(f.view));
+        ASSERT_TRUE(Frame()->OnCommand(32771));
+        ASSERT_TRUE(Frame()->OnCommand(40073));
+        for (CNode* node : f.nodes)
+            facePlate(node, f.face);
+        view->OnKeyDown(27);
+        clickTimer.stop();
+    }
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 6);
 
     // A joint on a back leg at its middle node, where its two angles meet.
     CNode* jointNode = NodeAt(1500, -1500, 4000);

@@ -165,12 +165,14 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// What the check reports on the example is what a detailer passes or what the example leaves
-// undesigned, numbered in turn, each pair once: the shoe plates of a foot welded against its through
-// plate (bodies that touch count), and members drawn to a node where no plate bolts both (the faces
-// the example leaves without node plates). No bolt passes a part that does not list it and no angle
-// meets a plate: the legs at the node plates are bolted on both their pieces and cut back (the upper
-// leg ran 60 mm into the lower one, through the lower one's datum bolts).
+// What the check reports on the example is what a detailer passes, numbered in turn, each pair
+// once: the shoe plates of each foot welded against its through plate (bodies that touch count,
+// and the check has no rule that passes welded parts over), two to a foot; and the two horizontals
+// that meet at the leg joint's node, where the joint carries the leg and no node plate is designed
+// (the joint cuts the leg's pieces back off the bolts a node plate would put through them). Every
+// other node of the body has its plates on each face: no member meets another there, no bolt
+// passes a part that does not list it and no angle meets a plate; the plates on the two legs of a
+// leg keep off its ridge, clear of each other.
 TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
 {
     app.reset();
@@ -204,7 +206,7 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
         return 0;
     };
     std::set<std::string> pairs;
-    int number = 0;
+    int number = 0, atJoint = 0, welded = 0;
     for (const CString& line : SplitLines(text)) {
         unsigned n = 0, h1 = 0, h2 = 0;
         char kinds[64] = {};
@@ -220,15 +222,20 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
                 ? jg->startNode
                 : (jg->endNode == other->startNode || jg->endNode == other->endNode ? jg->endNode : nullptr);
             ASSERT_NE(shared, nullptr) << line.Str();
-            EXPECT_FALSE(boltedAt(*jg, shared) && boltedAt(*other, shared)) << line.Str();
+            EXPECT_FALSE(boltedAt(*jg, shared) || boltedAt(*other, shared)) << line.Str();
+            EXPECT_GT(shared->linkRec.jointHandle, 0x20u) << line.Str();
+            ++atJoint;
         } else if (p1 && p2) {
             EXPECT_NE(footOf(*p1), 0u) << line.Str();
             EXPECT_EQ(footOf(*p1), footOf(*p2)) << line.Str();
+            ++welded;
         } else {
             ADD_FAILURE() << "a bolt or an angle against a plate: " << line.Str();
         }
     }
-    EXPECT_GT(number, 0);
+    EXPECT_EQ(atJoint, 1);
+    EXPECT_EQ(welded, 2 * static_cast<int>(tower->Foot.GetNodeNum()));
+    EXPECT_EQ(number, atJoint + welded);
     // The options are kept for the next use.
     ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
         EXPECT_EQ(d.m_bCheck[5], 1);
