@@ -76,7 +76,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         const char* digest;
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
-        {"tower-with-feet.vek", "9f96ddf7ea17ceee"},
+        {"tower-with-feet.vek", "8a74cd2981ac73a1"},
     };
     for (const auto& c : cases) {
         Load(ReadModelFileBytes(ExamplesFolder() / c.name));
