@@ -108,16 +108,14 @@ TEST(PluginCommandFrame, ACommandThatThrowsIsReportedAndItsLayerAndPointModeGoBa
     EXPECT_EQ(host.Db().Header().pdmode, 0);
 }
 
-TEST(PluginCommandFrame, CommandsOfOtherPartsSayTheyAreNotBuilt)
+// Every command of the table has its handler; one without says so when it is typed.
+TEST(PluginCommandFrame, EveryCommandIsBuiltAndOneWithoutAHandlerSaysSo)
 {
-    // Any command of the table still without its handler.
-    const auto& commands = PluginCommands();
-    const auto unbuilt = std::find_if(commands.begin(), commands.end(), [](const PluginCommand& c) { return !c.handler; });
-    if (unbuilt == commands.end())
-        GTEST_SKIP() << "every command is built";
+    for (const PluginCommand& c : PluginCommands())
+        EXPECT_NE(c.handler, nullptr) << c.name;
     PluginHost host;
-    EXPECT_EQ(host.Run({ unbuilt->name }), 0);
-    EXPECT_TRUE(host.Printed(std::string(unbuilt->name) + ": 此命令尚未提供"));
+    RunPluginCommand(PluginCommand { "Unbuilt", 0, nullptr });
+    EXPECT_TRUE(host.Printed("Unbuilt: 此命令尚未提供"));
 }
 
 TEST(PluginStartUp, LoadsTheProfilesSizeLibrariesAndImportsChosenOnes)
