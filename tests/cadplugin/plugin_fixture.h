@@ -59,6 +59,15 @@ inline std::string EzdxfListing(const std::filesystem::path& drawing)
     return run.started && run.exitCode == 0 ? run.output : std::string();
 }
 
+// The cadhost program with the plug-in, run on a script to its end: it started and ended well.
+inline StartResult RunHostScript(const std::filesystem::path& script)
+{
+    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
+    EXPECT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run;
+}
+
 // A host with the plug-in initialised as the host does it (the entry messages in order); plots
 // go to the plotter given.
 struct PluginHost {

@@ -20,9 +20,8 @@ TEST(CadhostScript, ImportsAModelSetsTheScalesExportsTheSettingsAndClosesTheMode
                                          exported.string(), std::string("CloseVek"), std::string("QUIT") })
             out << line << "\n";
     }
-    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
-    ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
     const std::string& out = run.output;
     const size_t title = out.find("Title: Vekora");
     const size_t missing = out.find("打不开指定的配置文件!");
@@ -57,9 +56,8 @@ TEST(CadhostScript, EveryOpenedDrawingGetsTheLayersAndLineTypeScaleButNoSecondSt
     }
     const auto script = vektest::Home() / "open.scr";
     std::ofstream(script) << "OPEN\n" << plain.string() << "\nSAVEAS\n" << saved.string() << "\nQUIT\n";
-    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
-    ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
     size_t titles = 0;
     for (size_t at = run.output.find("Title: Vekora"); at != std::string::npos; at = run.output.find("Title: Vekora", at + 1))
         ++titles;
@@ -87,9 +85,8 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
                                          std::string("10,20"), std::string("SAVEAS"), saved.string(), std::string("QUIT") })
             out << line << "\n";
     }
-    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
-    ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
     EXPECT_NE(run.output.find("缺少分段及模型信息或其它意外导致统材失败！"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("请点材料表位置,<Enter退出>: "), std::string::npos) << run.output;
     const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";

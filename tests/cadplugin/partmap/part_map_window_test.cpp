@@ -122,9 +122,8 @@ TEST(PartMapScript, TheCadhostProgramDrawsTheBentAngleAndEzdxfReadsItBack)
     const auto saved = vektest::Home() / "bent.dxf";
     const auto script = vektest::Home() / "bent.scr";
     std::ofstream(script) << "ImportVek\n" << model.string() << "\nPartMapGroupJg\nSAVEAS\n" << saved.string() << "\nQUIT\n";
-    StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
-    ASSERT_TRUE(run.started) << run.error;
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
     EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
     const std::string listing = EzdxfListing(saved);
     EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing;
