@@ -9,7 +9,7 @@
 //                modified flag;
 //   settings     the system settings record (CSysPara: "火曲线间隙(mm)", "顶点间隙(mm)",
 //                "角钢间隙(mm)", "连接板邻边内角最小值:", "脚钉代孔范围");
-//   libraries    the specification libraries are the program's tables (model/library:
+//   libraries    the standard libraries are the program's tables (model/library:
 //                GetJgZhunJu, GetLsSpace, SelLsGuiGeByL0, QueryJgInnerR ...); tests reset them with
 //                ResetLibraryTables;
 //   people       messages, questions, prompts and dialog records go through the UI seam

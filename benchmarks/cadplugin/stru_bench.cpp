@@ -9,7 +9,7 @@
 #include "cadplugin/drawings/face_commands.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/labels/label_commands.h"
-#include "cadplugin/labels/part_spec_labels.h"
+#include "cadplugin/labels/part_size_labels.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/bolt/lspart.h"

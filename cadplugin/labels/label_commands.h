@@ -1,5 +1,5 @@
 // The label and dimension commands that work on drawings already drawn: bolt information and
-// washer labels, part specification labels, oddment labels, similar polygons, model and drawing
+// washer labels, part size labels, oddment labels, similar polygons, model and drawing
 // dimensions.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Lookups in the specification libraries.
+// Lookups in the standard libraries.
 #include "model/library/library_lookup.h"
 
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-// Lookups in the specification libraries: every one a linear scan in table order, first match wins.
+// Lookups in the standard libraries: every one a linear scan in table order, first match wins.
 #pragma once
 
 #include "model/library/library_tables.h"

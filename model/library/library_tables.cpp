@@ -1,4 +1,4 @@
-// Built-in contents of the specification libraries and the live tables that start with them.
+// Built-in contents of the standard libraries and the live tables that start with them.
 #include "model/library/library_tables.h"
 
 #include <cstring>

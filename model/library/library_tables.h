@@ -1,4 +1,4 @@
-// The specification libraries: angle gauges, angle sizes, bolt sizes, bolt spacings and anchor bolts.
+// The standard libraries: angle gauges, angle sizes, bolt sizes, bolt spacings and anchor bolts.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "label_drawing.h"
 
 #include "cadplugin/labels/label_commands.h"
-#include "cadplugin/labels/part_spec_labels.h"
+#include "cadplugin/labels/part_size_labels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// Lookups on the built-in specification libraries.
+// Lookups on the built-in standard libraries.
 #include "model/library/library_bolt.h"
 #include "model/library/library_combo.h"
 #include "model/library/library_lookup.h"

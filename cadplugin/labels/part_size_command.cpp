@@ -6,7 +6,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/labels/label_dialogs.h"
-#include "cadplugin/labels/part_spec_labels.h"
+#include "cadplugin/labels/part_size_labels.h"
 #include "cadplugin/model/import_vek.h"
 #include "geometry/algorithms/intersect.h"
 #include "model/tower/tower.h"

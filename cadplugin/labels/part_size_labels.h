@@ -1,4 +1,4 @@
-// Part specification labels of a structure drawing: the part number in a circle (with the number
+// Part size labels of a structure drawing: the part number in a circle (with the number
 // of the front/back symmetric counterpart when asked for) and the angle's size and length or the
 // plate's thickness beside it, each at the nearest free spot.
 #pragma once
@@ -15,7 +15,7 @@ struct CPlankPart;
 struct SPEC_LABEL_STRU {
     char partNo[20] = {};
     char mirPartNo[20] = {}; // empty without a counterpart, or when it has the same number
-    char spec[50] = {};      // "Q345L%.0fX%.0f", "L%.0fX%.0f", "Q345-%d" or "-%d"
+    char sizeText[50] = {};  // "Q345L%.0fX%.0f", "L%.0fX%.0f", "Q345-%d" or "-%d"
     char lengthText[22] = {}; // "%.0f" of an angle's length; empty for plates
     uint32_t handle = 0;
     double rotation = 0.0; // reading direction of an angle label (radians); 0 for plates

@@ -1,6 +1,6 @@
-// The part specification label list: labels made from the model's angles and plates, and their
+// The part size label list: labels made from the model's angles and plates, and their
 // drawing at free spots.
-#include "cadplugin/labels/part_spec_labels.h"
+#include "cadplugin/labels/part_size_labels.h"
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
@@ -132,7 +132,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddJgLabel(CJgPart* angle, const f3dPoint& 
     label.rotation = rotation;
     label.kind = 1;
     label.handle = angle->handle;
-    std::snprintf(label.spec, sizeof label.spec, IsQ345(angle->material) ? "Q345L%.0fX%.0f" : "L%.0fX%.0f", angle->GetWidth(),
+    std::snprintf(label.sizeText, sizeof label.sizeText, IsQ345(angle->material) ? "Q345L%.0fX%.0f" : "L%.0fX%.0f", angle->GetWidth(),
         angle->GetThick());
     label.anchor = anchor;
     if (m_symMode == 0 || m_symMode == 1)
@@ -155,7 +155,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddPlankLabel(CPlankPart* plate, const f3dP
     SPEC_LABEL_STRU& label = Append(plate->partNo);
     label.kind = 3;
     label.handle = plate->handle;
-    std::snprintf(label.spec, sizeof label.spec, IsQ345(plate->material) ? "Q345-%d" : "-%d", int(plate->thick));
+    std::snprintf(label.sizeText, sizeof label.sizeText, IsQ345(plate->material) ? "Q345-%d" : "-%d", int(plate->thick));
     label.anchor = anchor;
     CTower& tower = PluginTower();
     CNode* node = tower.Node.FromHandle(plate->datumNodeHandle);
@@ -195,7 +195,7 @@ void CPartSpecLabelList::PlaceJgLabel(cad::Handle record, SPEC_LABEL_STRU& label
     const double h = mainMember ? 6.0 : 4.0;
     const double s = NumberHeight(label, mainMember);
     const double textSize = g_sysSetPara.PartGuigeTextSize;
-    const double width = double(std::strlen(label.spec)) * textSize * 0.75 + h + 0.2;
+    const double width = double(std::strlen(label.sizeText)) * textSize * 0.75 + h + 0.2;
     const f3dPoint d = Dir(label.rotation), n = Dir(label.rotation + cad::kPi / 2);
     const f3dPoint a0 = label.anchor;
     const f3dPoint c0 = Add(a0, d, -h), c1 = Add(a0, d, width);
@@ -216,10 +216,10 @@ void CPartSpecLabelList::PlaceJgLabel(cad::Handle record, SPEC_LABEL_STRU& label
         const f3dPoint m((t1.x + t2.x) / 2, (t1.y + t2.y) / 2, (t1.z + t2.z) / 2);
         if (g_sysSetPara.DimStruJgLen) {
             NewLineWithXrec(record, t1, t2);
-            Text(record, Add(m, n, 0.5), label.spec, style, textSize, label.rotation, 1, 1);
+            Text(record, Add(m, n, 0.5), label.sizeText, style, textSize, label.rotation, 1, 1);
             Text(record, Add(m, n, -0.5), label.lengthText, style, textSize, label.rotation, 1, 3);
         } else {
-            Text(record, Add(m, n, 0.5), label.spec, style, textSize, label.rotation, 1, 2);
+            Text(record, Add(m, n, 0.5), label.sizeText, style, textSize, label.rotation, 1, 2);
         }
     }
     if (free)
@@ -251,15 +251,15 @@ void CPartSpecLabelList::PlacePlankLabel(cad::Handle record, SPEC_LABEL_STRU& la
         PlaceByHand(label.anchor, c.x - 24, c.x + 24, c.y - 24, c.y + 24);
     const f3dPoint& a = label.anchor;
     f3dPoint p(a.x + 3.2, a.y + 3.2, a.z);
-    const double w = double(std::strlen(label.spec)) * g_sysSetPara.PartGuigeTextSize * 0.75;
+    const double w = double(std::strlen(label.sizeText)) * g_sysSetPara.PartGuigeTextSize * 0.75;
     const f3dPoint rect[4] = { Add(p, f3dPoint(-w / 2, -s / 2, 0)), Add(p, f3dPoint(w / 2, -s / 2, 0)), Add(p, f3dPoint(w / 2, s / 2, 0)),
         Add(p, f3dPoint(-w / 2, s / 2, 0)) };
     if (FindFreeLabelPos(p, rect) == 0) {
-        Text(record, p, label.spec, style, s, 0.0, 1, 2);
+        Text(record, p, label.sizeText, style, s, 0.0, 1, 2);
         return;
     }
     g_entSelSet.Reset();
-    Text(record, p, label.spec, style, s, 0.0, 1, 2);
+    Text(record, p, label.sizeText, style, s, 0.0, 1, 2);
     Host({ std::string("zoom"), cad::Point3 { p.x - 20, p.y + 40, 0 }, cad::Point3 { p.x + 20, p.y - 40, 0 } });
     double base[3] = { a.x, a.y, a.z };
     DragSelSet(base, "\n请选择一个合适的标注位置:\n");

@@ -1,4 +1,4 @@
-// Part specification labels from the host's command line on lines and points tagged as the
+// Part size labels from the host's command line on lines and points tagged as the
 // structure drawings tag angles and plates, over the hand-worked tower of the face drawings.
 #include "../drawings/face_tower.h"
 
@@ -6,7 +6,7 @@
 
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/labels/label_commands.h"
-#include "cadplugin/labels/part_spec_labels.h"
+#include "cadplugin/labels/part_size_labels.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,8 +15,8 @@ using namespace facetest;
 
 namespace {
 
-struct SpecTower : FaceTower {
-    SpecTower()
+struct SizeLabelTower : FaceTower {
+    SizeLabelTower()
     {
         FreeLabelDialogs();
         g_sysSetPara.DimStruJgLen = 1;
@@ -42,7 +42,7 @@ struct SpecTower : FaceTower {
         n1->linkRec.plankHandle[1] = plate->handle;
         n1b->linkRec.plankHandle[1] = mirPlate->handle;
     }
-    ~SpecTower() override { g_sysSetPara.SetDefaults(); }
+    ~SizeLabelTower() override { g_sysSetPara.SetDefaults(); }
     cad::Handle AngleLine(f3dPoint s, f3dPoint e, uint32_t handle, int32_t kind = 1)
     {
         const cad::Handle h = NewLineWithXrec(GetModelSpaceRecord(), s, e, handle, kind);
@@ -91,7 +91,7 @@ void ExpectAt(const cad::Text* t, double x, double y, double rotation, int h, in
 
 } // namespace
 
-TEST_F(SpecTower, AnAngleLabelStandsAtTheFirstFreeSpotWithItsCounterpartSizeAndLength)
+TEST_F(SizeLabelTower, AnAngleLabelStandsAtTheFirstFreeSpotWithItsCounterpartSizeAndLength)
 {
     const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle);
     ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ line }), "", "OK" }), 0) << host.Transcript();
@@ -105,7 +105,7 @@ TEST_F(SpecTower, AnAngleLabelStandsAtTheFirstFreeSpotWithItsCounterpartSizeAndL
     ExpectAt(TextOf("Q101"), 30, 7.5, 0, 1, 1);
     ExpectAt(TextOf("H102"), 30, 6.5, 0, 1, 3);
     EXPECT_DOUBLE_EQ(TextOf("Q101")->height, 3.0);
-    // the specification beside the circle: W = 5 x 2.5 x 0.75 + 6.2 = 15.575
+    // the size beside the circle: W = 5 x 2.5 x 0.75 + 6.2 = 15.575
     const double mid = 30 + 6.2 + 9.575 / 2;
     ExpectAt(TextOf("L75X6"), mid, 7.5, 0, 1, 1);
     ExpectAt(TextOf("2000"), mid, 6.5, 0, 1, 3);
@@ -114,7 +114,7 @@ TEST_F(SpecTower, AnAngleLabelStandsAtTheFirstFreeSpotWithItsCounterpartSizeAndL
     EXPECT_EQ(host.Db().Header().pdmode, 1);
 }
 
-TEST_F(SpecTower, ASecondLineOfTheSameNumberIsARepeatWithoutSpecification)
+TEST_F(SizeLabelTower, ASecondLineOfTheSameNumberIsARepeatWithoutSize)
 {
     const cad::Handle a = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle);
     // drawn right to left: turned by pi, anchored three tenths from its end
@@ -132,7 +132,7 @@ TEST_F(SpecTower, ASecondLineOfTheSameNumberIsARepeatWithoutSpecification)
     EXPECT_STREQ(second->mirPartNo, "");
 }
 
-TEST_F(SpecTower, VerticalLinesReadUpwardsAndTheNumberHeightFollowsTheNumbers)
+TEST_F(SizeLabelTower, VerticalLinesReadUpwardsAndTheNumberHeightFollowsTheNumbers)
 {
     struct Case {
         f3dPoint s, e;
@@ -148,13 +148,13 @@ TEST_F(SpecTower, VerticalLinesReadUpwardsAndTheNumberHeightFollowsTheNumbers)
         const cad::Text* number = TextOf(c.number);
         ASSERT_NE(number, nullptr) << c.number;
         EXPECT_DOUBLE_EQ(number->height, c.height) << c.number;
-        const cad::Text* spec = TextOf("Q345L50X5", Count("Q345L50X5") - 1);
-        EXPECT_NEAR(spec->rotation, 90, 1e-9) << c.number; // 90 and 270 degrees both read upwards
+        const cad::Text* sizeLabel = TextOf("Q345L50X5", Count("Q345L50X5") - 1);
+        EXPECT_NEAR(sizeLabel->rotation, 90, 1e-9) << c.number; // 90 and 270 degrees both read upwards
         EXPECT_EQ(TextOf("2236", Count("2236") - 1)->verticalMode, 3);
     }
 }
 
-TEST_F(SpecTower, WithoutTheLengthSwitchTheSpecificationStandsAloneAndBentSegmentsTakeTheBentLength)
+TEST_F(SizeLabelTower, WithoutTheLengthSwitchTheSizeStandsAloneAndBentSegmentsTakeTheBentLength)
 {
     g_sysSetPara.DimStruJgLen = 0;
     CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
@@ -167,13 +167,13 @@ TEST_F(SpecTower, WithoutTheLengthSwitchTheSpecificationStandsAloneAndBentSegmen
     ASSERT_EQ(g_partSpecLabels.Count(), 1u);
     EXPECT_STREQ(g_partSpecLabels.GetFirst()->lengthText, "2010");
     EXPECT_EQ(Count("2010"), 0);
-    const cad::Text* spec = TextOf("Q345L50X5");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->verticalMode, 2);
-    EXPECT_NEAR(spec->position.y, 5 + 0.5, 1e-9); // circle of a brace at 1 + 4 above the line
+    const cad::Text* sizeLabel = TextOf("Q345L50X5");
+    ASSERT_NE(sizeLabel, nullptr);
+    EXPECT_EQ(sizeLabel->verticalMode, 2);
+    EXPECT_NEAR(sizeLabel->position.y, 5 + 0.5, 1e-9); // circle of a brace at 1 + 4 above the line
 }
 
-TEST_F(SpecTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
+TEST_F(SizeLabelTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
 {
     const cad::Handle point = PlatePoint(f3dPoint(200, 0), plate->handle);
     ASSERT_EQ(host.Run({ "DimPartSpec", labeltest::Pick({ point }), "", "OK" }), 0) << host.Transcript();
@@ -186,11 +186,11 @@ TEST_F(SpecTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
     ExpectAt(TextOf("H202"), 205, -0.5, 0, 1, 3);
     EXPECT_DOUBLE_EQ(TextOf("Q201")->height, 2.0);
     // the thickness beside it where its rectangle meets nothing but itself
-    const cad::Text* spec = TextOf("-8");
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->verticalMode, 2);
+    const cad::Text* sizeLabel = TextOf("-8");
+    ASSERT_NE(sizeLabel, nullptr);
+    EXPECT_EQ(sizeLabel->verticalMode, 2);
     const double w = 2 * g_sysSetPara.PartGuigeTextSize * 0.75 / 2, s = 1.0;
-    const f3dPoint p = FromCadPoint(spec->position);
+    const f3dPoint p = FromCadPoint(sizeLabel->position);
     const f3dPoint rect[4] = { f3dPoint(p.x - w, p.y - s), f3dPoint(p.x + w, p.y - s), f3dPoint(p.x + w, p.y + s), f3dPoint(p.x - w, p.y + s) };
     EXPECT_EQ(CountEntsInPolygon(rect), 1);
     // "Y轴对称": the node has no counterpart across x
@@ -198,7 +198,7 @@ TEST_F(SpecTower, PlateLabelsTakeTheCounterpartAtTheMirrorNodesSameSlot)
     EXPECT_EQ(Count("201"), 1);
 }
 
-TEST_F(SpecTower, NoFreeSpotLetsTheUserPlaceTheLabelAndItsThickness)
+TEST_F(SizeLabelTower, NoFreeSpotLetsTheUserPlaceTheLabelAndItsThickness)
 {
     for (int i = -40; i <= 40; ++i)
         AngleLine(f3dPoint(-40, i), f3dPoint(40, i), 0, 0);
@@ -214,7 +214,7 @@ TEST_F(SpecTower, NoFreeSpotLetsTheUserPlaceTheLabelAndItsThickness)
     ExpectAt(TextOf("-8"), 106.2, 103.2, 0, 1, 2);
 }
 
-TEST_F(SpecTower, UntaggedWrongKindAndUnknownPartsAreSkippedSilentlyAndCancelDrawsNothing)
+TEST_F(SizeLabelTower, UntaggedWrongKindAndUnknownPartsAreSkippedSilentlyAndCancelDrawsNothing)
 {
     const cad::Handle untagged = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), 0, 0);
     const cad::Handle bolt = AngleLine(f3dPoint(0, 20), f3dPoint(100, 20), j1->handle, 2);
@@ -233,7 +233,7 @@ TEST_F(SpecTower, UntaggedWrongKindAndUnknownPartsAreSkippedSilentlyAndCancelDra
     EXPECT_GT(host.Ed().Transcript().size(), printed);
 }
 
-TEST_F(SpecTower, ThePickFirstSelectionIsTaken)
+TEST_F(SizeLabelTower, ThePickFirstSelectionIsTaken)
 {
     const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle);
     host.Ed().PickFirst().Add(line);
@@ -243,7 +243,7 @@ TEST_F(SpecTower, ThePickFirstSelectionIsTaken)
 }
 
 // An angle or plate without a material letter (a new tower body's) is Q345, as the tables list it.
-TEST_F(SpecTower, APartWithoutMaterialIsLabelledQ345)
+TEST_F(SizeLabelTower, APartWithoutMaterialIsLabelledQ345)
 {
     j1->material = 0;
     host.Ed().PickFirst().Add(AngleLine(f3dPoint(0, 0), f3dPoint(100, 0), j1->handle));
@@ -253,7 +253,7 @@ TEST_F(SpecTower, APartWithoutMaterialIsLabelledQ345)
     CPlankPart plate;
     plate.material = 0;
     plate.thick = 8;
-    EXPECT_STREQ(labels.AddPlankLabel(&plate, f3dPoint(0, 0))->spec, "Q345-8");
+    EXPECT_STREQ(labels.AddPlankLabel(&plate, f3dPoint(0, 0))->sizeText, "Q345-8");
 }
 
 TEST(SpecLabelText, NumbersAreCopiedIntoTheirFieldsBetweenCharacters)
