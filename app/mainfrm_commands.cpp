@@ -81,8 +81,9 @@ void CMainFrame::RegisterFrameCommands()
     }});
     // Zoom window, pan, zoom and rotate: the server's operation types 1, 0, 2 and 3, checked while on.
     const std::pair<uint32_t, int32_t> operTypes[] = {{32777, 1}, {32778, 0}, {32779, 2}, {32780, 3}};
-    for (auto [id, type] : operTypes) {
-        SetCommandHandler(id, {[setup, type] {
+    for (const auto& operType : operTypes) {
+        const int32_t type = operType.second;
+        SetCommandHandler(operType.first, {[setup, type] {
                                    if (IDrawSetup* s = setup())
                                        s->SetOperType(type);
                                },
@@ -160,8 +161,8 @@ void CMainFrame::RegisterViewCommands()
         return;
     // Commands that arm a pick operation of the view's dispatcher table.
     const std::pair<uint32_t, int32_t> armed[] = {{32950, 34}, {32938, 5}, {32781, 39}, {32887, 21}};
-    for (auto [id, code] : armed)
-        SetCommandHandler(id, {[view, code] { view->ArmPickOperation(code); }});
+    for (const auto& arm : armed)
+        SetCommandHandler(arm.first, {[view, code = arm.second] { view->ArmPickOperation(code); }});
     SetCommandHandler(32955, {[view] { view->ResetPickMode(); }});
     SetCommandHandler(32980, {[view] { view->RefreshDisplay(); }});
     SetCommandHandler(32800, {[view] { view->OnSolidView(); },

@@ -20,8 +20,8 @@ void RegisterOutputCommands(CMainFrame& frame, CDocument* doc)
         { 33024, OnTextLsTable },
         { 33028, OnXmlMatTable },
     };
-    for (const auto& [id, run] : tables) {
-        vekDoc->SetCommandHandler(id, [run](CVekDoc& doc) {
+    for (const auto& table : tables) {
+        vekDoc->SetCommandHandler(table.first, [run = table.second](CVekDoc& doc) {
             if (CTower* tower = CTower::GetCurTower())
                 run(*tower, doc.GetPathName());
         });

@@ -43,8 +43,8 @@ void CMainFrame::RegisterSubsystemCommands()
         { 32933, LibTableKind::JgGuiGe },
         { 32934, LibTableKind::LsGuiGe },
     };
-    for (const auto& [id, kind] : tables)
-        SetCommandHandler(id, { [this, kind] { RunLibTableEditor(kind, this); } });
+    for (const auto& table : tables)
+        SetCommandHandler(table.first, { [this, kind = table.second] { RunLibTableEditor(kind, this); } });
 
     // The data checks. Their reports go under the configuration root: the program folder (the
     // current folder) may not be writable.

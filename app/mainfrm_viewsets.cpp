@@ -31,8 +31,9 @@ void CMainFrame::RegisterViewSetCommands()
         { 32786, VIEW_TYPE_LEFT },
         { 32785, VIEW_TYPE_RIGHT },
     };
-    for (auto [id, type] : views) {
-        SetCommandHandler(id,
+    for (const auto& standard : views) {
+        const auto type = standard.second;
+        SetCommandHandler(standard.first,
             { onTower(
                   [type](IViewSetHost& host, CTower& tower) { DisplayStandardView(host, tower, sys, type); }),
                 [view, type](CCmdUI& ui) { ui.check = view->m_nViewKind == type ? 1 : 0; } });

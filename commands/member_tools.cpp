@@ -216,12 +216,12 @@ void RegisterMemberToolCommands()
         { 33010, [](ICommandHost& host, CTower& tower) { OnRemoveJgKaiHe(host, tower); } },
         { 33027, OnSetAntiTheftLs },
     };
-    for (const auto& [id, run] : rows) {
+    for (const auto& row : rows) {
         ModelCommand c;
-        c.menuId = id;
+        c.menuId = row.first;
         // The commands change the model: the document is marked modified so that closing asks to
         // save, and the view shows the change at once.
-        c.run = [run](ICommandHost& host, CTower& tower) {
+        c.run = [run = row.second](ICommandHost& host, CTower& tower) {
             const bool any = !host.GetSelectedIds().empty();
             run(host, tower);
             if (any)
