@@ -1,7 +1,6 @@
 // The weld assembly sheet "焊件组合明细表": one block of rows a welded assembly, its parts looked up
 // by part number, closed by a subtotal line.
-#include "geometry/entities/rect.h"
-#include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "output/excel_tables.h"
 #include "output/mat_summary.h"
@@ -46,37 +45,31 @@ double WriteItemCells(CTower& tower, CWorksheet& sheet, int r, CPart* part, int3
         cell('C').SetValue(WeldMaterial(rod->material));
         cell('E').SetValue(FormatText("L%.0fX%.0f", rod->wingWide, rod->wingThick));
         cell('G').SetValue(count);
-        const double unit = QueryJgUnitWeight(rod->wingWide, rod->wingThick);
         if (CHuoQuJgPart* bent = tower.HuoQuJg.FromHandle(rod->handle); bent == part) {
-            const UCS_STRU ucs = bent->ucs;
-            const double length = bent->GetLength();
-            bent->ucs = ucs;
+            const CPartSize size = BentAngleSize(*bent);
             cell('D').SetValue(bent->GetLsCount(0));
-            weightCells(length, unit * length * 0.001);
-            return unit * length * 0.001;
+            weightCells(size.length, size.weight);
+            return size.weight;
         }
         if (!(rod->classFlags & (JG_CLASS_GROUP | JG_CLASS_BENT))) {
             auto* jg = static_cast<CJgPart*>(rod);
-            const double length = jg->GetLength();
+            const CPartSize size = AngleSize(*jg);
             cell('D').SetValue(RefCount(jg->lsRefList));
-            weightCells(length, unit * length * 0.001);
-            return unit * length * 0.001;
+            weightCells(size.length, size.weight);
+            return size.weight;
         }
         return 0;
     }
     if (part->partType == PART_TYPE_PLATE) {
         auto* plate = static_cast<CPlankPart*>(part);
         // The enclosing rectangle's shorter side is its width, as in the material tables.
-        const f2dRect rect = plate->GetMinWrapRect(0);
-        const double width = std::min(rect.Width(), rect.Height());
-        const double length = std::max(rect.Width(), rect.Height());
-        const double weight = CalSteelWeight(plate->GetThick() * width * length);
+        const CPartSize size = PlateSize(*plate);
         cell('C').SetValue(WeldMaterial(plate->material));
         cell('D').SetValue(RefCount(plate->lsRefList));
-        cell('E').SetValue(FormatText("-%dX%.0f", plate->GetThick(), width));
+        cell('E').SetValue(FormatText("-%dX%.0f", plate->GetThick(), size.width));
         cell('G').SetValue(count);
-        weightCells(length, weight);
-        return weight;
+        weightCells(size.length, size.weight);
+        return size.weight;
     }
     return 0;
 }

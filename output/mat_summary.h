@@ -38,6 +38,7 @@ struct CPartSumRec {
     CString moduleText; // numbers of the modules holding the first part met, "1,2,5"
     char material = 0; // 'S' Q235, 'H' Q345, 'G' Q390
     CString sizeText; // "L63*5", "-8*200", or a supplementary part's own text
+    // Width, thickness, length and weights as every document gives them (part_size.h: whole millimetres).
     double width = 0; // plates: the shorter side of the smallest enclosing rectangle
     double thick = 0;
     double length = 0; // plates: the longer side

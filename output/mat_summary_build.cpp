@@ -1,9 +1,8 @@
 // Building the material summary: the walk over nodes, angles and supplementary parts, and the part rows.
 #include "output/mat_summary.h"
 
-#include "geometry/entities/rect.h"
 #include "model/base/bitword.h"
-#include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
@@ -44,6 +43,17 @@ void SetRootProcess(CPartSumRec& row, int32_t code)
 }
 
 int32_t LsCountOf(CLsRefList* refs, int16_t d) { return refs ? refs->GetLsCount(d) : 0; }
+
+// Width, thickness, length and weights as every document gives them.
+void TakeSize(CPartSumRec& row, const CPartSize& size)
+{
+    row.width = size.width;
+    row.thick = size.thick;
+    row.length = size.length;
+    row.weight = size.weight;
+    row.netWeight = size.netWeight;
+    row.area = size.area;
+}
 
 } // namespace
 
@@ -220,12 +230,9 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         CreditModules(jg->partNo, fresh, jg->statMatCoef);
     else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->notes, modules)) {
         CPartSumRec& row = NewRow(jg->partNo, SUM_KIND_ANGLE, jg->statMatCoef, jg->segNo, modules);
-        row.width = jg->wingWide;
-        row.thick = jg->wingThick;
-        row.length = jg->GetLength();
+        TakeSize(row, AngleSize(*jg));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
         row.material = RowMaterial(jg->material);
-        row.weight = row.netWeight = QueryJgUnitWeight(row.width, row.thick) * row.length * 0.001;
         const int32_t all = LsCountOf(jg->lsRefList, 0);
         row.lsCount[0] = LsCountOf(jg->lsRefList, 16);
         row.lsCount[1] = LsCountOf(jg->lsRefList, 20);
@@ -256,15 +263,9 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
     else if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->notes, modules)) {
         CJgPart* first = *bent->segList.begin();
         CPartSumRec& row = NewRow(bent->partNo, SUM_KIND_ANGLE, bent->statMatCoef, first ? first->segNo : segNo, modules);
-        row.width = bent->wingWide;
-        row.thick = bent->wingThick;
-        // The length walk leaves the bent angle's system on its last segment; the summary only reads.
-        const UCS_STRU ucs = bent->ucs;
-        row.length = bent->GetLength();
-        bent->ucs = ucs;
+        TakeSize(row, BentAngleSize(*bent));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
         row.material = RowMaterial(bent->material);
-        row.weight = row.netWeight = QueryJgUnitWeight(row.width, row.thick) * row.length * 0.001;
         const int32_t all = bent->GetLsCount(0);
         row.lsCount[0] = bent->GetLsCount(16);
         row.lsCount[1] = bent->GetLsCount(20);
@@ -312,16 +313,9 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
             CreditModules(plate->partNo, fresh, plate->statMatCoef);
     } else if (plate->vertexList.GetNodeNum() > 2 && !MergeIntoRow(plate->partNo, plate->statMatCoef, plate->notes, modules)) {
         CPartSumRec& row = NewRow(plate->partNo, SUM_KIND_PLATE, plate->statMatCoef, segNo, modules);
-        const f2dRect rect = plate->GetMinWrapRect(0);
-        row.width = std::min(rect.Width(), rect.Height());
-        row.length = std::max(rect.Width(), rect.Height());
-        row.thick = plate->GetThick();
+        TakeSize(row, PlateSize(*plate));
         row.sizeText.Format("-%d*%.0f", plate->GetThick(), row.width);
         row.material = RowMaterial(plate->material);
-        // The outline runs either way round; its area counts positive.
-        row.area = std::fabs(plate->CalArea());
-        row.weight = CalSteelWeight(row.length * row.thick * row.width);
-        row.netWeight = CalSteelWeight(row.thick * row.area);
         const int32_t all = LsCountOf(plate->lsRefList, 0);
         row.lsCount[0] = LsCountOf(plate->lsRefList, 16);
         row.lsCount[1] = LsCountOf(plate->lsRefList, 20);

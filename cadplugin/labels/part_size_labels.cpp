@@ -7,6 +7,7 @@
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/textfile.h"
 
@@ -138,12 +139,12 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddJgLabel(CJgPart* angle, const f3dPoint& 
     if (m_symMode == 0 || m_symMode == 1)
         if (CJgPart* mirror = angle->GetMirJg(m_symMode == 0 ? 2 : 1); mirror && !SameNumber(mirror->partNo, angle->partNo))
             CopyLabelText(label.mirPartNo, sizeof label.mirPartNo, mirror->partNo);
-    double length = angle->GetLength();
+    double length = AngleSize(*angle).length;
     // A segment of a bent angle is labelled with the whole bent angle's length; a segment whose
     // bent angle is gone keeps its own.
     if ((angle->classFlags & JG_CLASS_SEGMENT) && angle->bentJgHandle > 0x20)
         if (CHuoQuJgPart* bent = PluginTower().HuoQuJg.FromHandle(angle->bentJgHandle))
-            length = bent->GetLength();
+            length = BentAngleSize(*bent).length;
     std::snprintf(label.lengthText, sizeof label.lengthText, "%.0f", length);
     return &label;
 }

@@ -10,6 +10,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     map.Create(bent);
     char size[64];
     std::snprintf(size, sizeof size, "L%.0fX%.0f", bent->GetWidth(), bent->GetThick());
-    const double length = bent->GetLength();
+    const double length = BentAngleSize(*bent).length;
     CJgPart** first = bent->segList.GetFirst();
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;
     f3dPoint drawAt = origin;

@@ -12,6 +12,7 @@
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 
 #include <cctype>
@@ -81,10 +82,10 @@ JG_CARD_STRU FillJgCard(CJgPart* jg, int pieceCount, const CJgPartMap& map)
 {
     JG_CARD_STRU card;
     card.partNo = jg->partNo;
-    const double length = ftol(2.0 * jg->GetLength()) * 0.5;
-    card.length = Format(length - std::floor(length) > 1e-9 ? "%.1f" : "%.0f", length);
+    const CPartSize size = AngleSize(*jg);
+    card.length = Format("%.0f", size.length);
     card.designMaterial = Material(jg->material);
-    FillCommon(card, *jg, pieceCount, QueryJgUnitWeight(jg->GetWidth(), jg->GetThick()) * length * 0.001, jg->rootProcess);
+    FillCommon(card, *jg, pieceCount, size.weight, jg->rootProcess);
     card.backShovelRadius = jg->rootProcess / 10;
     card.holes135 = std::to_string(BoltsOf(jg->lsRefList, 12));
     card.holes175 = std::to_string(BoltsOf(jg->lsRefList, 16));
@@ -115,11 +116,10 @@ JG_CARD_STRU FillHuoQuJgCard(CHuoQuJgPart* bent, int pieceCount)
     CJgPart** firstEntry = bent->segList.GetFirst();
     const CJgPart* first = firstEntry ? *firstEntry : nullptr;
     card.partNo = first ? first->partNo : bent->partNo;
-    const double length = bent->GetLength();
-    card.length = Format("%.0f", length);
+    const CPartSize size = BentAngleSize(*bent);
+    card.length = Format("%.0f", size.length);
     card.designMaterial = Material(first ? first->material : bent->material);
-    FillCommon(card, *bent, pieceCount, QueryJgUnitWeight(bent->GetWidth(), bent->GetThick()) * length * 0.001,
-               first ? first->rootProcess : 0);
+    FillCommon(card, *bent, pieceCount, size.weight, first ? first->rootProcess : 0);
     card.holes135 = std::to_string(bent->GetLsCount(12));
     card.holes175 = std::to_string(bent->GetLsCount(16));
     card.holes215 = std::to_string(bent->GetLsCount(20));

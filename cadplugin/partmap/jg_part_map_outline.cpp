@@ -5,6 +5,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/tower/part_size.h"
 
 #include <numbers>
 
@@ -76,7 +77,7 @@ bool CJgPartMap::CreateOutline(CJgPart* jg, bool startFace, bool endFace)
 {
     if (!jg)
         return false;
-    length = jg->GetLength();
+    length = AngleSize(*jg).length;
     width = jg->GetWidth();
     thick = jg->GetThick();
     const double x0 = ModulateX(0), lm = ModulateX(length);

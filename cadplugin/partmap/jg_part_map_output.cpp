@@ -10,6 +10,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 
 #include <algorithm>
@@ -251,7 +252,7 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     map.Create(jg, true, true);
     char size[64];
     std::snprintf(size, sizeof size, "L%.0fX%.0f", jg->GetWidth(), jg->GetThick());
-    const double length = ftol(2.0 * jg->GetLength()) / 2.0;
+    const double length = AngleSize(*jg).length;
     SetCurLayer("0");
     if (g_sysSetPara.CreatePartCard) {
         const double textRoom = g_sysSetPara.PartGuigeTextSize * (map.kaiHeZones.empty() ? 14 : 18);
@@ -262,9 +263,8 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     if (!OutputJgPartMap(&map, origin) || g_sysSetPara.CreatePartCard)
         return;
     char title[256];
-    std::snprintf(title, sizeof title,
-                  length - std::floor(length) > 1e-9 ? "塔型-%s 件号. %s* %d  %s 长度=%.1f mm" : "塔型-%s 件号. %s* %d  %s 长度=%.0f mm",
-                  PluginTower().m_sTaType, jg->partNo, pieceCount, size, length);
+    std::snprintf(title, sizeof title, "塔型-%s 件号. %s* %d  %s 长度=%.0f mm", PluginTower().m_sTaType, jg->partNo,
+                  pieceCount, size, length);
     cad::Handle style = 0, id = 0;
     GetTowerTextStyle(style, "TOWER_TXT", g_sysSetPara.PartNoTextSize);
     const int scale = std::max(g_sysSetPara.PartMapScale, 1);

@@ -10,6 +10,7 @@
 #include "cadplugin/tables/segment_bom.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 
 #include <algorithm>
@@ -31,12 +32,10 @@ std::string Tenths(double value)
 PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
 {
     PLANK_CARD_STRU card;
-    const SCOPE_STRU box = GetPartMapScope(plate->vertexList);
-    const int width = PlankRoundedSize(box.fMaxX - box.fMinX), length = PlankRoundedSize(box.fMaxY - box.fMinY);
+    const CPartSize size = PlateSize(*plate);
+    const int64_t width = int64_t(size.width), length = int64_t(size.length);
     const int thick = plate->GetThick();
-    // The volume in cubic millimetres is formed in doubles: as an int it overflows for a
-    // plate of 3 m x 3 m x 300 mm already.
-    const double weight = CalSteelWeight(double(length) * double(width) * double(thick));
+    const double weight = size.weight;
     const double towers = PluginTower().m_nTaNum;
     card.partNo = plate->partNo;
     card.length = std::to_string(length);

@@ -12,6 +12,7 @@
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -141,8 +142,8 @@ void OutputDimensions(CPlankPartMap& map, cad::Handle record, const f3dPoint& or
 }
 
 struct PlankSizes {
-    int width = 0; // Wx
-    int length = 0; // Ly
+    int64_t width = 0; // the shorter side of the smallest enclosing rectangle
+    int64_t length = 0; // its longer side
     int thick = 0;
     double unitWeight = 0.0;
 };
@@ -150,20 +151,11 @@ struct PlankSizes {
 PlankSizes SizesOf(CPlankPart* plate)
 {
     PlankSizes sizes;
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    bool first = true;
-    for (f3dPoint* p = plate->vertexList.GetFirst(); p; p = plate->vertexList.GetNext()) {
-        minX = first ? p->x : std::min(minX, p->x);
-        maxX = first ? p->x : std::max(maxX, p->x);
-        minY = first ? p->y : std::min(minY, p->y);
-        maxY = first ? p->y : std::max(maxY, p->y);
-        first = false;
-    }
-    sizes.width = PlankRoundedSize(maxX - minX);
-    sizes.length = PlankRoundedSize(maxY - minY);
+    const CPartSize size = PlateSize(*plate);
+    sizes.width = int64_t(size.width);
+    sizes.length = int64_t(size.length);
     sizes.thick = plate->GetThick();
-    // Formed in doubles: the product of three sizes leaves the range of an int.
-    sizes.unitWeight = double(sizes.width) * double(sizes.length) * double(sizes.thick) * 7.85e-6;
+    sizes.unitWeight = size.weight;
     return sizes;
 }
 
@@ -276,15 +268,6 @@ cad::Handle NewPartMapCircle(cad::Handle record, const f3dCircle& hole)
     NewPartMapLine(record, f3dLine(hole.centre - f3dPoint(2, 0, 0), hole.centre + f3dPoint(2, 0, 0)));
     NewPartMapLine(record, f3dLine(hole.centre - f3dPoint(0, 2, 0), hole.centre + f3dPoint(0, 2, 0)));
     return id;
-}
-
-int PlankRoundedSize(double extent)
-{
-    // No plate is a kilometre wide; a damaged outline must not make the int overflow.
-    constexpr double kLargest = 1e8;
-    if (!(extent > 0))
-        return 0;
-    return int(std::min(extent, kLargest) + 0.5);
 }
 
 void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT_STRU* options)

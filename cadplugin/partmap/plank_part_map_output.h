@@ -62,10 +62,6 @@ PLANK_MAP_OPT_STRU PlankMapOptionsFromDialog();
 // A hole: its circle and a small cross through its centre on the current layer.
 cad::Handle NewPartMapCircle(cad::Handle record, const f3dCircle& hole);
 
-// Plate sizes of the titles and cards: the outline's extents in x and y rounded to whole
-// millimetres (0 when negative or not a number, capped far beyond any plate).
-int PlankRoundedSize(double extent);
-
 // The plate's part drawing in grid cell index (-1 or 0: at the origin). A plate that cannot be
 // built draws nothing but its title; errors of the record (a bolt reference without its bolt, a
 // damaged three-face plate) throw.

@@ -7,6 +7,7 @@
 #include "cadplugin/model/plugin_queries.h"
 #include "geometry/containers/pt_list.h"
 #include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/textfile.h"
@@ -84,16 +85,9 @@ CString AngleSizeText(const CRodPart& rod)
     return FormatText("%sL%.0fX%.0f", IsQ345(rod.material) ? "Q345" : "", rod.wingWide, rod.wingThick);
 }
 
-CString PlateSizeText(CPlankPart& plate, double* length, double* width)
+CString PlateSizeText(CPlankPart& plate)
 {
-    const SCOPE_STRU scope = GetPartMapScope(plate.vertexList);
-    const double dx = scope.fMaxX - scope.fMinX, dy = scope.fMaxY - scope.fMinY;
-    const double longer = std::max(dx, dy), shorter = std::min(dx, dy);
-    if (length)
-        *length = longer;
-    if (width)
-        *width = shorter;
-    return FormatText("%s-%dX%.0f", IsQ345(plate.material) ? "Q345" : "", plate.GetThick(), shorter);
+    return FormatText("%s-%dX%.0f", IsQ345(plate.material) ? "Q345" : "", plate.GetThick(), PlateSize(plate).width);
 }
 
 bool CSegmentBom::SizeList::Add(const CString& text, double weight)
@@ -384,16 +378,9 @@ void CSegmentBom::CountAngle(CRodPart& rod)
     }
     CPartBomRecord* record = PartRecord(rod.partNo);
     if (record && record->count == 0) {
-        double length = 0.0;
-        if (bent) {
-            const UCS_STRU ucs = bent->ucs; // the length walk leaves the system on the last segment
-            length = bent->GetLength();
-            bent->ucs = ucs;
-        } else {
-            length = pieces[0]->GetLength();
-        }
-        record->SetLength(length);
-        record->SetUnitWeight(QueryJgUnitWeight(rod.wingWide, rod.wingThick) * length * 0.001);
+        const CPartSize size = bent ? BentAngleSize(*bent) : AngleSize(*pieces[0]);
+        record->SetLength(size.length);
+        record->SetUnitWeight(size.weight);
         std::string cut;
         for (CJgPart* piece : pieces) {
             if (HasCutCorner(*piece))
@@ -425,10 +412,9 @@ void CSegmentBom::CountPlate(CPlankPart& plate)
     if (!record)
         return;
     if (record->count == 0) {
-        double length = 0.0, width = 0.0;
-        PlateSizeText(plate, &length, &width);
-        record->SetLength(length);
-        record->SetUnitWeight(CalSteelWeight(plate.GetThick() * length * width));
+        const CPartSize size = PlateSize(plate);
+        record->SetLength(size.length);
+        record->SetUnitWeight(size.weight);
         if (plate.faceCount > 1)
             record->AppendNote("火曲");
     }

@@ -107,9 +107,9 @@ private:
     std::unordered_set<const void*> m_seen;
 };
 
-// The size texts of the tables.
+// The size texts of the tables; a plate's width is the one every document gives (PlateSize).
 CString AngleSizeText(const CRodPart& rod);
-CString PlateSizeText(CPlankPart& plate, double* length = nullptr, double* width = nullptr);
+CString PlateSizeText(CPlankPart& plate);
 
 // A block name made of a size text: any character but letters, digits, '_' and '-' becomes '_'.
 CString SafeBlockName(const char* text);

@@ -8,6 +8,7 @@
 #include "model/base/bitword.h"
 #include "model/base/nopool.h"
 #include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
@@ -35,12 +36,6 @@ CString BeforeX(const char* size)
 CString BoltSize(const CLsPart& bolt) { return FormatText("M%dX%.0f", bolt.diameter, bolt.validLen); }
 CString WasherSize(const CLsPart& bolt) { return FormatText("M%dX%d", bolt.diameter, int(bolt.gasket.thick)); }
 bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0; }
-
-double PlateWeight(CPlankPart& plate)
-{
-    const SCOPE_STRU box = GetPartMapScope(plate.vertexList);
-    return plate.GetThick() * (box.fMaxX - box.fMinX) * (box.fMaxY - box.fMinY) * 7.85e-6;
-}
 
 int SupplementGroup(const CSupplementPart& part)
 {
@@ -211,6 +206,11 @@ void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Module
 void CTaMatSummary::TallyAll()
 {
     m_met.clear();
+    m_bentOf.clear();
+    for (CHuoQuJgPart& bent : m_tower.HuoQuJg)
+        for (CJgPart* seg : bent.segList)
+            if (seg)
+                m_bentOf.emplace(seg, &bent);
     for (CNode& node : m_tower.Node) {
         const Modules nodeModules = ModulesOf(&node, 0);
         if (node.shortJgList)
@@ -243,12 +243,32 @@ void CTaMatSummary::TallyAll()
 void CTaMatSummary::TallyRod(CRodPart& rod, int32_t segNo, const Modules& modules)
 {
     if (CHuoQuJgPart* bent = m_tower.HuoQuJg.FromHandle(rod.handle); bent == &rod) {
-        for (CJgPart* seg : bent->segList)
-            if (seg)
-                TallyAngle(*seg, segNo, modules);
+        TallyBentAngle(*bent, segNo, modules);
         return;
     }
     TallyAngle(static_cast<CJgPart&>(rod), segNo, modules);
+}
+
+// A bent angle weighs what its length before bending weighs, as the tables and its drawing give
+// it; its segments are no pieces of their own.
+void CTaMatSummary::TallyBentAngle(CHuoQuJgPart& bent, int32_t segNo, const Modules& modules)
+{
+    Modules fresh;
+    const bool first = FirstMeeting(&bent, modules, fresh);
+    if (!first && fresh.empty())
+        return;
+    CJgPart* const* head = bent.segList.GetFirst();
+    const char material = head && *head ? (*head)->material : bent.material;
+    Add(Q345(material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(bent.wingWide, bent.wingThick), segNo,
+        first ? modules : fresh, BentAngleSize(bent).weight, first);
+    for (CJgPart* seg : bent.segList) {
+        if (!seg)
+            continue;
+        Modules ignored;
+        FirstMeeting(seg, modules, ignored);
+        TallyBolts(seg->lsRefList, segNo, modules);
+        TallyAttachedPlates(*seg, segNo, modules);
+    }
 }
 
 void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& modules)
@@ -261,11 +281,15 @@ void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& module
         TallyAttachedPlates(jg, segNo, modules);
         return;
     }
+    if (auto it = m_bentOf.find(&jg); it != m_bentOf.end()) {
+        TallyBentAngle(*it->second, segNo, modules);
+        return;
+    }
     Modules fresh;
     const bool first = FirstMeeting(&jg, modules, fresh);
     if (!first && fresh.empty())
         return;
-    const double weight = QueryJgUnitWeight(jg.wingWide, jg.wingThick) * jg.GetLength() * 0.001;
+    const double weight = AngleSize(jg).weight;
     Add(Q345(jg.material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(jg.wingWide, jg.wingThick), segNo,
         first ? modules : fresh, weight, first);
     TallyBolts(jg.lsRefList, segNo, modules);
@@ -285,7 +309,7 @@ void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& 
         return;
     if (plate.vertexList.GetNodeNum() >= 3)
         Add(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()), segNo,
-            first ? modules : fresh, PlateWeight(plate), first);
+            first ? modules : fresh, PlateSize(plate).weight, first);
     TallyBolts(plate.lsRefList, segNo, modules);
     ForEachPlateOf(m_tower, plate.attachPlankList, [&](CPlankPart& p) { TallyPlate(p, segNo, modules); });
     m_plankPath.erase(&plate);

@@ -14,6 +14,7 @@
 
 class CTower;
 class CLsRefList;
+struct CHuoQuJgPart;
 struct CJgPart;
 struct CPart;
 struct CPlankPart;
@@ -84,6 +85,7 @@ private:
     void Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment);
     void TallyRod(CRodPart& rod, int32_t segNo, const Modules& modules);
     void TallyAngle(CJgPart& jg, int32_t segNo, const Modules& modules);
+    void TallyBentAngle(CHuoQuJgPart& bent, int32_t segNo, const Modules& modules);
     void TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules);
     void TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Modules& modules);
     void TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& modules);
@@ -96,6 +98,7 @@ private:
     std::array<std::vector<CMatTally>, kMatGroupCount> m_tallies;
     std::unordered_map<const void*, Modules> m_met; // parts and bolts met, with the modules credited
     std::unordered_set<const CPlankPart*> m_plankPath; // plates being walked, against attach cycles
+    std::unordered_map<const CJgPart*, CHuoQuJgPart*> m_bentOf; // segment -> its bent angle
 };
 
 // The size texts of the summary.

@@ -8,6 +8,7 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
@@ -108,7 +109,7 @@ int CJgNcWriter::CollectJgHoles(CJgPart* jg)
 {
     if (!jg)
         return 0;
-    TakePartFields(*jg, jg->GetLength());
+    TakePartFields(*jg, AngleSize(*jg).length);
     UCS_STRU ucs;
     jg->BuildUCS(ucs, 0);
     if (jg->lsRefList)
@@ -125,7 +126,7 @@ int CJgNcWriter::CollectHuoQuJgHoles(CHuoQuJgPart* bent)
     for (CJgPart* seg : bent->segList)
         if (seg)
             segs.push_back(seg);
-    TakePartFields(*bent, bent->GetLength());
+    TakePartFields(*bent, BentAngleSize(*bent).length);
     auto collect = [this](CJgPart& seg, bool backwards, double offset) {
         const UCS_STRU ucs = SegmentUcs(seg, backwards);
         if (seg.lsRefList)

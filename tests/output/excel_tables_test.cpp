@@ -248,7 +248,7 @@ TEST_F(ExcelTablesTest, SecondLayout)
     EXPECT_EQ(sheet->ColumnWidths().at(0), 2.6);
     EXPECT_EQ(sheet->ColumnWidths().at(15), 5.5);
     EXPECT_EQ(Text("C8"), "L63x5_Q345");
-    EXPECT_EQ(Number("D8"), 2345);
+    EXPECT_EQ(Number("D8"), 2346); // 2345.6 mm is 2346 in every document, not cut to 2345
     EXPECT_TRUE(sheet->Cell("D8").integer);
     EXPECT_EQ(sheet->Cell("G8").text, "=F8*P3");
     EXPECT_EQ(Text("N8"), "*");

@@ -2,6 +2,7 @@
 #include "summary_fixture.h"
 
 #include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "platform/exceptions.h"
 
 #include <cmath>
@@ -285,7 +286,7 @@ TEST_F(MatSummaryTest, BentAngleIsOneRowFromItsSegments)
     EXPECT_EQ(row.segNo, 2);
     EXPECT_EQ(row.lsCount[0], 1);
     EXPECT_EQ(row.lsCount[1], 1);
-    EXPECT_NEAR(row.length, bent->GetLength(), 1e-9);
+    EXPECT_EQ(row.length, WholeMillimetres(bent->GetLength()));
     ASSERT_EQ(s.LsRows().size(), 2u);
 }
 

@@ -52,8 +52,9 @@ struct AngleCard : ::testing::Test {
 TEST_F(AngleCard, LengthsOfStraightAndBentAngles)
 {
     CJgPartMap none;
-    EXPECT_EQ(FillJgCard(Angle(1234.3), 1, none).length, "1234.5");
-    EXPECT_EQ(FillJgCard(Angle(1234.2), 1, none).length, "1234");
+    // Whole millimetres, as the tables give them.
+    EXPECT_EQ(FillJgCard(Angle(1234.3), 1, none).length, "1234");
+    EXPECT_EQ(FillJgCard(Angle(1234.5), 1, none).length, "1235");
     CHuoQuJgPart* bent = benttest::AddBentAngle("B1", 63, 5, 1000, 234.6);
     const JG_CARD_STRU card = FillHuoQuJgCard(bent, 2);
     EXPECT_EQ(card.length, "1235");

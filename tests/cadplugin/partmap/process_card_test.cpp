@@ -94,15 +94,17 @@ struct CardTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(CardTest, ThePlateCardRoundsTheOutlineBoxAndWeighsTheProduct)
+// The plate's size as every document gives it: the shorter side of its smallest enclosing
+// rectangle is its width, the longer its length, both in whole millimetres.
+TEST_F(CardTest, ThePlateCardGivesThePlatesRoundedSizeAndWeight)
 {
     PluginTower().m_nTaNum = 3;
     CPlankPart* plate = Plate("P1", 250.4, 180.6);
     plate->faceCount = 2;
     std::strcpy(plate->notes, "N");
     const PLANK_CARD_STRU card = FillPlankCard(plate, 2);
-    EXPECT_EQ(card.length, "181");
-    EXPECT_EQ(card.designSize, "-8X250");
+    EXPECT_EQ(card.length, "250");
+    EXPECT_EQ(card.designSize, "-8X181");
     EXPECT_EQ(card.unitWeight, "2.8"); // 250 x 181 x 8 mm3
     EXPECT_EQ(card.processCount, "6");
     EXPECT_EQ(card.sumWeight, "17.1");
@@ -254,9 +256,9 @@ TEST_F(CardTest, TwoPlateCardsInARowEachShowTheirOwnValuesInTheirOwnCells)
     ASSERT_NE(second, nullptr);
     EXPECT_DOUBLE_EQ(second->location.x, first->location.x);
     EXPECT_DOUBLE_EQ(second->location.y, first->location.y - 165);
-    ASSERT_NE(MTextOf(host.Db(), "-8X250"), nullptr);
-    ASSERT_NE(MTextOf(host.Db(), "-12X400"), nullptr);
-    EXPECT_EQ(MTextOf(host.Db(), "-8X250")->location.y, MTextOf(host.Db(), "-12X400")->location.y + 165);
+    ASSERT_NE(MTextOf(host.Db(), "-8X181"), nullptr);
+    ASSERT_NE(MTextOf(host.Db(), "-12X100"), nullptr);
+    EXPECT_EQ(MTextOf(host.Db(), "-8X181")->location.y, MTextOf(host.Db(), "-12X100")->location.y + 165);
     EXPECT_NE(MTextOf(host.Db(), "2.8"), nullptr);
     EXPECT_EQ(CountPoints(host.Db()), 2u); // one sketch mark a card
     // The drawing stands inside its card's sketch area, 10 in from its left and bottom.

@@ -1,0 +1,61 @@
+// The one rule of a part's size, length and weight (see part_size.h).
+#include "model/tower/part_size.h"
+
+#include "geometry/entities/rect.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/huoqujg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/plankpart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// No part is a kilometre long; a damaged part must not give an overflowing size.
+constexpr double kLargestSize = 1e8;
+
+CPartSize AngleOf(double width, double thick, double length)
+{
+    CPartSize size;
+    size.width = width;
+    size.thick = thick;
+    size.length = WholeMillimetres(length);
+    size.weight = size.netWeight = QueryJgUnitWeight(width, thick) * size.length * 0.001;
+    return size;
+}
+
+} // namespace
+
+double WholeMillimetres(double size)
+{
+    if (!(size > 0))
+        return 0.0;
+    return std::round(std::min(size, kLargestSize));
+}
+
+CPartSize AngleSize(const CJgPart& jg) { return AngleOf(jg.wingWide, jg.wingThick, jg.GetLength()); }
+
+CPartSize BentAngleSize(CHuoQuJgPart& bent)
+{
+    // The length walk leaves the bent angle's system on its last segment.
+    const UCS_STRU ucs = bent.ucs;
+    const double length = bent.GetLength();
+    bent.ucs = ucs;
+    return AngleOf(bent.wingWide, bent.wingThick, length);
+}
+
+CPartSize PlateSize(CPlankPart& plate)
+{
+    CPartSize size;
+    const f2dRect rect = plate.GetMinWrapRect(0);
+    const double w = std::fabs(rect.Width()), h = std::fabs(rect.Height());
+    size.width = WholeMillimetres(std::min(w, h));
+    size.length = WholeMillimetres(std::max(w, h));
+    size.thick = plate.GetThick();
+    // The outline runs either way round; its area counts positive.
+    size.area = std::fabs(plate.CalArea());
+    size.weight = CalSteelWeight(size.length * size.thick * size.width);
+    size.netWeight = CalSteelWeight(size.thick * size.area);
+    return size;
+}

@@ -1,0 +1,30 @@
+// A part's size, length and weight as every document gives them: the program's tables and NC
+// data, the plug-in's bills, material summary, part drawings and process cards all take them from
+// here, so a shop that receives several of them reads one size for one part.
+#pragma once
+
+struct CJgPart;
+struct CHuoQuJgPart;
+struct CPlankPart;
+
+// Sizes are whole millimetres, rounded to the nearest (a half away from zero), and the weights
+// follow from the rounded sizes: an angle of 3605.4 mm is 3605 mm long in every document.
+struct CPartSize {
+    double width = 0; // angle: leg width; plate: the shorter side of its smallest enclosing rectangle
+    double thick = 0;
+    double length = 0; // angle: its length (a bent angle's before bending); plate: the longer side
+    double weight = 0; // kg; plate: the steel of its enclosing rectangle
+    double netWeight = 0; // kg; plate: thickness times outline area; angle: the weight
+    double area = 0; // mm², the plate's outline area (0 for an angle)
+};
+
+// A size in whole millimetres: 3605.4 gives 3605, 3605.5 gives 3606; negative or not a number 0.
+double WholeMillimetres(double size);
+
+// An angle: its length (`CJgPart::GetLength`) and the size library's unit weight.
+CPartSize AngleSize(const CJgPart& jg);
+// A bent angle: its length before bending; the angle's system is left as it was.
+CPartSize BentAngleSize(CHuoQuJgPart& bent);
+// A plate: the smallest enclosing rectangle of its outline (`CPlankPart::GetMinWrapRect`), the
+// enclosing rectangle's steel as the weight and the outline's as the net weight.
+CPartSize PlateSize(CPlankPart& plate);
