@@ -411,6 +411,29 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             && ref->GetLsPtr()->rayNoWord == NumToBit(8))
             ++diagonalEndBolts;
     EXPECT_EQ(diagonalEndBolts, 2);
+
+    // Segments by height, as a detailer divides the tower: the upper body down to the middle
+    // nodes is segment 1, the legs below them segment 2; a member by its middle, a node, a plate
+    // and an angle without nodes (the joint's) by where they stand (the feet's plates take their
+    // leg's). Then the parts are numbered from the drawing menu.
+    auto segmentAt = [](double z) { return z < 4020 ? 1 : 2; };
+    for (CNode& node : Tower()->Node)
+        node.linkRec.segNo = segmentAt(node.pos.z);
+    for (CJgPart& jg : Tower()->Jg)
+        jg.segNo = segmentAt((jg.startPos.z + jg.endPos.z) / 2);
+    for (CPlankPart& plate : Tower()->Plank)
+        plate.segNo = segmentAt(plate.ucs.origin.z);
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+    ASSERT_TRUE(Frame()->OnCommand(40010));
+    for (CJgPart& jg : Tower()->Jg)
+        EXPECT_NE(jg.partNo[0], 0) << std::hex << jg.handle;
+    for (CPlankPart& plate : Tower()->Plank) {
+        if (plate.vertexList.GetNodeNum() >= 3) {
+            EXPECT_NE(plate.partNo[0], 0) << std::hex << plate.handle;
+        }
+    }
+
     const std::map<uint32_t, int> made = PartsOf(*Tower());
     ExpectADetailerPasses("as made");
 

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <regex>
 #include <set>
 
 using namespace frametest;
@@ -208,9 +209,13 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
     std::set<std::string> pairs;
     int number = 0, atJoint = 0, welded = 0;
     for (const CString& line : SplitLines(text)) {
-        unsigned n = 0, h1 = 0, h2 = 0;
-        char kinds[64] = {};
-        ASSERT_EQ(std::sscanf(line.GetString(), "%u#0X%X%63[^0]0X%X", &n, &h1, kinds, &h2), 4) << line.Str();
+        // "2#0X7F{205}连接板与0X81{206}连接板可能发生碰撞。": the numbered parts name their numbers.
+        std::smatch m;
+        const std::string text = line.Str();
+        ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(^([0-9]+)#0X([0-9A-F]+)\S*?0X([0-9A-F]+))"))) << text;
+        const unsigned n = static_cast<unsigned>(std::stoul(m[1].str()));
+        const uint32_t h1 = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
+        const uint32_t h2 = static_cast<uint32_t>(std::stoul(m[3].str(), nullptr, 16));
         EXPECT_EQ(n, static_cast<unsigned>(++number));
         EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
         CJgPart* jg = tower->Jg.FromHandle(h1);

@@ -72,7 +72,7 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
     const std::vector<Drawing> drawings {
         { "SumFrontFace", { "SumFrontFace", "" } },
         { "SumSideFace", { "SumSideFace", "" } },
-        { "DimSegI", { "SumFrontFace", "", "DimSegI" } },
+        { "DimSegI", { "SumFrontFace", "", "DimSegI", "0,0", "0,-50" } }, // a mark a segment
         { "SpreadFaceLine", spread },
         { "RandomFaceLine", { "RandomFaceLine", view.string(), "" } },
         { "SpreadFaceStru", spreadStru },
@@ -97,17 +97,18 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
         EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 1000u) << drawing.name;
     }
 
-    // The example carries no segment numbers and no leg members: the segment drawings say so and
-    // the leg drawings draw nothing.
-    const auto script = vektest::Home() / "empty.scr";
+    // The example carries no leg members: the leg drawings draw nothing. It is divided into
+    // segments: the segment drawings of the current one (the first) are drawn and placed.
+    const auto script = vektest::Home() / "segments.scr";
     std::ofstream(script) << "ImportVek\n" << Example("tower-with-feet.vek")
-                          << "\nFrontMutiLeg\n\nSideMutiLeg\n\nFrontSegLine\nSideSegLine\nQUIT\n";
+                          << "\nFrontMutiLeg\n\nSideMutiLeg\n\nFrontSegLine\nOK\n0,0\nSideSegLine\nOK\n0,-100\nQUIT\n";
     StartResult run = RunProgram({ CADHOST_PROGRAM, "--load", MAPZUN_MODULE, "--script", script.string() }, true);
     ASSERT_TRUE(run.started) << run.error;
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    size_t messages = 0;
-    for (size_t at = run.output.find("没有选到足够的合法角钢或节点"); at != std::string::npos;
-         at = run.output.find("没有选到足够的合法角钢或节点", at + 1))
-        ++messages;
-    EXPECT_EQ(messages, 2u) << run.output;
+    EXPECT_EQ(run.output.find("没有选到足够的合法角钢或节点"), std::string::npos) << run.output;
+    size_t placed = 0;
+    // The segment drawings' own prompt (the leg drawings ask "请输入插入点").
+    for (size_t at = run.output.find("\n输入插入点"); at != std::string::npos; at = run.output.find("\n输入插入点", at + 1))
+        ++placed;
+    EXPECT_EQ(placed, 2u) << run.output;
 }

@@ -78,21 +78,21 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
     const auto script = vektest::Home() / "tables.scr";
     {
         std::ofstream out(script);
-        // The example is not divided into segments: the summary refuses it, the bolt table of
-        // segment 1 is its empty frame.
+        // The example is divided into segments: the summary of the tower and the bolt table of
+        // segment 1, each placed by its corner.
         for (const std::string& line : { std::string("ImportVek"), Example("tower-with-feet.vek"), std::string("SumTaMat"),
+                                         std::string("LocateStyle=0"), std::string("OK"), std::string("0,0"),
                                          std::string("BoltPadBOM"), std::string("LocateStyle=2"), std::string("OK"),
                                          std::string("10,20"), std::string("SAVEAS"), saved.string(), std::string("QUIT") })
             out << line << "\n";
     }
     const StartResult run = RunHostScript(script);
     ASSERT_TRUE(run.started);
-    EXPECT_NE(run.output.find("缺少分段及模型信息或其它意外导致统材失败！"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("请点材料表位置,<Enter退出>: "), std::string::npos) << run.output;
     const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     StartResult read = RunProgram({ python, EZDXF_CHECK_SCRIPT, saved.string() }, true);
     ASSERT_TRUE(read.started && read.exitCode == 0) << read.error << read.output;
     EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
-    for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "备注", "合    计", "0.0kg" })
+    for (const char* text : { "材料汇总表", "螺栓、脚钉、垫圈明细表", "名称", "备注", "合    计", "M16X45" })
         EXPECT_NE(read.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << read.output;
 }

@@ -76,7 +76,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         const char* digest;
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
-        {"tower-with-feet.vek", "8a74cd2981ac73a1"},
+        {"tower-with-feet.vek", "697e27cfc50a5dc2"},
     };
     for (const auto& c : cases) {
         Load(ReadModelFileBytes(ExamplesFolder() / c.name));
