@@ -148,6 +148,8 @@ void CCollabClient::ListenLoop(int fd)
     }
     // The descriptor belongs to m_send, which closes it.
     pipe.Release();
+    if (!m_stopping && m_notices.listenerStopped)
+        m_notices.listenerStopped();
 }
 
 void CCollabClient::Disconnect()
@@ -189,9 +191,9 @@ bool CCollabClient::Request(int32_t code, int32_t length, const std::string& pay
     return true;
 }
 
-bool CCollabClient::ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error)
+bool CCollabClient::ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error, CStreamBudget* budget)
 {
-    CFrameCollector frames;
+    CFrameCollector frames(budget);
     uint8_t frame[kPipeFrameBytes];
     for (;;) {
         if (!pipe.ReadFull(frame, sizeof frame)) {
@@ -223,7 +225,12 @@ uint32_t CCollabClient::GetNewHandle()
 bool CCollabClient::SendShortMsg(const CString& receiver, const CString& text, std::string* error)
 {
     std::lock_guard<std::mutex> lock(m_listenMutex);
-    std::string payload = EncodeShortMsg(ToWire(receiver), ToWire(text));
+    std::string to = ToWire(receiver), bytes = ToWire(text);
+    if (!ShortMsgFits(to, ToWire(m_userName), bytes)) {
+        SetError(error, "短消息太长，未发送");
+        return false;
+    }
+    std::string payload = EncodeShortMsg(to, bytes);
     return Request(PIPE_REQ_SHORT_MSG, int32_t(payload.size()), payload, error);
 }
 

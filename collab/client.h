@@ -20,6 +20,9 @@ struct CollabNotices {
     std::function<void(const CString& sender, const CString& text)> shortMsg;
     std::function<void(uint32_t userMask)> dataChanged;
     std::function<void()> ownersChanged;
+    // The listener stopped although nobody logged out: the server went away or its stream broke.
+    // No notice comes any more until the next login.
+    std::function<void()> listenerStopped;
 };
 
 // How one login attempt ended, in the order the steps meet the failures.
@@ -68,6 +71,8 @@ public:
     uint32_t GetCurUserPerm() const override { return UserBit(m_userNo); }
 
     // ---- requests on the listen pipe; each false when the pipe failed (the text in *error) ----
+    // A text too long to reach the receiver (with either name, within kMaxNoticeBytes) is not
+    // sent: false with "短消息太长，未发送".
     bool SendShortMsg(const CString& receiver, const CString& text, std::string* error = nullptr);
     // Request 7: the 31 user records; records not received stay empty.
     bool FetchUserList(USER_STRU users[kUserCount], std::string* error = nullptr);
@@ -84,8 +89,10 @@ public:
     bool Upload(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
                 const std::function<std::string()>& makeImage, std::string* error = nullptr);
 
-    // The received-frame reader (also used by the tests' servers): a frame stream off a pipe.
-    static bool ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error);
+    // The received-frame reader (also used by the servers): a frame stream off a pipe, drawing
+    // on the budget while it is unfinished.
+    static bool ReceiveFrameStream(CPipe& pipe, std::string& data, std::string* error,
+                                   CStreamBudget* budget = nullptr);
 
 private:
     bool Request(int32_t code, int32_t length, const std::string& payload, std::string* error);

@@ -101,10 +101,20 @@ namespace {
 // Connects without blocking longer than the time limit; the socket stays non-blocking.
 bool ConnectWithin(int fd, const sockaddr* addr, socklen_t len, int timeoutMs)
 {
-    if (::connect(fd, addr, len) == 0)
-        return true;
-    if (errno != EINPROGRESS && errno != EAGAIN)
-        return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::connect(fd, addr, len) == 0)
+            return true;
+        // A local server whose queue of new connections is full: the socket is not connecting,
+        // so it asks again shortly, within the time limit.
+        if (errno == EAGAIN && addr->sa_family == AF_UNIX && std::chrono::steady_clock::now() < deadline) {
+            ::poll(nullptr, 0, 5);
+            continue;
+        }
+        if (errno != EINPROGRESS)
+            return false;
+        break;
+    }
     pollfd p{fd, POLLOUT, 0};
     if (::poll(&p, 1, timeoutMs) != 1)
         return false;
@@ -187,10 +197,9 @@ PipeOpen CPipe::Open(const CString& name, const CollabTransport& transport)
     return PipeOpen::Opened;
 }
 
-bool CPipe::ReadFullWithin(void* destination, size_t n, int timeoutMs)
+bool CPipe::ReadSome(char* destination, size_t n, int timeoutMs, size_t* got)
 {
-    auto* p = static_cast<char*>(destination);
-    while (n > 0) {
+    for (;;) {
         if (m_fd < 0)
             return false;
         pollfd pfd{m_fd, POLLIN, 0};
@@ -199,18 +208,46 @@ bool CPipe::ReadFullWithin(void* destination, size_t n, int timeoutMs)
             continue;
         if (ready <= 0)
             return false; // time limit without a byte, or an error
-        ssize_t got = ::recv(m_fd, p, n, MSG_NOSIGNAL);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        ssize_t r = ::recv(m_fd, destination, n, MSG_NOSIGNAL);
+        if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
-        if (got <= 0)
+        if (r <= 0)
             return false; // the peer hung up
+        *got = size_t(r);
+        return true;
+    }
+}
+
+bool CPipe::ReadFullWithin(void* destination, size_t n, int timeoutMs)
+{
+    auto* p = static_cast<char*>(destination);
+    while (n > 0) {
+        size_t got = 0;
+        if (!ReadSome(p, n, timeoutMs, &got))
+            return false;
         p += got;
-        n -= size_t(got);
+        n -= got;
     }
     return true;
 }
 
 bool CPipe::ReadFull(void* destination, size_t n) { return ReadFullWithin(destination, n, m_timeoutMs); }
+
+bool CPipe::ReadFullBefore(void* destination, size_t n, std::chrono::steady_clock::time_point deadline)
+{
+    auto* p = static_cast<char*>(destination);
+    while (n > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        size_t got = 0;
+        if (!ReadSome(p, n, int(left.count()), &got))
+            return false;
+        p += got;
+        n -= got;
+    }
+    return true;
+}
 
 bool CPipe::ReadFullUnlimited(void* destination, size_t n) { return ReadFullWithin(destination, n, -1); }
 

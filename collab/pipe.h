@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -80,9 +81,13 @@ public:
     bool WriteFull(const std::string& bytes) { return WriteFull(bytes.data(), bytes.size()); }
     // Reads with no time limit (the listener waits for notices as long as the pipe is open).
     bool ReadFullUnlimited(void* destination, size_t n);
+    // Exactly n bytes before the deadline, however the peer spreads them.
+    bool ReadFullBefore(void* destination, size_t n, std::chrono::steady_clock::time_point deadline);
 
 private:
     bool ReadFullWithin(void* destination, size_t n, int timeoutMs);
+    // What has arrived, at most n bytes, waiting up to the time limit for the first.
+    bool ReadSome(char* destination, size_t n, int timeoutMs, size_t* got);
     int m_fd = -1;
     int m_timeoutMs = 30000;
 };

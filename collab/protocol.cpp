@@ -60,14 +60,32 @@ std::string EncodeFrameStream(std::string_view data)
     return out;
 }
 
+bool CStreamBudget::Take(size_t n)
+{
+    size_t used = m_used.load();
+    do {
+        if (used + n > m_limit)
+            return false;
+    } while (!m_used.compare_exchange_weak(used, used + n));
+    return true;
+}
+
+CFrameCollector::~CFrameCollector()
+{
+    if (m_budget)
+        m_budget->Give(m_taken);
+}
+
 bool CFrameCollector::Add(const uint8_t frame[kPipeFrameBytes])
 {
     if (m_complete || m_overflow)
         return false;
-    if (m_data.size() + kPipeFrameData > kMaxFrameStreamBytes) {
+    if (m_data.size() + kPipeFrameData > kMaxFrameStreamBytes || (m_budget && !m_budget->Take(kPipeFrameData))) {
         m_overflow = true;
         return false;
     }
+    if (m_budget)
+        m_taken += kPipeFrameData;
     m_data.append(reinterpret_cast<const char*>(frame), kPipeFrameData);
     if (frame[kPipeFrameData] == 0)
         m_complete = true;
@@ -158,6 +176,12 @@ std::string EncodeShortMsg(std::string_view name, std::string_view text)
     AppendCountedText(out, name);
     AppendCountedText(out, text);
     return out;
+}
+
+bool ShortMsgFits(std::string_view receiver, std::string_view sender, std::string_view text)
+{
+    size_t name = std::max(receiver.size(), sender.size());
+    return text.size() <= kMaxNoticeBytes && name <= kMaxNoticeBytes && 8 + name + text.size() <= kMaxNoticeBytes;
 }
 
 bool DecodeShortMsg(std::string_view payload, std::string& name, std::string& text)

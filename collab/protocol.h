@@ -2,6 +2,7 @@
 // records, counted texts and the version reply, with their writers and their checked readers.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,8 @@ inline constexpr size_t kShortMsgTextKept = 1000;
 inline constexpr size_t kShortMsgSenderKept = 50;
 // What a reader accepts from a peer: a frame stream of more bytes, a notice payload or a login
 // name longer than these is refused, so a hostile count cannot make either side allocate without
-// bound.
+// bound. A short message is one limit for both sides: its request and its notice payload each
+// stay within kMaxNoticeBytes, so whatever the server takes in it can hand on.
 inline constexpr size_t kMaxFrameStreamBytes = 512u << 20;
 inline constexpr size_t kMaxNoticeBytes = 64u << 10;
 inline constexpr size_t kMaxUserNameBytes = 200;
@@ -57,12 +59,34 @@ PipeMsgHeader DecodeHeader(const uint8_t bytes[kPipeHeaderBytes]);
 // 1023 bytes make one frame, 1024 bytes two.
 std::string EncodeFrameStream(std::string_view data);
 
+// The bytes that all unfinished frame streams of a process may hold together, shared by the
+// collectors that draw on it.
+class CStreamBudget {
+public:
+    explicit CStreamBudget(size_t limit) : m_limit(limit) {}
+    // False, taking nothing, when n more bytes would pass the limit.
+    bool Take(size_t n);
+    void Give(size_t n) { m_used.fetch_sub(n); }
+    size_t Used() const { return m_used.load(); }
+
+private:
+    const size_t m_limit;
+    std::atomic<size_t> m_used{0};
+};
+
 // Gathers a frame stream frame by frame: the data bytes of each frame (the meaningless tail of
 // the last one included, as the readers expect) until a frame with flag 0.
 class CFrameCollector {
 public:
-    // Adds one frame; returns true while more frames follow. Past kMaxFrameStreamBytes the
-    // collector refuses (Overflowed) and asks for no more frames.
+    // budget: drawn on frame by frame and given back when the collector goes (none: only the
+    // stream's own bound applies).
+    explicit CFrameCollector(CStreamBudget* budget = nullptr) : m_budget(budget) {}
+    ~CFrameCollector();
+    CFrameCollector(const CFrameCollector&) = delete;
+    CFrameCollector& operator=(const CFrameCollector&) = delete;
+    // Adds one frame; returns true while more frames follow. Past kMaxFrameStreamBytes, or
+    // past what the budget has left, the collector refuses (Overflowed) and asks for no more
+    // frames.
     bool Add(const uint8_t frame[kPipeFrameBytes]);
     bool Overflowed() const { return m_overflow; }
     bool Complete() const { return m_complete; }
@@ -70,6 +94,8 @@ public:
     std::string Take() { return std::move(m_data); }
 
 private:
+    CStreamBudget* m_budget = nullptr;
+    size_t m_taken = 0;
     std::string m_data;
     bool m_overflow = false;
     bool m_complete = false;
@@ -109,6 +135,9 @@ void AppendCountedText(std::string& out, std::string_view bytes);
 bool ReadCountedText(std::string_view bytes, size_t& pos, std::string& text);
 // The payload of a short message (request 4: receiver, text; notice 0x10000001: sender, text).
 std::string EncodeShortMsg(std::string_view name, std::string_view text);
+// Whether a message of that text can travel both ways within kMaxNoticeBytes: as the request
+// naming the receiver and as the notice naming the sender.
+bool ShortMsgFits(std::string_view receiver, std::string_view sender, std::string_view text);
 // False when the counts do not fit inside the payload: the message is dropped.
 bool DecodeShortMsg(std::string_view payload, std::string& name, std::string& text);
 

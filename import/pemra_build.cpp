@@ -1,6 +1,7 @@
 // CPemraImport::ImportTower: nodes, angles, their mirror copies and node links built from the Pemra records.
 #include "import/pemra_grid.h"
 #include "import/pemra_import.h"
+#include "import/import_report.h"
 
 #include "commands/mirror_parts.h"
 #include "geometry/algorithms/vector_math.h"
@@ -318,7 +319,13 @@ bool CPemraImport::ImportTower(CTower* tower, const std::filesystem::path& path,
             throw CString("铁塔文本数据文件导入失败!");
         std::filesystem::path info = path;
         info.replace_extension(".ifo");
-        ReadJgInfoFile(info, &progress);
+        // The members the file gives no size to are named at the end (a missing file was
+        // reported already).
+        CImportReport sizeless;
+        if (ReadJgInfoFile(info, &progress))
+            for (const PEMRA_JG_STRU& m : m_members)
+                if (m.primary && !m.hasInfo)
+                    sizeless.Add(FormatText("角钢%d-->%d", m.start, m.end));
         std::stable_sort(m_segs.begin(), m_segs.end(),
                          [](const PEMRA_SEG_STRU& a, const PEMRA_SEG_STRU& b) { return a.s3 < b.s3; });
         progress.SetPos(21);
@@ -331,6 +338,7 @@ bool CPemraImport::ImportTower(CTower* tower, const std::filesystem::path& path,
         if (view)
             view->DisplayFrontView();
         LinkNodes(progress);
+        sizeless.Show("构件信息文件中没有以下角钢的规格和材质,已按缺省规格导入,请核实:");
     } catch (const ImportFailure& failure) {
         ShowMessage(failure.text);
         return false;

@@ -57,6 +57,7 @@ struct PEMRA_JG_STRU {
     double info1 = 0;
     int32_t info2 = 0;
     int32_t boltCount = 0;
+    bool hasInfo = false; // a row of the information file gave its size
     uint32_t hJg = 0;
     int32_t primary = 0;
     int32_t source = 0;
@@ -93,8 +94,9 @@ public:
     // "打不开指定文件".
     bool ReadNodeJgFile(const std::filesystem::path& path, CProgressScope* progress);
     // The member information file into the member records; its failures are shown and end the
-    // reading of this file only. Nothing without member records.
-    void ReadJgInfoFile(const std::filesystem::path& path, CProgressScope* progress);
+    // reading of this file only. Nothing without member records. False when the file could not
+    // be opened.
+    bool ReadJgInfoFile(const std::filesystem::path& path, CProgressScope* progress);
 
     // The first record (array order) with the number, or the first member joining a and b in
     // either direction; null when none. Both answer from an index, not a scan.

@@ -17,14 +17,14 @@ int ClassifyIfoLine(const std::string& line)
     return 1;
 }
 
-void CPemraImport::ReadJgInfoFile(const std::filesystem::path& path, CProgressScope* progress)
+bool CPemraImport::ReadJgInfoFile(const std::filesystem::path& path, CProgressScope* progress)
 {
     if (m_members.empty())
-        return;
+        return true;
     std::optional<CTextLines> file = CTextLines::Open(path);
     if (!file) {
         ShowMessage("打不开指定的构件信息文件(*.ifo)");
-        return;
+        return false;
     }
     const int64_t total = static_cast<int64_t>(m_members.size());
     int64_t rows = 0;
@@ -47,7 +47,7 @@ void CPemraImport::ReadJgInfoFile(const std::filesystem::path& path, CProgressSc
         PEMRA_JG_STRU* member = FindMember(start, end);
         if (!member) {
             ShowMessage(FormatText("角钢节点数据文件与角钢信息文件不相符,找不到角钢%d-->%d", start, end));
-            return;
+            return true;
         }
         member->width = width;
         member->thick = thick;
@@ -55,8 +55,10 @@ void CPemraImport::ReadJgInfoFile(const std::filesystem::path& path, CProgressSc
         member->info1 = info1;
         member->info2 = info2;
         member->boltCount = bolts;
+        member->hasInfo = true;
         ++rows;
         if (progress)
             progress->SetPos(static_cast<int>(10 + 10 * rows / total));
     }
+    return true;
 }

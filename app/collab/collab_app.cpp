@@ -23,6 +23,10 @@
 namespace {
 
 std::unique_ptr<CCollabClient> g_client;
+// What the listener hands to the user-interface thread is posted to this object: made with the
+// client, deleted after the logout has joined the listener, and with it whatever it still had
+// waiting, so nothing posted outlives the session it came from.
+std::unique_ptr<QObject> g_uiContext;
 // One login dialog object serves every attempt, so a failed attempt shows the entries again.
 CLoginServerDlg g_loginDlg;
 
@@ -33,30 +37,56 @@ CollabPending Pending(CVekApp& app)
 
 // From the listener thread: the notice timer is started on the user-interface thread, and only
 // when the main window exists by then.
-void SignalUi(CVekApp& app)
+void SignalUi(CVekApp& app, QObject* context)
 {
-    if (QCoreApplication* qapp = QCoreApplication::instance())
-        QMetaObject::invokeMethod(qapp, [&app] {
-            if (CMainFrame* frame = app.GetMainFrame())
-                frame->StartNoticeTimer();
-        }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context, [&app] {
+        if (CMainFrame* frame = app.GetMainFrame())
+            frame->StartNoticeTimer();
+    }, Qt::QueuedConnection);
+}
+
+// On the user-interface thread, after the listener of that client stopped without a logout: one
+// new login under the same names (the server keeps the number and the messages that came
+// meanwhile); when it fails the client is disconnected cleanly and the user told so. Either way
+// the user hears of it.
+void ListenerLost(CVekApp& app, CCollabClient* client)
+{
+    if (!g_client || g_client.get() != client)
+        return; // logged out (or in again) meanwhile
+    LoginResult result =
+        g_client->Login(app.m_bLocalServer != 0, app.m_sServerName, app.m_sUserName, CVekApp::GetProductVersion());
+    if (result == LoginResult::Ok) {
+        app.m_nUserId = g_client->UserNo();
+        ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    g_client->Disconnect();
+    ShowMessage(FormatText("与协同服务器的连接已中断，重新登录失败（%s）。本机的修改仍在，请另存为文件后重新启动。",
+                           LoginResultMessage(result)),
+                MB_OK | MB_ICONWARNING);
 }
 
 bool LoginLoop(CVekApp& app)
 {
     g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
+    g_uiContext = std::make_unique<QObject>();
+    QObject* context = g_uiContext.get();
     CollabNotices notices;
-    notices.shortMsg = [&app](const CString& sender, const CString& text) {
+    notices.shortMsg = [&app, context](const CString& sender, const CString& text) {
         app.AddShortMsg({0, sender, text});
-        SignalUi(app);
+        SignalUi(app, context);
     };
-    notices.dataChanged = [&app](uint32_t mask) {
+    notices.dataChanged = [&app, context](uint32_t mask) {
         app.m_nDataUpdatePending.fetch_or(int32_t(mask));
-        SignalUi(app);
+        SignalUi(app, context);
     };
-    notices.ownersChanged = [&app] {
+    notices.ownersChanged = [&app, context] {
         app.m_bPermUpdatePending.store(1);
-        SignalUi(app);
+        SignalUi(app, context);
+    };
+    notices.listenerStopped = [&app, context, client = g_client.get()] {
+        QMetaObject::invokeMethod(context, [&app, client] { ListenerLost(app, client); }, Qt::QueuedConnection);
     };
     g_client->SetNotices(notices);
     for (;;) {
@@ -87,6 +117,7 @@ bool LogoutNow(CVekApp&)
         ShowMessage("登录服务器失败！");
     SetClientSession(nullptr);
     g_client.reset();
+    g_uiContext.reset();
     return !openFailed;
 }
 

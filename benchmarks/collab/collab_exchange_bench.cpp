@@ -1,6 +1,7 @@
 // Task load and upload of a tower of 100,000 objects (nodes, bolts, angles with their end nodes and
 // a bolt each) through vekcollabd's server, run in this process on a temporary root and reached
 // over the local socket, as a client on the same machine reaches it.
+#include "bench_server.h"
 #include "collab/exchange.h"
 #include "collab/server/server.h"
 #include "model/base/client_mode.h"
@@ -51,37 +52,14 @@ void BuildTower(CTower& t)
 struct Fixture {
     Fixture()
     {
-        char pattern[] = "/tmp/vek-collab-bench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        ServerOptions opt;
-        opt.root = root;
-        opt.port = -1;
-        opt.version = CVekDoc::kProductVersion;
-        server = std::make_unique<CCollabServer>(opt);
-        std::string error;
-        if (!server->Start(&error))
-            std::abort();
-        runner = std::thread([this] { server->Run(); });
-        CollabTransport t;
-        t.socketPath = DefaultCollabSocketPath(root);
-        client = std::make_unique<CCollabClient>(t);
+        client = std::make_unique<CCollabClient>(local.transport);
         if (client->Login(true, "", "bench", CVekDoc::kProductVersion) != LoginResult::Ok)
             std::abort();
         CTower::SetCurTower(&tower);
         BuildTower(tower);
     }
-    ~Fixture()
-    {
-        client.reset();
-        server->Stop();
-        runner.join();
-        server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
-    std::filesystem::path root;
-    std::unique_ptr<CCollabServer> server;
-    std::thread runner;
+    ~Fixture() { client.reset(); }
+    BenchServer local;
     std::unique_ptr<CCollabClient> client;
     CTower tower;
     std::atomic<int32_t> mask{0}, owners{0};

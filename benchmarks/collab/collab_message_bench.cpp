@@ -4,9 +4,8 @@
 // on that user's send pipe. The server has 31 user numbers, so 50 clients share the users: each
 // client is a listen pipe of its own, the users' listeners hand each notice to the client named in
 // its text.
+#include "bench_server.h"
 #include "collab/client.h"
-#include "collab/server/server.h"
-#include "model/document/vekdoc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,23 +31,10 @@ struct Slot {
 };
 
 struct Fixture {
-    Fixture()
+    Fixture() : local(4 * kMaxClients + 2 * kUsers)
     {
-        char pattern[] = "/tmp/vek-collab-msg-bench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        ServerOptions opt;
-        opt.root = root;
-        opt.port = -1;
-        opt.version = CVekDoc::kProductVersion;
-        opt.maxConnections = 4 * kMaxClients + 2 * kUsers;
-        server = std::make_unique<CCollabServer>(opt);
-        std::string error;
-        if (!server->Start(&error))
-            std::abort();
-        runner = std::thread([this] { server->Run(); });
-        transport.socketPath = DefaultCollabSocketPath(root);
         for (int u = 0; u < kUsers; ++u) {
-            auto client = std::make_unique<CCollabClient>(transport);
+            auto client = std::make_unique<CCollabClient>(local.transport);
             CollabNotices notices;
             notices.shortMsg = [this](const CString&, const CString& text) { Deliver(text.Str()); };
             client->SetNotices(notices);
@@ -57,15 +43,7 @@ struct Fixture {
             users.push_back(std::move(client));
         }
     }
-    ~Fixture()
-    {
-        users.clear();
-        server->Stop();
-        runner.join();
-        server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~Fixture() { users.clear(); }
     static std::string UserName(int u) { return "user" + std::to_string(u); }
     // The text is "<client> <sequence>".
     void Deliver(const std::string& text)
@@ -82,12 +60,10 @@ struct Fixture {
         s.arrived.notify_one();
     }
 
-    std::filesystem::path root;
-    std::unique_ptr<CCollabServer> server;
-    std::thread runner;
-    CollabTransport transport;
+    BenchServer local;
     std::vector<std::unique_ptr<CCollabClient>> users;
     Slot slots[kMaxClients];
+    std::mutex opening;
 };
 
 Fixture& Shared()
@@ -102,7 +78,13 @@ void BM_ShortMessageRoundTrip(benchmark::State& state)
     const int client = state.thread_index();
     const std::string user = Fixture::UserName(client % kUsers);
     CPipe pipe;
-    if (pipe.Open(FormatListenPipeName(true, "", user.c_str()), f.transport) != PipeOpen::Opened) {
+    PipeOpen opened;
+    {
+        // The pipes open one after another: what is timed is the messages, not the connecting.
+        std::lock_guard<std::mutex> lock(f.opening);
+        opened = pipe.Open(FormatListenPipeName(true, "", user.c_str()), f.local.transport);
+    }
+    if (opened != PipeOpen::Opened) {
         state.SkipWithError("the listen pipe did not open");
         return;
     }

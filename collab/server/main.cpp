@@ -1,8 +1,9 @@
 // vekcollabd: the collaboration server. Usage:
 //   vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text A.B.C.D] [--timeout MS]
-// Local clients reach it through DIR/pipes/vekcollabd.sock, remote ones through TCP port N
-// (default 7086; 0 any free port, written to DIR/pipes/vekcollabd.port; -1 none), bound to
-// 127.0.0.1 unless --bind opens another address.
+//              [--greeting-timeout MS] [--stream-memory BYTES]
+// Local clients reach it through DIR/pipes/vekcollabd.sock. TCP opens only when --port or --bind
+// asks for it: port N (7086 when only --bind is given; 0 any free port, written to
+// DIR/pipes/vekcollabd.port) on 127.0.0.1 unless --bind names another address.
 #include "collab/server/server.h"
 #include "model/document/vekdoc.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -21,24 +23,35 @@ int main(int argc, char** argv)
 {
     ServerOptions opt;
     opt.version = CVekDoc::kProductVersion;
+    bool portGiven = false, bindGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--root" && v)
             opt.root = argv[++i];
-        else if (a == "--port" && v)
+        else if (a == "--port" && v) {
             opt.port = std::atoi(argv[++i]);
-        else if (a == "--bind" && v)
+            portGiven = true;
+        } else if (a == "--bind" && v) {
             opt.bindAddress = argv[++i];
-        else if (a == "--version-text" && v)
+            bindGiven = true;
+        } else if (a == "--version-text" && v)
             opt.version = argv[++i];
         else if (a == "--timeout" && v)
             opt.timeoutMs = std::max(100, std::atoi(argv[++i]));
+        else if (a == "--greeting-timeout" && v)
+            opt.greetingMs = std::max(10, std::atoi(argv[++i]));
+        else if (a == "--stream-memory" && v)
+            opt.streamMemory = size_t(std::max(0LL, std::atoll(argv[++i])));
         else {
-            std::fprintf(stderr, "usage: vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text V] [--timeout MS]\n");
+            std::fprintf(stderr, "usage: vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text V] [--timeout MS]"
+                                 " [--greeting-timeout MS] [--stream-memory BYTES]\n");
             return 2;
         }
     }
+    // A port below 0 keeps TCP shut, --bind alone opens the usual port.
+    if (!portGiven)
+        opt.port = bindGiven ? 7086 : -1;
     if (opt.root.empty()) {
         std::fprintf(stderr, "vekcollabd: --root is required\n");
         return 2;
@@ -53,7 +66,10 @@ int main(int argc, char** argv)
     g_server = &server;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
-    std::printf("vekcollabd: listening (root %s, TCP port %d)\n", opt.root.c_str(), server.TcpPort());
+    if (server.TcpPort() >= 0)
+        std::printf("vekcollabd: listening (root %s, TCP port %d)\n", opt.root.c_str(), server.TcpPort());
+    else
+        std::printf("vekcollabd: listening (root %s, no TCP)\n", opt.root.c_str());
     std::fflush(stdout);
     server.Run();
     g_server = nullptr;

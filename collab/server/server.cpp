@@ -19,7 +19,7 @@
 #include <fstream>
 #include <thread>
 
-CCollabServer::CCollabServer(ServerOptions options) : m_opt(std::move(options)) {}
+CCollabServer::CCollabServer(ServerOptions options) : m_opt(std::move(options)), m_streams(m_opt.streamMemory) {}
 
 CCollabServer::~CCollabServer()
 {
@@ -28,7 +28,7 @@ CCollabServer::~CCollabServer()
             ::close(fd);
     // Connections still being served hold the server: wait for them, within a bound.
     std::unique_lock<std::mutex> lock(m_connMutex);
-    m_connDone.wait_for(lock, std::chrono::seconds(10), [&] { return m_connections.load() == 0; });
+    m_connDone.wait_for(lock, std::chrono::seconds(10), [&] { return m_threads.load() == 0; });
 }
 
 bool CCollabServer::MakePrivateFolder(const std::filesystem::path& folder, std::string* error)
@@ -90,11 +90,12 @@ bool CCollabServer::Start(std::string* error)
     std::strcpy(addr.sun_path, sock.c_str());
     m_unixFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_unixFd < 0 || ::bind(m_unixFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::chmod(sock.c_str(), 0600) != 0 || ::listen(m_unixFd, 16) != 0) {
+        ::chmod(sock.c_str(), 0600) != 0 || ::listen(m_unixFd, SOMAXCONN) != 0) {
         *error = "cannot listen on " + sock.string() + ": " + std::strerror(errno);
         return false;
     }
-    // TCP for remote clients, on the loopback address unless the setting opens it.
+    // TCP for remote clients only when asked for, on the loopback address unless the setting
+    // opens it.
     if (m_opt.port >= 0) {
         sockaddr_in in{};
         in.sin_family = AF_INET;
@@ -107,7 +108,7 @@ bool CCollabServer::Start(std::string* error)
         int one = 1;
         ::setsockopt(m_tcpFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         if (m_tcpFd < 0 || ::bind(m_tcpFd, reinterpret_cast<sockaddr*>(&in), sizeof in) != 0 ||
-            ::listen(m_tcpFd, 16) != 0) {
+            ::listen(m_tcpFd, SOMAXCONN) != 0) {
             *error = "cannot listen on TCP port " + std::to_string(m_opt.port) + ": " + std::strerror(errno);
             return false;
         }
@@ -115,6 +116,8 @@ bool CCollabServer::Start(std::string* error)
         ::getsockname(m_tcpFd, reinterpret_cast<sockaddr*>(&in), &n);
         m_tcpPort = ntohs(in.sin_port);
         std::ofstream(pipes / "vekcollabd.port") << m_tcpPort << "\n";
+    } else {
+        std::filesystem::remove(pipes / "vekcollabd.port", ec);
     }
     return true;
 }
@@ -143,8 +146,7 @@ void CCollabServer::Run()
             int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
-            bool local = i == 1;
-            if (local) {
+            if (i == 1) {
                 // Only the server's own user may use the local socket.
                 ucred cred{};
                 socklen_t len = sizeof cred;
@@ -153,24 +155,51 @@ void CCollabServer::Run()
                     continue;
                 }
             }
-            if (m_connections.load() >= m_opt.maxConnections) {
-                ::close(fd);
-                continue;
-            }
-            ++m_connections;
-            std::thread([this, fd, local] {
-                Serve(fd, local);
+            uint64_t id = AddGreeting(fd);
+            ++m_threads;
+            std::thread([this, fd, id] {
+                Serve(fd, id);
                 std::lock_guard<std::mutex> lock(m_connMutex);
-                --m_connections;
+                --m_threads;
                 m_connDone.notify_all();
             }).detach();
         }
     }
     // Wake the connections still open so their threads end.
+    {
+        std::lock_guard<std::mutex> lock(m_greetMutex);
+        for (auto& waiting : m_greeting)
+            ::shutdown(waiting.second, SHUT_RDWR);
+        m_greeting.clear();
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     for (User& u : m_users)
         if (u.send)
             u.send->Shutdown();
+}
+
+uint64_t CCollabServer::AddGreeting(int fd)
+{
+    std::lock_guard<std::mutex> lock(m_greetMutex);
+    while (!m_greeting.empty() && int(m_greeting.size()) >= m_opt.maxGreeting) {
+        // Its thread's read fails at once; the thread closes the descriptor.
+        ::shutdown(m_greeting.front().second, SHUT_RDWR);
+        m_greeting.pop_front();
+    }
+    uint64_t id = ++m_nextId;
+    m_greeting.emplace_back(id, fd);
+    return id;
+}
+
+bool CCollabServer::LeaveGreeting(uint64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_greetMutex);
+    for (auto it = m_greeting.begin(); it != m_greeting.end(); ++it)
+        if (it->first == id) {
+            m_greeting.erase(it);
+            return true;
+        }
+    return false;
 }
 
 bool CCollabServer::ResolvePipe(const std::string& name, int32_t& user, bool& listen)
@@ -199,31 +228,66 @@ bool CCollabServer::ResolvePipe(const std::string& name, int32_t& user, bool& li
     return false;
 }
 
-void CCollabServer::Serve(int fd, bool local)
+void CCollabServer::Serve(int fd, uint64_t id)
 {
-    (void)local;
     auto pipe = std::make_unique<CPipe>(fd, m_opt.timeoutMs);
-    uint8_t len[2];
-    if (!pipe->ReadFull(len, 2))
-        return;
-    size_t n = size_t(len[0]) | size_t(len[1]) << 8;
-    if (n == 0 || n >= kPipeNameRoom)
-        return;
-    std::string name(n, '\0');
-    if (!pipe->ReadFull(name.data(), n))
-        return;
+    // The greeting, and a core pipe's request, come within the greeting time, however the
+    // bytes are spread.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_opt.greetingMs);
+    auto read = [&](void* to, size_t n) { return pipe->ReadFullBefore(to, n, deadline); };
+    std::string name, payload;
+    PipeMsgHeader head;
+    bool greeted = false;
     int32_t user = -1;
     bool listen = false;
-    uint8_t answer = ResolvePipe(name, user, listen) ? 1 : 0;
-    if (answer && user >= 0 && !listen) {
+    bool known = false;
+    do {
+        uint8_t len[2];
+        if (!read(len, 2))
+            break;
+        size_t n = size_t(len[0]) | size_t(len[1]) << 8;
+        if (n == 0 || n >= kPipeNameRoom)
+            break;
+        name.assign(n, '\0');
+        if (!read(name.data(), n))
+            break;
+        known = ResolvePipe(name, user, listen);
+        if (known && user < 0) {
+            // The core pipe carries one request, right after its greeting.
+            uint8_t bytes[kPipeHeaderBytes];
+            if (!pipe->WriteFull("\1", 1) || !read(bytes, sizeof bytes))
+                break;
+            head = DecodeHeader(bytes);
+            if (head.code == PIPE_REQ_LOGIN && (head.length < 0 || size_t(head.length) > kMaxUserNameBytes))
+                break; // no such name can be served; the client's read fails
+            size_t length = head.code == PIPE_REQ_LOGIN ? size_t(head.length) : 0;
+            payload.assign(length, '\0');
+            if (length && !read(payload.data(), length))
+                break;
+        }
+        greeted = true;
+    } while (false);
+    // Off the waiting list before the descriptor can be closed.
+    if (!LeaveGreeting(id) || !greeted)
+        return;
+    if (m_connections.load() >= m_opt.maxConnections)
+        return;
+    ++m_connections;
+    struct Count {
+        std::atomic<int>& n;
+        ~Count() { --n; }
+    } count{m_connections};
+    if (known && user < 0) {
+        ServeCore(*pipe, head, payload);
+        return;
+    }
+    if (known && !listen) {
         // The send pipe is in place before the client hears it is open: no notice is lost.
         AttachSend(std::move(pipe), user);
         return;
     }
-    if (!pipe->WriteFull(&answer, 1) || !answer)
+    uint8_t answer = known ? 1 : 0;
+    if (!pipe->WriteFull(&answer, 1) || !known)
         return;
-    if (user < 0)
-        ServeCore(*pipe);
-    else
-        ServeListen(*pipe, user);
+    ServeListen(*pipe, user);
 }

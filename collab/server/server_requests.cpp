@@ -27,23 +27,14 @@ std::string Int32Bytes(int32_t v)
 
 } // namespace
 
-void CCollabServer::ServeCore(CPipe& pipe)
+void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& name)
 {
-    uint8_t head[kPipeHeaderBytes];
-    if (!pipe.ReadFull(head, sizeof head))
-        return;
-    PipeMsgHeader h = DecodeHeader(head);
     if (h.code == PIPE_REQ_LOGIN) {
-        if (h.length < 0 || size_t(h.length) > kMaxUserNameBytes)
-            return; // no such name can be served; the client's read fails
-        std::string name;
-        if (!ReadPayload(pipe, name, size_t(h.length)))
-            return;
         int32_t number = -1;
         // Names that could leave the pipe folder or make no pipe name get no number.
         if (IsAcceptableUserName(name)) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            number = m_store.UserNumber(name);
+            number = UserNumberLocked(name);
             if (number >= 0) {
                 m_users[size_t(number)].name = name;
                 m_users[size_t(number)].loggedIn = true;
@@ -64,6 +55,25 @@ void CCollabServer::ServeCore(CPipe& pipe)
     }
 }
 
+int32_t CCollabServer::UserNumberLocked(const std::string& name)
+{
+    int32_t number = m_store.UserNumber(name);
+    if (number >= 0)
+        return number;
+    // Every number is taken: a user who is away and owns nothing in the tower gives his up.
+    uint32_t owned = 0;
+    for (const PermRecord& r : CollectPermRecords(*m_tower))
+        owned |= r.mask | r.startMask | r.endMask;
+    for (int32_t i = 0; i < kUserCount; ++i) {
+        User& u = m_users[size_t(i)];
+        if (u.loggedIn || (owned & UserBit(i)) || !m_store.ReassignUser(i, name))
+            continue;
+        u.send.reset();
+        return i;
+    }
+    return -1;
+}
+
 void CCollabServer::AttachSend(std::unique_ptr<CPipe> pipe, int32_t user)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -75,6 +85,10 @@ void CCollabServer::AttachSend(std::unique_ptr<CPipe> pipe, int32_t user)
     u.send = std::move(pipe);
     // Messages that came while the user was away.
     for (const CCollabStore::Message& m : m_store.PendingMessages(u.name)) {
+        if (!ShortMsgFits(u.name, m.sender, m.text)) {
+            m_store.RemoveMessage(m.id);
+            continue;
+        }
         std::string payload = EncodeShortMsg(m.sender, m.text);
         if (!u.send->WriteFull(EncodeHeader({int32_t(payload.size()), PIPE_NOTICE_SHORT_MSG, uint8_t(user)}) + payload)) {
             u.send.reset();
@@ -147,6 +161,9 @@ bool CCollabServer::OnShortMsg(CPipe& pipe, int32_t user, const PipeMsgHeader& h
         return true; // dropped, the pipe stays in step
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string& sender = m_users[size_t(user)].name;
+    // What the receiver's listener could not take is not taken in either.
+    if (!ShortMsgFits(receiver, sender, text))
+        return true;
     for (int i = 0; i < kUserCount; ++i) {
         User& u = m_users[size_t(i)];
         if (u.name != receiver || u.name.empty())
@@ -181,7 +198,7 @@ bool CCollabServer::OnUpload(CPipe& pipe, int32_t user)
             return false;
     }
     std::string image;
-    if (!CCollabClient::ReceiveFrameStream(pipe, image, nullptr))
+    if (!CCollabClient::ReceiveFrameStream(pipe, image, nullptr, &m_streams))
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     int32_t none = 0;
@@ -236,7 +253,7 @@ bool CCollabServer::OnUserList(CPipe& pipe)
 bool CCollabServer::OnGrant(CPipe& pipe, int32_t user)
 {
     std::string data;
-    if (!CCollabClient::ReceiveFrameStream(pipe, data, nullptr))
+    if (!CCollabClient::ReceiveFrameStream(pipe, data, nullptr, &m_streams))
         return false;
     std::vector<PermRecord> records;
     DecodePermStream(data, records);

@@ -94,6 +94,20 @@ int32_t CCollabStore::UserNumber(const std::string& name)
     return -1;
 }
 
+bool CCollabStore::ReassignUser(int32_t number, const std::string& name)
+{
+    if (!Exec("BEGIN IMMEDIATE"))
+        return false;
+    bool ok = Stmt(m_db, "DELETE FROM users WHERE number = ?").Bind(1, number).Done() &&
+              Stmt(m_db, "DELETE FROM uploads WHERE user = ?").Bind(1, number).Done() &&
+              Stmt(m_db, "INSERT INTO users(number, name) VALUES(?, ?)").Bind(1, number).Bind(2, name).Done();
+    if (!ok) {
+        Exec("ROLLBACK");
+        return false;
+    }
+    return Exec("COMMIT");
+}
+
 std::vector<std::string> CCollabStore::UserNames()
 {
     std::vector<std::string> names(31);

@@ -25,6 +25,8 @@ public:
     // The number of a user by name (code page 936 bytes); a new name takes the lowest free number
     // 0 to 30. -1 when all 31 are taken.
     int32_t UserNumber(const std::string& name);
+    // Gives the number of a user to a new name: the old name and its last upload are forgotten.
+    bool ReassignUser(int32_t number, const std::string& name);
     // Name of every known user by number (empty for free numbers).
     std::vector<std::string> UserNames();
 

@@ -28,32 +28,41 @@ class ServerProcess {
 public:
     ~ServerProcess() { Kill(SIGTERM); }
 
-    // Starts the server and waits (bounded) until its socket answers. port: as --port.
+    // Starts the server with the extra options and waits until it says it listens (its line on
+    // standard output comes after its listeners are open); false when it ends instead.
     bool Start(const std::filesystem::path& root, std::vector<std::string> extra = {})
     {
         m_root = root;
-        std::vector<std::string> args = {VEKCOLLABD_PATH, "--root", root.string(), "--port", "0", "--timeout", "3000"};
+        m_port = -1;
+        std::vector<std::string> args = {VEKCOLLABD_PATH, "--root", root.string(), "--timeout", "3000"};
         args.insert(args.end(), extra.begin(), extra.end());
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            return false;
         m_pid = ::fork();
         if (m_pid == 0) {
             std::vector<char*> argv;
             for (std::string& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
-            int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
+            ::dup2(out[1], 1);
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
-        for (int i = 0; i < 200; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            std::ifstream port(root / "pipes" / "vekcollabd.port");
-            struct stat st{};
-            if (port && (port >> m_port) && ::stat(DefaultCollabSocketPath(root).c_str(), &st) == 0)
-                return true;
-        }
-        return false;
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n')
+            line.push_back(c);
+        ::close(out[0]);
+        if (line.rfind("vekcollabd: listening", 0) != 0)
+            return false;
+        size_t at = line.find("TCP port ");
+        if (at != std::string::npos)
+            m_port = std::atoi(line.c_str() + at + 9);
+        return true;
     }
+    pid_t Pid() const { return m_pid; }
     void Kill(int sig)
     {
         if (m_pid <= 0)
@@ -65,13 +74,14 @@ public:
         std::error_code ec;
         std::filesystem::remove(m_root / "pipes" / "vekcollabd.port", ec);
     }
+    // The TCP port, -1 when the server has none.
     int Port() const { return m_port; }
 
     CollabTransport Transport(int timeoutMs = 3000) const
     {
         CollabTransport t;
         t.socketPath = DefaultCollabSocketPath(m_root);
-        t.port = uint16_t(m_port);
+        t.port = m_port > 0 ? uint16_t(m_port) : 0;
         t.timeoutMs = timeoutMs;
         return t;
     }

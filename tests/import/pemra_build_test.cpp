@@ -190,3 +190,25 @@ TEST_F(PemraTest, RefusedSymmetryIsReportedAndTheImportGoesOn)
     EXPECT_EQ(messages.back().Str(), "可能10->11角钢对称信息不对,无法对称");
     EXPECT_EQ(Tower().Jg.GetNodeNum(), 1);
 }
+
+TEST_F(PemraTest, MembersWithoutARowOfTheInformationFileAreNamed)
+{
+    // The information file leaves out the auxiliary member 40-41 and the diagonal 20-21.
+    const auto dat = Write("Tower.dat", pemratest::kTwoPanelsDat);
+    Write("Tower.ifo", "   MEMBER       SIZE     LENGTH        BOLT  \n"
+                       "10-20 L 110X10H 3.1 2.0,1,6\n"
+                       "20-30 L 100X8H 3.1 2.0,1,5\n"
+                       "           TOWER       WEIGHT :  ( Kg )\n");
+    ASSERT_TRUE(import.ImportTower(&Tower(), dat, nullptr));
+    EXPECT_EQ(Tower().Jg.GetNodeNum(), 12);
+    EXPECT_EQ(ui.LastMessage().Str(), "构件信息文件中没有以下角钢的规格和材质,已按缺省规格导入,请核实:\n"
+                                      "角钢20-->21\n角钢40-->41");
+}
+
+TEST_F(PemraTest, AnInformationFileWithEveryRowNamesNoMember)
+{
+    const auto dat = Write("Tower.dat", pemratest::kTwoPanelsDat);
+    Write("Tower.ifo", pemratest::kTwoPanelsIfo);
+    ASSERT_TRUE(import.ImportTower(&Tower(), dat, nullptr));
+    EXPECT_TRUE(ui.Messages().empty());
+}

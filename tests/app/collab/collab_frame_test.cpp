@@ -424,4 +424,33 @@ TEST_F(CollabFrame, WithTheServerGoneLoadUpdateAndSaveSaySoAndKeepTheModel)
     app.reset();
 }
 
+TEST_F(CollabFrame, AServerThatWentAwayIsReportedAndTheClientLogsInAgain)
+{
+    StartAsAlice();
+    // The server goes and is back before the user-interface thread hears that the listener
+    // stopped: the new login finds it.
+    server.Kill(SIGKILL);
+    ASSERT_TRUE(server.Start(vektest::Home()));
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("已重新登录") != std::string::npos; }));
+    ASSERT_TRUE(GetCollabClient()->LoggedIn());
+    EXPECT_EQ(app->m_nUserId, 0);
+    // Messages reach her again.
+    CCollabClient bob(server.Transport());
+    ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
+    ASSERT_TRUE(bob.SendShortMsg("alice", "again"));
+    ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }));
+}
+
+TEST_F(CollabFrame, AServerThatStaysAwayIsReportedAndTheClientDisconnected)
+{
+    StartAsAlice();
+    server.Kill(SIGKILL);
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }));
+    EXPECT_NE(ui.LastMessage().Str().find("登录服务器失败#1！"), std::string::npos);
+    EXPECT_FALSE(GetCollabClient()->LoggedIn());
+    // The commands say that there is no server.
+    ASSERT_TRUE(Frame()->OnCommand(32992));
+    EXPECT_NE(ui.LastMessage().Str().find("未连接协同服务器"), std::string::npos);
+}
+
 } // namespace

@@ -172,6 +172,8 @@ TEST_F(Vekcollabd, LoginsThatCannotBeServedAreRefused)
 
 TEST_F(Vekcollabd, RemoteClientsUseTcpOnLoopback)
 {
+    server.Kill(SIGTERM);
+    ASSERT_TRUE(server.Start(root, {"--port", "0"}));
     Client c(server.Transport());
     ASSERT_EQ(c.client.Login(false, "127.0.0.1", "remote", CVekDoc::kProductVersion), LoginResult::Ok);
     EXPECT_GE(c.client.GetNewHandle(), 0x20u);

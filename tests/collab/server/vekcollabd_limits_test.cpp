@@ -1,0 +1,336 @@
+// vekcollabd as a real process on a temporary root, at its limits: TCP only when asked for, silent
+// connections that keep nobody out, one short-message limit for server and client, a listener that
+// says when it loses the server, one bound on what unfinished frame streams hold, and user numbers
+// given up by users who are away and own nothing.
+#include "collab/exchange.h"
+#include "collab_server_fixture.h"
+#include "collab_tower.h"
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace collabtest;
+
+struct Peer {
+    explicit Peer(const CollabTransport& t) : client(t)
+    {
+        CollabNotices n;
+        n.shortMsg = [this](const CString& s, const CString& t) {
+            std::lock_guard<std::mutex> lock(mutex);
+            messages.push_back(s.Str() + ":" + t.Str());
+        };
+        n.listenerStopped = [this] { ++stopped; };
+        client.SetNotices(n);
+    }
+    std::vector<std::string> Messages()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return messages;
+    }
+    CCollabClient client;
+    std::mutex mutex;
+    std::vector<std::string> messages;
+    std::atomic<int> stopped{0};
+};
+
+// The TCP ports a process listens on, from its socket descriptors and the kernel's tables.
+std::set<int> TcpListenPorts(pid_t pid)
+{
+    std::set<std::string> inodes;
+    std::error_code ec;
+    std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    for (const auto& entry : std::filesystem::directory_iterator(proc / "fd", ec)) {
+        std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::set<int> ports;
+    for (const char* table : {"net/tcp", "net/tcp6"}) {
+        std::ifstream in(proc / table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (state == "0A" && inodes.count(inode))
+                ports.insert(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
+        }
+    }
+    return ports;
+}
+
+// A connection to the local socket that says nothing.
+int ConnectSilently(const std::filesystem::path& socket)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socket.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A grant request whose frame stream carries no record and `frames` frames; the last one ends the
+// stream only when `finish` is set.
+std::string GrantStream(size_t frames, bool finish)
+{
+    std::string out = EncodeHeader({0, PIPE_REQ_GRANT, 0});
+    std::string frame(kPipeFrameBytes, '\0');
+    for (size_t i = 0; i < frames; ++i) {
+        frame[kPipeFrameData] = finish && i + 1 == frames ? 0 : 1;
+        out += frame;
+    }
+    return out;
+}
+
+// The last frame of an unfinished stream.
+std::string LastFrame() { return std::string(kPipeFrameBytes, '\0'); }
+
+// A handle asked for and answered on the pipe: the server is still serving it.
+bool HandleAnswered(CPipe& pipe)
+{
+    uint8_t reply[4];
+    return pipe.WriteFull(EncodeHeader({0, PIPE_REQ_NEW_HANDLE, 0})) && pipe.ReadFull(reply, 4);
+}
+
+class VekcollabdLimits : public testing::Test {
+protected:
+    void SetUp() override { root = vektest::Home() / "server"; }
+    void TearDown() override { CTower::SetCurTower(nullptr); }
+    LoginResult Login(Peer& c, const std::string& name)
+    {
+        return c.client.Login(true, "", name.c_str(), CVekDoc::kProductVersion);
+    }
+    std::filesystem::path root;
+    ServerProcess server;
+};
+
+TEST_F(VekcollabdLimits, TcpOpensOnlyWhenAsked)
+{
+    // By default only the local socket, which checks its peer's account.
+    ASSERT_TRUE(server.Start(root));
+    EXPECT_EQ(server.Port(), -1);
+    EXPECT_TRUE(TcpListenPorts(server.Pid()).empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "pipes" / "vekcollabd.port"));
+    server.Kill(SIGTERM);
+
+    // --port opens it, on the loopback address unless --bind says otherwise.
+    ASSERT_TRUE(server.Start(root, {"--port", "0"}));
+    ASSERT_GT(server.Port(), 0);
+    EXPECT_EQ(TcpListenPorts(server.Pid()), std::set<int>{server.Port()});
+    Peer c(server.Transport());
+    ASSERT_EQ(c.client.Login(false, "127.0.0.1", "remote", CVekDoc::kProductVersion), LoginResult::Ok);
+    EXPECT_GE(c.client.GetNewHandle(), 0x20u);
+    c.client.Disconnect();
+    server.Kill(SIGTERM);
+
+    ASSERT_TRUE(server.Start(root, {"--bind", "127.0.0.1", "--port", "0"}));
+    EXPECT_EQ(TcpListenPorts(server.Pid()), std::set<int>{server.Port()});
+}
+
+TEST_F(VekcollabdLimits, ConnectionsThatNeverGreetKeepNoUserOrLoginOut)
+{
+    ASSERT_TRUE(server.Start(root));
+    Peer alice(server.Transport());
+    ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+    // More silent connections than the server serves at once, all accepted before the login
+    // below asks.
+    std::vector<int> silent;
+    for (int i = 0; i < 100; ++i) {
+        int fd = ConnectSilently(DefaultCollabSocketPath(root));
+        ASSERT_GE(fd, 0);
+        silent.push_back(fd);
+    }
+    Peer bob(server.Transport());
+    ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
+    EXPECT_GE(alice.client.GetNewHandle(), 0x20u);
+    ASSERT_TRUE(alice.client.SendShortMsg("bob", "hello"));
+    ASSERT_TRUE(WaitFor([&] { return bob.Messages().size() == 1; }));
+    EXPECT_EQ(bob.Messages()[0], "alice:hello");
+    for (int fd : silent)
+        ::close(fd);
+}
+
+TEST_F(VekcollabdLimits, AGreetingThatDoesNotComeInTimeEndsTheConnection)
+{
+    // The time limit is a setting; the connections are closed by the server, whatever the
+    // limit of a request.
+    ASSERT_TRUE(server.Start(root, {"--greeting-timeout", "50", "--timeout", "600000"}));
+    int silent = ConnectSilently(DefaultCollabSocketPath(root));
+    int halfway = ConnectSilently(DefaultCollabSocketPath(root));
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(halfway, 0);
+    // The greeting's length and part of its name: a greeting spread out ends the same way.
+    ASSERT_EQ(::send(halfway, "\x0c\x00Vek", 5, MSG_NOSIGNAL), 5);
+    for (int fd : {silent, halfway}) {
+        char c;
+        EXPECT_EQ(::recv(fd, &c, 1, 0), 0); // the server hung up
+        ::close(fd);
+    }
+    Peer alice(server.Transport());
+    EXPECT_EQ(Login(alice, "alice"), LoginResult::Ok);
+}
+
+TEST_F(VekcollabdLimits, AShortMessageTheReceiverCouldNotTakeIsRefused)
+{
+    ASSERT_TRUE(server.Start(root));
+    // The sender's name is longer than the receiver's: the notice is longer than the request.
+    const std::string sender(kMaxUserNameBytes, 'x');
+    Peer a(server.Transport()), b(server.Transport());
+    ASSERT_EQ(Login(a, sender), LoginResult::Ok);
+    ASSERT_EQ(Login(b, "bob"), LoginResult::Ok);
+    const std::string text(kMaxNoticeBytes - 8 - 3 - 10, 'a');
+    ASSERT_LE(EncodeShortMsg("bob", text).size(), kMaxNoticeBytes);
+    ASSERT_GT(EncodeShortMsg(sender, text).size(), kMaxNoticeBytes);
+
+    // The client does not send it...
+    std::string error;
+    EXPECT_FALSE(a.client.SendShortMsg("bob", text.c_str(), &error));
+    EXPECT_EQ(error, "短消息太长，未发送");
+    // ... and the server does not take it from a client that does.
+    CPipe raw;
+    ASSERT_EQ(raw.Open(FormatListenPipeName(true, "", sender.c_str()), server.Transport()), PipeOpen::Opened);
+    std::string payload = EncodeShortMsg("bob", text);
+    ASSERT_TRUE(raw.WriteFull(EncodeHeader({int32_t(payload.size()), PIPE_REQ_SHORT_MSG, 0}) + payload));
+    EXPECT_TRUE(HandleAnswered(raw));
+
+    // Bob still hears what comes next, and the refused message never reached him.
+    ASSERT_TRUE(a.client.SendShortMsg("bob", "after"));
+    ASSERT_TRUE(WaitFor([&] { return !b.Messages().empty(); }));
+    EXPECT_EQ(b.Messages(), std::vector<std::string>{sender.substr(0, kShortMsgSenderKept) + ":after"});
+    EXPECT_EQ(b.stopped.load(), 0);
+}
+
+TEST_F(VekcollabdLimits, AListenerThatLosesTheServerSaysSoAndALoginStartsItAgain)
+{
+    ASSERT_TRUE(server.Start(root));
+    Peer alice(server.Transport()), bob(server.Transport());
+    ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+    ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
+    server.Kill(SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return alice.stopped.load() == 1 && bob.stopped.load() == 1; }));
+
+    ASSERT_TRUE(server.Start(root));
+    ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+    ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
+    ASSERT_TRUE(bob.client.SendShortMsg("alice", "back"));
+    ASSERT_TRUE(WaitFor([&] { return alice.Messages().size() == 1; }));
+    EXPECT_EQ(alice.Messages()[0], "bob:back");
+    // A logout is no loss.
+    bool waitFailed = false, openFailed = false;
+    alice.client.Logout(&waitFailed, &openFailed);
+    EXPECT_EQ(alice.stopped.load(), 1);
+}
+
+TEST_F(VekcollabdLimits, UnfinishedFrameStreamsShareOneBound)
+{
+    constexpr size_t kBound = 4u << 20;
+    ASSERT_TRUE(server.Start(root, {"--stream-memory", std::to_string(kBound), "--timeout", "600000"}));
+    Peer alice(server.Transport()), bob(server.Transport());
+    ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+    ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
+    CollabTransport t = server.Transport(600000);
+    auto open = [&](const char* user, CPipe& pipe) {
+        return pipe.Open(FormatListenPipeName(true, "", user), t) == PipeOpen::Opened;
+    };
+    const size_t framesInBound = kBound / kPipeFrameData;
+
+    // One stream past the bound is refused.
+    {
+        CPipe pipe;
+        ASSERT_TRUE(open("alice", pipe));
+        bool served = pipe.WriteFull(GrantStream(framesInBound + 16, true)) && HandleAnswered(pipe);
+        EXPECT_FALSE(served);
+    }
+    // Three quarters held by Alice's unfinished stream, taken in whole by the server, leave no
+    // room for Bob's half...
+    CPipe held;
+    ASSERT_TRUE(open("alice", held));
+    ASSERT_TRUE(held.WriteFull(GrantStream(framesInBound * 3 / 4, false)));
+    ASSERT_TRUE(WaitFor([&] {
+        int unread = -1;
+        return ::ioctl(held.Fd(), SIOCOUTQ, &unread) == 0 && unread == 0;
+    }));
+    {
+        CPipe pipe;
+        ASSERT_TRUE(open("bob", pipe));
+        bool served = pipe.WriteFull(GrantStream(framesInBound / 2, true)) && HandleAnswered(pipe);
+        EXPECT_FALSE(served);
+    }
+    // ... until her stream is finished.
+    ASSERT_TRUE(held.WriteFull(LastFrame()));
+    EXPECT_TRUE(HandleAnswered(held));
+    CPipe pipe;
+    ASSERT_TRUE(open("bob", pipe));
+    EXPECT_TRUE(pipe.WriteFull(GrantStream(framesInBound / 2, true)) && HandleAnswered(pipe));
+}
+
+TEST_F(VekcollabdLimits, AUserWhoIsAwayAndOwnsNothingGivesUpTheNumber)
+{
+    ASSERT_TRUE(server.Start(root));
+    std::string error;
+    bool waitFailed = false, openFailed = false;
+    // Alice owns part of the tower.
+    {
+        Peer alice(server.Transport());
+        ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+        ASSERT_EQ(alice.client.UserNo(), 0);
+        CTower tower;
+        CTower::SetCurTower(&tower);
+        MakeTower(tower, UserBit(0));
+        std::atomic<int32_t> mask{0}, owners{0};
+        ASSERT_TRUE(UploadModel(alice.client, tower, {mask, owners}, 1, &error)) << error;
+        ASSERT_GE(alice.client.GetNewHandle(), 0x20u); // the upload is in
+        CTower::SetCurTower(nullptr);
+        alice.client.Logout(&waitFailed, &openFailed);
+    }
+    // Every other number is taken once; the last user stays and watches the others leave.
+    Peer watcher(server.Transport());
+    for (int i = 1; i < kUserCount - 1; ++i) {
+        Peer c(server.Transport());
+        ASSERT_EQ(Login(c, "user" + std::to_string(i)), LoginResult::Ok);
+        ASSERT_EQ(c.client.UserNo(), i);
+        c.client.Logout(&waitFailed, &openFailed);
+    }
+    ASSERT_EQ(Login(watcher, "watcher"), LoginResult::Ok);
+    ASSERT_EQ(watcher.client.UserNo(), kUserCount - 1);
+    USER_STRU users[kUserCount];
+    ASSERT_TRUE(WaitFor([&] {
+        if (!watcher.client.FetchUserList(users))
+            return false;
+        for (int i = 0; i < kUserCount - 1; ++i)
+            if (users[i].state != 0)
+                return false;
+        return true;
+    }));
+
+    // A new name takes the lowest number of a user who owns nothing; Alice keeps hers.
+    Peer newcomer(server.Transport());
+    ASSERT_EQ(Login(newcomer, "newcomer"), LoginResult::Ok);
+    EXPECT_EQ(newcomer.client.UserNo(), 1);
+    ASSERT_TRUE(watcher.client.FetchUserList(users));
+    EXPECT_STREQ(users[1].name, "newcomer");
+    Peer alice(server.Transport());
+    ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
+    EXPECT_EQ(alice.client.UserNo(), 0);
+    // The number is given up for good: the old name comes back with the next free one.
+    Peer back(server.Transport());
+    ASSERT_EQ(Login(back, "user1"), LoginResult::Ok);
+    EXPECT_EQ(back.client.UserNo(), 2);
+}
+
+} // namespace
