@@ -288,26 +288,34 @@ void Editor::Highlight(const SelectionSet& set, bool on)
         m_display->Highlight(set.Items(), on);
 }
 
-int Editor::EntSel(const std::string& prompt, Handle& entity, Point3& picked)
+int Editor::EntSel(const std::string& prompt, Handle& entity, Point3& picked, bool preferPoints)
 {
     entity = 0;
     const int status = GetPoint(prompt, picked);
     if (status != RTNORM)
         return status;
-    entity = PickAt(picked);
+    entity = PickAt(picked, preferPoints);
     return entity ? RTNORM : RTERROR;
 }
 
-Handle Editor::PickAt(Point3 at)
+Handle Editor::PickAt(Point3 at, bool preferPoints)
 {
-    Handle entity = 0;
+    Handle entity = 0, node = 0;
     const Extents box { at - Point3 { m_aperture, m_aperture, 0 }, at + Point3 { m_aperture, m_aperture, 0 } };
     GeomPtr point(GEOSGeom_createPointFromXY_r(Geos(), at.x, at.y));
-    double best = m_aperture;
+    double best = m_aperture, bestNode = m_aperture;
     for (Handle h : Index().Query(box)) {
         auto* e = m_db->GetAs<Entity>(h);
         if (!e || !Visible(*m_db, *e))
             continue;
+        if (auto* mark = dynamic_cast<const PointEntity*>(e); mark && preferPoints) {
+            const double distance = std::hypot(mark->position.x - at.x, mark->position.y - at.y);
+            if (distance <= bestNode) {
+                bestNode = distance;
+                node = h;
+            }
+            continue;
+        }
         GeomPtr shape = EntityGeometry(*m_db, *e);
         double distance = 0.0;
         if (shape && GEOSDistance_r(Geos(), point.get(), shape.get(), &distance) == 1 && distance <= best) {
@@ -315,7 +323,7 @@ Handle Editor::PickAt(Point3 at)
             entity = h; // the later of two as near: the one drawn on top
         }
     }
-    return entity;
+    return node ? node : entity;
 }
 
 bool Editor::Osnap(Point3 point, const std::string& modes, Point3& out) const

@@ -138,9 +138,12 @@ public:
     int GetKeyword(const std::string& prompt, const std::string& keywords, std::string& out);
     const std::string& LastKeyword() const { return m_keyword; }
     // Picks an entity at a point (typed "x,y" or picked): the nearest one within the aperture.
-    int EntSel(const std::string& prompt, Handle& entity, Point3& picked);
-    // The visible entity nearest to a point within the aperture; 0 when none.
-    Handle PickAt(Point3 point);
+    // A pick that asks for points (preferPoints) takes the nearest POINT within the aperture
+    // over any line or other entity through the pick: a node mark under the ends of members.
+    int EntSel(const std::string& prompt, Handle& entity, Point3& picked, bool preferPoints = false);
+    // The visible entity nearest to a point within the aperture (a POINT first when
+    // preferPoints); 0 when none.
+    Handle PickAt(Point3 point, bool preferPoints = false);
     // Snaps a point to the named modes ("end,mid,cen,nod,int"); false when nothing is near.
     bool Osnap(Point3 point, const std::string& modes, Point3& out) const;
     double Aperture() const { return m_aperture; }

@@ -10,7 +10,10 @@ namespace cad::support {
 
 namespace {
 
-constexpr double kCardWidth = 250.0, kRowHeight = 8.0, kTitleHeight = 10.0, kSketchHeight = 100.0;
+// A card fits the part-drawing grid of the default settings (250 wide, rows of 165): the angle
+// card's eight rows leave its sketch 90 high, the plate card's six 100.
+constexpr double kCardWidth = 250.0, kRowHeight = 8.0, kTitleHeight = 10.0;
+constexpr double kAngleSketchHeight = 90.0, kPlateSketchHeight = 100.0;
 constexpr double kCaptionWidth = 25.0, kValueWidth = 37.5; // four caption/value pairs a row
 constexpr double kCellTextHeight = 3.0, kWidthFactor = 0.65;
 constexpr int kDataText = 1, kDataValue = 2, kSketch = 3;
@@ -73,10 +76,10 @@ private:
 };
 
 // Rows from the bottom of the card up, then the sketch area, then the title row.
-SupportDrawing Card(const std::string& name, const std::string& title, const std::vector<CardRow>& rows)
+SupportDrawing Card(const std::string& name, const std::string& title, double sketchHeight, const std::vector<CardRow>& rows)
 {
     CardSketch s;
-    const double rowsTop = rows.size() * kRowHeight, sketchTop = rowsTop + kSketchHeight,
+    const double rowsTop = rows.size() * kRowHeight, sketchTop = rowsTop + sketchHeight,
                  top = sketchTop + kTitleHeight;
     for (double y : { 0.0, rowsTop, sketchTop, top })
         s.Line({ 0, y }, { kCardWidth, y });
@@ -107,7 +110,7 @@ SupportDrawing Card(const std::string& name, const std::string& title, const std
 std::vector<SupportDrawing> MakeCardTemplates()
 {
     std::vector<SupportDrawing> cards;
-    cards.push_back(Card("PlankCard", "钢板加工工艺卡",
+    cards.push_back(Card("PlankCard", "钢板加工工艺卡", kPlateSketchHeight,
                          {
                              CardRow { { { "总孔数", 31, kDataValue }, { "首次火曲", 24, kDataText },
                                          { "二次火曲", 25, kDataText }, { "日期", 38, kDataText } } },
@@ -122,7 +125,7 @@ std::vector<SupportDrawing> MakeCardTemplates()
                              CardRow { { { "工程名称", 23, kDataText }, { "塔型", 1, kDataText },
                                          { "代号", 0, kDataText }, { "件号", 3, kDataText } } },
                          }));
-    cards.push_back(Card("JgCard", "角钢加工工艺卡",
+    cards.push_back(Card("JgCard", "角钢加工工艺卡", kAngleSketchHeight,
                          {
                              CardRow { { { "二次火曲", 25, kDataText }, { "制表人", 32, kDataText },
                                          { "日期", 38, kDataText }, { "备注", 37, kDataText } } },

@@ -109,7 +109,7 @@ SupportDrawing HoleSymbol(const std::string& name, int diameter, double radius)
     return s.Done(name);
 }
 
-// A bolt seen from the side, its axis along x: the head at -3, the nut at 2.
+// A bolt seen from the side, its axis along x, in hole radii: the head at -3, the nut at 2.
 SupportDrawing BoltSide(const std::string& name, bool stepBolt)
 {
     Sketch s;
@@ -122,11 +122,12 @@ SupportDrawing BoltSide(const std::string& name, bool stepBolt)
     return s.Done(name);
 }
 
+// A step bolt seen end on: its hole (radius 1, like every bolt symbol) and the step.
 SupportDrawing StepBoltFront()
 {
     Sketch s;
-    s.Circle({}, 2.0);
-    s.Line({ 0, 0 }, { 4, 0 });
+    s.Circle({}, 1.0);
+    s.Line({ 0, 0 }, { 2, 0 });
     return s.Done("NAIL_FRONT");
 }
 
@@ -178,10 +179,12 @@ std::vector<SupportDrawing> MakeSupportDrawings()
     drawings.push_back(BoltSide("LS_SIDE", false));
     drawings.push_back(BoltSide("NAIL_SIDE", true));
     drawings.push_back(StepBoltFront());
-    // A bolt seen end on, one drawing per size: its diameter's mark in a circle of 2.
+    // A bolt seen end on, one drawing per size: its diameter's mark in a circle of radius 1, so
+    // that a structure drawing scales it to its hole at the drawing's scale (and the sides and
+    // the step bolt are in the same measure).
     for (int d : kBoltDiameters)
         for (int length = kShortestBolt; length <= kLongestBolt; length += kBoltLengthStep)
-            drawings.push_back(HoleSymbol(BoltSizeName(d, length), d, 2.0));
+            drawings.push_back(HoleSymbol(BoltSizeName(d, length), d, 1.0));
     // The legend symbols of the process cards, and the hole symbols of part drawings (radius 1,
     // so that a scale of the hole's radius draws it true to size).
     for (int d : { 12, 16, 20, 24 })

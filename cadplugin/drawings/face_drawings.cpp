@@ -338,6 +338,11 @@ int ReadViewFileFaces(const std::filesystem::path& path, bool structure, UCS_STR
 
 void RunRandomFace(const SegDrawer* structure)
 {
+    // A view file names nodes of the model: without one imported nothing can be drawn.
+    if (PluginTower().Node.GetNodeNum() == 0) {
+        ShowMessage("没有导入模型,请先用ImportVek导入塔模型文件,再选择视图文件");
+        return;
+    }
     CFileDialogRecord file(true, "Vek视图文件(*.vew)|*.vew||", "vew", "part");
     const auto path = ChooseFile(file);
     if (!path)

@@ -121,6 +121,10 @@ void SideMutiLeg() { DrawModuleFace(false, true); }
 void DimSegI()
 {
     CTower& tower = PluginTower();
+    if (!ModelHasSegments(tower)) {
+        ShowMessage(NoSegmentsMessage(tower));
+        return;
+    }
     cad::Editor& ed = cad::Ed();
     cad::SelectionSet all;
     SelectAllOnLayer(all, "*", true);

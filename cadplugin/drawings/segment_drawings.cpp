@@ -45,6 +45,10 @@ int16_t SegmentNumber(const CString& text)
 
 void SelSegI()
 {
+    if (!ModelHasSegments(PluginTower())) {
+        ShowMessage(NoSegmentsMessage(PluginTower()));
+        return;
+    }
     CPluginResourceScope resources;
     CSelSegIDlgRecord dialog;
     std::vector<int32_t> numbers;

@@ -17,9 +17,11 @@
 
 namespace {
 
+// A joint's wrap angle is no member of the face: it stood as a short stray line beside the leg
+// it splices. The joint itself is marked by its joint line.
 bool Skipped(const CJgPart& jg)
 {
-    return jg.isVirtual || (jg.classFlags & JG_CLASS_HIDDEN) || jg.classFlags == JG_CLASS_SPLIT;
+    return jg.isVirtual || (jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_WRAP)) || jg.classFlags == JG_CLASS_SPLIT;
 }
 
 int LegGauge(const CJgPart& jg, bool xLeg)

@@ -11,6 +11,7 @@
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -83,11 +84,18 @@ void CStruLsList::DrawLsSymbols(cad::Handle record, const UCS_STRU& ucs, double 
             std::snprintf(name, sizeof name, "M%dX%.0f", bolt.GetDiameter(), bolt.GetLength());
         }
         const f3dPoint at = ToDrawing(rec->position, ucs, scale);
+        // Round holes are the bolt's hole at the drawing's scale, and so are the symbols drawn
+        // beside them (a symbol block is a circle of radius 1): every bolt of a group reads as a
+        // hole of its own at any scale. Symbols ("图符") stay one size; scaled ones ("比例图符")
+        // are 16 / scale.
+        const double holeRadius = (bolt.GetDiameter() + std::max(bolt.holeDIncrement, 0.0)) / 2 / scale;
         if (g_sysSetPara.LsKongStyle == 0 && !rec->sideView && rec->refFlag == 0) {
-            NewCircleWithXrec(record, at, 1.0, bolt.handle);
+            NewCircleWithXrec(record, at, holeRadius, bolt.handle);
             continue;
         }
-        const double symbolScale = g_sysSetPara.LsKongStyle == 2 ? 16.0 / scale : 1.0;
+        const double symbolScale = g_sysSetPara.LsKongStyle == 2 ? 16.0 / scale
+            : g_sysSetPara.LsKongStyle == 1                       ? 1.0
+                                                                  : holeRadius;
         if (rec->refFlag)
             DrawLsPadPoint(record, *rec, at);
         // A block whose drawing the support folder lacks is left out; the drawing goes on.

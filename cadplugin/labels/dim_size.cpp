@@ -52,7 +52,7 @@ int PickNodes(std::vector<NodePick>& picks, cad::SelectionSet& highlighted)
     while (picks.size() < size_t(kMaxDimPicks)) {
         cad::Handle entity = 0;
         cad::Point3 at;
-        if (const int status = ed.EntSel("\n请顺序捕捉任一节点,<Enter退出>:", entity, at); status != cad::RTNORM)
+        if (const int status = ed.EntSel("\n请顺序捕捉任一节点,<Enter退出>:", entity, at, true); status != cad::RTNORM)
             return status;
         cad::Point3 snapped;
         if (!ed.Osnap(at, "nod", snapped)) {

@@ -214,3 +214,29 @@ int GetSegINoArray(CTower& tower, std::vector<int32_t>& out)
         out.insert(std::upper_bound(out.begin(), out.end(), seg), seg);
     return int(out.size());
 }
+
+bool ModelHasSegments(CTower& tower)
+{
+    for (const CJgPart& jg : tower.Jg)
+        if (jg.segNo != 0)
+            return true;
+    for (const CPlankPart& plate : tower.Plank)
+        if (plate.segNo != 0)
+            return true;
+    return false;
+}
+
+CString NoSegmentsMessage(CTower& tower)
+{
+    if (tower.Jg.GetNodeNum() == 0 && tower.Plank.GetNodeNum() == 0)
+        return "没有导入模型或模型中没有构件,请先用ImportVek导入塔模型文件";
+    return "模型中的构件还没有分段号(都在0段),各段中没有构件。请在Vek中用\"绘图>指定构件分段号\"给构件分段、"
+           "用\"绘图>构件编号\"给构件编号,保存后重新用ImportVek导入";
+}
+
+CString EmptySegmentMessage(CTower& tower, int seg)
+{
+    if (!ModelHasSegments(tower))
+        return NoSegmentsMessage(tower);
+    return FormatText("第%d段中没有构件,请用SelSegI选择模型中有构件的分段", seg);
+}

@@ -50,3 +50,13 @@ int32_t GetUsedNoCount(CNoPool& pool);
 
 // The distinct segment numbers of the angles and the node records, ascending; the count returned.
 int GetSegINoArray(CTower& tower, std::vector<int32_t>& out);
+
+// True when some angle or plate of the model stands in a segment other than 0: a model whose
+// parts were never given segment numbers has every part in segment 0.
+bool ModelHasSegments(CTower& tower);
+
+// What the user is told when the model has no segments: no model imported, or how its parts get
+// their segment and part numbers.
+CString NoSegmentsMessage(CTower& tower);
+// What the user is told when segment seg holds no part (for a model without segments, the above).
+CString EmptySegmentMessage(CTower& tower, int seg);

@@ -8,6 +8,7 @@
 #include "cadplugin/partmap/jg_part_map_card.h"
 #include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/segment_bom.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/tower/part_size.h"
@@ -21,8 +22,9 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     g_PartMapScale = PartMapScaleDivisor();
     const f3dPoint origin = GetPartMapCellOrigin(index);
     map.Create(bent);
-    char size[64];
-    std::snprintf(size, sizeof size, "L%.0fX%.0f", bent->GetWidth(), bent->GetThick());
+    // The size as the bills of material give it, with its grade.
+    const CString sizeText = AngleSizeText(*bent);
+    const char* size = sizeText.GetString();
     const double length = BentAngleSize(*bent).length;
     CJgPart** first = bent->segList.GetFirst();
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;

@@ -8,6 +8,7 @@
 #include "cadplugin/partmap/jg_part_map_card.h"
 #include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "cadplugin/tables/segment_bom.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/tower/part_size.h"
@@ -250,8 +251,9 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     g_PartMapScale = PartMapScaleDivisor();
     f3dPoint origin = GetPartMapCellOrigin(index);
     map.Create(jg, true, true);
-    char size[64];
-    std::snprintf(size, sizeof size, "L%.0fX%.0f", jg->GetWidth(), jg->GetThick());
+    // The size as the bills of material give it, with its grade.
+    const CString sizeText = AngleSizeText(*jg);
+    const char* size = sizeText.GetString();
     const double length = AngleSize(*jg).length;
     SetCurLayer("0");
     if (g_sysSetPara.CreatePartCard) {

@@ -13,6 +13,7 @@
 #include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/plank_part_map_output.h"
+#include "cadplugin/partmap/process_card.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -134,12 +136,36 @@ std::vector<std::string> CollectSegmentPlankPartNos()
     return numbers;
 }
 
+namespace {
+
+// A card template taller than the grid's row or wider than its column would cover the card of
+// the next cell: the user is told which setting to raise, and the run goes on.
+void TellCardOverGrid(const CString& templatePath)
+{
+    double width = 0, height = 0;
+    if (!g_sysSetPara.CreatePartCard || !CardTemplateSize(templatePath, width, height))
+        return;
+    if (height <= g_sysSetPara.RowHigh + 0.01 && width <= g_sysSetPara.nColumnWidth + 0.01)
+        return;
+    cad::Ed().Print(FormatText("工艺卡模板%s高%.0f、宽%.0f,大于构件图行高%d或列宽%d,相邻的工艺卡会重叠:"
+                               "请在绘图设置中把构件图行高设为不小于%.0f、列宽不小于%.0f\n",
+                               templatePath.GetString(), height, width, int(g_sysSetPara.RowHigh),
+                               int(g_sysSetPara.nColumnWidth), std::ceil(height), std::ceil(width))
+                        .GetString());
+}
+
+} // namespace
+
 void PartMapGroupJg()
 {
     CPluginResourceScope resources;
     InitDrawingLayers();
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentJgPartNos();
+    if (numbers.empty())
+        cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
+    else
+        TellCardOverGrid(g_sysSetPara.JgCard);
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
         int count = 0;
@@ -161,6 +187,10 @@ void PartMapGroupPlank()
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentPlankPartNos();
     InitDrawingLayers();
+    if (numbers.empty())
+        cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
+    else
+        TellCardOverGrid(g_sysSetPara.PlankCard);
     // One choice of title items serves every plate of the run.
     PLANK_MAP_OPT_STRU options;
     if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle)

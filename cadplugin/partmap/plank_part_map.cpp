@@ -17,8 +17,10 @@
 
 namespace {
 
-// The outline dimension lines stand this far outside the extents.
+// The outline dimension lines stand this far outside the extents; a dimension that spans others
+// on its side (an overall size over the edges' sizes) stands one spacing further out.
 constexpr double kOutlineDimOffset = 80.0;
+constexpr double kOutlineDimSpacing = 50.0;
 constexpr double kRayTolerance = 0.03;
 
 bool Same(double a, double b) { return std::fabs(a - b) < 1e-9; }
@@ -47,6 +49,62 @@ SIZE_DIM_STRU OutlineDim(const f3dPoint& a, const f3dPoint& b, const f3dPoint& l
     dim.angle = angle;
     dim.dist = dist;
     return dim;
+}
+
+enum Side { kLeft, kTop, kRight, kBottom };
+
+struct SidedDim {
+    Side side;
+    SIZE_DIM_STRU dim;
+    double low, high; // the measured stretch along the side
+};
+
+SidedDim MakeSidedDim(Side side, const f3dPoint& a, const f3dPoint& b)
+{
+    const bool vertical = side == kLeft || side == kRight;
+    const double u = vertical ? a.y : a.x, v = vertical ? b.y : b.x;
+    return { side, OutlineDim(a, b, f3dPoint(), vertical ? std::numbers::pi / 2 : 0.0, std::fabs(u - v)), std::min(u, v),
+             std::max(u, v) };
+}
+
+// Each side's dimensions on rows outward from the extents: a dimension goes one row outside
+// every shorter one whose stretch it overlaps, so partial sizes stand nearest the plate and the
+// overall size outside them, no two texts on one line. The same stretch twice on a side is
+// dimensioned once.
+std::vector<SIZE_DIM_STRU> StackOutlineDims(std::vector<SidedDim> dims, const f3dPoint& L, const f3dPoint& T, const f3dPoint& R,
+                                            const f3dPoint& B)
+{
+    std::stable_sort(dims.begin(), dims.end(),
+                     [](const SidedDim& a, const SidedDim& b) { return a.high - a.low < b.high - b.low; });
+    constexpr double touch = 0.5;
+    std::vector<std::pair<const SidedDim*, int>> placed;
+    std::vector<SIZE_DIM_STRU> out;
+    for (const SidedDim& d : dims) {
+        int row = 0;
+        bool twice = false;
+        for (const auto& [other, otherRow] : placed) {
+            if (other->side != d.side)
+                continue;
+            if (std::fabs(other->low - d.low) < touch && std::fabs(other->high - d.high) < touch)
+                twice = true;
+            else if (other->low < d.high - touch && d.low < other->high - touch)
+                row = std::max(row, otherRow + 1);
+        }
+        if (twice)
+            continue;
+        placed.emplace_back(&d, row);
+        const double offset = kOutlineDimOffset + row * kOutlineDimSpacing;
+        SIZE_DIM_STRU dim = d.dim;
+        const double mid = (d.low + d.high) / 2;
+        switch (d.side) {
+        case kLeft: dim.dimLinePos = f3dPoint(L.x - offset, mid, 0); break;
+        case kTop: dim.dimLinePos = f3dPoint(mid, T.y + offset, 0); break;
+        case kRight: dim.dimLinePos = f3dPoint(R.x + offset, mid, 0); break;
+        case kBottom: dim.dimLinePos = f3dPoint(mid, B.y - offset, 0); break;
+        }
+        out.push_back(dim);
+    }
+    return out;
 }
 
 } // namespace
@@ -171,26 +229,38 @@ void CPlankPartMap::AddOutlineDims(CPlankPart* plate, const OutlineScan& scan, b
     for (f3dPoint* p = plate->vertexList.GetFirst(); p; p = plate->vertexList.GetNext())
         v.push_back(*p);
     const f3dPoint &L = scan.L, &T = scan.T, &R = scan.R, &B = scan.B;
-    const double half = std::numbers::pi / 2;
+    std::vector<SidedDim> dims;
     for (size_t i = 0; i < v.size(); ++i) {
         const f3dPoint& a = v[i];
         const f3dPoint& b = v[(i + 1) % v.size()];
         const double dy = std::fabs(a.y - b.y), dx = std::fabs(a.x - b.x);
-        const f3dPoint midY(0, (a.y + b.y) / 2, 0), midX((a.x + b.x) / 2, 0, 0);
         // The flat plate measures an edge on the extreme line itself from its opposite side.
         if (IsPtOnLeftChain(a, L, T, R, B) && IsPtOnLeftChain(b, L, T, R, B) && dy > 1
             && !(flat && Same(a.x, L.x) && Same(b.x, L.x)))
-            outlineDims.push_back(OutlineDim(a, b, f3dPoint(L.x - kOutlineDimOffset, midY.y, 0), half, dy));
+            dims.push_back(MakeSidedDim(kLeft, a, b));
         if (IsPtOnTopChain(a, L, T, R, B) && IsPtOnTopChain(b, L, T, R, B) && dx > 1
             && !(flat && Same(a.y, B.y) && Same(b.y, B.y)))
-            outlineDims.push_back(OutlineDim(a, b, f3dPoint(midX.x, T.y + kOutlineDimOffset, 0), 0.0, dx));
+            dims.push_back(MakeSidedDim(kTop, a, b));
         if (IsPtOnRightChain(a, L, T, R, B) && IsPtOnRightChain(b, L, T, R, B) && dy > 1
             && !(flat && Same(a.x, R.x) && Same(b.x, R.x)))
-            outlineDims.push_back(OutlineDim(a, b, f3dPoint(R.x + kOutlineDimOffset, midY.y, 0), half, dy));
+            dims.push_back(MakeSidedDim(kRight, a, b));
         if (IsPtOnBottomChain(a, L, T, R, B) && IsPtOnBottomChain(b, L, T, R, B) && dx > 1
             && !(flat && Same(a.y, T.y) && Same(b.y, T.y)))
-            outlineDims.push_back(OutlineDim(a, b, f3dPoint(midX.x, B.y - kOutlineDimOffset, 0), 0.0, dx));
+            dims.push_back(MakeSidedDim(kBottom, a, b));
     }
+    // A shop cuts the plate from its overall width and height: when no edge spans them, they
+    // are dimensioned below and on the left, outside the edges' sizes.
+    const auto spans = [&](bool vertical) {
+        return std::any_of(dims.begin(), dims.end(), [&](const SidedDim& d) {
+            return (d.side == kLeft || d.side == kRight) == vertical
+                && d.high - d.low >= (vertical ? T.y - B.y : R.x - L.x) - 0.5;
+        });
+    };
+    if (R.x - L.x > 1 && !spans(false))
+        dims.push_back(MakeSidedDim(kBottom, L, R));
+    if (T.y - B.y > 1 && !spans(true))
+        dims.push_back(MakeSidedDim(kLeft, B, T));
+    outlineDims = StackOutlineDims(std::move(dims), L, T, R, B);
 }
 
 void CPlankPartMap::AddHoles(CPlankPart* plate, bool spread)

@@ -268,6 +268,23 @@ f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STR
     return DrawCard(record, origin, g_sysSetPara.JgCard, "JgCard", [&](const CARD_CELL& cell) { return JgCardValue(card, cell); });
 }
 
+bool CardTemplateSize(const CString& templatePath, double& width, double& height)
+{
+    cad::Database side;
+    if (templatePath.IsEmpty() || !cad::ReadDxf(side, ToPath(templatePath)))
+        return false;
+    // The ruling lines and frames make the card's size; a text's box is only estimated.
+    cad::Extents box;
+    for (cad::Handle h : side.Entities(side.ModelSpace()))
+        if (const auto* e = side.GetAs<cad::Entity>(h); e && (e->Type() == cad::ObjectType::Line || e->Type() == cad::ObjectType::LwPolyline))
+            e->AddExtents(box);
+    if (!(box.max.x >= box.min.x && box.max.y >= box.min.y))
+        return false;
+    width = box.max.x - box.min.x;
+    height = box.max.y - box.min.y;
+    return true;
+}
+
 f2dRect DrawPlankCard(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card)
 {
     return DrawCard(record, origin, g_sysSetPara.PlankCard, "PlankCard",

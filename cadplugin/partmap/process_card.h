@@ -83,4 +83,7 @@ CARD_VALUE PlankCardValue(const PLANK_CARD_STRU& card, const CARD_CELL& cell);
 // template is JgCard / PlankCard of the settings; a missing or unreadable one draws nothing and
 // gives (0, 0)-(236, 110) moved by the origin. Afterwards the selection set holds the card.
 f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STRU& card);
+// The width and height of a card template's drawing (its model space extents); false when it
+// cannot be read or holds nothing.
+bool CardTemplateSize(const CString& templatePath, double& width, double& height);
 f2dRect DrawPlankCard(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card);

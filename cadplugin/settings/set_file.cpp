@@ -238,10 +238,13 @@ void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* r
     }
 }
 
+// "map.set" in the folder on line 1 of "Tower.sys"; without that line, in the configuration root
+// (never in whatever folder the host was started from).
 std::filesystem::path DefaultSetFile()
 {
     CString folder;
-    ReadTowerSysLine1(folder);
+    if (!ReadTowerSysLine1(folder) || folder.IsEmpty())
+        return GetConfigRoot() / "map.set";
     return ToPath(folder + "map.set");
 }
 
@@ -305,8 +308,9 @@ bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set)
 
 bool WriteDrawSetFilePath(const std::filesystem::path& path, const CSysSetPara& set)
 {
-    if (!WriteTextFile(path, DrawSetFileText(set), nullptr, TextEncoding::cp936, true)) {
-        ShowMessage("打不开指定的配置文件!");
+    std::string error;
+    if (!WriteTextFile(path, DrawSetFileText(set), &error, TextEncoding::cp936, true)) {
+        ShowMessage(FormatText("配置文件不能写入,设置没有保存:%s", (error.empty() ? path.string() : error).c_str()));
         return false;
     }
     return true;
@@ -315,7 +319,12 @@ bool WriteDrawSetFilePath(const std::filesystem::path& path, const CSysSetPara& 
 void ReadDrawSetFile(int flag)
 {
     if (flag == 0) {
-        ReadDrawSetFilePath(DefaultSetFile(), g_sysSetPara);
+        // A fresh configuration folder has no settings file yet: the defaults stand, quietly.
+        const std::filesystem::path path = DefaultSetFile();
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec) && !ec)
+            return;
+        ReadDrawSetFilePath(path, g_sysSetPara);
         return;
     }
     if (auto path = ChooseSetFile(true))

@@ -33,7 +33,7 @@ void CSysSetPara::SetDefaults()
     GenPolarCoord = 0;
     GenDecarlCoord = 1;
     DimPlankRayLs = 1;
-    DimPlankOutline = 0;
+    DimPlankOutline = 1; // a plate drawing a shop can cut from: its outline sizes
     CreatePartCard = 0;
     CardLayoutBaseRow = 1;
     DimPlankCoord = 1;

@@ -231,19 +231,35 @@ void DefineTableCell(const SCOPE_STRU& box)
                                              { box.fMaxX, box.fMaxY, 0 }, { box.fMinX, box.fMaxY, 0 } };
     cad::SelectionSet found;
     const cad::FilterList filter { cad::DataItem::String(0, "POINT,MTEXT") };
-    if (cad::Ed().Select("CP", corners, filter, found) == cad::RTNORM && found.Length() > 0) {
+    // The crossing polygon also catches the texts of the neighbouring cells that run up to this
+    // cell's lines; a cell's own mark and texts are those whose insertion point lies inside it.
+    std::vector<cad::Handle> own;
+    if (cad::Ed().Select("CP", corners, filter, found) == cad::RTNORM)
         for (cad::Handle h : found.Items()) {
-            const cad::Object* object = GetCurDatabase().Get(h);
-            if (!object)
+            const auto* entity = GetCurDatabase().GetAs<cad::Entity>(h);
+            if (!entity)
                 continue; // an entity that cannot be opened is skipped
-            if (object->Type() == cad::ObjectType::Point)
-                EditPoint(h, box);
-            else if (object->Type() == cad::ObjectType::MText)
-                EditText(h, box);
+            cad::Point3 at;
+            if (const auto* point = dynamic_cast<const cad::PointEntity*>(entity))
+                at = point->position;
+            else if (const auto* text = dynamic_cast<const cad::MText*>(entity))
+                at = text->location;
+            else
+                continue;
+            if (at.x > box.fMinX && at.x < box.fMaxX && at.y > box.fMinY && at.y < box.fMaxY)
+                own.push_back(h);
         }
+    if (own.empty()) {
+        NewCell(box);
         return;
     }
-    NewCell(box);
+    for (cad::Handle h : own) {
+        const cad::Object* object = GetCurDatabase().Get(h);
+        if (object && object->Type() == cad::ObjectType::Point)
+            EditPoint(h, box);
+        else if (object && object->Type() == cad::ObjectType::MText)
+            EditText(h, box);
+    }
 }
 
 void DefTable()

@@ -5,7 +5,10 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 void CTblLocateDlg::DoDataExchange(CDataExchange& dx) { DDX_Radio(dx, "LocateStyle", m_r.LocateStyle); }
 
@@ -66,6 +69,72 @@ bool PlaceTable(cad::Handle record, CFormatTable& table)
 
 f3dPoint At(double x, double y) { return f3dPoint(x, y, 0.0); }
 
+// The host paints texts in a font whose em is the text height / 0.72: a CJK character stands about
+// 1.39 heights wide, any other about 0.75, and the lines of a text 1.74 heights apart.
+constexpr double kWideAdvance = 1.39, kNarrowAdvance = 0.75, kLinePitch = 1.74;
+
+double PaintedWidth(const std::string& line, double height)
+{
+    double width = 0;
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const size_t bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        width += bytes >= 3 ? kWideAdvance : kNarrowAdvance;
+        i += bytes;
+    }
+    return width * height;
+}
+
+std::vector<std::string> TextLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0;;) {
+        const size_t next = content.find("\\P", at);
+        lines.push_back(content.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos)
+            return lines;
+        at = next + 2;
+    }
+}
+
+// A cell's text made to fit its cell as the host paints it: blank lines (a label spread down the
+// rows of its group) are taken out from the longest run first while the text is too tall, then
+// the height is lowered until every line fits the width and all lines the height.
+std::string FitCellText(const std::string& content, double cellWidth, double cellHeight, double& height)
+{
+    std::vector<std::string> lines = TextLines(content);
+    const double roomWidth = cellWidth - 1.0, roomHeight = cellHeight - 1.0;
+    const auto tall = [&](double h) { return h * (1 + kLinePitch * double(lines.size() - 1)); };
+    while (tall(height) > roomHeight) {
+        // The middle line of the longest run of blank lines goes first.
+        size_t best = 0, bestRun = 0;
+        for (size_t i = 0; i < lines.size();) {
+            size_t run = 0;
+            while (i + run < lines.size() && lines[i + run].empty())
+                ++run;
+            if (run > bestRun) {
+                bestRun = run;
+                best = i + run / 2;
+            }
+            i += run ? run : 1;
+        }
+        if (bestRun == 0)
+            break;
+        lines.erase(lines.begin() + std::ptrdiff_t(best));
+    }
+    double widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, PaintedWidth(line, 1.0));
+    if (widest > 0 && roomWidth > 0)
+        height = std::min(height, roomWidth / widest);
+    if (roomHeight > 0)
+        height = std::min(height, roomHeight / (1 + kLinePitch * double(lines.size() - 1)));
+    std::string fitted;
+    for (size_t i = 0; i < lines.size(); ++i)
+        fitted += (i ? "\\P" : "") + lines[i];
+    return fitted;
+}
+
 void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU& cell, double scale)
 {
     f2dRect rect;
@@ -81,7 +150,8 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
     const int attachment = CellTextAttachment(cell.TextAlign);
     if (attachment == 0 || !content || !*content)
         return; // an empty cell has nothing to show
-    const double h = scale * cell.TextHigh;
+    double h = scale * cell.TextHigh;
+    const std::string text = FitCellText(content, std::fabs(x2 - x1), std::fabs(y1 - y2), h);
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TITLE_TEXT", h);
     f3dPoint location;
@@ -92,7 +162,7 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
     default: location = At(x1 + 1.5 * scale, y1 - 0.5 * scale); break;
     }
     cad::Handle id = 0;
-    NewMText(id, record, content ? content : "", location, x2 - x1, h, style, attachment, CellTextFlow(cell.TextAlign), 0.0);
+    NewMText(id, record, text.c_str(), location, x2 - x1, h, style, attachment, CellTextFlow(cell.TextAlign), 0.0);
 }
 
 // One grid line in pieces: the stretches of the covered cells along it are left out.

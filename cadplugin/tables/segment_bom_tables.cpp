@@ -62,6 +62,11 @@ void PartBOM()
     if (!bom.Build(CurSegI))
         return;
     const int parts = bom.GetPartCount();
+    if (parts == 0) {
+        // An empty table would say nothing: the user is told why the segment is empty.
+        ShowMessage(EmptySegmentMessage(PluginTower(), CurSegI));
+        return;
+    }
     CFormatTable table;
     table.Create(parts + 6, 7);
     const int last = parts + 5;

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,14 @@ inline void WriteDefaultTowerSys()
     WriteTowerSys(ProgramFolder().string() + "/\n" + MAPZUN_SUPPORT_DIR);
 }
 
+// "Tower.sys" naming the support folder the build made ("Sys/" beside the programs): the bolt
+// symbols, frames and card templates a user gets.
+inline void WriteBuiltSupportTowerSys()
+{
+    std::filesystem::create_directories(ProgramFolder());
+    WriteTowerSys(ProgramFolder().string() + "/\n" + VEK_SUPPORT_SYS_DIR);
+}
+
 inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -57,6 +67,55 @@ inline std::string EzdxfListing(const std::filesystem::path& drawing)
     StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, drawing.string() }, true);
     EXPECT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
     return run.started && run.exitCode == 0 ? run.output : std::string();
+}
+
+// One entity of a saved drawing as ezdxf reads it (see data/drawing_geometry.py): its kind, layer,
+// numbers and text or block name.
+struct DrawnItem {
+    std::string kind, layer, text;
+    std::vector<double> v;
+};
+
+inline std::vector<DrawnItem> DrawingGeometry(const std::filesystem::path& drawing)
+{
+    const char* python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    StartResult run = RunProgram({ python, DRAWING_GEOMETRY_SCRIPT, drawing.string() }, true);
+    EXPECT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
+    std::vector<DrawnItem> items;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        for (size_t at = 0;;) {
+            const size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        if (fields.size() < 2)
+            continue;
+        DrawnItem item { fields[0], fields[1], {}, {} };
+        for (size_t i = 2; i < fields.size(); ++i) {
+            char* end = nullptr;
+            const double value = std::strtod(fields[i].c_str(), &end);
+            if (i + 1 == fields.size() && (end == fields[i].c_str() || *end != 0 || item.kind == "TEXT" || item.kind == "MTEXT"
+                                           || item.kind == "INSERT" || item.kind == "HOLE" || item.kind == "DIM"))
+                item.text = fields[i];
+            else
+                item.v.push_back(value);
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+inline std::vector<DrawnItem> OfKind(const std::vector<DrawnItem>& items, const std::string& kind)
+{
+    std::vector<DrawnItem> out;
+    for (const DrawnItem& item : items)
+        if (item.kind == kind)
+            out.push_back(item);
+    return out;
 }
 
 // The cadhost program with the plug-in, run on a script to its end: it started and ended well.

@@ -3,10 +3,13 @@
 // to look at.
 #include "plugin_fixture.h"
 
+#include "model/parts/angle/jgpart.h"
 #include "platform/process.h"
 
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 using namespace plugintest;
 
@@ -111,4 +114,38 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
     for (size_t at = run.output.find("\n输入插入点"); at != std::string::npos; at = run.output.find("\n输入插入点", at + 1))
         ++placed;
     EXPECT_EQ(placed, 2u) << run.output;
+}
+
+// The leg joint's wrap angle stood in the single-line drawings as a short stray line beside the
+// leg it splices. A single-line drawing shows the members; the joint has its joint line.
+TEST(FaceDrawingPictures, TheJointsWrapAnglesStayOutOfTheSingleLineDrawings)
+{
+    WriteDefaultTowerSys();
+    std::set<std::string> wraps, members;
+    {
+        PluginHost host;
+        ImportVekFile(Example("tower-with-feet.vek"));
+        for (CJgPart& jg : PluginTower().Jg) {
+            char handle[16];
+            std::snprintf(handle, sizeof handle, "90:%u", unsigned(jg.handle));
+            ((jg.classFlags & JG_CLASS_WRAP) ? wraps : members).insert(handle);
+        }
+    }
+    ASSERT_FALSE(wraps.empty()); // the example's leg joint
+    const auto saved = vektest::Home() / "front-lines.dxf";
+    const auto script = vektest::Home() / "front-lines.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-feet.vek") << "\nSumFrontFace\n\nSAVEAS\n" << saved.string()
+                          << "\nQUIT\n";
+    RunHostScript(script);
+    const std::string listing = EzdxfListing(saved);
+    size_t memberLines = 0;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("xrecord ", 0) != 0)
+            continue;
+        const std::string tag = line.substr(line.rfind(' ') + 1);
+        EXPECT_FALSE(wraps.count(tag)) << line;
+        memberLines += members.count(tag);
+    }
+    EXPECT_GT(memberLines, 4u) << listing.substr(0, 2000);
 }

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "qt_app.h"
 
+#include <cmath>
 #include <map>
 
 using namespace facetest;
@@ -40,16 +41,15 @@ TEST_F(FaceTower, FrontSegStruDrawsTheSegmentsFarLegsAndKeepsTheSystem)
     EXPECT_EQ(OfKind(DrawnEntities(host.Db()), "LINE").size(), 18u);
 }
 
-TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessage)
+namespace {
+
+// The example imported with segment numbers, which it does not carry: two segments by height, the
+// cross arms of the middle with the upper body, each node in the segments of its angles.
+void ImportExampleInTwoSegments()
 {
-    vektest::EnsureQtApp();
-    strutest::WriteBuiltSupportTowerSys(); // the bolt symbols' blocks
-    PluginHost host(false);
     ImportVekFile(Example("tower-with-feet.vek"));
     CTower& tower = PluginTower();
     ASSERT_GT(tower.Jg.GetNodeNum(), 0);
-    // The example has segment 0 everywhere: two segments by height, the cross arms of the
-    // middle with the upper body, each node in the segments of its angles.
     for (CNode* node = tower.Node.GetFirst(); node; node = tower.Node.GetNext())
         node->linkRec.segNo = 0;
     for (CJgPart* jg = tower.Jg.GetFirst(); jg; jg = tower.Jg.GetNext()) {
@@ -58,6 +58,16 @@ TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessa
             if (end && end->linkRec.segNo != jg->segNo)
                 (end->linkRec.segNo == 0 ? end->linkRec.segNo : end->AppendModuleRec(9)->segNo) = jg->segNo;
     }
+}
+
+} // namespace
+
+TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessage)
+{
+    vektest::EnsureQtApp();
+    WriteBuiltSupportTowerSys(); // the bolt symbols' blocks
+    PluginHost host(false);
+    ImportExampleInTwoSegments();
 
     const std::filesystem::path folder = FACE_DRAWING_PNG_DIR;
     std::filesystem::create_directories(folder);
@@ -91,6 +101,61 @@ TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessa
         std::string error;
         EXPECT_TRUE(cad::PlotToFile(host.Db(), host.Db().UpdateExtents(), png, &error)) << error;
         EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 1000u) << segment;
+    }
+}
+
+// Bolt symbols were circles of radius 1 (round holes) beside blocks of radius 2 (bolts with a
+// washer mark) whatever the scale: 20 and 40 mm at 1:20, so a group 50 to 80 mm apart merged into
+// one blob. Each is now its hole at the drawing's scale, and every pair of the example's bolt
+// symbols stands apart at 1:20 and at 1:50.
+TEST(StruExampleSegments, BoltSymbolsAreTheirHolesAtTheScaleAndStandApart)
+{
+    vektest::EnsureQtApp();
+    WriteBuiltSupportTowerSys();
+    PluginHost host(false);
+    ImportExampleInTwoSegments();
+    const std::filesystem::path folder = DRAWING_PNG_DIR;
+    std::filesystem::create_directories(folder);
+    for (int scale : { 20, 50 }) {
+        host.Db().Clear();
+        ASSERT_EQ(host.Run({ "EnvScaleSet", "StruMapScale=" + std::to_string(scale), "OK", "FrontSegStru", "OK", "0,0" }), 0);
+        const auto dxf = vektest::Home() / ("bolts-" + std::to_string(scale) + ".dxf");
+        ASSERT_TRUE(cad::WriteDxf(host.Db(), dxf));
+        // Every symbol's outer circle: a round hole, or the largest circle of a bolt block.
+        struct Symbol {
+            double x, y, r;
+        };
+        std::vector<Symbol> symbols;
+        std::map<std::pair<long long, long long>, size_t> blockAt;
+        for (const DrawnItem& item : DrawingGeometry(dxf)) {
+            if (item.layer != "LSLINE" || (item.kind != "CIRCLE" && item.kind != "HOLE"))
+                continue;
+            if (item.kind == "HOLE" && (item.text.empty() || item.text[0] != 'M'))
+                continue;
+            const Symbol s { item.v[0], item.v[1], item.v[2] };
+            if (item.kind == "HOLE") {
+                const auto key = std::make_pair(std::llround(s.x * 1e4), std::llround(s.y * 1e4));
+                if (auto found = blockAt.find(key); found != blockAt.end()) {
+                    symbols[found->second].r = std::max(symbols[found->second].r, s.r);
+                    continue;
+                }
+                blockAt[key] = symbols.size();
+            }
+            symbols.push_back(s);
+        }
+        ASSERT_GT(symbols.size(), 10u) << scale;
+        for (const Symbol& s : symbols) // M16 to M24 holes: 17.5 to 25.5 mm
+            EXPECT_LE(s.r, 25.5 / 2 / scale + 1e-9) << scale;
+        for (size_t i = 0; i < symbols.size(); ++i)
+            for (size_t j = i + 1; j < symbols.size(); ++j) {
+                const double apart = std::hypot(symbols[i].x - symbols[j].x, symbols[i].y - symbols[j].y);
+                if (apart > 1e-3) // a bolt seen through both legs of a joint draws on itself
+                    EXPECT_GT(apart, symbols[i].r + symbols[j].r)
+                        << scale << ": " << symbols[i].x << "," << symbols[i].y << " and " << symbols[j].x << "," << symbols[j].y;
+            }
+        const auto png = folder / ("structure-1-" + std::to_string(scale) + ".png");
+        std::string error;
+        EXPECT_TRUE(cad::PlotToFile(host.Db(), host.Db().UpdateExtents(), png, &error)) << error;
     }
 }
 

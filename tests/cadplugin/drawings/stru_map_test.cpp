@@ -71,8 +71,10 @@ TEST_F(StruTower, BoltsAreListedOnceAndDrawnAsBlocksWasherMarksAndCircles)
     const auto circles = EntitiesOf<cad::Circle>(host.Db());
     ASSERT_EQ(circles.size(), 1u); // the plain end-on bolt without washer mark, symbol style 0
     EXPECT_TRUE(Near(FromCadPoint(circles[0]->centre), f3dPoint(45, 30)));
-    EXPECT_EQ(circles[0]->radius, 1.0);
+    EXPECT_NEAR(circles[0]->radius, 21.5 / 2 / 10, 1e-12); // the M20 bolt's hole at 1:10
     EXPECT_EQ(circles[0]->layer, "LSLINE");
+    // The symbol beside it has the same outer circle: a block of radius 1 scaled to the hole.
+    EXPECT_NEAR(inserts[0]->scale.x, 21.5 / 2 / 10, 1e-12);
     int32_t kind = 0;
     EXPECT_EQ(GetEntXrecHandle(circles[0]->handle, &kind), plain->handle);
     EXPECT_EQ(kind, 2);

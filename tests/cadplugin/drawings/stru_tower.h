@@ -71,12 +71,6 @@ std::vector<const T*> EntitiesOf(cad::Database& db)
 }
 
 // The support folder the build made (bolt symbols, frames), so that blocks can be inserted.
-inline void WriteBuiltSupportTowerSys()
-{
-    std::filesystem::create_directories(ProgramFolder());
-    WriteTowerSys(ProgramFolder().string() + "/\n" + VEK_SUPPORT_SYS_DIR);
-}
-
 struct StruTower : ::testing::Test {
     StruTower()
     {

@@ -29,7 +29,7 @@ TEST(CadhostScript, ImportsAModelSetsTheScalesExportsTheSettingsAndClosesTheMode
     const size_t ready = out.find("文件顺利导入,你可以绘制铁塔工程图了");
     const size_t closed = out.find("原文件已关闭,以后不能再对其进行操作");
     ASSERT_NE(title, std::string::npos) << out;
-    ASSERT_NE(missing, std::string::npos) << out;
+    EXPECT_EQ(missing, std::string::npos) << out; // a fresh configuration starts on the defaults quietly
     ASSERT_NE(read, std::string::npos) << out;
     ASSERT_NE(ready, std::string::npos) << out;
     ASSERT_NE(closed, std::string::npos) << out;
@@ -95,4 +95,31 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
     EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
     for (const char* text : { "材料汇总表", "螺栓、脚钉、垫圈明细表", "名称", "备注", "合    计", "M16X45" })
         EXPECT_NE(read.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << read.output;
+}
+
+// On a model whose parts were never given segments (the shipped example) the segment commands
+// drew an empty table or did nothing without a word, and RandomFaceStru without a model spoke
+// of the view file. Each now says what is missing and how to give it.
+TEST(CadhostScript, CommandsThatFindNothingToDrawSayWhatIsMissing)
+{
+    WriteDefaultTowerSys();
+    const auto saved = vektest::Home() / "nothing.dxf";
+    const auto script = vektest::Home() / "nothing.scr";
+    std::ofstream(script) << "RandomFaceStru\nImportVek\n" << Example("tower-with-feet.vek")
+                          << "\nPartBOM\nPartMapGroupJg\nPartMapGroupPlank\nDimSegI\nSelSegI\nSAVEAS\n" << saved.string()
+                          << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    const std::string& out = run.output;
+    const size_t noModel = out.find("没有导入模型,请先用ImportVek导入塔模型文件");
+    EXPECT_NE(noModel, std::string::npos) << out;
+    EXPECT_EQ(out.find("视图文件中没有节点"), std::string::npos) << out;
+    size_t told = 0;
+    for (size_t at = out.find("模型中的构件还没有分段号"); at != std::string::npos; at = out.find("模型中的构件还没有分段号", at + 1))
+        ++told;
+    EXPECT_EQ(told, 5u) << out; // PartBOM, both group commands, DimSegI, SelSegI
+    EXPECT_NE(out.find("绘图>指定构件分段号"), std::string::npos) << out;
+    // Nothing was drawn: no empty table.
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.find("entity MTEXT"), std::string::npos) << listing;
 }

@@ -38,10 +38,12 @@ TEST(PluginStartUp, SetsTheTitleRegistersTheCommandsInOrderAndTurnsRunningSnapOf
     EXPECT_EQ(SupportPath, CString(MAPZUN_SUPPORT_DIR));
 }
 
-TEST(PluginStartUp, AMissingSettingsFileKeepsTheDefaultsWithItsMessage)
+// A fresh configuration folder has no "map.set" yet: the host started on it with a message box
+// that said the settings file could not be opened. It takes the defaults without a word now.
+TEST(PluginStartUp, AFreshConfigurationStartsQuietlyOnTheDefaults)
 {
     PluginHost host;
-    EXPECT_TRUE(host.Printed("打不开指定的配置文件!"));
+    EXPECT_FALSE(host.Printed("打不开指定的配置文件!")) << host.Transcript();
     EXPECT_EQ(g_sysSetPara.RowHigh, 165);
     EXPECT_EQ(g_sysSetPara.SingleLineScale, 100);
 }

@@ -40,17 +40,22 @@ struct DimTower : FaceTower {
 
 TEST_F(DimTower, ModelDimensionsInSpaceJoinConsecutiveNodesWithTheirModelDistances)
 {
+    // The picks at n1 and n4 lie on the diagonal's ends too: a pick that asks for nodes takes
+    // the node's mark, not the member line drawn over it.
     ASSERT_EQ(host.Run({ "DimSpaceSize", "Direction=2", "OK", "-5,0", "-5,-20", "5,-20", "5,0", "20,-20", "", "0,5" }), 0);
-    EXPECT_EQ(host.CountPrinted("选中的不是节点"), 2) << host.Transcript();
+    EXPECT_EQ(host.CountPrinted("选中的不是节点"), 0) << host.Transcript();
     const auto dims = Dimensions(host.Db());
-    ASSERT_EQ(dims.size(), 2u);
-    EXPECT_EQ(dims[0]->text, "2236"); // n3 to n2: (1000, 0, 2000) apart
-    EXPECT_EQ(dims[1]->text, "2000"); // n2 to n4
+    ASSERT_EQ(dims.size(), 4u);
+    EXPECT_EQ(dims[0]->text, "2000"); // n1 to n3
+    EXPECT_EQ(dims[1]->text, "1000"); // n3 to n4
+    EXPECT_EQ(dims[2]->text, "2000"); // n4 to n2
+    EXPECT_EQ(dims[3]->text, "2000"); // n2 to n4's second mark
     EXPECT_EQ(dims[0]->kind, cad::DimensionKind::Aligned);
-    EXPECT_TRUE(Near(dims[0]->xLine1, -5, -20));
-    EXPECT_TRUE(Near(dims[0]->xLine2, 5, 0));
-    EXPECT_TRUE(Near(dims[1]->xLine2, 20, -20));
-    EXPECT_TRUE(Near(dims[1]->dimLinePoint, 0, 5));
+    EXPECT_TRUE(Near(dims[0]->xLine1, -5, 0));
+    EXPECT_TRUE(Near(dims[2]->xLine1, 5, -20));
+    EXPECT_TRUE(Near(dims[2]->xLine2, 5, 0));
+    EXPECT_TRUE(Near(dims[3]->xLine2, 20, -20));
+    EXPECT_TRUE(Near(dims[3]->dimLinePoint, 0, 5));
     EXPECT_EQ(dims[0]->style, "TOWERBZ");
     EXPECT_EQ(host.Db().Header().pdmode, 1);
 }

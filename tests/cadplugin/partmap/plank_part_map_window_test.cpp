@@ -2,6 +2,7 @@
 // its options answered in their form, and the cadhost program drawing the plates of a script,
 // its drawing read back by ezdxf.
 #include "plugin_fixture.h"
+#include "example_model.h"
 #include "window/host_window_fixture.h"
 
 #include "model/file/towerfile.h"
@@ -14,6 +15,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -120,4 +122,92 @@ TEST(PlankPartMapScript, TheCadhostProgramDrawsThePlatesAndEzdxfReadsThemBack)
         ++titles;
     EXPECT_EQ(titles, 23u); // the example's 22 plates and the bent one
     EXPECT_NE(listing.find("  B1*1  Q235 -8 100*100(mm) "), std::string::npos) << listing.substr(0, 2000);
+}
+
+namespace {
+
+struct TextBox {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+// The texts of a drawing as boxes: texts and multi-line texts as read, a dimension's text
+// estimated about its middle (a character 0.7 of the dimension text height wide), turned with its
+// line.
+std::vector<TextBox> TextBoxes(const std::vector<DrawnItem>& drawn, double dimTextHeight)
+{
+    std::vector<TextBox> boxes;
+    for (const DrawnItem& item : drawn) {
+        if (item.kind == "TEXT" || item.kind == "MTEXT")
+            boxes.push_back({ item.v[3], item.v[4], item.v[5], item.v[6], item.text });
+        else if (item.kind == "DIM") {
+            const double w = 0.7 * dimTextHeight * double(item.text.size()) / 2, h = dimTextHeight / 2;
+            const bool upright = std::fabs(std::fmod(item.v[8], 180.0) - 90) < 1;
+            const double hx = upright ? h : w, hy = upright ? w : h;
+            boxes.push_back({ item.v[6] - hx, item.v[7] - hy, item.v[6] + hx, item.v[7] + hy, item.text });
+        }
+    }
+    return boxes;
+}
+
+bool Collide(const TextBox& a, const TextBox& b)
+{
+    constexpr double touch = 0.05;
+    return a.x0 + touch < b.x1 && b.x0 + touch < a.x1 && a.y0 + touch < b.y1 && b.y0 + touch < a.y1;
+}
+
+} // namespace
+
+// With the shipped settings a plate drawing had its outline and holes and no size at all; with
+// the outline sizes switched on, an edge's size and the overall size shared one line and their
+// texts ran into each other. Now the shipped settings give the sizes, each row of dimensions
+// holds stretches that do not overlap, and no two texts collide.
+TEST(PlankPartMapScript, ShippedSettingsDrawPlatesWithTheirSizesAndNoCollidingTexts)
+{
+    WriteBuiltSupportTowerSys();
+    const auto model = WriteNumberedExample("plates-shipped.vek", 0, 3);
+    const std::filesystem::path folder = DRAWING_PNG_DIR;
+    std::filesystem::create_directories(folder);
+    const auto saved = vektest::Home() / "plates-shipped.dxf";
+    const auto script = vektest::Home() / "plates-shipped.scr";
+    std::ofstream(script) << "ImportVek\n" << model.string() << "\nPartMapGroupPlank\nOK\nSAVEAS\n" << saved.string() << "\n"
+                          << PlotWindowLines("-125,-100", "250,165", folder / "plate.png") << "QUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
+    const CSysSetPara shipped;
+    const auto drawn = DrawingGeometry(saved);
+    // Three plates, one a cell down the first column.
+    for (int cell = 0; cell < 3; ++cell) {
+        const double top = -cell * shipped.RowHigh + shipped.RowHigh / 2, bottom = top - shipped.RowHigh;
+        std::vector<DrawnItem> dims, inCell;
+        for (const DrawnItem& item : drawn) {
+            const double y = item.kind == "DIM" ? item.v[7] : item.v.size() > 1 ? item.v[1] : 0;
+            if (y <= top && y > bottom && item.v[0] < shipped.nColumnWidth) {
+                inCell.push_back(item);
+                if (item.kind == "DIM")
+                    dims.push_back(item);
+            }
+        }
+        EXPECT_GE(dims.size(), 2u) << "cell " << cell; // at least the width and the height
+        // Dimensions on one line measure stretches that do not overlap.
+        for (size_t i = 0; i < dims.size(); ++i)
+            for (size_t j = i + 1; j < dims.size(); ++j) {
+                const DrawnItem &a = dims[i], &b = dims[j];
+                if (std::fabs(a.v[8] - b.v[8]) > 1e-6)
+                    continue;
+                const bool vertical = std::fabs(std::fmod(a.v[8], 180.0) - 90) < 1;
+                const int along = vertical ? 1 : 0, across = vertical ? 0 : 1;
+                if (std::fabs(a.v[4 + across] - b.v[4 + across]) > 0.01)
+                    continue;
+                const double a0 = std::min(a.v[along], a.v[2 + along]), a1 = std::max(a.v[along], a.v[2 + along]);
+                const double b0 = std::min(b.v[along], b.v[2 + along]), b1 = std::max(b.v[along], b.v[2 + along]);
+                EXPECT_FALSE(a0 < b1 - 0.01 && b0 < a1 - 0.01) << "cell " << cell << ": " << a.text << " and " << b.text;
+            }
+        const auto boxes = TextBoxes(inCell, shipped.DimTextSize);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(Collide(boxes[i], boxes[j])) << "cell " << cell << ": " << boxes[i].text << " and " << boxes[j].text;
+    }
+    EXPECT_GT(std::filesystem::exists(folder / "plate.png") ? std::filesystem::file_size(folder / "plate.png") : 0, 1000u);
 }

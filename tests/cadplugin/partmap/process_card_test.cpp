@@ -3,6 +3,7 @@
 // template, and two plate cards in a row read back by an outside reader.
 #include "plugin_fixture.h"
 #include "partmap/plank_tower.h"
+#include "example_model.h"
 
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadplugin/cad/cad_access.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 
 using namespace plugintest;
 
@@ -277,4 +279,81 @@ TEST_F(CardTest, TwoPlateCardsInARowEachShowTheirOwnValuesInTheirOwnCells)
     EXPECT_NE(listing.find("mtext A1\n"), std::string::npos);
     EXPECT_NE(listing.find("mtext A2\n"), std::string::npos);
     EXPECT_NE(listing.find("block PlankCard_2 "), std::string::npos);
+}
+
+namespace {
+
+// Two boxes (x0, y0, x1, y1) that share more than a touch.
+bool Overlap(const std::vector<double>& a, size_t i, const std::vector<double>& b, size_t j)
+{
+    constexpr double touch = 0.01;
+    return a[i] + touch < b[j + 2] && b[j] + touch < a[i + 2] && a[i + 1] + touch < b[j + 3] && b[j + 1] + touch < a[i + 3];
+}
+
+// PartMapGroupJg of five numbered angles of the example with angle cards from the shipped
+// template, run by the cadhost program; the drawing saved and the first cell plotted.
+StartResult DrawAngleCards(const std::filesystem::path& dxf, const std::string& settings, const std::filesystem::path& png)
+{
+    WriteBuiltSupportTowerSys();
+    const auto model = WriteNumberedExample("cards.vek", 5, 0);
+    const auto script = vektest::Home() / "cards.scr";
+    std::ofstream(script) << "EnvGeneralSet\nCreatePartCard=1\nJgCard=" << ShippedTemplate("JgCard").string() << "\n"
+                          << settings << "OK\nImportVek\n" << model.string() << "\nPartMapGroupJg\nSAVEAS\n" << dxf.string()
+                          << "\n" << PlotWindowLines("0,0", "250,165", png) << "QUIT\n";
+    return RunHostScript(script);
+}
+
+} // namespace
+
+// The shipped angle card was 174 high in rows of 165: each card's title covered the bottom row
+// of the card above. With the shipped settings a card stays inside its cell of the grid.
+TEST(ProcessCardGrid, ShippedAngleCardsStayInTheirCellsOfTheDefaultGrid)
+{
+    const std::filesystem::path folder = DRAWING_PNG_DIR;
+    std::filesystem::create_directories(folder);
+    const auto dxf = vektest::Home() / "cards.dxf";
+    const StartResult run = DrawAngleCards(dxf, "", folder / "angle-card.png");
+    EXPECT_EQ(run.output.find("工艺卡模板"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
+    const auto drawn = DrawingGeometry(dxf);
+    const CSysSetPara shipped; // the defaults
+    // The card's ruling, from the template: its captions and its lines' height.
+    std::set<std::string> captions;
+    double cardHeight = 0, top = -1e9, bottom = 1e9;
+    for (const DrawnItem& item : DrawingGeometry(ShippedTemplate("JgCard")))
+        if (item.kind == "MTEXT")
+            captions.insert(item.text);
+        else if (item.kind == "LINE")
+            cardHeight = std::max({ cardHeight, item.v[1], item.v[3] });
+    EXPECT_LE(cardHeight, shipped.RowHigh);
+    // Five cards down the first column (four a column: the fifth starts the next one).
+    std::vector<std::vector<double>> boxes;
+    int titles = 0;
+    for (const DrawnItem& item : OfKind(drawn, "MTEXT"))
+        if (captions.count(item.text)) {
+            boxes.push_back({ item.v[3], item.v[4], item.v[5], item.v[6] });
+            titles += item.text == "角钢加工工艺卡";
+        }
+    EXPECT_EQ(titles, 5);
+    for (const DrawnItem& item : OfKind(drawn, "LINE"))
+        if (item.v[0] < 250.5 && item.v[2] < 250.5) {
+            top = std::max({ top, item.v[1], item.v[3] });
+            bottom = std::min({ bottom, item.v[1], item.v[3] });
+        }
+    // Cell 0 is (0, 0) to (250, 165) above the origin, cell 3's bottom at -3 rows.
+    EXPECT_LE(top, shipped.RowHigh + 0.01);
+    EXPECT_GE(bottom, -3.0 * shipped.RowHigh - 0.01);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(Overlap(boxes[i], 0, boxes[j], 0))
+                << boxes[i][0] << "," << boxes[i][1] << " and " << boxes[j][0] << "," << boxes[j][1];
+    EXPECT_GT(std::filesystem::exists(folder / "angle-card.png") ? std::filesystem::file_size(folder / "angle-card.png") : 0,
+              1000u);
+}
+
+TEST(ProcessCardGrid, ACardTallerThanTheRowIsToldWithTheRowItNeeds)
+{
+    const StartResult run = DrawAngleCards(vektest::Home() / "tall.dxf", "RowHigh=150\n", vektest::Home() / "tall.png");
+    EXPECT_NE(run.output.find("大于构件图行高150或列宽250"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("行高设为不小于164"), std::string::npos) << run.output;
 }

@@ -18,7 +18,7 @@ const char* const kDefaultLines[] = {
     "DimSpecialJgZhunJu=1 ;特殊螺栓间距",
     "DimStruJgLen=1 ;特殊螺栓间距",
     "构件图设置",
-    "DimPlankOutline=0 ;标连接板外轮廓",
+    "DimPlankOutline=1 ;标连接板外轮廓", // plate drawings carry their outline sizes
     "DimPlankRayLs=1 ;标注连接板螺栓间隙",
     "GenDecarlCoord=1 ;生成笛卡尔坐标",
     "GenPolarCoord=0 ;生成螺栓极坐标",
@@ -197,8 +197,35 @@ TEST(SettingsFile, AFileThatCannotBeReadOrWrittenKeepsTheRecordWithItsMessage)
     g_sysSetPara.DimLine = 4;
     EXPECT_FALSE(ReadDrawSetFilePath(vektest::Home() / "missing.set", g_sysSetPara));
     EXPECT_EQ(g_sysSetPara.DimLine, 4);
-    EXPECT_FALSE(WriteDrawSetFilePath(vektest::Home() / "no-folder" / "x.set", g_sysSetPara));
-    EXPECT_EQ(host.CountPrinted("打不开指定的配置文件!"), 3); // start-up, read, write
+    EXPECT_EQ(host.CountPrinted("打不开指定的配置文件!"), 1);
+    // A file that cannot be written says so, and why (a folder that is a file here: read-only
+    // for anyone, root too).
+    std::ofstream(vektest::Home() / "plain") << "x";
+    EXPECT_FALSE(WriteDrawSetFilePath(vektest::Home() / "plain" / "x.set", g_sysSetPara));
+    EXPECT_TRUE(host.Printed("配置文件不能写入,设置没有保存:")) << host.Transcript();
+    EXPECT_TRUE(host.Printed((vektest::Home() / "plain" / "x.set").string())) << host.Transcript();
+    EXPECT_TRUE(host.Printed("Not a directory")) << host.Transcript();
+    EXPECT_EQ(host.CountPrinted("打不开指定的配置文件!"), 1);
+}
+
+// Without "Tower.sys" the settings sheet saved "map.set" into whatever folder the host was
+// started from; the settings go to the configuration root instead, and are read from there.
+TEST(SettingsFile, WithoutTowerSysTheSettingsLiveInTheConfigurationRoot)
+{
+    const auto cwd = vektest::Home() / "work";
+    std::filesystem::create_directories(cwd);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(cwd);
+    {
+        PluginHost host(false);
+        ASSERT_EQ(host.Run({ "EnvGeneralSet", "DimLine=5", "OK" }), 0) << host.Transcript();
+        EXPECT_FALSE(host.Printed("不能写入")) << host.Transcript();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_FALSE(std::filesystem::exists(cwd / "map.set"));
+    ASSERT_TRUE(std::filesystem::exists(GetConfigRoot() / "map.set"));
+    PluginHost again(false);
+    EXPECT_EQ(g_sysSetPara.DimLine, 5);
 }
 
 TEST(SettingsFile, ExportAndImportThroughTheirFileDialogs)

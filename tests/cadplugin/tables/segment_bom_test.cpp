@@ -174,6 +174,58 @@ TEST_F(BomTower, TheSavedDrawingOpensInAnOutsideReaderWithTheTableTexts)
         EXPECT_NE(facts.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << facts;
 }
 
+// One click into a filled cell of a drawn table opened the cell dialog for that cell's text and
+// for three neighbours' texts (set in 1 unit, as wide as their cells, caught by the crossing
+// polygon) and moved each into the clicked cell. Only the cell's own text is edited now.
+TEST_F(BomTower, DefTableInADrawnTableEditsOnlyTheClickedCellsText)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
+    const auto before = vektest::Home() / "bom-before.dxf", after = vektest::Home() / "bom-after.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), before));
+    const cad::MText* size = nullptr;
+    host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* t = dynamic_cast<const cad::MText*>(&e); t && t->contents == "L63X4")
+            size = t;
+    });
+    ASSERT_NE(size, nullptr);
+    const cad::Point3 click = size->location + cad::Point3 { 0.5, 0, 0 };
+    const std::string at = FormatText("%.4f,%.4f", click.x, click.y).Str();
+    ASSERT_EQ(host.Run({ "DefTable", at, "Content=Q345L63X4", "OK", "" }), 0) << host.Transcript();
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), after));
+    // The outside reader sees every other text where it was, the clicked one changed in place.
+    std::map<std::string, std::vector<double>> was, is;
+    for (const DrawnItem& t : OfKind(DrawingGeometry(before), "MTEXT"))
+        was[t.text + FormatText("@%.2f,%.2f", t.v[0], t.v[1]).Str()] = t.v;
+    for (const DrawnItem& t : OfKind(DrawingGeometry(after), "MTEXT"))
+        is[t.text + FormatText("@%.2f,%.2f", t.v[0], t.v[1]).Str()] = t.v;
+    ASSERT_EQ(was.size(), is.size());
+    std::vector<std::string> gone, came;
+    for (const auto& [key, v] : was)
+        if (!is.count(key))
+            gone.push_back(key);
+    for (const auto& [key, v] : is)
+        if (!was.count(key))
+            came.push_back(key);
+    ASSERT_EQ(gone.size(), 1u) << ::testing::PrintToString(gone);
+    EXPECT_EQ(gone[0].substr(0, 6), "L63X4@");
+    ASSERT_EQ(came.size(), 1u) << ::testing::PrintToString(came);
+    EXPECT_EQ(came[0].substr(0, 10), "Q345L63X4@");
+}
+
+// BoltPadBOM's headers 数量 and 重量(kg) ran into each other at the table's text height; the
+// texts of both bills stay inside their cells as the host paints them.
+TEST_F(BomTower, TheTextsOfBothBillsStayInsideTheirCells)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM", "LocateStyle=0", "OK", "0,0", "BoltPadBOM", "LocateStyle=0", "OK", "200,0" }), 0);
+    const auto path = vektest::Home() / "bills.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+}
+
 TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
 {
     BuildWorkedTower();

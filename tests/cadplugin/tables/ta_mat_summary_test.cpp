@@ -249,6 +249,23 @@ TEST_F(SummaryTower, TheCommandDrawsTheTableThatAnOutsideReaderReads)
         EXPECT_NE(run.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text;
 }
 
+// The group label "角\\P\\P\\P\\P\\P\\P钢" stood seven lines tall in a group of a few rows and ran
+// into the header and the plates' group. Every text of the summary stays inside its cell.
+TEST_F(SummaryTower, TheGroupLabelsAndEveryTextStayInsideTheirCells)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "SumTaMat", "LocateStyle=0", "OK", "0,0" }), 0);
+    const auto path = vektest::Home() / "summary-cells.dxf";
+    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+    EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+    // The label keeps its characters, spread over the rows it spans.
+    bool angles = false;
+    for (const DrawnItem& t : OfKind(DrawingGeometry(path), "MTEXT"))
+        angles |= t.text.rfind("角\\P", 0) == 0 && t.text.size() > 8 && t.text.substr(t.text.size() - 3) == "钢";
+    EXPECT_TRUE(angles);
+}
+
 TEST(SumTaMatExample, TheTowerWithFeetSumsToTheWeightOfItsParts)
 {
     PluginHost host;

@@ -118,4 +118,29 @@ inline std::vector<std::vector<std::string>> TextRows(cad::Database& db)
 
 using Row = std::vector<std::string>;
 
+// The texts of a saved table that run out of their cells as the host paints them: a grid line
+// crosses the text's box (by more than a touch), or the box reaches past the table's outline.
+inline std::vector<std::string> TextsOutOfTheirCells(const std::filesystem::path& drawing)
+{
+    const auto drawn = DrawingGeometry(drawing);
+    const auto lines = OfKind(drawn, "LINE");
+    std::vector<std::string> out;
+    constexpr double touch = 0.05;
+    for (const DrawnItem& t : OfKind(drawn, "MTEXT")) {
+        const double x0 = t.v[3] + touch, y0 = t.v[4] + touch, x1 = t.v[5] - touch, y1 = t.v[6] - touch;
+        for (const DrawnItem& l : lines) {
+            const double lx0 = std::min(l.v[0], l.v[2]), lx1 = std::max(l.v[0], l.v[2]);
+            const double ly0 = std::min(l.v[1], l.v[3]), ly1 = std::max(l.v[1], l.v[3]);
+            // The table's lines run along x or y.
+            const bool crosses = ly0 == ly1 ? (ly0 > y0 && ly0 < y1 && lx0 < x1 && lx1 > x0)
+                                            : (lx0 > x0 && lx0 < x1 && ly0 < y1 && ly1 > y0);
+            if (crosses) {
+                out.push_back(t.text);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace plugintest

@@ -1,0 +1,61 @@
+// The example tower with feet as a detailer has it before drawing: every part and node in
+// segment 1 and a few parts numbered (the example ships without segment and part numbers), written
+// as a model file under the test's home for the cadhost program to import.
+#pragma once
+
+#include "plugin_fixture.h"
+
+#include "model/file/towerfile.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
+#include "platform/archive.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace plugintest {
+
+// The first `angles` angles (with both end nodes) get the numbers "J1", "J2" …, the first
+// `plates` plates with bolts "P1", "P2" …; the other parts keep no number, so a group command
+// draws just these.
+inline std::filesystem::path WriteNumberedExample(const std::string& name, int angles, int plates)
+{
+    CTower& tower = PluginTower();
+    tower.Empty();
+    CArchive in(ReadModelFileBytes(Example("tower-with-feet.vek")));
+    LoadTowerFile(in, tower, "Vekora", "65535.65535.65535.65535");
+    for (CNode& node : tower.Node)
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            rec->segNo = 1;
+    int numbered = 0;
+    for (CJgPart& jg : tower.Jg) {
+        jg.segNo = 1;
+        jg.partNo[0] = 0;
+        if (numbered < angles && jg.startNode && jg.endNode)
+            std::snprintf(jg.partNo, sizeof jg.partNo, "J%d", ++numbered);
+    }
+    numbered = 0;
+    for (CPlankPart& plate : tower.Plank) {
+        plate.segNo = 1;
+        plate.partNo[0] = 0;
+        if (numbered < plates && plate.lsRefList && plate.lsRefList->GetNodeNum() > 1)
+            std::snprintf(plate.partNo, sizeof plate.partNo, "P%d", ++numbered);
+    }
+    tower.m_nSegNum = 1;
+    CArchive ar(CArchive::store);
+    SaveTowerFile(ar, tower, "Vekora", "2.71.1.6");
+    const std::vector<uint8_t> bytes = ar.TakeBytes();
+    const auto path = vektest::Home() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    tower.Empty();
+    return path;
+}
+
+// The -PLOT answers that plot the window from a to b ("x,y") to a picture or PDF file.
+inline std::string PlotWindowLines(const std::string& a, const std::string& b, const std::filesystem::path& file)
+{
+    return "-PLOT\nn\nW\n" + a + "\n" + b + "\n" + file.string() + "\n\n";
+}
+
+} // namespace plugintest
