@@ -132,6 +132,16 @@ bool SetCurLayer(const char* layerName)
     return true;
 }
 
+CCurrentLayerScope::CCurrentLayerScope(const char* layerName)
+    : m_previous(GetCurDatabase().Header().clayer)
+{
+    if (!GetCurDatabase().FindLayer(layerName))
+        InitDrawingLayers();
+    SetCurLayer(layerName);
+}
+
+CCurrentLayerScope::~CCurrentLayerScope() { SetCurLayer(m_previous.c_str()); }
+
 Handle GetModelSpaceRecord() { return GetCurDatabase().ModelSpace(); }
 
 namespace {

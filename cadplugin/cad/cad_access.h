@@ -61,6 +61,19 @@ bool CreateLayer(const char* name, const char* lineTypeName, int colourIndex, Ha
 bool LoadTowerLineType(const char* name);
 bool SetEntityLayer(cad::Entity& entity, const char* layerName);
 bool SetCurLayer(const char* layerName);
+// Makes a layer of the plug-in current for a scope (the drawing's layers made ready first) and
+// gives the layer current before back at its end: tables and labels stand on their own layer
+// whatever layer the last command left current.
+class CCurrentLayerScope {
+public:
+    explicit CCurrentLayerScope(const char* layerName);
+    ~CCurrentLayerScope();
+    CCurrentLayerScope(const CCurrentLayerScope&) = delete;
+    CCurrentLayerScope& operator=(const CCurrentLayerScope&) = delete;
+
+private:
+    std::string m_previous;
+};
 Handle GetModelSpaceRecord();
 
 // Entities, appended through the selection set. A handle not 0 tags them with the part form.

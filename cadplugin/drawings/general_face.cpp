@@ -125,6 +125,7 @@ void DimSegI()
         ShowMessage(NoSegmentsMessage(tower));
         return;
     }
+    const CCurrentLayerScope layer("DIMNO"); // the marks' own layer, whatever was current
     cad::Editor& ed = cad::Ed();
     cad::SelectionSet all;
     SelectAllOnLayer(all, "*", true);

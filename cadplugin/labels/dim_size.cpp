@@ -17,6 +17,9 @@
 
 namespace {
 
+// The dimensions stand on their own layer whatever layer was current.
+constexpr const char* kSizeDimLayer = "SIZEDIM";
+
 // One instance of each for the life of the plug-in, so that the last choice stays.
 std::unique_ptr<CDimSpaceSizeDlgRecord> g_spaceSizeDlg;
 std::unique_ptr<CDimMapSizeDlgRecord> g_mapSizeDlg;
@@ -98,6 +101,7 @@ void FreeLabelDialogs()
 
 void DimSpaceSize()
 {
+    const CCurrentLayerScope layer(kSizeDimLayer);
     if (!g_spaceSizeDlg)
         g_spaceSizeDlg = std::make_unique<CDimSpaceSizeDlgRecord>();
     Host({ std::string("PDMODE"), std::string("34") });
@@ -135,6 +139,7 @@ void DimSpaceSize()
 
 void DimMapSize()
 {
+    const CCurrentLayerScope layer(kSizeDimLayer);
     if (!g_mapSizeDlg)
         g_mapSizeDlg = std::make_unique<CDimMapSizeDlgRecord>();
     if (RunPluginDialog(*g_mapSizeDlg) != IDOK)

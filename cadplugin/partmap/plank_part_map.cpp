@@ -293,8 +293,48 @@ void CPlankPartMap::AddHoles(CPlankPart* plate, bool spread)
 void CPlankPartMap::FinishBuild(CPlankPart* plate, bool spread)
 {
     AddHoles(plate, spread);
-    if (g_sysSetPara.DimPlankRayLs)
+    if (g_sysSetPara.DimPlankRayLs) {
         CreateRayLsDims();
+        AddRayEdgeDims(plate);
+    }
+}
+
+void CPlankPartMap::AddRayEdgeDims(CPlankPart* plate)
+{
+    std::vector<f3dPoint> v;
+    for (f3dPoint* p = plate->vertexList.GetFirst(); p; p = plate->vertexList.GetNext())
+        v.emplace_back(p->x, p->y, 0);
+    if (v.size() < 3)
+        return;
+    for (const LS_RAY_STRU& ray : lsRays) {
+        if (ray.pts.size() < 2)
+            continue;
+        const f3dPoint p0 = ray.pts[0], p1 = ray.pts[1];
+        const double length = (p1 - p0).mod();
+        if (length < 1e-6)
+            continue;
+        // Back along the ray from its first hole to the nearest outline edge it crosses.
+        const double ux = (p0.x - p1.x) / length, uy = (p0.y - p1.y) / length;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (size_t i = 0; i < v.size(); ++i) {
+            const f3dPoint& a = v[i];
+            const f3dPoint& b = v[(i + 1) % v.size()];
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            const double denominator = ux * ey - uy * ex;
+            if (std::fabs(denominator) < 1e-12)
+                continue;
+            const double wx = a.x - p0.x, wy = a.y - p0.y;
+            const double t = (wx * ey - wy * ex) / denominator; // along the ray
+            const double s = (wx * uy - wy * ux) / denominator; // along the edge
+            if (t > 1e-6 && s >= -1e-9 && s <= 1 + 1e-9)
+                nearest = std::min(nearest, t);
+        }
+        if (!std::isfinite(nearest) || nearest < 0.5)
+            continue;
+        const f3dPoint edge(p0.x + ux * nearest, p0.y + uy * nearest, 0);
+        rayEdgeDims.push_back(OutlineDim(edge, p0, edge + (p0 - edge) * 0.5,
+                                         Cal2dLineAng(0, 0, p1.x - p0.x, p1.y - p0.y), nearest));
+    }
 }
 
 bool CPlankPartMap::CreateOneFace(CPlankPart* plate)
@@ -376,7 +416,7 @@ f2dRect CPlankPartMap::GetMapRect() const
         take(line.startPt);
         take(line.endPt);
     }
-    for (const std::vector<SIZE_DIM_STRU>* dims : { &outlineDims, &rayLsDims })
+    for (const std::vector<SIZE_DIM_STRU>* dims : { &outlineDims, &rayLsDims, &rayEdgeDims })
         for (const SIZE_DIM_STRU& dim : *dims) {
             take(dim.dimStart);
             take(dim.dimEnd);

@@ -102,6 +102,9 @@ public:
     std::vector<ALIGN_TEXT_STRU> huoQuTexts;
     std::vector<SIZE_DIM_STRU> outlineDims;
     std::vector<SIZE_DIM_STRU> rayLsDims;
+    // Where each bolt ray's holes stand: its first hole's distance from the outline edge the ray
+    // comes through (with DimPlankRayLs, for rays of two holes or more), drawn as the spacings.
+    std::vector<SIZE_DIM_STRU> rayEdgeDims;
     std::vector<f3dCircle> holes; // feature: hole clearance in tenths of a millimetre
     std::vector<f3dLine> lines; // feature: PLANK_LINE_*
     std::vector<LS_RAY_STRU> lsRays;
@@ -131,6 +134,7 @@ private:
     void AddBend(CPlankPart* plate, const OutlineScan& scan, Builder builder, int bend);
     void AddNotchLines(CPlankPart* plate);
     void AddHoles(CPlankPart* plate, bool spread);
+    void AddRayEdgeDims(CPlankPart* plate);
     void FinishBuild(CPlankPart* plate, bool spread);
     f3dPoint RelativePoint(const f3dPoint& p) const;
     void FillTableRow(CFormatTable& table, int row, const char* column, const std::string& text);

@@ -122,8 +122,11 @@ void OutputDimensions(CPlankPartMap& map, cad::Handle record, const f3dPoint& or
         NewRotatedDim(id, record, Map(dim.dimStart, origin), Map(dim.dimEnd, origin), Map(dim.dimLinePos, origin),
                       Fixed("%.0f", dim.dist).c_str(), dimStyle, dim.angle);
     }
-    // Hole spacings along the rays are texts beside the ray, reading upwards or to the right.
-    for (const SIZE_DIM_STRU& dim : map.rayLsDims) {
+    // Hole spacings along the rays, and each ray's first hole from the edge it comes through, are
+    // texts beside the ray, reading upwards or to the right.
+    std::vector<SIZE_DIM_STRU> alongRays = map.rayLsDims;
+    alongRays.insert(alongRays.end(), map.rayEdgeDims.begin(), map.rayEdgeDims.end());
+    for (const SIZE_DIM_STRU& dim : alongRays) {
         const f3dPoint mid = Map(dim.dimLinePos, origin);
         const bool backwards = dim.angle >= kPi / 2 && dim.angle < 3 * kPi / 2;
         const f3dPoint at = GetPtInPolar(mid, backwards ? dim.angle + kPi / 2 : dim.angle - kPi / 2, 1.5);

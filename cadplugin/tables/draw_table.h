@@ -30,6 +30,9 @@ private:
 int CellTextAttachment(int textAlign);
 int CellTextFlow(int textAlign);
 
+// The layer the bills of material and the material summary stand on.
+inline constexpr const char* kTableLayer = "DIMTEXT";
+
 // Draws the table into the block record. With position set the user chooses the corner and
 // drags the table's outline to its place first (Esc in the dialog draws nothing). The scale
 // multiplies the text heights and the text margins.

@@ -38,6 +38,7 @@ void TotalRow(CFormatTable& table, const char* label, double sum)
 
 void Draw(CFormatTable& table)
 {
+    const CCurrentLayerScope layer(kTableLayer);
     const cad::Handle space = GetModelSpaceRecord();
     DrawTable(space, table, true, 1.0);
 }

@@ -220,6 +220,7 @@ void SumTaMat()
     }
     CFormatTable table;
     FillSummaryTable(sum, tower, table);
+    const CCurrentLayerScope layer(kTableLayer);
     const cad::Handle space = GetModelSpaceRecord();
     DrawTable(space, table, true, 1.0);
 }

@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "platform/process.h"
 
+#include <sstream>
+
 using namespace plugintest;
 
 TEST(CadhostScript, ImportsAModelSetsTheScalesExportsTheSettingsAndClosesTheModel)
@@ -79,9 +81,11 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
     {
         std::ofstream out(script);
         // The example is divided into segments: the summary of the tower and the bolt table of
-        // segment 1, each placed by its corner.
+        // segment 1, each placed by its corner; the tables stand on their own layer whatever the
+        // last command left current.
         for (const std::string& line : { std::string("ImportVek"), Example("tower-with-feet.vek"), std::string("SumTaMat"),
                                          std::string("LocateStyle=0"), std::string("OK"), std::string("0,0"),
+                                         std::string("-LAYER"), std::string("S"), std::string("SINGLELINE"), std::string(""),
                                          std::string("BoltPadBOM"), std::string("LocateStyle=2"), std::string("OK"),
                                          std::string("10,20"), std::string("SAVEAS"), saved.string(), std::string("QUIT") })
             out << line << "\n";
@@ -95,6 +99,14 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
     EXPECT_EQ(read.output.rfind("errors 0\n", 0), 0u) << read.output;
     for (const char* text : { "材料汇总表", "螺栓、脚钉、垫圈明细表", "名称", "备注", "合    计", "M16X45" })
         EXPECT_NE(read.output.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << read.output;
+    std::istringstream facts(read.output);
+    size_t tableEntities = 0;
+    for (std::string fact; std::getline(facts, fact);)
+        if (fact.rfind("entity ", 0) == 0) {
+            EXPECT_EQ(fact.substr(fact.rfind(' ') + 1), "DIMTEXT") << fact;
+            ++tableEntities;
+        }
+    EXPECT_GT(tableEntities, 20u);
 }
 
 // On a model whose parts were never given segments (the shipped example) the segment commands
