@@ -70,32 +70,44 @@ SidedDim MakeSidedDim(Side side, const f3dPoint& a, const f3dPoint& b)
 // Each side's dimensions on rows outward from the extents: a dimension goes one row outside
 // every shorter one whose stretch it overlaps, so partial sizes stand nearest the plate and the
 // overall size outside them, no two texts on one line. The same stretch twice on a side is
-// dimensioned once.
-std::vector<SIZE_DIM_STRU> StackOutlineDims(std::vector<SidedDim> dims, const f3dPoint& L, const f3dPoint& T, const f3dPoint& R,
-                                            const f3dPoint& B)
+// dimensioned once. The dimensions keep the edges' order.
+std::vector<SIZE_DIM_STRU> StackOutlineDims(const std::vector<SidedDim>& dims, const f3dPoint& L, const f3dPoint& T,
+                                            const f3dPoint& R, const f3dPoint& B)
 {
-    std::stable_sort(dims.begin(), dims.end(),
-                     [](const SidedDim& a, const SidedDim& b) { return a.high - a.low < b.high - b.low; });
+    std::vector<size_t> byLength(dims.size());
+    for (size_t i = 0; i < dims.size(); ++i)
+        byLength[i] = i;
+    std::stable_sort(byLength.begin(), byLength.end(), [&](size_t a, size_t b) {
+        return dims[a].high - dims[a].low < dims[b].high - dims[b].low;
+    });
     constexpr double touch = 0.5;
-    std::vector<std::pair<const SidedDim*, int>> placed;
-    std::vector<SIZE_DIM_STRU> out;
-    for (const SidedDim& d : dims) {
-        int row = 0;
+    std::vector<int> row(dims.size(), -1); // -1: not dimensioned
+    std::vector<size_t> placed;
+    for (size_t i : byLength) {
+        const SidedDim& d = dims[i];
+        int at = 0;
         bool twice = false;
-        for (const auto& [other, otherRow] : placed) {
-            if (other->side != d.side)
+        for (size_t j : placed) {
+            const SidedDim& other = dims[j];
+            if (other.side != d.side)
                 continue;
-            if (std::fabs(other->low - d.low) < touch && std::fabs(other->high - d.high) < touch)
+            if (std::fabs(other.low - d.low) < touch && std::fabs(other.high - d.high) < touch)
                 twice = true;
-            else if (other->low < d.high - touch && d.low < other->high - touch)
-                row = std::max(row, otherRow + 1);
+            else if (other.low < d.high - touch && d.low < other.high - touch)
+                at = std::max(at, row[j] + 1);
         }
         if (twice)
             continue;
-        placed.emplace_back(&d, row);
-        const double offset = kOutlineDimOffset + row * kOutlineDimSpacing;
+        row[i] = at;
+        placed.push_back(i);
+    }
+    std::vector<SIZE_DIM_STRU> out;
+    for (size_t i = 0; i < dims.size(); ++i) {
+        if (row[i] < 0)
+            continue;
+        const SidedDim& d = dims[i];
+        const double offset = kOutlineDimOffset + row[i] * kOutlineDimSpacing, mid = (d.low + d.high) / 2;
         SIZE_DIM_STRU dim = d.dim;
-        const double mid = (d.low + d.high) / 2;
         switch (d.side) {
         case kLeft: dim.dimLinePos = f3dPoint(L.x - offset, mid, 0); break;
         case kTop: dim.dimLinePos = f3dPoint(mid, T.y + offset, 0); break;
@@ -260,7 +272,7 @@ void CPlankPartMap::AddOutlineDims(CPlankPart* plate, const OutlineScan& scan, b
         dims.push_back(MakeSidedDim(kBottom, L, R));
     if (T.y - B.y > 1 && !spans(true))
         dims.push_back(MakeSidedDim(kLeft, B, T));
-    outlineDims = StackOutlineDims(std::move(dims), L, T, R, B);
+    outlineDims = StackOutlineDims(dims, L, T, R, B);
 }
 
 void CPlankPartMap::AddHoles(CPlankPart* plate, bool spread)

@@ -7,6 +7,7 @@
 #include "cadhost/sdk/cad_database.h"
 #include "geometry/entities/point2d.h"
 #include "geometry/entities/rect.h"
+#include "platform/text.h"
 
 #include <cstdint>
 #include <optional>

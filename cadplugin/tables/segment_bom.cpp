@@ -229,7 +229,7 @@ void CSegmentBom::CollectBolts(CLsRefList* refs)
         if (!ref.pLs)
             throw CPtrException();
         CLsPart& bolt = *ref.pLs;
-        if (bolt.nonStatHole)
+        if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
             continue;
         if (HasPadPlate(bolt))
             if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
@@ -431,7 +431,7 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
         if (!ref.pLs)
             throw CPtrException();
         const CLsPart& bolt = *ref.pLs;
-        if (bolt.nonStatHole)
+        if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
             continue;
         const std::string size = BoltSizeText(bolt).Str();
         if (bolt.footNail) {

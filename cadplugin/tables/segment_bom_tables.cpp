@@ -4,6 +4,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/frame/plugin_frame.h"
 #include "cadplugin/model/import_vek.h"
+#include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/draw_table.h"
 

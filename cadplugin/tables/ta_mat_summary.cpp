@@ -139,6 +139,8 @@ void CTaMatSummary::GatherSizes()
     for (CSupplementPart& part : m_tower.SupplementPart)
         AddSize(SupplementGroup(part), SupplementSize(part));
     for (CLsPart& bolt : m_tower.Ls) {
+        if (bolt.footAnchor)
+            continue;
         if (bolt.footNail) {
             AddSize(kStepBolts, BoltSize(bolt));
             continue;
@@ -325,7 +327,7 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
         if (!ref.pLs)
             throw CPtrException();
         CLsPart& bolt = *ref.pLs;
-        if (bolt.nonStatHole)
+        if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
             continue;
         Modules fresh;
         const bool first = FirstMeeting(&bolt, modules, fresh);

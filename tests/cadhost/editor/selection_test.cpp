@@ -130,3 +130,24 @@ TEST(Selection, TheIndexFollowsChangesToTheDrawing)
 }
 
 } // namespace
+
+// A node mark under the end of a line drawn after it: a plain pick takes the line drawn on top,
+// a pick that asks for points takes the mark (and the nearer of two marks), and without a mark
+// near it still takes the line.
+TEST(Selection, APickThatAsksForPointsPrefersAPointOverALineThroughIt)
+{
+    cadtest::Host host;
+    auto mark = std::make_unique<PointEntity>();
+    mark->position = { 10, 0, 0 };
+    const Handle node = host.Db().AppendEntity(std::move(mark));
+    const Handle line = host.AddLine({ 0, 0, 0 }, { 10, 0, 0 });
+    host.Ed().SetAperture(1.0);
+    EXPECT_EQ(host.Ed().PickAt({ 10, 0, 0 }), line);
+    EXPECT_EQ(host.Ed().PickAt({ 10, 0, 0 }, true), node);
+    EXPECT_EQ(host.Ed().PickAt({ 9.6, 0.1, 0 }, true), node);
+    EXPECT_EQ(host.Ed().PickAt({ 5, 0.1, 0 }, true), line);
+    auto other = std::make_unique<PointEntity>();
+    other->position = { 10.8, 0, 0 };
+    host.Db().AppendEntity(std::move(other));
+    EXPECT_EQ(host.Ed().PickAt({ 10.3, 0, 0 }, true), node);
+}

@@ -1,9 +1,13 @@
 // Batch plotting of the part-drawing grid through the host's -PLOT: the window of every cell, one
 // file per cell written whole (PDF header, one page), and the prompts that end it early.
 #include "plugin_fixture.h"
+#include "example_model.h"
 
 #include "cadhost/plot/plotter.h"
 
+#include <QImage>
+
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -102,4 +106,82 @@ TEST(BatchPlotPartMap, RowLayoutAndEveryWayOfEndingBeforeAPlot)
     EXPECT_DOUBLE_EQ(plotter.plots[5].window.min.y, -325);
     EXPECT_DOUBLE_EQ(plotter.plots[3].window.min.x, 750);
     g_sysSetPara.SetDefaults();
+}
+
+namespace {
+
+// The corners the README gives for a whole cell ("the corners `a` and `b` hold a whole <what>").
+std::pair<std::string, std::string> ReadmeCorners(const std::string& what)
+{
+    const std::string readme = ReadFile(std::filesystem::path(CADPLUGIN_SOURCE_DIR).parent_path() / "README.md");
+    std::string flat;
+    for (char c : readme)
+        flat += c == '\n' ? ' ' : c;
+    std::smatch found;
+    const std::regex corners("`([-0-9.]+,[-0-9.]+)`\\s+and\\s+`([-0-9.]+,[-0-9.]+)`\\s+holds?\\s+a\\s+whole\\s+" + what);
+    EXPECT_TRUE(std::regex_search(flat, found, corners)) << what;
+    return found.empty() ? std::pair<std::string, std::string>() : std::make_pair(found[1].str(), found[2].str());
+}
+
+std::pair<double, double> Point(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    return { std::strtod(text.c_str(), nullptr), std::strtod(text.c_str() + comma + 1, nullptr) };
+}
+
+} // namespace
+
+// The README's example corners clipped every cell: a card reaches 164 above its cell's origin.
+// The corners it gives now plot the whole of the first cell: every entity of the cell lies inside
+// the window plotted, and the picture of that window has nothing on its border.
+TEST(BatchPlotPartMap, TheReadmesCornersHoldTheWholeFirstCard)
+{
+    WriteBuiltSupportTowerSys();
+    const auto [upperLeft, lowerRight] = ReadmeCorners("card");
+    ASSERT_FALSE(upperLeft.empty());
+    const auto model = WriteNumberedExample("plot-cards.vek", 2, 0);
+    const auto folder = vektest::Home() / "plot-cards";
+    std::filesystem::create_directories(folder);
+    const auto drawing = folder / "cards.dxf", png = folder / "cell.png";
+    const auto script = vektest::Home() / "plot-cards.scr";
+    std::ofstream(script) << "EnvGeneralSet\nCreatePartCard=1\nJgCard=" << VEK_SUPPORT_SYS_DIR << "JgCard.dwg\nOK\nImportVek\n"
+                          << model.string() << "\nPartMapGroupJg\nSAVEAS\n" << drawing.string() << "\nBatchPlotPartMap\n"
+                          << upperLeft << "\n" << lowerRight << "\n1\n"
+                          << "-PLOT\nn\nW\n" << upperLeft << "\n" << lowerRight << "\n" << png.string() << "\n\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    size_t pdfs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".pdf") {
+            ++pdfs;
+            EXPECT_EQ(PdfPages(Bytes(entry.path())), 1);
+        }
+    EXPECT_EQ(pdfs, 1u) << run.output;
+    // The first cell: the card above the origin, the second card's top 1 below it.
+    const auto [x0, y1] = Point(upperLeft);
+    const auto [x1, y0] = Point(lowerRight);
+    size_t inCell = 0;
+    for (const DrawnItem& item : DrawingGeometry(drawing)) {
+        if (item.kind != "LINE" && item.kind != "CIRCLE" && item.kind != "MTEXT" && item.kind != "TEXT")
+            continue;
+        const double x = item.v[0], y = item.v[1];
+        if (y < -0.5 || x > 250.5)
+            continue; // another cell
+        ++inCell;
+        EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1) << item.kind << " " << x << "," << y;
+        if (item.kind == "LINE")
+            EXPECT_TRUE(item.v[2] >= x0 && item.v[2] <= x1 && item.v[3] >= y0 && item.v[3] <= y1)
+                << item.v[2] << "," << item.v[3];
+    }
+    EXPECT_GT(inCell, 50u);
+    // Nothing of the drawing touches the picture's border: no line was cut by the window.
+    QImage picture(QString::fromStdString(png.string()));
+    ASSERT_FALSE(picture.isNull()) << run.output;
+    const QRgb paper = picture.pixel(0, 0);
+    int inked = 0;
+    for (int x = 0; x < picture.width(); ++x)
+        inked += (picture.pixel(x, 0) != paper) + (picture.pixel(x, picture.height() - 1) != paper);
+    for (int y = 0; y < picture.height(); ++y)
+        inked += (picture.pixel(0, y) != paper) + (picture.pixel(picture.width() - 1, y) != paper);
+    EXPECT_EQ(inked, 0);
 }

@@ -280,6 +280,10 @@ TEST(SumTaMatExample, TheTowerWithFeetSumsToTheWeightOfItsParts)
             module += sum.Tally(g, i).GetModuleWeight(1);
         }
     EXPECT_GT(sum.SizeCount(kQ235Angles) + sum.SizeCount(kQ345Angles), 0);
+    // The feet's anchor bolts belong to the foundation: they made a bolt row without weights.
+    for (int g = kBolts48; g <= kBolts88; ++g)
+        for (int i = 0; i < sum.SizeCount(g); ++i)
+            EXPECT_GT(sum.Tally(g, i).GetModuleWeight(1), 0) << sum.Tally(g, i).Size();
     EXPECT_GT(segment, 0);
     EXPECT_GT(module, 0);
     ASSERT_EQ(host.Run({ "SumTaMat", "OK", "0,0" }), 0);
