@@ -22,11 +22,11 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     g_PartMapScale = PartMapScaleDivisor();
     const f3dPoint origin = GetPartMapCellOrigin(index);
     map.Create(bent);
-    // The size as the bills of material give it, with its grade.
-    const CString sizeText = AngleSizeText(*bent);
+    // The size as the bills of material give it, with its grade (its segments' material).
+    CJgPart** first = bent->segList.GetFirst();
+    const CString sizeText = AngleSizeText(first && *first ? static_cast<const CRodPart&>(**first) : *bent);
     const char* size = sizeText.GetString();
     const double length = BentAngleSize(*bent).length;
-    CJgPart** first = bent->segList.GetFirst();
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;
     f3dPoint drawAt = origin;
     if (g_sysSetPara.CreatePartCard) {

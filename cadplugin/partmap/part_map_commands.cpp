@@ -187,10 +187,13 @@ void PartMapGroupPlank()
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentPlankPartNos();
     InitDrawingLayers();
-    if (numbers.empty())
+    if (numbers.empty()) {
+        // Nothing to draw: no options to ask, the user is told why.
         cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
-    else
-        TellCardOverGrid(g_sysSetPara.PlankCard);
+        cad::Ed().Command({ std::string("zoom"), std::string("e") });
+        return;
+    }
+    TellCardOverGrid(g_sysSetPara.PlankCard);
     // One choice of title items serves every plate of the run.
     PLANK_MAP_OPT_STRU options;
     if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle)

@@ -260,18 +260,22 @@ void CPlankPartMap::AddOutlineDims(CPlankPart* plate, const OutlineScan& scan, b
             && !(flat && Same(a.y, T.y) && Same(b.y, T.y)))
             dims.push_back(MakeSidedDim(kBottom, a, b));
     }
-    // A shop cuts the plate from its overall width and height: when no edge spans them, they
-    // are dimensioned below and on the left, outside the edges' sizes.
-    const auto spans = [&](bool vertical) {
-        return std::any_of(dims.begin(), dims.end(), [&](const SidedDim& d) {
-            return (d.side == kLeft || d.side == kRight) == vertical
-                && d.high - d.low >= (vertical ? T.y - B.y : R.x - L.x) - 0.5;
-        });
-    };
-    if (R.x - L.x > 1 && !spans(false))
-        dims.push_back(MakeSidedDim(kBottom, L, R));
-    if (T.y - B.y > 1 && !spans(true))
-        dims.push_back(MakeSidedDim(kLeft, B, T));
+    // A shop cuts the plate from its overall width and height (its vertices', whatever the
+    // extents hold besides): when no edge spans them, they are dimensioned below and on the
+    // left, outside the edges' sizes.
+    if (!v.empty()) {
+        const auto [left, right] = std::minmax_element(v.begin(), v.end(), [](const f3dPoint& a, const f3dPoint& b) { return a.x < b.x; });
+        const auto [low, high] = std::minmax_element(v.begin(), v.end(), [](const f3dPoint& a, const f3dPoint& b) { return a.y < b.y; });
+        const auto spans = [&](bool vertical, double extent) {
+            return std::any_of(dims.begin(), dims.end(), [&](const SidedDim& d) {
+                return (d.side == kLeft || d.side == kRight) == vertical && d.high - d.low >= extent - 0.5;
+            });
+        };
+        if (right->x - left->x > 1 && !spans(false, right->x - left->x))
+            dims.push_back(MakeSidedDim(kBottom, *left, *right));
+        if (high->y - low->y > 1 && !spans(true, high->y - low->y))
+            dims.push_back(MakeSidedDim(kLeft, *low, *high));
+    }
     outlineDims = StackOutlineDims(dims, L, T, R, B);
 }
 

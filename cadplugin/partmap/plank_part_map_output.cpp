@@ -301,7 +301,14 @@ void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_
         return;
     const double height = 3 * g_sysSetPara.PartNoTextSize / g_PartMapScale;
     const f3dPoint anchor = Map(map.longEdgeMid, origin);
-    if (g_sysSetPara.PartMapStyle == 0)
+    if (g_sysSetPara.PartMapStyle == 0 && !map.outlineDims.empty()) {
+        // Along the longest edge the title ran through the outline sizes around the plate: with
+        // them it stands level under the whole drawing.
+        const f2dRect box = map.GetMapRect();
+        const f3dPoint under = Map(f3dPoint((box.startPt.x + box.endPt.x) / 2, box.endPt.y, 0), origin);
+        const int k = 10 / std::max(g_sysSetPara.PartMapScale, 1);
+        OutputStandardTitle(plate, pieceCount, opt, sizes, record, under - f3dPoint(0, k + height + 1, 0), 0.0, style, height);
+    } else if (g_sysSetPara.PartMapStyle == 0)
         OutputStandardTitle(plate, pieceCount, opt, sizes, record, anchor, map.longEdgeAngle, style, height);
     else if (g_sysSetPara.PartMapStyle == 1)
         OutputCustomerNotes(plate, pieceCount, sizes, record, anchor, style, height);

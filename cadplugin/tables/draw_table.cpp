@@ -100,10 +100,11 @@ std::vector<std::string> TextLines(const std::string& content)
 // A cell's text made to fit its cell as the host paints it: blank lines (a label spread down the
 // rows of its group) are taken out from the longest run first while the text is too tall, then
 // the height is lowered until every line fits the width and all lines the height.
-std::string FitCellText(const std::string& content, double cellWidth, double cellHeight, double& height)
+std::string FitCellText(const std::string& content, double cellWidth, double cellHeight, bool centred, double& height)
 {
     std::vector<std::string> lines = TextLines(content);
-    const double roomWidth = cellWidth - 1.0, roomHeight = cellHeight - 1.0;
+    // A text set in from a side keeps its margin of 1.5 there and a unit at the other.
+    const double roomWidth = cellWidth - (centred ? 1.0 : 2.5), roomHeight = cellHeight - 1.0;
     const auto tall = [&](double h) { return h * (1 + kLinePitch * double(lines.size() - 1)); };
     while (tall(height) > roomHeight) {
         // The middle line of the longest run of blank lines goes first.
@@ -151,7 +152,7 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
     if (attachment == 0 || !content || !*content)
         return; // an empty cell has nothing to show
     double h = scale * cell.TextHigh;
-    const std::string text = FitCellText(content, std::fabs(x2 - x1), std::fabs(y1 - y2), h);
+    const std::string text = FitCellText(content, std::fabs(x2 - x1), std::fabs(y1 - y2), cell.TextAlign % 10 == 1, h);
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TITLE_TEXT", h);
     f3dPoint location;

@@ -169,9 +169,10 @@ TEST(BatchPlotPartMap, TheReadmesCornersHoldTheWholeFirstCard)
             continue; // another cell
         ++inCell;
         EXPECT_TRUE(x >= x0 && x <= x1 && y >= y0 && y <= y1) << item.kind << " " << x << "," << y;
-        if (item.kind == "LINE")
+        if (item.kind == "LINE") {
             EXPECT_TRUE(item.v[2] >= x0 && item.v[2] <= x1 && item.v[3] >= y0 && item.v[3] <= y1)
                 << item.v[2] << "," << item.v[3];
+        }
     }
     EXPECT_GT(inCell, 50u);
     // Nothing of the drawing touches the picture's border: no line was cut by the window.

@@ -133,7 +133,9 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
             EXPECT_EQ(t->layer, "DIMTEXT");
         }
     }
-    EXPECT_EQ(title, "塔型-ZM1 件号. 101* 3  L100X10 长度=1000 mm");
+    // The size with its grade, as the bills of material give it (an angle without a material
+    // letter is Q345); the title said "L100X10" only.
+    EXPECT_EQ(title, "塔型-ZM1 件号. 101* 3  Q345L100X10 长度=1000 mm");
     EXPECT_EQ(labels, (std::vector<std::string> { "47.5", "94.5", "1000" }));
     // The 20 hole is the support folder's symbol at 1.2; no symbol drawing of 22: no block.
     ASSERT_EQ(drawn.inserts.size(), 1u);
@@ -160,9 +162,9 @@ TEST_F(PartMapTower, TheGroupCommandDrawsTheSegmentsAnglesInTextOrderIntoCells)
         if (t->text.find("件号") != std::string::npos)
             titles[t->text] = { t->position.x, t->position.y };
     ASSERT_EQ(titles.size(), 3u);
-    EXPECT_EQ(titles["塔型- 件号. 10* 1  L100X10 长度=1000 mm"], std::make_pair(25.0, -50.0));
-    EXPECT_EQ(titles["塔型- 件号. 1A* 2  L100X10 长度=1000 mm"], std::make_pair(25.0, -215.0));
-    EXPECT_EQ(titles["塔型- 件号. 9* 1  L100X10 长度=1000 mm"], std::make_pair(25.0, -380.0));
+    EXPECT_EQ(titles["塔型- 件号. 10* 1  Q345L100X10 长度=1000 mm"], std::make_pair(25.0, -50.0));
+    EXPECT_EQ(titles["塔型- 件号. 1A* 2  Q345L100X10 长度=1000 mm"], std::make_pair(25.0, -215.0));
+    EXPECT_EQ(titles["塔型- 件号. 9* 1  Q345L100X10 长度=1000 mm"], std::make_pair(25.0, -380.0));
 }
 
 TEST_F(PartMapTower, AnAngleThatCannotBeDrawnIsReportedAndTheOthersAreDrawn)
@@ -216,7 +218,7 @@ TEST_F(PartMapTower, TheDrawnAngleOpensInAnOutsideReader)
     StartResult run = RunProgram({ python, EZDXF_CHECK_SCRIPT, path.string() }, true);
     ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
     EXPECT_EQ(run.output.rfind("errors 0\n", 0), 0u) << run.output;
-    EXPECT_NE(run.output.find("text 塔型- 件号. 101* 1  L100X10 长度=1000 mm\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("text 塔型- 件号. 101* 1  Q345L100X10 长度=1000 mm\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("entity LINE"), std::string::npos);
     EXPECT_NE(run.output.find(" DASHLINE\n"), std::string::npos);
 }
@@ -339,7 +341,7 @@ TEST_F(PartMapTower, OneByOneFindsThePartWithoutCaseDrawsItAndDragsItIntoPlace)
         if (t->text.find("件号") != std::string::npos)
             titles.push_back(t);
     ASSERT_EQ(titles.size(), 1u) << host.Transcript();
-    EXPECT_EQ(titles[0]->text, "塔型- 件号. 1A* 3  L100X10 长度=1000 mm");
+    EXPECT_EQ(titles[0]->text, "塔型- 件号. 1A* 3  Q345L100X10 长度=1000 mm");
     EXPECT_DOUBLE_EQ(titles[0]->position.x, 25 + 100);
     EXPECT_DOUBLE_EQ(titles[0]->position.y, -50 + 50);
     EXPECT_TRUE(host.Printed("请点取构件图的插入点"));

@@ -133,9 +133,12 @@ TEST_F(PlankOutputTest, AFlatPlateAtScaleFiveInItsCellWithHolesRayAndStandardTit
     const cad::Text* title = FindText(drawn, "单重");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text, "P  C T 101*3  Q345 -10 100*200(mm) 单重:1.57(kg)总重:4.71(kg)");
-    // Above the longest edge (the bottom one, the first of two) by 10 / 5.
-    EXPECT_DOUBLE_EQ(title->alignPoint.x, 270);
-    EXPECT_DOUBLE_EQ(title->alignPoint.y, -163);
+    // With the outline sizes around the plate the title stands level under the whole drawing
+    // (its extents -80 to 200 across, down to the bottom sizes at -80), its height and 1 below;
+    // along the longest edge it ran through the sizes.
+    EXPECT_DOUBLE_EQ(title->alignPoint.x, 250 + 60.0 / 5);
+    EXPECT_DOUBLE_EQ(title->alignPoint.y, -165 - 80.0 / 5 - 1.5 - 1);
+    EXPECT_DOUBLE_EQ(title->rotation, 0);
     EXPECT_DOUBLE_EQ(title->height, 1.5);
 }
 
@@ -164,13 +167,14 @@ TEST_F(PlankOutputTest, TheCustomerStyleWritesSixLinesAndAnyOtherStyleNone)
     const size_t before = CollectPlankDrawing(host.Db()).texts.size();
     g_sysSetPara.PartMapStyle = 2;
     DrawPlankPartMap(plate, 0, 2, nullptr);
-    // Only the ray spacings again.
-    EXPECT_EQ(CollectPlankDrawing(host.Db()).texts.size(), before + 2);
+    // Only the ray's two spacings again, and its first hole's distance from the plate's edge.
+    EXPECT_EQ(CollectPlankDrawing(host.Db()).texts.size(), before + 3);
 }
 
 TEST_F(PlankOutputTest, TheGroupCommandAsksOnceAndDrawsThePlatesInTextOrderIntoCells)
 {
     PluginHost host;
+    g_sysSetPara.DimPlankOutline = 0; // without outline sizes the title stands along the longest edge
     Rect("9", 100, 50);
     Rect("10", 100, 50);
     Rect("1A", 100, 50);
@@ -238,6 +242,7 @@ TEST(PartMapGroupPlankExample, DrawsEveryPlateOfTheTowerWithFeetAndOpensInAnOuts
 TEST_F(PlankOutputTest, OneByOneDrawsAPlateWithTheOptionsItAsksUnlessACardChoosesThem)
 {
     PluginHost host;
+    g_sysSetPara.DimPlankOutline = 0; // without outline sizes the title stands along the longest edge
     Rect("p1", 100, 50);
     ResetPlankMapOptDialog();
     ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=P1", "OK", "Guige=0", "OK", "100,50" }), 0) << host.Transcript();

@@ -140,8 +140,11 @@ TEST_F(PlankMapTest, BentBuildersDimensionEveryEdgeOnEverySideItPasses)
     plate->huoQuNorm[0] = f3dPoint(0, 0, 1);
     CPlankPartMap map;
     ASSERT_TRUE(map.Create(plate));
+    // The bottom edge on top and the left edge on the left measured the top and right edges'
+    // stretches a second time, their texts one over the other: each stretch of a side is
+    // dimensioned once.
     ExpectDims(map.outlineDims, { { 0, 130, 0, 100 }, { 0, -80, 0, 100 }, { -80, 0, kHalfPi, 50 },
-                                  { 180, 0, kHalfPi, 50 }, { 0, 130, 0, 100 }, { -80, 0, kHalfPi, 50 } });
+                                  { 180, 0, kHalfPi, 50 } });
 }
 
 TEST_F(PlankMapTest, AnExtentOfExactlyOneIsNotDimensioned)

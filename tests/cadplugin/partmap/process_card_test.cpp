@@ -245,6 +245,7 @@ TEST_F(CardTest, TwoPlateCardsInARowEachShowTheirOwnValuesInTheirOwnCells)
 {
     PluginHost host;
     g_sysSetPara.CreatePartCard = 1;
+    g_sysSetPara.DimPlankOutline = 0; // the outline alone, measured against the sketch area below
     g_sysSetPara.PlankCard = ShippedTemplate("PlankCard").string().c_str();
     PluginTower().m_nTaNum = 2;
     Plate("A1", 250.4, 180.6);

@@ -243,8 +243,9 @@ TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
     std::vector<std::string> all;
     for (const auto& row : rows)
         all.insert(all.end(), row.begin(), row.end());
+    // (The step bolts' label loses its blank line: it does not fit the two rows of its group.)
     for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注", "螺\\P\\P栓",
-                              "4.8级\\P到\\P8.8级", "4.8M16X45", "6.8M20X50", "8.8M20X50", "脚\\P\\P钉", "4.8级\\P或\\P6.8级",
+                              "4.8级\\P到\\P8.8级", "4.8M16X45", "6.8M20X50", "8.8M20X50", "脚\\P钉", "4.8级\\P或\\P6.8级",
                               "6.8M16X45", "垫\\P圈", "Q235", "M20X3", "合    计", "1.2kg" })
         EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text;
     EXPECT_EQ(rows.back(), (Row { "合    计", "1.2kg" }));
