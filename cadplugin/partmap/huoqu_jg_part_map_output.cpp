@@ -22,9 +22,9 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     g_PartMapScale = PartMapScaleDivisor();
     const f3dPoint origin = GetPartMapCellOrigin(index);
     map.Create(bent);
-    // The size as the bills of material give it, with its grade (its segments' material).
+    // The size as the bills of material give it, with its grade.
     CJgPart** first = bent->segList.GetFirst();
-    const CString sizeText = AngleSizeText(first && *first ? static_cast<const CRodPart&>(**first) : *bent);
+    const CString sizeText = AngleSizeText(*bent);
     const char* size = sizeText.GetString();
     const double length = BentAngleSize(*bent).length;
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;

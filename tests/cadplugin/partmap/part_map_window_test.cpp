@@ -106,7 +106,7 @@ TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotte
         if (t->text.find("需要制弯") != std::string::npos)
             title = t;
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text, "塔型-T1 件号. 105* 1  L63X5 长度=4500 mm 需要制弯");
+    EXPECT_EQ(title->text, "塔型-T1 件号. 105* 1  Q345L63X5 长度=4500 mm 需要制弯"); // the grade as PartBOM gives it
     EXPECT_NEAR(title->position.x, placedAt.x, 5);
     EXPECT_NEAR(title->position.y, placedAt.y - 32.6, 5);
     const auto pdfs = PdfsIn(folder);
@@ -127,7 +127,7 @@ TEST(PartMapScript, TheCadhostProgramDrawsTheBentAngleAndEzdxfReadsItBack)
     EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
     const std::string listing = EzdxfListing(saved);
     EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing;
-    for (const char* text : { "text 塔型-T1 件号. 105* 1  L63X5 长度=4500 mm 需要制弯\n", "text X肢内曲15.0度\n" })
+    for (const char* text : { "text 塔型-T1 件号. 105* 1  Q345L63X5 长度=4500 mm 需要制弯\n", "text X肢内曲15.0度\n" })
         EXPECT_NE(listing.find(text), std::string::npos) << text << listing;
     EXPECT_NE(listing.find(" HUOQULINE\n"), std::string::npos) << listing;
 }

@@ -86,14 +86,14 @@ TEST(DrawTable, TextsArePlacedByTheAlignmentCode)
         CFormatTable table;
         table.Create(1, 1);
         table.SetText(0, 0, "规格", c.align);
-        table.SetTextHigh(0, 0, 2.5);
+        table.SetTextHigh(0, 0, 2.0); // a text that fits the cell keeps its height
         DrawTable(GetModelSpaceRecord(), table, false, 2.0);
         const cad::MText* text = TextOf(host.Db(), "规格");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->location, c.location);
         EXPECT_EQ(text->attachment, c.attachment);
         EXPECT_EQ(text->flowDirection, c.flow);
-        EXPECT_DOUBLE_EQ(text->height, 5.0);
+        EXPECT_DOUBLE_EQ(text->height, 4.0);
         EXPECT_DOUBLE_EQ(text->width, 16.0);
         EXPECT_EQ(text->style, "TITLE_TEXT");
     }
