@@ -1,6 +1,6 @@
-// The example tower with feet as a detailer has it before drawing: every part and node in
-// segment 1 and a few parts numbered (the example ships without segment and part numbers), written
-// as a model file under the test's home for the cadhost program to import.
+// The example tower with feet made into the models the drawing tests need (all of it in one
+// segment with a few parts numbered, or without segments), written as model files under the
+// test's home for the cadhost program to import.
 #pragma once
 
 #include "plugin_fixture.h"
@@ -16,15 +16,48 @@
 
 namespace plugintest {
 
+inline std::filesystem::path SaveTestModel(const std::string& name)
+{
+    CArchive ar(CArchive::store);
+    SaveTowerFile(ar, PluginTower(), "Vekora", "2.71.1.6");
+    const std::vector<uint8_t> bytes = ar.TakeBytes();
+    const auto path = vektest::Home() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    PluginTower().Empty();
+    return path;
+}
+
+inline void LoadExample()
+{
+    PluginTower().Empty();
+    CArchive in(ReadModelFileBytes(Example("tower-with-feet.vek")));
+    LoadTowerFile(in, PluginTower(), "Vekora", "65535.65535.65535.65535");
+}
+
+// The example as a model whose parts were never given segments: every part and node in
+// segment 0.
+inline std::filesystem::path WriteUnsegmentedExample(const std::string& name)
+{
+    LoadExample();
+    CTower& tower = PluginTower();
+    for (CNode& node : tower.Node)
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            rec->segNo = 0;
+    for (CJgPart& jg : tower.Jg)
+        jg.segNo = 0;
+    for (CPlankPart& plate : tower.Plank)
+        plate.segNo = 0;
+    tower.m_nSegNum = 0;
+    return SaveTestModel(name);
+}
+
 // The first `angles` angles (with both end nodes) get the numbers "J1", "J2" …, the first
 // `plates` plates with bolts "P1", "P2" …; the other parts keep no number, so a group command
 // draws just these.
 inline std::filesystem::path WriteNumberedExample(const std::string& name, int angles, int plates)
 {
+    LoadExample();
     CTower& tower = PluginTower();
-    tower.Empty();
-    CArchive in(ReadModelFileBytes(Example("tower-with-feet.vek")));
-    LoadTowerFile(in, tower, "Vekora", "65535.65535.65535.65535");
     for (CNode& node : tower.Node)
         for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
             rec->segNo = 1;
@@ -43,13 +76,7 @@ inline std::filesystem::path WriteNumberedExample(const std::string& name, int a
             std::snprintf(plate.partNo, sizeof plate.partNo, "P%d", ++numbered);
     }
     tower.m_nSegNum = 1;
-    CArchive ar(CArchive::store);
-    SaveTowerFile(ar, tower, "Vekora", "2.71.1.6");
-    const std::vector<uint8_t> bytes = ar.TakeBytes();
-    const auto path = vektest::Home() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    tower.Empty();
-    return path;
+    return SaveTestModel(name);
 }
 
 // The -PLOT answers that plot the window from a to b ("x,y") to a picture or PDF file.

@@ -1,6 +1,7 @@
 // The cadhost program with MapZun.arx loaded, driven by a script: import a shipped model, set the
 // scales, export the settings, close the model.
 #include "plugin_fixture.h"
+#include "example_model.h"
 
 #include "cadhost/sdk/cad_dxf.h"
 #include "platform/codepage.h"
@@ -109,15 +110,16 @@ TEST(CadhostScript, TheTableCommandsRunFromAScriptAndTheSavedDrawingHoldsTheTabl
     EXPECT_GT(tableEntities, 20u);
 }
 
-// On a model whose parts were never given segments (the shipped example) the segment commands
-// drew an empty table or did nothing without a word, and RandomFaceStru without a model spoke
-// of the view file. Each now says what is missing and how to give it.
+// On a model whose parts were never given segments the segment commands drew an empty table or
+// did nothing without a word, and RandomFaceStru without a model spoke of the view file. Each
+// now says what is missing and how to give it.
 TEST(CadhostScript, CommandsThatFindNothingToDrawSayWhatIsMissing)
 {
     WriteDefaultTowerSys();
+    const auto model = WriteUnsegmentedExample("unsegmented.vek");
     const auto saved = vektest::Home() / "nothing.dxf";
     const auto script = vektest::Home() / "nothing.scr";
-    std::ofstream(script) << "RandomFaceStru\nImportVek\n" << Example("tower-with-feet.vek")
+    std::ofstream(script) << "RandomFaceStru\nImportVek\n" << model.string()
                           << "\nPartBOM\nPartMapGroupJg\nPartMapGroupPlank\nDimSegI\nSelSegI\nSAVEAS\n" << saved.string()
                           << "\nQUIT\n";
     const StartResult run = RunHostScript(script);
