@@ -6,6 +6,9 @@
 #include "app/vekview_host.h"
 #include "app/vekview_hooks.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "model/document/vekdoc.h"
+#include "model/tower/tower.h"
+#include "model/tower/undo_design.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
@@ -16,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -108,11 +112,18 @@ void CVekView::OnKeyDown(int virtualKey)
             m_host->ClearSolidSelection();
         EndFuncCommand();
         ResetPickMode();
-    } else if (virtualKey == kVkDelete) {
+    }
+    // What Del deletes, dependants included, is one undo step.
+    std::optional<CDesignUndoStep> deletion;
+    if (virtualKey == kVkDelete) {
         SetDocModified();
+        if (CTower* tower = CTower::GetCurTower())
+            deletion.emplace(*tower, CVekDoc::kFileVersion);
     }
     if (m_bBound)
         m_pOperate->OnKeyDown(virtualKey);
+    if (deletion)
+        deletion->Finish();
     // The entities the server deleted (each approved by the delete callback) leave the display.
     if (virtualKey == kVkDelete)
         RefreshDisplay();

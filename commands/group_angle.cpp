@@ -44,15 +44,6 @@ void ReplaceInViewSet(CTower& tower, uint32_t h, CPart* now)
     tower.DispPartSet.append(now);
 }
 
-void OwnRecord(CJgPosPara& para)
-{
-    para.ridgeStyle = JG_RIDGE_TWO_STEP;
-    para.offsetXStyle = 4;
-    para.offsetYStyle = 4;
-    para.offsetXDist = 0;
-    para.offsetYDist = 0;
-}
-
 // A new single angle's combined replacement under the same handle; its bolts go to the sub-angles.
 CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
 {
@@ -70,10 +61,14 @@ CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
     g->SetEndOddment(a->endOddment);
     g->startNode = a->startNode;
     g->endNode = a->endNode;
-    if (g->startNode)
-        g->SetStartPos(g->startNode->pos);
-    if (g->endNode)
-        g->SetEndPos(g->endNode->pos);
+    // The member keeps its ends as they are designed (a ray's end on its plate, with its oddment),
+    // so that the bolts there stay where its ends are; redesigned at the nodes they would not.
+    g->startPosPara = a->startPosPara;
+    g->endPosPara = a->endPosPara;
+    g->SetStartPos(a->GetStartPos());
+    g->SetEndPos(a->GetEndPos());
+    g->startLocked = a->startLocked;
+    g->endLocked = a->endLocked;
     g->SetWingNormX(a->GetWingNormX(), 0);
     g->SetWingNormY(a->GetWingNormY(), 0);
     g->normXDesign = a->normXDesign;
@@ -82,8 +77,9 @@ CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
     const uint32_t h = a->handle;
     ReplaceInViewSet(tower, h, g);
     vek::towerdel::RepointJg(tower, a, g);
-    vek::towerdel::RemoveJg(tower, h);
+    // The handle passes to the combined angle first, so that what names it keeps naming it.
     tower.GroupJg.SetHandle(g, h);
+    vek::towerdel::RemoveJg(tower, h);
     return g;
 }
 
@@ -121,8 +117,6 @@ int ConvertToGroupJg(ICommandHost& host, CTower& tower)
                 std::copy(no.begin(), no.end(), son->partNo);
             }
         }
-        OwnRecord(g->startPosPara);
-        OwnRecord(g->endPosPara);
         g->ClearCalFlags();
         g->CalPosition();
         g->UpdateSonJgBasicInfo();
@@ -165,6 +159,10 @@ int ConvertToSingleJg(ICommandHost& host, CTower& tower)
         s->endPosPara = g->endPosPara;
         s->SetStartPos(g->GetStartPos());
         s->SetEndPos(g->GetEndPos());
+        s->SetStartOddment(g->startOddment);
+        s->SetEndOddment(g->endOddment);
+        s->startLocked = g->startLocked;
+        s->endLocked = g->endLocked;
         ReplaceInViewSet(tower, h, s);
         ++count;
         // The sub-angles' bolts stay in the model, now on the single angle.
@@ -181,8 +179,8 @@ int ConvertToSingleJg(ICommandHost& host, CTower& tower)
         }
         TakeLsRefs(*g);
         vek::towerdel::RepointJg(tower, g, s);
-        vek::towerdel::RemoveGroupJg(tower, h);
         tower.Jg.SetHandle(s, h);
+        vek::towerdel::RemoveGroupJg(tower, h);
     }
     CString text;
     text.Format("已成功转换%d根组合角钢为单角钢!", count);

@@ -11,6 +11,7 @@
 #include "model/base/utilities.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/placement.h"
+#include "model/tower/body_gen.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
 #include "model/tower/undo.h"
@@ -89,6 +90,21 @@ void SetFlatPush(CJgPart& jg, const CLinkJgDlg& dlg)
         jg.endPosPara.SetPosGroup(2);
 }
 
+// A main member runs through its nodes on its ridge, as the legs of a new tower body do: an end on
+// its own node takes the node, an end on another angle's node the node projected onto that
+// angle's ridge. Linked with the gauge offsets of a web member, a leg lay a gauge off its nodes
+// along both leg normals.
+void PutNodesOnRidge(CJgPart& jg)
+{
+    for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+        SetNodeOnRidge(*para);
+        if (para->basePosStyle != 0)
+            para->basePosStyle = 1;
+    }
+    jg.ClearCalFlags();
+    jg.CalPosition();
+}
+
 void PlaceOnNodes(CJgPart& jg, const f3dPoint& viewDir, const CLinkJgDlg& dlg)
 {
     if (!jg.startNode || !jg.endNode)
@@ -96,6 +112,8 @@ void PlaceOnNodes(CJgPart& jg, const f3dPoint& viewDir, const CLinkJgDlg& dlg)
     jg.SetStartPos(jg.startNode->pos);
     jg.SetEndPos(jg.endNode->pos);
     CalJgWingNorm(&jg, viewDir, dlg.m_bStartToBer, dlg.m_bEndToBer);
+    if (jg.layer[1] == 'Z')
+        PutNodesOnRidge(jg);
     SetFlatPush(jg, dlg);
 }
 

@@ -83,7 +83,7 @@ void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>&
     HandOverSegment(tower, *jg, into);
     tower.DispPartSet.DeleteByHandle(h);
     vek::towerdel::RepointJg(tower, jg, into);
-    vek::towerdel::RemoveJg(tower, h);
+    vek::towerdel::RemoveJg(tower, h, vek::towerdel::HandleRefs::keep);
     tower.ReplaceHandleRef(h, into ? into->handle : 0);
 }
 

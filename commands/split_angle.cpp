@@ -99,6 +99,24 @@ void TakeRemainingProperties(CJgPart& b, CJgPart& a)
     }
 }
 
+// The joint and the feet at the far node take the new angle for the member: it is the piece that
+// reaches them.
+void TakeFarEndDesigns(CTower& tower, uint32_t member, uint32_t newJg, uint32_t farNode)
+{
+    for (CJoint& joint : tower.Joint) {
+        if (joint.baseNodeHandle != farNode)
+            continue;
+        Repoint(joint.baseJgHandle1, member, newJg);
+        Repoint(joint.baseJgHandle2, member, newJg);
+    }
+    for (CFootPlank& foot : tower.Foot) {
+        if (foot.baseNodeHandle != farNode)
+            continue;
+        Repoint(foot.baseJgHandle, member, newJg);
+        Repoint(foot.secondJgHandle, member, newJg);
+    }
+}
+
 } // namespace
 
 int MoveInsideLsRefs(CJgPart& from, CJgPart& to)
@@ -171,6 +189,8 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
     record.SaveNodeLinks(*farNode);
     for (CNode* n : onFar)
         record.SaveNodeLinks(*n);
+    // The joints and feet of the far node name the member; they go to the new angle.
+    record.SaveHandleRefs(tower, a->handle);
 
     CJgPart* b = nullptr;
     RunShowingErrors([&] {
@@ -218,8 +238,12 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
         b->CalPosition();
         a->ClearCalFlags();
         a->CalPosition();
+        // The far end's oddment goes with it; the ends at the split have none.
+        const double farOddment = a->endOddment;
         b->SetStartOddment(0);
+        b->SetEndOddment(farOddment);
         a->SetEndOddment(0);
+        TakeFarEndDesigns(tower, a->handle, b->handle, farNode->handle);
 
         vek::towerdel::DelViewEntity(a->handle);
         AddViewRod(a);

@@ -41,13 +41,8 @@ struct Slot {
 // The end design record reset to "分两步偏移", node projected to the ridge, custom self-offsets 0.
 void ResetEndRecord(CJgPosPara& para)
 {
-    para.ridgeStyle = 0;
+    SetNodeOnRidge(para);
     para.basePosStyle = 1;
-    para.baseToRidgeStyle = 0;
-    para.offsetXStyle = 4;
-    para.offsetYStyle = 4;
-    para.offsetXDist = 0;
-    para.offsetYDist = 0;
 }
 
 // Slots a and b are images of each other by mirror type a ^ b (slot 1 x negated, 2 y negated).
@@ -260,29 +255,27 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
                 made[j].push_back(a);
             }
             LinkRow(nodes, jgs);
-            // Ends and leg normals.
-            if (jgs[0] && jgs[1] && jgs[2] && jgs[3]) {
-                CJgPart* byQuad[4] = {};
-                for (CJgPart* jg : jgs) {
-                    const int q = CalPtQuad(jg->startNode->pos);
-                    byQuad[std::clamp(q, 1, 4) - 1] = jg;
-                }
-                if (byQuad[0] && byQuad[1] && byQuad[2] && byQuad[3])
-                    SetQuadJgWingNorm(byQuad);
-            }
         }
+        // Ends and leg normals: every piece lies as the member it is cut from, whatever placement
+        // the member was given, so that the pieces of a leg stay in line. A leg-normal design that
+        // refers to another slot's member refers to that slot's piece of the same row.
         for (int j = 0; j < 4; ++j) {
             Slot& slot = slots[j];
             if (!slot.member)
                 continue;
-            for (CJgPart* a : made[j]) {
+            for (size_t i = 0; i < made[j].size(); ++i) {
+                CJgPart* a = made[j][i];
                 if (!a->endNode)
                     continue;
-                bool quad = slots[1].member && slots[2].member && slots[3].member;
-                if (!quad) {
-                    a->SetStartPos(a->startNode->pos);
-                    a->SetEndPos(a->endNode->pos);
-                    CopyLegNormals(*a, *slot.member, reversed);
+                a->SetStartPos(a->startNode->pos);
+                a->SetEndPos(a->endNode->pos);
+                CopyLegNormals(*a, *slot.member, reversed);
+                for (CJgNormPara* design : { &a->normXDesign, &a->normYDesign }) {
+                    for (int k = 0; k < 4; ++k) {
+                        if (k != j && slots[k].member && design->refJgHandle == slots[k].member->handle
+                            && i < made[k].size())
+                            design->refJgHandle = made[k][i]->handle;
+                    }
                 }
             }
             // Position design records.

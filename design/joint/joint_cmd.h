@@ -25,7 +25,7 @@ struct JointPickCommand {
 };
 inline constexpr JointPickCommand kDesignJointCommand { 32914, kPickDesignJoint, "请选择要设计接头的节点",
     "请选择该节点处的两根基准角钢" };
-inline constexpr JointPickCommand kDeleteJointCommand { 32968, kPickDeleteJoint, "请选择要删除接头的节点", "" };
+inline constexpr JointPickCommand kDeleteJointCommand { 32968, kPickDeleteJoint, "请选择要删除接头的依附节点!", "" };
 
 // The node's record of the active calculation module; asks before making a missing one; throws
 // the refusals ("此处节点接头已经设计，不能重复设计！", "此节点不需设计附加接腿上的构件").

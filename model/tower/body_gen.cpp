@@ -38,18 +38,8 @@ CJgPart* AddMainJg(CTower& tower, int quad, CNode* start, CNode* end)
 
 // A leg of the body is a straight line through its corner nodes, and stays one when its angles
 // are designed again: every end takes its node (or, where a segment continues below, the lower
-// segment's ridge) with custom self-offsets of 0. Offset style 0 would move the ridge a gauge off
-// the node along both leg normals, and a flat-pushed start does so whatever its offsets are, so
-// that a redesigned leg would leave its nodes and kink where two segments meet.
-void SetNodeOnRidge(CJgPosPara& para)
-{
-    para.ridgeStyle = 0;
-    para.baseToRidgeStyle = 0;
-    para.offsetXStyle = 4;
-    para.offsetYStyle = 4;
-    para.offsetXDist = 0.0;
-    para.offsetYDist = 0.0;
-}
+// segment's ridge) on the ridge. A flat-pushed start would leave the node whatever its offsets
+// are, so that a redesigned leg would leave its nodes and kink where two segments meet.
 
 // Start design of a main angle: the node is the base point.
 void SetStartDesign(CJgPart& jg)
@@ -67,6 +57,16 @@ void SetEndDesign(CJgPart& jg, bool continuesBelow)
 }
 
 } // namespace
+
+void SetNodeOnRidge(CJgPosPara& para)
+{
+    para.ridgeStyle = 0;
+    para.baseToRidgeStyle = 0;
+    para.offsetXStyle = 4;
+    para.offsetYStyle = 4;
+    para.offsetXDist = 0.0;
+    para.offsetYDist = 0.0;
+}
 
 int QuadSignX(int quad) { return (quad == 1 || quad == 3) ? 1 : -1; }
 

@@ -5,6 +5,7 @@
 
 struct CNode;
 struct CJgPart;
+struct CJgPosPara;
 
 // One level of the tower body as the generator takes it; z grows downwards from 0 at the top.
 struct TOWER_SEG_OPENING {
@@ -12,6 +13,11 @@ struct TOWER_SEG_OPENING {
     double sideOpening = 0;  // full width along y
     double z = 0;
 };
+
+// The end of a main member: the ridge goes through its base point (two-step ridge, projected base
+// point, custom self-offsets of 0), so that a leg runs straight through its nodes. Offset style 0
+// would move the ridge a gauge off the node along both leg normals.
+void SetNodeOnRidge(CJgPosPara& para);
 
 // x and y signs of quadrant q (1 to 4): +1, -1, +1, -1 and +1, +1, -1, -1.
 int QuadSignX(int quad);

@@ -89,9 +89,64 @@ void DelNodeDesign(CTower& tower, uint32_t h)
     }
 }
 
+// Other parts hold the bolt besides the rod.
+bool HeldElsewhere(CTower& tower, const CLsPart* bolt, const CJgPart& rod)
+{
+    auto holds = [bolt](CLsRefList* refs) {
+        if (!refs)
+            return false;
+        for (const CLsRef& ref : *refs) {
+            if (ref.pLs == bolt)
+                return true;
+        }
+        return false;
+    };
+    for (CJgPart& jg : tower.Jg) {
+        if (&jg != &rod && holds(jg.lsRefList))
+            return true;
+    }
+    for (CGroupJgPart& group : tower.GroupJg) {
+        if (&group != &rod && holds(group.lsRefList))
+            return true;
+    }
+    for (CPlankPart& plate : tower.Plank) {
+        if (holds(plate.lsRefList))
+            return true;
+    }
+    return false;
+}
+
+// The bolts of a rod that goes: those placed or turned by it, and those no other part holds, go
+// with it; the others stay in the parts they join, gripping them without the rod.
+void DropRodBolts(CTower& tower, CJgPart& rod)
+{
+    if (!rod.lsRefList || !MayRemove(tower, rod))
+        return;
+    const uint32_t h = rod.handle;
+    WorkStack gone;
+    for (const CLsRef& ref : *rod.lsRefList) {
+        CLsPart* bolt = ref.pLs;
+        if (!bolt)
+            throw CPtrException();
+        const CLsPosPara& pos = bolt->posDesign;
+        const bool designedOnRod = pos.datumJg1Handle == h || pos.datumJg2Handle == h
+            || static_cast<uint32_t>(bolt->normDesign.hDatumPart) == h;
+        if (designedOnRod || !HeldElsewhere(tower, bolt, rod))
+            gone.push_back(bolt->handle);
+        else if (bolt->throughThick > rod.GetThick())
+            bolt->throughThick -= rod.GetThick();
+    }
+    for (uint32_t b : gone)
+        tower.DelLsPart(b);
+}
+
 int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
 {
     tower.DispPartSet.DeleteByHandle(h);
+    if (CJgPart* rod = tower.Jg.FromHandle(h))
+        DropRodBolts(tower, *rod);
+    else if (CGroupJgPart* group = tower.GroupJg.FromHandle(h))
+        DropRodBolts(tower, *group);
     CJgPart* jg = tower.Jg.FromHandle(h);
     if (jg) {
         if (tower.m_pEditPart == jg)

@@ -8,15 +8,12 @@ namespace vek::towerdel {
 
 namespace {
 
-    // Removes the entries of a value list that hold exactly this pointer. Compares pointers only,
-    // so entries that point at objects freed elsewhere are never read.
-    template <class P> void ErasePointer(CHandleList<P*>& list, const void* target)
+    // Removes the entries the predicate picks.
+    template <class T, class Pred> void EraseIf(CHandleList<T>& list, Pred picked)
     {
-        if (!target)
-            return;
         int32_t guard = list.GetNodeNum();
-        for (P** entry = list.GetFirst(); entry && guard-- >= 0;) {
-            if (static_cast<const void*>(*entry) == target) {
+        for (T* entry = list.GetFirst(); entry && guard-- >= 0;) {
+            if (picked(*entry)) {
                 const bool wasHead = list.GetByIndex(0) == entry;
                 list.DeleteCursor();
                 // After the head goes the cursor already stands on the new head.
@@ -25,6 +22,14 @@ namespace {
                 entry = list.GetNext();
             }
         }
+    }
+
+    // Removes the entries of a value list that hold exactly this pointer. Compares pointers only,
+    // so entries that point at objects freed elsewhere are never read.
+    template <class P> void ErasePointer(CHandleList<P*>& list, const void* target)
+    {
+        if (target)
+            EraseIf(list, [target](P* entry) { return static_cast<const void*>(entry) == target; });
     }
 
     void ForgetPart(CTower& tower, const CPart* part)
@@ -49,7 +54,8 @@ namespace {
     }
 
     template <class T>
-    int RemoveChecked(CTower& tower, CHandleList<T>& list, uint32_t h, void (*forget)(CTower&, T*))
+    int RemoveChecked(CTower& tower, CHandleList<T>& list, uint32_t h, void (*forget)(CTower&, T*),
+                      HandleRefs refs = HandleRefs::forget)
     {
         T* object = list.FromHandle(h);
         if (!object)
@@ -59,10 +65,123 @@ namespace {
             return 0;
         }
         forget(tower, object);
-        return list.DeleteByHandle(h);
+        const int removed = list.DeleteByHandle(h);
+        // A part that took over the handle (a conversion keeps it) is still named by it.
+        if (removed && refs == HandleRefs::forget && !tower.FromHandle(h))
+            ForgetHandle(tower, h);
+        return removed;
+    }
+
+    void Clear(uint32_t& field, uint32_t h)
+    {
+        if (field == h)
+            field = 0;
+    }
+
+    void EraseHandle(CHandleList<uint32_t>* list, uint32_t h)
+    {
+        if (list)
+            EraseIf(*list, [h](uint32_t entry) { return entry == h; });
+    }
+    void EraseKey(CHandleList<CJointPartKey>& list, uint32_t h)
+    {
+        EraseIf(list, [h](const CJointPartKey& entry) { return entry.handle == h; });
+    }
+
+    // A direction taken from a part that is gone stays as it is, typed in.
+    void ForgetVectorDatum(CDesignVector& design, uint32_t h)
+    {
+        if (static_cast<uint32_t>(design.hDatumPart) != h)
+            return;
+        design.hDatumPart = 0;
+        design.bManual = 1;
+    }
+
+    void ForgetInRod(CJgPart& jg, uint32_t h)
+    {
+        Clear(jg.fatherJgHandle, h);
+        Clear(jg.mirXHandle, h);
+        Clear(jg.mirYHandle, h);
+        Clear(jg.mirZHandle, h);
+        Clear(jg.bentJgHandle, h);
+        if (jg.groupJgHandle == h)
+            jg.groupJgHandle = 1;
+        for (uint32_t& son : jg.sonJgHandle)
+            Clear(son, h);
+        for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+            Clear(para->datumJgHandle, h);
+            Clear(para->bendDatumJgHandle, h);
+            Clear(para->lineStartJgHandle, h);
+            Clear(para->lineEndJgHandle, h);
+        }
+        Clear(jg.normXDesign.refJgHandle, h);
+        Clear(jg.normYDesign.refJgHandle, h);
+        EraseHandle(jg.attachPlankList, h);
     }
 
 } // namespace
+
+void ForgetHandle(CTower& tower, uint32_t h)
+{
+    if (h < kFirstHandle)
+        return;
+    for (CNode& node : tower.Node) {
+        Clear(node.fatherJgHandle, h);
+        Clear(node.fatherNodeHandle, h);
+        Clear(node.attachJg[0], h);
+        Clear(node.attachJg[1], h);
+        Clear(node.attachNode[0], h);
+        Clear(node.attachNode[1], h);
+        Clear(node.mirXHandle, h);
+        Clear(node.mirYHandle, h);
+        Clear(node.mirZHandle, h);
+        Clear(node.datumPlaneHandle, h);
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+            Clear(rec->jointHandle, h);
+            Clear(rec->footHandle, h);
+            for (uint32_t& plate : rec->plankHandle)
+                Clear(plate, h);
+        }
+        EraseHandle(node.shortJgList, h);
+    }
+    for (CJgPart& jg : tower.Jg)
+        ForgetInRod(jg, h);
+    for (CGroupJgPart& group : tower.GroupJg)
+        ForgetInRod(group, h);
+    for (CPlankPart& plate : tower.Plank) {
+        Clear(plate.datumNodeHandle, h);
+        Clear(plate.datumJgHandle, h);
+        ForgetVectorDatum(plate.normDesign, h);
+        for (CDesignVector& design : plate.huoQuNormDesign)
+            ForgetVectorDatum(design, h);
+        EraseHandle(plate.attachPlankList, h);
+    }
+    for (CLsPart& bolt : tower.Ls) {
+        // A bolt placed from a part that is gone keeps the place it has.
+        CLsPosPara& pos = bolt.posDesign;
+        for (uint32_t* datum : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle, &pos.datumLsHandle }) {
+            if (*datum == h) {
+                *datum = 0;
+                pos.posStyle = LS_POS_NONE;
+            }
+        }
+        ForgetVectorDatum(bolt.normDesign, h);
+        Clear(bolt.gasket.padHandle, h);
+    }
+    for (CJoint& joint : tower.Joint) {
+        Clear(joint.baseNodeHandle, h);
+        Clear(joint.baseJgHandle1, h);
+        Clear(joint.baseJgHandle2, h);
+        EraseKey(joint.plankList, h);
+        EraseKey(joint.jgList, h);
+    }
+    for (CFootPlank& foot : tower.Foot) {
+        Clear(foot.baseJgHandle, h);
+        Clear(foot.secondJgHandle, h);
+        Clear(foot.baseNodeHandle, h);
+        EraseHandle(&foot.plankList, h);
+    }
+}
 
 void RepointJg(CTower& tower, CJgPart* from, CJgPart* to)
 {
@@ -109,9 +228,9 @@ bool MayRemove(const CTower& tower, const CPart& part)
     return !session || session->HasPermission(part.permission);
 }
 
-int RemoveJg(CTower& tower, uint32_t h)
+int RemoveJg(CTower& tower, uint32_t h, HandleRefs refs)
 {
-    return RemoveChecked<CJgPart>(tower, tower.Jg, h, [](CTower& t, CJgPart* jg) { ForgetJg(t, jg); });
+    return RemoveChecked<CJgPart>(tower, tower.Jg, h, [](CTower& t, CJgPart* jg) { ForgetJg(t, jg); }, refs);
 }
 
 int RemoveGroupJg(CTower& tower, uint32_t h)

@@ -27,7 +27,10 @@ bool MayRemove(const CTower& tower, const CPart& part);
 // kept. Before the object is freed every pointer the model keeps to it is dropped: the view
 // sets, the part under edit, the segment lists of bent angles, the bend datum angles of
 // plates, the end nodes of rods; a plate also leaves every node face slot that names it.
-int RemoveJg(CTower& tower, uint32_t h);
+// Once no object keeps the handle, the references to it are forgotten (ForgetHandle) unless the
+// caller keeps them to hand them to another object itself.
+enum class HandleRefs { forget, keep };
+int RemoveJg(CTower& tower, uint32_t h, HandleRefs refs = HandleRefs::forget);
 int RemoveGroupJg(CTower& tower, uint32_t h);
 int RemoveHuoQuJg(CTower& tower, uint32_t h);
 int RemoveNode(CTower& tower, uint32_t h);
@@ -35,6 +38,12 @@ int RemovePlank(CTower& tower, uint32_t h);
 int RemoveLs(CTower& tower, uint32_t h);
 int RemoveJoint(CTower& tower, uint32_t h);
 int RemoveFoot(CTower& tower, uint32_t h);
+
+// Forgets every handle reference to an object that is gone: node, rod, plate, joint and foot
+// links, mirror links, the datums of position, leg-normal and plate designs. A bolt whose
+// position datum is gone keeps its place with no design; a direction taken from a part that is
+// gone stays as a typed one. Removing an object does this once no object keeps its handle.
+void ForgetHandle(CTower& tower, uint32_t h);
 
 // Hands every pointer the model keeps to one rod over to another that takes its place (the part
 // under edit, the view part set, bent-angle segment lists, plate bend datums): call before the

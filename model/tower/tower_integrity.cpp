@@ -134,6 +134,11 @@ private:
         Handle(owner, field, h, [&](uint32_t k) { return IsPlate(k); }, "plate");
     }
 
+    void PartHandle(uint32_t owner, const char* field, int32_t h)
+    {
+        Handle(owner, field, static_cast<uint32_t>(h), [&](uint32_t k) { return t.FromHandle(k) != nullptr; }, "part");
+    }
+
     void CheckNode(CNode& n)
     {
         const uint32_t h = n.handle;
@@ -143,6 +148,8 @@ private:
         NodeHandle(h, "attach node 1", n.attachNode[0]);
         NodeHandle(h, "attach node 2", n.attachNode[1]);
         NodeHandle(h, "father node", n.fatherNodeHandle);
+        Handle(h, "datum plane", n.datumPlaneHandle, [&](uint32_t k) { return t.DatumPlane.FromHandle(k) != nullptr; },
+               "datum plane");
         const uint32_t mirrors[3] = { n.mirYHandle, n.mirXHandle, n.mirZHandle };
         for (int type = 1; type <= 3; ++type) {
             const uint32_t m = mirrors[type - 1];
@@ -271,6 +278,9 @@ private:
         }
         NodeHandle(h, "datum node", p.datumNodeHandle);
         RodHandle(h, "datum angle", p.datumJgHandle);
+        PartHandle(h, "normal datum part", p.normDesign.hDatumPart);
+        for (const CDesignVector& bend : p.huoQuNormDesign)
+            PartHandle(h, "bend normal datum part", bend.hDatumPart);
         if (p.attachPlankList) {
             for (uint32_t a : *p.attachPlankList)
                 PlateHandle(h, "attached plate", a);
@@ -288,8 +298,7 @@ private:
         NodeHandle(h, "datum node", b.posDesign.datumNodeHandle);
         Handle(h, "datum bolt", b.posDesign.datumLsHandle, [&](uint32_t k) { return t.Ls.FromHandle(k) != nullptr; },
                "bolt");
-        Handle(h, "normal datum part", static_cast<uint32_t>(b.normDesign.hDatumPart),
-               [&](uint32_t k) { return t.FromHandle(k) != nullptr; }, "part");
+        PartHandle(h, "normal datum part", b.normDesign.hDatumPart);
     }
 
     void CheckJoint(CJoint& j)

@@ -12,7 +12,8 @@ class CTower;
 //   view sets and the part under edit each name an object that is in the tower's lists;
 // - handles (0x20 and above): node father, attach, mirror and member-group links, short angles;
 //   rod father, mirror, sub-angle, combined and bent links, attached plates and design records;
-//   plates, bolts, joints and feet with the objects they name;
+//   plates (their datums and the datum parts of their normals), bolts (their position datums, the
+//   datum part of their axis, the pad plate), joints and feet with the objects they name;
 // - links that go both ways agree: mirrors of nodes and rods, bent angles and their segments,
 //   combined angles and their sub-angles.
 // Nothing is read through a pointer before it was found among the live objects.

@@ -18,7 +18,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -54,12 +58,26 @@ protected:
         ui.ClearEvents();
     }
     // Saves the model under name in the configuration root and starts the program again on it.
+    // The model opened is the model saved: saved again, it gives the same bytes.
     void SaveAndReopen(const char* name)
     {
         const std::filesystem::path model = vektest::Home() / name;
         ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
         app.reset();
         StartOn({ model.string() });
+        const std::filesystem::path again = vektest::Home() / (std::string(name) + ".again");
+        ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(again));
+        const std::string first = FileBytes(model), second = FileBytes(again);
+        const auto diff = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+        EXPECT_TRUE(diff.first == first.end() && diff.second == second.end())
+            << name << " saved again differs from the model opened at byte " << (diff.first - first.begin())
+            << " of " << first.size() << " (" << second.size() << " saved again)";
+        std::filesystem::remove(again);
+    }
+    static std::string FileBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     CNode* AddNode(double x, double y, double z, const char* layer)

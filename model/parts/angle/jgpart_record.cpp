@@ -61,6 +61,18 @@ void TransferLsRefs(RecordIo& io, CJgPart& jg)
     empty.Serialize(io.ar);
 }
 
+// An end without its node is read back locked (the position design leaves it
+// alone), so it is written locked, and the model read is the model written.
+void TransferLock(RecordIo& io, int32_t& locked, const CNode* node)
+{
+    if (io.loading) {
+        io.Int16(locked);
+        return;
+    }
+    int32_t stored = node ? locked : 1;
+    io.Int16(stored);
+}
+
 // Files before 2.52.02.01 hold no pre-bend points: a bent end takes the foot of its node's
 // position on the ridge line.
 void PreBendFromNodes(CJgPart& jg)
@@ -177,10 +189,10 @@ void TransferJg(RecordIo& io, CJgPart& jg)
     TransferJgNormPara(io, jg.normYDesign);
     TransferJgPosPara(io, jg.startPosPara, jg.startNode, jg.handle);
     if (io.From(1000005))
-        io.Int16(jg.startLocked);
+        TransferLock(io, jg.startLocked, jg.startNode);
     TransferJgPosPara(io, jg.endPosPara, jg.endNode, jg.handle);
     if (io.From(1000005))
-        io.Int16(jg.endLocked);
+        TransferLock(io, jg.endLocked, jg.endNode);
     if (io.From(1000010)) {
         io.Double(jg.bendRadius);
         io.UInt32(jg.bentJgHandle);

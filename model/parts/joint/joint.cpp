@@ -88,6 +88,10 @@ CJgPart* CJoint::AppendJg(char key)
         return nullptr;
     CJgPart* jg = tower->Jg.Add(true);
     jg->classFlags = JG_CLASS_WRAP;
+    // A splice angle has no nodes: the joint places it, and its ends are locked as a model
+    // reader locks every end without a node, so that it reads back as it was saved.
+    jg->startLocked = 1;
+    jg->endLocked = 1;
     CJointPartKey* e = AppendEntry(jgList);
     e->handle = jg->handle;
     e->key = key;

@@ -55,6 +55,16 @@ protected:
         ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
         ui.AnswerDialog("CJointGaugeDlg", IDOK);
     }
+    // 设计 > 角钢接头 at J on the two angles, then Esc.
+    void DesignJoint()
+    {
+        ASSERT_TRUE(Frame()->OnCommand(32914));
+        AnswerJointDialogs();
+        Pick(j);
+        Pick(upper);
+        Pick(lower);
+        view->OnKeyDown(27);
+    }
     CNode* j = nullptr;
     CJgPart* upper = nullptr;
     CJgPart* lower = nullptr;
@@ -84,10 +94,11 @@ TEST_F(JointCommandsFrame, MenuEntryPromptsAndADesignedJoint)
     EXPECT_EQ(Prompts().back(), CString("请选择要设计接头的节点"));
     view->OnKeyDown(27);
 
-    // "删除角钢接头" on the node.
+    // "删除角钢接头" (Alt+D) on the node.
     EXPECT_TRUE(Frame()->QueryCommandUI(32968).enabled);
-    ASSERT_TRUE(Frame()->OnCommand(32968));
+    FromMenu(32968);
     EXPECT_EQ(view->m_nPickOperCode, kPickDeleteJoint);
+    EXPECT_EQ(Prompts().back(), CString("请选择要删除接头的依附节点!"));
     Pick(j);
     EXPECT_EQ(ui.LastMessage(), CString("此节点的接头已删除"));
     EXPECT_EQ(tower->Joint.GetNodeNum(), 0);
@@ -128,12 +139,7 @@ TEST_F(JointCommandsFrame, UndoTakesBackTheJointDesignAsOneStep)
 TEST_F(JointCommandsFrame, SearchByHandleOpensTheJointDialog)
 {
     MakeSplit();
-    ASSERT_TRUE(Frame()->OnCommand(32914));
-    AnswerJointDialogs();
-    Pick(j);
-    Pick(upper);
-    Pick(lower);
-    view->OnKeyDown(27);
+    DesignJoint();
     ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
     const uint32_t h = tower->Joint.GetFirst()->handle;
 
@@ -156,6 +162,93 @@ TEST_F(JointCommandsFrame, SearchByHandleOpensTheJointDialog)
     search->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(ui.PendingAnswers(), 0u);
+}
+
+// The splice angles have no nodes. They were saved unlocked and read back locked (a reader locks
+// every end without its node), so the model opened again was not the one saved.
+TEST_F(JointCommandsFrame, SpliceAnglesReadBackAsSaved)
+{
+    MakeSplit();
+    DesignJoint();
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    struct Ends {
+        uint32_t h;
+        int32_t start, end;
+    };
+    std::vector<Ends> splice;
+    for (const CJointPartKey& entry : tower->Joint.GetFirst()->jgList) {
+        CJgPart* jg = tower->Jg.FromHandle(entry.handle);
+        ASSERT_NE(jg, nullptr);
+        EXPECT_EQ(jg->startNode, nullptr);
+        splice.push_back({ jg->handle, jg->startLocked, jg->endLocked });
+    }
+    ASSERT_FALSE(splice.empty());
+    SaveAndReopen("joint.vek");
+    for (const Ends& e : splice) {
+        CJgPart* jg = tower->Jg.FromHandle(e.h);
+        ASSERT_NE(jg, nullptr);
+        EXPECT_EQ(jg->startLocked, e.start) << std::hex << e.h;
+        EXPECT_EQ(jg->endLocked, e.end) << std::hex << e.h;
+    }
+}
+
+// 打断角钢 on a joint's base angle: the new angle runs to the joint and takes over the far end,
+// its oddment and the joint included. The joint kept naming the piece that no longer reached it
+// and the far oddment became 0, so that the new piece ran into the angle below.
+TEST_F(JointCommandsFrame, SplittingABaseAngleHandsTheJointToTheNewPiece)
+{
+    MakeSplit();
+    CNode* m = Node(0, 0, 700);
+    m->fatherJgHandle = upper->handle;
+    DesignJoint();
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    CJoint* joint = tower->Joint.GetFirst();
+    const double farOddment = upper->endOddment;
+    ASSERT_NE(farOddment, 0.0);
+    const f3dPoint farEnd = upper->GetEndPos();
+    const int upperBolts = upper->lsRefList->GetLsCount();
+    ASSERT_GT(upperBolts, 0);
+    const uint32_t hUpper = upper->handle;
+
+    FromMenu(335); // 输入 > 打断角钢
+    EXPECT_EQ(Prompts().back(), CString("请首先选择要截断的角钢!"));
+    Pick(upper);
+    Pick(m);
+    view->OnKeyDown(27);
+    CJgPart* piece = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.startNode == m && jg.endNode == j)
+            piece = &jg;
+    }
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(upper->endNode, m);
+    EXPECT_EQ(upper->endOddment, 0.0);
+    EXPECT_EQ(piece->startOddment, 0.0);
+    EXPECT_EQ(piece->endOddment, farOddment);
+    EXPECT_LT((piece->GetEndPos() - farEnd).mod(), 1e-6);
+    const uint32_t bases[2] = { joint->baseJgHandle1, joint->baseJgHandle2 };
+    EXPECT_TRUE(std::count(bases, bases + 2, piece->handle) == 1) << std::hex << bases[0] << " " << bases[1];
+    EXPECT_TRUE(std::count(bases, bases + 2, lower->handle) == 1);
+    EXPECT_EQ(piece->lsRefList->GetLsCount(), upperBolts); // the joint's bolts lie on the new piece
+    EXPECT_EQ(upper->lsRefList->GetLsCount(), 0);
+
+    // 撤消 gives the joint its base angle back.
+    FromMenu(57643);
+    EXPECT_EQ(upper->endNode, j);
+    EXPECT_EQ(upper->endOddment, farOddment);
+    EXPECT_TRUE(joint->baseJgHandle1 == hUpper || joint->baseJgHandle2 == hUpper);
+
+    FromMenu(335);
+    Pick(upper);
+    Pick(m);
+    view->OnKeyDown(27);
+    const uint32_t hLower = lower->handle;
+    SaveAndReopen("split-joint.vek");
+    joint = tower->Joint.GetFirst();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_NE(joint->baseJgHandle1, hUpper);
+    EXPECT_NE(joint->baseJgHandle2, hUpper);
+    EXPECT_TRUE(joint->baseJgHandle1 == hLower || joint->baseJgHandle2 == hLower);
 }
 
 TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)

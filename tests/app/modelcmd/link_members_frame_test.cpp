@@ -8,6 +8,8 @@
 #include "app/vekview.h"
 #include "commands/command_table.h"
 #include "commands/link_members.h"
+#include "design/joint/joint_designer.h"
+#include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
@@ -91,6 +93,21 @@ protected:
     }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
 
+    // A 20 m body: two control points, (1500, 1500, 0) and (3000, 3000, 20000), with all three
+    // symmetries, through 定义控制点.
+    void AddBodyCorners()
+    {
+        ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [](CCtrlPointDlg& d) {
+            for (const f3dPoint& p : { f3dPoint(1500, 1500, 0), f3dPoint(3000, 3000, 20000) }) {
+                d.m_fX = p.x;
+                d.m_fY = p.y;
+                d.m_fZ = p.z;
+                d.m_iSymmetry = 4;
+                ASSERT_TRUE(d.OnAdd());
+            }
+        });
+        ASSERT_TRUE(Frame()->OnCommand(40035));
+    }
     FormsUI forms;
     CVekView* view = nullptr;
     CTower* tower = nullptr;
@@ -290,6 +307,110 @@ TEST_F(LinkMembersFrame, SideFaceMirrorThatCannotBeMadeRollsBackThroughTheFrame)
     EXPECT_FALSE(Frame()->QueryCommandUI(57643).enabled);
 }
 
+
+// Legs linked with full symmetry in each placement, cut in two with 塔材分段 and positioned with
+// 全塔到位 (F7): a leg runs on its ridge through its nodes, as a leg of a new tower body does, the
+// two pieces of each leg lie in line with the same leg normals, and a joint can be designed where
+// they meet. Linked with the gauge offsets of a web member, the ridge lay 60 mm off the nodes along
+// both leg normals; cut in placements 1, 2 and 4, the lower pieces were turned against the upper
+// ones and the joint was refused ("两基准材不在一条直线上,不适合在此处设计接头!").
+class LegPlacementFrame : public LinkMembersFrame, public ::testing::WithParamInterface<int> {
+protected:
+    CNode* At(const f3dPoint& p)
+    {
+        for (CNode& n : tower->Node) {
+            if ((n.pos - p).mod() < 1e-6)
+                return &n;
+        }
+        return nullptr;
+    }
+    // Each angle's ridge starts and ends on its nodes.
+    void ExpectRidgesOnNodes()
+    {
+        for (CJgPart& jg : tower->Jg) {
+            EXPECT_LT((jg.GetStartPos() - jg.startNode->pos).mod(), 0.5) << std::hex << jg.handle;
+            EXPECT_LT((jg.GetEndPos() - jg.endNode->pos).mod(), 0.5) << std::hex << jg.handle;
+        }
+    }
+};
+
+TEST_P(LegPlacementFrame, LegsSitOnTheirNodesAndTheirPiecesTakeAJoint)
+{
+    ASSERT_NO_FATAL_FAILURE(AddBodyCorners());
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 0;
+        d.m_iSymmetry = 4;
+        d.m_sJgGuiGe = "140X10";
+    });
+    ui.AnswerDialogAs<CJgPlaceDlg>("CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { d.m_iPlaceMode = GetParam() - 1; });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(At(f3dPoint(1500, 1500, 0)));
+    Pick(At(f3dPoint(3000, 3000, 20000)));
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+    EXPECT_EQ(tower->Jg.GetFirst()->placeStyle, GetParam());
+    ExpectRidgesOnNodes();
+
+    CJgPart* leg = tower->Jg.GetFirst();
+    ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [](CSegmentDlg& d) {
+        d.m_iAxis = 2;
+        d.m_iSymmetry = 4;
+        d.OnInitDialog();
+        d.m_fDist = 10000;
+        ASSERT_TRUE(d.OnAdd());
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32774)); // 输入 > 塔材分段
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 8);
+    ASSERT_TRUE(Frame()->OnCommand(32790)); // 输入 > 全塔到位
+    ExpectRidgesOnNodes();
+
+    CNode* cut = At(f3dPoint(2250, 2250, 10000));
+    ASSERT_NE(cut, nullptr);
+    CJgPart* upper = nullptr;
+    CJgPart* lower = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.endNode == cut)
+            upper = &jg;
+        if (jg.startNode == cut)
+            lower = &jg;
+    }
+    ASSERT_TRUE(upper && lower);
+    for (CJgPart& jg : tower->Jg) {
+        CJgPart* above = nullptr;
+        for (CJgPart& other : tower->Jg) {
+            if (other.endNode == jg.startNode)
+                above = &other;
+        }
+        if (!above)
+            continue;
+        EXPECT_GT(jg.GetWingNormX() * above->GetWingNormX(), 0.9999) << std::hex << jg.handle;
+        EXPECT_GT(jg.GetWingNormY() * above->GetWingNormY(), 0.9999) << std::hex << jg.handle;
+        const f3dPoint axis = (above->GetEndPos() - above->GetStartPos()).normalized();
+        const f3dPoint off = jg.GetEndPos() - above->GetStartPos();
+        EXPECT_LT((off - axis * (off * axis)).mod(), 0.5) << std::hex << jg.handle;
+    }
+
+    JointDesignDlg() = CDesJointDlg();
+    JointGaugeDlg() = CJointGaugeDlg();
+    JointOriginOffset() = 190;
+    sys.jgGap = 10;
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(32914)); // 设计 > 角钢接头
+    Pick(cut);
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    EXPECT_EQ(tower->Joint.GetNodeNum(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlacement, LegPlacementFrame, ::testing::Values(1, 2, 3, 4));
 } // namespace
 
 namespace {
@@ -310,18 +431,9 @@ std::vector<JgRow> Rows(CTower& tower)
 
 TEST_F(LinkMembersFrame, BodyBuiltWithCommandsOnlySavesAndReopensTheSame)
 {
-    // A 20 m body: two control points with all three symmetries, the four main members linked with
-    // their mirrors, and a front diagonal with its side counterpart and the mirrors of both.
-    ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [](CCtrlPointDlg& d) {
-        for (const f3dPoint& p : { f3dPoint(1500, 1500, 0), f3dPoint(3000, 3000, 20000) }) {
-            d.m_fX = p.x;
-            d.m_fY = p.y;
-            d.m_fZ = p.z;
-            d.m_iSymmetry = 4;
-            ASSERT_TRUE(d.OnAdd());
-        }
-    });
-    ASSERT_TRUE(Frame()->OnCommand(40035));
+    // The four main members linked with their mirrors, and a front diagonal with its side
+    // counterpart and the mirrors of both.
+    ASSERT_NO_FATAL_FAILURE(AddBodyCorners());
     ASSERT_EQ(tower->Node.GetNodeNum(), 8);
     auto at = [&](double x, double y, double z) -> CNode* {
         for (CNode* n = tower->Node.GetFirst(); n; n = tower->Node.GetNext())
