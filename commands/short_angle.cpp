@@ -201,6 +201,9 @@ public:
     CJoint* NewJoint()
     {
         CJoint* joint = m_tower.Joint.Add(true);
+        // A joint belongs to the active body as the joint command's do; a word of 0 was read back
+        // as 1, so the model opened was not the one saved.
+        joint->cfgWord = m_tower.GetActiveLegWord(0);
         m_r.joints.push_back(joint->handle);
         return joint;
     }

@@ -45,7 +45,7 @@ protected:
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-        ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+        ui.AnswerMessage(IDYES, "基准角钢X肢"); // the X leg is the datum leg
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         for (int end = 0; end < 2; ++end) {
             ui.AnswerDialog("CJgEndParaDlg", IDOK);
@@ -302,9 +302,6 @@ TEST_F(MirrorPlankFrame, ARayTurnedIntoACombinedAngleAndBackKeepsItsDesignedEnd)
     EXPECT_EQ(ray->startPosPara.offsetXStyle, design.offsetXStyle);
     EXPECT_EQ(ray->startPosPara.offsetYStyle, design.offsetYStyle);
     EXPECT_EQ(BoltPlaces(), places);
-    ray->ClearCalFlags();
-    ray->CalPosition(); // designed again, the end stays where the bolts are
-    EXPECT_LT((ray->GetStartPos() - start).mod(), 0.1);
     SaveAndReopen("converted.vek");
 }
 

@@ -308,7 +308,7 @@ TEST_F(LinkMembersFrame, SideFaceMirrorThatCannotBeMadeRollsBackThroughTheFrame)
 }
 
 
-// Legs linked with full symmetry in each placement, cut in two with 塔材分段 and positioned with
+// Legs linked with full symmetry in each placement (and those of File New's body), cut in two with 塔材分段 and positioned with
 // 全塔到位 (F7): a leg runs on its ridge through its nodes, as a leg of a new tower body does, the
 // two pieces of each leg lie in line with the same leg normals, and a joint can be designed where
 // they meet. Linked with the gauge offsets of a web member, the ridge lay 60 mm off the nodes along
@@ -336,20 +336,24 @@ protected:
 
 TEST_P(LegPlacementFrame, LegsSitOnTheirNodesAndTheirPiecesTakeAJoint)
 {
-    ASSERT_NO_FATAL_FAILURE(AddBodyCorners());
-    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
-        d.m_iPosition = 1;
-        d.m_iJgType = 0;
-        d.m_iSymmetry = 4;
-        d.m_sJgGuiGe = "140X10";
-    });
-    ui.AnswerDialogAs<CJgPlaceDlg>("CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { d.m_iPlaceMode = GetParam() - 1; });
-    ASSERT_TRUE(Frame()->OnCommand(32775));
-    Pick(At(f3dPoint(1500, 1500, 0)));
-    Pick(At(f3dPoint(3000, 3000, 20000)));
-    view->OnKeyDown(27);
-    ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
-    EXPECT_EQ(tower->Jg.GetFirst()->placeStyle, GetParam());
+    if (GetParam() == 0) {
+        tower->GenStraightBody(3000, 6000, 20000); // File New's body, the same corners
+    } else {
+        ASSERT_NO_FATAL_FAILURE(AddBodyCorners());
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = 0;
+            d.m_iSymmetry = 4;
+            d.m_sJgGuiGe = "140X10";
+        });
+        ui.AnswerDialogAs<CJgPlaceDlg>("CJgPlaceDlg", IDOK, [](CJgPlaceDlg& d) { d.m_iPlaceMode = GetParam() - 1; });
+        ASSERT_TRUE(Frame()->OnCommand(32775));
+        Pick(At(f3dPoint(1500, 1500, 0)));
+        Pick(At(f3dPoint(3000, 3000, 20000)));
+        view->OnKeyDown(27);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+        EXPECT_EQ(tower->Jg.GetFirst()->placeStyle, GetParam());
+    }
     ExpectRidgesOnNodes();
 
     CJgPart* leg = tower->Jg.GetFirst();
@@ -410,7 +414,8 @@ TEST_P(LegPlacementFrame, LegsSitOnTheirNodesAndTheirPiecesTakeAJoint)
     EXPECT_EQ(tower->Joint.GetNodeNum(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlacement, LegPlacementFrame, ::testing::Values(1, 2, 3, 4));
+// 0 is the body of File New, 1 to 4 the placements of a linked leg.
+INSTANTIATE_TEST_SUITE_P(EveryPlacement, LegPlacementFrame, ::testing::Values(0, 1, 2, 3, 4));
 } // namespace
 
 namespace {

@@ -102,8 +102,9 @@ TEST_F(ViewCommandsTest, DeleteAngleByHandleTakesItsBoltReferencesAlong)
     EXPECT_EQ(ui.LastMessage(), CString("指定构件已被删除!"));
     EXPECT_EQ(tower.Jg.FromHandle(angles[0]), nullptr);
     EXPECT_EQ(tower.DispPartSet.GetNodeNum(), 0);
-    // The bolt stays a model object of its own (it may hold other references).
-    EXPECT_NE(tower.Ls.FromHandle(boltHandle), nullptr);
+    // A bolt that no other part holds goes with the angle: it was left in no part, and still
+    // counted in the bolt tables.
+    EXPECT_EQ(tower.Ls.FromHandle(boltHandle), nullptr);
 }
 
 TEST_F(ViewCommandsTest, DeleteNodeByHandleRemovesDependants)

@@ -437,7 +437,11 @@ TEST(JgRecord, WritesAnAngleWithoutNodes)
     jg->Serialize(ar);
     Stored expect = s;
     expect.startNode = expect.endNode = 0;
+    // An end without its node is read back locked, so it is written locked: the model read is
+    // the model written. Written with its lock word 0, it came back with 1.
+    expect.locked[0] = expect.locked[1] = 1;
     EXPECT_EQ(ar.Bytes(), JgBytes(2710106, expect).data);
+    EXPECT_EQ(jg->startLocked, s.locked[0]); // the angle itself is left as it is
 }
 
 TEST(JgRecord, RoundTripKeepsEveryStoredField)
