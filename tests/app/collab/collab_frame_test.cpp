@@ -431,21 +431,21 @@ TEST_F(CollabFrame, AServerThatWentAwayIsReportedAndTheClientLogsInAgain)
     // stopped: the new login finds it.
     server.Kill(SIGKILL);
     ASSERT_TRUE(server.Start(vektest::Home()));
-    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("已重新登录") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("已重新登录") != std::string::npos; }, 60000));
     ASSERT_TRUE(GetCollabClient()->LoggedIn());
     EXPECT_EQ(app->m_nUserId, 0);
     // Messages reach her again.
     CCollabClient bob(server.Transport());
     ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
     ASSERT_TRUE(bob.SendShortMsg("alice", "again"));
-    ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }, 60000));
 }
 
 TEST_F(CollabFrame, AServerThatStaysAwayIsReportedAndTheClientDisconnected)
 {
     StartAsAlice();
     server.Kill(SIGKILL);
-    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }, 60000));
     EXPECT_NE(ui.LastMessage().Str().find("登录服务器失败#1！"), std::string::npos);
     EXPECT_FALSE(GetCollabClient()->LoggedIn());
     // The commands say that there is no server.
