@@ -54,6 +54,13 @@ void OnExcelMatTable(CTower& tower, const std::filesystem::path& docPath)
         }
         CMatSummary summary(tower);
         summary.Build(false);
+        // Every sheet but the bolt sheet lists or looks up parts by number.
+        const bool partSheets = options.m_bDataSheet || options.m_bRawMatTable || options.m_bPartDetailTable ||
+            options.m_bWeldTable;
+        if (const CString refusal = UnnumberedPartsText(summary); partSheets && !refusal.IsEmpty()) {
+            ShowMessage(refusal, MB_OK | MB_ICONWARNING);
+            return;
+        }
         summary.SortPartRows(0, false);
 
         CWorkbook book(sheets);

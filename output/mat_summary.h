@@ -78,6 +78,8 @@ struct CLsSumRec {
     int32_t antiTheftCount = 0;
     int32_t springWasherCount = 0;
     int32_t footNail = 0; // step bolts ("脚钉")
+    double doubleNutWeight = 0; // kg, of the double-nut pieces
+    double antiTheftWeight = 0; // kg, of the anti-theft pieces that are no double-nut ones
 
     // Adds n pieces carrying the flags and their weight.
     void AddLs(bool doubleNut, bool springWasher, bool antiTheft, int n);
@@ -87,6 +89,13 @@ struct CLsSumRec {
     int GetOrdinaryNailCount() const;
     int GetAntiTheftLsCount() const;
     int GetAntiTheftNailCount() const;
+    // The weight of the pieces of each category, each piece weighed as AddLs weighed it; the
+    // categories of a row add up to its total weight.
+    double GetOrdinaryLsWeight() const;
+    double GetDoubleNutLsWeight() const;
+    double GetOrdinaryNailWeight() const;
+    double GetAntiTheftLsWeight() const;
+    double GetAntiTheftNailWeight() const;
 };
 
 // The pieces of each part row in one calculation module ("呼高").
@@ -125,6 +134,10 @@ public:
     // The row of a part number (letter case ignored), or null.
     const CPartSumRec* FindPartRow(const char* partNo) const;
     bool IsSegSplit() const { return m_segSplit; }
+    // The parts met that would give a part row but have no part number, each counted once. Rows
+    // are keyed by part number, so such parts would all fall into one row: the tables that list
+    // part rows refuse while there is any (UnnumberedPartsText).
+    int UnnumberedParts() const { return m_unnumbered; }
     CTower& Tower() const { return m_tower; }
 
 private:
@@ -146,6 +159,8 @@ private:
     CPartSumRec* MergeIntoRow(const char* partNo, int32_t factor, const char* notes, const ModuleList& modules);
     CPartSumRec& NewRow(const char* partNo, uint8_t kind, int32_t factor, int32_t segNo, const ModuleList& modules);
     void AddModulePartNum(const ModuleList& modules, int32_t serial, int32_t count);
+    // Counts a part met for the first time that has no number.
+    void NoteNumber(const char* partNo);
     // A part is one piece however many ways the walk reaches it (a plate named by two nodes, a
     // joint angle that is a member too). False the first time; later true, with fresh holding
     // the modules not credited yet, which the part's row then counts in.
@@ -158,6 +173,7 @@ private:
 
     CTower& m_tower;
     bool m_segSplit = false;
+    int m_unnumbered = 0;
     std::vector<CPartSumRec> m_parts;
     std::vector<CLsSumRec> m_ls;
     std::vector<CModuleSumRec> m_modules;
@@ -171,6 +187,10 @@ private:
     std::unordered_map<const void*, ModuleList> m_credited; // parts met, with their modules
     std::unordered_set<uint64_t> m_boltModules; // bolt handle and module counted
 };
+
+// The refusal of a part table while parts have no number: the numbering command's message and how
+// many parts lack one. Empty when every part has its number.
+CString UnnumberedPartsText(const CMatSummary& summary);
 
 // The material names the tables write: "Q235" for 'S', "Q390" for 'G', else "Q345".
 const char* MaterialName(char letter);

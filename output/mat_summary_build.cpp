@@ -79,9 +79,17 @@ CString OpenCloseText(const CPartSumRec& row)
     return CString();
 }
 
+CString UnnumberedPartsText(const CMatSummary& summary)
+{
+    if (summary.UnnumberedParts() == 0)
+        return CString();
+    return FormatText("没有构件编号,请先进行构件编号\n(有%d个构件没有构件编号)", summary.UnnumberedParts());
+}
+
 bool CMatSummary::Build(bool segSplit)
 {
     m_segSplit = segSplit;
+    m_unnumbered = 0;
     m_towerModules.clear();
     m_moduleNames.clear();
     for (CTowerModule& module : m_tower.Module) {
@@ -186,6 +194,7 @@ void CMatSummary::SumSupplementParts()
             if (part.cfgWord & NumToBit(module->GetBodyNo()))
                 modules.push_back(module->number);
         }
+        NoteNumber(part.sPartNo);
         if (MergeIntoRow(part.sPartNo, part.count, part.notes, modules))
             continue;
         const uint8_t kind = part.part_kind == 0 ? SUM_KIND_ANGLE : part.part_kind == 1 ? SUM_KIND_PLATE : SUM_KIND_OTHER;
@@ -226,6 +235,8 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
     if (again && fresh.empty())
         return;
     AddPartBolts(jg->lsRefList, segNo, modules);
+    if (!again)
+        NoteNumber(jg->partNo);
     if (again)
         CreditModules(jg->partNo, fresh, jg->statMatCoef);
     else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->notes, modules)) {
@@ -258,6 +269,8 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
         if (seg)
             AddPartBolts(seg->lsRefList, segNo, modules);
     }
+    if (!again)
+        NoteNumber(bent->partNo);
     if (again)
         CreditModules(bent->partNo, fresh, bent->statMatCoef);
     else if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->notes, modules)) {
@@ -308,6 +321,8 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
     const bool again = MetBefore(plate, modules, fresh);
     if ((again && fresh.empty()) || !m_plankPath.insert(plate).second)
         return;
+    if (!again && plate->vertexList.GetNodeNum() > 2)
+        NoteNumber(plate->partNo);
     if (again) {
         if (plate->vertexList.GetNodeNum() > 2)
             CreditModules(plate->partNo, fresh, plate->statMatCoef);
@@ -377,6 +392,12 @@ void CMatSummary::AddModulePartNum(const ModuleList& modules, int32_t serial, in
         else
             entry.parts[item->second].count += count;
     }
+}
+
+void CMatSummary::NoteNumber(const char* partNo)
+{
+    if (!partNo || !partNo[0])
+        ++m_unnumbered;
 }
 
 bool CMatSummary::MetBefore(const void* part, const ModuleList& modules, ModuleList& fresh)

@@ -15,8 +15,9 @@ namespace {
 
 const char* TrueFalse(int32_t flag) { return flag ? "true" : "false"; }
 
-// Builds the summary, asks for the path, writes the text. Everything thrown is shown.
-void WriteTableCommand(CTower& tower, bool segSplit, const std::function<void(CMatSummary&)>& sort,
+// Builds the summary, asks for the path, writes the text. Everything thrown is shown. A table of
+// part rows is refused while parts have no number: they would all share the row of the empty one.
+void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::function<void(CMatSummary&)>& sort,
                        CFileDialogRecord dialog, const std::filesystem::path& docPath,
                        const std::function<CString(const CMatSummary&)>& format, TextEncoding encoding)
 {
@@ -25,6 +26,10 @@ void WriteTableCommand(CTower& tower, bool segSplit, const std::function<void(CM
     RunShowingErrors([&] {
         CMatSummary summary(tower);
         summary.Build(segSplit);
+        if (const CString refusal = UnnumberedPartsText(summary); partRows && !refusal.IsEmpty()) {
+            ShowMessage(refusal, MB_OK | MB_ICONWARNING);
+            return;
+        }
         sort(summary);
         std::optional<std::filesystem::path> path = ChooseFile(dialog);
         if (!path)
@@ -133,7 +138,7 @@ CString FormatXmlMatTable(const CMatSummary& summary, const CTower& tower)
 void OnTextMatTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
-        tower, false, [](CMatSummary& s) { s.SortPartRows(0, false); },
+        tower, false, true, [](CMatSummary& s) { s.SortPartRows(0, false); },
         CFileDialogRecord(false, "文本材料表数据文件(*.clb)|*.clb||", "clb", "part"), docPath, FormatTextMatTable,
         TextEncoding::cp936);
 }
@@ -141,7 +146,7 @@ void OnTextMatTable(CTower& tower, const std::filesystem::path& docPath)
 void OnTextLsTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
-        tower, true, [](CMatSummary& s) { s.SortLsRows(); },
+        tower, true, false, [](CMatSummary& s) { s.SortLsRows(); },
         CFileDialogRecord(false, "文本螺栓表数据文件(*.lsb)|*.lsb||", "lsb", "ls"), docPath, FormatTextLsTable,
         TextEncoding::cp936);
 }
@@ -149,7 +154,7 @@ void OnTextLsTable(CTower& tower, const std::filesystem::path& docPath)
 void OnXmlMatTable(CTower& tower, const std::filesystem::path& docPath)
 {
     WriteTableCommand(
-        tower, false, [](CMatSummary& s) { s.SortPartRows(0, false); },
+        tower, false, true, [](CMatSummary& s) { s.SortPartRows(0, false); },
         CFileDialogRecord(false, "XML材料表数据文件(*.xml)|*.xml||", "xml", "part"), docPath,
         [&tower](const CMatSummary& s) { return FormatXmlMatTable(s, tower); }, TextEncoding::utf8);
 }

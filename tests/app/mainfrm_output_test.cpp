@@ -78,38 +78,64 @@ protected:
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
             "tower-with-feet.vek";
     }
-    // The pieces the model holds: member angles, the angles of joints and the short angles of
-    // nodes, and every plate of an outline, each by its count factor.
-    int ModelPieces() const
+    // The parts the model holds that the material tables list: member angles, the angles of
+    // joints and the short angles of nodes, and every plate of an outline.
+    std::set<CPart*> ModelParts() const
     {
-        std::set<CJgPart*> angles;
+        std::set<CPart*> parts;
         for (CJgPart& jg : tower->Jg) {
             if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) &&
                 jg.startNode && jg.endNode)
-                angles.insert(&jg);
+                parts.insert(&jg);
         }
         for (CJoint& joint : tower->Joint) {
             for (const CJointPartKey& key : joint.jgList) {
                 if (CJgPart* jg = tower->Jg.FromHandle(key.handle))
-                    angles.insert(jg);
+                    parts.insert(jg);
             }
         }
         for (CNode& node : tower->Node) {
             if (node.shortJgList) {
                 for (uint32_t h : *node.shortJgList) {
                     if (CJgPart* jg = tower->Jg.FromHandle(h))
-                        angles.insert(jg);
+                        parts.insert(jg);
                 }
             }
         }
-        int pieces = 0;
-        for (CJgPart* jg : angles)
-            pieces += jg->statMatCoef;
         for (CPlankPart& plate : tower->Plank) {
             if (plate.vertexList.GetNodeNum() > 2)
-                pieces += plate.statMatCoef;
+                parts.insert(&plate);
         }
+        return parts;
+    }
+    // The pieces of those parts, each by its count factor.
+    int ModelPieces() const
+    {
+        int pieces = 0;
+        for (CPart* part : ModelParts())
+            pieces += part->statMatCoef;
         return pieces;
+    }
+    // The numbers of the drawing menu's numbering given to every part.
+    void NumberFromMenu()
+    {
+        ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+        ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+        MenuEntry(40010);
+    }
+    // The numbers taken off every part, whatever the shipped file holds.
+    void ClearNumbersFromMenu()
+    {
+        ui.AnswerMessage(IDYES, "真的要清空所有构件编号吗?");
+        MenuEntry(32842);
+    }
+    void MenuEntry(uint32_t id)
+    {
+        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
+        ASSERT_NE(entry, nullptr) << id;
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(entry->isEnabled()) << id;
+        entry->trigger();
     }
 
     CTower* tower = nullptr;
@@ -145,6 +171,8 @@ TEST_F(OutputMenus, ExampleTowerTotalsAreTheModelsParts)
     const std::filesystem::path example = ExamplePath();
     StartOn({ example.string() });
     ASSERT_GT(tower->Plank.GetNodeNum(), 0);
+    NumberFromMenu();
+    ui.ClearEvents();
 
     // The bolts counted by a part; a bolt through several parts is one bolt.
     std::set<uint32_t> counted;
@@ -177,6 +205,76 @@ TEST_F(OutputMenus, ExampleTowerTotalsAreTheModelsParts)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
+// Rows are keyed by part number: parts without one would all fall into the row of the empty number
+// (the example unnumbered gave one row of 39 pieces, "-10*203", a seventh of its weight). The
+// tables of part rows refuse them, as the NC data does, and say how many there are; the bolt table
+// does not depend on numbers and is written. Numbered, the example's tables list each number once
+// with all its pieces; a plate added after the numbering is refused again, not folded into a row.
+TEST_F(OutputMenus, PartTablesOfAnUnnumberedTowerAreRefused)
+{
+    StartOn({ ExamplePath().string() });
+    ClearNumbersFromMenu();
+    const int parts = static_cast<int>(ModelParts().size());
+    ASSERT_GT(parts, 30);
+    const CString refusal = FormatText("没有构件编号,请先进行构件编号\n(有%d个构件没有构件编号)", parts);
+    for (uint32_t id : { 33023u, 33028u }) {
+        ui.ClearEvents();
+        MenuEntry(id);
+        EXPECT_EQ(ui.Messages(), std::vector<CString> { refusal }) << id;
+        EXPECT_TRUE(ui.EventsOf(UIEvent::dialog).empty()) << id << ": no file is offered";
+    }
+    ui.ClearEvents();
+    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 1;
+    });
+    MenuEntry(33006);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { refusal });
+    EXPECT_EQ(ui.EventsOf(UIEvent::dialog).size(), 1u) << "the options alone";
+    ui.ClearEvents();
+    EXPECT_FALSE(TableLines(SaveFromMenu(33024, "u.lsb", "文本螺栓表数据文件(*.lsb)|*.lsb||")).empty());
+    EXPECT_TRUE(ui.Messages().empty());
+    for (const auto& e : std::filesystem::directory_iterator(vektest::Home()))
+        EXPECT_TRUE(e.path().extension() != ".clb" && e.path().extension() != ".xml") << e.path();
+
+    NumberFromMenu();
+    ui.ClearEvents();
+    std::vector<std::string> clb = TableLines(SaveFromMenu(33023, "n.clb", "文本材料表数据文件(*.clb)|*.clb||"));
+    EXPECT_TRUE(ui.Messages().empty());
+    std::set<std::string> numbers;
+    double pieces = 0;
+    for (size_t i = 1; i < clb.size(); ++i) {
+        const size_t from = clb[i].find(", ") + 2;
+        const std::string number = clb[i].substr(from, clb[i].find(',', from) - from);
+        EXPECT_FALSE(number.empty()) << clb[i];
+        EXPECT_TRUE(numbers.insert(number).second) << clb[i];
+        pieces += Field(clb[i], 5);
+    }
+    std::set<std::string> given;
+    for (CPart* part : ModelParts())
+        given.insert(part->partType == PART_TYPE_PLATE ? static_cast<CPlankPart*>(part)->partNo
+                                                        : static_cast<CJgPart*>(part)->partNo);
+    EXPECT_EQ(numbers, given);
+    EXPECT_EQ(pieces, ModelPieces());
+
+    // A plate added after the numbering on a member angle, with no number of its own.
+    CPlankPart* added = tower->Plank.Add(true);
+    added->vertexList.append(0, 0, 0);
+    added->vertexList.append(200, 0, 0);
+    added->vertexList.append(200, 300, 0);
+    added->thick = 8;
+    added->statMatCoef = 1;
+    CJgPart* member = nullptr;
+    for (CPart* part : ModelParts())
+        if (part->partType == PART_TYPE_ROD && !member)
+            member = static_cast<CJgPart*>(part);
+    ASSERT_NE(member, nullptr);
+    member->AppendAttachPlankHandle(added->handle);
+    ui.ClearEvents();
+    MenuEntry(33023);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("没有构件编号,请先进行构件编号\n(有1个构件没有构件编号)") });
+    ui.Verify();
+}
+
 // A program that records the file it was asked to open.
 std::filesystem::path OpenRecorder()
 {
@@ -191,6 +289,8 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
 {
     const std::filesystem::path example = ExamplePath();
     StartOn({ example.string() });
+    NumberFromMenu();
+    ui.ClearEvents();
     const std::filesystem::path recorder = OpenRecorder();
     setenv("VEK_SPREADSHEET", recorder.string().c_str(), 1);
     const std::filesystem::path path = vektest::Home() / "book.xlsx";

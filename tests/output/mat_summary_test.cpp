@@ -498,12 +498,33 @@ TEST_F(MatSummaryTest, PlateLookupByHandleKeepsTheListWalk)
     EXPECT_EQ(tower.Plank.GetNext(), c);
 }
 
+TEST_F(MatSummaryTest, PartsWithoutANumberAreCountedOnceEach)
+{
+    AddModule(2, "呼高2", 2);
+    CJgPart* jg = AddJg("", 1, 63, 5, 2000, 3); // in both modules
+    AddJg("2", 1);
+    CPlankPart* plate = AddPlate("", 100, 200);
+    jg->AppendAttachPlankHandle(plate->handle);
+    jg->startNode->linkRec.plankHandle[0] = plate->handle; // reached twice
+    CPlankPart* line = tower.Plank.Add(true); // two vertices: no row, so no number needed
+    line->vertexList.append(0, 0, 0);
+    line->vertexList.append(100, 0, 0);
+    jg->AppendAttachPlankHandle(line->handle);
+    CSupplementPart* extra = tower.SupplementPart.Add(true);
+    extra->count = 1;
+    CMatSummary& s = Built();
+    EXPECT_EQ(s.UnnumberedParts(), 3);
+    EXPECT_EQ(UnnumberedPartsText(s), "没有构件编号,请先进行构件编号\n(有3个构件没有构件编号)");
+}
+
 TEST_F(MatSummaryTest, EmptyTowerGivesNoRows)
 {
     CMatSummary& s = Built();
     EXPECT_TRUE(s.PartRows().empty());
     EXPECT_TRUE(s.LsRows().empty());
     EXPECT_TRUE(s.Modules().empty());
+    EXPECT_EQ(s.UnnumberedParts(), 0);
+    EXPECT_TRUE(UnnumberedPartsText(s).IsEmpty());
 }
 
 TEST_F(MatSummaryTest, MaterialNamesAndOpenCloseTexts)
