@@ -19,6 +19,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -41,11 +42,12 @@ public:
             text.Format("0X%X%s{%s}: %s", handle, kind, partNo, reason);
         Add(text);
     }
-    // The success message when every file was written, else the list.
-    void Report(const char* success) const
+    // The success message when every file was written, else the list; both say how many files
+    // were written.
+    void Report(const char* success, int written) const
     {
         if (m_items.empty()) {
-            ShowMessage(success, MB_OK);
+            ShowMessage(FormatText("%s\n共生成%d个文件", success, written), MB_OK);
             return;
         }
         CString text = "以下NC数据文件未能生成:\n";
@@ -53,6 +55,7 @@ public:
             text += m_items[i] + "\n";
         if (m_items.size() > kListedFailures)
             text.AppendFormat("……共%d项\n", static_cast<int>(m_items.size()));
+        text.AppendFormat("共生成%d个文件", written);
         ShowMessage(text, MB_OK | MB_ICONWARNING);
     }
 
@@ -67,10 +70,24 @@ CString UnsafeNameText(const std::string& name)
     return text;
 }
 
-void CommitBatch(CNcFileBatch& batch, CFailures& failures)
+// Commits the staged files; the number of files written (a part selected twice is one file).
+int CommitBatch(CNcFileBatch& batch, std::set<std::filesystem::path>& staged, CFailures& failures)
 {
-    for (const auto& [path, reason] : batch.Commit())
+    for (const auto& [path, reason] : batch.Commit()) {
         failures.Add(FromPath(path.filename()) + ": " + reason);
+        staged.erase(path);
+    }
+    return static_cast<int>(staged.size());
+}
+
+// The NC commands take the view's selection: with nothing selected there is nothing to write, and
+// an empty run must not look like a finished one.
+bool RefuseEmptySelection(const std::vector<uint32_t>& ids, const char* what)
+{
+    if (!ids.empty())
+        return false;
+    ShowMessage(FormatText("没有选中构件,请先在视图中选择要生成NC数据的%s", what), MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 } // namespace
@@ -151,23 +168,35 @@ std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_
 
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings)
 {
-    CJgNcWriter writer;
-    if (!writer.driver.LoadDriverFile(ToPath(settings.driverPath)))
+    if (RefuseEmptySelection(ids, "角钢或节点"))
         return;
+    CJgNcWriter writer;
+    if (!writer.driver.LoadDriverFile(ToPath(settings.driverPath))) {
+        ShowMessage(settings.driverPath.IsEmpty()
+                        ? CString("没有指定角钢NC驱动文件,请在\"NC加工/设置NC驱动\"中指定")
+                        : FormatText("读不到角钢NC驱动文件%s,请在\"NC加工/设置NC驱动\"中指定", settings.driverPath.GetString()),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
     // One long-lived dialog: the width typed last is the default of the next run.
     static CInputDlg s_widthDlg;
     s_widthDlg.m_sValueTitle = "生成角钢肢宽(mm)≥～的NC数据";
     RunDialog(s_widthDlg);
     const int minWidth = s_widthDlg.m_nValue;
 
+    const std::vector<CRodPart*> parts = CollectNcJgParts(tower, ids, minWidth);
+    if (parts.empty()) {
+        ShowMessage(FormatText("选中的构件中没有肢宽不小于%dmm的角钢,没有生成NC数据", minWidth), MB_OK | MB_ICONWARNING);
+        return;
+    }
     const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
     if (folder.empty())
         return;
-    const std::vector<CRodPart*> parts = CollectNcJgParts(tower, ids, minWidth);
     const CString prefix = CutNumberPrefix(settings.prefix);
     CFailures failures;
     CNcFileBatch batch;
     std::string reason;
+    std::set<std::filesystem::path> staged;
 
     // Directory files: each block's lines once for every part, in the block's print mode.
     for (const CJgNcDirBlock& block : writer.driver.dirBlocks) {
@@ -191,7 +220,9 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         writer.ResetRenderMode();
         const std::filesystem::path path = folder / block.fileName;
-        if (!batch.Stage(path, bytes, &reason))
+        if (batch.Stage(path, bytes, &reason))
+            staged.insert(path);
+        else
             failures.Add(FromPath(path.filename()) + ": " + reason);
     }
 
@@ -220,20 +251,23 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                     failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
                     continue;
                 }
-                if (!batch.Stage(path, writer.RenderPartFile(prefix), &reason))
+                if (batch.Stage(path, writer.RenderPartFile(prefix), &reason))
+                    staged.insert(path);
+                else
                     failures.AddPart("角钢", piece->handle, piece->partNo, reason);
             } catch (...) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
             }
         }
     }
-    CommitBatch(batch, failures);
-    failures.Report("NC数据已生成!");
+    failures.Report("NC数据已生成!", CommitBatch(batch, staged, failures));
 }
 
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
                     const CNcSettings& settings)
 {
+    if (RefuseEmptySelection(ids, "节点"))
+        return;
     const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
     if (folder.empty())
         return;
@@ -241,6 +275,7 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     CFailures failures;
     CNcFileBatch batch;
     std::string bytes, reason;
+    std::set<std::filesystem::path> staged;
     auto write = [&](CPlankPart* plate) {
         if (!plate || plate->partNo[0] == '\0')
             return;
@@ -253,7 +288,9 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
             if (!writer.RenderPbj(*plate, bytes))
                 failures.AddPart("板", plate->handle, plate->partNo,
                                  plate->vertexList.GetNodeNum() < 3 ? "外形顶点少于3个" : "螺栓孔径超过三种");
-            else if (!batch.Stage(folder / name, bytes, &reason))
+            else if (batch.Stage(folder / name, bytes, &reason))
+                staged.insert(folder / name);
+            else
                 failures.AddPart("板", plate->handle, plate->partNo, reason);
         } catch (...) {
             failures.AddPart("板", plate->handle, plate->partNo, CurrentExceptionText());
@@ -276,6 +313,5 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
                     write(plate);
         }
     }
-    CommitBatch(batch, failures);
-    failures.Report("板NC数据已生成!");
+    failures.Report("板NC数据已生成!", CommitBatch(batch, staged, failures));
 }

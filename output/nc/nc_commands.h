@@ -29,12 +29,14 @@ std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString&
 // angle), and the short angles and joint angles of selected nodes.
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth);
 
-// "生成角钢NC数据": loads the driver (ends silently when it cannot be read), asks for the minimum
-// leg width, writes the directory files and one part file per angle. Files that cannot be written
-// are listed in the closing message; "NC数据已生成!" only when every file was written.
+// "生成角钢NC数据": refuses an empty selection, loads the driver (says where it looked when it
+// cannot be read), asks for the minimum leg width, writes the directory files and one part file
+// per angle, none when no angle was collected. Files that cannot be written are listed in the
+// closing message; "NC数据已生成!" only when every file was written; both count the files written.
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings);
 
-// "生成板NC数据": one ".pbj" file per numbered plate of the selected nodes' joints, link records
-// and feet, named by its part number; the closing message as for the angles.
+// "生成板NC数据": refuses an empty selection; one ".pbj" file per numbered plate of the selected
+// nodes' joints, link records and feet, named by its part number; the closing message as for the
+// angles.
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
                     const CNcSettings& settings);

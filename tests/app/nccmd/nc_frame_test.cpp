@@ -112,7 +112,6 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
     SelectAll();
     ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
     FromMenu(32846);
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!");
     // Every angle that stands as a part of its own: not a segment of a bent angle (the bent angle
     // stands for it), not hidden, split or virtual.
     std::set<std::string> angles;
@@ -123,6 +122,8 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
         angles.insert(bent.partNo);
     ASSERT_FALSE(angles.empty());
     EXPECT_EQ(Files(".nc"), angles);
+    // A file for each angle and the sample driver's part list.
+    EXPECT_EQ(ui.LastMessage(), FormatText("NC数据已生成!\n共生成%d个文件", static_cast<int>(angles.size()) + 1));
 
     std::set<std::string> plates;
     for (CPlankPart& plate : tower->Plank)
@@ -139,8 +140,32 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
     EXPECT_TRUE(contextEntry(32846));
     ASSERT_TRUE(contextEntry(32875));
     emit view->contextCommand(32875);
-    EXPECT_EQ(ui.LastMessage(), "板NC数据已生成!");
+    EXPECT_EQ(ui.LastMessage(), FormatText("板NC数据已生成!\n共生成%d个文件", static_cast<int>(plates.size())));
     EXPECT_EQ(Files(".pbj"), plates);
+}
+
+// With nothing selected both commands say so and write nothing (the angle command wrote an empty
+// part list and said "NC数据已生成!"); a driver that cannot be read is named, where the command
+// ended without a word.
+TEST_F(NcMenu, NothingSelectedOrNoDriverIsSaidAndNothingWritten)
+{
+    NumberParts();
+    const fs::path folder = ToPath(GetProfileString("Settings", "WorkDirectory")) / "tower-with-feet";
+    FromMenu(32846);
+    EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的角钢或节点");
+    FromMenu(32875);
+    EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的节点");
+    EXPECT_FALSE(fs::exists(folder / "PARTLIST.TXT"));
+
+    const CString missing = FromPath(vektest::Home() / "gone.drv");
+    ui.AnswerDialogAs<CSetNcDrvDlg>(CSetNcDrvDlg::kDialogName, IDOK,
+                                    [&](CSetNcDrvDlg& d) { d.m_sJgNcDrvFile = missing; });
+    FromMenu(32845);
+    SelectAll();
+    FromMenu(32846);
+    EXPECT_EQ(ui.LastMessage(), "读不到角钢NC驱动文件" + missing + ",请在\"NC加工/设置NC驱动\"中指定");
+    EXPECT_TRUE(Files(".nc").empty());
+    ui.Verify();
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(NcCommands, AnglesOfTheMinimumWidthAndTheDirectoryFiles)
     EXPECT_EQ(Read(Folder() / "LIST.TXT"), "A101,1000.0\r\n");
     EXPECT_EQ(Read(Folder() / "INDEX.BIN"), std::string("\x3F\x00", 2));
     EXPECT_FALSE(fs::exists(Folder() / "EMPTY.TXT")) << "a block without lines gives no file";
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!");
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成3个文件");
 }
 
 TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
@@ -99,7 +99,7 @@ TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
     EXPECT_EQ(Read(Folder() / "402.dat"), "402\r\n");
     // Both segments were selected: the bent angle is listed twice; the combined angle once.
     EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;301;402;");
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!");
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件") << "the bent angle's file counts once";
 }
 
 TEST_F(NcCommands, NamesThatWouldLeaveTheFolderAreRefused)
@@ -214,23 +214,44 @@ TEST_F(NcCommands, PartNumbersAreWrittenInTheMachinesCodePage)
     EXPECT_EQ(Read(Folder() / "角1.dat"), std::string("\xBD\xC7" "1   "));
 }
 
-TEST_F(NcCommands, WithoutADriverNothingHappens)
+// A driver that cannot be read ended the command without a word; it now says where it looked.
+TEST_F(NcCommands, WithoutADriverTheCommandSaysWhereItLooked)
 {
-    settings.driverPath = FromPath(vektest::Home() / "missing.drv");
     CJgPart* jg = t.AngleAlongX(0, 1000, "101");
-    GenJgNcData(t.tower, { jg->handle }, "T1", settings);
-    EXPECT_TRUE(ui.Events().empty());
+    const struct {
+        CString path;
+        CString message;
+    } cases[] = {
+        { FromPath(vektest::Home() / "missing.drv"),
+          "读不到角钢NC驱动文件" + FromPath(vektest::Home() / "missing.drv") + ",请在\"NC加工/设置NC驱动\"中指定" },
+        { FromPath(vektest::Home()), "读不到角钢NC驱动文件" + FromPath(vektest::Home()) + ",请在\"NC加工/设置NC驱动\"中指定" },
+        { "", "没有指定角钢NC驱动文件,请在\"NC加工/设置NC驱动\"中指定" },
+    };
+    for (const auto& c : cases) {
+        ui.ClearEvents();
+        settings.driverPath = c.path;
+        GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+        EXPECT_EQ(ui.Messages(), std::vector<CString> { c.message });
+    }
     EXPECT_FALSE(fs::exists(vektest::Home() / "NC"));
 }
 
-TEST_F(NcCommands, NoSelectionStillMakesTheFolder)
+// With nothing selected the commands wrote an empty directory file and said "NC数据已生成!"; they
+// now say so and write nothing, not even the folder. A selection without an angle of the width
+// is refused the same way.
+TEST_F(NcCommands, NothingSelectedWritesNothing)
 {
     Driver("</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<x>\n");
-    AnswerWidth(0);
     GenJgNcData(t.tower, {}, "T1.vek", settings);
-    EXPECT_TRUE(fs::is_directory(Folder()));
-    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "");
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!");
+    EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的角钢或节点");
+    GenPlankNcData(t.tower, {}, "T1.vek", settings);
+    EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的节点");
+    CJgPart* narrow = t.AngleAlongX(0, 1000, "102", 56);
+    AnswerWidth(63);
+    GenJgNcData(t.tower, { narrow->handle }, "T1.vek", settings);
+    EXPECT_EQ(ui.LastMessage(), "选中的构件中没有肢宽不小于63mm的角钢,没有生成NC数据");
+    EXPECT_FALSE(fs::exists(vektest::Home() / "NC"));
+    ui.Verify();
 }
 
 TEST_F(NcCommands, PlatesOfTheSelectedNodes)
