@@ -95,30 +95,30 @@ void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
     SetFrameStyle(sheet.Range("A2", rows.empty() ? CString("I3") : FormatText("I%d", r - 1)));
 }
 
-// The sections of the fastener statistics, in order, with the pieces a row has in each.
+// The sections of the fastener statistics, in order, with the pieces a row has in each and their
+// weight. A row listed in several sections (some of its bolts anti-theft, some double-nut) weighs
+// in each the bolts it counts there, as the summary weighed them, so the subtotals add up to the
+// summary's weight.
 struct Section {
     const char* name;
     int (*pieces)(const CLsSumRec&);
+    double (*weight)(const CLsSumRec&);
     bool grip; // the through-thickness column is filled
 };
 const std::array<Section, 6> kSections = { {
-    { "普通螺栓", [](const CLsSumRec& r) { return r.GetOrdinaryLsCount(); }, true },
-    { "双帽螺栓", [](const CLsSumRec& r) { return r.GetDoubleNutLsCount(); }, true },
-    { "普通脚钉", [](const CLsSumRec& r) { return r.GetOrdinaryNailCount(); }, false },
-    { "防盗螺栓", [](const CLsSumRec& r) { return r.GetAntiTheftLsCount(); }, true },
-    { "防盗脚钉", [](const CLsSumRec& r) { return r.GetAntiTheftNailCount(); }, true },
-    { "垫片", [](const CLsSumRec& r) { return r.kind == 1 ? r.count : 0; }, false },
+    { "普通螺栓", [](const CLsSumRec& r) { return r.GetOrdinaryLsCount(); },
+      [](const CLsSumRec& r) { return r.GetOrdinaryLsWeight(); }, true },
+    { "双帽螺栓", [](const CLsSumRec& r) { return r.GetDoubleNutLsCount(); },
+      [](const CLsSumRec& r) { return r.GetDoubleNutLsWeight(); }, true },
+    { "普通脚钉", [](const CLsSumRec& r) { return r.GetOrdinaryNailCount(); },
+      [](const CLsSumRec& r) { return r.GetOrdinaryNailWeight(); }, false },
+    { "防盗螺栓", [](const CLsSumRec& r) { return r.GetAntiTheftLsCount(); },
+      [](const CLsSumRec& r) { return r.GetAntiTheftLsWeight(); }, true },
+    { "防盗脚钉", [](const CLsSumRec& r) { return r.GetAntiTheftNailCount(); },
+      [](const CLsSumRec& r) { return r.GetAntiTheftNailWeight(); }, true },
+    { "垫片", [](const CLsSumRec& r) { return r.kind == 1 ? r.count : 0; },
+      [](const CLsSumRec& r) { return r.kind == 1 ? r.totalWeight : 0.0; }, false },
 } };
-
-// The pieces of every category of a row together: a row listed in several sections carries a
-// share of its weight in each, so the subtotals weigh every piece once.
-int AllPieces(const CLsSumRec& row)
-{
-    int n = 0;
-    for (const Section& s : kSections)
-        n += s.pieces(row);
-    return n;
-}
 
 // Writes one module's block from row r; returns the row after it.
 int WriteModuleBlock(const CMatSummary& summary, CWorksheet& sheet, size_t begin, size_t end, int r)
@@ -203,8 +203,7 @@ int WriteModuleBlock(const CMatSummary& summary, CWorksheet& sheet, size_t begin
             const int pieces = section.pieces(row);
             if (pieces <= 0)
                 continue;
-            const int all = AllPieces(row);
-            const double weight = all > 0 ? row.totalWeight * pieces / all : 0;
+            const double weight = section.weight(row);
             Cell(sheet, 'B', line).SetValue(SizeText(row));
             if (section.grip && row.kind == 0)
                 Cell(sheet, 'C', line).SetValue(GripText(row));

@@ -57,6 +57,10 @@ void CLsSumRec::AddLs(bool doubleNut, bool springWasher, bool antiTheft, int n)
         piece = unitWeight;
     }
     totalWeight += n * piece;
+    if (doubleNut)
+        doubleNutWeight += n * piece;
+    else if (antiTheft)
+        antiTheftWeight += n * piece;
 }
 
 int CLsSumRec::GetOrdinaryLsCount() const
@@ -67,6 +71,18 @@ int CLsSumRec::GetDoubleNutLsCount() const { return kind == 1 ? 0 : doubleNutCou
 int CLsSumRec::GetOrdinaryNailCount() const { return kind != 1 && footNail ? count - antiTheftCount : 0; }
 int CLsSumRec::GetAntiTheftLsCount() const { return kind == 1 || footNail ? 0 : antiTheftCount; }
 int CLsSumRec::GetAntiTheftNailCount() const { return kind != 1 && footNail ? antiTheftCount : 0; }
+
+double CLsSumRec::GetOrdinaryLsWeight() const
+{
+    return kind == 1 || footNail ? 0 : totalWeight - doubleNutWeight - antiTheftWeight;
+}
+double CLsSumRec::GetDoubleNutLsWeight() const { return kind == 1 ? 0 : doubleNutWeight; }
+double CLsSumRec::GetOrdinaryNailWeight() const
+{
+    return kind != 1 && footNail ? totalWeight - doubleNutWeight - antiTheftWeight : 0;
+}
+double CLsSumRec::GetAntiTheftLsWeight() const { return kind == 1 || footNail ? 0 : antiTheftWeight; }
+double CLsSumRec::GetAntiTheftNailWeight() const { return kind != 1 && footNail ? antiTheftWeight : 0; }
 
 void CMatSummary::AddPartBolts(CLsRefList* refs, int32_t segNo, const ModuleList& modules)
 {

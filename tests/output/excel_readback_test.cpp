@@ -150,4 +150,49 @@ TEST_F(ExcelReadBackTest, TemplateSecondLayoutAndFastenerStatistics)
     ExpectReadBackAsRecorded(book, "second.xlsx");
 }
 
+// A row of one size whose bolts fall into several sections weighs in each section its own bolts,
+// as the summary weighs them: a plain M20X80 (0.30 kg), a double-nut one (weighed at 65: 0.35 kg) and
+// an anti-theft one with a spring washer (0.31 kg). Each line showed a third of the row's 0.96 kg.
+// The sections still add up to the summary's weight.
+TEST_F(ExcelReadBackTest, FastenerSectionsWeighTheirOwnBolts)
+{
+    CJgPart* a = AddJg("101", 1, 63, 5, 2000);
+    Ref(a, AddBolt(20, 80));
+    CLsPart* dn = AddBolt(20, 80);
+    dn->doubleNut = 1;
+    Ref(a, dn);
+    CLsPart* theft = AddBolt(20, 80);
+    theft->antiTheft = 1;
+    theft->springWasher = 1;
+    Ref(a, theft);
+    Built();
+    ASSERT_EQ(summary.LsRows().size(), 1u);
+    const double total = summary.LsRows()[0].totalWeight;
+    EXPECT_NEAR(total, 0.96, 1e-12);
+    CWorkbook book(1);
+    WriteExcelLsTables(summary, book.Worksheet(1), 1);
+    const std::filesystem::path path = vektest::Home() / "fasteners.xlsx";
+    std::string error;
+    ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+    const vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(back.read) << back.error;
+    const auto& cells = back.sheets.at(0).cells;
+    const struct {
+        const char* name; // column A of the line
+        int line;
+        double weight;
+    } sections[] = { { "普通螺栓", 7, 0.30 }, { "双帽螺栓", 9, 0.35 }, { "防盗螺栓", 11, 0.31 } };
+    double sum = 0;
+    for (const auto& section : sections) {
+        SCOPED_TRACE(section.name);
+        EXPECT_EQ(cells.at(FormatText("A%d", section.line).Str()).value, section.name);
+        EXPECT_EQ(cells.at(FormatText("D%d", section.line).Str()).value, "1");
+        const double weight = std::atof(cells.at(FormatText("F%d", section.line).Str()).value.c_str());
+        EXPECT_NEAR(weight, section.weight, 1e-9);
+        EXPECT_EQ(cells.at(FormatText("A%d", section.line + 1).Str()).value, "小计");
+        sum += weight;
+    }
+    EXPECT_NEAR(sum, total, 1e-9);
+}
+
 } // namespace
