@@ -7,8 +7,37 @@
 #include "app/vekview.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/tower/tower_dialogs.h"
+#include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo_design.h"
 #include "output/checks/model_checks.h"
+
+namespace {
+
+// A check that changes the model (the bolt-count repair, the node merge, the layer letters it
+// upper-cases) is one undo step; when it changed anything the tower and the document count as
+// modified, so that closing asks to save the repair.
+template <class Check> void ChangingCheck(CVekView& view, CTower& tower, Check check)
+{
+    CDesignUndoStep step(tower, CVekDoc::kFileVersion);
+    // What a check changed before a broken reference stopped it counts too.
+    auto finish = [&] {
+        step.Finish();
+        if (step.Recorded()) {
+            tower.SetModified();
+            view.SetDocModified();
+        }
+    };
+    try {
+        check();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+} // namespace
 
 void RegisterCheckCommands(CMainFrame& frame)
 {
@@ -25,7 +54,9 @@ void RegisterCheckCommands(CMainFrame& frame)
         OnJgLsCheck(t, MakeCheckContext(v), CLsValidCondDlg::Instance());
     }));
     frame.SetCommandHandler(32981, withTower([](CVekView& v, CTower& t) { OnPlankLsEdgeCheck(t, MakeCheckContext(v)); }));
-    frame.SetCommandHandler(32883, withTower([](CVekView& v, CTower& t) { OnLsNumCheck(t, MakeCheckContext(v)); }));
+    frame.SetCommandHandler(32883, withTower([](CVekView& v, CTower& t) {
+        ChangingCheck(v, t, [&] { OnLsNumCheck(t, MakeCheckContext(v)); });
+    }));
     frame.SetCommandHandler(32917, withTower([](CVekView& v, CTower& t) { OnOutputJgGuiGeList(t, MakeCheckContext(v)); }));
     frame.SetCommandHandler(32849, withTower([](CVekView& v, CTower& t) {
         SetAllHolesShown(t, true);
@@ -35,12 +66,11 @@ void RegisterCheckCommands(CMainFrame& frame)
         SetAllHolesShown(t, false);
         v.RefreshDisplay();
     }));
-    frame.SetCommandHandler(32859, withTower([](CVekView& v, CTower& t) { OnLayerCheck(t, MakeCheckContext(v)); }));
+    frame.SetCommandHandler(32859, withTower([](CVekView& v, CTower& t) {
+        ChangingCheck(v, t, [&] { OnLayerCheck(t, MakeCheckContext(v)); });
+    }));
     frame.SetCommandHandler(32977, withTower([](CVekView& v, CTower& t) {
-        int merged = 0;
-        OnMergeOverlapNodes(t, MakeCheckContext(v), &merged);
-        if (merged > 0)
-            v.SetDocModified();
+        ChangingCheck(v, t, [&] { OnMergeOverlapNodes(t, MakeCheckContext(v)); });
     }));
     frame.SetCommandHandler(32926, withTower([](CVekView& v, CTower& t) { OnCheckJgLengthLimit(t, MakeCheckContext(v)); }));
     frame.SetCommandHandler(32976, withTower([](CVekView& v, CTower& t) {

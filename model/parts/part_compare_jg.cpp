@@ -177,7 +177,12 @@ int CJgPart::IsEqual(CJgPart* other, double tol, CString* msg)
             throw CPtrException();
         return Compare(*this, *other, tol, msg);
     } catch (const CPtrException& e) {
-        ShowMessage(e.m_sError);
+        // A comparison that could not be made is a difference with its reason: a caller that
+        // asks for the reason lists it, the others are told here.
+        if (msg)
+            *msg = FormatText("螺栓引用%s,无法比较", e.m_sError.GetString());
+        else
+            ShowMessage(e.m_sError);
         return 0;
     }
 }

@@ -276,6 +276,7 @@ void CDesignUndoStep::Finish()
     CUndoStep step(UNDO_DESIGN, m_buffers);
     m_buffers.designs.Push(std::shared_ptr<CDesignRecord>(std::move(m_before)));
     step.Finish();
+    m_recorded = true;
 }
 
 int UndoDesignStep(CUndoBuffers& buffers)

@@ -23,12 +23,15 @@ public:
     CDesignUndoStep& operator=(const CDesignUndoStep&) = delete;
 
     void Finish();
+    // After Finish: whether the step changed the tower and was recorded.
+    bool Recorded() const { return m_recorded; }
 
 private:
     CTower& m_tower;
     CUndoBuffers& m_buffers;
     std::unique_ptr<CDesignRecord> m_before;
     bool m_done = false;
+    bool m_recorded = false;
 };
 
 // Takes back the newest design step in the current tower: the objects it changed or removed come

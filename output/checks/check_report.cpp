@@ -51,10 +51,10 @@ bool CCheckReport::Write()
     std::string error;
     if (WriteTextFile(m_path, CString(m_text), &error, TextEncoding::utf8, true))
         return true;
-    if (m_failMessage)
-        ShowMessage(m_failMessage, MB_OK | MB_ICONWARNING);
-    else
-        ShowMessage(FormatText("无法创建报告文件%s:%s", m_path.string(), error), MB_OK | MB_ICONWARNING);
+    CString text = m_failMessage ? CString(m_failMessage) : FormatText("无法创建报告文件%s:%s", m_path.string(), error);
+    if (!m_change.IsEmpty())
+        text += "\n报告未能写入,模型已经修改:" + m_change;
+    ShowMessage(text, MB_OK | MB_ICONWARNING);
     return false;
 }
 

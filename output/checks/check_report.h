@@ -39,6 +39,9 @@ public:
     void Add(const CString& text);
     // Text that is no finding (a heading or a total).
     void Append(const CString& text);
+    // What the check changed in the model: said with the failure when the report cannot be
+    // written, so that a change is never made in silence.
+    void NoteChange(const CString& what) { m_change = what; }
     int Findings() const { return m_findings; }
     const std::string& Text() const { return m_text; }
     const std::filesystem::path& Path() const { return m_path; }
@@ -53,5 +56,6 @@ private:
     std::filesystem::path m_path;
     const char* m_failMessage = nullptr;
     std::string m_text;
+    CString m_change;
     int m_findings = 0;
 };

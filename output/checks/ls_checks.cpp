@@ -7,10 +7,12 @@
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -32,6 +34,10 @@ void Walking(CCheckReport& report, Walk walk)
         throw;
     }
 }
+
+// The results of CJgPart::CheckLsLegality for an angle that could not be checked.
+constexpr int kLsCheckUnchecked = -4;
+constexpr int kLsCheckBrokenRef = -5;
 
 CString BoltHandles(const std::vector<uint32_t>& handles)
 {
@@ -60,10 +66,15 @@ int OnJgLsCheck(CTower& tower, const CheckContext& context, CLsValidCondDlg& con
                 continue;
             for (const auto& s : switches) {
                 CString msg;
-                if (jg.CheckLsLegality(msg, s[0], s[1], s[2], conditions.m_fTolerance) == 0)
+                const int result = jg.CheckLsLegality(msg, s[0], s[1], s[2], conditions.m_fTolerance);
+                if (result == 0)
                     continue;
                 context.Select(jg.handle);
                 report.Add(FormatText("%4d#  ", report.Findings() + 1) + msg + ";\n");
+                // An angle that could not be checked (a bolt without its spacing row or without
+                // its bolt) says so once, not once a criterion.
+                if (result == kLsCheckUnchecked || result == kLsCheckBrokenRef)
+                    break;
             }
         }
     });
@@ -114,6 +125,29 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
     if (!report.Create())
         return 0;
     std::optional<CProgressScope> progress(std::in_place, "螺栓数量校核...");
+    // An anchor bolt is counted by no part (the bolt tables leave it out) and held by its foot's
+    // plates: that is its rule, not a finding.
+    std::set<uint32_t> footPlates;
+    for (CFootPlank& foot : tower.Foot) {
+        for (uint32_t h : foot.plankList)
+            footPlates.insert(h);
+    }
+    // What the walk's repairs take off: counting references of anchor bolts and holes (all of
+    // them at the first bolt), and the surplus of bolts counted more than once.
+    int fixed = 0;
+    auto countingRefs = [](CLsRefList* refs) {
+        int n = 0;
+        if (refs) {
+            for (const CLsRef& ref : *refs)
+                if (ref.rayNo != 0 && ref.pLs && (ref.pLs->footAnchor || ref.pLs->nonStatHole))
+                    ++n;
+        }
+        return n;
+    };
+    for (CPlankPart& plate : tower.Plank)
+        fixed += countingRefs(plate.lsRefList);
+    for (CJgPart& jg : tower.Jg)
+        fixed += countingRefs(jg.lsRefList);
     const int total = tower.Ls.GetNodeNum();
     int passed = 0;
     Walking(report, [&] {
@@ -126,16 +160,26 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
                 const f3dPoint norm = ls.GetWorkNorm();
                 const f3dPoint pos = ls.GetBasePoint();
                 const int number = report.Findings() + 1;
+                const bool onItsFoot =
+                    std::any_of(all.begin(), all.end(), [&](uint32_t h) { return footPlates.count(h) > 0; });
                 if (ls.nonStatHole) {
                     report.Add(FormatText(
                         "%d#0X%X(M%dX%.0f;NORM:%1.1f,%1.1f,%1.1f;POS:%5.1f,%5.1f,%5.1f)孔为非统材孔.\n", number,
                         ls.handle, ls.GetDiameter(), ls.GetLength(), norm.x, norm.y, norm.z, pos.x, pos.y, pos.z));
+                } else if (ls.footAnchor) {
+                    if (!onItsFoot)
+                        report.Add(FormatText("%d#0X%X(M%dX%.0f;NORM:%1.2f,%1.2f,%1.2f;POS:%5.1f,%5.1f,%5.1f)"
+                                              "地脚螺栓不在任何塔脚板上.相关句柄：",
+                                              number, ls.handle, ls.GetDiameter(), ls.GetLength(), norm.x, norm.y,
+                                              norm.z, pos.x, pos.y, pos.z) +
+                                   (all.empty() ? CString("无\n") : BoltHandles(all) + "\n"));
                 } else if (n == 0) {
                     report.Add(FormatText(
                         "%d#0X%X(M%dX%.0f;NORM:%1.2f,%1.2f,%1.2f;POS:%5.1f,%5.1f,%5.1f)螺栓数量为%d,不合常规.相关句柄：",
                         number, ls.handle, ls.GetDiameter(), ls.GetLength(), norm.x, norm.y, norm.z, pos.x, pos.y,
                         pos.z, n) + (all.empty() ? CString("无\n") : BoltHandles(all) + "\n"));
                 } else if (n >= 2) {
+                    fixed += n - 1;
                     report.Add(FormatText("%d#0X%X(M%dX%.0f)螺栓数量为%d,不合常规,已修正;相关句柄为:", number, ls.handle,
                                           ls.GetDiameter(), ls.GetLength(), n) + BoltHandles(counting) + "\n");
                 }
@@ -144,6 +188,8 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
         }
     });
     progress.reset();
+    if (fixed > 0)
+        report.NoteChange(FormatText("修正了%d处螺栓的统材计数", fixed));
     report.Finish("顺利通过螺栓数量校核!");
     return report.Findings();
 }

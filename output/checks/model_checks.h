@@ -23,7 +23,8 @@ int OnJgLsCheck(CTower& tower, const CheckContext& context, CLsValidCondDlg& con
 // "连接板螺栓边距校核": asks for the tolerance (kept in PlankEdgeTolerance), then every plate.
 int OnPlankLsEdgeCheck(CTower& tower, const CheckContext& context);
 double& PlankEdgeTolerance();
-// "螺栓数量校核": repairs surplus counting and lists the bolts counted other than once.
+// "螺栓数量校核": repairs surplus counting and lists the bolts counted other than once; anchor
+// bolts are counted by no part and listed only when no foot plate holds them.
 int OnLsNumCheck(CTower& tower, const CheckContext& context);
 // "输出角钢规格列表": the angles of each size; the report is always opened.
 int OnOutputJgGuiGeList(CTower& tower, const CheckContext& context);

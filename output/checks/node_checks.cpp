@@ -141,6 +141,8 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
     }
     if (merged)
         *merged = removed;
+    if (removed > 0)
+        report.NoteChange(FormatText("合并了%d个重复节点", removed));
     report.Finish("无重复节点需要合并！");
     return report.Findings();
 }
@@ -163,7 +165,8 @@ int OnCheckJgLengthLimit(CTower& tower, const CheckContext& context)
     }
     if (!report.Write())
         return count;
-    ShowMessage(FormatText("有%d根角钢长度,超限,具体情况请查看安装目录下的jglenlim.txt", count));
+    // The report lies where the checks keep their reports, not in the program's folder.
+    ShowMessage(FormatText("有%d根角钢长度,超限,具体情况请查看%s", count, FromPath(report.Path()).GetString()));
     ShowTextReport(report.Path());
     return count;
 }

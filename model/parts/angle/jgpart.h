@@ -146,7 +146,9 @@ struct CJgPart : CRodPart {
     int IsLsInWing(const CLsPart* bolt, int* leg = nullptr);
     // Bolt legality (jgpart_lscheck.cpp): 0 when every bolt keeps the switched-on distances of
     // the spacing table within tol; else the first finding's text in msg and -1 end distance,
-    // -2 rolled edge, -3 corner or leg cut, -4 a bolt diameter without a spacing table row.
+    // -2 rolled edge, -3 corner or leg cut, -4 a bolt diameter without a spacing table row, -5 a
+    // bolt reference without its bolt (-4 and -5: the angle could not be checked, whatever the
+    // switches).
     int CheckLsLegality(CString& msg, int rolledEdge, int cutEdge, int endDistance, double tol);
 
     // Makes this angle the father of the nodes strictly inside its end nodes that lie on no

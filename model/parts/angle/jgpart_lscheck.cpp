@@ -7,7 +7,6 @@
 #include "model/parts/bolt/lspart.h"
 #include "platform/exceptions.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +19,7 @@ enum : int {
     kLsCheckRolledEdge = -2,
     kLsCheckCut = -3,
     kLsCheckNoSpacing = -4,
+    kLsCheckBrokenRef = -5,
 };
 
 // A point of a bolt's own leg in the angle's frame: `across` runs over the leg (local x on the
@@ -155,9 +155,10 @@ int CJgPart::CheckLsLegality(CString& msg, int rolledEdge, int cutEdge, int endD
                 }
             }
         }
-    } catch (const CPtrException&) {
-        ShowCurrentException();
-        return kLsCheckPass;
+    } catch (const CPtrException& e) {
+        // An angle whose bolts cannot all be reached was not checked: a finding, never a pass.
+        msg.Format("0X%X角钢{%s}的螺栓引用%s,无法校核", handle, PartNoText(*this), e.m_sError);
+        return kLsCheckBrokenRef;
     }
     return kLsCheckPass;
 }

@@ -14,10 +14,13 @@
 #include "platform/file_dialog.h"
 #include "platform/textfile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <regex>
 #include <set>
+
+#include <sys/resource.h>
 
 using namespace frametest;
 
@@ -139,7 +142,7 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
         { 32883, [] {}, nullptr, "顺利通过螺栓数量校核!" },
         { 32917, [] {}, kJgGuiGeReportName, nullptr },
         { 32859, [] {}, nullptr, "通过构件层名合法性检测!" },
-        { 32926, [] {}, kJgLenLimitReportName, "有1根角钢长度,超限,具体情况请查看安装目录下的jglenlim.txt" },
+        { 32926, [] {}, kJgLenLimitReportName, nullptr },
         { 32977, [] {}, kOverlapNodeReportName, nullptr },
     };
     app->GetVekDoc()->SetModifiedFlag(false);
@@ -158,6 +161,12 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     }
     EXPECT_EQ(tower->Node.FromHandle(twin), nullptr); // merged into the angle's start node
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // The length check names its report where it lies (it sent the user to the program's folder).
+    EXPECT_NE(ui.Messages().at(ui.Messages().size() - 1).Find("jglenlim"), -1);
+    ui.ClearEvents();
+    FromMenu(32926);
+    EXPECT_EQ(ui.Messages().front(),
+              "有1根角钢长度,超限,具体情况请查看" + FromPath(ReportPath(kJgLenLimitReportName)));
 
     FromMenu(32849);
     EXPECT_EQ(sys.showAllHoles, 1);
@@ -250,31 +259,137 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
 }
 
 // Every bolt of the example is counted in the material of one of its parts, so the bolt tables hold
-// the tower's bolts: the check reports the feet's anchor bolts alone (counted by no part, as they
-// leave the tower's bolt list). Node-plate and shoe-plate bolts were counted by no part, and the
-// datum bolts of the node plates by the plate and the leg.
-TEST_F(CheckMenus, BoltCountCheckOfTheExampleReportsOnlyTheAnchorBolts)
+// the tower's bolts; the feet's anchor bolts are counted by no part (they leave the bolt tables) and
+// held by their base plates, which is their rule: the check passes them. It reported all sixteen
+// as "螺栓数量为0,不合常规" on every run. A run that changes nothing leaves the model unmodified.
+TEST_F(CheckMenus, BoltCountCheckOfTheExamplePassesItsAnchorBolts)
 {
     app.reset();
     StartOn({ ExamplePath().string() });
-    std::set<unsigned> anchors;
+    int anchors = 0;
     for (CLsPart& bolt : tower->Ls)
-        if (bolt.footAnchor)
-            anchors.insert(bolt.handle);
-    ASSERT_EQ(anchors.size(), 16u); // four on each of the four feet
+        anchors += bolt.footAnchor ? 1 : 0;
+    ASSERT_EQ(anchors, 16); // four on each of the four feet
     FromMenu(32883);
-    ASSERT_TRUE(Reported(kLsNumReportName));
+    EXPECT_FALSE(Reported(kLsNumReportName));
+    EXPECT_EQ(ui.LastMessage(), "顺利通过螺栓数量校核!");
+    EXPECT_FALSE(app->GetVekDoc()->IsModified());
     CString text;
     ASSERT_TRUE(ReadTextFile(ReportPath(kLsNumReportName), text));
-    std::set<unsigned> reported;
-    for (const CString& line : SplitLines(text)) {
-        unsigned n = 0, h = 0, d = 0;
-        ASSERT_EQ(std::sscanf(line.GetString(), "%u#0X%X(M%uX", &n, &h, &d), 3) << line.Str();
-        EXPECT_EQ(d, 42u) << line.Str();
-        EXPECT_NE(line.Find("螺栓数量为0"), -1) << line.Str();
-        reported.insert(h);
-    }
-    EXPECT_EQ(reported, anchors);
+    EXPECT_TRUE(text.IsEmpty()) << text.Str();
+
+    // An anchor bolt that no foot plate holds any more is listed, as an anchor bolt.
+    CLsPart* anchor = nullptr;
+    for (CLsPart& bolt : tower->Ls)
+        if (bolt.footAnchor && !anchor)
+            anchor = &bolt;
+    for (CPlankPart& plate : tower->Plank)
+        plate.lsRefList->DeleteByLsHandle(anchor->handle);
+    ui.ClearEvents();
+    FromMenu(32883);
+    ASSERT_TRUE(ReadTextFile(ReportPath(kLsNumReportName), text));
+    EXPECT_EQ(SplitLines(text).size(), 1u) << text.Str();
+    EXPECT_EQ(text.Find(FormatText("1#0X%X(M42X", anchor->handle)), 0) << text.Str();
+    EXPECT_NE(text.Find("地脚螺栓不在任何塔脚板上.相关句柄：无"), -1) << text.Str();
+}
+
+// The bolt-count repair changes the model: the document and the tower count as modified (closing
+// asked nothing and the double count came back), and the repair is one undo step.
+TEST_F(CheckMenus, BoltCountRepairIsSavedAndUndoneInOneStep)
+{
+    CJgPart* a = SegJg(1, 0, 0, 1000);
+    CJgPart* b = SegJg(1, 500, 0, 1000);
+    CLsPart* bolt = tower->Ls.Add(true);
+    a->lsRefList->Append(bolt, 1);
+    b->lsRefList->Append(bolt, 1);
+    app->GetVekDoc()->SetModifiedFlag(false);
+    tower->SetModified(0);
+    FromMenu(32883);
+    EXPECT_TRUE(Reported(kLsNumReportName));
+    EXPECT_EQ(b->lsRefList->GetFirst()->rayNo, 0);
+    EXPECT_EQ(a->lsRefList->GetFirst()->rayNo, 1);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    EXPECT_TRUE(tower->IsModified());
+
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(Frame()->QueryCommandUI(57643).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(b->lsRefList->GetFirst()->rayNo, 1) << "the repair taken back";
+    EXPECT_EQ(a->lsRefList->GetFirst()->rayNo, 1);
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Frame()->QueryCommandUI(57643).enabled) << "one step";
+
+    // The node merge is one step too: the merged node comes back.
+    const uint32_t twin = AddNode(0, 0, 0, "SP1")->handle;
+    FromMenu(32977);
+    EXPECT_EQ(tower->Node.FromHandle(twin), nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_NE(tower->Node.FromHandle(twin), nullptr);
+    EXPECT_EQ(a->startNode, tower->Node.FromHandle(a->startNode->handle));
+    ui.Verify();
+}
+
+// A repair whose report cannot be written (the disk full once the check has begun: no file may grow)
+// says what it changed; it said only "无法创建报告文件…".
+TEST_F(CheckMenus, ARepairThatCannotBeReportedSaysWhatItChanged)
+{
+    CJgPart* a = SegJg(1, 0, 0, 1000);
+    CJgPart* b = SegJg(1, 500, 0, 1000);
+    CJgPart* c = SegJg(1, 900, 0, 1000);
+    CLsPart* bolt = tower->Ls.Add(true);
+    for (CJgPart* jg : { a, b, c })
+        jg->lsRefList->Append(bolt, 1);
+    const uint32_t twin = AddNode(0, 0, 0, "SP1")->handle;
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = saved;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    FromMenu(32883);
+    FromMenu(32977);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    const std::vector<CString> messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Find("无法创建报告文件" + FromPath(ReportPath(kLsNumReportName))), 0) << messages[0].Str();
+    EXPECT_NE(messages[0].Find("\n报告未能写入,模型已经修改:修正了2处螺栓的统材计数"), -1) << messages[0].Str();
+    EXPECT_NE(messages[1].Find("\n报告未能写入,模型已经修改:合并了1个重复节点"), -1) << messages[1].Str();
+    EXPECT_EQ(tower->Node.FromHandle(twin), nullptr);
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+}
+
+// A bolt reference without its bolt: the angle could not be checked, and the check says so in its
+// report instead of three error boxes and "通过角钢螺栓合法性检测!". The part-number check lists
+// the comparison that could not be made with its reason, where it gave "()".
+TEST_F(CheckMenus, ChecksThatCannotCheckAPartSaySo)
+{
+    CJgPart* a = SegJg(1, 0, 0, 1000);
+    CJgPart* b = SegJg(1, 500, 0, 1000);
+    std::strcpy(a->partNo, "101");
+    std::strcpy(b->partNo, "101");
+    a->lsRefList->AppendEmpty();
+    b->lsRefList->AppendEmpty();
+    ui.AnswerDialog(CLsValidCondDlg::kDialogName, IDOK);
+    FromMenu(32844);
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(Reported(kLsCheckReportName));
+    CString text;
+    ASSERT_TRUE(ReadTextFile(ReportPath(kLsCheckReportName), text));
+    EXPECT_EQ(text, FormatText("   1#  0X%X角钢{101}的螺栓引用指针遭遇失败,无法校核;\n"
+                               "   2#  0X%X角钢{101}的螺栓引用指针遭遇失败,无法校核;\n",
+                               a->handle, b->handle));
+
+    ui.ClearEvents();
+    ui.AnswerInput(CString("0.5"), "校核误差范围");
+    FromMenu(32787);
+    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_TRUE(ReadTextFile(ReportPath(kNoCheckReportName), text));
+    EXPECT_NE(text.Find(FormatText("0X%X角钢与0X%X角钢并不相同(螺栓引用指针遭遇失败,无法比较)但编了相同的构件号",
+                                   a->handle, b->handle)),
+              -1)
+        << text.Str();
+    ui.Verify();
 }
 
 } // namespace

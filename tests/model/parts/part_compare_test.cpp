@@ -200,13 +200,18 @@ TEST(PartCompareJg, BoltCountDiffersWithAgreeingCuts)
     EXPECT_EQ(msg, CString("螺栓信息不同"));
 }
 
-TEST(PartCompareJg, MissingBoltIsShownAndGivesFalse)
+// Asked for the reason, the comparison gives it (the part-number check listed such a pair with an
+// empty "()"); asked for none, it shows the error.
+TEST(PartCompareJg, MissingBoltGivesFalseWithItsReason)
 {
     CompareTower t;
     AnglePair p = SameDirection(t);
     p.a->lsRefList->GetFirst()->pLs = nullptr;
     CString msg;
     EXPECT_EQ(p.a->IsEqual(p.b, 0.5, &msg), 0);
+    EXPECT_EQ(msg, "螺栓引用指针遭遇失败,无法比较");
+    EXPECT_TRUE(t.ui.Messages().empty());
+    EXPECT_EQ(p.a->IsEqual(p.b, 0.5), 0);
     EXPECT_EQ(t.ui.Messages(), std::vector<CString>({ CString("指针遭遇失败") }));
 }
 

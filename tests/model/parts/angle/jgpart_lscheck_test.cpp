@@ -282,14 +282,19 @@ TEST_F(LsCheckTest, DiameterWithoutSpacingRowIsAFinding)
     EXPECT_EQ(Check(0), 0);
 }
 
-TEST_F(LsCheckTest, ReferenceWithoutBoltIsShownAndEndsTheCheck)
+// An angle whose bolts cannot all be reached was not checked: it used to show the error and pass,
+// so the check menu said "通过" after three error boxes. It is now a finding that names the reason.
+TEST_F(LsCheckTest, ReferenceWithoutBoltIsAFindingNotAPass)
 {
     Bolt(0, 45, 500);
     jg->lsRefList->AppendEmpty();
     Bolt(0, 45, 10);
-    EXPECT_EQ(Check(kEnd), 0);
-    EXPECT_EQ(ui.LastMessage(), CString("指针遭遇失败"));
-    EXPECT_EQ(std::string(msg), "untouched");
+    for (int s : { kRolled, kCut, kEnd }) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Check(s), -5);
+        EXPECT_EQ(std::string(msg), Text("的螺栓引用指针遭遇失败,无法校核"));
+    }
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 } // namespace
