@@ -6,6 +6,7 @@
 #include "model/base/client_mode.h"
 #include "model/settings/syspara.h"
 #include "output/checks/model_checks.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 
 #include <functional>
@@ -285,7 +286,9 @@ TEST_F(ModelChecksTest, AnglesOverTheLengthLimit)
     EXPECT_EQ(OnCheckJgLengthLimit(tower, context), 1);
     EXPECT_EQ(Report(kJgLenLimitReportName),
               FormatText("此塔中角钢长度极限设为8500mm\n角钢0X%X 的长度=9000mm,长度超限!\n", longer->handle).Str());
-    EXPECT_EQ(ui.LastMessage(), "有1根角钢长度,超限,具体情况请查看安装目录下的jglenlim.txt");
+    // The report's own path: it is not in the program's folder.
+    EXPECT_EQ(ui.LastMessage(),
+              "有1根角钢长度,超限,具体情况请查看" + FromPath(context.reportFolder / kJgLenLimitReportName));
     EXPECT_EQ(ui.EventsOf(UIEvent::report).size(), 1u);
     EXPECT_EQ(selected, std::vector<uint32_t> { longer->handle });
 
