@@ -13,6 +13,7 @@
 
 #include <QMenuBar>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -116,9 +117,17 @@ protected:
             pieces += part->statMatCoef;
         return pieces;
     }
-    // The numbers of the drawing menu's numbering given to every part.
+    // The numbers of the drawing menu's numbering given to every part; the parts without a segment
+    // number are put into segment 1 first, as the numbering needs (whatever the shipped file holds).
     void NumberFromMenu()
     {
+        for (CNode& node : tower->Node)
+            for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+                rec->segNo = std::max(rec->segNo, 1);
+        for (CJgPart& jg : tower->Jg)
+            jg.segNo = std::max(jg.segNo, 1);
+        for (CGroupJgPart& group : tower->GroupJg)
+            group.segNo = std::max(group.segNo, 1);
         ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
         ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
         MenuEntry(40010);

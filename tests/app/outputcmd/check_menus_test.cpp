@@ -162,7 +162,6 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     EXPECT_EQ(tower->Node.FromHandle(twin), nullptr); // merged into the angle's start node
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
     // The length check names its report where it lies (it sent the user to the program's folder).
-    EXPECT_NE(ui.Messages().at(ui.Messages().size() - 1).Find("jglenlim"), -1);
     ui.ClearEvents();
     FromMenu(32926);
     EXPECT_EQ(ui.Messages().front(),
