@@ -7,7 +7,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 CMAKE_COMMON = -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps build run test build-test build-fuzz fuzz fuzz-seeds clean
+.PHONY: deps deps-fuzz build run test build-test build-fuzz fuzz fuzz-seeds clean
 
 # The model `make run` opens: `make run EXAMPLE=examples/tower-with-feet.vek` for the tower with its
 # connections and feet.
@@ -15,6 +15,9 @@ EXAMPLE ?= examples/tower.vek
 
 deps:
 	@bash scripts/install-deps.sh
+
+deps-fuzz:
+	@bash scripts/install-deps.sh fuzz
 
 build: deps
 	cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release
@@ -39,12 +42,17 @@ test: build-test
 # seed corpus, FUZZ_PARALLEL at a time, and reports executions, coverage and findings.
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
-FUZZ_TARGETS ?= model_file settings_archive library_files view_files ini_files bmp dxf_files collab_wire collab_image \
-  roxa_file pemra_files nc_driver set_files plugin_model excel_template card_template
+FUZZ_TARGETS ?= model_file settings_archive library_files view_files face_view_files ini_files bmp dxf_files collab_wire \
+  collab_image roxa_file pemra_files nc_driver part_no_files set_files plugin_model excel_template card_template
 
-build-fuzz: deps
+# FUZZ_CHECK=1 builds them only to see that clang takes the code (CI): no optimisation and no
+# debug information, a quicker compile of programs too slow for fuzzing.
+FUZZ_CHECK ?= 0
+
+build-fuzz: deps-fuzz
 	cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_BUILD_TYPE=Debug -DVEK_FUZZ=ON -DVEK_REGISTER_PLEXA=OFF
+	  -DCMAKE_BUILD_TYPE=Debug -DVEK_FUZZ=ON -DVEK_REGISTER_PLEXA=OFF \
+	  -DVEK_FUZZ_CHECK=$(if $(filter 1,$(FUZZ_CHECK)),ON,OFF)
 	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 
 fuzz: build-fuzz

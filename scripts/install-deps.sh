@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Vek's build and tests need; does nothing when all are there.
+# With the argument "fuzz" also clang and its runtime libraries (libFuzzer, the sanitizers) for
+# the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
