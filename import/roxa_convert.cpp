@@ -18,6 +18,9 @@
 namespace {
 
 constexpr uint32_t kFirstValidHandle = 0x20;
+// The model counts its handles as signed numbers, and its counter lies above every handle: the
+// largest handle it can hold is one below the largest signed number.
+constexpr uint32_t kLastValidHandle = 0x7FFFFFFE;
 constexpr int32_t kModulePoolKey = 1000000;
 
 template <size_t N> void CopyText(char (&field)[N], const CString& text)
@@ -37,13 +40,13 @@ void CopyLayer(CPart& part, const char* layer)
     part.SetLayer(upper);
 }
 
-// The handles the tower holds already; a record whose handle is below 0x20 or taken would break
-// every later lookup, so it is passed over.
+// The handles the tower holds already; a record whose handle is below 0x20, beyond the counter's
+// range or taken would break every later lookup, so it is passed over.
 class HandleCheck {
 public:
     bool Take(uint32_t h, const char* kind, CImportReport& report)
     {
-        if (h < kFirstValidHandle) {
+        if (h < kFirstValidHandle || h > kLastValidHandle) {
             report.Add(FormatText("%s句柄0X%X无效,已跳过", kind, h));
             return false;
         }
@@ -168,8 +171,12 @@ int ConvertRoxaModel(CTower& tower, CRoxaModel& model, CImportReport& report)
     }
     ConvertModules(tower, model, handles, report);
 
-    // The file's counter lies above its handles only when they were given densely from 32.
-    tower.m_dwHandleCounter = std::max(model.m_dwHandleCounter, handles.Largest() + 1);
+    // The file's counter lies above its handles only when they were given densely from 32; one
+    // beyond the counter's range is not taken.
+    const uint32_t above = std::max(handles.Largest() + 1, kFirstValidHandle);
+    tower.m_dwHandleCounter = model.m_dwHandleCounter > above && model.m_dwHandleCounter <= kLastValidHandle + 1
+        ? model.m_dwHandleCounter
+        : above;
 
     RunRoxaPasses(tower, report);
     tower.SetModified();

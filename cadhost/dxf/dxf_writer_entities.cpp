@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <set>
 
 namespace cad::dxf {
 
@@ -244,11 +245,31 @@ void WriteObjects(const Out& out, const WritePlan& plan)
             handles.push_back(object.handle);
     });
     std::sort(handles.begin(), handles.end());
-    for (Handle h : handles) {
-        const Object* object = db.Get(h);
-        if (Reachable(db, *object))
-            WriteObject(out, db, *object);
+    // The objects written: those whose owners lead to a live entity, record or the root, and the
+    // objects a written dictionary lists, whatever owner they name (a damaged owner group leaves
+    // none): a dictionary is written back with every entry it was read with.
+    std::set<Handle> written;
+    std::vector<Handle> listing;
+    if (db.Get(db.NamedObjects()))
+        listing.push_back(db.NamedObjects());
+    for (Handle h : handles)
+        if (Reachable(db, *db.Get(h)) && written.insert(h).second)
+            listing.push_back(h);
+    while (!listing.empty()) {
+        const auto* dictionary = dynamic_cast<const Dictionary*>(db.Get(listing.back()));
+        listing.pop_back();
+        if (!dictionary)
+            continue;
+        for (const auto& entry : dictionary->entries) {
+            const Object* listed = db.Get(entry.second);
+            if (listed && (listed->Type() == ObjectType::Dictionary || listed->Type() == ObjectType::Xrecord)
+                && listed->handle != db.NamedObjects() && written.insert(listed->handle).second)
+                listing.push_back(listed->handle);
+        }
     }
+    for (Handle h : handles)
+        if (written.count(h))
+            WriteObject(out, db, *db.Get(h));
     out.Raw(0, "ENDSEC");
 }
 

@@ -8,6 +8,7 @@
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 #include "model/tower/towermodule.h"
+#include "platform/archive.h"
 #include "platform/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -192,6 +199,51 @@ TEST_F(RoxaConvert, BrokenRecordsArePassedOverAndReported)
     EXPECT_EQ(report.Lines()[2].Str(), "杆件0X40的终止节点0X99不存在,已跳过");
     EXPECT_EQ(report.Lines()[3].Str(), "杆件句柄0X900重复,已跳过");
     EXPECT_EQ(tower.m_dwHandleCounter, 0x901u);
+}
+
+// The model counts its handles as signed numbers and keeps its counter above them all: a handle
+// the counter cannot lie above is as broken as one below 0x20, and a file's counter beyond that
+// range is not taken.
+TEST_F(RoxaConvert, HandlesBeyondTheCountersRangeArePassedOver)
+{
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0xFFFFFFFF, f3dPoint(0, 0, 5));
+    Node(0x80000000, f3dPoint(0, 0, 9));
+    Node(0x7FFFFFFE, f3dPoint(0, 0, 1000));
+    Rod(0x7FFFFFFF, 0x20, 0x7FFFFFFE);
+    model.m_dwHandleCounter = 0x90000000;
+    Convert();
+    EXPECT_EQ(tower.Node.GetNodeNum(), 2);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 0);
+    ASSERT_EQ(report.Lines().size(), 3u);
+    EXPECT_EQ(report.Lines()[0].Str(), "节点句柄0XFFFFFFFF无效,已跳过");
+    EXPECT_EQ(report.Lines()[1].Str(), "节点句柄0X80000000无效,已跳过");
+    EXPECT_EQ(report.Lines()[2].Str(), "杆件句柄0X7FFFFFFF无效,已跳过");
+    EXPECT_EQ(tower.m_dwHandleCounter, 0x7FFFFFFFu);
+}
+
+// A file the fuzzer found: what it reads converts into a tower whose handles are valid, each
+// taken once and below the counter.
+TEST_F(RoxaConvert, AFileWithBrokenHandlesGivesSoundHandles)
+{
+    std::ifstream in(std::filesystem::path(VEK_TEST_DATA_DIR) / "roxa-duplicate-handle.roxa", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    CArchive ar(std::span<const uint8_t>(bytes.data(), bytes.size()));
+    ASSERT_EQ(ReadRoxaArchive(ar, model), RoxaReadResult::ok);
+    Convert();
+    std::set<uint32_t> seen;
+    auto check = [&](uint32_t h) {
+        EXPECT_GE(h, 0x20u);
+        EXPECT_LT(h, tower.m_dwHandleCounter);
+        EXPECT_TRUE(seen.insert(h).second) << std::hex << h;
+    };
+    for (CNode& node : tower.Node)
+        check(node.handle);
+    for (CJgPart& jg : tower.Jg)
+        check(jg.handle);
+    for (CTowerModule& module : tower.Module)
+        check(module.handle);
 }
 
 TEST_F(RoxaConvert, HeadMainMembersTakeTheirLegNormalsFromTheViewDirection)

@@ -145,3 +145,34 @@ TEST(DxfFile, TextsOutsideTheCodePageKeepTheirCharacters)
 }
 
 } // namespace
+
+// A drawing whose extension record names no owner (its reactor group is never closed, so the
+// owner stands inside it): the dictionary that lists the record keeps its entry and the record
+// from save to save, as it was read.
+TEST(DxfFile, AnObjectListedByADictionaryIsSavedWithItWhateverOwnerItNames)
+{
+    const auto fixture = std::filesystem::path(VEK_TEST_DATA_DIR) / "dxf-dictionary-changes-on-save.dxf";
+    Database read;
+    std::string error;
+    ASSERT_TRUE(ReadDxf(read, fixture, &error)) << error;
+    const auto* dictionary = dynamic_cast<const Dictionary*>(read.Get(0x3E));
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_EQ(dictionary->entries.count("TOWER_XREC"), 1u);
+    const Handle listed = dictionary->entries.at("TOWER_XREC");
+    ASSERT_NE(dynamic_cast<const Xrecord*>(read.Get(listed)), nullptr);
+
+    const auto path = vektest::Home() / "saved.dxf";
+    ASSERT_TRUE(WriteDxf(read, path, &error)) << error;
+    Database reopened;
+    ASSERT_TRUE(ReadDxf(reopened, path, &error)) << error;
+    EXPECT_EQ(read.Compare(reopened), "");
+    const auto* kept = dynamic_cast<const Dictionary*>(reopened.Get(0x3E));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->entries, dictionary->entries);
+    EXPECT_NE(dynamic_cast<const Xrecord*>(reopened.Get(listed)), nullptr);
+
+    ASSERT_TRUE(WriteDxf(reopened, path, &error)) << error;
+    Database third;
+    ASSERT_TRUE(ReadDxf(third, path, &error)) << error;
+    EXPECT_EQ(reopened.Compare(third), "");
+}
