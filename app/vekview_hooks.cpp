@@ -13,6 +13,8 @@ void (*g_pfnRedrawEditPart)(CVekView& view) = nullptr;
 void (*g_pfnSetUpEditPart)(CVekView& view) = nullptr;
 void (*g_pfnAfterUserAction)() = nullptr;
 
+std::function<void(CVekView&)> g_onPickWait;
+
 void AfterUserAction()
 {
     if (g_pfnAfterUserAction)

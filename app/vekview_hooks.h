@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <functional>
 
 class CVekView;
 
@@ -44,6 +45,12 @@ extern void (*g_pfnSetUpEditPart)(CVekView& view);
 extern void (*g_pfnAfterUserAction)();
 // Runs the installed hook, if any.
 void AfterUserAction();
+
+// Called each time a modal pick of the display server waits for its input, before the view runs
+// the events that came meanwhile (a pick's first wait comes after its prompt was shown). Tests
+// give a command its clicks from here, never from a timer that may fire before the pick is up.
+// Empty: nothing is called.
+extern std::function<void(CVekView&)> g_onPickWait;
 
 // The frame's "show all parts" switch (command 32995): parts of other users are shown too.
 bool GetShowAllParts();

@@ -2,6 +2,7 @@
 #include "app/vekview_host.h"
 
 #include "app/vekview.h"
+#include "app/vekview_hooks.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -88,6 +89,8 @@ void CViewHostWindow::ProcessEvents()
     QTimer::singleShot(50, m_pView, [] {});
     ++m_nPickWaits;
     try {
+        if (g_onPickWait)
+            g_onPickWait(*m_pView);
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     } catch (...) {
         --m_nPickWaits;

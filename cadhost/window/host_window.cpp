@@ -4,13 +4,13 @@
 
 #include "cadhost/commands/registration.h"
 #include "cadhost/window/drawing_canvas.h"
+#include "cadhost/window/window_ui.h"
 
 #include "platform/settings.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,23 +184,23 @@ void HostWindow::RefreshRecentMenu()
 
 void HostWindow::OpenDrawing()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open drawing"), QString(),
-        tr("Drawings (*.dxf *.dwg);;All files (*)"));
+    const QString path
+        = ChooseFileInWindow(this, true, tr("Open drawing"), QString(), tr("Drawings (*.dxf *.dwg);;All files (*)"));
     if (!path.isEmpty())
         RunCommand("OPEN", { path.toStdString() });
 }
 
 void HostWindow::SaveDrawingAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save drawing as"),
-        QString::fromStdString(m_editor.DrawingPath()), tr("Drawings (*.dxf)"));
+    const QString path = ChooseFileInWindow(
+        this, false, tr("Save drawing as"), QString::fromStdString(m_editor.DrawingPath()), tr("Drawings (*.dxf)"));
     if (!path.isEmpty())
         RunCommand("SAVEAS", { path.toStdString() });
 }
 
 void HostWindow::PlotToPdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Plot to PDF"), QString(), tr("PDF files (*.pdf)"));
+    const QString path = ChooseFileInWindow(this, false, tr("Plot to PDF"), QString(), tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
         RunCommand("-PLOT", { "No", "Extents", path.toStdString(), "Yes" });
 }

@@ -34,6 +34,17 @@ private:
 
 } // namespace
 
+QString ChooseFileInWindow(QWidget* parent, bool open, const QString& title, const QString& start, const QString& filters)
+{
+    QFileDialog dialog(parent, title, start, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned flags)
 {
     m_editor.Print(std::string(text.Str()) + "\n");
@@ -104,9 +115,8 @@ int WindowUI::RunDialog(CDialogRecord& record)
         if (!file->m_initialFolder.empty())
             start = QString::fromStdString((file->m_initialFolder / file->m_sFileName.Str()).string());
         const QString title = QString::fromStdString(file->m_sTitle.Str());
-        const QString chosen = file->m_bOpenFileDialog
-            ? QFileDialog::getOpenFileName(m_window, title, start, filters.join(QLatin1String(";;")))
-            : QFileDialog::getSaveFileName(m_window, title, start, filters.join(QLatin1String(";;")));
+        const QString chosen
+            = ChooseFileInWindow(m_window, file->m_bOpenFileDialog, title, start, filters.join(QLatin1String(";;")));
         if (chosen.isEmpty())
             return IDCANCEL;
         std::string name = chosen.toStdString();

@@ -5,9 +5,15 @@
 
 #include "cadhost/host/host_ui.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace cad {
+
+// The host's file dialog: a path to open (an existing file) or to save to; empty when cancelled.
+// It is Qt's own dialog wherever the host runs, as Vek's are, never a desktop's native one.
+QString ChooseFileInWindow(QWidget* parent, bool open, const QString& title, const QString& start, const QString& filters);
 
 class WindowUI : public HostUI {
 public:

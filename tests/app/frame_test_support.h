@@ -14,10 +14,10 @@
 #include "platform/com/registry.h"
 #include "platform/paths.h"
 #include "platform/scripted_ui.h"
+#include "modal_windows.h"
 #include "test_env.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -56,17 +56,10 @@ inline std::filesystem::path MakeModelFile(const std::string& name)
     return path;
 }
 
-// Runs f on the next modal dialog once it is up (polled on the event loop).
-inline void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            f(modal);
-        } else if (triesLeft > 0) {
-            OnNextModal(std::move(f), triesLeft - 1);
-        }
-    });
-}
+// Answers to modal windows, given when each is shown.
+using vektest::OnModalTitled;
+using vektest::ChooseInFileDialog;
+using vektest::OnNextModal;
 
 // Fails the test for every reference of the current tower that leads nowhere.
 inline void ExpectSoundModel(const char* when)

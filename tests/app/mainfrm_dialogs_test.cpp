@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -44,20 +43,9 @@ QString TextOf(QWidget* root, const char* name)
     return edit ? edit->text() : QString();
 }
 
-// Runs f on the modal dialog of this caption once it is up (a dialog still closing is passed over).
-void OnModal(const QString& caption, std::function<void(QWidget*)> f, int triesLeft = 6000)
-{
-    QTimer::singleShot(10, [caption, f = std::move(f), triesLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && modal->windowTitle() == caption)
-            f(modal);
-        else if (triesLeft > 0)
-            OnModal(caption, std::move(f), triesLeft - 1);
-        else
-            ADD_FAILURE() << "no dialog " << caption.toStdString() << "; up: "
-                          << (modal ? modal->windowTitle().toStdString() : std::string("none"));
-    });
-}
+// Runs f on the modal dialog of this caption once it is shown (windows of other captions are
+// passed over).
+void OnModal(const QString& caption, std::function<void(QWidget*)> f) { OnModalTitled(caption, std::move(f)); }
 
 class TowerDialogWindows : public StartupFixture {
 protected:

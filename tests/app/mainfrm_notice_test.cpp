@@ -3,7 +3,6 @@
 #include "app/statusbar.h"
 #include "frame_test_support.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -13,14 +12,12 @@ using namespace frametest;
 
 namespace {
 
-// Runs the event loop until done() holds or the time is up; a loaded machine can be slow to fire
-// a 500 ms timer.
-template <class Done> void PumpUntil(Done done, int ms)
+// Runs the event loop until done() holds, waiting for events between the rounds (the notice
+// timer's ticks among them); a test that never gets there is stopped by the test time limit.
+template <class Done> void PumpUntil(Done done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 TEST(NoticeTick, TextByTickAndPendingNotices)
@@ -113,7 +110,7 @@ TEST_F(Notice, TheListenerThreadStartsTheTimerOnTheUserInterfaceThread)
     });
     listener.join();
     EXPECT_FALSE(f->IsNoticeTimerRunning()); // nothing ran on the listener's thread
-    PumpUntil([&] { return ranOnUiThread && f->NoticeTick() != 0; }, 15000);
+    PumpUntil([&] { return ranOnUiThread && f->NoticeTick() != 0; });
     EXPECT_TRUE(ranOnUiThread);
     EXPECT_TRUE(f->IsNoticeTimerRunning());
     EXPECT_NE(f->NoticeTick(), 0); // ticks ran

@@ -1,5 +1,6 @@
 // The File > Output table commands from their menu entries: the save dialog, the files written and,
 // for the example tower with feet, tables whose totals are the model's parts and bolts.
+#include "fifo_record.h"
 #include "frame_test_support.h"
 #include "view_clicks.h"
 
@@ -301,6 +302,8 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
     NumberFromMenu();
     ui.ClearEvents();
     const std::filesystem::path recorder = OpenRecorder();
+    vektest::FifoRecord opened(vektest::Home() / "opened.txt");
+    ASSERT_TRUE(opened.Made());
     setenv("VEK_SPREADSHEET", recorder.string().c_str(), 1);
     const std::filesystem::path path = vektest::Home() / "book.xlsx";
     ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
@@ -345,10 +348,7 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
     EXPECT_EQ(book.sheets[4].cells.at("A1").value, "焊件组合明细表");
 
     // The desktop's spreadsheet program was asked to open it.
-    std::string opened;
-    for (int i = 0; i < 200 && !ReadWholeFile(vektest::Home() / "opened.txt", opened); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(opened, path.string() + "\n");
+    EXPECT_EQ(opened.Read(), path.string() + "\n");
 }
 
 TEST_F(OutputMenus, WorkbookWithoutSheetsWritesNothing)

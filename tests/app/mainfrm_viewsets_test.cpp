@@ -5,12 +5,12 @@
 #include "app/vekview.h"
 #include "app/viewsets/viewsets.h"
 #include "frame_test_support.h"
+#include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "platform/file_dialog.h"
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -85,20 +85,12 @@ protected:
             QEvent::MouseButtonRelease, QPointF(p), QPointF(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &release);
     }
-    // Runs the steps one after another, each once the view waits again (a modal pick has its own
-    // event loop, which ends with the click that answers it).
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
-    {
-        if (i >= steps.size())
-            return;
-        QTimer::singleShot(30, view, [this, steps, i] {
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
+    // Runs the steps one after another, each when a modal pick waits for it.
+    void InPicks(std::vector<std::function<void()>> steps) { picks.Give(std::move(steps)); }
 
     CVekView* view = nullptr;
     CTower* tower = nullptr;
+    PickInputs picks;
 };
 
 TEST_F(FrameViewSets, EveryStandardViewRunsFromItsButtonAndItsMenuEntry)
@@ -200,7 +192,7 @@ TEST_F(FrameViewSets, TheOutlineSpreadFaceTakesTheNodesClickedInTheView)
     ASSERT_NE(wide, high);
 
     ui.AnswerDialog(CSpreadFaceNormDlgRecord::kDialogName, IDCANCEL);
-    Later({
+    InPicks({
         [&] { Click(ScreenOf(low->pos)); },
         [&] { Click(ScreenOf(wide->pos)); },
         [&] { Click(ScreenOf(high->pos)); },
@@ -230,7 +222,7 @@ TEST_F(FrameViewSets, TwoNodesAreTooFewForAnOutlineSpreadFace)
         front.push_back(node);
     ASSERT_GE(front.size(), 2u);
     const int32_t kind = view->m_nViewKind;
-    Later({
+    InPicks({
         [&] { Click(ScreenOf(front[0]->pos)); },
         [&] { Click(ScreenOf(front[1]->pos)); },
         [&] { view->OnContextMenu(10, 10); }, // a right click ends the picks too

@@ -6,7 +6,6 @@
 #include "frame_test_support.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -235,10 +234,8 @@ TEST_F(Prompt, AClickDuringTheSplashHidesItAndIsNotPassedOn)
     ASSERT_NE(CSplashWnd::Current(), nullptr);
     QEvent other(QEvent::Enter);
     EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&other));
-    QElapsedTimer clock;
-    clock.start();
-    while (CSplashWnd::Current() && clock.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (CSplashWnd::Current())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 // The UI seam bound to Qt: message boxes, dialogs by record (the file dialog, an unknown dialog),
 // progress and text reports.
+#include "fifo_record.h"
 #include "app/qt_ui.h"
 #include "frame_test_support.h"
 #include "platform/file_dialog.h"
@@ -10,7 +11,6 @@
 #include <QPushButton>
 
 #include <cstdlib>
-#include <thread>
 
 using namespace frametest;
 
@@ -145,8 +145,7 @@ TEST_F(QtUI, TheFileDialogRecordIsShownAsAQtFileDialog)
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("vek"));
         EXPECT_EQ(dialog->nameFilters().size(), 2);
-        dialog->selectFile(QString::fromStdString(target.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
+        ChooseInFileDialog(dialog, target);
     });
     std::optional<std::filesystem::path> chosen = ChooseFile(record);
     ASSERT_TRUE(chosen.has_value());
@@ -177,9 +176,10 @@ TEST_F(QtUI, TextReportsOpenInTheViewerFromAnArgumentList)
 {
     CQtUI ui;
     // A viewer that records its arguments; the report's name has blanks and shell characters.
-    std::filesystem::path log = vektest::Home() / "viewer.log";
+    vektest::FifoRecord log(vektest::Home() / "viewer.log");
+    ASSERT_TRUE(log.Made());
     std::filesystem::path viewer = vektest::Home() / "viewer.sh";
-    ASSERT_TRUE(WriteFileAtomically(viewer, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + log.string() + "'\n"));
+    ASSERT_TRUE(WriteFileAtomically(viewer, "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + log.Path().string() + "'\n"));
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
     std::filesystem::path report = vektest::Home() / "Ls Check; $(x).txt";
     ASSERT_TRUE(WriteFileAtomically(report, std::string_view("ok")));
@@ -187,14 +187,7 @@ TEST_F(QtUI, TextReportsOpenInTheViewerFromAnArgumentList)
     std::string saved = previous ? previous : "";
     setenv("VEK_TEXT_VIEWER", viewer.c_str(), 1);
     ui.ShowTextReport(report);
-    std::string logged;
-    for (int i = 0; i < 200 && !ReadWholeFile(log, logged); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (int i = 0; i < 100 && logged.find('\n') == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ReadWholeFile(log, logged);
-    }
-    EXPECT_EQ(logged, report.string() + "\n");
+    EXPECT_EQ(log.Read(), report.string() + "\n");
 
     // No viewer: the message says where the report is.
     setenv("VEK_TEXT_VIEWER", "", 1);

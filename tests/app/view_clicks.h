@@ -7,6 +7,7 @@
 #include "app/vekview.h"
 #include "app/vekview_host.h"
 #include "frame_test_support.h"
+#include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -148,69 +148,28 @@ protected:
         return false;
     }
 
-    // Runs the steps one after another, a short while apart: each runs in the event loop that
-    // waits at that time (a modal pick or a window).
-    void Later(std::vector<std::function<void()>> steps, size_t i = 0)
-    {
-        if (i >= steps.size())
-            return;
-        QTimer::singleShot(30, view, [this, steps, i] {
-            steps[i]();
-            Later(steps, i + 1);
-        });
-    }
     // Runs the steps one after another, each once the display waits in a modal pick for it: a
     // click given before its pick is up would be lost. The events posted by then (the prompt bar
     // resizing the view) are delivered first, so click points are worked out on the view the pick
     // searches.
-    void InPicks(std::vector<std::function<void()>> steps, size_t i = 0, int polls = 0)
-    {
-        if (i >= steps.size() || polls > 500)
-            return;
-        QTimer::singleShot(20, view, [this, steps, i, polls] {
-            auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow());
-            if (!host || !host->IsWaitingForPick()) {
-                InPicks(steps, i, polls + 1);
-                return;
-            }
-            QCoreApplication::sendPostedEvents();
-            steps[i]();
-            InPicks(steps, i + 1);
-        });
-    }
+    void InPicks(std::vector<std::function<void()>> steps) { picks.Give(std::move(steps)); }
+    // The same: steps once given "a short while apart" are given when a pick waits for them.
+    void Later(std::vector<std::function<void()>> steps) { InPicks(std::move(steps)); }
 
     // One input while the command waits in a modal pick, and how to see that the pick took it.
-    struct ClickStep {
-        std::function<void()> act;
-        std::function<bool()> taken;
-    };
+    using ClickStep = PickInputs::Step;
     ClickStep At(f3dPoint world, std::function<bool()> taken)
     {
         return { [this, world] { Click(world); }, std::move(taken) };
     }
-    // The steps in turn, each repeated until taken: an input that arrives before its pick is up
-    // (the prompt is shown first) is given again. The events posted by then (the prompt bar
-    // resizing the view) are delivered first, as InPicks does: a click worked out on the view
-    // before a pending resize misses what the pick searches, and a pick on nothing ends the command.
-    void ClickInTurn(std::vector<ClickStep> steps, size_t i = 0, int tries = 0)
-    {
-        if (i >= steps.size() || tries > 20)
-            return;
-        QTimer::singleShot(30, view, [this, steps, i, tries] {
-            QCoreApplication::sendPostedEvents();
-            steps[i].act();
-            QTimer::singleShot(30, view, [this, steps, i, tries] {
-                if (steps[i].taken())
-                    ClickInTurn(steps, i + 1, 0);
-                else
-                    ClickInTurn(steps, i, tries + 1);
-            });
-        });
-    }
+    // The steps in turn, one a pick as InPicks gives them; a step the pick did not take (its check
+    // fails when a pick waits next) is given again.
+    void ClickInTurn(std::vector<ClickStep> steps) { picks.GiveInTurn(std::move(steps)); }
     size_t PromptCount() const { return Prompts().size(); }
 
     CVekView* view = nullptr;
     CTower* tower = nullptr;
+    PickInputs picks;
 };
 
 } // namespace frametest

@@ -1,4 +1,5 @@
 // Tests of program start: literal arguments, exit codes, working folder, failures and the viewer.
+#include "fifo_record.h"
 #include "platform/process.h"
 
 #include "test_env.h"
@@ -61,13 +62,12 @@ TEST(Process, MissingProgramIsReported)
 
 TEST(Process, ProgramStartedWithoutWaitingRuns)
 {
-    auto marker = vektest::Home() / "started";
-    StartResult r = StartProgram({"/bin/sh", "-c", "echo ok > \"$1\"", "sh", marker.string()});
+    vektest::FifoRecord marker(vektest::Home() / "started");
+    ASSERT_TRUE(marker.Made());
+    StartResult r = StartProgram({"/bin/sh", "-c", "echo ok > \"$1\"", "sh", marker.Path().string()});
     ASSERT_TRUE(r) << r.error;
     EXPECT_GT(r.pid, 0);
-    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
-        usleep(10000);
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(marker.Read(), "ok\n");
 }
 
 TEST(Process, TextViewer)

@@ -12,7 +12,7 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "frame_test_support.h"
 
-#include <QTimer>
+#include "pick_inputs.h"
 
 #include <algorithm>
 
@@ -43,6 +43,7 @@ protected:
 
     CVekView* view = nullptr;
     CTower* tower = nullptr;
+    PickInputs picks;
 };
 
 TEST_F(DesignCommandsFrame, MenuEntryAndToolBarButtonArmThePickOfANode)
@@ -92,7 +93,7 @@ TEST_F(DesignCommandsFrame, ModalAnglePickEndedByARightClickRefusesAnEmptyFirstF
     ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
     ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
     // The right click reaches the display server while it waits for the angle.
-    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    picks.Give({ [this] { view->OnContextMenu(10, 10); } });
     Pick(node);
     EXPECT_EQ(ui.LastMessage(), CString("第一面至少应有一根角钢才有必要进行节点板设计"));
     const std::vector<CString> prompts = Prompts();

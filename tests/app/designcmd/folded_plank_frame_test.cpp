@@ -84,7 +84,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
 TEST_F(FoldedPlankFrame, RightClickInTheFirstPickEndsTheCommand)
 {
     ASSERT_TRUE(Frame()->OnCommand(32782));
-    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    InPicks({ [this] { view->OnContextMenu(10, 10); } });
     ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
     EXPECT_EQ(ui.LastMessage(), CString("中途退出"));
     EXPECT_EQ(tower->Plank.GetNodeNum(), 0);

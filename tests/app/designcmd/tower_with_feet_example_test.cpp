@@ -22,6 +22,7 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "detail_check.h"
 #include "frame_test_support.h"
+#include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc.h"
 #include "model/document/vekdoc_dialogs.h"
@@ -36,7 +37,6 @@
 #include "platform/file_dialog.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -86,30 +86,28 @@ protected:
         return nullptr;
     }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-    // The clicks a modal pick of the display server waits for, in order: an angle is clicked at
-    // two fifths of its length on the screen, 0 is a right click. They are given while a design
-    // holds the view's command lock, which is while it waits in a modal pick: its dialogs and
-    // questions are answered without waiting.
+    // The clicks the modal picks of the display server wait for, in order: an angle is clicked at
+    // two fifths of its length on the screen, 0 is a right click. Each is given when a pick waits
+    // for it; the dialogs and questions of the design are answered by the script.
     void ClickWhilePicking(std::vector<uint32_t> targets)
     {
-        clicks = std::move(targets);
-        clickTimer.setInterval(20);
-        QObject::disconnect(&clickTimer, nullptr, nullptr, nullptr);
-        QObject::connect(&clickTimer, &QTimer::timeout, [this] {
-            if (clicks.empty() || !view->IsCommandRunning())
-                return;
-            const uint32_t h = clicks.front();
-            clicks.erase(clicks.begin());
-            if (h == 0) {
-                view->OnContextMenu(10, 10);
-                return;
-            }
-            CJgPart* jg = Tower()->Jg.FromHandle(h);
-            ASSERT_NE(jg, nullptr);
+        std::vector<std::function<void()>> clicks;
+        for (uint32_t h : targets)
+            clicks.push_back([this, h] { ClickAngle(h); });
+        picks.Give(std::move(clicks));
+    }
+    void ClickAngle(uint32_t h)
+    {
+        if (h == 0) {
+            view->OnContextMenu(10, 10);
+            return;
+        }
+        CJgPart* jg = Tower()->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        {
             // The view shows an angle as the line between its nodes, which the display server
-            // keeps in its own system. The prompt shown for the pick may have resized the view:
-            // its events are handled first, so the point is where the line is drawn now.
-            QCoreApplication::processEvents();
+            // keeps in its own system; the events of the prompt shown for the pick were handled,
+            // so the point is where the line is drawn now.
             double sx[2] = {}, sy[2] = {};
             for (int i = 0; i < 2; ++i) {
                 f3dPoint p = (i == 0 ? jg->startNode : jg->endNode)->pos;
@@ -118,8 +116,7 @@ protected:
             }
             const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
             QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
-        });
-        clickTimer.start();
+        }
     }
 
     static std::filesystem::path ExamplePath()
@@ -189,8 +186,7 @@ protected:
     }
 
     CVekView* view = nullptr;
-    QTimer clickTimer;
-    std::vector<uint32_t> clicks;
+    PickInputs picks;
 };
 
 TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
@@ -292,7 +288,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
-    clickTimer.stop();
+    picks.Stop();
     EXPECT_EQ(Tower()->Plank.GetNodeNum(), 2);
 
     // The other faces' node plates, each face in its own view, where only its members show: at
@@ -338,7 +334,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
         for (CNode* node : f.nodes)
             facePlate(node, f.face);
         view->OnKeyDown(27);
-        clickTimer.stop();
+        picks.Stop();
     }
     ASSERT_TRUE(Frame()->OnCommand(32782));
     ASSERT_TRUE(Frame()->OnCommand(32771));

@@ -8,6 +8,7 @@
 #include "dialogs/props/group_jg_dlgs.h"
 #include "model/parts/angle/groupjg.h"
 #include "frame_test_support.h"
+#include "pick_inputs.h"
 #include "model/tower/view_items.h"
 #include "model/tower/undo.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -17,7 +18,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -96,39 +96,35 @@ protected:
         return ids && n > 0 ? std::vector<uint32_t>(ids, ids + n) : std::vector<uint32_t>();
     }
     // 输入 > 合并角钢 without symmetry, the angles clicked in order: each click reaches the display
-    // server while the command waits for it, once the pick before it has been taken (the picked
-    // angle is shown selected); then the right click at `away` that ends the picking. Esc after
-    // two seconds, should a click go astray.
+    // server when the command waits for it, and the pick before it must have been taken (the
+    // picked angle is shown selected); then the right click at `away` that ends the picking.
     void MergeByClicks(std::vector<std::pair<f3dPoint, uint32_t>> clicks, const f3dPoint& away)
     {
         ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
-        size_t step = 0;
-        int ticks = 0;
-        QTimer clicker;
-        QObject::connect(&clicker, &QTimer::timeout, view, [&] {
-            const std::vector<uint32_t> selected = SelectedIds();
-            auto has = [&](uint32_t h) { return std::count(selected.begin(), selected.end(), h) > 0; };
-            if (++ticks > 100) {
-                view->OnKeyDown(27);
-                clicker.stop();
-            } else if (step > 0 && !has(clicks[step - 1].second)) {
-                return; // the pick before is not taken yet
-            } else if (step < clicks.size()) {
-                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(clicks[step++].first));
-            } else {
-                const QPoint at = Screen(away);
-                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
-                QCoreApplication::sendEvent(view, &rightClick);
-                clicker.stop();
-            }
-        });
-        clicker.start(20);
+        std::vector<PickInputs::Step> steps;
+        for (const auto& [at, handle] : clicks) {
+            const f3dPoint point = at;
+            const uint32_t h = handle;
+            steps.push_back({ [this, point] { QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, Screen(point)); },
+                [this, h] {
+                    const std::vector<uint32_t> selected = SelectedIds();
+                    return std::count(selected.begin(), selected.end(), h) > 0;
+                } });
+        }
+        steps.push_back({ [this, away] { RightClick(Screen(away)); }, {} });
+        picks.GiveInTurn(std::move(steps));
         ASSERT_TRUE(Frame()->OnCommand(32944)); // 输入 > 合并角钢
+    }
+    void RightClick(QPoint at)
+    {
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QCoreApplication::sendEvent(view, &rightClick);
     }
     // The middle of an angle's line.
     static f3dPoint Middle(const CJgPart* jg) { return (jg->startNode->pos + jg->endNode->pos) * 0.5; }
     CVekView* view = nullptr;
     CTower* tower = nullptr;
+    PickInputs picks;
 };
 
 TEST_F(ReshapeFrame, SplitFromTheMenuWithItsPrompts)
@@ -180,10 +176,7 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
     CJgPart* a = Jg(Node(0, 0, 0), n1);
     CJgPart* b = Jg(n1, Node(0, 0, 4000));
     // The right click reaches the view while the display server waits for the first angle.
-    QTimer::singleShot(50, view, [this] {
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 10), view->mapToGlobal(QPoint(10, 10)));
-        QCoreApplication::sendEvent(view, &rightClick);
-    });
+    picks.Give({ [this] { RightClick(QPoint(10, 10)); } });
     ASSERT_TRUE(Frame()->OnCommand(32944));
     EXPECT_EQ(Prompts().back(), CString("请依次选择,要组合为一根角钢的子角钢"));
     EXPECT_EQ(tower->Jg.GetNodeNum(), 2);
@@ -191,7 +184,7 @@ TEST_F(ReshapeFrame, MergeFromTheMenuWaitsForLinePicksUntilARightClick)
     EXPECT_EQ(b->startNode, n1);
     EXPECT_FALSE(view->IsCommandRunning());
     // The lock was given back: the command starts again.
-    QTimer::singleShot(50, view, [this] { view->OnKeyDown(27); });
+    picks.Give({ [this] { view->OnKeyDown(27); } });
     ASSERT_TRUE(Frame()->OnCommand(32944));
     EXPECT_FALSE(view->IsCommandRunning());
 }

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -273,7 +272,7 @@ TEST_F(ShortAngleFrame, ARightClickDuringThePicksEndsTheCommandAndFreesTheLock)
 {
     CNode* n = Node(0, 0, 0);
     Angle(n, Node(0, 0, 3000), 100, 10);
-    QTimer::singleShot(50, view, [this] { view->OnContextMenu(10, 10); });
+    InPicks({ [this] { view->OnContextMenu(10, 10); } });
     ASSERT_TRUE(Frame()->OnCommand(32985));
     EXPECT_EQ(ui.LastMessage(), CString("节点选择失败，请重新设计!"));
     EXPECT_FALSE(view->IsCommandRunning());

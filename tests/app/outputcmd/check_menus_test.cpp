@@ -117,8 +117,9 @@ TEST_F(CheckMenus, ARectangleFenceGivesTheSegmentNumber)
     // A rectangle around the whole angle: its two corners clicked in the view.
     Click(f3dPoint(-300, 0, -300));
     Click(f3dPoint(300, 0, 1300));
-    for (int i = 0; i < 50 && jg->segNo != 4; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The display server hands the rectangle to the view as a posted notice.
+    for (int i = 0; i < 10 && jg->segNo != 4; ++i)
+        QCoreApplication::sendPostedEvents();
     EXPECT_EQ(jg->segNo, 4);
     EXPECT_EQ(jg->startNode->linkRec.segNo, 4);
     EXPECT_EQ(tower->m_nSegNum, 4);

@@ -24,18 +24,6 @@ public:
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
 
-// Runs f on the modal window of that title once it is up.
-void OnModalTitled(const QString& title, std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [title, f = std::move(f), triesLeft]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->windowTitle() == title)
-            f(modal);
-        else if (triesLeft > 0)
-            OnModalTitled(title, std::move(f), triesLeft - 1);
-    });
-}
-
 class DesignForms : public StartupFixture {
 protected:
     void SetUp() override

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 using namespace frametest;
@@ -46,20 +45,18 @@ protected:
     // desktop delivers it: grabs and modal windows decide who gets it.
     void Press(QPoint p) { QTest::mousePress(Frame()->windowHandle(), Qt::LeftButton, {}, InWindow(view, p)); }
     void Release(QPoint p) { QTest::mouseRelease(Frame()->windowHandle(), Qt::LeftButton, {}, InWindow(view, p)); }
-    // Clicks the named button of a window with the mouse; a window that kept no click is closed
-    // after a while, for the test to go on.
+    // Clicks the named button of a window with the mouse; a window that kept no click (it is
+    // still up once the click has been delivered) is closed, for the test to go on.
     void ClickInWindow(QWidget* dialog, const char* name)
     {
         auto* button = Child<QPushButton>(dialog, name);
         ASSERT_NE(button, nullptr);
         QPointer<QWidget> open(dialog);
-        QTimer::singleShot(500, [open] {
-            if (open && QApplication::activeModalWidget() == open) {
-                ADD_FAILURE() << "the window did not take the click";
-                open->close();
-            }
-        });
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, InWindow(button, button->rect().center()));
+        if (open && open->isVisible()) {
+            ADD_FAILURE() << "the window did not take the click";
+            open->close();
+        }
     }
 
     WindowsUI windows;

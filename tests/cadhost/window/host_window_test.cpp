@@ -1,6 +1,7 @@
 // The host window driven as a user drives it, under the offscreen platform: commands typed on the
 // command line, entities picked and windowed with the mouse, a group dragged and placed, points
 // snapped to POINT entities, the plug-in's menu; the result found in the drawing and its file.
+#include "modal_windows.h"
 #include "host_window_fixture.h"
 #include "sample_drawing.h"
 
@@ -320,13 +321,12 @@ TEST(HostWindow, MessageBoxButtonsSpeakTheMessagesLanguage)
     WindowHost host;
     cad::WindowUI ui(host.Ed(), &host.Window());
     QStringList texts;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                for (QAbstractButton* b : box->buttons())
-                    texts << b->text();
-                box->button(QMessageBox::No)->click();
-            }
+    vektest::OnNextModal([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(ui.MessageBox("是否保存修改?", "", MB_YESNOCANCEL), IDNO);
     QStringList expected { "取消", "否(&N)", "是(&Y)" };

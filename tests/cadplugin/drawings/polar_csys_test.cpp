@@ -1,5 +1,6 @@
 // The coordinate converter: both conversions about a pole, the pole itself, and the command that
 // shows the converter as its form over the host's window.
+#include "modal_windows.h"
 #include "plugin_fixture.h"
 #include "window/host_window_fixture.h"
 
@@ -10,7 +11,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -55,11 +55,9 @@ TEST(PolarCsys, TheCommandShowsTheConverterAsItsFormOverTheHost)
 {
     plugintest::WriteDefaultTowerSys();
     QString title;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    vektest::EveryModalAnswered answer([&](QWidget* window) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
         if (dialog->objectName() != "CPolarCsysDlg") {
             dialog->accept(); // the start-up's message box
             return;
@@ -70,7 +68,6 @@ TEST(PolarCsys, TheCommandShowsTheConverterAsItsFormOverTheHost)
         dialog->findChild<QPushButton*>("ToPolar")->click();
         dialog->findChild<QPushButton*>("IDOK")->click();
     });
-    answer.start(20);
     cadtest::WindowHost host({ MAPZUN_MODULE }, true);
     host.Drive({
         [&](const std::string&) { host.Type("PolarCsys"); },

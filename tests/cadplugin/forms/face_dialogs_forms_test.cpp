@@ -1,5 +1,6 @@
 // The face drawings' dialogs on their Qt forms under the offscreen platform: every control the
 // behaviour names is on its form, and the normal and module dialogs run as windows.
+#include "modal_windows.h"
 #include "forms_fixture.h"
 
 #include "cadplugin/drawings/face_dialogs.h"
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace formtest;
 
@@ -29,8 +29,8 @@ TEST(FaceDialogForms, TheNormalEditsOpenWithTheSwitchAndAVerticalNormalKeepsTheW
 {
     EnsureApp();
     CWorkFaceNormDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输入工作面法线"));
         auto* x = dialog->findChild<QLineEdit*>("NormX");
@@ -57,8 +57,8 @@ TEST(FaceDialogForms, TheModuleListShowsTheDescriptionOfTheChosenModule)
     record.entries = { "1", "2" };
     record.modules = { { 1, "呼高1" }, { 2, "呼高2" } };
     record.chosen = "1";
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设定当前绘制模型"));
         EXPECT_EQ(dialog->findChild<QLabel*>("Description")->text(), QStringLiteral("呼高1"));

@@ -1,5 +1,6 @@
 // The dialogs of the foot-plate planform and of the drawing frames on their Qt forms under the
 // offscreen platform: every control the behaviour names is on its form, and both run as windows.
+#include "modal_windows.h"
 #include "forms_fixture.h"
 
 #include "cadplugin/drawings/foot_dialogs.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 using namespace formtest;
 
@@ -25,8 +25,8 @@ TEST(FootDialogForms, TheFootDialogShowsItsEntriesAndReturnsTheTypedOnes)
     EnsureApp();
     CDrawFootPlankDlgRecord record;
     record.handle = "1A2";
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("绘制底脚板"));
         EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoFront")->isChecked());
@@ -47,8 +47,8 @@ TEST(FootDialogForms, TheFrameDialogReturnsTheChosenSheet)
 {
     EnsureApp();
     CInsertMapFrmDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("插入图框"));
         EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoA0")->isChecked());

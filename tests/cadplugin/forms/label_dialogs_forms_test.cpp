@@ -1,5 +1,6 @@
 // The label commands' dialogs on their Qt forms under the offscreen platform: every control the
 // behaviour names is on its form, and a refused value keeps the window open.
+#include "modal_windows.h"
 #include "forms_fixture.h"
 
 #include "cadplugin/labels/label_dialogs.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace formtest;
 
@@ -26,8 +26,8 @@ TEST(LabelDialogForms, TheDrawingDimensionRefusesThreeDecimals)
 {
     EnsureApp();
     CDimMapSizeDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>("Decimals")->setText("3");
         dialog->findChild<QPushButton*>("IDOK")->click();

@@ -1,5 +1,6 @@
 // The plug-in's dialogs on their Qt forms under the offscreen platform: every control the
 // behaviour names is on the form, and the sheet and the scale dialog run as windows.
+#include "modal_windows.h"
 #include "forms_fixture.h"
 
 #include "cadplugin/forms/mapzun_forms.h"
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimer>
 
 using namespace formtest;
 
@@ -38,8 +38,8 @@ TEST(MapZunForms, ThePartNumberDialogShowsTheLastNumberAndReturnsTheTypedOne)
     EnsureApp();
     CInputPartNoDlgRecord record;
     record.partNo = "104";
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("输入构件编号"));
         EXPECT_EQ(dialog->findChild<QLabel*>("Label")->text(), QStringLiteral("构件编号"));
@@ -57,8 +57,8 @@ TEST(MapZunForms, TheSettingsSheetRunsAsAWindowWithItsFourPages)
     EnsureApp();
     CDrawSettingSheetRecord record;
     record.set.CardLayoutBaseRow = 1;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("绘图设置"));
         auto* tabs = dialog->findChild<QTabWidget*>("tabs");
@@ -81,8 +81,8 @@ TEST(MapZunForms, TheScaleDialogKeepsARefusedScaleOpen)
 {
     EnsureApp();
     CDrawScaleDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>("StruMapScale")->setText("600");
         dialog->findChild<QPushButton*>("IDOK")->click();
@@ -98,8 +98,8 @@ TEST(MapZunForms, TheTableCornerDialogOpensAtTheTopRightAndReturnsTheChosenCorne
 {
     EnsureApp();
     CTblLocateDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("明细表"));
         EXPECT_TRUE(dialog->findChild<QRadioButton*>("rdoTopRight")->isChecked());
@@ -114,8 +114,8 @@ TEST(MapZunForms, TheCellDialogListsTheDataTypesAndHidesTheWidthFactor)
 {
     EnsureApp();
     CTableCellDlgRecord record;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    vektest::OnNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设定基单元格"));
         auto* types = dialog->findChild<QComboBox*>("DataType");

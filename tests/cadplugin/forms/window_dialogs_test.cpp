@@ -2,6 +2,7 @@
 // runs shows as a modal window over the host when the command is typed, and every dialog record of
 // the plug-in's sources has its form registered, so a new dialog without one fails here instead of
 // in a user's hands.
+#include "modal_windows.h"
 #include "plugin_fixture.h"
 #include "source_files.h"
 #include "window/host_window_fixture.h"
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <fstream>
 #include <regex>
@@ -40,22 +40,18 @@ public:
     explicit Answerer(std::filesystem::path model)
         : m_model(std::move(model))
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(20);
     }
     std::vector<Shown> shown;
     std::string command;
 
 private:
-    void Answer()
+    void Answer(QWidget* window)
     {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+        auto* dialog = qobject_cast<QDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
         shown.push_back({ dialog->windowTitle(), dialog->parentWidget(), command });
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            files->selectFile(QString::fromStdString(m_model.string()));
-            dialog->accept();
+            vektest::ChooseInFileDialog(files, m_model);
         } else if (qobject_cast<QMessageBox*>(dialog)) {
             dialog->accept();
         } else {
@@ -63,7 +59,7 @@ private:
         }
     }
     std::filesystem::path m_model;
-    QTimer m_timer;
+    vektest::EveryModalAnswered m_answers { [this](QWidget* window) { Answer(window); } };
 };
 
 // A model file of one module whose front face in segment 1 is two legs: enough for every dialog
@@ -111,15 +107,13 @@ TEST(WindowDialogs, ThePlugInsDialogOpensAsItsFormOverTheHost)
     // The user answers every window that shows (the start-up's message box among them).
     std::vector<QString> titles;
     std::vector<QWidget*> parents;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            titles.push_back(dialog->windowTitle());
-            parents.push_back(dialog->parentWidget());
-            dialog->accept();
-        }
+    vektest::EveryModalAnswered answers([&](QWidget* window) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
+        titles.push_back(dialog->windowTitle());
+        parents.push_back(dialog->parentWidget());
+        dialog->accept();
     });
-    answer.start(20);
     cadtest::WindowHost host({ MAPZUN_MODULE }, true);
     host.Drive({
         [&](const std::string&) { host.Type("EnvScaleSet"); },

@@ -1,6 +1,7 @@
 // The label and dimension commands driven in the host's window as a user drives them: picks and
 // selections by clicks, the cursor moved, right clicks and Esc, a pick-first selection, and the
 // dialogs answered on their forms.
+#include "modal_windows.h"
 #include "plugin_fixture.h"
 #include "window/host_window_fixture.h"
 
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 
 namespace {
 
@@ -23,13 +23,6 @@ struct PluginWindow {
     PluginWindow()
     {
         plugintest::WriteDefaultTowerSys();
-        QObject::connect(&answer, &QTimer::timeout, [this] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                titles.push_back(dialog->windowTitle().toStdString());
-                dialog->accept();
-            }
-        });
-        answer.start(20);
         g_sysSetPara.SetDefaults();
         cad::SetDialogWindowRunner([](CDialogRecord& record, void* parent) {
             const FormEntry* form = FindMapZunDialogForm(record.GetDialogName());
@@ -47,10 +40,15 @@ struct PluginWindow {
         MapZunEntryPoint(cad::kUnloadAppMsg, this);
         cad::SetDialogWindowRunner({});
     }
+    std::vector<std::string> titles;
+    vektest::EveryModalAnswered answer { [this](QWidget* window) {
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            titles.push_back(dialog->windowTitle().toStdString());
+            dialog->accept();
+        }
+    } };
     cadtest::WindowHost host { {}, true };
     CTower& tower = PluginTower();
-    QTimer answer;
-    std::vector<std::string> titles;
 };
 
 } // namespace

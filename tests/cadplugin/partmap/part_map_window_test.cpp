@@ -1,6 +1,7 @@
 // The part-drawing commands as a user reaches them: in the host's window (the model file chosen in
 // its file dialog, the part number typed into the dialog's form, the drawing placed and the cells
 // plotted with clicks), and in the cadhost program run by a script, its drawing read back by ezdxf.
+#include "modal_windows.h"
 #include "plugin_fixture.h"
 #include "partmap/bent_tower.h"
 #include "window/host_window_fixture.h"
@@ -64,15 +65,12 @@ TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotte
     std::filesystem::create_directories(folder);
     // The user answers the windows that open: the file dialog, the part number's form, messages.
     std::vector<QString> titles;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    auto answer = std::make_unique<vektest::EveryModalAnswered>([&](QWidget* window) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
         titles.push_back(dialog->windowTitle());
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            files->selectFile(QString::fromStdString(model.string()));
-            dialog->accept(); // QFileDialog takes the selected file on accept
+            vektest::ChooseInFileDialog(files, model);
         } else if (auto* partNo = dialog->findChild<QLineEdit*>("PartNo")) {
             partNo->setText("105");
             dialog->findChild<QPushButton*>("IDOK")->click();
@@ -80,7 +78,6 @@ TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotte
             dialog->accept();
         }
     });
-    answer.start(20);
     cadtest::WindowHost host({ MAPZUN_MODULE }, true);
     cad::Point3 placedAt {};
     host.Drive({
@@ -98,7 +95,7 @@ TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotte
         [&](const std::string&) { host.Click({ 700, -200, 0 }); },
         [&](const std::string&) { host.Type("2"); },
     });
-    answer.stop();
+    answer.reset();
     EXPECT_TRUE(std::find(titles.begin(), titles.end(), QStringLiteral("输入构件编号")) != titles.end());
     // The title stood 32.6 below the origin before the drawing was dragged to the click.
     const cad::Text* title = nullptr;

@@ -1,6 +1,7 @@
 // The plate drawings as a user reaches them: PartMapGroupPlank typed in the host's window with
 // its options answered in their form, and the cadhost program drawing the plates of a script,
 // its drawing read back by ezdxf.
+#include "modal_windows.h"
 #include "plugin_fixture.h"
 #include "example_model.h"
 #include "window/host_window_fixture.h"
@@ -67,15 +68,12 @@ TEST(PlankPartMapWindow, TheGroupCommandAsksItsOptionsInTheirFormOverTheHost)
     WriteDefaultTowerSys();
     const auto model = WritePlateModel("plates-window.vek");
     std::vector<QString> titles;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    auto answer = std::make_unique<vektest::EveryModalAnswered>([&](QWidget* window) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        ASSERT_NE(dialog, nullptr);
         titles.push_back(dialog->windowTitle());
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            files->selectFile(QString::fromStdString(model.string()));
-            dialog->accept();
+            vektest::ChooseInFileDialog(files, model);
         } else if (auto* guige = dialog->findChild<QCheckBox*>("Guige")) {
             EXPECT_TRUE(guige->isChecked());
             guige->click();
@@ -84,13 +82,12 @@ TEST(PlankPartMapWindow, TheGroupCommandAsksItsOptionsInTheirFormOverTheHost)
             dialog->accept();
         }
     });
-    answer.start(20);
     cadtest::WindowHost host({ MAPZUN_MODULE }, true);
     host.Drive({
         [&](const std::string&) { host.Type("ImportVek"); },
         [&](const std::string&) { host.Type("PartMapGroupPlank"); },
     });
-    answer.stop();
+    answer.reset();
     EXPECT_TRUE(std::find(titles.begin(), titles.end(), QStringLiteral("板大样图明细输出")) != titles.end());
     size_t plateTitles = 0, sizes = 0;
     for (const cad::Text* t : host.All<cad::Text>()) {

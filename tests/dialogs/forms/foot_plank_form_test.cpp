@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,9 @@ struct OpenForm {
         dialog->show();
         preview = dialog->findChild<QWidget*>("preview");
         EXPECT_NE(preview, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        // Shown on the screen once the window system's events of the showing have been handled.
+        while (!dialog->windowHandle() || !dialog->windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         record.RebuildPreview();
     }
 };

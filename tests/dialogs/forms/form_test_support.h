@@ -1,8 +1,9 @@
 // Shared set-up of the form tests: the Qt application and answers to modal dialogs once they are up.
 #pragma once
 
+#include "modal_windows.h"
+
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -18,13 +19,5 @@ inline void EnsureQtApp()
     }
 }
 
-// Runs f on the next modal dialog once it is up.
-inline void OnNextModal(std::function<void(QWidget*)> f, int triesLeft = 300)
-{
-    QTimer::singleShot(10, [f = std::move(f), triesLeft]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            f(modal);
-        else if (triesLeft > 0)
-            OnNextModal(std::move(f), triesLeft - 1);
-    });
-}
+// Runs f on the next modal dialog once it is shown, from its own event loop.
+using vektest::OnNextModal;

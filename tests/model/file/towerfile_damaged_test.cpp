@@ -18,16 +18,16 @@
 #include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 std::filesystem::path Fixture(const char* name) { return std::filesystem::path(VEK_TEST_DATA_DIR) / name; }
 
-// Runs the open in a child process, so that a read that does not end cannot stall the tests:
-// true when the child ended by itself within the time given.
-bool OpenEndsWithin(const std::filesystem::path& path, std::chrono::seconds limit)
+// Runs the open in a child process, so that a read that ends the process does not end the
+// tests: true when the child ended by itself, with status 0. A read that never ends leaves the
+// test to its time limit, which names it.
+bool OpenEnds(const std::filesystem::path& path)
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -39,16 +39,10 @@ bool OpenEndsWithin(const std::filesystem::path& path, std::chrono::seconds limi
         doc.OnOpenDocument(path);
         ::_exit(0);
     }
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return false;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class TowerFileDamaged : public ::testing::Test {
@@ -77,7 +71,7 @@ protected:
 TEST_F(TowerFileDamaged, AHugeBodyNumberDoesNotStallTheRead)
 {
     for (const char* name : {"vek-hang-bodyno.vek", "vek-hang-fuzzed-modules.vek"})
-        EXPECT_TRUE(OpenEndsWithin(Fixture(name), std::chrono::seconds(60))) << name;
+        EXPECT_TRUE(OpenEnds(Fixture(name))) << name;
 }
 
 } // namespace
