@@ -15,6 +15,7 @@ fixtures() {
   case $1 in
     model_file) ls "$root"/tests/model/data/*.vek 2>/dev/null || true ;;
     settings_archive) ls "$root"/tests/model/data/*.cfg 2>/dev/null || true ;;
+    library_files) ls "$root"/tests/model/data/library-files-*.in 2>/dev/null || true ;;
     bmp) ls "$root"/tests/display/data/*.bmp 2>/dev/null || true ;;
     dxf_files) ls "$root"/tests/cadhost/data/*.dxf 2>/dev/null || true ;;
     roxa_file) ls "$root"/tests/import/data/*.roxa 2>/dev/null || true ;;

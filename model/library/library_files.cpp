@@ -176,6 +176,17 @@ bool ParseJgGuiGe(const std::string& text, JgGuiGeTable* table)
 
 // ---- bolt sizes (".lst") ----
 
+// A bolt row as the file holds it.
+CString LsRowText(const LsGuiGeRow& r)
+{
+    return FormatText("%.1f %4d %4d %4d %4d %4d %lf", r.grade, r.diameter, r.validLen, r.noThreadLen, r.gripMin,
+        r.gripMax, r.weight);
+}
+
+// The longest row a bolt file's line takes whole: lines are read 99 characters at a time, the
+// line feed among them.
+constexpr size_t kLsRowMaxText = 98;
+
 void WriteLsGuiGe(const char* fileName)
 {
     std::string out;
@@ -184,9 +195,7 @@ void WriteLsGuiGe(const char* fileName)
         count = 0;
     AppendLine(&out, FormatText("%d ", count));
     for (int i = 0; i < count; ++i) {
-        const LsGuiGeRow& r = LsGuiGeTbl.rows[i];
-        AppendLine(&out, FormatText("%.1f %4d %4d %4d %4d %4d %lf", r.grade, r.diameter, r.validLen,
-                                    r.noThreadLen, r.gripMin, r.gripMax, r.weight));
+        AppendLine(&out, LsRowText(LsGuiGeTbl.rows[i]));
     }
     if (!WriteLibraryFile(fileName, out))
         ShowLibraryMessage("打不开螺栓规格库文件,螺栓规格库保持不变");
@@ -199,6 +208,10 @@ bool ParseLsRow(const std::string& line, LsGuiGeRow* row)
     if (!scan.ReadDouble(&r.grade) || !scan.ReadInt(&r.diameter) || !scan.ReadInt(&r.validLen) ||
         !scan.ReadInt(&r.noThreadLen) || !scan.ReadInt(&r.gripMin) || !scan.ReadInt(&r.gripMax) ||
         !scan.ReadDouble(&r.weight))
+        return false;
+    // A grade or weight that would be written back longer than a line (a number of sixty digits)
+    // would read back as another row: such a row is damaged.
+    if (static_cast<size_t>(LsRowText(r).GetLength()) > kLsRowMaxText)
         return false;
     // The name is cut to its field and always terminated, whatever the grade holds.
     std::snprintf(r.name, sizeof(r.name), "%.1fM%dX%d", r.grade, r.diameter, r.validLen);

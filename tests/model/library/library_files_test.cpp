@@ -244,6 +244,11 @@ TEST_F(LibraryFilesTest, RefusedFilesShowTheirMessageAndChangeNothing)
         {"bolt row without weight", ".lst", "1\n4.8 12 30 7 6 12\n", "此文件已被破坏"},
         {"bolt fewer rows than counted", ".lst", "2\n4.8 12 30 7 6 12 0.05\n", "此文件已被破坏"},
         {"bolt blank row", ".lst", "2\n4.8 12 30 7 6 12 0.05\n\n4.8 12 35 7 6 12 0.05\n", "此文件已被破坏"},
+        // Written back, the grade of sixty digits would push the row past a line's 99 characters
+        // and the file would read back as another table.
+        {"bolt row longer than a line written back", ".lst",
+            "1\n6333333333333333517079374970907944131364127608573211984768532480 33333 32 33 42 0.1694\n",
+            "此文件已被破坏"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
