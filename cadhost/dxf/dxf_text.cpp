@@ -12,19 +12,35 @@ namespace cad::dxf {
 
 namespace {
 
-// One UTF-8 character starting at i; its code point and length (1 for a stray byte).
+// One UTF-8 character starting at i; its code point and length (1 for a stray byte). A sequence
+// that is cut, has a byte that does not continue it or spells a character in more bytes than it
+// takes (0xC0 0x8A for a line feed) is no character: its first byte stands alone.
 char32_t NextChar(std::string_view s, std::size_t i, std::size_t& length)
 {
     const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    int extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     if (i + extra >= s.size())
-        extra = 0; // a cut sequence: the byte alone
+        extra = 0;
     char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (int k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            length = 1;
+            return b;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    static const char32_t kShortest[] = { 0, 0x80, 0x800, 0x10000 };
+    if (c < kShortest[extra] || c > 0x10FFFF) {
+        length = 1;
+        return b;
+    }
     length = 1 + extra;
     return c;
 }
+
+// A line break inside a text would end its line of the file: it is written as an escape.
+bool BreaksALine(char32_t c) { return c == '\n' || c == '\r'; }
 
 void AppendUtf8(std::string& out, char32_t c)
 {
@@ -60,14 +76,14 @@ int HexDigit(char c)
 
 std::string EncodeText(std::string_view utf8)
 {
-    if (IsAscii(utf8))
+    if (IsAscii(utf8) && utf8.find_first_of("\r\n") == std::string_view::npos)
         return std::string(utf8);
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = 1;
         const char32_t c = NextChar(utf8, i, length);
         const std::string_view one = utf8.substr(i, length);
-        if (c < 0x80) {
+        if (c < 0x80 && !BreaksALine(c)) {
             out += static_cast<char>(c);
         } else if (auto converted = TryUtf8ToCp936(one); converted && converted->size() == 2) {
             out += *converted; // single high bytes (0x80 for the euro sign) are not read alike everywhere

@@ -144,6 +144,30 @@ TEST(DxfFile, TextsOutsideTheCodePageKeepTheirCharacters)
     EXPECT_EQ(dxf::HandleText(0x2AF), "2AF");
 }
 
+// A text is one line of the file whatever it holds: a line break (read from an escape) is
+// written as an escape again, and bytes that are no UTF-8 character (0xC0 0xCA once read as a
+// line feed) are written byte by byte as escapes.
+TEST(DxfFile, TextsWithLineBreaksOrStrayBytesStayOnTheirLine)
+{
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        { "a\nb", "a\\U+000Ab" },
+        { "a\r\n", "a\\U+000D\\U+000A" },
+        { "_\xC0\xCA_", "_\\U+00C0\\U+00CA_" },
+        { "\xE4\xB8", "\\U+00E4\\U+00B8" },
+        { "\xF8\x80\x80\x80\x80", "\\U+00F8\\U+0080\\U+0080\\U+0080\\U+0080" },
+    };
+    for (const Case& c : cases) {
+        const std::string written = dxf::EncodeText(c.text);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(written.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(dxf::EncodeText(dxf::DecodeText(written, true)), written);
+    }
+}
+
 } // namespace
 
 // A drawing whose extension record names no owner (its reactor group is never closed, so the
