@@ -70,7 +70,9 @@ private:
     void OnWait(CVekView& view)
     {
         const int wait = ++m_waits;
-        QCoreApplication::sendPostedEvents();
+        // The events that came before the wait (the prompt window shown, the notices of the last
+        // pick), handled without waiting for more.
+        QCoreApplication::processEvents();
         // A pick begun by those events waited and was answered inside; the pick of this call asks
         // again if it still waits.
         if (wait != m_waits)
