@@ -2,13 +2,16 @@
 # Runs the test programs of a test build N times with `ctest -j` while a CPU load runs beside
 # them (stress-ng when it is installed, else busy loops), prints each failure with its test's
 # name and fails when any run failed. A test that passes only on an idle machine shows here.
-#     scripts/stress-tests.sh N [build folder]      (build-test by default; `make build-test` first)
+#     scripts/stress-tests.sh N [build folder [ctest arguments...]]
+# The build folder is build-test by default (`make build-test` first); arguments after it go to
+# ctest (-R app: only the application's tests).
 # JOBS: ctest's -j (the number of cores); LOAD: the number of load workers (the number of cores).
 # The logs of the runs stay in <build folder>/stress/.
 set -uo pipefail
 runs=${1:-10}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${2:-$root/build-test}" 2>/dev/null && pwd) || { echo "no build folder ${2:-build-test}" >&2; exit 2; }
+shift $(( $# < 2 ? $# : 2 ))
 if [ ! -f "$build/CTestTestfile.cmake" ]; then
   echo "$build has no tests: make build-test first" >&2
   exit 2
@@ -46,7 +49,7 @@ failed_runs=0
 for run in $(seq "$runs"); do
   log="$logs/run-$run.log"
   start=$(date +%s)
-  (cd "$build" && ctest -j"$jobs" --output-on-failure) >"$log" 2>&1
+  (cd "$build" && ctest -j"$jobs" --output-on-failure "$@") >"$log" 2>&1
   status=$?
   seconds=$(( $(date +%s) - start ))
   if [ "$status" -eq 0 ]; then
