@@ -2,11 +2,13 @@
 // configuration root, the display server registered there, model files and modal-dialog answers.
 #pragma once
 
+#include "detail_check.h"
 #include "qt_app.h"
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview_hooks.h"
 #include "display/drawsolid.h"
+#include "model/library/library_tables.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_integrity.h"
@@ -70,6 +72,15 @@ inline void ExpectSoundModel(const char* when)
     }
 }
 
+// Fails the test for everything a detailer finds wrong with the parts designed in the current tower.
+inline void ExpectFitsADetailer(const char* when)
+{
+    if (CTower* tower = CTower::GetCurTower()) {
+        for (const std::string& finding : detailcheck::Check(*tower))
+            ADD_FAILURE() << "detailer's check " << when << ": " << finding;
+    }
+}
+
 // A start-up in a program folder of the test's own: a scripted user interface, the program's
 // document class, the display server registered, the settings record, the current folder and the
 // current tower restored afterwards; the model is checked after every user action and at the end.
@@ -84,12 +95,17 @@ protected:
         savedCwd = std::filesystem::current_path();
         programDir = vektest::Home() / "prog";
         std::filesystem::create_directories(programDir);
+        // A program starts on the built-in standard libraries; a model file an earlier test read
+        // may have replaced them for the whole test program.
+        ResetLibraryTables();
         // Every command, pick, undo and cancel leaves a model whose references all hold.
         g_pfnAfterUserAction = [] { ExpectSoundModel("after a user action"); };
     }
     ~StartupFixture() override
     {
         ExpectSoundModel("at the end of the test");
+        if (designsParts)
+            ExpectFitsADetailer("at the end of the test");
         g_pfnAfterUserAction = nullptr;
         app.reset();
         CTower::SetCurTower(previousTower);
@@ -126,6 +142,8 @@ protected:
     }
 
     CScriptedUI ui;
+    // Set by the tests of design commands: the tower they designed passes the detailer's check.
+    bool designsParts = false;
     std::unique_ptr<CVekApp> app;
     std::function<bool(CVekApp&)> login;
     std::filesystem::path programDir;

@@ -1,7 +1,9 @@
 // A detailer's check of a designed tower, as done before fabrication: every bolt lies inside each
 // part it passes, at the end and edge distances of the bolt spacing table, its grip is the
-// thicknesses it passes, the parts do not overlap along it, and every node plate is bolted to its
-// datum angle. Findings are plain lines naming the parts by handle.
+// thicknesses it passes (with the washers under its nut), the parts do not overlap along it, two
+// bolts of one part stand at least the single-row spacing apart, every plate outline is a simple
+// polygon, and every node plate is bolted to its datum angle. Findings are plain lines naming the
+// parts by handle.
 #pragma once
 
 #include "model/library/library_lookup.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace detailcheck {
@@ -152,10 +155,110 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
         out.push_back(Line("bolt 0x%X: %.1f from the edge of plate 0x%X", b, h, nearest));
 }
 
+// Whether the segments a-b and c-d of the plane cross or touch.
+inline bool SegmentsMeet(const f3dPoint& a, const f3dPoint& b, const f3dPoint& c, const f3dPoint& d)
+{
+    auto side = [](const f3dPoint& p, const f3dPoint& q, const f3dPoint& r) {
+        const double v = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return std::fabs(v) < 1e-9 ? 0 : v > 0 ? 1 : -1;
+    };
+    auto within = [](const f3dPoint& p, const f3dPoint& q, const f3dPoint& r) {
+        return std::min(p.x, q.x) - 1e-9 <= r.x && r.x <= std::max(p.x, q.x) + 1e-9 && std::min(p.y, q.y) - 1e-9 <= r.y
+            && r.y <= std::max(p.y, q.y) + 1e-9;
+    };
+    const int s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    if (s1 * s2 < 0 && s3 * s4 < 0)
+        return true;
+    return (s1 == 0 && within(a, b, c)) || (s2 == 0 && within(a, b, d)) || (s3 == 0 && within(c, d, a))
+        || (s4 == 0 && within(c, d, b));
+}
+
+// The first pair of edges of a closed outline that are not neighbours and meet; -1 when the outline
+// is a simple polygon. Two vertices on one place count as a meeting.
+inline std::pair<int, int> OutlineCrossing(const std::vector<f3dPoint>& v)
+{
+    const int n = static_cast<int>(v.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
+            if (neighbours) {
+                if (std::hypot(v[i].x - v[j].x, v[i].y - v[j].y) < 1e-6)
+                    return { i, j };
+                continue;
+            }
+            if (SegmentsMeet(v[i], v[(i + 1) % n], v[j], v[(j + 1) % n]))
+                return { i, j };
+        }
+    return { -1, -1 };
+}
+
+// Where a bolt's axis crosses a part, and the axis direction; the pairs of one part are compared.
+struct Hole {
+    const CLsPart* bolt;
+    f3dPoint axis;
+};
+
+// Two bolts of one part on parallel axes stand at least the single-row spacing of the larger one
+// apart.
+inline void CheckSpacing(uint32_t part, const std::vector<Hole>& holes, std::vector<std::string>& out)
+{
+    for (size_t i = 0; i < holes.size(); ++i)
+        for (size_t j = i + 1; j < holes.size(); ++j) {
+            const CLsPart& a = *holes[i].bolt;
+            const CLsPart& b = *holes[j].bolt;
+            if (&a == &b || std::fabs(a.workNorm * b.workNorm) < 0.999)
+                continue;
+            f3dPoint d = b.basePos - a.basePos;
+            d = d - a.workNorm * (d * a.workNorm);
+            LsSpace space {};
+            if (!GetLsSpace(space, std::max(a.diameter, b.diameter)))
+                continue;
+            if (d.mod() < space.singleRowSpace - 1) {
+                char text[200];
+                std::snprintf(text, sizeof text, "bolts 0x%X and 0x%X: %.1f apart in part 0x%X", a.handle, b.handle,
+                    d.mod(), part);
+                out.push_back(text);
+            }
+        }
+}
+
+// The washers under a bolt's nut, in mm.
+inline double WasherThickness(const CLsPart& bolt)
+{
+    return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0 ? double(bolt.gasket.count) * bolt.gasket.thick : 0;
+}
+
 // The findings of the check; empty when a detailer would pass the tower.
 inline std::vector<std::string> Check(CTower& tower)
 {
     std::vector<std::string> out;
+    for (CPlankPart& plate : tower.Plank) {
+        std::vector<f3dPoint> outline;
+        for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i)
+            outline.push_back(plate.vertexList[i]);
+        const auto [i, j] = OutlineCrossing(outline);
+        if (i >= 0) {
+            char text[200];
+            std::snprintf(text, sizeof text, "plate 0x%X: its outline meets itself at edges %d and %d", plate.handle, i, j);
+            out.push_back(text);
+        }
+    }
+    for (CJgPart& jg : tower.Jg) {
+        std::vector<Hole> holes;
+        if (jg.lsRefList)
+            for (CLsRef& ref : *jg.lsRefList)
+                if (const CLsPart* bolt = ref.GetLsPtr())
+                    holes.push_back({ bolt, bolt->workNorm });
+        CheckSpacing(jg.handle, holes, out);
+    }
+    for (CPlankPart& plate : tower.Plank) {
+        std::vector<Hole> holes;
+        if (plate.lsRefList)
+            for (CLsRef& ref : *plate.lsRefList)
+                if (const CLsPart* bolt = ref.GetLsPtr())
+                    holes.push_back({ bolt, bolt->workNorm });
+        CheckSpacing(plate.handle, holes, out);
+    }
     for (CLsPart& bolt : tower.Ls) {
         LsSpace space {};
         const LsSpace* table = GetLsSpace(space, bolt.diameter) ? &space : nullptr;
@@ -170,7 +273,8 @@ inline std::vector<std::string> Check(CTower& tower)
             thick += jg.GetThick();
         }
         for (CPlankPart& plate : tower.Plank) {
-            if (!Holds(plate.lsRefList, &bolt))
+            // A single-bolt connection's record (design type 6) is no plate: nothing is cut.
+            if (plate.designType == 6 || !Holds(plate.lsRefList, &bolt))
                 continue;
             Span span;
             CheckOnPlate(bolt, plate, table, out, span);
@@ -184,10 +288,11 @@ inline std::vector<std::string> Check(CTower& tower)
         // An anchor bolt is set in the foundation through the base plate: no grip of its own.
         if (bolt.footAnchor)
             continue;
-        if (std::fabs(bolt.throughThick - thick) > 0.5) {
+        const double washers = WasherThickness(bolt);
+        if (std::fabs(bolt.throughThick - thick) > 0.5 && std::fabs(bolt.throughThick - thick - washers) > 0.5) {
             char text[200];
-            std::snprintf(text, sizeof text, "bolt 0x%X: grip %.1f, the parts it passes %.1f thick", bolt.handle,
-                bolt.throughThick, thick);
+            std::snprintf(text, sizeof text, "bolt 0x%X: grip %.1f, the parts it passes %.1f thick (%.1f of washers)",
+                bolt.handle, bolt.throughThick, thick, washers);
             out.push_back(text);
         }
         // The parts lie along the grip one after the other.

@@ -14,6 +14,7 @@ namespace {
 
 class BentNodePlateFrame : public ViewClicksFrame {
 protected:
+    BentNodePlateFrame() { designsParts = true; }
     void SetUp() override
     {
         ViewClicksFrame::SetUp();

@@ -18,6 +18,7 @@ namespace {
 
 class FootCommandsFrame : public ViewClicksFrame {
 protected:
+    FootCommandsFrame() { designsParts = true; }
     void SetUp() override
     {
         ViewClicksFrame::SetUp();

@@ -31,6 +31,7 @@ namespace {
 
 class StepBoltsFrame : public ViewClicksFrame {
 protected:
+    StepBoltsFrame() { designsParts = true; }
     void SetUp() override
     {
         ViewClicksFrame::SetUp();

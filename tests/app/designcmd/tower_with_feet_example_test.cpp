@@ -51,6 +51,7 @@ namespace {
 
 class TowerWithFeetExample : public StartupFixture {
 protected:
+    TowerWithFeetExample() { designsParts = true; }
     void SetUp() override
     {
         ASSERT_TRUE(Start());
