@@ -12,6 +12,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,13 +47,16 @@ void CJointDesigner::PlaceBolt(CLsPart& templ, const f3dPoint& pt, int leg, doub
 {
     CJgPart* base = side == 0 ? baseJg1 : baseJg2;
     const f3dPoint n = leg == 0 ? wingNormX : wingNormY;
-    double t = thick1;
+    // How deep the bolt's base lies below the outer faces of the base angles: under the side's own
+    // leg with an outer wrap only; under the inner angle or plate, which lies under the thicker leg
+    // (the fillers make up the thinner one), otherwise.
+    double t = side == 0 ? thick1 : thick2;
     const int form = joint->jointStyle;
     if (form == 1 || form == 2)
-        t += jgA ? jgA->GetThick() : 0;
+        t = std::max(thick1, thick2) + (jgA ? jgA->GetThick() : 0);
     else if (form >= 3) {
         CPlankPart* plate = leg == 0 ? plankE : plankF;
-        t += plate ? plate->GetThick() : 0;
+        t = std::max(thick1, thick2) + (plate ? plate->GetThick() : 0);
     }
     templ.SetWorkNorm(n);
     templ.SetBasePoint(pt - n * t);

@@ -22,9 +22,53 @@
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// The outer wrap angle offered for base angles of width x thick: a side of two rows has its outer
+// row on gauge g2 of its base angle, which lies a wrap thickness further out on the wrap's leg, so
+// the wrap is the narrowest size of the angle library (of the base thickness, or the next thicker)
+// that keeps that row the rolled-edge distance from its edge. One row, or no size wide enough:
+// the base angle's own size.
+CString OfferedWrapSize(double width, double thick, const CJgEndLinkPara* sides[2], const double* gaugeWidths)
+{
+    double need = width;
+    for (int i = 0; i < 2; ++i) {
+        if (sides[i]->lsRows < 2)
+            continue;
+        JgZhunJu zj {};
+        LsSpace space {};
+        if (!GetJgZhunJu(zj, gaugeWidths[i]) || !GetLsSpace(space, sides[i]->lsDiameter))
+            continue;
+        need = std::max(need, zj.g2 + thick + space.rollingEdgeSpace);
+    }
+    double bestW = width, bestT = thick;
+    if (need > width) {
+        bestW = 0;
+        for (int i = 0; i < JgGuiGeTbl.rowCount; ++i) {
+            const JgGuiGeRow& row = JgGuiGeTbl.rows[i];
+            if (row.wingWide < need - 1e-6 || row.wingThick < thick - 1e-6)
+                continue;
+            if (bestW == 0 || row.wingWide < bestW - 1e-6 || (std::fabs(row.wingWide - bestW) < 1e-6 && row.wingThick < bestT)) {
+                bestW = row.wingWide;
+                bestT = row.wingThick;
+            }
+        }
+        if (bestW == 0) {
+            bestW = width;
+            bestT = thick;
+        }
+    }
+    CString size;
+    size.Format("%.0fX%.0f", bestW, bestT);
+    return size;
+}
+
+} // namespace
 
 int32_t& JointEndFlag(CPart& part)
 {
@@ -192,8 +236,17 @@ int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
         size.Format("%.0fX%.0f", width1, thick1);
         for (JointJgRow& row : dlg.jg)
             row.guiGe = size;
+        const CJgEndLinkPara* sides[2] = { &linkPara1, &linkPara2 };
+        const double widths[2] = { width1, width2 };
+        dlg.jg[1].guiGe = OfferedWrapSize(width1, thick1, sides, widths);
         const double plateThick = IsGroup(baseJg1) ? static_cast<CGroupJgPart*>(baseJg1)->jgSpace : thick1;
         dlg.plank[0].thick = dlg.plank[1].thick = static_cast<int>(plateThick);
+        // The splice parts are offered in the grade of the legs they join ("0.Q235", "1.Q345").
+        const int grade = baseJg1->material == 'H' || baseJg2->material == 'H' ? 1 : 0;
+        for (JointJgRow& row : dlg.jg)
+            row.material = grade;
+        for (JointPlankRow& row : dlg.plank)
+            row.material = grade;
         if (RunDialog(dlg) != IDOK)
             return 0;
         upOffset = dlg.m_nUpOffset;

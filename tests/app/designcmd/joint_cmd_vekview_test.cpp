@@ -7,6 +7,7 @@
 #include "design/joint/joint_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "view_clicks.h"
@@ -17,6 +18,7 @@
 #include <QKeySequence>
 
 #include <algorithm>
+#include <functional>
 
 using namespace frametest;
 
@@ -24,6 +26,7 @@ namespace {
 
 class JointCommandsFrame : public ViewClicksFrame {
 protected:
+    JointCommandsFrame() { designsParts = true; }
     void SetUp() override
     {
         ViewClicksFrame::SetUp();
@@ -64,6 +67,23 @@ protected:
         Pick(upper);
         Pick(lower);
         view->OnKeyDown(27);
+    }
+    // The joint at J designed from the menu with the joint dialog edited as given; its outer wrap
+    // angle B.
+    CJgPart* DesignWithJointDialog(std::function<void(CDesJointDlg&)> edit)
+    {
+        ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [edit](CDesJointDlg& d) {
+            edit(d);
+            d.m_iMirMsg = 0;
+        });
+        ui.AnswerDialog("CJointGaugeDlg", IDOK);
+        Pick(upper);
+        Pick(lower);
+        view->OnKeyDown(27);
+        EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+        CJoint* joint = tower->Joint.GetFirst();
+        CJointPartKey* wrap = joint ? joint->FindJgByKey('B') : nullptr;
+        return wrap ? tower->Jg.FromHandle(wrap->handle) : nullptr;
     }
     CNode* j = nullptr;
     CJgPart* upper = nullptr;
@@ -249,6 +269,62 @@ TEST_F(JointCommandsFrame, SplittingABaseAngleHandsTheJointToTheNewPiece)
     EXPECT_NE(joint->baseJgHandle1, hUpper);
     EXPECT_NE(joint->baseJgHandle2, hUpper);
     EXPECT_TRUE(joint->baseJgHandle1 == hLower || joint->baseJgHandle2 == hLower);
+}
+
+// A joint between two leg sizes, 100X10 over 125X12 of Q345, from the menu: each side's bolts stand
+// under the outer face of their own leg (the upper side's stood 2 mm deep, under the lower leg's
+// 12 mm), and the splice angle is offered and made in the legs' grade (it was "0.Q235"). The frame
+// fixture passes the designed tower through the detailer's check.
+TEST_F(JointCommandsFrame, JointBetweenTwoLegSizesBoltsEachSideThroughItsOwnLeg)
+{
+    j = Node(0, 0, 1500);
+    upper = Jg(Node(0, 0, 0), j);
+    lower = AddJg(j, Node(0, 0, 3000), f3dPoint(0, -1, 0), "SZQ", 125, 12);
+    lower->SetWingNormY(f3dPoint(-1, 0, 0), 1);
+    upper->material = lower->material = 'H';
+    j->fatherJgHandle = lower->handle;
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    Pick(j);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    CJgPart* wrap = DesignWithJointDialog([](CDesJointDlg& d) {
+        EXPECT_EQ(d.jg[1].material, 1);
+        EXPECT_EQ(d.plank[0].material, 1);
+    });
+    ASSERT_NE(wrap, nullptr);
+    EXPECT_EQ(wrap->material, 'H');
+    int upperBolts = 0;
+    for (CLsRef& ref : *upper->lsRefList) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        ++upperBolts;
+        // The bolt's base lies on the inner face of the 10 mm leg it passes.
+        const f3dPoint n = bolt->workNorm;
+        const double depth = (upper->GetStartPos() - bolt->basePos) * n;
+        EXPECT_NEAR(depth, 10, 1e-6);
+        EXPECT_NEAR(bolt->throughThick, 10 + wrap->GetThick(), 1e-6);
+    }
+    EXPECT_GT(upperBolts, 0);
+}
+
+// Two rows on a 100X10 leg: the outer wrap angle is offered wide enough for the outer row (gauge 74,
+// a wrap thickness further out, and the rolled-edge distance 26 of M20 make 110); the 100X10 offered
+// before put the row 16 mm from the wrap's rolled edge.
+TEST_F(JointCommandsFrame, TwoRowsAreOfferedAWrapAngleThatHoldsThemAtTheEdgeDistance)
+{
+    MakeSplit();
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    Pick(j);
+    for (int side = 0; side < 2; ++side)
+        ui.AnswerDialogAs<CDesJointBaseJgDlg>("CDesJointBaseJgDlg", IDOK, [](CDesJointBaseJgDlg& d) {
+            d.m_nLsNum = 4;
+            d.m_iLsRows = 1;
+        });
+    CJgPart* wrap = DesignWithJointDialog([](CDesJointDlg& d) {
+        EXPECT_EQ(d.jg[1].guiGe, CString("110X10"));
+        EXPECT_EQ(d.jg[1].material, 0); // legs of Q235
+    });
+    ASSERT_NE(wrap, nullptr);
+    EXPECT_EQ(wrap->GetWidth(), 110);
 }
 
 TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)
