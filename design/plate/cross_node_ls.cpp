@@ -101,6 +101,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     // Every check is passed: the model changes from here on.
     CLsPart* bolt = tower.Ls.Add(true);
     bolt->CopyProperty(temp);
+    bolt->throughThick = grip;
     bolt->DesignWasher(washerGap);
     if (bolt->gasket.count == 1 && bolt->gasket.thick > 4) {
         CString question;

@@ -17,7 +17,9 @@
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,15 @@ bool IsMaxAbs(double v, double a, double b, double c)
 {
     const double m = std::fabs(v) + 1e-9;
     return m >= std::fabs(a) && m >= std::fabs(b) && m >= std::fabs(c);
+}
+
+// Where the leg of jg with the normal legNorm lies along the direction n, measured from the point
+// from: its outer face holds the ridge line, its material lies behind the face, against the normal.
+std::pair<double, double> LegSpan(const CJgPart* jg, const f3dPoint& legNorm, const f3dPoint& n, const f3dPoint& from)
+{
+    const double ridge = (jg->GetStartPos() - from) * n;
+    const double t = jg->GetThick();
+    return legNorm * n > 0 ? std::pair { ridge - t, ridge } : std::pair { ridge, ridge + t };
 }
 
 } // namespace
@@ -129,32 +140,49 @@ int CPlankDesigner::DesignCrossPlank()
         const double a = d->normX * other->normX, b = d->normX * other->normY;
         const double c = d->normY * other->normX, e = d->normY * other->normY;
         double decide = 0;
-        int wing = 0;
+        int wing = 0, otherWing = 0;
         if (IsMaxAbs(a, b, c, e))
             decide = a;
-        else if (IsMaxAbs(b, a, c, e))
+        else if (IsMaxAbs(b, a, c, e)) {
             decide = b;
-        else if (IsMaxAbs(c, a, b, e)) {
+            otherWing = 1;
+        } else if (IsMaxAbs(c, a, b, e)) {
             decide = c;
             wing = 1;
         } else {
             decide = e;
             wing = 1;
+            otherWing = 1;
         }
         UCS_STRU& ucs = plank->ucs;
         ucs.axis_z = (wing == 0 ? d->normX : d->normY) * -1.0;
         if (decide > 0)
             throw "交叉材角钢相互干涉，请利用截断命令截断一根交叉材后，用单面板设计的方法设计此交叉板!";
 
-        plank->SetThick(ftol(DistOf3dll(d->GetStartPos(), d->GetEndPos(), other->GetStartPos(), other->GetEndPos())));
+        // The plate fills the gap between the two working legs, whichever way each leg is turned:
+        // along the datum leg's normal n, each leg lies behind its outer face.
+        const f3dPoint n = (wing == 0 ? d->normX : d->normY).normalized();
+        const f3dPoint from = d->GetStartPos();
+        const std::pair<double, double> own = LegSpan(d, n, n, from);
+        const std::pair<double, double> far = LegSpan(other, otherWing == 0 ? other->normX : other->normY, n, from);
+        double gapLo = 0, gapHi = 0;
+        if (far.second <= own.first + 0.5) {
+            gapLo = far.second;
+            gapHi = own.first;
+        } else if (far.first >= own.second - 0.5) {
+            gapLo = own.second;
+            gapHi = far.first;
+        } else {
+            throw "交叉材角钢相互干涉，请利用截断命令截断一根交叉材后，用单面板设计的方法设计此交叉板!";
+        }
+        plank->SetThick(ftol(gapHi - gapLo));
         if (plank->GetThick() < 2)
             throw "板厚过薄,数据有误,有可能是交叉材的两端尚未设计!";
         plank->datumJgHandle = datumJg->handle;
 
+        // The origin on the face of the gap the plate normal (-n) points away from.
         node->CalCrossJgPos(ucs.origin);
-        f3dPoint foot;
-        SnapPerp(&foot, other->GetStartPos(), other->GetEndPos(), ucs.origin, nullptr);
-        project_point(ucs.origin, foot, ucs.axis_z);
+        ucs.origin = ucs.origin + n * (gapHi - (ucs.origin - from) * n);
         ucs.axis_y = d->GetEndPos() - d->GetStartPos();
         ucs.axis_x = ucs.axis_y ^ ucs.axis_z;
         ucs.axis_y = ucs.axis_z ^ ucs.axis_x;
@@ -240,6 +268,8 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     a->midLink.lsDiameter = SelLsDByWingWide(a->GetWidth());
     berOffset = 0;
     DesignJgEndPara(1, 0);
+    // The diameter the user chose in the dialog is the one the bolts get.
+    a->midLink.lsDiameter = lsDiameter;
     datumNode = tower.Node.FromHandle(plank->datumNodeHandle);
     int legA = 0, legB = 0;
     const int ra = GetJgWorkWing(a, &legA);
@@ -249,7 +279,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
 
     const double grip = plank->GetThick() + a->GetThick();
     CLsPart temp;
-    temp.SetDiameter(a->midLink.lsDiameter);
+    temp.SetDiameter(lsDiameter);
     temp.throughThick = grip;
     temp.SetWorkNorm(plank->ucs.axis_z);
     if (!temp.CalGuiGe()) {
@@ -262,7 +292,16 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     const f3dPoint nB = legB == 0 ? b->normY : b->normX;
     f3dPoint dA = a->GetStartPos() - a->GetEndPos();
     const double s = dA * nB;
-    const double normOffset = ra ? -a->GetThick() : -plank->GetThick();
+    // The bolts' stacks along the plate normal: A's leg and the plate, B's leg for the central
+    // bolt. Each base point lies at the stack's far end, offset from A's outer face, which holds
+    // the gauge line the positions are designed on.
+    const f3dPoint z = plank->ucs.axis_z;
+    const f3dPoint& from = plank->ucs.origin;
+    const std::pair<double, double> spanA = LegSpan(a, legA == 0 ? a->normX : a->normY, z, from);
+    const std::pair<double, double> spanB = LegSpan(b, legB == 0 ? b->normX : b->normY, z, from);
+    const double faceA = (a->GetStartPos() - from) * z;
+    const double normOffset = std::min(spanA.first, 0.0) - faceA;
+    const double centralOffset = std::min({ spanA.first, spanB.first, 0.0 }) - faceA;
 
     auto design = [&](CLsPart* bolt) {
         bolt->posDesign.normOffset = normOffset;
@@ -283,6 +322,11 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     };
     const double width = ftol(b->GetWidth());
     const f3dPoint alongA = a->GetEndPos() - a->GetStartPos();
+    // The first pair stands clear of B's legs by the outer hole gap, and the single-row spacing
+    // from the central bolt on B's gauge line, measured along A.
+    const double sine = (alongA.normalized() ^ (b->GetEndPos() - b->GetStartPos()).normalized()).mod();
+    const double nearSide = std::min(-static_cast<double>(outerHoleGap), gB.g - lsSpace.singleRowSpace * sine);
+    const double farSide = std::max(width + outerHoleGap, gB.g + lsSpace.singleRowSpace * sine);
     // Which bolt of the first pair stands on A's start side of B: the further pairs step away
     // from the crossing on that side, and the outline closes beyond them. The side is read from
     // where the two bolts came to stand, so neither the order of the pair nor the way B's legs
@@ -302,7 +346,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
                 pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
                 pos.gauge1 = zhunJu[0];
                 const bool outside = (k == 0) == (s > 0);
-                pos.gauge2 = outside ? -outerHoleGap : width + outerHoleGap;
+                pos.gauge2 = outside ? nearSide : farSide;
             } else {
                 pos.posStyle = LS_POS_LS_RELATIVE;
                 pos.datumLsHandle = prev[k]->handle;
@@ -343,7 +387,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
             text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", temp.GetDiameter(), centralGrip);
             throw text;
         }
-        bolt->posDesign.normOffset = ra ? -a->GetThick() : -(plank->GetThick() + b->GetThick());
+        bolt->posDesign.normOffset = centralOffset;
         bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
         bolt->normDesign.norm_wing = legA;
         bolt->normDesign.direction = ra ? 0 : 1;

@@ -32,6 +32,7 @@ constexpr uint32_t kNodePlankCommand = 40073;
 
 class CrossPlankFrame : public ViewClicksFrame {
 protected:
+    CrossPlankFrame() { designsParts = true; }
     // A crossing angle 75x6 moved off the front face by yShift, its legs turned as the program
     // designs them (Y-leg normal = X-leg normal x axis).
     CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift)
@@ -107,6 +108,53 @@ TEST_F(CrossPlankFrame, FourBoltsPerAngleFromTheMenuStandAtTheirPlacesInTheSaved
         for (CLsPart* l = tower->Ls.GetFirst(); l; l = tower->Ls.GetNext())
             found += std::fabs(l->GetBasePoint().x - p.x) < 0.01 && std::fabs(l->GetBasePoint().z - p.z) < 0.01 ? 1 : 0;
         EXPECT_EQ(found, 1) << "at " << p.x << ", " << p.z;
+    }
+}
+
+// The crossing angles turned back to back: A's leg (normal +y) faces away from B, B's (normal -y,
+// ridge at y = -20) away from A, so the plate fills the 8 mm between their inner faces, y -14 to -6.
+// It was made 20 thick, the distance of the ridge lines, and lay in A's own leg; now the bolts'
+// depths and grips follow the stack (leg, plate, leg), and the M16 the user chose stays (the leg
+// width's M20 replaced it). The frame fixture passes the tower through the detailer's check.
+TEST_F(CrossPlankFrame, BackToBackCrossingAnglesGetThePlateBetweenTheirLegs)
+{
+    CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, 1, 0), 0);
+    CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), -20);
+    CNode* cross = AddNode(0, 0, 1000, "SPQ");
+    cross->attachType = NODE_ATTACH_CROSS;
+    cross->attachJg[0] = a->handle;
+    cross->attachJg[1] = b->handle;
+    cross->fatherJgHandle = a->handle;
+    ShowFront();
+    ui.ClearEvents();
+
+    FromMenu(kNodePlankCommand);
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+    ui.AnswerDialogAs<CDesCrossLjbDlg>("CDesCrossLjbDlg", IDOK, [](CDesCrossLjbDlg& d) { EXPECT_EQ(d.m_nThick, 8); });
+    for (int angle = 0; angle < 2; ++angle)
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            d.m_sLsDiameter = "16";
+            d.m_nLsCount = 2;
+        });
+    Click(cross->pos);
+    for (int i = 0; i < 300 && tower->Plank.GetNodeNum() == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (const CString& m : ui.Messages())
+        ADD_FAILURE() << m.Str();
+    view->OnKeyDown(27);
+
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.GetFirst();
+    EXPECT_EQ(plate->GetThick(), 8);
+    // The plate's faces at y -6 and -14.
+    const double faces[2] = { plate->ucs.origin.y, (plate->ucs.origin + plate->ucs.axis_z * 8.0).y };
+    EXPECT_NEAR(std::max(faces[0], faces[1]), -6, 1e-6);
+    EXPECT_NEAR(std::min(faces[0], faces[1]), -14, 1e-6);
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 5);
+    for (CLsPart* l = tower->Ls.GetFirst(); l; l = tower->Ls.GetNext()) {
+        EXPECT_EQ(l->GetDiameter(), 16);
+        const bool central = l->throughThick > 15;
+        EXPECT_DOUBLE_EQ(l->throughThick, central ? 20 : 14);
     }
 }
 

@@ -10,7 +10,12 @@
 #include "design/plate/single_ls_end.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "tower_builder.h"
 
 #include "pick_inputs.h"
 
@@ -22,6 +27,7 @@ namespace {
 
 class DesignCommandsFrame : public StartupFixture {
 protected:
+    DesignCommandsFrame() { designsParts = true; }
     void SetUp() override
     {
         ASSERT_TRUE(Start());
@@ -179,6 +185,35 @@ TEST_F(DesignCommandsFrame, CrossNodeCommandsFromTheMenu)
     ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
     ASSERT_TRUE(Frame()->OnCommand(kDesignAllCrossNodesCommand));
     EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!"));
+}
+
+} // namespace
+
+namespace {
+
+// A crossing of two diagonals 75x6 joined by one bolt, picked after the menu entry: the bolt keeps
+// the grip it was sized by, the two legs and the 6 mm gap its washers fill (it was stored as 0).
+TEST_F(DesignCommandsFrame, CrossNodeBoltStoresItsGrip)
+{
+    CJgPart* a = vektest::AddAngle(*tower, Node(-1000, 0, 0), Node(1000, 0, 2000), 75, 6, f3dPoint(0, -1, 0), "SXQ");
+    CJgPart* b = vektest::AddAngle(*tower, Node(1000, 0, 0), Node(-1000, 0, 2000), 75, 6, f3dPoint(0, 1, 0), "SXQ");
+    b->SetStartPos(b->GetStartPos() + f3dPoint(0, -6, 0));
+    b->SetEndPos(b->GetEndPos() + f3dPoint(0, -6, 0));
+    CNode* cross = Node(0, 0, 1000);
+    cross->attachType = NODE_ATTACH_CROSS;
+    cross->attachJg[0] = a->handle;
+    cross->attachJg[1] = b->handle;
+    cross->fatherJgHandle = a->handle;
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    ASSERT_TRUE(Frame()->OnCommand(kDesignCrossNodeCommand));
+    ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
+    Pick(cross);
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.LastMessage(), CString("此交叉点设计成功"));
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 1);
+    const CLsPart* bolt = tower->Ls.GetFirst();
+    EXPECT_DOUBLE_EQ(bolt->throughThick, 18);
+    EXPECT_EQ(bolt->gasket.count, 2);
 }
 
 } // namespace
