@@ -5,6 +5,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
+#include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -64,6 +65,14 @@ int SonSlot(const CJgPart* datum, const CJgPart* jg)
 }
 
 } // namespace
+
+CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt)
+{
+    CString text;
+    text.Format("系统螺栓库中没有通过厚度为%dmm的M%d螺栓,选用%sM%dX%.0f,螺母下加%d个%dmm垫圈", grip, diameter,
+        bolt.grade, bolt.diameter, bolt.validLen, static_cast<int>(bolt.gasket.count), static_cast<int>(bolt.gasket.thick));
+    return text;
+}
 
 void CPlankDesigner::DesignJgEndPara(int show, int datum)
 {
@@ -194,7 +203,10 @@ void CPlankDesigner::LayDatumJgLs()
         if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
             CString text;
             text.Format("系统螺栓库中找不到与M%dX%d相匹配的螺栓", lsDiameter, static_cast<int>(grip));
-            throw text;
+            if (!SizeForShortGrip(temp, lsDiameter, grip))
+                throw text;
+            ShowMessage(ShortGripNotice(lsDiameter, static_cast<int>(grip), temp));
+            temp.gasket = DIANQUAN_STRU();
         }
     };
     double gripB = gripA;
@@ -380,6 +392,7 @@ void CPlankDesigner::LayDatumJgLs()
         bolt->CopyProperty(temp);
         ParseLsGuiGeStr(item.size, bolt);
         bolt->throughThick = item.gripThick;
+        MakeUpGripWithWashers(*bolt);
         bolt->rayNoWord = NumToBit(item.rayNo);
         bolt->SetWorkNorm(normal);
         bolt->SetBasePoint(base);

@@ -45,6 +45,10 @@ constexpr int kHoleOnly = 0;
 // Bolt edge distance by diameter: 15 up to M12, 20 up to M16, 25 up to M20, else 30.
 int GetLsEdgeSpace(int diameter);
 
+// What the user is told when a grip is below every bolt of the diameter and the bolt was sized
+// with washers (CLsPart::SizeForShortGrip): the grip, the bolt taken and its washers.
+CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt);
+
 // The gauges of the angle's leg (0 the X leg, 1 the Y leg): its own when it has them, else the
 // gauge table's row for its width.
 JgZhunJu JgLegGauges(const CJgPart* jg, int leg);

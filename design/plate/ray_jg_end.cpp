@@ -7,6 +7,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
+#include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -242,7 +243,10 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
         CString text;
         text.Format("系统螺栓库中找不到与M%dX%d相匹配的螺栓", lsDiameter, grip);
-        throw text;
+        if (!SizeForShortGrip(temp, lsDiameter, grip))
+            throw text;
+        ShowMessage(ShortGripNotice(lsDiameter, grip, temp));
+        temp.gasket = DIANQUAN_STRU(); // each bolt makes its own grip up where it is made
     }
     SizeText(ordinary.size, sizeof(ordinary.size), temp);
     ordinary.gripThick = grip;
@@ -465,6 +469,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         else
             measure(*bolt, item);
         track(item);
+        MakeUpGripWithWashers(*bolt);
         previous = bolt;
     }
 

@@ -1,5 +1,6 @@
 // CLsPart sizes: the valid length from the bolt library by grip, and the washers for a gap.
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/ls_washers.h"
 
 #include "model/library/library_bolt.h"
 #include "model/library/library_lookup.h"
@@ -62,4 +63,69 @@ int CLsPart::DesignWasher(double gap)
         gasket.count = 1;
     }
     return 1;
+}
+
+namespace {
+
+const WasherRule* WasherRuleOf(int32_t diameter)
+{
+    for (const WasherRule& r : kWasherRules)
+        if (r.diameter == diameter)
+            return &r;
+    return nullptr;
+}
+
+// Washers of thickness t that make the grip up to at least gripMin, while it stays within gripMax;
+// 0 when no count does.
+int WashersToReach(double grip, double gripMin, double gripMax, int t)
+{
+    if (t <= 0 || grip >= gripMin)
+        return 0;
+    const int count = static_cast<int>(std::ceil((gripMin - grip) / t - 1e-9));
+    return grip + count * t <= gripMax + 1e-9 ? count : 0;
+}
+
+} // namespace
+
+int SizeForShortGrip(CLsPart& bolt, int d, double grip)
+{
+    const WasherRule* rule = WasherRuleOf(d);
+    if (!rule || SelLsGuiGeRow(0, d, grip))
+        return 0;
+    const double grade = vek::detail::GradeOfText(bolt.grade, static_cast<int>(sizeof(bolt.grade)));
+    const int count = LsGuiGeTbl.rowCount < kLibraryMaxRows ? LsGuiGeTbl.rowCount : kLibraryMaxRows;
+    const LsGuiGeRow* best = nullptr;
+    for (int pass = 0; pass < 2 && !best; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const LsGuiGeRow& row = LsGuiGeTbl.rows[i];
+            if (row.diameter != d || row.gripMin <= grip || (pass == 0 && std::fabs(row.grade - grade) > 1e-9))
+                continue;
+            if (!best || row.gripMin < best->gripMin)
+                best = &row;
+        }
+    }
+    if (!best)
+        return 0;
+    const int washers = WashersToReach(grip, best->gripMin, best->gripMax, rule->thick);
+    if (washers == 0 || !SelLsGuiGeByL0(&bolt, d, best->gripMin))
+        return 0;
+    bolt.gasket.gasketType = 0;
+    bolt.gasket.thick = rule->thick;
+    bolt.gasket.count = static_cast<int16_t>(washers);
+    return washers;
+}
+
+int MakeUpGripWithWashers(CLsPart& bolt)
+{
+    const WasherRule* rule = WasherRuleOf(bolt.diameter);
+    const LsGuiGeRow* row = FindLsGuiGe(bolt.diameter, bolt.validLen);
+    if (!rule || !row || bolt.gasket.gasketType != 0 || bolt.gasket.count > 0)
+        return 0;
+    const int washers = WashersToReach(bolt.throughThick, row->gripMin, row->gripMax, rule->thick);
+    if (washers == 0)
+        return 0;
+    bolt.gasket.thick = rule->thick;
+    bolt.gasket.count = static_cast<int16_t>(washers);
+    bolt.throughThick += washers * rule->thick;
+    return washers;
 }

@@ -1,0 +1,141 @@
+// One-face node plates through the main frame: the node plate command from its menu entry, the
+// node, the plate's angles and the end of face 1 clicked in the front view, every dialog answered
+// through the scripted user interface. The frame fixture passes each designed tower through the
+// detailer's check.
+#include "design/plate/plank_designer.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
+#include "view_clicks.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kNodePlankCommand = 40073;
+
+class NodePlateFrame : public ViewClicksFrame {
+protected:
+    NodePlateFrame() { designsParts = true; }
+    void SetUp() override
+    {
+        ViewClicksFrame::SetUp();
+        DesPlankDlg() = CDesPlankDlg();
+    }
+    void TearDown() override { DesPlankDlg() = CDesPlankDlg(); }
+    // A vertical 100X10 from z 0 to 3000 through its middle node M, the father of its nodes, and
+    // two rays of the size given from M up and down to x 1500; all in the front face.
+    void MakeVerticalWithRays(double width, double thick)
+    {
+        const f3dPoint front(0, -1, 0);
+        CNode* top = AddNode(0, 0, 0, "SZQ");
+        CNode* bottom = AddNode(0, 0, 3000, "SZQ");
+        mid = AddNode(0, 0, 1500, "SZQ");
+        vertical = AddJg(top, bottom, front, "SZQ", 100, 10);
+        for (CNode* n : { top, bottom, mid })
+            n->fatherJgHandle = vertical->handle;
+        up = AddJg(mid, AddNode(1500, 0, 0, "SXQ"), front, "SXQ", width, thick);
+        down = AddJg(mid, AddNode(1500, 0, 3000, "SXQ"), front, "SXQ", width, thick);
+        ShowFront();
+        ui.ClearEvents();
+    }
+    // The command from the menu on M, the angles clicked in turn and face 1 ended by a right click;
+    // the dialogs and questions were scripted before.
+    void DesignOnMid(std::vector<CJgPart*> angles)
+    {
+        std::vector<ClickStep> steps;
+        for (CJgPart* jg : angles) {
+            const f3dPoint at = jg == vertical ? f3dPoint(0, 0, 700) : jg == up ? f3dPoint(750, 0, 750) : f3dPoint(750, 0, 2250);
+            steps.push_back(At(at, [this, h = jg->handle] { return Highlighted(h); }));
+        }
+        steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("你确定已经选完了第一面的所有射线角钢了吗?"); } });
+        ClickInTurn(steps);
+        FromMenu(kNodePlankCommand);
+        view->OnPickFinish(mid->handle, 0);
+        view->OnKeyDown(27);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+    }
+    bool Said(const char* text) const
+    {
+        const std::vector<CString> messages = ui.Messages();
+        return std::find_if(messages.begin(), messages.end(), [text](const CString& m) { return m.Find(text) >= 0; })
+            != messages.end();
+    }
+    CNode* mid = nullptr;
+    CJgPart* vertical = nullptr;
+    CJgPart* up = nullptr;
+    CJgPart* down = nullptr;
+};
+
+// A vertical 100X10 through its middle node M and two rays 75X7 to the right, all in the front
+// face, joined by M24 bolts: a ray's bolts pass 7 mm of ray and 7 mm of plate, below the 16 mm the
+// shortest M24 of the library takes. The design failed ("系统螺栓库中找不到与M24X14相匹配的螺栓");
+// now each such bolt is the shortest M24 with a 4 mm washer under its nut, its grip 18, and the
+// user is told so.
+TEST_F(NodePlateFrame, M24BoltsThroughSevenMillimetrePartsTakeTheShortestBoltWithAWasher)
+{
+    MakeVerticalWithRays(75, 7);
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", IDOK, [](CDesPlankDlg& d) { EXPECT_EQ(d.m_nThick, 7); });
+    for (int end = 0; end < 3; ++end) {
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            d.m_sLsDiameter = "24"; // with the spacing and end distance of M24
+            d.m_nLsSpace = 80;
+            d.m_nEndSpace = 40;
+            d.m_nLsCount = 2;
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    }
+    ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+        d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+    });
+    DesignOnMid({ vertical, up, down });
+
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_TRUE(Said("系统螺栓库中没有通过厚度为14mm的M24螺栓,选用"));
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    int onRays = 0;
+    for (CLsPart* bolt = tower->Ls.GetFirst(); bolt; bolt = tower->Ls.GetNext()) {
+        EXPECT_EQ(bolt->GetDiameter(), 24);
+        bool onRay = false;
+        for (CJgPart* ray : { up, down })
+            for (CLsRef& ref : *ray->lsRefList)
+                onRay = onRay || ref.GetLsPtr() == bolt;
+        if (!onRay)
+            continue;
+        ++onRays;
+        EXPECT_EQ(bolt->GetLength(), 50);
+        EXPECT_EQ(bolt->gasket.count, 1);
+        EXPECT_EQ(bolt->gasket.thick, 4);
+        EXPECT_DOUBLE_EQ(bolt->throughThick, 18);
+    }
+    EXPECT_EQ(onRays, 4);
+}
+
+// The rays picked without the vertical their node lies on: the plate lay flat on the first ray's
+// leg, bolted to nothing of the vertical, while it named the vertical as its datum angle. Now the
+// design is refused with the reason, and nothing is made.
+TEST_F(NodePlateFrame, PlateFromTheRaysAloneIsRefusedWithTheFatherAngleToPick)
+{
+    MakeVerticalWithRays(63, 6);
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    DesignOnMid({ up, down });
+
+    CString reason;
+    reason.Format("节点父角钢0X%X穿过此节点,请把它选为节点板第一面的角钢!", vertical->handle);
+    EXPECT_TRUE(Said(reason.Str().c_str()));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+}
+
+} // namespace
