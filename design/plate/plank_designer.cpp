@@ -261,6 +261,19 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
 
     SelectRayJgs();
     std::vector<CJgPart*>& face1 = faceJgList[0];
+    // A plate at a node its father angle passes through is bolted to that angle: designed from the
+    // rays alone it lay on the first ray's leg, bolted to nothing of the father angle it named.
+    if (datumJg && !(datumJg->classFlags & JG_CLASS_GROUP) && GetJgLinkEnd(datumJg) == 1) {
+        bool picked = false;
+        for (const auto& list : faceJgList)
+            picked = picked || std::find(list.begin(), list.end(), datumJg) != list.end();
+        if (!picked) {
+            CString text;
+            text.Format("节点父角钢0X%X穿过此节点,请把它选为节点板第一面的角钢!", datumJg->handle);
+            ShowMessage(text);
+            return 0;
+        }
+    }
     if (std::find(face1.begin(), face1.end(), datumJg) == face1.end())
         datumJg = face1.empty() ? nullptr : face1.front();
     allJgList.clear();

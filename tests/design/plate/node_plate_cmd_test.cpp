@@ -9,6 +9,7 @@
 #include "model/base/client_mode.h"
 #include "model/base/handle_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -211,8 +212,8 @@ TEST_F(NodePlateCmdTest, SecondPlateOnTheSameFaceIsRefusedSideViewUsesTheSideSlo
 
     view.viewType = 3;
     AnswerKind(0);
-    ScriptOneFace({ t.ray1 });
-    // The only angle becomes the datum angle: no ray to judge the leg by.
+    ScriptOneFace({ t.vertical });
+    // The only angle is the datum angle: no ray to judge the leg by.
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
     AnswerPara();
     AnswerDatumEnd();
@@ -269,16 +270,34 @@ TEST_F(NodePlateCmdTest, PlateWithoutPlateMaterialHasAnEmptyOutline)
 {
     VerticalWithRays t = MakeVerticalWithRays();
     AnswerKind(0);
-    ScriptOneFace({ t.ray1, t.ray2 });
+    ScriptOneFace({ t.ray1, t.ray2, t.vertical });
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
     AnswerPara(IDOK, [](CDesPlankDlg& d) { d.m_bUsePlank = 0; });
     AnswerDatumEnd();
-    AnswerRayEnds(1);
+    AnswerRayEnds(2);
+    view.Cancel();
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     CPlankPart* plate = tower.Plank.GetFirst();
     EXPECT_EQ(plate->vertexList.GetNodeNum(), 0);
-    // The node's father was not picked: the first face-1 angle is the datum angle.
     EXPECT_EQ(plate->datumJgHandle, t.vertical->handle);
+}
+
+// The node's father angle passes through the node but was not picked: the plate would lie on the
+// first ray's leg, bolted to nothing of the father it names as its datum, so the design is refused
+// with the reason; the first face-1 angle is taken as the datum angle only where the father ends
+// at the node or is missing.
+TEST_F(NodePlateCmdTest, FatherAngleThroughTheNodeMustBePicked)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    AnswerKind(0);
+    ScriptOneFace({ t.ray1, t.ray2 });
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    CString reason;
+    reason.Format("节点父角钢0X%X穿过此节点,请把它选为节点板第一面的角钢!", t.vertical->handle);
+    const std::vector<CString> said = ui.Messages();
+    EXPECT_NE(std::find(said.begin(), said.end(), reason), said.end());
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0u);
 }
 
 TEST_F(NodePlateCmdTest, CrossPlateOnLegsFacingTheSameWayIsRefused)
