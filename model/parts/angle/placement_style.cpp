@@ -102,6 +102,11 @@ int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBa
         if (!b)
             throw FormatText("节点0X%X的父角钢丢失,肢法线方向计算失败!", end->handle);
         ref = b;
+    } else if (a && HasEndNode(a, start) && b && !HasEndNode(b, start)) {
+        // The start node ends its father angle (a slope change, where the lower piece of the leg
+        // ends and the upper one begins): that piece need not lie in the member's face, the angle
+        // the far end lies on does, whichever end was picked first.
+        ref = b;
     } else if (a && !HasEndNode(a, end)) {
         ref = a;
     } else if (b && !HasEndNode(b, start)) {

@@ -15,6 +15,7 @@
 #include "frame_test_support.h"
 #include "model/parts/angle/placement_dialog.h"
 #include "model/tower/undo.h"
+#include "tower_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace frametest;
@@ -510,6 +512,58 @@ TEST_F(LinkMembersFrame, BodyBuiltWithCommandsOnlySavesAndReopensTheSame)
     std::sort(layers.begin(), layers.end());
     EXPECT_EQ(layers, (std::vector<std::string> { "SXH", "SXQ", "SXY", "SXZ", "SZ1", "SZ2", "SZ3", "SZ4" }));
     EXPECT_EQ(shown(), shownBefore);
+}
+
+} // namespace
+
+namespace {
+
+// A body face above a slope change: the legs bend at S and S' (z 3000), their lower pieces spread
+// to 2000 at z 6000, their upper pieces close to 800 at z 0. A diagonal linked upwards from the
+// left slope change node S, whose father is the lower leg piece, to the middle of the right upper
+// piece lies in the upper face with one leg: it lay about 45° out of it, turned by the lower piece,
+// which is not in its face. Linked the other way round it lies in the face as well.
+TEST_F(LinkMembersFrame, DiagonalFromASlopeChangeNodeLiesInItsFaceWhicheverEndIsPickedFirst)
+{
+    const f3dPoint along[2] = { f3dPoint(-1, -1, 0), f3dPoint(1, -1, 0) };
+    CNode* slope[2] = {};
+    CJgPart* upper[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        const f3dPoint c = along[side];
+        CNode* foot = Node(c.x * 2000, c.y * 2000, 6000);
+        slope[side] = Node(c.x * 1000, c.y * 1000, 3000);
+        CNode* top = Node(c.x * 800, c.y * 800, 0);
+        for (CNode* n : { foot, slope[side], top })
+            n->SetLayer("SZQ");
+        CJgPart* lower = vektest::AddAngle(*tower, foot, slope[side], 125, 10, f3dPoint(0, -1, 0), "SZQ");
+        upper[side] = vektest::AddAngle(*tower, slope[side], top, 125, 10, f3dPoint(0, -1, 0), "SZQ");
+        foot->fatherJgHandle = lower->handle;
+        slope[side]->fatherJgHandle = lower->handle;
+        top->fatherJgHandle = upper[side]->handle;
+    }
+    CNode* mid = Node(900, -900, 1500);
+    mid->fatherJgHandle = upper[1]->handle;
+    // The upper face through S, S' and the right top.
+    const f3dPoint face = ((slope[1]->pos - slope[0]->pos) ^ (f3dPoint(800, -800, 0) - slope[0]->pos)).normalized();
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+            d.m_iPosition = 1; // 塔身
+            d.m_iJgType = 1; // 斜材
+            d.m_sJgGuiGe = "63X5";
+        });
+        view->m_nViewKind = VIEW_KIND_FRONT;
+        ASSERT_TRUE(Frame()->OnCommand(32775));
+        Pick(order == 0 ? slope[0] : mid);
+        Pick(order == 0 ? mid : slope[0]);
+        view->OnKeyDown(27);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 5);
+        CJgPart* m = tower->Jg.GetByIndex(4);
+        const double inFace = std::max(std::fabs(m->GetWingNormX() * face), std::fabs(m->GetWingNormY() * face));
+        EXPECT_GT(inFace, 0.999);
+        ASSERT_TRUE(Frame()->OnCommand(57643)); // 撤消
+    }
 }
 
 } // namespace
