@@ -34,6 +34,17 @@ bool MeetInPlane(const f3dPoint& a1, const f3dPoint& a2, const f3dPoint& b1, con
     return true;
 }
 
+// Whether q, a point of the line through a and b, lies on the segment between them.
+bool Between(const f3dPoint& q, const f3dPoint& a, const f3dPoint& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 < kEps)
+        return false;
+    const double t = ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2;
+    return t >= -1e-6 && t <= 1 + 1e-6;
+}
+
 // The grouping exchange: vertex i and its next change places when its neighbours share a face
 // and it has another one.
 bool GroupExchange(std::vector<f3dPoint>& v, size_t i)
@@ -185,6 +196,13 @@ void CPlankDesigner::DesignProfile()
                     const f3dLine& line = c.feature == 12 ? bend[0] : bend[1];
                     f3dPoint meet;
                     if (MeetInPlane(p, nx, line.startPt, line.endPt, meet)) {
+                        if (!Between(meet, p, nx)) {
+                            // The edge from p to nx does not cross the bend line: a bend vertex
+                            // moved onto the line beyond them would cut a slit into the plate.
+                            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+                            concave = true;
+                            continue;
+                        }
                         c.x = meet.x;
                         c.y = meet.y;
                         c.z = 0;

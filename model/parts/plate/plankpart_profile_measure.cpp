@@ -17,6 +17,27 @@
 
 namespace {
 
+// Whether two edges of an outline that are not neighbours cross each other: an outline that does
+// is no plate a cutter can make, whatever its bolts.
+bool OutlineCrossesItself(const std::vector<f3dPoint>& v)
+{
+    auto side = [](const f3dPoint& p, const f3dPoint& q, const f3dPoint& r) {
+        const double c = (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        return c > 1e-9 ? 1 : c < -1e-9 ? -1 : 0;
+    };
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1)
+                continue;
+            const f3dPoint &a = v[i], &b = v[(i + 1) % n], &c = v[j], &d = v[(j + 1) % n];
+            if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::vector<f3dPoint> OutlinePoints(fPtList& list)
 {
     std::vector<f3dPoint> pts;
@@ -169,6 +190,9 @@ int CPlankPart::CheckLsEdgeSpace(double tolerance)
         p.z = 0;
     fPolygonRgn region;
     if (!region.CreatePolygonRgn(pts.data(), int(pts.size())))
+        return 0;
+    // An outline that crosses itself keeps no edge distance anywhere near the crossing.
+    if (OutlineCrossesItself(pts))
         return 0;
     const size_t m = pts.size();
     for (CLsRef* ref = lsRefList->GetFirst(); ref; ref = lsRefList->GetNext()) {

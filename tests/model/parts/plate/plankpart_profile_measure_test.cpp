@@ -110,6 +110,19 @@ TEST_F(PlankMeasure, EdgeDistanceCheck)
     EXPECT_EQ(few->CheckLsEdgeSpace(0), 1);
 }
 
+// An outline that crosses itself (a spike from the top edge down through the bottom one, as a
+// misplaced bend vertex cuts a slit) fails, though the bolt stands clear of every edge; the same
+// outline without the spike passes.
+TEST_F(PlankMeasure, EdgeCheckFailsAnOutlineThatCrossesItself)
+{
+    CPlankPart* plate = MakePlate();
+    SetOutline(plate, { { 0, 0, 1 }, { 400, 0, 1 }, { 400, 400, 1 }, { 0, 400, 1 } });
+    AddBolt(plate, f3dPoint(100, 300, 0));
+    EXPECT_EQ(plate->CheckLsEdgeSpace(0), 1);
+    SetOutline(plate, { { 0, 0, 1 }, { 400, 0, 1 }, { 400, 400, 1 }, { 200, -50, 1 }, { 0, 400, 1 } });
+    EXPECT_EQ(plate->CheckLsEdgeSpace(0), 0);
+}
+
 // A three-face plate with a cut: the bend point closes the region between the cut pair.
 TEST_F(PlankMeasure, EdgeCheckOfACutThreeFacePlate)
 {
