@@ -7,7 +7,7 @@
 #include "cadhost/host/session.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/face_commands.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/labels/label_commands.h"
 #include "cadplugin/labels/part_size_labels.h"
 #include "cadplugin/model/import_vek.h"

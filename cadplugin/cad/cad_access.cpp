@@ -3,7 +3,7 @@
 
 #include "cadhost/sdk/cad_drawing.h"
 #include "cadhost/sdk/cad_host.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/tower.h"
 #include "platform/paths.h"

@@ -8,7 +8,7 @@
 #include "cadplugin/drawings/face_dialogs.h"
 #include "cadplugin/drawings/face_ucs.h"
 #include "cadplugin/drawings/single_line.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/ucs_funcs.h"

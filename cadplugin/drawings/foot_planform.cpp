@@ -4,7 +4,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/foot_dialogs.h"
 #include "cadplugin/drawings/stru_ls_list.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/import_vek.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"

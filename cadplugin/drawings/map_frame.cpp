@@ -5,7 +5,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/drawings/foot_dialogs.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "platform/ui.h"
 
 void DragFromOriginAndRegen()

@@ -9,7 +9,7 @@
 #include "cadplugin/labels/label_commands.h"
 #include "cadplugin/labels/label_dialogs.h"
 #include "dialogs/geom/geom_dlgs.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"

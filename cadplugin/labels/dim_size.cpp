@@ -3,7 +3,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/labels/label_dialogs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"

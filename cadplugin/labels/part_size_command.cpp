@@ -4,7 +4,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/labels/label_dialogs.h"
 #include "cadplugin/labels/part_size_labels.h"
 #include "cadplugin/model/import_vek.h"

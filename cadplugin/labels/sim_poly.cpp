@@ -6,7 +6,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/drawings/face_ucs.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/labels/label_dialogs.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"

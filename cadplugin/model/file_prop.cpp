@@ -1,5 +1,5 @@
 // FileProp: the tower properties of the imported model, edited in memory.
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/file_prop_dlg.h"
 #include "cadplugin/model/import_vek.h"
 #include "platform/codepage.h"

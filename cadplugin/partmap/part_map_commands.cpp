@@ -6,7 +6,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/cad/selection_helpers.h"

@@ -1,7 +1,7 @@
 // The settings sheet and the scale dialog.
 #include "cadplugin/settings/draw_setting_dlgs.h"
 
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
 

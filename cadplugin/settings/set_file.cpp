@@ -2,7 +2,7 @@
 // page 936, written whole, read line by line by its key.
 #include "cadplugin/settings/sys_set_para.h"
 
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "platform/codepage.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"

@@ -4,7 +4,7 @@
 
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/partmap/process_card.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/segment_bom.h"

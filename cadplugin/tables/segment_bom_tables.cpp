@@ -2,7 +2,7 @@
 #include "cadplugin/tables/segment_bom.h"
 
 #include "cadplugin/cad/cad_access.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/settings/sys_set_para.h"

@@ -8,7 +8,7 @@
 #include "cadhost/host/session.h"
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/frame/command_table.h"
-#include "cadplugin/frame/plugin_frame.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/tower.h"

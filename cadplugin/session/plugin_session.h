@@ -1,6 +1,6 @@
-// The plug-in's process-wide state and its reach to the configuration: "Tower.sys" in the system
-// folder, the library paths in the profile, the resource bracket of its dialogs, and the two
-// library-import commands.
+// The plug-in's process-wide state and its reach to the configuration: the current segment, the
+// support folder, "Tower.sys" in the system folder, the library paths in the profile and the
+// resource bracket of its dialogs. Every command reads it from here; the entry sets it up.
 #pragma once
 
 #include "platform/text.h"
@@ -47,7 +47,3 @@ public:
     CPluginResourceScope(const CPluginResourceScope&) = delete;
     CPluginResourceScope& operator=(const CPluginResourceScope&) = delete;
 };
-
-// Commands: load an angle or bolt size library chosen in a file dialog.
-void JgGuiGeFileImport();
-void LsGuiGeFileImport();

@@ -1,8 +1,6 @@
-// "Tower.sys", the profile paths, the resource bracket and the library-import commands.
-#include "cadplugin/frame/plugin_frame.h"
+// The plug-in's process-wide state: "Tower.sys", the profile paths and the resource bracket.
+#include "cadplugin/session/plugin_session.h"
 
-#include "model/library/library_files.h"
-#include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
@@ -82,17 +80,3 @@ void UnlockCurDoc()
         --g_resourceDepth;
 }
 bool PluginResourcesCurrent() { return g_resourceDepth > 0; }
-
-void JgGuiGeFileImport()
-{
-    CFileDialogRecord dialog(true, "角钢规格文件(*.jgt)|*.jgt||", "jgt", "Tower");
-    if (auto path = ChooseFile(dialog))
-        ReadWriteJgGuiGeFile(FromPath(*path).GetString(), 0);
-}
-
-void LsGuiGeFileImport()
-{
-    CFileDialogRecord dialog(true, "螺栓规格文件(*.lst)|*.lst||", "lst", "Tower");
-    if (auto path = ChooseFile(dialog))
-        ReadWriteLsGuiGeFile(FromPath(*path).GetString(), 0);
-}
