@@ -173,6 +173,8 @@ private:
     void ToggleWorkspace();
     void OnControlCentre();
     void OnNodeCentre();
+    // Opens help/index.html of the program folder in the desktop's browser, or says why not.
+    void OpenUserGuide();
     void StartSiblingProgram(const char* name);
     void OnFileOpen();
     void OnOpenRecentFile(int index);

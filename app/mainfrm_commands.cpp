@@ -149,8 +149,9 @@ void CMainFrame::RegisterFrameCommands()
     }});
 
     SetCommandHandler(ID_APP_ABOUT, {[this] { m_app.OnAppAbout(); }});
-    // No help file is installed with the program: say so rather than do nothing.
-    SetCommandHandler(ID_HELP_FINDER, {[] { ShowMessage("没有安装帮助文件。", MB_OK | MB_ICONINFORMATION); }});
+    // The user's guide of the program folder, in the desktop's browser.
+    for (uint32_t id : { ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP })
+        SetCommandHandler(id, {[this] { OpenUserGuide(); }});
     SetCommandHandler(ID_APP_EXIT, {[this] { close(); }});
 }
 
@@ -253,6 +254,19 @@ void CMainFrame::StartSiblingProgram(const char* name)
         path = folder / std::filesystem::path(name).stem();
     if (!std::filesystem::exists(path, ec) || !StartProgram({path.string()}))
         ShowMessage(CString("未找到工具程序") + name + ",不能启动!", MB_OK | MB_ICONWARNING);
+}
+
+void CMainFrame::OpenUserGuide()
+{
+    const std::filesystem::path guide = ToPath(m_app.ProgramFolder()) / "help" / "index.html";
+    std::error_code ec;
+    if (!std::filesystem::exists(guide, ec)) {
+        ShowMessage("没有安装帮助文件。", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::string error;
+    if (!OpenInBrowser(guide, &error))
+        ShowMessage(CString("无法打开帮助文件 " + guide.string() + ": " + error), MB_OK | MB_ICONWARNING);
 }
 
 void CMainFrame::OnFileOpen()

@@ -1,9 +1,12 @@
 // The main frame's status bar panes and the part editor's handle bar.
 #include "app/statusbar.h"
 
+#include "app/lock_keys.h"
 #include "app/qt_ui_text.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -54,11 +57,38 @@ CMainStatusBar::CMainStatusBar(QWidget* parent)
         }
         m_panes.push_back(pane);
     }
-    // The lock indicators show their text while the key is on; the toolkit cannot read the lock
-    // state everywhere, so they are shown greyed.
-    for (int i = 3; i < kPaneCount; ++i)
-        m_panes[static_cast<size_t>(i)]->setEnabled(false);
     m_panes[0]->setText(QStringLiteral("就绪"));
+    UpdateLockKeys();
+    // Key presses anywhere in the program (and its becoming active again) may change a lock key.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+void CMainStatusBar::UpdateLockKeys()
+{
+    const std::optional<LockKeyState> keys = ReadLockKeys();
+    const bool on[3] = { keys && keys->caps, keys && keys->num, keys && keys->scroll };
+    for (int i = 3; i < kPaneCount; ++i) {
+        QLabel* pane = m_panes[static_cast<size_t>(i)];
+        pane->setEnabled(keys.has_value());
+        pane->setText(!keys || on[i - 3] ? ToQ(PaneResourceText(i)) : QString());
+    }
+}
+
+bool CMainStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationActivate:
+        // A key event passes every object on its way to the focus: read once, at the window.
+        if (event->type() == QEvent::ApplicationActivate || watched->isWindowType())
+            UpdateLockKeys();
+        break;
+    default:
+        break;
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void CMainStatusBar::SetPaneText(int index, const CString& text, bool update)

@@ -44,6 +44,11 @@ public:
     void SetTextColor(uint32_t color);
     uint32_t GetTextColor() const { return m_textColor; }
 
+    // Shows the lock keys' state in panes 3 to 5: the text while the key is on, nothing while it is
+    // off; greyed text where the platform does not tell. Called on every key press and release of
+    // the program and when it becomes active.
+    void UpdateLockKeys();
+
     // Called when pane 2 is double-clicked (the collaboration notices).
     void SetNoticeHandler(std::function<void()> handler) { m_onNotice = std::move(handler); }
     // The double-click at a point of the status bar: the notice handler when it lies in pane 2.
@@ -52,6 +57,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<QLabel*> m_panes;

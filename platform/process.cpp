@@ -147,21 +147,38 @@ StartResult RunProgram(const std::vector<std::string>& args, bool captureOutput,
     return StartProgram(args, options);
 }
 
-bool OpenInTextViewer(const std::filesystem::path& path, std::string* error)
+namespace {
+
+// Opens path with the program named by the environment variable, else xdg-open; false with the
+// reason (notFound when there is no such program) otherwise.
+bool OpenWithDesktopProgram(const char* variable, const std::filesystem::path& path, const char* notFound,
+                            std::string* error)
 {
-    std::string viewer = "xdg-open";
-    if (const char* chosen = std::getenv("VEK_TEXT_VIEWER"))
-        viewer = chosen;
-    if (viewer.empty() || !FindProgram(viewer)) {
+    std::string program = "xdg-open";
+    if (const char* chosen = std::getenv(variable))
+        program = chosen;
+    if (program.empty() || !FindProgram(program)) {
         if (error)
-            *error = "没有找到文本查看程序"; // the caller names the report
+            *error = notFound;
         return false;
     }
-    StartResult started = StartProgram({viewer, path.string()});
+    StartResult started = StartProgram({program, path.string()});
     if (!started) {
         if (error)
             *error = started.error;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool OpenInTextViewer(const std::filesystem::path& path, std::string* error)
+{
+    return OpenWithDesktopProgram("VEK_TEXT_VIEWER", path, "没有找到文本查看程序", error); // the caller names the report
+}
+
+bool OpenInBrowser(const std::filesystem::path& path, std::string* error)
+{
+    return OpenWithDesktopProgram("VEK_BROWSER", path, "没有找到网页浏览程序", error);
 }

@@ -41,3 +41,8 @@ std::optional<std::filesystem::path> FindProgram(std::string_view name);
 // set (set it empty for none), else xdg-open when it is installed. Returns false with the reason
 // in *error when there is no viewer or it cannot be started.
 bool OpenInTextViewer(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Opens a page (the user's guide) in the desktop's browser: the program named by $VEK_BROWSER
+// when that is set (set it empty for none), else xdg-open. Returns false with the reason in
+// *error when there is no browser or it cannot be started.
+bool OpenInBrowser(const std::filesystem::path& path, std::string* error = nullptr);

@@ -13,6 +13,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl
+  xvfb xauth
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)

@@ -1,4 +1,5 @@
-// The shell as a user meets it: tool programs that are missing, help and the XML bolt table say so;
+// The shell as a user meets it: the tool programs and the user's guide start from their menu
+// entries (and say so when missing); the XML bolt table says why it gives nothing;
 // pick-arming commands show their prompts; "全部重新设计" leaves the display and the modified mark;
 // the tree shows the model after a fresh start and after File New; everything the program writes
 // goes under the configuration root; Qt's own texts and the dock title are Chinese.
@@ -8,6 +9,7 @@
 #include "app/tree/tower_tree_view.h"
 #include "app/vekview.h"
 #include "frame_test_support.h"
+#include "view_clicks.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -20,8 +22,11 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
+
+#include <sys/stat.h>
 
 using namespace frametest;
 
@@ -75,11 +80,74 @@ TEST_F(ShellCommands, ToolProgramsThatAreMissingSayNotFound)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-TEST_F(ShellCommands, HelpAndTheXmlBoltTableSayWhyTheyGiveNothing)
+TEST_F(ShellCommands, ToolProgramsStartFromTheirMenuEntriesWithoutArguments)
 {
     ASSERT_TRUE(Start());
+    // Each stand-in program tells the test its path and its number of arguments through a pipe:
+    // reading it waits for the program itself, never for a time.
+    const std::filesystem::path pipe = vektest::Home() / "started";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<uint32_t, const char*> tools[] = { { 32916, "Quorvel" }, { 32915, "Brisel" },
+        { 33004, "Ostrin" }, { 33026, "Snipora" } };
+    for (auto [id, name] : tools) {
+        const std::filesystem::path program = programDir / name;
+        ASSERT_TRUE(WriteFileAtomically(program, "#!/bin/sh\necho \"$0 $#\" > '" + pipe.string() + "'\n"));
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        QAction* entry = FindAction(Frame()->menuBar()->actions(), id);
+        ASSERT_NE(entry, nullptr) << name;
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(entry->isEnabled()) << name;
+        ui.ClearEvents();
+        entry->trigger();
+        EXPECT_TRUE(ui.Messages().empty()) << name;
+        std::ifstream started(pipe);
+        std::string line;
+        std::getline(started, line);
+        EXPECT_EQ(line, program.string() + " 0");
+    }
+}
+
+TEST_F(ShellCommands, HelpTopicsOpenTheGuideOfTheProgramFolderInTheBrowser)
+{
+    ASSERT_TRUE(Start());
+    // Without the guide the entry says so.
     ASSERT_TRUE(Frame()->OnCommand(ID_HELP_FINDER));
     EXPECT_EQ(ui.LastMessage(), CString("没有安装帮助文件。"));
+
+    const std::filesystem::path guide = programDir / "help" / "index.html";
+    std::filesystem::create_directories(guide.parent_path());
+    ASSERT_TRUE(WriteFileAtomically(guide, std::string_view("<html></html>")));
+    const std::filesystem::path pipe = vektest::Home() / "opened";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path browser = vektest::Home() / "browser";
+    ASSERT_TRUE(WriteFileAtomically(browser, "#!/bin/sh\necho \"$#:$1\" > '" + pipe.string() + "'\n"));
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const char* before = std::getenv("VEK_BROWSER");
+    const std::string kept = before ? before : "";
+    setenv("VEK_BROWSER", browser.c_str(), 1);
+    QAction* entry = FindAction(Frame()->menuBar()->actions(), ID_HELP_FINDER);
+    ASSERT_NE(entry, nullptr);
+    ui.ClearEvents();
+    entry->trigger();
+    EXPECT_TRUE(ui.Messages().empty());
+    std::ifstream opened(pipe);
+    std::string line;
+    std::getline(opened, line);
+    EXPECT_EQ(line, "1:" + guide.string());
+
+    // No browser: the reason, with the guide's path to open by hand.
+    setenv("VEK_BROWSER", "", 1);
+    ASSERT_TRUE(Frame()->OnCommand(ID_HELP_FINDER));
+    EXPECT_EQ(ui.LastMessage(), CString("无法打开帮助文件 " + guide.string() + ": 没有找到网页浏览程序"));
+    if (before)
+        setenv("VEK_BROWSER", kept.c_str(), 1);
+    else
+        unsetenv("VEK_BROWSER");
+}
+
+TEST_F(ShellCommands, TheXmlBoltTableSaysWhyItGivesNothing)
+{
+    ASSERT_TRUE(Start());
     ASSERT_TRUE(Frame()->OnCommand(33029));
     EXPECT_EQ(ui.LastMessage(), CString("XML螺栓表数据没有规定的格式,不能输出!"));
 }

@@ -1,12 +1,13 @@
 // The face drawings of the example tower with feet drawn by the cadhost program with MapZun
 // loaded, each plotted to a PNG picture kept in the build folder ("face-drawings/") for a person
-// to look at.
+// to look at (the front face drawing also for the user's guide).
 #include "plugin_fixture.h"
 
 #include "model/parts/angle/jgpart.h"
 #include "platform/process.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -99,6 +100,11 @@ TEST(FaceDrawingPictures, EveryFaceDrawingOfTheExampleTowerIsPlotted)
         EXPECT_EQ(Head(png, 8), "\x89PNG\r\n\x1a\n") << drawing.name << run.output;
         EXPECT_GT(std::filesystem::exists(png) ? std::filesystem::file_size(png) : 0, 1000u) << drawing.name;
     }
+    // The user's guide shows the front face drawing; VEK_WRITE_GUIDE=1 makes its picture anew.
+    if (const char* write = std::getenv("VEK_WRITE_GUIDE"); write && *write == '1')
+        std::filesystem::copy_file(folder / "SumFrontFace.png",
+            std::filesystem::path(CADPLUGIN_SOURCE_DIR).parent_path() / "help" / "pictures" / "plugin-front-face.png",
+            std::filesystem::copy_options::overwrite_existing);
 
     // The example carries no leg members: the leg drawings draw nothing. It is divided into
     // segments: the segment drawings of the current one (the first) are drawn and placed.
