@@ -43,7 +43,7 @@ test: build-test
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
 FUZZ_TARGETS ?= model_file settings_archive library_files view_files face_view_files ini_files bmp dxf_files collab_wire \
-  collab_image roxa_file pemra_files nc_driver part_no_files set_files plugin_model excel_template card_template
+  collab_image roxa_file pemra_files nc_driver part_no_files set_files plugin_model excel_template card_template point_list
 
 # FUZZ_CHECK=1 builds them only to see that clang takes the code (CI): no optimisation and no
 # debug information, a quicker compile of programs too slow for fuzzing.
