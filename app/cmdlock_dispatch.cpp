@@ -75,10 +75,17 @@ std::vector<int32_t> RegisteredPickCodes()
 
 int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 {
-    // However the step ends, the model stands still when it returns.
+    // However the step ends, the model stands still when it returns; meanwhile a command the step
+    // begins belongs to the armed operation.
     struct After {
-        ~After() { AfterUserAction(); }
-    } afterStep;
+        explicit After(int32_t& depth) : m_depth(depth) { ++m_depth; }
+        ~After()
+        {
+            --m_depth;
+            AfterUserAction();
+        }
+        int32_t& m_depth;
+    } afterStep(m_nPickStepDepth);
     int32_t n = 0;
     if (m_bPartEditMode == 0) {
         CTower* tower = CTower::GetCurTower();
@@ -168,10 +175,17 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 
 int CVekView::OnPickFence(uintptr_t count)
 {
-    // However the step ends, the model stands still when it returns.
+    // However the step ends, the model stands still when it returns; meanwhile a command the step
+    // begins belongs to the armed operation.
     struct After {
-        ~After() { AfterUserAction(); }
-    } afterStep;
+        explicit After(int32_t& depth) : m_depth(depth) { ++m_depth; }
+        ~After()
+        {
+            --m_depth;
+            AfterUserAction();
+        }
+        int32_t& m_depth;
+    } afterStep(m_nPickStepDepth);
     std::vector<int32_t> ids;
     if (count > 0 && m_bBound) {
         // The count comes with a posted message: the fence may have caught fewer by now, and an

@@ -1,16 +1,37 @@
 // The view's command lock, pick mode and arming.
 #include "app/cmdlock_dispatch.h"
 #include "app/vekview.h"
+#include "app/vekview_host.h"
 #include "platform/ui.h"
+
+namespace {
+
+constexpr const char* kCommandRunning = "有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!";
+
+} // namespace
+
+bool CVekView::IsCommandPicking() const
+{
+    // Esc frees the lock of a command that waits in a pick, and the command goes on picking after
+    // it: the wait counts as running too.
+    return m_cmdLock.IsLocked() || (m_host && m_host->IsWaitingForPick());
+}
 
 int CVekView::BeginFuncCommand(int showMessage)
 {
-    if (m_cmdLock.IsLocked()) {
+    if (IsCommandPicking()) {
         if (showMessage)
-            ShowMessage("有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!");
+            ShowMessage(kCommandRunning);
         return 0;
     }
-    return m_cmdLock.Lock() ? 1 : 0;
+    if (!m_cmdLock.Lock())
+        return 0;
+    // A command started from the menu ends the operation armed before it: its clicks would go to
+    // the new command's picks, and the armed one would take the next click without its prompt. A
+    // step of the armed operation itself keeps it.
+    if (m_nPickStepDepth == 0 && m_nPickOperCode != kPickOperNone)
+        DisarmPickOperation();
+    return 1;
 }
 
 void CVekView::EndFuncCommand()
@@ -28,6 +49,15 @@ void CVekView::ResetPickMode()
     }
     m_nPickOperCode = kPickOperNone;
     ClosePrompt();
+}
+
+void CVekView::DisarmPickOperation()
+{
+    if (IDrawEntities* entities = Entities())
+        for (uint32_t h : m_arrPickHandle)
+            entities->SetEntitySelected(static_cast<int32_t>(h), 0);
+    ClearPicks();
+    ResetPickMode();
 }
 
 void CVekView::ClearPicks()
@@ -66,6 +96,11 @@ bool CVekView::ArmPickOperation(int32_t code)
     const PickOperation* op = FindPickOperation(code);
     if (!op)
         return false;
+    // One command at a time: the clicks and the prompt stay with the command that picks.
+    if (IsCommandPicking()) {
+        ShowMessage(kCommandRunning);
+        return false;
+    }
     PickArming arming = op->arming;
     if (arming.admit && !arming.admit(*this))
         return false;

@@ -99,12 +99,17 @@ public:
     // Releases the lock when held and in every case signals the command event.
     void EndFuncCommand();
     bool IsCommandRunning() const { return m_cmdLock.IsLocked(); }
+    // A command holds the lock or waits in a modal pick of the display server.
+    bool IsCommandPicking() const;
     // Pick filter -1, operation type 1000, no armed operation, prompt window closed. Pick counter
     // and pick lists are left as they are.
     void ResetPickMode();
     // Arms a pick operation registered in the pick-operation table (pick_dispatch.h): server mode,
-    // filter, code, counter 0, lists emptied, prompt. False for a code without a row.
+    // filter, code, counter 0, lists emptied, prompt. False for a code without a row, and, with
+    // the message of BeginFuncCommand, while another command picks (IsCommandPicking).
     bool ArmPickOperation(int32_t code);
+    // Ends the armed operation: its picks deselected and emptied, the pick mode reset.
+    void DisarmPickOperation();
     // The dispatcher of message 1035 (id, entity type code) and of message 1036 (count).
     int OnPickFinish(uintptr_t id, intptr_t entityType);
     int OnPickFence(uintptr_t count);
@@ -145,6 +150,7 @@ public:
     std::vector<CPart*> m_arrPickPart;
     std::vector<uint32_t> m_arrPickHandle; // the handles behind m_arrPickPart, in the same order
     int32_t m_nLastPickEntityType = 0; // entity type code of the last model pick (1 a line)
+    int32_t m_nPickStepDepth = 0; // inside the dispatcher's handling of a pick or fence
     std::vector<fAtom*> m_arrPickAtom;
 
     // The view coordinate system (in which the view shows the tower) and the server coordinate

@@ -270,8 +270,11 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
             return;
         CVekViewDesignView designView(view);
         CDesignContext ctx(*tower, designView);
+        // Refused while another command picks: the prompt stays with that command.
+        const bool refused = view.IsCommandPicking();
         const int designed = DesignFoldPlankCommand(ctx);
-        ClosePrompt();
+        if (!refused)
+            ClosePrompt();
         if (designed)
             view.RefreshDisplay();
     } });

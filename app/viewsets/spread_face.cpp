@@ -78,10 +78,11 @@ void ShowNewFace(IViewSetHost& host, const UCS_STRU& ucs)
 
 void OnSpreadJgFace(IViewSetHost& host)
 {
+    // Refused while another command runs; the armed pick is no running command.
     if (!host.BeginFuncCommand())
         return;
-    host.ArmPickOperation(kPickOperSpreadJgFace);
     host.EndFuncCommand();
+    host.ArmPickOperation(kPickOperSpreadJgFace);
 }
 
 int SpreadJgFace(IViewSetHost& host, CTower& tower, CJgPart* jg)
