@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -57,7 +58,14 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 2. The profile lives under the company key.
     SetRegistryKey("MORVANE");
 
-    // 3. The program folder becomes the current folder.
+    // 3. The program folder becomes the current folder; the folder the user started the program
+    // from stays the one files are offered in for a new model.
+    {
+        std::error_code ec;
+        const std::filesystem::path started = std::filesystem::current_path(ec);
+        if (!ec)
+            SetWorkingFolder(started);
+    }
     GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
 
     // 4. The client switch of the first argument.
@@ -153,8 +161,12 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
         }
     }
 
-    // 15. The main window, maximised, accepting dropped files.
+    // 15. The main window, maximised, accepting dropped files. Maximising is a request to the
+    // window manager; without one the window would keep the size its contents ask for, so it
+    // takes the screen's free area itself first.
     m_frame->setAcceptDrops(true);
+    if (QScreen* screen = m_frame->screen())
+        m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
     m_frame->UpdateFrameTitle();
     return true;

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <QApplication>
+#include <QScreen>
 
 using namespace frametest;
 
@@ -113,6 +114,18 @@ TEST_F(Startup, WritesTowerSysAndTheSupportFolderAndMakesANewDocument)
     EXPECT_EQ(app->m_bClientMode, 0);
     EXPECT_NE(Frame()->GetVekView(), nullptr);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Maximising only asks the window manager: without one the window keeps the geometry it had
+// before, which is the screen's free area itself and not the size its contents ask for.
+TEST_F(Startup, TheMainWindowCoversTheScreenWithoutAWindowManager)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    QScreen* screen = Frame()->screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(Frame()->isMaximized());
+    EXPECT_EQ(Frame()->normalGeometry(), screen->availableGeometry());
 }
 
 TEST_F(Startup, ASystemFolderThatCannotBeWrittenDoesNotStopTheStart)
