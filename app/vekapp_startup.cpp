@@ -58,14 +58,7 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 2. The profile lives under the company key.
     SetRegistryKey("MORVANE");
 
-    // 3. The program folder becomes the current folder; the folder the user started the program
-    // from stays the one files are offered in for a new model.
-    {
-        std::error_code ec;
-        const std::filesystem::path started = std::filesystem::current_path(ec);
-        if (!ec)
-            SetWorkingFolder(started);
-    }
+    // 3. The program folder becomes the current folder.
     GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
 
     // 4. The client switch of the first argument.
