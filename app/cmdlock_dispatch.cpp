@@ -73,19 +73,30 @@ std::vector<int32_t> RegisteredPickCodes()
     return codes;
 }
 
+namespace {
+
+// A pick step of the armed operation: however the step ends, the model stands still when it
+// returns; meanwhile a command the step begins belongs to the armed operation.
+class CPickStepScope {
+public:
+    explicit CPickStepScope(int32_t& depth) : m_depth(depth) { ++m_depth; }
+    ~CPickStepScope()
+    {
+        --m_depth;
+        AfterUserAction();
+    }
+    CPickStepScope(const CPickStepScope&) = delete;
+    CPickStepScope& operator=(const CPickStepScope&) = delete;
+
+private:
+    int32_t& m_depth;
+};
+
+} // namespace
+
 int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 {
-    // However the step ends, the model stands still when it returns; meanwhile a command the step
-    // begins belongs to the armed operation.
-    struct After {
-        explicit After(int32_t& depth) : m_depth(depth) { ++m_depth; }
-        ~After()
-        {
-            --m_depth;
-            AfterUserAction();
-        }
-        int32_t& m_depth;
-    } afterStep(m_nPickStepDepth);
+    CPickStepScope afterStep(m_nPickStepDepth);
     int32_t n = 0;
     if (m_bPartEditMode == 0) {
         CTower* tower = CTower::GetCurTower();
@@ -175,17 +186,7 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 
 int CVekView::OnPickFence(uintptr_t count)
 {
-    // However the step ends, the model stands still when it returns; meanwhile a command the step
-    // begins belongs to the armed operation.
-    struct After {
-        explicit After(int32_t& depth) : m_depth(depth) { ++m_depth; }
-        ~After()
-        {
-            --m_depth;
-            AfterUserAction();
-        }
-        int32_t& m_depth;
-    } afterStep(m_nPickStepDepth);
+    CPickStepScope afterStep(m_nPickStepDepth);
     std::vector<int32_t> ids;
     if (count > 0 && m_bBound) {
         // The count comes with a posted message: the fence may have caught fewer by now, and an
