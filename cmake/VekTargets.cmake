@@ -51,6 +51,12 @@ function(vek_test_folder name)
       return()
     endif()
   endforeach()
+  # Qt's test library names the folders of the program that links it in the compile flags, for a
+  # lookup of test data the tests do not use: left there, a second checkout would miss the compiler
+  # cache for every test file, as with the paths below.
+  if(TARGET Qt6::Test)
+    set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
+  endif()
   string(REPLACE "/" "_" target "test_${name}")
   add_executable(${target} ${sources})
   if(VEK_UNITY_TESTS)
@@ -65,12 +71,44 @@ function(vek_test_folder name)
   endif()
   target_link_libraries(${target} PRIVATE vektestmain ${ARG_LIBS})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_compile_definitions(${target} PRIVATE
-    VEK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  vek_test_paths(${target} VEK_TEST_DATA_DIR ${CMAKE_CURRENT_SOURCE_DIR}/data)
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${VEK_SANITIZER_ENV}"
     TIMEOUT 900)
+endfunction()
+
+# vek_test_paths(<target> <NAME> <path> [<NAME> <path> ...])
+# The folders, scripts and programs a test program finds by name. Each NAME becomes a macro that
+# reads its path from a small source made for the target: written into the compile flags instead,
+# a checkout's own paths would change the flags of every test file, and a second checkout would
+# compile every one of them again rather than take it from the shared compiler cache.
+function(vek_test_paths target)
+  set(entries "")
+  set(args ${ARGN})
+  list(LENGTH args count)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET args ${i} name)
+    list(GET args ${j} value)
+    string(APPEND entries "    VekRegisterTestPath(\"${name}\", \"${value}\"),\n")
+    target_compile_definitions(${target} PRIVATE "${name}=VekTestPath(\"${name}\")")
+  endforeach()
+  list(GET args 0 first)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths_${first}.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT
+"// Made by CMake: where ${target} finds its data and programs in this build.
+#include \"test_paths.h\"
+[[maybe_unused]] static const bool registered[] = {
+${entries}};
+")
+  target_sources(${target} PRIVATE ${source})
+  set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(NOT "-include" IN_LIST options)
+    target_compile_options(${target} PRIVATE -include test_paths.h)
+  endif()
 endfunction()
 
 # vek_benchmark(<name> SOURCES <files...> LIBS <targets...>)
