@@ -16,8 +16,12 @@ using namespace frametest;
 
 namespace {
 
-const std::filesystem::path kSourceRoot
-    = std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path();
+// Asked for when a test runs: the test program's paths are registered by the start-up of another
+// source file, which need not have run before this one's.
+std::filesystem::path SourceRoot()
+{
+    return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path();
+}
 
 std::string ReadText(const std::filesystem::path& path)
 {
@@ -57,7 +61,7 @@ std::set<std::string> MenuPaths()
 std::filesystem::path PictureFolder()
 {
     if (const char* write = std::getenv("VEK_WRITE_GUIDE"); write && *write == '1')
-        return kSourceRoot / "help" / "pictures";
+        return SourceRoot() / "help" / "pictures";
     return GUIDE_PICTURE_DIR;
 }
 
@@ -65,7 +69,7 @@ std::filesystem::path PictureFolder()
 
 TEST(UserGuide, EveryMenuPathAndPictureItNamesIsThere)
 {
-    const std::filesystem::path guide = kSourceRoot / "help" / "index.html";
+    const std::filesystem::path guide = SourceRoot() / "help" / "index.html";
     const std::string html = ReadText(guide);
     ASSERT_FALSE(html.empty()) << guide;
     const std::set<std::string> menus = MenuPaths();
@@ -93,7 +97,7 @@ class UserGuidePictures : public StartupFixture { };
 
 TEST_F(UserGuidePictures, TheMainWindowWithTheExampleTower)
 {
-    const std::filesystem::path example = kSourceRoot / "examples" / "tower-with-feet.vek";
+    const std::filesystem::path example = SourceRoot() / "examples" / "tower-with-feet.vek";
     ASSERT_TRUE(Start({ "-nologo", example.string() }));
     Frame()->resize(1200, 760);
     // The view shown as the user sees it after 视图 › 透视图 and 全显, drawn once the resize is handled.
