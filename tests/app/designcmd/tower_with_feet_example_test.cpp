@@ -1,8 +1,9 @@
 // The second example model, examples/tower-with-feet.vek, made as a tower engineer makes it, with
 // the program's own commands through the main frame: File New makes a tower body of two panels,
-// members are linked on its faces, node plates are designed at the body's middle nodes, a joint
-// on one leg, the four feet; the model is saved, opened again, and every part comes back and
-// shows in the solid display.
+// members are linked on its faces, node plates are designed on both faces of every leg at the
+// body's middle nodes, a joint on each leg below them, the four feet; the model is saved, opened
+// again, and every part comes back and shows in the solid display. The four legs are made alike
+// and are numbered alike.
 #include "app/cmdlock_dispatch.h"
 #include "app/designcmd/design_cmd_vekview.h"
 #include "app/mainfrm_menu_table.h"
@@ -192,13 +193,15 @@ protected:
 
 TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 {
-    // File New: the body by the wizard, three levels from the top down.
+    // File New: the body by the wizard, four levels from the top down; the legs are spliced at the
+    // third.
     ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
         [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
     ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK, [](CTowerBodyMainJgDlg& d) {
         d.m_nRowCount = 0;
         d.AddRow(0, 2000, 2000);
         d.AddRow(4000, 3000, 3000);
+        d.AddRow(6000, 3500, 3500);
         d.AddRow(8000, 4000, 4000);
     });
     ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
@@ -231,7 +234,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     link(midL, midR, 3, "63X5", "16");
     link(midL, footR, 1, "63X5", "16");
     view->OnKeyDown(27);
-    EXPECT_EQ(Tower()->Jg.GetNodeNum(), 8 + 4 + 4);
+    EXPECT_EQ(Tower()->Jg.GetNodeNum(), 12 + 4 + 4);
 
     // Node plates at the front face's middle nodes: the leg through the node (the plate's datum
     // angle) and the rays of the face picked on the screen, as the prompt asks for every angle of
@@ -294,9 +297,8 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 
     // The other faces' node plates, each face in its own view, where only its members show: at
     // a middle node the face's horizontal and diagonal meet the leg, and a plate bolts them and
-    // both pieces of the leg. The datum leg is the leg's leg that lies in the face. The back
-    // right node is left to its joint: the joint cuts the leg's pieces back, off the bolts a
-    // node plate puts through them.
+    // both pieces of the leg. The datum leg is the leg's leg that lies in the face. Every leg has
+    // a plate on each of its two faces, so that the four legs are cut and drilled alike.
     auto facePlate = [&](CNode* node, char face) {
         CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
         CJgPart* upper = nullptr;
@@ -318,15 +320,16 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
         Pick(node);
     };
     CNode* backL = NodeAt(-1500, -1500, 4000);
-    ASSERT_NE(backL, nullptr);
+    CNode* backR = NodeAt(1500, -1500, 4000);
+    ASSERT_TRUE(backL && backR);
     const struct {
         uint32_t view;
         char face;
         std::vector<CNode*> nodes;
     } faces[] = {
-        { 32785, 'Y', { midR } },
+        { 32785, 'Y', { midR, backR } },
         { 32786, 'Z', { midL, backL } },
-        { 32784, 'H', { backL } },
+        { 32784, 'H', { backL, backR } },
     };
     for (const auto& f : faces) {
         ASSERT_TRUE(Frame()->OnCommand(f.view));
@@ -339,10 +342,11 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     }
     ASSERT_TRUE(Frame()->OnCommand(32782));
     ASSERT_TRUE(Frame()->OnCommand(32771));
-    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 6);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
 
-    // A joint on a back leg at its middle node, where its two angles meet.
-    CNode* jointNode = NodeAt(1500, -1500, 4000);
+    // A joint on a back leg at its third level, where its two lower angles meet, designed with
+    // its mirror copies on the other three legs.
+    CNode* jointNode = NodeAt(1750, -1750, 6000);
     ASSERT_NE(jointNode, nullptr);
     CJgPart* upper = nullptr;
     CJgPart* lower = nullptr;
@@ -356,7 +360,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(Frame()->OnCommand(32914));
     ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
     ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 4; });
     ui.AnswerDialog("CJointGaugeDlg", IDOK);
     Pick(jointNode);
     Pick(upper);
@@ -395,11 +399,23 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     }
     view->OnKeyDown(27);
     EXPECT_EQ(ui.PendingAnswers(), 0u);
-    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 1);
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 4);
     EXPECT_EQ(Tower()->Foot.GetNodeNum(), 4);
     EXPECT_EQ(midL->linkRec.plankHandle[0] > 0x20, true);
     EXPECT_EQ(midR->linkRec.plankHandle[0] > 0x20, true);
-    EXPECT_EQ(jointNode->linkRec.jointHandle > 0x20, true);
+    for (double x : { -1750.0, 1750.0 })
+        for (double y : { -1750.0, 1750.0 }) {
+            CNode* node = NodeAt(x, y, 6000);
+            ASSERT_NE(node, nullptr);
+            EXPECT_GT(node->linkRec.jointHandle, 0x20u) << x << "," << y;
+            EXPECT_EQ(node->linkRec.plankHandle[0] > 0x20, false) << x << "," << y;
+        }
+    for (CNode* node : { midL, midR, backL, backR }) {
+        int plates = 0;
+        for (CPlankPart& plate : Tower()->Plank)
+            plates += plate.datumNodeHandle == node->handle;
+        EXPECT_EQ(plates, 2) << node->pos.x << "," << node->pos.y;
+    }
     // The diagonals ending at the feet are bolted to the shoe plates.
     EXPECT_GT(diagonal->endLink.lsCount, 0);
     int diagonalEndBolts = 0;
@@ -430,6 +446,16 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             EXPECT_NE(plate.partNo[0], 0) << std::hex << plate.handle;
         }
     }
+    // The four legs are alike: each piece of a leg has the number of the same piece of the
+    // other three.
+    std::map<std::pair<long, long>, std::set<std::string>> legNumbers;
+    for (CJgPart& jg : Tower()->Jg)
+        if (jg.layer[1] == 'Z' && jg.startNode && jg.endNode && !(jg.classFlags & JG_CLASS_WRAP))
+            legNumbers[{ std::lround(jg.startNode->pos.z), std::lround(jg.endNode->pos.z) }].insert(jg.partNo);
+    EXPECT_EQ(legNumbers.size(), 3u);
+    for (const auto& [level, numbers] : legNumbers)
+        EXPECT_EQ(numbers.size(), 1u) << "the leg pieces from " << level.first << " to " << level.second << ": "
+                                      << testing::PrintToString(numbers);
 
     const std::map<uint32_t, int> made = PartsOf(*Tower());
     ExpectADetailerPasses("as made");

@@ -177,12 +177,10 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
 
 // What the check reports on the example is what a detailer passes, numbered in turn, each pair
 // once: the shoe plates of each foot welded against its through plate (bodies that touch count,
-// and the check has no rule that passes welded parts over), two to a foot; and the two horizontals
-// that meet at the leg joint's node, where the joint carries the leg and no node plate is designed
-// (the joint cuts the leg's pieces back off the bolts a node plate would put through them). Every
-// other node of the body has its plates on each face: no member meets another there, no bolt
-// passes a part that does not list it and no angle meets a plate; the plates on the two legs of a
-// leg keep off its ridge, clear of each other.
+// and the check has no rule that passes welded parts over), two to a foot. Every middle node of
+// the body has its plates on each face and the legs' joints splice them where no other member
+// meets them: no member meets another, no bolt passes a part that does not list it and no angle
+// meets a plate; the plates on the two legs of a leg keep off its ridge, clear of each other.
 TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
 {
     app.reset();
@@ -196,18 +194,6 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
     EXPECT_TRUE(Reported(kSolidCollideReportName));
     CString text;
     ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
-    // Whether a plate at the node bolts the angle.
-    auto boltedAt = [this](const CJgPart& jg, const CNode* node) {
-        for (CPlankPart& plate : tower->Plank) {
-            if (!node || plate.datumNodeHandle != node->handle)
-                continue;
-            for (CLsRef& ref : *plate.lsRefList)
-                for (CLsRef& own : *jg.lsRefList)
-                    if (own.pLs && own.pLs == ref.pLs)
-                        return true;
-        }
-        return false;
-    };
     auto footOf = [this](const CPlankPart& plate) -> uint32_t {
         for (CFootPlank& foot : tower->Foot)
             for (uint32_t h : foot.plankList)
@@ -216,7 +202,7 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
         return 0;
     };
     std::set<std::string> pairs;
-    int number = 0, atJoint = 0, welded = 0;
+    int number = 0, welded = 0;
     for (const CString& line : SplitLines(text)) {
         // "2#0X7F{205}连接板与0X81{206}连接板可能发生碰撞。": the numbered parts name their numbers.
         std::smatch m;
@@ -227,29 +213,18 @@ TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
         const uint32_t h2 = static_cast<uint32_t>(std::stoul(m[3].str(), nullptr, 16));
         EXPECT_EQ(n, static_cast<unsigned>(++number));
         EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
-        CJgPart* jg = tower->Jg.FromHandle(h1);
-        CJgPart* other = tower->Jg.FromHandle(h2);
         CPlankPart* p1 = tower->Plank.FromHandle(h1);
         CPlankPart* p2 = tower->Plank.FromHandle(h2);
-        if (jg && other) {
-            const CNode* shared = jg->startNode == other->startNode || jg->startNode == other->endNode
-                ? jg->startNode
-                : (jg->endNode == other->startNode || jg->endNode == other->endNode ? jg->endNode : nullptr);
-            ASSERT_NE(shared, nullptr) << line.Str();
-            EXPECT_FALSE(boltedAt(*jg, shared) || boltedAt(*other, shared)) << line.Str();
-            EXPECT_GT(shared->linkRec.jointHandle, 0x20u) << line.Str();
-            ++atJoint;
-        } else if (p1 && p2) {
+        if (p1 && p2) {
             EXPECT_NE(footOf(*p1), 0u) << line.Str();
             EXPECT_EQ(footOf(*p1), footOf(*p2)) << line.Str();
             ++welded;
         } else {
-            ADD_FAILURE() << "a bolt or an angle against a plate: " << line.Str();
+            ADD_FAILURE() << "a bolt, an angle against a plate or two angles: " << line.Str();
         }
     }
-    EXPECT_EQ(atJoint, 1);
     EXPECT_EQ(welded, 2 * static_cast<int>(tower->Foot.GetNodeNum()));
-    EXPECT_EQ(number, atJoint + welded);
+    EXPECT_EQ(number, welded);
     // The options are kept for the next use.
     ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
         EXPECT_EQ(d.m_bCheck[5], 1);

@@ -94,7 +94,7 @@ TEST(PlankPartMapWindow, TheGroupCommandAsksItsOptionsInTheirFormOverTheHost)
         plateTitles += t->text.find("单重:") != std::string::npos;
         sizes += t->text.find("(mm)") != std::string::npos;
     }
-    EXPECT_EQ(plateTitles, 23u); // the example's 22 plates and the bent one
+    EXPECT_EQ(plateTitles, 25u); // the example's 24 plates and the bent one
     EXPECT_EQ(sizes, 0u);
     EXPECT_FALSE(host.Printed("未能绘制"));
 }
@@ -117,7 +117,7 @@ TEST(PlankPartMapScript, TheCadhostProgramDrawsThePlatesAndEzdxfReadsThemBack)
     size_t titles = 0;
     for (size_t at = listing.find("单重:"); at != std::string::npos; at = listing.find("单重:", at + 1))
         ++titles;
-    EXPECT_EQ(titles, 23u); // the example's 22 plates and the bent one
+    EXPECT_EQ(titles, 25u); // the example's 24 plates and the bent one
     EXPECT_NE(listing.find("  B1*1  Q235 -8 100*100(mm) "), std::string::npos) << listing.substr(0, 2000);
 }
 

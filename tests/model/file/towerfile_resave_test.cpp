@@ -76,7 +76,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         const char* digest;
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
-        {"tower-with-feet.vek", "697e27cfc50a5dc2"},
+        {"tower-with-feet.vek", "ec9ba3cbd066d272"},
     };
     for (const auto& c : cases) {
         Load(ReadModelFileBytes(ExamplesFolder() / c.name));
