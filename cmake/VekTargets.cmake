@@ -84,7 +84,6 @@ endfunction()
 # a checkout's own paths would change the flags of every test file, and a second checkout would
 # compile every one of them again rather than take it from the shared compiler cache.
 function(vek_test_paths target)
-  set(entries "")
   set(args ${ARGN})
   list(LENGTH args count)
   math(EXPR last "${count} - 1")
@@ -92,23 +91,36 @@ function(vek_test_paths target)
     math(EXPR j "${i} + 1")
     list(GET args ${i} name)
     list(GET args ${j} value)
-    string(APPEND entries "    VekRegisterTestPath(\"${name}\", \"${value}\"),\n")
+    set_property(TARGET ${target} APPEND PROPERTY VEK_TEST_PATHS "{\"${name}\", \"${value}\"}")
     target_compile_definitions(${target} PRIVATE "${name}=VekTestPath(\"${name}\")")
   endforeach()
-  list(GET args 0 first)
-  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths_${first}.cpp)
+  get_target_property(made ${target} VEK_TEST_PATHS_SOURCE)
+  if(made)
+    return()
+  endif()
+  # One source a program, made when the build files are written: it holds every path named for
+  # the program, also those named after this call.
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+  set_property(TARGET ${target} PROPERTY VEK_TEST_PATHS_SOURCE ${source})
   file(GENERATE OUTPUT ${source} CONTENT
 "// Made by CMake: where ${target} finds its data and programs in this build.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include \"test_paths.h\"
-[[maybe_unused]] static const bool registered[] = {
-${entries}};
+const char* VekTestPath(const char* name) {
+  static const struct { const char* name; const char* path; } paths[] = {
+    $<JOIN:$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},VEK_TEST_PATHS>>,,\n    >
+  };
+  for (const auto& entry : paths)
+    if (std::strcmp(entry.name, name) == 0) return entry.path;
+  std::fprintf(stderr, \"This test program was built without the path %s.\\n\", name);
+  std::abort();
+}
 ")
   target_sources(${target} PRIVATE ${source})
   set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  if(NOT "-include" IN_LIST options)
-    target_compile_options(${target} PRIVATE -include test_paths.h)
-  endif()
+  target_compile_options(${target} PRIVATE -include test_paths.h)
 endfunction()
 
 # vek_benchmark(<name> SOURCES <files...> LIBS <targets...>)
