@@ -170,6 +170,15 @@ int CPlankDesigner::DesignFoldPlank()
             text.Format("0X%X角钢贴板的肢朝向板外,不能设计折叠板!", jg->handle);
             throw text;
         }
+        // The partner's bolts are the mirror images of the angle's: its leg in the face has to
+        // point back to the angle, or they stand beside it, in no leg.
+        const int mirLeg = std::fabs(mir->normX * n) > std::fabs(mir->normY * n) ? 0 : 1;
+        const f3dPoint mirW = mirLeg == 0 ? mir->GetWingVecX() : mir->GetWingVecY();
+        if (mirW * (lowerPos - EndPos(mir, mirLower)) <= 0) {
+            CString text;
+            text.Format("0X%X角钢贴板的肢朝向板外,不能设计折叠板!", mir->handle);
+            throw text;
+        }
         const JgZhunJu gauges = JgLegGauges(jg, leg);
         const CJgEndLinkPara& link = lower == 0 ? jg->startLink : jg->endLink;
         endDlg.m_sLsGuiGe.Format("%d", link.lsDiameter);

@@ -209,6 +209,10 @@ inline void CheckSpacing(uint32_t part, const std::vector<Hole>& holes, std::vec
             if (&a == &b || std::fabs(a.workNorm * b.workNorm) < 0.999)
                 continue;
             f3dPoint d = b.basePos - a.basePos;
+            // Bolts one beyond the other along their axes pass different faces of a folded plate:
+            // they share no hole plane.
+            if (std::fabs(d * a.workNorm) > std::max(a.throughThick, b.throughThick) + 1)
+                continue;
             d = d - a.workNorm * (d * a.workNorm);
             LsSpace space {};
             if (!GetLsSpace(space, std::max(a.diameter, b.diameter)))

@@ -2,11 +2,14 @@
 // picks answered by clicks in the front view, the dialogs, and the plate found again in the saved
 // model file. The tower: two vertical angles on the front face (y = -500) at x = 1000 and x = -1000
 // between z = 0 and z = 2000, each with the X leg towards its mirror partner on the back face
-// (y = 500), hidden in the front view.
+// (y = 500), hidden in the front view; each partner's X leg points back to its angle.
 #include "design/plate/folded_plank.h"
 #include "view_clicks.h"
 #include "dialogs/angle/jg_pos_design_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace frametest;
 
@@ -14,24 +17,56 @@ namespace {
 
 class FoldedPlankFrame : public ViewClicksFrame {
 protected:
+    FoldedPlankFrame() { designsParts = true; }
     CNode* Node(double x, double y, double z) { return AddNode(x, y, z, y < 0 ? "SPQ" : "SPH"); }
     CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX) { return AddJg(s, e, normX, s->pos.y < 0 ? "SXQ" : "SXH"); }
+    // The tower; with `partnersTurnedAway` the partners run as their angles do, so that their X
+    // legs point away from them, out of the plate.
+    void MakeTower(bool partnersTurnedAway = false)
+    {
+        n1 = Node(1000, -500, 0);
+        n2 = Node(-1000, -500, 0);
+        j1 = Jg(n1, Node(1000, -500, 2000), f3dPoint(1, 0, 0));
+        // The second pair runs up, so that J2's X leg, like J1's, points to its partner on the back.
+        j2 = Jg(Node(-1000, -500, 2000), n2, f3dPoint(-1, 0, 0));
+        // The partners run the other way round, their X legs towards the front.
+        if (partnersTurnedAway) {
+            m1 = Jg(Node(1000, 500, 0), Node(1000, 500, 2000), f3dPoint(1, 0, 0));
+            Jg(Node(-1000, 500, 2000), Node(-1000, 500, 0), f3dPoint(-1, 0, 0));
+        } else {
+            m1 = Jg(Node(1000, 500, 2000), Node(1000, 500, 0), f3dPoint(1, 0, 0));
+            Jg(Node(-1000, 500, 0), Node(-1000, 500, 2000), f3dPoint(-1, 0, 0));
+        }
+        ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
+        view->Operate()->ZoomAll(0.95);
+        view->OnDraw();
+        ui.ClearEvents();
+    }
+    // The command from the menu, the angles and nodes clicked in turn: the first angle, its node,
+    // the second angle's node, the second angle.
+    void DesignFromTheMenu()
+    {
+        auto prompted = [this](size_t n) { return [this, n] { return PromptCount() >= n; }; };
+        ClickInTurn({
+            At(f3dPoint(1000, -500, 1000), prompted(2)), // the first angle
+            At(n1->pos, prompted(3)),
+            At(n2->pos, prompted(4)),
+            At(f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); }), // the second angle
+        });
+        Frame()->UpdateCommandUI();
+        ASSERT_TRUE(Frame()->QueryCommandUI(kDesignFoldPlankCommand).enabled);
+        ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
+    }
+    CNode* n1 = nullptr;
+    CNode* n2 = nullptr;
+    CJgPart* j1 = nullptr;
+    CJgPart* j2 = nullptr;
+    CJgPart* m1 = nullptr;
 };
 
 TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
 {
-    CNode* n1 = Node(1000, -500, 0);
-    CNode* n2 = Node(-1000, -500, 0);
-    CJgPart* j1 = Jg(n1, Node(1000, -500, 2000), f3dPoint(1, 0, 0));
-    // The second pair runs up, so that J2's X leg, like J1's, points to its partner on the back.
-    CJgPart* j2 = Jg(Node(-1000, -500, 2000), n2, f3dPoint(-1, 0, 0));
-    CJgPart* m1 = Jg(Node(1000, 500, 0), Node(1000, 500, 2000), f3dPoint(1, 0, 0));
-    Jg(Node(-1000, 500, 2000), Node(-1000, 500, 0), f3dPoint(-1, 0, 0));
-    ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
-    view->Operate()->ZoomAll(0.95);
-    view->OnDraw();
-    ui.ClearEvents();
-
+    MakeTower();
     ui.AnswerDialogAs<CDesSpecialPlankDlg>("CDesSpecialPlankDlg", IDOK, [](CDesSpecialPlankDlg& d) { d.m_sPartNo = "Z7"; });
     ui.AnswerDialogAs<CFoldPlankBaseDlg>("CFoldPlankBaseDlg", IDOK, [](CFoldPlankBaseDlg& d) { d.m_basePt.z = 100.4; });
     for (int face = 0; face < 2; ++face)
@@ -39,16 +74,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
             d.m_nLsSpace = 80;
             d.m_nLsEndSpace = 40;
         });
-    auto prompted = [this](size_t n) { return [this, n] { return PromptCount() >= n; }; };
-    ClickInTurn({
-        At(f3dPoint(1000, -500, 1000), prompted(2)), // the first angle
-        At(n1->pos, prompted(3)),
-        At(n2->pos, prompted(4)),
-        At(f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); }), // the second angle
-    });
-    Frame()->UpdateCommandUI();
-    ASSERT_TRUE(Frame()->QueryCommandUI(kDesignFoldPlankCommand).enabled);
-    ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
+    DesignFromTheMenu();
     for (const CString& m : ui.Messages())
         ADD_FAILURE() << m.Str();
     EXPECT_EQ(Prompts(), (std::vector<CString> { kFoldPlankPrompts[0], kFoldPlankPrompts[1], kFoldPlankPrompts[2], kFoldPlankPrompts[3] }));
@@ -56,7 +82,7 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
     EXPECT_FALSE(ui.EventsOf(UIEvent::promptClosed).empty());
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_DOUBLE_EQ(j1->startOddment, -105);
-    EXPECT_DOUBLE_EQ(m1->startOddment, -105);
+    EXPECT_DOUBLE_EQ(m1->endOddment, -105);
     EXPECT_DOUBLE_EQ(j2->endOddment, -105);
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
 
@@ -79,6 +105,24 @@ TEST_F(FoldedPlankFrame, MenuEntryPicksInTheViewAndThePlateInTheSavedFile)
     ASSERT_NE(jg, nullptr);
     EXPECT_DOUBLE_EQ(jg->startOddment, -105);
     EXPECT_EQ(jg->lsRefList->GetLsCount(), 2);
+}
+
+// A partner whose leg in the face points away from its angle: its bolts, the mirror images of the
+// angle's, stood beside it in no leg (36 mm behind its ridge). The design is refused with the
+// partner named, and nothing is made.
+TEST_F(FoldedPlankFrame, APartnerWhoseLegPointsOutOfThePlateIsRefused)
+{
+    MakeTower(true);
+    ui.AnswerDialog("CDesSpecialPlankDlg", IDOK);
+    ui.AnswerDialog("CFoldPlankBaseDlg", IDOK);
+    DesignFromTheMenu();
+    CString refusal;
+    refusal.Format("0X%X角钢贴板的肢朝向板外,不能设计折叠板!", m1->handle);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), refusal), messages.end()) << ui.LastMessage().Str();
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
 }
 
 TEST_F(FoldedPlankFrame, RightClickInTheFirstPickEndsTheCommand)
