@@ -114,6 +114,13 @@ LoginResult CCollabClient::Login(bool localServer, const CString& server, const 
     return LoginResult::Ok;
 }
 
+void CCollabClient::SetTimeout(int ms)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    m_transport.timeoutMs = ms;
+    m_listen.SetTimeout(ms);
+}
+
 void CCollabClient::ListenLoop(int fd)
 {
     // The send pipe's descriptor is taken once; Disconnect shuts it down to end the wait.

@@ -48,6 +48,8 @@ public:
 
     void SetNotices(CollabNotices notices) { m_notices = std::move(notices); }
     const CollabTransport& Transport() const { return m_transport; }
+    // The longest wait of every request from now on, on the open pipes and on those opened later.
+    void SetTimeout(int ms);
 
     // Steps 2 to 10 of a login attempt with the names typed: request 1 and 16 on the core pipe,
     // the version compared with ownVersion, the listen and send pipes opened and the listener

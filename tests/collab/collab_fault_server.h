@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +42,17 @@ public:
         ::listen(m_fd, 8);
         m_thread = std::thread([this] { Accept(); });
     }
+    // Wakes the accept and every handler still waiting for its client, and joins them.
     ~FaultServer()
     {
         m_stop = true;
+        ::shutdown(m_fd, SHUT_RDWR);
         m_thread.join();
+        {
+            std::lock_guard<std::mutex> lock(m_openMutex);
+            for (CPipe* pipe : m_open)
+                pipe->Shutdown();
+        }
         for (std::thread& t : m_handlers)
             t.join();
         ::close(m_fd);
@@ -53,21 +62,50 @@ public:
     std::mutex mutex;
     std::string received; // every byte the listen pipe got, headers and payloads
 
+    // For a script that never answers: returns once the client has given up the pipe (closed it
+    // after its own time limit) or the server stops.
+    static void WaitForHangUp(CPipe& pipe)
+    {
+        char byte;
+        while (pipe.ReadFullUnlimited(&byte, 1)) {
+        }
+    }
+
 private:
     void Accept()
     {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) != 1)
-                continue;
-            int fd = ::accept(m_fd, nullptr, nullptr);
-            if (fd >= 0)
-                m_handlers.emplace_back([this, fd] { Handle(fd); });
+        for (;;) {
+            int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (m_stop) {
+                if (fd >= 0)
+                    ::close(fd);
+                return;
+            }
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                return;
+            }
+            m_handlers.emplace_back([this, fd] { Handle(fd); });
         }
     }
+    // Every wait is for the client, without a time limit: a busy machine may take its time
+    // between two requests.
     void Handle(int fd)
     {
-        CPipe pipe(fd, 2000);
+        CPipe pipe(fd, -1);
+        {
+            std::lock_guard<std::mutex> lock(m_openMutex);
+            if (m_stop)
+                return;
+            m_open.insert(&pipe);
+        }
+        Serve(pipe);
+        std::lock_guard<std::mutex> lock(m_openMutex);
+        m_open.erase(&pipe);
+    }
+    void Serve(CPipe& pipe)
+    {
         uint8_t len[2];
         if (!pipe.ReadFull(len, 2))
             return;
@@ -91,13 +129,7 @@ private:
                 pipe.WriteFull(EncodeVersionReply(CVekDoc::kProductVersion));
         } else if (name.find("_SendPipe") != std::string::npos) {
             pipe.WriteFull(notices);
-            // Keep the pipe open until the client goes.
-            while (!m_stop) {
-                pollfd p{pipe.Fd(), POLLIN, 0};
-                char b;
-                if (::poll(&p, 1, 20) == 1 && ::recv(pipe.Fd(), &b, 1, 0) <= 0)
-                    break;
-            }
+            WaitForHangUp(pipe); // kept open until the client goes
         } else {
             for (;;) {
                 uint8_t head[9];
@@ -117,6 +149,8 @@ private:
     int m_fd = -1;
     bool m_refuse;
     std::atomic<bool> m_stop{false};
+    std::mutex m_openMutex;
+    std::set<CPipe*> m_open; // the handlers' pipes, shut down when the server stops
     std::thread m_thread;
     std::vector<std::thread> m_handlers;
 };

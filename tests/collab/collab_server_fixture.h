@@ -34,7 +34,7 @@ public:
     {
         m_root = root;
         m_port = -1;
-        std::vector<std::string> args = {VEKCOLLABD_PATH, "--root", root.string(), "--timeout", "3000"};
+        std::vector<std::string> args = {VEKCOLLABD_PATH, "--root", root.string(), "--timeout", "30000"};
         args.insert(args.end(), extra.begin(), extra.end());
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0)
@@ -77,7 +77,7 @@ public:
     // The TCP port, -1 when the server has none.
     int Port() const { return m_port; }
 
-    CollabTransport Transport(int timeoutMs = 3000) const
+    CollabTransport Transport(int timeoutMs = 30000) const
     {
         CollabTransport t;
         t.socketPath = DefaultCollabSocketPath(m_root);
@@ -92,16 +92,16 @@ private:
     int m_port = -1;
 };
 
-// Waits (bounded) until the condition holds.
+// Waits until the condition holds, however long the server takes: what the condition looks for
+// comes from another process or thread and has no notice to wait on. There is no deadline; a
+// condition that never holds leaves the test to its time limit, which names it. The pause
+// between two looks only leaves the processor to the server and decides nothing.
 template <class F>
-bool WaitFor(F condition, int ms = 5000)
+bool WaitFor(F condition)
 {
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
+    while (!condition())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
 }
 
 } // namespace collabtest

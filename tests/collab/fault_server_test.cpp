@@ -11,9 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
+#include <future>
 
 namespace {
 
@@ -27,7 +26,6 @@ protected:
     void SetUp() override
     {
         transport.socketPath = vektest::Home() / "pipes" / "vekcollabd.sock";
-        transport.timeoutMs = 300;
         CTower::SetCurTower(&tower);
         parts = MakeTower(tower, 0x2);
         before = ImageOf(tower);
@@ -77,12 +75,16 @@ TEST_F(FaultyServer, EachFaultOfAReplyIsReportedAndTheModelIsKept)
     struct Case {
         const char* what;
         std::function<void(FaultServer&, CPipe&, const PipeMsgHeader&)> reply;
+        // The reply stops short and the rest never comes while the client waits: the client's
+        // time limit ends the wait. Only the fetch is given a short limit; the login before it
+        // has the usual one.
+        bool unanswered = false;
     };
     std::vector<Case> cases = {
         {"delay", [](FaultServer& s, CPipe& p, const PipeMsgHeader&) {
              Payload(s, p, 8);
-             std::this_thread::sleep_for(std::chrono::milliseconds(800));
-         }},
+             FaultServer::WaitForHangUp(p);
+         }, true},
         {"hang-up mid-frame", [](FaultServer& s, CPipe& p, const PipeMsgHeader&) {
              Payload(s, p, 8);
              p.WriteFull(std::string(500, '\0'));
@@ -93,8 +95,8 @@ TEST_F(FaultyServer, EachFaultOfAReplyIsReportedAndTheModelIsKept)
              std::string frame(1024, '\0');
              frame[1023] = 1; // more frames promised, none sent
              p.WriteFull(frame);
-             std::this_thread::sleep_for(std::chrono::milliseconds(800));
-         }},
+             FaultServer::WaitForHangUp(p);
+         }, true},
         {"oversized counts", [&](FaultServer& s, CPipe& p, const PipeMsgHeader&) {
              Payload(s, p, 8);
              p.WriteFull(EncodeFrameStream(oversized));
@@ -109,6 +111,8 @@ TEST_F(FaultyServer, EachFaultOfAReplyIsReportedAndTheModelIsKept)
         server.script = [&](CPipe& p, const PipeMsgHeader& h) { c.reply(server, p, h); };
         CCollabClient client(transport);
         ASSERT_EQ(client.Login(true, "", "zhang", CVekDoc::kProductVersion), LoginResult::Ok) << c.what;
+        if (c.unanswered)
+            client.SetTimeout(300);
         int32_t task = 5;
         std::string error;
         EXPECT_FALSE(LoadTask(client, tower, &task, &error)) << c.what;
@@ -144,17 +148,18 @@ TEST_F(FaultyServer, AnOversizedNoticeEndsTheListenerQuietly)
                      EncodeHeader({0x7FFFFFFF, PIPE_NOTICE_SHORT_MSG, 2}) + "tail";
     std::atomic<int> messages{0};
     std::atomic<uint32_t> mask{0};
+    std::promise<void> stopped;
     CollabNotices n;
     n.shortMsg = [&](const CString&, const CString& text) {
         EXPECT_EQ(text, CString("hi"));
         ++messages;
     };
     n.dataChanged = [&](uint32_t m) { mask |= m; };
+    n.listenerStopped = [&] { stopped.set_value(); };
     CCollabClient client(transport);
     client.SetNotices(n);
     ASSERT_EQ(client.Login(true, "", "zhang", CVekDoc::kProductVersion), LoginResult::Ok);
-    for (int i = 0; i < 200 && mask.load() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stopped.get_future().wait(); // the oversized notice ends the listener
     EXPECT_EQ(messages.load(), 1);
     EXPECT_EQ(mask.load(), 0x80000000u);
     client.Disconnect(); // joins the listener

@@ -1,13 +1,10 @@
 // Vek in client mode against a server that misbehaves: each fault of a reply to File > 加载任务 and
 // 更新数据 is reported and the model stays as it was.
 #include "app/collab/collab_app.h"
+#include "collab/client.h"
 #include "collab_fault_server.h"
 #include "dialogs/collab/collab_dialogs.h"
 #include "frame_test_support.h"
-#include "platform/settings.h"
-
-#include <chrono>
-#include <thread>
 
 using namespace frametest;
 
@@ -17,8 +14,6 @@ class CollabFaultFrame : public StartupFixture {
 protected:
     CollabFaultFrame()
     {
-        // A short time limit, so that a delayed reply counts as none.
-        WriteProfileInt("Settings", "CollabTimeout", 300);
         login = [](CVekApp& a) {
             InstallCollaboration(a);
             return CollabLogin(a);
@@ -41,6 +36,9 @@ TEST_F(CollabFaultFrame, AFaultyReplyToALoadOrAnUpdateIsReportedAndTheModelKept)
         uint32_t command;
         std::function<void(CPipe&)> reply; // to the fetch request
         const char* message;
+        // The reply never comes while the client waits: the client's time limit ends the wait.
+        // Only this request is given a short limit; the good replies before it have the usual one.
+        bool unanswered = false;
     };
     const std::vector<Case> cases = {
         {"hang-up mid-frame", 32992, [](CPipe& p) {
@@ -50,8 +48,8 @@ TEST_F(CollabFaultFrame, AFaultyReplyToALoadOrAnUpdateIsReportedAndTheModelKept)
          }, "加载任务失败，模型未改变"},
         {"delay", 32992, [](CPipe& p) {
              SkipPayload(p);
-             std::this_thread::sleep_for(std::chrono::milliseconds(800));
-         }, "加载任务失败，模型未改变"},
+             collabtest::FaultServer::WaitForHangUp(p);
+         }, "加载任务失败，模型未改变", true},
         {"garbage image", 32992, [](CPipe& p) {
              SkipPayload(p);
              p.WriteFull(EncodeFrameStream(std::string(3000, '\x7F')));
@@ -88,6 +86,8 @@ TEST_F(CollabFaultFrame, AFaultyReplyToALoadOrAnUpdateIsReportedAndTheModelKept)
             ui.AnswerDialogAs<CUpdateUserDataDlg>("CUpdateUserDataDlg", IDOK, [](CUpdateUserDataDlg& d) {
                 d.m_dwUserMask = 0x2; // zhang, user 2
             });
+        if (c.unanswered)
+            GetCollabClient()->SetTimeout(300);
         ASSERT_TRUE(Frame()->OnCommand(c.command)) << c.what;
         EXPECT_NE(ui.LastMessage().Str().find(c.message), std::string::npos) << c.what << ": " << ui.LastMessage();
         EXPECT_EQ(model->Node.FromHandle(h), node) << c.what;

@@ -15,9 +15,6 @@
 #include "frame_test_support.h"
 #include "model/base/client_mode.h"
 
-#include <thread>
-#include <chrono>
-#include <QElapsedTimer>
 
 #include <array>
 #include <map>
@@ -28,14 +25,16 @@ using namespace frametest;
 
 namespace {
 
+// Handles the user-interface thread's events until the condition holds. What it waits for is
+// posted to this thread by the listener (or is the notice timer's own event), so each round
+// blocks until an event comes. There is no deadline: a condition that never holds leaves the
+// test to its time limit, which names it.
 template <class Done>
-bool PumpUntil(Done done, int ms = 5000)
+bool PumpUntil(Done done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 // The search dialog answered with a handle.
@@ -350,22 +349,16 @@ TEST_F(CollabFrame, AnglesAreGrantedEndByEndAndACombinedAngleWithItsSubAngles)
     std::vector<uint32_t> granted = {jg->handle};
     for (int slot = 1; slot <= 4; ++slot)
         granted.push_back(group->SonJg(slot)->handle);
-    // The grant travels on alice's connection and the fetch on bob's: the server may answer bob
-    // before it has taken alice's grant, so he asks again until it shows or time is up.
+    // The grant travels on alice's connection and the fetch on bob's. The server serves one
+    // connection's requests in turn, so once it has answered alice's next request it has taken
+    // her grant; bob's fetch comes after that.
+    std::vector<PermRecord> owners;
+    ASSERT_TRUE(GetCollabClient()->FetchOwners(owners));
+    owners.clear();
+    ASSERT_TRUE(bob.FetchOwners(owners));
     std::map<uint32_t, PermRecord> byHandle;
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);;) {
-        std::vector<PermRecord> owners;
-        ASSERT_TRUE(bob.FetchOwners(owners));
-        byHandle.clear();
-        for (const PermRecord& r : owners)
-            byHandle[r.handle] = r;
-        bool all = byHandle[group->handle].mask == bobBit;
-        for (uint32_t h : granted)
-            all = all && byHandle[h].endMask == bobBit;
-        if (all || std::chrono::steady_clock::now() > until)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    for (const PermRecord& r : owners)
+        byHandle[r.handle] = r;
     // A received record sets the end masks of plain angles only: the combined angle's body is bob's.
     EXPECT_EQ(byHandle[group->handle].mask, bobBit);
     for (uint32_t h : granted) {
@@ -431,21 +424,21 @@ TEST_F(CollabFrame, AServerThatWentAwayIsReportedAndTheClientLogsInAgain)
     // stopped: the new login finds it.
     server.Kill(SIGKILL);
     ASSERT_TRUE(server.Start(vektest::Home()));
-    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("已重新登录") != std::string::npos; }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("已重新登录") != std::string::npos; }));
     ASSERT_TRUE(GetCollabClient()->LoggedIn());
     EXPECT_EQ(app->m_nUserId, 0);
     // Messages reach her again.
     CCollabClient bob(server.Transport());
     ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
     ASSERT_TRUE(bob.SendShortMsg("alice", "again"));
-    ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }));
 }
 
 TEST_F(CollabFrame, AServerThatStaysAwayIsReportedAndTheClientDisconnected)
 {
     StartAsAlice();
     server.Kill(SIGKILL);
-    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }));
     EXPECT_NE(ui.LastMessage().Str().find("登录服务器失败#1！"), std::string::npos);
     EXPECT_FALSE(GetCollabClient()->LoggedIn());
     // The commands say that there is no server.

@@ -136,9 +136,10 @@ TEST_F(CrossPlankFrame, BackToBackCrossingAnglesGetThePlateBetweenTheirLegs)
             d.m_sLsDiameter = "16";
             d.m_nLsCount = 2;
         });
+    // The display server hands the picked node to the view as a posted notice.
     Click(cross->pos);
-    for (int i = 0; i < 300 && tower->Plank.GetNodeNum() == 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 10 && tower->Plank.GetNodeNum() == 0; ++i)
+        QCoreApplication::sendPostedEvents();
     for (const CString& m : ui.Messages())
         ADD_FAILURE() << m.Str();
     view->OnKeyDown(27);

@@ -21,10 +21,6 @@ namespace {
 
 using namespace collabtest;
 
-// How long a wait for the server may take before the test gives up: only a failure ever waits
-// that long.
-constexpr int kPatience = 60000;
-
 struct Peer {
     explicit Peer(const CollabTransport& t) : client(t)
     {
@@ -163,7 +159,7 @@ TEST_F(VekcollabdLimits, ConnectionsThatNeverGreetKeepNoUserOrLoginOut)
     ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
     EXPECT_GE(alice.client.GetNewHandle(), 0x20u);
     ASSERT_TRUE(alice.client.SendShortMsg("bob", "hello"));
-    ASSERT_TRUE(WaitFor([&] { return bob.Messages().size() == 1; }, kPatience));
+    ASSERT_TRUE(WaitFor([&] { return bob.Messages().size() == 1; }));
     EXPECT_EQ(bob.Messages()[0], "alice:hello");
     for (int fd : silent)
         ::close(fd);
@@ -173,7 +169,7 @@ TEST_F(VekcollabdLimits, AGreetingThatDoesNotComeInTimeEndsTheConnection)
 {
     // The time limit is a setting; the connections are closed by the server, whatever the
     // limit of a request.
-    ASSERT_TRUE(server.Start(root, {"--greeting-timeout", "50", "--timeout", "600000"}));
+    ASSERT_TRUE(server.Start(root, {"--greeting-timeout", "1500", "--timeout", "600000"}));
     int silent = ConnectSilently(DefaultCollabSocketPath(root));
     int halfway = ConnectSilently(DefaultCollabSocketPath(root));
     ASSERT_GE(silent, 0);
@@ -214,7 +210,7 @@ TEST_F(VekcollabdLimits, AShortMessageTheReceiverCouldNotTakeIsRefused)
 
     // Bob still hears what comes next, and the refused message never reached him.
     ASSERT_TRUE(a.client.SendShortMsg("bob", "after"));
-    ASSERT_TRUE(WaitFor([&] { return !b.Messages().empty(); }, kPatience));
+    ASSERT_TRUE(WaitFor([&] { return !b.Messages().empty(); }));
     EXPECT_EQ(b.Messages(), std::vector<std::string>{sender.substr(0, kShortMsgSenderKept) + ":after"});
     EXPECT_EQ(b.stopped.load(), 0);
 }
@@ -226,13 +222,13 @@ TEST_F(VekcollabdLimits, AListenerThatLosesTheServerSaysSoAndALoginStartsItAgain
     ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
     ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
     server.Kill(SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return alice.stopped.load() == 1 && bob.stopped.load() == 1; }, kPatience));
+    ASSERT_TRUE(WaitFor([&] { return alice.stopped.load() == 1 && bob.stopped.load() == 1; }));
 
     ASSERT_TRUE(server.Start(root));
     ASSERT_EQ(Login(alice, "alice"), LoginResult::Ok);
     ASSERT_EQ(Login(bob, "bob"), LoginResult::Ok);
     ASSERT_TRUE(bob.client.SendShortMsg("alice", "back"));
-    ASSERT_TRUE(WaitFor([&] { return alice.Messages().size() == 1; }, kPatience));
+    ASSERT_TRUE(WaitFor([&] { return alice.Messages().size() == 1; }));
     EXPECT_EQ(alice.Messages()[0], "bob:back");
     // A logout is no loss.
     bool waitFailed = false, openFailed = false;
@@ -268,7 +264,7 @@ TEST_F(VekcollabdLimits, UnfinishedFrameStreamsShareOneBound)
     ASSERT_TRUE(WaitFor([&] {
         int unread = -1;
         return ::ioctl(held.Fd(), SIOCOUTQ, &unread) == 0 && unread == 0;
-    }, kPatience));
+    }));
     {
         CPipe pipe;
         ASSERT_TRUE(open("bob", pipe));
@@ -320,7 +316,7 @@ TEST_F(VekcollabdLimits, AUserWhoIsAwayAndOwnsNothingGivesUpTheNumber)
             if (users[i].state != 0)
                 return false;
         return true;
-    }, kPatience));
+    }));
 
     // A new name takes the lowest number of a user who owns nothing; Alice keeps hers.
     Peer newcomer(server.Transport());
