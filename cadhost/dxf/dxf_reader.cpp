@@ -46,6 +46,7 @@ private:
     Database& m_db;
     bool m_utf8 = false;
     Handle m_namedObjects = 0;
+    const Object* m_root = nullptr; // the root dictionary as read, whatever handle it is given
     std::map<Handle, std::string> m_styleNames;
     struct PendingArrows {
         Handle style;
@@ -304,8 +305,10 @@ void Reader::Objects()
 {
     ForEachRecord("objects", [&](const Record& r) {
         if (auto object = ObjectFromRecord(r)) {
-            if (!m_namedObjects && object->Type() == ObjectType::Dictionary && object->owner == 0)
+            if (!m_root && object->Type() == ObjectType::Dictionary && object->owner == 0) {
+                m_root = object.get();
                 m_namedObjects = object->handle;
+            }
             m_objects.push_back(std::move(object));
         }
     });
@@ -313,13 +316,17 @@ void Reader::Objects()
 
 void Reader::Finish()
 {
+    // The root keeps its role under the handle it is given (another object may have taken the
+    // one it asked for); a later object asking for the root's handle gets a new one and is not
+    // the root.
     for (auto& object : m_objects) {
+        const bool root = object.get() == m_root;
         const Handle owner = object->owner;
-        const Handle wanted = object->handle;
         const Handle got = m_db.AddObject(std::move(object), owner);
-        if (wanted == m_namedObjects && got != wanted)
+        if (root)
             m_namedObjects = got;
     }
+    m_root = nullptr;
     for (auto& [entity, block] : m_withoutHandle)
         m_db.AppendEntity(std::move(entity), block);
     for (const auto& [style, text] : m_dimTextStyles)

@@ -200,3 +200,35 @@ TEST(DxfFile, AnObjectListedByADictionaryIsSavedWithItWhateverOwnerItNames)
     ASSERT_TRUE(ReadDxf(third, path, &error)) << error;
     EXPECT_EQ(reopened.Compare(third), "");
 }
+
+// A drawing in which a later dictionary names the root dictionary's handle as its own: the root
+// stays the first dictionary owned by nobody, with its entries, and the later one is kept under a
+// new handle; saving and opening again changes nothing.
+TEST(DxfFile, TheRootDictionaryStaysTheRootWhenALaterObjectNamesItsHandle)
+{
+    const auto fixture = std::filesystem::path(VEK_TEST_DATA_DIR) / "dxf-later-object-takes-the-root-handle.dxf";
+    Database read;
+    std::string error;
+    ASSERT_TRUE(ReadDxf(read, fixture, &error)) << error;
+    EXPECT_EQ(read.NamedObjects(), Handle(0x2A));
+    const auto* root = dynamic_cast<const Dictionary*>(read.Get(read.NamedObjects()));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->entries, (std::map<std::string, Handle>{ { "ACAD_GROUP", 0x2B } }));
+    int dictionaries = 0;
+    read.ForEachObject([&](const Object& object) {
+        if (object.Type() == ObjectType::Dictionary)
+            ++dictionaries;
+    });
+    EXPECT_EQ(dictionaries, 3);
+
+    const auto path = vektest::Home() / "saved.dxf";
+    ASSERT_TRUE(WriteDxf(read, path, &error)) << error;
+    Database reopened;
+    ASSERT_TRUE(ReadDxf(reopened, path, &error)) << error;
+    EXPECT_EQ(read.Compare(reopened), "");
+    EXPECT_EQ(reopened.NamedObjects(), Handle(0x2A));
+    ASSERT_TRUE(WriteDxf(reopened, path, &error)) << error;
+    Database third;
+    ASSERT_TRUE(ReadDxf(third, path, &error)) << error;
+    EXPECT_EQ(reopened.Compare(third), "");
+}
