@@ -77,6 +77,18 @@ void CImageIO::Pt(f3dPoint& p)
         Cut("point");
 }
 
+namespace {
+
+// A text received as UTF-16 may hold characters that code page 936 has not: the model could not
+// be written again (not to the server, not to a file), so the image is refused.
+void RequireStorable(const char* text)
+{
+    if (*text && !TryUtf8ToCp936(text))
+        throw ImageError("模型数据中有不能保存的文字");
+}
+
+} // namespace
+
 void CImageIO::Text(char* field, size_t room)
 {
     if (m_storing) {
@@ -85,14 +97,19 @@ void CImageIO::Text(char* field, size_t room)
     }
     if (m_buf.ReadString(field, room) < 0)
         Cut("text");
+    if (room > 0)
+        RequireStorable(field);
 }
 
 void CImageIO::Text(CString& text)
 {
-    if (m_storing)
+    if (m_storing) {
         m_buf.WriteString(text);
-    else if (!m_buf.ReadString(text))
+        return;
+    }
+    if (!m_buf.ReadString(text))
         Cut("text");
+    RequireStorable(text.Str().c_str());
 }
 
 void CImageIO::Fixed(CString& text, size_t width)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -155,6 +158,51 @@ TEST_F(ModelImage, ACutImageLeavesTheModelAsItWas)
         EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << cut;
     }
     (void)parts;
+}
+
+// A task load whose version text comes as UTF-16 (found by the fuzz target): a character that
+// code page 936 has not (here a Thai letter) could never be written again, to the server or to a
+// file, so the image is refused and the model stays; one that it has (中) is taken.
+TEST_F(ModelImage, ATextThatCouldNotBeWrittenAgainIsRefusedAndTheModelKept)
+{
+    std::string fixture;
+    {
+        std::ifstream in(std::filesystem::path(VEK_TEST_DATA_DIR) / "collab-image-unwritable-text.img", std::ios::binary);
+        fixture.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The task value, then the version: the wide-text mark, one UTF-16 unit.
+    ASSERT_EQ(fixture.substr(4, 6), std::string("\xFF\xFE\xFF\x01\x01\x0E", 6));
+    struct Case {
+        const char* unit; // UTF-16LE
+        bool taken;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"\x01\x0E", false, nullptr},
+        {"\x2D\x4E", true, "中"},
+    };
+    for (const Case& c : cases) {
+        std::string image = fixture;
+        image.replace(8, 2, c.unit, 2);
+        CTower other;
+        CTower::SetCurTower(&other);
+        MakeTower(other, 0x2);
+        const std::string before = Image(other, TaskLoadLayout());
+        int32_t task = 5;
+        std::string error;
+        const bool read = ReadModelImage(other, image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task, &error);
+        EXPECT_EQ(read, c.taken) << error;
+        if (c.taken) {
+            EXPECT_STREQ(other.m_sVersion, c.version);
+            EXPECT_EQ(other.Node.GetNodeNum(), 0);
+            EXPECT_FALSE(Image(other, TaskLoadLayout()).empty()); // and it writes again
+        } else {
+            EXPECT_EQ(error, "模型数据中有不能保存的文字");
+            EXPECT_EQ(task, 5);
+            EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1);
+        }
+        CTower::SetCurTower(&tower);
+    }
 }
 
 TEST_F(ModelImage, AHostileCountIsRefusedBeforeAnyLoop)

@@ -5,6 +5,7 @@
 
 #include "collab/model_image.h"
 #include "model/tower/tower.h"
+#include "platform/exceptions.h"
 
 #include <string>
 
@@ -43,9 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string image;
         try {
             image = ImageOf(tower);
-        } catch (...) {
+        } catch (const CPtrException&) {
             // A bolt reference without its bolt cannot come from the reader.
             vekfuzz::Fail("an accepted image left a broken bolt reference");
+        } catch (const std::exception& e) {
+            vekfuzz::Fail(std::string("an accepted image cannot be written again: ") + e.what());
+        } catch (...) {
+            vekfuzz::Fail("an accepted image cannot be written again");
         }
         CTower again;
         CTower::SetCurTower(&again);
