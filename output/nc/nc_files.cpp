@@ -1,4 +1,4 @@
-// Staging NC files beside their targets and committing them with one journal commit.
+// Staging NC files beside their targets and committing them with one sync and one folder commit.
 #include "output/nc/nc_files.h"
 
 #include "platform/temporary_files.h"
@@ -81,8 +81,10 @@ bool CNcFileBatch::Stage(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<size_t>(n);
     }
-    // Start writing the data out now; Commit waits for it.
-    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // A replaced file keeps its permissions.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
@@ -100,28 +102,39 @@ std::vector<std::pair<std::filesystem::path, std::string>> CNcFileBatch::Commit(
     std::set<std::filesystem::path> folders;
     for (const Staged& s : m_staged)
         folders.insert(s.temp.parent_path());
-    // The data of every staged file on disk before any of them replaces its target: only these
-    // files' pages are waited for, not everything else the file system holds dirty.
-    for (const Staged& s : m_staged) {
-        const int fd = ::open(s.temp.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::sync_file_range(fd, 0, 0,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-            ::close(fd);
+    // The data of every staged file on disk before any of them replaces its target: one sync of
+    // each file system the folders are on (usually one folder, one sync).
+    std::set<dev_t> synced;
+    for (const std::filesystem::path& folder : folders) {
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info {};
+        int err = 0;
+        if (dfd < 0)
+            err = errno;
+        else if (::fstat(dfd, &info) == 0 && !synced.insert(info.st_dev).second)
+            err = 0; // this file system is flushed already
+        else if ((m_sync ? m_sync(dfd) : ::syncfs(dfd)) != 0)
+            err = errno != 0 ? errno : EIO;
+        if (dfd >= 0)
+            ::close(dfd);
+        if (err != 0) {
+            // Not one file of the batch replaces its target.
+            for (const Staged& s : m_staged) {
+                ::unlink(s.temp.c_str());
+                failed.emplace_back(s.target, Reason("cannot flush", s.target, err));
+            }
+            m_staged.clear();
+            return failed;
         }
     }
     for (const Staged& s : m_staged) {
-        // A replaced file keeps its permissions.
-        struct stat old {};
-        if (::stat(s.target.c_str(), &old) == 0)
-            ::chmod(s.temp.c_str(), old.st_mode & 07777);
         if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
             failed.emplace_back(s.target, Reason("cannot replace", s.target, errno));
             ::unlink(s.temp.c_str());
         }
     }
     m_staged.clear();
-    // One commit of the folder makes the renames and the files' own records durable together.
+    // One commit of each folder makes the renames durable together.
     for (const std::filesystem::path& folder : folders) {
         RemoveStaleTemporaries(folder);
         const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
