@@ -159,6 +159,7 @@ void TellCardOverGrid(const CString& templatePath)
 void PartMapGroupJg()
 {
     CPluginResourceScope resources;
+    CCardTemplateRun cards;
     InitDrawingLayers();
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentJgPartNos();
@@ -183,6 +184,7 @@ void PartMapGroupJg()
 
 void PartMapGroupPlank()
 {
+    CCardTemplateRun cards;
     g_entSelSet.Reset();
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentPlankPartNos();

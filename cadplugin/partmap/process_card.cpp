@@ -9,6 +9,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/tower.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -125,13 +126,27 @@ f2dRect MovedRect(double x0, double y0, double x1, double y1, const f2dPoint& or
     return rect;
 }
 
+CCardTemplateRun* g_cardRun = nullptr;
+
+// The template drawing, from the run's bytes when a run is alive.
+bool ReadTemplate(cad::Database& side, const CString& templatePath)
+{
+    if (templatePath.IsEmpty())
+        return false;
+    if (CCardTemplateRun* run = CCardTemplateRun::Current()) {
+        const std::string* bytes = run->Bytes(templatePath);
+        return bytes && cad::ReadDxfBytes(side, *bytes);
+    }
+    return cad::ReadDxf(side, ToPath(templatePath));
+}
+
 template <class ValueOf>
 f2dRect DrawCard(cad::Handle record, const f2dPoint& origin, const CString& templatePath, const char* blockBase,
                  ValueOf valueOf)
 {
     g_entSelSet.Reset();
     cad::Database side;
-    if (templatePath.IsEmpty() || !cad::ReadDxf(side, ToPath(templatePath)))
+    if (!ReadTemplate(side, templatePath))
         return MovedRect(0, kDefaultSketchHeight, kDefaultSketchWidth, 0, origin);
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TOWER_TXT", 3.0);
@@ -181,6 +196,27 @@ f2dRect DrawCard(cad::Handle record, const f2dPoint& origin, const CString& temp
 }
 
 } // namespace
+
+CCardTemplateRun::CCardTemplateRun()
+    : m_outer(g_cardRun)
+{
+    g_cardRun = this;
+}
+
+CCardTemplateRun::~CCardTemplateRun() { g_cardRun = m_outer; }
+
+CCardTemplateRun* CCardTemplateRun::Current() { return g_cardRun; }
+
+const std::string* CCardTemplateRun::Bytes(const CString& templatePath)
+{
+    auto [it, fresh] = m_files.try_emplace(templatePath.Str());
+    if (fresh) {
+        std::string bytes;
+        if (ReadWholeFile(ToPath(templatePath), bytes))
+            it->second = std::move(bytes);
+    }
+    return it->second ? &*it->second : nullptr;
+}
 
 const std::vector<CARD_CONTENT_ITEM>& CardContentItems()
 {
@@ -271,7 +307,7 @@ f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STR
 bool CardTemplateSize(const CString& templatePath, double& width, double& height)
 {
     cad::Database side;
-    if (templatePath.IsEmpty() || !cad::ReadDxf(side, ToPath(templatePath)))
+    if (!ReadTemplate(side, templatePath))
         return false;
     // The ruling lines and frames make the card's size; a text's box is only estimated.
     cad::Extents box;

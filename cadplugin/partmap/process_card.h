@@ -10,6 +10,7 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,3 +89,23 @@ f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STR
 // cannot be read or holds nothing.
 bool CardTemplateSize(const CString& templatePath, double& width, double& height);
 f2dRect DrawPlankCard(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card);
+
+// One run of cards (a group drawing): while it lives, each card template is read from disk once
+// and every card of the run is drawn from those bytes. Runs nest; without one, every card reads
+// its template.
+class CCardTemplateRun {
+public:
+    CCardTemplateRun();
+    ~CCardTemplateRun();
+    CCardTemplateRun(const CCardTemplateRun&) = delete;
+    CCardTemplateRun& operator=(const CCardTemplateRun&) = delete;
+
+    // The innermost run alive, or null.
+    static CCardTemplateRun* Current();
+    // The bytes of the template file, read on first use; null when it cannot be read.
+    const std::string* Bytes(const CString& templatePath);
+
+private:
+    std::map<std::string, std::optional<std::string>> m_files;
+    CCardTemplateRun* m_outer = nullptr;
+};

@@ -217,6 +217,35 @@ TEST_F(CardTest, DamagedMarksAreNoCellsAndTheSketchCellIsMovedByTheOrigin)
     EXPECT_EQ(g_entSelSet.Set().Length(), 6);
 }
 
+// A run of cards reads its template once: a card drawn after the file is gone is still filled
+// from the bytes the run read; without a run each card reads the file, and a missing one draws
+// nothing.
+TEST_F(CardTest, ARunOfCardsReadsItsTemplateOnce)
+{
+    PluginHost host;
+    const auto path = vektest::Home() / "card.dwg";
+    cad::Database drawn;
+    MakeTemplate(drawn, { { 3, 0, 3, 10, 5, 150, 95, 0 }, { 1, CARD_PART_NO, 3, 0, 0, 20, 10, 0 } });
+    ASSERT_TRUE(cad::WriteDxf(drawn, path));
+    g_sysSetPara.PlankCard = path.string().c_str();
+    PLANK_CARD_STRU card;
+    {
+        CCardTemplateRun run;
+        card.partNo = "P1";
+        DrawPlankCard(GetModelSpaceRecord(), f2dPoint(0, 0), card);
+        std::filesystem::remove(path);
+        card.partNo = "P2";
+        const f2dRect rect = DrawPlankCard(GetModelSpaceRecord(), f2dPoint(250, 0), card);
+        EXPECT_DOUBLE_EQ(rect.startPt.x, 260) << "the sketch cell of the template, not the default one";
+        EXPECT_NE(MTextOf(host.Db(), "P1"), nullptr);
+        EXPECT_NE(MTextOf(host.Db(), "P2"), nullptr);
+    }
+    card.partNo = "P3";
+    const f2dRect rect = DrawPlankCard(GetModelSpaceRecord(), f2dPoint(500, 0), card);
+    EXPECT_DOUBLE_EQ(rect.endPt.x, 500 + 236) << "the default sketch area: the template is read again and is gone";
+    EXPECT_EQ(MTextOf(host.Db(), "P3"), nullptr);
+}
+
 TEST_F(CardTest, TheShippedAngleCardTakesItsValuesWithTheRemarkAtTheLeftAndASmallDate)
 {
     PluginHost host;
