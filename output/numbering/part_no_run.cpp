@@ -100,14 +100,34 @@ PART_NO_RUN NumberAll(CTower& tower, const SavedNumbers& saved, const PartNoRule
     }
     SortPartsByRules(parts, rules, anglesFirst, say);
 
+    // The sorted entries of each segment: a segment's pass walks its own parts, not the whole
+    // tower again (a tower of twice the parts has about twice the segments).
+    std::map<int32_t, std::vector<PART_NO_ENTRY*>> entriesBySeg;
+    for (PART_NO_ENTRY& entry : parts) {
+        const int32_t segNo = entry.kind == 2 ? static_cast<CPlankPart*>(entry.part)->segNo
+            : entry.kind == 1                 ? BentSegNo(*static_cast<CHuoQuJgPart*>(entry.part))
+                                              : static_cast<CJgPart*>(entry.part)->segNo;
+        entriesBySeg[segNo].push_back(&entry);
+    }
+    std::vector<PART_NO_ENTRY*> allEntries;
+    allEntries.reserve(parts.size());
+    for (PART_NO_ENTRY& entry : parts)
+        allEntries.push_back(&entry);
+
     // Plates of kind 0 whose datum node is gone: left out from the moment they are met, removed
-    // from the tower once the run has succeeded.
+    // from the tower once the run has succeeded. The first segment's pass meets every part in the
+    // sorted order and so finds all of them (the nodes do not change during the run); the passes
+    // of the later segments need only their own parts.
     std::set<CPlankPart*> dropped;
     std::vector<CPlankPart*> droppedOrder;
+    static const std::vector<PART_NO_ENTRY*> kNone;
     for (int32_t s = 1; s <= segCount; ++s) {
         say(FormatText("正在进行第%d分段的构件编号", s));
         int32_t serial = 1;
-        for (PART_NO_ENTRY& entry : parts) {
+        auto own = entriesBySeg.find(s);
+        const std::vector<PART_NO_ENTRY*>& walk = s == 1 ? allEntries : own != entriesBySeg.end() ? own->second : kNone;
+        for (PART_NO_ENTRY* walked : walk) {
+            PART_NO_ENTRY& entry = *walked;
             if (entry.kind == 2) {
                 auto* plate = static_cast<CPlankPart*>(entry.part);
                 if (plate->partNo[0] || dropped.count(plate))

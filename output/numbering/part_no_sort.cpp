@@ -118,6 +118,18 @@ int SortPartArray(std::vector<PART_NO_ENTRY>& parts, int lo, int hi,
         auto at = [&parts](int k) -> PART_NO_ENTRY& { return parts[static_cast<size_t>(k)]; };
         while (j > i && compare(at(j), pivot) >= 0)
             --j;
+        if (j == l) {
+            // Nothing in the range goes before the pivot: it stays first, and so does each entry
+            // after it that compares equal (taken as the next pivot, it would stay too). The sort
+            // goes on after that run at once instead of a pass over the range per entry, which
+            // made a long run of equal entries take time in the square of its length.
+            int m = l + 1;
+            while (m <= h && compare(at(m), pivot) == 0)
+                ++m;
+            if (h - m + 1 >= 2)
+                ranges.push_back({ m, h });
+            continue;
+        }
         for (;;) {
             at(i) = at(j);
             while (i < j && compare(at(i), pivot) <= 0)
