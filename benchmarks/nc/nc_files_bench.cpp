@@ -1,6 +1,7 @@
-// NC data of a tower of 5,000 angles with 8 bolts each and 1,000 plates with 6 bolts each, every
-// part selected: one angle NC file per angle through the sample driver, its directory file, and
-// one drilling file per plate (target: under 2 s for both).
+// NC data of a tower of 5,000 or 10,000 angles with 8 bolts each and a plate with 6 bolts for
+// every fifth angle, every part selected: one angle NC file per angle through the sample driver,
+// its directory file, and one drilling file per plate, written to disk as the commands do (target:
+// under 2 s for both at 5,000 angles, and twice the angles taking about twice the time).
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
@@ -37,10 +38,10 @@ struct NcTower {
     std::vector<uint32_t> angles;
     std::vector<uint32_t> nodes;
 
-    NcTower()
+    explicit NcTower(int angleCount)
     {
         char number[16];
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < angleCount; ++i) {
             const double y = (i % 100) * 500.0, z = (i / 100) * 500.0;
             CJgPart* jg = tower.Jg.Add(true);
             jg->startPos = f3dPoint(0, y, z);
@@ -62,7 +63,7 @@ struct NcTower {
             }
             angles.push_back(jg->handle);
         }
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < angleCount / 5; ++i) {
             CNode* node = tower.Node.Add(true);
             CPlankPart* plate = tower.Plank.Add(true);
             std::snprintf(number, sizeof number, "P%d", i + 1);
@@ -87,19 +88,19 @@ void BM_TowerNcFiles(benchmark::State& state)
 {
     QuietUI ui;
     CScopedUI scoped(ui);
-    NcTower model;
+    NcTower model(int(state.range(0)));
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("vek-nc-bench-" + std::to_string(::getpid()));
     CNcSettings settings{ VEK_SAMPLE_DRIVER, FromPath(folder), "" };
     for (auto _ : state) {
         GenJgNcData(model.tower, model.angles, "Tower.vek", settings);
         GenPlankNcData(model.tower, model.nodes, "Tower.vek", settings);
-        if (ui.last != "板NC数据已生成!")
+        if (ui.last.Find("板NC数据已生成!") != 0)
             state.SkipWithError(ui.last.GetString());
     }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_TowerNcFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TowerNcFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(5000)->Arg(10000);
 
 } // namespace
