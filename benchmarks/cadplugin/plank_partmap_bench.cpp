@@ -1,6 +1,8 @@
 // The group part drawing of plates on a segment of 500 plates of six vertices and eight bolts on
 // two rays, every fourth bent once: the records built and every drawing output into its cell; and
-// the same with a process card of the support folder's template around each drawing.
+// with a process card of the support folder's template around each drawing, for the 1,000 and
+// 2,000 plates of towers of 5,000 and 10,000 angles (twice the plates should take about twice the
+// time).
 #include "cadhost/host/session.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
@@ -47,12 +49,12 @@ void BuildPlates(CTower& tower, int plates)
     }
 }
 
-void RunGroup(benchmark::State& state, bool cards)
+void RunGroup(benchmark::State& state, int plates, bool cards)
 {
     CConsoleUI quiet;
     CScopedUI ui(quiet);
     CTower& tower = PluginTower();
-    BuildPlates(tower, 500);
+    BuildPlates(tower, plates);
     g_sysSetPara.SetDefaults();
     g_sysSetPara.PartMapStyle = 1;
     g_sysSetPara.DimPlankOutline = 1;
@@ -69,10 +71,10 @@ void RunGroup(benchmark::State& state, bool cards)
     tower.Empty();
 }
 
-void BM_PartMapGroupPlank500(benchmark::State& state) { RunGroup(state, false); }
+void BM_PartMapGroupPlank500(benchmark::State& state) { RunGroup(state, 500, false); }
 BENCHMARK(BM_PartMapGroupPlank500)->Unit(benchmark::kMillisecond);
 
-void BM_PartMapGroupPlank500Cards(benchmark::State& state) { RunGroup(state, true); }
-BENCHMARK(BM_PartMapGroupPlank500Cards)->Unit(benchmark::kMillisecond);
+void BM_PartMapGroupPlankCards(benchmark::State& state) { RunGroup(state, int(state.range(0)), true); }
+BENCHMARK(BM_PartMapGroupPlankCards)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(2000);
 
 } // namespace
