@@ -1,5 +1,6 @@
 // Speed of the material summary and the workbook of every sheet for a tower of 5,000 angles,
-// 1,000 plates and 20,000 bolts; together they should take well under a second.
+// 1,000 plates and 20,000 bolts, and for one twice as large; together they should take well under
+// a second at 5,000 angles, and twice the tower about twice the time.
 #include "model/tower/tower.h"
 #include "output/excel_tables.h"
 #include "output/mat_summary.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -21,11 +23,11 @@ namespace {
 struct BigTower {
     std::unique_ptr<CTower> tower = std::make_unique<CTower>();
 
-    BigTower()
+    explicit BigTower(int angleCount)
     {
         CTower::SetCurTower(tower.get());
         const int diameters[] = { 16, 20, 24 };
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < angleCount; ++i) {
             CNode* a = tower->Node.Add(true);
             CNode* b = tower->Node.Add(true);
             a->pos = f3dPoint(1000 + i, 1000, 0);
@@ -67,15 +69,20 @@ struct BigTower {
     }
 };
 
-BigTower& Tower()
+// The tower of the benchmark's size (its argument, in angles), made once and current.
+BigTower& Tower(const benchmark::State& state)
 {
-    static BigTower big;
-    return big;
+    static std::map<int64_t, std::unique_ptr<BigTower>> towers;
+    std::unique_ptr<BigTower>& big = towers[state.range(0)];
+    if (!big)
+        big = std::make_unique<BigTower>(int(state.range(0)));
+    CTower::SetCurTower(big->tower.get());
+    return *big;
 }
 
 void BM_MatSummary(benchmark::State& state)
 {
-    CTower& tower = *Tower().tower;
+    CTower& tower = *Tower(state).tower;
     for (auto _ : state) {
         CMatSummary summary(tower);
         summary.Build(false);
@@ -84,11 +91,11 @@ void BM_MatSummary(benchmark::State& state)
         benchmark::DoNotOptimize(summary.PartRows().size());
     }
 }
-BENCHMARK(BM_MatSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatSummary)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
 
 void BM_TextTables(benchmark::State& state)
 {
-    CTower& tower = *Tower().tower;
+    CTower& tower = *Tower(state).tower;
     for (auto _ : state) {
         CMatSummary summary(tower);
         summary.Build(false);
@@ -97,12 +104,12 @@ void BM_TextTables(benchmark::State& state)
         benchmark::DoNotOptimize(FormatXmlMatTable(summary, tower).GetLength());
     }
 }
-BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
 
 // Every sheet recorded in memory, without the summary and the file.
 void BM_WorkbookSheets(benchmark::State& state)
 {
-    CTower& tower = *Tower().tower;
+    CTower& tower = *Tower(state).tower;
     CMatSummary summary(tower);
     summary.Build(false);
     summary.SortPartRows(0, false);
@@ -117,12 +124,12 @@ void BM_WorkbookSheets(benchmark::State& state)
         benchmark::DoNotOptimize(book.Worksheet(2).Cells().size());
     }
 }
-BENCHMARK(BM_WorkbookSheets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkbookSheets)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
 
 // The summary, every sheet of the workbook and the .xlsx file written.
 void BM_SummaryAndWorkbook(benchmark::State& state)
 {
-    CTower& tower = *Tower().tower;
+    CTower& tower = *Tower(state).tower;
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vek-bench-" + std::to_string(getpid()) + ".xlsx");
     for (auto _ : state) {
@@ -140,6 +147,6 @@ void BM_SummaryAndWorkbook(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SummaryAndWorkbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryAndWorkbook)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
 
 } // namespace
