@@ -1,5 +1,9 @@
 // Speed of the model file: towers of 10,000 to 300,000 nodes, angles, bolts and plates written and read.
 #include "model/library/library_tables.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
 #include "model/document/vekdoc.h"
@@ -16,44 +20,105 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// Nodes, angles, bolts and plates in the proportions of a large tower (2 : 2 : 5 : 1): each angle
-// runs between two nodes and references two bolts; each plate references three.
+// Nodes, angles, bolts and plates in the proportions of a large tower (2 : 2 : 5 : 1), each part
+// with what the designers give it, as in the example towers: angles of a size, material, segment
+// and number between two nodes, each with two bolts; bolts of a grade and length placed at the
+// crossing of two angles' gauge lines, their direction taken from an angle's leg, some with
+// washers; plates numbered, of a thickness, on a datum node and angle, with an outline of six
+// corners (every fourth bent along a bend line) and three bolts on their rays.
 std::unique_ptr<CTower> MakeTower(int objects)
 {
     auto tower = std::make_unique<CTower>();
     CTower::SetCurTower(tower.get());
     const int groups = objects / 10;
     std::vector<CNode*> nodes;
+    std::vector<CJgPart*> angles;
     std::vector<CLsPart*> bolts;
     for (int i = 0; i < 2 * groups; ++i) {
         CNode* n = tower->Node.Add(true);
         n->pos.Set(i % 100 * 100.0, i / 100 * 100.0, i * 3.0);
         n->SetLayer("SP1");
+        n->linkRec.segNo = 1 + i / 200;
         nodes.push_back(n);
     }
-    for (int i = 0; i < 5 * groups; ++i) {
-        CLsPart* b = tower->Ls.Add(true);
-        bolts.push_back(b);
-    }
-    size_t nextBolt = 0;
     for (int i = 0; i < 2 * groups; ++i) {
         CJgPart* jg = tower->Jg.Add(true);
         jg->startNode = nodes[i];
         jg->endNode = nodes[(i + 1) % nodes.size()];
         jg->startPos = jg->startNode->pos;
         jg->endPos = jg->endNode->pos;
-        jg->SetLayer("SZ1");
+        jg->normX = f3dPoint(0, -1, 0);
+        jg->normY = f3dPoint(-1, 0, 0);
+        jg->wingWide = 63 + 5 * (i % 4);
+        jg->wingThick = 5 + i % 3;
+        jg->material = i % 3 ? 'S' : 'H';
+        jg->segNo = 1 + i / 200;
+        std::snprintf(jg->partNo, sizeof jg->partNo, "%d", 100 + i % 900);
+        jg->SetLayer(i % 3 ? "SXQ" : "SZ1");
+        angles.push_back(jg);
+    }
+    for (int i = 0; i < 5 * groups; ++i) {
+        CLsPart* b = tower->Ls.Add(true);
+        CJgPart* datum = angles[i % angles.size()];
+        CJgPart* crossing = angles[(i + 1) % angles.size()];
+        b->SetDiameter(i % 3 ? 20 : 16);
+        b->SetLength(45 + 5 * (i % 4));
+        std::snprintf(b->grade, sizeof b->grade, "%s", i % 5 ? "6.8" : "8.8");
+        b->throughThick = 16 + i % 3 * 2;
+        b->SetBasePoint(datum->startPos + f3dPoint(45, 5, 150 + i % 7 * 80));
+        b->SetWorkNorm(datum->normX);
+        b->normDesign.vector = datum->normX;
+        b->normDesign.hDatumPart = int32_t(datum->handle);
+        b->posDesign.posStyle = LS_POS_JG_CROSS;
+        b->posDesign.datumJg1Handle = datum->handle;
+        b->posDesign.datumJg2Handle = crossing->handle;
+        b->posDesign.gauge1 = 35;
+        b->posDesign.gauge2 = 25 + i % 3 * 5;
+        b->posDesign.normOffset = -datum->wingThick;
+        b->rayNoWord = 1u << (i % 4);
+        if (i % 4 == 0) {
+            b->gasket.gasketType = 0;
+            b->gasket.thick = 3;
+            b->gasket.count = 1;
+        }
+        bolts.push_back(b);
+    }
+    size_t nextBolt = 0;
+    for (CJgPart* jg : angles)
         for (int k = 0; k < 2; ++k)
             jg->lsRefList->Append(bolts[nextBolt++ % bolts.size()], 1);
-    }
     for (int i = 0; i < groups; ++i) {
         CPlankPart* plank = tower->Plank.Add(true);
+        CNode* node = nodes[(2 * i) % nodes.size()];
+        CJgPart* datum = angles[(2 * i) % angles.size()];
+        plank->designType = 0;
+        plank->datumNodeHandle = node->handle;
+        plank->datumJgHandle = datum->handle;
+        plank->thick = 6 + i % 4 * 2;
+        plank->material = i % 3 ? 'S' : 'H';
+        plank->segNo = node->linkRec.segNo;
+        std::snprintf(plank->partNo, sizeof plank->partNo, "%d", 1000 + i % 900);
+        plank->ucs.origin = node->pos;
+        plank->ucs.axis_x = f3dPoint(1, 0, 0);
+        plank->ucs.axis_y = f3dPoint(0, 0, 1);
+        plank->ucs.axis_z = f3dPoint(0, -1, 0);
+        const bool bent = i % 4 == 0;
+        plank->faceCount = bent ? 2 : 1;
+        for (auto [x, y, face] : { std::tuple { -150.0, -100.0, 1 }, { 150.0, -100.0, 1 }, { 180.0, 0.0, 12 },
+                                   { 150.0, 100.0, 2 }, { -150.0, 100.0, 2 }, { -180.0, 0.0, 12 } })
+            plank->vertexList.append(x + i % 5 * 10, y, 0)->feature = bent ? face : 1;
+        if (bent) {
+            plank->huoQuLine[0] = f3dLine(f3dPoint(-180, 0, 0), f3dPoint(180, 0, 0));
+            plank->huoQuLine[0].feature = 10;
+            plank->huoQuNorm[0] = f3dPoint(0, -0.6, 0.8);
+        }
         for (int k = 0; k < 3; ++k)
-            plank->lsRefList->Append(bolts[nextBolt++ % bolts.size()], 1);
+            plank->lsRefList->Append(bolts[nextBolt++ % bolts.size()], 1 + k % 2);
     }
     return tower;
 }
@@ -191,17 +256,26 @@ Fixture& Sized(int objects)
     return *f;
 }
 
-// Saving into memory; the sizes show that the time grows with the model and no faster.
+// File Save as the user runs it: the document writes a temporary file beside the model file,
+// flushes it to disk and renames it over the file; the sizes show that the time grows with the
+// model and no faster.
 void BM_SaveTower(benchmark::State& state)
 {
     Fixture& f = Sized(int(state.range(0)));
     CTower::SetCurTower(f.tower.get());
+    CVekDoc doc(f.tower.get());
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+        ("vek_bench_save_" + std::to_string(getpid()) + "_" + std::to_string(state.range(0)) + ".vek");
     for (auto _ : state) {
-        CArchive ar(CArchive::store);
-        SaveTowerFile(ar, *f.tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
-        benchmark::DoNotOptimize(ar.Bytes().data());
+        if (!doc.OnSaveDocument(path)) {
+            state.SkipWithError("the model file was not saved");
+            break;
+        }
     }
-    state.counters["bytes"] = double(f.bytes.size());
+    std::error_code ec;
+    state.counters["bytes"] = double(std::filesystem::file_size(path, ec));
+    state.counters["bytes_per_object"] = double(f.bytes.size()) / double(state.range(0));
+    std::filesystem::remove(path, ec);
 }
 BENCHMARK(BM_SaveTower)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(300000);
 
