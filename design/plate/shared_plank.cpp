@@ -415,10 +415,15 @@ void SharePlankRun::LayDatumBolts(int k)
 
     const f3dPoint ridge = end.Ridge();
     const f3dPoint a = end.Axis();
+    // A leg whose outer face looks against the plate's normal is moved beyond the plate (below):
+    // the bolts start at the plate's face, where it lay, and pass the plate and then the leg.
+    // Otherwise the leg stays and the bolts start at its inner face.
+    const f3dPoint plateLegNorm = xInPlate ? jg->normX : jg->normY;
+    const bool movedBeyond = plateLegNorm * z < 0;
     double d = end.space.endSpace + end.setBack;
     for (int i = 0; i < link.lsCount; ++i) {
         const f3dPoint p = ridge + a * d + w * g;
-        NewBolt(end, boltLeg, g, d, p - z * jg->GetThick());
+        NewBolt(end, boltLeg, g, d, movedBeyond ? p : p - z * jg->GetThick());
         d += end.spacing;
     }
     const double e = d - end.spacing + end.space.endSpace;
@@ -427,8 +432,7 @@ void SharePlankRun::LayDatumBolts(int k)
     AddCandidate(ridge + a * e + w * jg->GetThick());
     AddCandidate(ridge + a * e + w * jg->GetWidth());
 
-    const f3dPoint plateLegNorm = xInPlate ? jg->normX : jg->normY;
-    if (plateLegNorm * z < 0)
+    if (movedBeyond)
         end.SetRidge(ridge + z * plate->GetThick());
     jg->SetModified();
 }

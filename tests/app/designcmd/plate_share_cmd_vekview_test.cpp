@@ -70,6 +70,14 @@ TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
     EXPECT_FALSE(view->IsCommandRunning());
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // The plate lies on the outer faces of the angles' legs (y 0 to 10) and each angle is moved
+    // beyond it: its bolts start at the plate's face and pass the plate and then the 6 mm leg.
+    // They started 6 mm in front of the plate, through nothing, and ended inside the leg.
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 4);
+    for (CLsPart& bolt : tower->Ls) {
+        EXPECT_NEAR(bolt.basePos.y, 0, 1e-6) << std::hex << bolt.handle;
+        EXPECT_DOUBLE_EQ(bolt.throughThick, 16);
+    }
 
     SaveAndReopen("plates.vek");
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
