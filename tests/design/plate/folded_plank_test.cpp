@@ -49,7 +49,8 @@ protected:
             CNode* ma = Node(x, -500, 0);
             CNode* mb = Node(x, -500, 2000);
             *jg = flip ? Jg(b, a, 63, 6, normX) : Jg(a, b, 63, 6, normX);
-            *mir = flip ? Jg(mb, ma, 63, 6, normX) : Jg(ma, mb, 63, 6, normX);
+            // The partner runs the other way round, so that its leg in the face points back.
+            *mir = flip ? Jg(ma, mb, 63, 6, normX) : Jg(mb, ma, 63, 6, normX);
             *top = a;
         };
         pair(1000, f3dPoint(1, 0, 0), &t.j1, &t.m1, &t.n1, reversed);
@@ -149,10 +150,10 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     ExpectPoint(plate->huoQuNorm[0], 1, 0, 0, "face 2 normal");
     ExpectPoint(plate->huoQuNorm[1], -1, 0, 0, "face 3 normal");
 
-    // Every angle cut back at its upper (lower-z) end: the end of J1 and M1, which run up, the
-    // start of J2 and M2.
+    // Every angle cut back at its upper (lower-z) end: the end of J1 and M2, which run up, the
+    // start of J2 and M1.
     for (CJgPart* jg : { t.j1, t.m1, t.j2, t.m2 }) {
-        const bool up = jg == t.j1 || jg == t.m1;
+        const bool up = jg == t.j1 || jg == t.m2;
         EXPECT_DOUBLE_EQ(up ? jg->endOddment : jg->startOddment, -105);
         EXPECT_DOUBLE_EQ(up ? jg->startOddment : jg->endOddment, 0);
         EXPECT_EQ(jg->lsRefList->GetLsCount(), 2);
@@ -236,7 +237,7 @@ TEST_F(FoldedPlankTest, LowerEndAtTheAnglesEndAndHalfSpacingArrangement)
     // X leg now extends towards -y.
     EXPECT_DOUBLE_EQ(t.j1->endOddment, -105);
     EXPECT_DOUBLE_EQ(t.j1->startOddment, 0);
-    EXPECT_DOUBLE_EQ(t.m1->endOddment, -105);
+    EXPECT_DOUBLE_EQ(t.m1->startOddment, -105); // M1 runs down from its upper end
     CLsPart* bolt = BoltAt(994, 470, 40 + 40 + 105);
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->posDesign.direction, 1);
@@ -366,7 +367,7 @@ TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame
         *jg = up ? Jg(b, a, 63, 6, normX) : Jg(a, b, 63, 6, normX);
         CNode* ma = Node(x, -500, z);
         CNode* mb = Node(x, -500, z + 2000);
-        up ? Jg(mb, ma, 63, 6, normX) : Jg(ma, mb, 63, 6, normX);
+        up ? Jg(ma, mb, 63, 6, normX) : Jg(mb, ma, 63, 6, normX); // the partner's leg points back
         *top = a;
     };
     CJgPart* j1 = nullptr;
