@@ -65,7 +65,10 @@ protected:
             CNode* top = AddNode(1000 * sx[i], 1000 * sy[i], 0, layers[i]);
             CNode* bottom = AddNode(1000 * sx[i], 1000 * sy[i], 3000, layers[i]);
             mid[i] = AddNode(1000 * sx[i], 1000 * sy[i], 1500, layers[i]);
-            leg[i] = AddJg(top, bottom, f3dPoint(0, sy[i], 0), layers[i], 125, 10);
+            // Both legs of each leg angle lie in its faces and point to the middle of the face:
+            // the legs of quadrants 2 and 4 run up.
+            const bool up = sx[i] * sy[i] < 0;
+            leg[i] = AddJg(up ? bottom : top, up ? top : bottom, f3dPoint(0, sy[i], 0), layers[i], 125, 10);
             for (CNode* n : { top, bottom, mid[i] })
                 n->fatherJgHandle = leg[i]->handle;
         }
@@ -164,6 +167,7 @@ protected:
 
 TEST_F(MirrorPlankFrame, NodePlateWithItsDiagonalAndTurnedCopiesIsSaved)
 {
+    designsParts = true; // the plate and its copies pass the detailer's check
     ASSERT_NO_FATAL_FAILURE(DesignMirroredPlates());
     const int bolts = tower->Ls.GetNodeNum();
     SaveAndReopen("mirrored.vek");
@@ -192,6 +196,7 @@ TEST_F(MirrorPlankFrame, NodePlateWithItsDiagonalAndTurnedCopiesIsSaved)
 // their position datum, also in the saved file. The copies keep their bolts where they are.
 TEST_F(MirrorPlankFrame, DeletingTheSourceLinkLeavesTheCopiesWhole)
 {
+    designsParts = true;
     ASSERT_NO_FATAL_FAILURE(DesignMirroredPlates());
     const uint32_t source = tower->Node.FromHandle(hMid[3])->linkRec.plankHandle[0];
     std::map<uint32_t, f3dPoint> kept = BoltPlaces();
@@ -222,6 +227,7 @@ TEST_F(MirrorPlankFrame, DeletingTheSourceLinkLeavesTheCopiesWhole)
 // and could not be undone.
 TEST_F(MirrorPlankFrame, DeletingTheSourceNodeLeavesTheCopiesWholeAndIsUndone)
 {
+    designsParts = true;
     ASSERT_NO_FATAL_FAILURE(DesignMirroredPlates());
     const int counts[4] = { tower->Node.GetNodeNum(), tower->Jg.GetNodeNum(), tower->Plank.GetNodeNum(),
         tower->Ls.GetNodeNum() };
