@@ -93,7 +93,8 @@ int32_t CSolidEventSink::ResolvePickedId(int32_t id)
 void CSolidEventSink::OnExportWindow(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     ClosePrompt(); // the rectangle the BMP command asked for has been dragged
-    CFileDialogRecord file(false, "24位位图文件(*.bmp)|*.bmp||", "bmp", "vek");
+    CFileDialogRecord file(false, "24位位图文件(*.bmp)|*.bmp||", "bmp");
+    OfferBesideModel(file);
     std::optional<std::filesystem::path> path = ChooseFile(file);
     if (!path)
         return;

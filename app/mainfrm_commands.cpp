@@ -272,6 +272,7 @@ void CMainFrame::OpenUserGuide()
 void CMainFrame::OnFileOpen()
 {
     CFileDialogRecord record(true, "Vek 文件 (*.vek)|*.vek|所有文件 (*.*)|*.*||", "vek");
+    record.m_initialFolder = GetWorkingFolder();
     if (std::optional<std::filesystem::path> path = ChooseFile(record))
         m_app.OpenDocumentFile(FromPath(*path));
 }

@@ -7,6 +7,7 @@
 #include "app/qt_ui_text.h"
 #include "model/tower/tower.h"
 #include "platform/document.h"
+#include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/ui.h"
@@ -77,6 +78,8 @@ CVekApp::~CVekApp()
 {
     // The frame goes first: its view leaves the document and writes the settings archive.
     m_frame.reset();
+    if (m_doc)
+        SetModelFileSource({});
     m_doc.reset();
     if (m_tower && CTower::GetCurTower() == m_tower.get())
         CTower::SetCurTower(nullptr);

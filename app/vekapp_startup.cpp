@@ -10,6 +10,7 @@
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/document.h"
+#include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -58,7 +59,14 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 2. The profile lives under the company key.
     SetRegistryKey("MORVANE");
 
-    // 3. The program folder becomes the current folder.
+    // 3. The program folder becomes the current folder; the folder the user started the program
+    // from stays the one files are offered in for a new model.
+    {
+        std::error_code ec;
+        const std::filesystem::path started = std::filesystem::current_path(ec);
+        if (!ec)
+            SetWorkingFolder(started);
+    }
     GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
 
     // 4. The client switch of the first argument.
@@ -115,6 +123,8 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     if (!m_doc)
         return false;
     m_doc->SetFileFilter(kFileFilter, "vek");
+    // The commands' save dialogs offer their files beside this document's model.
+    SetModelFileSource([doc = m_doc.get()] { return doc->GetPathName(); });
     m_doc->SetRecentFileHandler([this](const std::filesystem::path& path) {
         m_recentFiles.Add(FromPath(path));
         m_recentFiles.WriteList();

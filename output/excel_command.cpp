@@ -17,16 +17,6 @@
 
 namespace {
 
-// The file the workbook is offered under: the model's folder and title, else "材料表".
-CString DefaultWorkbookName(const std::filesystem::path& docPath)
-{
-    if (docPath.empty())
-        return "材料表.xlsx";
-    std::filesystem::path name = docPath;
-    name.replace_extension(".xlsx");
-    return FromPath(name);
-}
-
 // Opens the saved workbook in the desktop's spreadsheet program when there is one: the program
 // named by $VEK_SPREADSHEET (empty: none), else xdg-open.
 void OpenWorkbook(const std::filesystem::path& path)
@@ -81,7 +71,8 @@ void OnExcelMatTable(CTower& tower, const std::filesystem::path& docPath)
         if (options.m_bWeldTable)
             WriteExcelWeldSheet(tower, book.Worksheet(index++));
 
-        CFileDialogRecord dialog(false, "Excel工作簿(*.xlsx)|*.xlsx||", "xlsx", DefaultWorkbookName(docPath));
+        CFileDialogRecord dialog(false, "Excel工作簿(*.xlsx)|*.xlsx||", "xlsx");
+        OfferBesideModel(dialog, docPath);
         std::optional<std::filesystem::path> path = ChooseFile(dialog);
         if (!path)
             return;

@@ -208,7 +208,8 @@ int WriteModuleBlock(const CMatSummary& summary, CWorksheet& sheet, size_t begin
             if (section.grip && row.kind == 0)
                 Cell(sheet, 'C', line).SetValue(GripText(row));
             Cell(sheet, 'D', line).SetValue(pieces);
-            const double d = pieces, e = d * 1, f = weight, g = f * 1;
+            // The formulas' values are worked out from the weight as the workbook stores it.
+            const double d = pieces, e = d * 1, f = RoundedAsShown(weight, "0.00"), g = f * 1;
             const struct {
                 char col;
                 const char* formula;

@@ -158,7 +158,8 @@ void WriteBuiltIn(const CMatSummary& summary, CWorksheet& sheet, int rawTable)
         weight.SetValue(row.weight);
         weight.SetNumberFormat("0.0");
         CRange sum = sheet.Range(FormatText("I%d", r));
-        sum.SetFormula(FormatText("=H%d*G%d", r, r), row.weight * total);
+        // The value the spreadsheet works out from the weight as stored.
+        sum.SetFormula(FormatText("=H%d*G%d", r, r), RoundedAsShown(row.weight, "0.0") * total);
         sum.SetNumberFormat("0.0");
         for (int k = 0; k < 4; ++k)
             sheet.Range({ r - 1, 9 + k }, { r - 1, 9 + k }).SetValue(row.lsCount[k]);

@@ -37,7 +37,7 @@ double WriteItemCells(CTower& tower, CWorksheet& sheet, int r, CPart* part, int3
         h.SetValue(pieceWeight);
         h.SetNumberFormat("0.00");
         CRange i = cell('I');
-        i.SetFormula(FormatText("=G%d*H%d", r, r), pieceWeight * count);
+        i.SetFormula(FormatText("=G%d*H%d", r, r), RoundedAsShown(pieceWeight, "0.00") * count);
         i.SetNumberFormat("0.00");
     };
     if (part->partType == PART_TYPE_ROD) {
@@ -134,7 +134,8 @@ void WriteExcelWeldSheet(CTower& tower, CWorksheet& sheet)
             pieces += item.count;
             sheet.Range(FormatText("B%d", r)).SetValue(item.partNo);
             if (CPart* part = tower.FromPartNo(item.partNo))
-                weight += WriteItemCells(tower, sheet, r, part, item.count) * item.count;
+                // The total of the printed item weights: each piece weight as its cell stores it.
+                weight += RoundedAsShown(WriteItemCells(tower, sheet, r, part, item.count), "0.00") * item.count;
             ++r;
         }
         // An assembly without items keeps one row of its own for its number and name.

@@ -21,8 +21,7 @@ void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::f
                        CFileDialogRecord dialog, const std::filesystem::path& docPath,
                        const std::function<CString(const CMatSummary&)>& format, TextEncoding encoding)
 {
-    if (docPath.has_parent_path())
-        dialog.m_initialFolder = docPath.parent_path();
+    OfferBesideModel(dialog, docPath);
     RunShowingErrors([&] {
         CMatSummary summary(tower);
         summary.Build(segSplit);

@@ -11,8 +11,6 @@
 
 namespace {
 
-// The title of a document that has no file yet.
-constexpr const char* kUntitled = "无标题";
 
 } // namespace
 
@@ -21,7 +19,7 @@ bool IDocView::IsKindOf(const char* className) const
     return className && std::strcmp(GetViewClassName(), className) == 0;
 }
 
-CDocument::CDocument() : m_strTitle(kUntitled) {}
+CDocument::CDocument() : m_strTitle(kUntitledTitle) {}
 
 CDocument::~CDocument() = default;
 
@@ -81,7 +79,7 @@ bool CDocument::OnNewDocument()
     DeleteContents();
     m_strPathName.clear();
     SetModifiedFlag(false);
-    SetTitle(kUntitled);
+    SetTitle(kUntitledTitle);
     return true;
 }
 
@@ -158,6 +156,7 @@ bool CDocument::OpenDocumentFile(const std::filesystem::path& path)
         return false;
     }
     SetPathName(path, true);
+    SetWorkingFolder(ModelFolder(path));
     return true;
 }
 
@@ -165,21 +164,15 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
 {
     std::filesystem::path target = path;
     if (target.empty()) {
-        CString initial;
-        if (!m_strPathName.empty()) {
-            initial = CString(m_strPathName.string());
-        } else {
-            initial = m_strTitle;
-            if (!m_strDefExt.IsEmpty() && initial.Find('.') < 0)
-                initial += "." + m_strDefExt;
+        // The dialog opens where the model lies, or in the working folder for a model never saved
+        // (never in the folder the program happens to run in), and offers the model's title.
+        CFileDialogRecord dlg(false, m_strFilter, m_strDefExt);
+        OfferBesideModel(dlg, m_strPathName);
+        if (m_strPathName.empty()) {
+            dlg.m_sFileName = m_strTitle;
+            if (!m_strDefExt.IsEmpty() && m_strTitle.Find('.') < 0)
+                dlg.m_sFileName += "." + m_strDefExt;
         }
-        CFileDialogRecord dlg(false, m_strFilter, m_strDefExt, initial);
-        // The dialog opens where the model lies, or in the user's home folder for a model never
-        // saved: never in the folder the program happens to run in.
-        std::error_code ec;
-        dlg.m_initialFolder = m_strPathName.has_parent_path()
-            ? std::filesystem::absolute(m_strPathName, ec).parent_path()
-            : GetUserHomeFolder();
         std::optional<std::filesystem::path> chosen = ChooseFile(dlg);
         if (!chosen)
             return false;
@@ -189,6 +182,7 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
     }
     if (!OnSaveDocument(target))
         return false;
+    SetWorkingFolder(ModelFolder(target));
     if (replace)
         SetPathName(target, true);
     return true;

@@ -13,6 +13,9 @@
 
 class CDocument;
 
+// The title of a document that has no file yet.
+inline constexpr const char* kUntitledTitle = "无标题";
+
 // A view of the document: told of changes, found by its class name.
 class IDocView {
 public:

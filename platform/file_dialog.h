@@ -6,6 +6,7 @@
 #include "platform/ui.h"
 
 #include <filesystem>
+#include <functional>
 
 class CFileDialogRecord : public CDialogRecord {
 public:
@@ -37,3 +38,26 @@ inline std::optional<std::filesystem::path> ChooseFile(CFileDialogRecord& record
         return std::nullopt;
     return record.GetPathName();
 }
+
+// Where the user works: the folder of the model file last opened or saved, else the folder the
+// program was started from. Files of a model never saved are offered there.
+void SetWorkingFolder(const std::filesystem::path& folder);
+// The working folder; the user's home folder while none was set (never the folder the program
+// happens to run in).
+std::filesystem::path GetWorkingFolder();
+
+// The program's model file (empty for a model never saved), as the program's document gives it;
+// commands that are not handed the document's path ask here. An empty source forgets it.
+void SetModelFileSource(std::function<std::filesystem::path()> source);
+std::filesystem::path GetModelFile();
+
+// The folder files of the model are offered in: the model file's own folder, else the working folder.
+std::filesystem::path ModelFolder(const std::filesystem::path& modelPath);
+// The model's title as file names take it: the model file's name without its extension, "无标题"
+// for a model never saved.
+CString ModelTitle(const std::filesystem::path& modelPath);
+// Offers the dialog's file beside the model: in the model's folder, under the model's title with
+// the dialog's own extension ("tower.clb" for tower.vek).
+void OfferBesideModel(CFileDialogRecord& dialog, const std::filesystem::path& modelPath);
+// The same for the program's model file.
+inline void OfferBesideModel(CFileDialogRecord& dialog) { OfferBesideModel(dialog, GetModelFile()); }

@@ -1,5 +1,6 @@
 // CScriptedUI: recording of what was shown, the answer queue and its failure reports.
 #include "platform/scripted_ui.h"
+#include "platform/file_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,10 @@ int CScriptedUI::RunDialog(CDialogRecord& record)
     size_t index = m_events.size();
     m_events.push_back(MakeEvent(UIEvent::dialog, record.GetDialogName()));
     m_events[index].answer = IDCANCEL;
+    if (const auto* file = dynamic_cast<const CFileDialogRecord*>(&record)) {
+        m_events[index].initial = file->m_sFileName;
+        m_events[index].folder = file->m_initialFolder;
+    }
     Answer a;
     if (!TakeAnswer(UIEvent::dialog, record.GetDialogName(), a))
         return IDCANCEL;

@@ -4,6 +4,7 @@
 #include "platform/ui.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,7 +30,8 @@ struct UIEvent {
     unsigned flags = 0;
     int answer = 0;  // message boxes and dialogs: the answer given
     int percent = 0; // progressSet
-    CString initial; // value input: the text offered first
+    CString initial; // value input: the text offered first; a file dialog: the file name offered
+    std::filesystem::path folder; // a file dialog: the folder it opens in
 };
 
 // A failure of the script: a question nobody expected, an answer of the wrong kind, or answers

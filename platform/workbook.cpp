@@ -3,6 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -16,6 +21,79 @@ bool Overlap(const std::pair<CellRef, CellRef>& a, CellRef first, CellRef last)
 }
 
 } // namespace
+
+std::optional<int> ShownDecimals(const CString& numberFormat)
+{
+    const std::string& f = numberFormat.Str();
+    if (f.empty())
+        return std::nullopt;
+    CString lower = numberFormat;
+    if (lower.MakeLower() == "general")
+        return std::nullopt;
+    // The first section only: the one positive numbers are shown with.
+    int decimals = 0;
+    bool placeholders = false;
+    bool afterPoint = false;
+    bool percent = false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        const char c = f[i];
+        if (c == ';')
+            break;
+        if (c == '"') { // quoted text
+            const size_t end = f.find('"', i + 1);
+            if (end == std::string::npos)
+                break;
+            i = end;
+        } else if (c == '\\' || c == '_' || c == '*') { // an escaped character, a space or fill of its width
+            ++i;
+        } else if (c == '[') { // a colour or condition
+            const size_t end = f.find(']', i + 1);
+            if (end == std::string::npos)
+                return std::nullopt;
+            i = end;
+        } else if (c == '0' || c == '#' || c == '?') {
+            placeholders = true;
+            if (afterPoint)
+                ++decimals;
+        } else if (c == '.') {
+            afterPoint = true;
+        } else if (c == '%') {
+            percent = true;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '@') {
+            return std::nullopt; // dates, times, scientific, text
+        }
+    }
+    if (!placeholders)
+        return std::nullopt;
+    return decimals + (percent ? 2 : 0);
+}
+
+double RoundedAsShown(double value, const CString& numberFormat)
+{
+    const std::optional<int> decimals = ShownDecimals(numberFormat);
+    if (!decimals || !std::isfinite(value) || value == 0)
+        return value;
+    // The 15 significant digits a spreadsheet shows: d.dddddddddddddde±x.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14e", std::fabs(value));
+    std::string digits;
+    for (const char* p = text; *p && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits += *p;
+    }
+    const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+    // Digits kept: those down to the last decimal shown.
+    const int keep = exponent + 1 + *decimals;
+    if (keep >= static_cast<int>(digits.size()))
+        return value;
+    if (keep < 0)
+        return std::copysign(0.0, value);
+    unsigned long long kept = keep == 0 ? 0 : std::stoull(digits.substr(0, static_cast<size_t>(keep)));
+    if (digits[static_cast<size_t>(keep)] >= '5')
+        ++kept;
+    std::snprintf(text, sizeof text, "%llue%d", kept, -*decimals);
+    return std::copysign(std::strtod(text, nullptr), value);
+}
 
 std::optional<CellRef> ParseCellName(std::string_view name)
 {

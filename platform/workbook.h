@@ -53,6 +53,16 @@ CString CellName(CellRef cell);
 // The letters of a column from 0 ("A", "Z", "AA").
 CString ColumnLetters(int col);
 
+// The decimals a number format shows of a number ("0.0": 1, "#,##0.00": 2, "0%": 2, "0.0%": 3);
+// nullopt for a format that does not show a fixed number of decimals (empty, "General", dates,
+// times, scientific, text).
+std::optional<int> ShownDecimals(const CString& numberFormat);
+// The number as its cell's format shows it: rounded half away from zero to the decimals the
+// format shows, taken from the number's 15 significant digits as a spreadsheet shows them
+// (2.675 with "0.00" is 2.68); unchanged for a format without fixed decimals. A workbook stores
+// every number so: a sum in the spreadsheet is the sum of what is printed.
+double RoundedAsShown(double value, const CString& numberFormat);
+
 // One edge of a cell's border.
 struct CellBorder {
     int lineStyle = 0; // 0 none, else xl::Line*

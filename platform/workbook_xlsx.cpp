@@ -155,8 +155,8 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet,
             e = f ? worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
         else if (d.kind == CellData::Kind::text)
             e = worksheet_write_string(ws, row, col, d.text.GetString(), f);
-        else if (d.kind == CellData::Kind::number)
-            e = worksheet_write_number(ws, row, col, d.number, f);
+        else if (d.kind == CellData::Kind::number) // stored as its format shows it
+            e = worksheet_write_number(ws, row, col, RoundedAsShown(d.number, d.numberFormat), f);
         else if (d.hasValue)
             e = worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
         else

@@ -369,7 +369,9 @@ bool CLibTableEditor::OnExport()
 {
     if (!HasFileButtons() || !ExchangeGrid(true, true))
         return false;
+    // A library file keeps the library's name; it is offered in the folder of the model.
     CFileDialogRecord dlg(false, GetFileFilter(), GetFileExt(), "Tower");
+    dlg.m_initialFolder = ModelFolder(GetModelFile());
     std::optional<std::filesystem::path> path = ChooseFile(dlg);
     if (!path)
         return false;

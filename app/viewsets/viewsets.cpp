@@ -203,6 +203,9 @@ namespace {
 std::optional<std::filesystem::path> AskFile(bool open, const char* filter, const char* ext)
 {
     CFileDialogRecord dlg(open, filter, ext, "part");
+    // What is exported is offered beside the model.
+    if (!open)
+        OfferBesideModel(dlg);
     return ChooseFile(dlg);
 }
 

@@ -18,7 +18,8 @@ void SaveProcess(const std::vector<PART_NO_RECORD>& records)
 {
     if (!AskVek("是否将编号过程保存下来，以便再次编号使用？"))
         return;
-    CFileDialogRecord dlg(false, kPartNoFileFilter, "no", "vek");
+    CFileDialogRecord dlg(false, kPartNoFileFilter, "no");
+    OfferBesideModel(dlg);
     std::optional<std::filesystem::path> path = ChooseFile(dlg);
     if (!path)
         return;

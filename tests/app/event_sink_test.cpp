@@ -133,10 +133,15 @@ TEST_F(EventSinkTest, ACombinedAngleOfAnotherKindOrWithALostSubAngleStaysItself)
 TEST_F(EventSinkTest, TheExportWindowAsksForFileAndSizeAndWritesTheBitmap)
 {
     std::string path = (vektest::Home() / "tower.bmp").string();
+    // Offered beside the program's model, under its title.
+    const std::filesystem::path model = vektest::Home() / "towers" / "t9.vek";
+    SetModelFileSource([model] { return model; });
     ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [&](CFileDialogRecord& r) {
+        SetModelFileSource({});
         EXPECT_FALSE(r.m_bOpenFileDialog);
         EXPECT_EQ(r.m_sDefExt, "bmp");
-        EXPECT_EQ(r.m_sFileName, "vek");
+        EXPECT_EQ(r.m_sFileName, "t9.bmp");
+        EXPECT_EQ(r.m_initialFolder, model.parent_path());
         EXPECT_EQ(r.m_sFilter, "24位位图文件(*.bmp)|*.bmp||");
         r.m_sFileName = path.c_str();
     });

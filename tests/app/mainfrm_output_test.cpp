@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -315,8 +317,8 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
         EXPECT_FALSE(d.m_bOpenFileDialog);
         EXPECT_EQ(d.m_sDefExt, "xlsx");
         // Offered under the model's folder and title.
-        std::filesystem::path offered = example;
-        EXPECT_EQ(d.m_sFileName.Str(), offered.replace_extension(".xlsx").string());
+        EXPECT_EQ(d.m_initialFolder, std::filesystem::absolute(example).lexically_normal().parent_path());
+        EXPECT_EQ(d.m_sFileName.Str(), "tower-with-feet.xlsx");
         d.m_sFileName = path.string();
     });
     QAction* entry = FindAction(Frame()->menuBar()->actions(), 33006);
@@ -344,6 +346,35 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
     EXPECT_EQ(raw.merges.count("A1:O1"), 1u);
     EXPECT_EQ(raw.cells.at("A1").value, "XXX公司铁塔原始材料表");
     EXPECT_EQ(raw.cells.at("G4").value, "=F4*O2");
+    // Numbers are stored as their cells show them: each length of the material table is the model's
+    // (the data sheet's, unrounded) to the tenth its format "0.0" shows, so that the column's sum
+    // in the spreadsheet is the sum of what is printed.
+    std::map<std::string, double> lengths; // by part number
+    for (const auto& [cell, c] : book.sheets[0].cells) {
+        if (cell[0] == 'A' && cell != "A1")
+            lengths[c.value] = std::stod(book.sheets[0].cells.at("F" + cell.substr(1)).value);
+    }
+    int compared = 0;
+    int unrounded = 0;
+    double storedSum = 0;
+    double printedSum = 0;
+    for (const auto& [cell, c] : raw.cells) {
+        if (cell[0] != 'E' || c.numberFormat != "0.0" || c.type == "str")
+            continue;
+        const std::string no = raw.cells.at("B" + cell.substr(1)).value;
+        ASSERT_EQ(lengths.count(no), 1u) << no;
+        const double length = lengths.at(no);
+        const double shown = std::round(length * 10) / 10;
+        unrounded += shown != length;
+        const double stored = std::stod(c.value);
+        EXPECT_EQ(stored, shown) << no << " " << length;
+        storedSum += stored;
+        printedSum += std::atof(FormatText("%.1f", stored).GetString());
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(lengths.size()));
+    EXPECT_GT(unrounded, 0); // the model has lengths with more than a tenth
+    EXPECT_NEAR(storedSum, printedSum, 1e-6);
     EXPECT_EQ(book.sheets[3].cells.at("C1").value, "紧固件统计表");
     EXPECT_EQ(book.sheets[4].cells.at("A1").value, "焊件组合明细表");
 

@@ -20,6 +20,21 @@ namespace {
 
 class ExcelReadBackTest : public SummaryFixture {
 protected:
+    // A number as the few formats of the tables show it ("0", "0.0", "0.00", "0%"), worked out
+    // here: rounded half away from zero to the decimals shown; other formats show it whole.
+    static double ShownHere(double x, const std::string& format)
+    {
+        int decimals = -1;
+        if (format == "0" || format == "0%")
+            decimals = format == "0%" ? 2 : 0;
+        else if (format.rfind("0.", 0) == 0 && format.find_first_not_of('0', 2) == std::string::npos)
+            decimals = static_cast<int>(format.size()) - 2;
+        if (decimals < 0)
+            return x;
+        const double scale = std::pow(10.0, decimals);
+        return std::round(x * scale) / scale;
+    }
+
     // Two modules; angles with bolts, washers, a double-nut and an anti-theft bolt; a Q390 plate;
     // a welded assembly of an angle and the plate.
     void MakeTower()
@@ -100,8 +115,10 @@ protected:
                     EXPECT_EQ(c.value, d.text.Str()) << name;
                 } else if (d.kind == CellData::Kind::number) {
                     EXPECT_TRUE(c.type == "int" || c.type == "float") << name << " " << c.type;
-                    EXPECT_NEAR(std::strtod(c.value.c_str(), nullptr), d.number, 1e-9 * std::max(1.0, std::fabs(d.number)))
-                        << name;
+                    // Stored as the cell shows it: rounded to the decimals of its format.
+                    const double shown = ShownHere(d.number, d.numberFormat.Str());
+                    EXPECT_NEAR(std::strtod(c.value.c_str(), nullptr), shown, 1e-9 * std::max(1.0, std::fabs(shown)))
+                        << name << " recorded " << d.number << " as " << d.numberFormat.Str();
                 } else {
                     EXPECT_EQ(c.type, "formula") << name;
                     EXPECT_EQ(c.value, d.text.Str()) << name;

@@ -48,14 +48,16 @@ protected:
         EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
         return bytes;
     }
-    // Answers the save dialog with a file under the test's home; checks its offers.
-    std::filesystem::path AnswerSave(const char* name, const char* ext, const char* defaultName)
+    // Answers the save dialog with a file under the test's home; checks its offers (a model never
+    // saved: its title "无标题" with the table's extension).
+    std::filesystem::path AnswerSave(const char* name, const char* ext)
     {
+        const std::string defaultName = std::string("无标题.") + ext;
         std::filesystem::path path = vektest::Home() / name;
         ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [=](CFileDialogRecord& d) {
             EXPECT_FALSE(d.m_bOpenFileDialog);
             EXPECT_EQ(d.m_sDefExt, ext);
-            EXPECT_EQ(d.m_sFileName, defaultName);
+            EXPECT_EQ(d.m_sFileName.Str(), defaultName);
             d.m_sFileName = path.string();
         });
         return path;
@@ -69,7 +71,7 @@ const std::string kClbHeader = "段号,构件编号,规格,材质,长度/面积,
 TEST_F(TextTablesTest, TextMaterialTableBytes)
 {
     MakeFixtureTower();
-    std::filesystem::path path = AnswerSave("t.clb", "clb", "part");
+    std::filesystem::path path = AnswerSave("t.clb", "clb");
     OnTextMatTable(tower);
     const std::string expected = Utf8ToCp936(kClbHeader +
         "  1, 101, L63*5, Q235, 2000.0,   1,   0,   0,   0,   0,   0,   1,   2,   0,   0,\r\n"
@@ -78,28 +80,37 @@ TEST_F(TextTablesTest, TextMaterialTableBytes)
     EXPECT_TRUE(ui.Messages().empty());
 }
 
-// The save dialogs open beside the model (they opened in the current folder, the program's, where a
-// fresh session left the tables); a model not yet saved leaves the dialog its last folder.
-TEST_F(TextTablesTest, TheSaveDialogsOpenInTheModelsFolder)
+// The save dialogs open beside the model under its title (they opened in the current folder, the
+// program's, and offered "part" and "ls"); a model not yet saved is offered in the working folder.
+TEST_F(TextTablesTest, TheSaveDialogsOfferTheModelsFolderAndTitle)
 {
     MakeFixtureTower();
+    const std::filesystem::path work = vektest::Home() / "work";
+    SetWorkingFolder(work);
     const std::filesystem::path model = vektest::Home() / "towers" / "t1.vek";
-    for (auto command : { OnTextMatTable, OnTextLsTable, OnXmlMatTable }) {
+    const struct {
+        void (*command)(CTower&, const std::filesystem::path&);
+        const char* ext;
+    } commands[] = { { OnTextMatTable, "clb" }, { OnTextLsTable, "lsb" }, { OnXmlMatTable, "xml" } };
+    for (const auto& c : commands) {
         for (const std::filesystem::path& docPath : { model, std::filesystem::path() }) {
-            std::filesystem::path offered = "unset";
-            ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDCANCEL,
-                                                 [&](CFileDialogRecord& d) { offered = d.m_initialFolder; });
-            command(tower, docPath);
-            EXPECT_EQ(offered, docPath.parent_path());
+            ui.AnswerDialog(CFileDialogRecord::kDialogName, IDCANCEL);
+            ui.ClearEvents();
+            c.command(tower, docPath);
+            const std::vector<UIEvent> shown = ui.EventsOf(UIEvent::dialog);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].folder, docPath.empty() ? work : model.parent_path()) << c.ext;
+            EXPECT_EQ(shown[0].initial.Str(), (docPath.empty() ? std::string("无标题") : std::string("t1")) + "." + c.ext);
         }
     }
+    SetWorkingFolder({});
     ui.Verify();
 }
 
 TEST_F(TextTablesTest, TextBoltTableBytes)
 {
     MakeFixtureTower();
-    std::filesystem::path path = AnswerSave("t.lsb", "lsb", "ls");
+    std::filesystem::path path = AnswerSave("t.lsb", "lsb");
     OnTextLsTable(tower);
     const std::string expected = Utf8ToCp936(
         "  1, 垫圈, M20X4, , 0~0,   1, 0.0\r\n"
@@ -111,7 +122,7 @@ TEST_F(TextTablesTest, TextBoltTableBytes)
 TEST_F(TextTablesTest, XmlMaterialTableBytes)
 {
     MakeFixtureTower();
-    std::filesystem::path path = AnswerSave("t.xml", "xml", "part");
+    std::filesystem::path path = AnswerSave("t.xml", "xml");
     OnXmlMatTable(tower);
     const double jgWeight = QueryJgUnitWeight(63, 5) * 2.0;
     std::string expected =
@@ -145,13 +156,13 @@ TEST_F(TextTablesTest, XmlMaterialTableBytes)
 
 TEST_F(TextTablesTest, EmptyTowerWritesTheHeadersAlone)
 {
-    std::filesystem::path clb = AnswerSave("e.clb", "clb", "part");
+    std::filesystem::path clb = AnswerSave("e.clb", "clb");
     OnTextMatTable(tower);
     EXPECT_EQ(FileBytes(clb), Utf8ToCp936(kClbHeader));
-    std::filesystem::path lsb = AnswerSave("e.lsb", "lsb", "ls");
+    std::filesystem::path lsb = AnswerSave("e.lsb", "lsb");
     OnTextLsTable(tower);
     EXPECT_EQ(FileBytes(lsb), "");
-    std::filesystem::path xml = AnswerSave("e.xml", "xml", "part");
+    std::filesystem::path xml = AnswerSave("e.xml", "xml");
     OnXmlMatTable(tower);
     EXPECT_EQ(FileBytes(xml),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n<PROJECT_NAME></PROJECT_NAME>\r\n"
@@ -197,7 +208,7 @@ TEST_F(TextTablesTest, OpenAngleInTheLastColumn)
     const double r = 3 * M_PI / 180;
     jg->normY = f3dPoint(-std::cos(r), -std::sin(r), 0); // the Y leg turned 3 degrees open
     ASSERT_NEAR(jg->GetDecWingAngle(), 93, 1e-6);
-    std::filesystem::path path = AnswerSave("o.clb", "clb", "part");
+    std::filesystem::path path = AnswerSave("o.clb", "clb");
     OnTextMatTable(tower);
     EXPECT_EQ(FileBytes(path), Utf8ToCp936(kClbHeader +
         "  2, 7, L63*5, Q235, 1000.0,   1,   0,   0,   0,   0,   0,   0,   0,   0,   0,开角3.0°\r\n"));

@@ -131,30 +131,44 @@ TEST_F(Document, SaveAsAddsTheExtensionAndTakesThePath)
     EXPECT_EQ(other.text.Str(), "更新");
 }
 
-// Save As opens in the model's folder, or in the user's home folder for a model never saved,
-// whatever folder the program runs in.
-TEST_F(Document, SaveAsStartsInTheModelsFolderOrTheHomeFolder)
+// Save As opens in the model's folder under its title, or for a model never saved in the working
+// folder (the user's home folder while none is set) under the document's title, whatever folder
+// the program runs in. Opening or saving a model makes its folder the working folder.
+TEST_F(Document, SaveAsOffersTheModelsFolderAndTitle)
 {
     const std::filesystem::path home = vektest::Home() / "家";
     std::filesystem::create_directories(home);
     const char* before = std::getenv("HOME");
     const std::string saved = before ? before : "";
     setenv("HOME", home.c_str(), 1);
-    std::filesystem::path seen;
+    SetWorkingFolder({});
     auto answer = [&](const char* name) {
-        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [&, name](CFileDialogRecord& d) {
-            seen = d.m_initialFolder;
-            d.m_sFileName = PathOf(name).string();
-        });
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                             [&, name](CFileDialogRecord& d) { d.m_sFileName = PathOf(name).string(); });
     };
+    auto lastOffer = [&] { return ui.EventsOf(UIEvent::dialog).back(); };
     answer("new.txd");
     EXPECT_TRUE(doc.DoSave({}, true));
-    EXPECT_EQ(seen, home);
+    EXPECT_EQ(lastOffer().folder, home);
+    EXPECT_EQ(lastOffer().initial.Str(), "无标题.txd");
     std::filesystem::create_directories(PathOf("sub"));
     doc.SetPathName(PathOf("sub/model.txd"), false);
     answer("copy.txd");
     EXPECT_TRUE(doc.DoSave({}, true));
-    EXPECT_EQ(seen, PathOf("sub"));
+    EXPECT_EQ(lastOffer().folder, PathOf("sub"));
+    EXPECT_EQ(lastOffer().initial.Str(), "model.txd");
+    // Saved as copy.txd beside the test's files: a new model is offered there.
+    EXPECT_EQ(GetWorkingFolder(), PathOf("copy.txd").parent_path());
+    doc.OnNewDocument();
+    answer("n2.txd");
+    EXPECT_TRUE(doc.DoSave({}, true));
+    EXPECT_EQ(lastOffer().folder, PathOf("copy.txd").parent_path());
+    // An opened model's folder becomes the working folder.
+    std::filesystem::create_directories(PathOf("opened"));
+    ASSERT_TRUE(doc.OnSaveDocument(PathOf("opened/o.txd")));
+    ASSERT_TRUE(doc.OpenDocumentFile(PathOf("opened/o.txd")));
+    EXPECT_EQ(GetWorkingFolder(), PathOf("opened"));
+    SetWorkingFolder({});
     if (before)
         setenv("HOME", saved.c_str(), 1);
     else

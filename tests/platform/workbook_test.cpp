@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +127,79 @@ TEST(Workbook, SavedFileReadsBackInOpenpyxl)
     EXPECT_EQ(sheet.cells.at("A3").value, "2");
     EXPECT_EQ(sheet.cells.count("A4"), 0u);
     EXPECT_EQ(sheet.widths.count("B"), 1u);
+}
+
+// Numbers are stored as their cells show them, so that a sum in the spreadsheet is the sum of what
+// is printed: rounded half away from zero to the decimals the format shows, from the 15 digits a
+// spreadsheet shows (2.675 shows as 2.68 though its double lies below); a format without fixed
+// decimals stores the number as it is. Read back by openpyxl.
+TEST(Workbook, NumbersAreStoredAsTheirFormatsShowThem)
+{
+    const struct {
+        double value;
+        const char* format;
+        double stored;
+    } cases[] = {
+        { 3605.419580247167, "0.0", 3605.4 },
+        { 2.675, "0.00", 2.68 },
+        { -2.675, "0.00", -2.68 },
+        { 1234.56, "0", 1235 },
+        { 99.96, "0.0", 100 },
+        { 0.0049, "0.00", 0 },
+        { 0.005, "0.00", 0.01 },
+        { 1234.5678, "#,##0.00", 1234.57 },
+        { 12.345, "0.00_);(0.00)", 12.35 },
+        { 12.34, "[Red]0.0", 12.3 },
+        { 0.123456, "0.0%", 0.123 },
+        { 0.03, "0%", 0.03 },
+        { 3605.419580247167, "", 3605.419580247167 },
+        { 3605.419580247167, "General", 3605.419580247167 },
+        { 3605.419580247167, "0.00E+00", 3605.419580247167 },
+    };
+    CWorkbook book;
+    CWorksheet& s = book.Worksheet(1);
+    int row = 1;
+    for (const auto& c : cases) {
+        CRange cell = s.Range(FormatText("A%d", row++));
+        cell.SetValue(c.value);
+        if (*c.format)
+            cell.SetNumberFormat(c.format);
+    }
+    // A format set before the value rounds it the same.
+    CRange before = s.Range("B1");
+    before.SetNumberFormat("0.0");
+    before.SetValue(3605.419580247167);
+
+    const std::filesystem::path path = vektest::Home() / "shown.xlsx";
+    std::string error;
+    ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+    vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(back.read) << back.error;
+    const vektest::XlsxSheet& sheet = back.sheets.at(0);
+    row = 1;
+    for (const auto& c : cases) {
+        const std::string name = FormatText("A%d", row++).Str();
+        ASSERT_EQ(sheet.cells.count(name), 1u) << name;
+        EXPECT_EQ(std::stod(sheet.cells.at(name).value), c.stored) << c.value << " as " << c.format;
+    }
+    EXPECT_EQ(std::stod(sheet.cells.at("B1").value), 3605.4);
+}
+
+TEST(Workbook, TheDecimalsAFormatShows)
+{
+    const struct {
+        const char* format;
+        std::optional<int> decimals;
+    } cases[] = {
+        { "0", 0 }, { "0.0", 1 }, { "0.00", 2 }, { "#,##0.000", 3 }, { "0%", 2 }, { "0.0%", 3 },
+        { "0.0;[Red]-0.0", 1 }, { "\"L\"0.0", 1 }, { "", std::nullopt }, { "General", std::nullopt },
+        { "yyyy-mm-dd", std::nullopt }, { "h:mm", std::nullopt }, { "0.00E+00", std::nullopt },
+        { "@", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownDecimals(c.format), c.decimals) << c.format;
+    // A date keeps its time of day.
+    EXPECT_EQ(RoundedAsShown(44000.75, "yyyy-mm-dd"), 44000.75);
 }
 
 TEST(Workbook, BadSheetNamesAndPathsWriteNothing)

@@ -26,9 +26,9 @@ using namespace frametest;
 namespace {
 
 // The scripted interface with the program's real dialog windows.
-class FormsUI : public CScriptedUI {
+class ShortAngleFormsUI : public CScriptedUI {
 public:
-    FormsUI() : CScriptedUI(false) {}
+    ShortAngleFormsUI() : CScriptedUI(false) {}
     int RunDialog(CDialogRecord& record) override { return RunDialogForm(record, nullptr); }
 };
 
@@ -115,7 +115,7 @@ protected:
         return nullptr;
     }
 
-    FormsUI forms;
+    ShortAngleFormsUI forms;
 };
 
 TEST_F(ShortAngleFrame, TheDefinitionWindowShowsTheDatumSizeAndOffersPadNumbersOnlyForAnInnerWrap)

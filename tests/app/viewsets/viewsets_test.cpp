@@ -110,7 +110,10 @@ protected:
         ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
                                              [path, expectedExt](CFileDialogRecord& r) {
                                                  EXPECT_EQ(r.m_sDefExt.Str(), expectedExt);
-                                                 EXPECT_EQ(r.m_sFileName.Str(), "part");
+                                                 // Exports are offered under the model's title.
+                                                 EXPECT_EQ(r.m_sFileName.Str(), r.m_bOpenFileDialog
+                                                               ? std::string("part")
+                                                               : "无标题." + expectedExt);
                                                  r.m_sFileName = path.string();
                                              });
     }

@@ -179,7 +179,7 @@ TEST_F(PartNoTest, TheCommandAsksChecksNumbersAndSavesTheProcess)
     ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [&](CFileDialogRecord& d) {
         EXPECT_EQ(d.m_sFilter, "编号过程文件(*.no)|*.no||");
         EXPECT_EQ(d.m_sDefExt, "no");
-        EXPECT_EQ(d.m_sFileName, "vek");
+        EXPECT_EQ(d.m_sFileName, "无标题.no"); // the title of a model never saved
         d.m_sFileName = path.string();
     });
     tower.SetModified(0);
