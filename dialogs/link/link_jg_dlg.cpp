@@ -19,6 +19,10 @@ constexpr const char* kPartNoTooLong = "原始构件编号太长!";
 // The symmetric numbers take eight code page 936 bytes.
 constexpr int kMirNoBytes = 8;
 
+// The largest bolt diameter a size may name, in millimetres.
+constexpr int64_t kMaxBoltDiameter = 100;
+constexpr const char* kBoltSizeRefused = "螺栓规格应为螺栓直径,如16或M16!";
+
 const char* const kLinkSymmetryTexts[5] = { "0.无对称", "1.Y轴对称", "2.X轴对称", "3.Z轴对称", "4.XYZ对称" };
 
 // The characters of a UTF-8 text, each as its bytes.
@@ -42,6 +46,25 @@ CString Join(const std::vector<std::string>& chars)
     for (const std::string& c : chars)
         s += c;
     return CString(s);
+}
+
+// A bolt size as typed: the diameter, with or without the "M" its label shows ("16", "M16"). On
+// OK anything else is refused with the reason (read as a number, "M16" made bolts of diameter 0);
+// accepted, the record holds the diameter alone.
+void DDV_BoltSize(CDataExchange& dx, const char* name, CString& size)
+{
+    if (!dx.m_bSaveAndValidate)
+        return;
+    CString text = size;
+    text.Trim();
+    if (!text.IsEmpty() && (text[0] == 'M' || text[0] == 'm')) {
+        text = text.Mid(1);
+        text.Trim();
+    }
+    int64_t diameter = 0;
+    if (!ParseInteger(text, diameter) || diameter <= 0 || diameter > kMaxBoltDiameter)
+        dx.Fail(name, kBoltSizeRefused);
+    size = FormatText("%d", static_cast<int>(diameter));
 }
 
 } // namespace
@@ -86,7 +109,9 @@ void CLinkJgDlgBehaviour::DoDataExchange(CDataExchange& dx)
     DDX_Text(dx, "m_nStartLsCount", m_r.m_nStartLsCount);
     DDX_Text(dx, "m_nEndLsCount", m_r.m_nEndLsCount);
     DDX_CBString(dx, "m_sEndLsGuiGe", m_r.m_sEndLsGuiGe);
+    DDV_BoltSize(dx, "m_sEndLsGuiGe", m_r.m_sEndLsGuiGe);
     DDX_CBString(dx, "m_sStartLsGuiGe", m_r.m_sStartLsGuiGe);
+    DDV_BoltSize(dx, "m_sStartLsGuiGe", m_r.m_sStartLsGuiGe);
     DDX_Check(dx, "m_bMirSide", m_r.m_bMirSide);
     DDX_Text(dx, "m_sPartNo", m_r.m_sPartNo);
     DDV_MaxBytes(dx, "m_sPartNo", m_r.m_sPartNo, kMirNoBytes);

@@ -5,20 +5,24 @@
 #include "view_clicks.h"
 
 #include "model/parts/angle/jgpart.h"
+#include "model/tower/part_size.h"
 #include "dialogs/output/excel_option_dlg.h"
 #include "platform/codepage.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/textfile.h"
 #include "xlsx_readback.h"
+#include "tower_builder.h"
 
 #include <QMenuBar>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -148,6 +152,27 @@ protected:
         Frame()->UpdateCommandUI();
         ASSERT_TRUE(entry->isEnabled()) << id;
         entry->trigger();
+    }
+
+    // Every number of the sheet under a format of fixed decimals is stored as that format prints it
+    // (printed here with as many decimals).
+    static void ExpectStoredAsShown(const vektest::XlsxSheet& sheet)
+    {
+        for (const auto& [cell, c] : sheet.cells) {
+            if (c.type != "float" && c.type != "int")
+                continue;
+            int decimals = -1;
+            if (c.numberFormat == "0")
+                decimals = 0;
+            else if (c.numberFormat.rfind("0.", 0) == 0 && c.numberFormat.find_first_not_of('0', 2) == std::string::npos)
+                decimals = static_cast<int>(c.numberFormat.size()) - 2;
+            if (decimals < 0)
+                continue;
+            const double stored = std::stod(c.value);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", decimals, stored);
+            EXPECT_EQ(stored, std::atof(text)) << sheet.name << " " << cell << " " << c.numberFormat;
+        }
     }
 
     CTower* tower = nullptr;
@@ -346,40 +371,78 @@ TEST_F(OutputMenus, WorkbookFromItsMenuEntry)
     EXPECT_EQ(raw.merges.count("A1:O1"), 1u);
     EXPECT_EQ(raw.cells.at("A1").value, "XXX公司铁塔原始材料表");
     EXPECT_EQ(raw.cells.at("G4").value, "=F4*O2");
-    // Numbers are stored as their cells show them: each length of the material table is the model's
-    // (the data sheet's, unrounded) to the tenth its format "0.0" shows, so that the column's sum
-    // in the spreadsheet is the sum of what is printed.
-    std::map<std::string, double> lengths; // by part number
-    for (const auto& [cell, c] : book.sheets[0].cells) {
-        if (cell[0] == 'A' && cell != "A1")
-            lengths[c.value] = std::stod(book.sheets[0].cells.at("F" + cell.substr(1)).value);
-    }
-    int compared = 0;
-    int unrounded = 0;
-    double storedSum = 0;
-    double printedSum = 0;
-    for (const auto& [cell, c] : raw.cells) {
-        if (cell[0] != 'E' || c.numberFormat != "0.0" || c.type == "str")
-            continue;
-        const std::string no = raw.cells.at("B" + cell.substr(1)).value;
-        ASSERT_EQ(lengths.count(no), 1u) << no;
-        const double length = lengths.at(no);
-        const double shown = std::round(length * 10) / 10;
-        unrounded += shown != length;
-        const double stored = std::stod(c.value);
-        EXPECT_EQ(stored, shown) << no << " " << length;
-        storedSum += stored;
-        printedSum += std::atof(FormatText("%.1f", stored).GetString());
-        ++compared;
-    }
-    EXPECT_EQ(compared, static_cast<int>(lengths.size()));
-    EXPECT_GT(unrounded, 0); // the model has lengths with more than a tenth
-    EXPECT_NEAR(storedSum, printedSum, 1e-6);
+    // Every number is stored as its cell shows it.
+    for (const vektest::XlsxSheet& sheet : book.sheets)
+        ExpectStoredAsShown(sheet);
     EXPECT_EQ(book.sheets[3].cells.at("C1").value, "紧固件统计表");
     EXPECT_EQ(book.sheets[4].cells.at("A1").value, "焊件组合明细表");
 
     // The desktop's spreadsheet program was asked to open it.
     EXPECT_EQ(opened.Read(), path.string() + "\n");
+}
+
+// The weights of the material table are stored as they are printed there under "0.0" (one piece
+// of a 3317 mm L63X5 weighs some 16.0 kg to more decimals than a tenth), so that a sum in the
+// spreadsheet is the sum of what is printed; the lengths are whole millimetres.
+TEST_F(OutputMenus, WorkbookStoresWeightsAsTheyArePrinted)
+{
+    StartOn({});
+    CNode* a = vektest::AddNode(*tower, 0, 0, 0);
+    const struct {
+        const char* no;
+        f3dPoint end;
+    } members[] = { { "101", f3dPoint(1000, 1000, 3000) }, { "102", f3dPoint(0, 0, 1234.56) },
+                    { "103", f3dPoint(700, 0, 2100) } };
+    std::map<std::string, CPartSize> sizes; // worked out by the model, not by the tables
+    for (const auto& m : members) {
+        CJgPart* jg = vektest::AddAngle(*tower, a, vektest::AddNode(*tower, m.end.x, m.end.y, m.end.z), 63, 5,
+                                        f3dPoint(0, -1, 0));
+        std::strcpy(jg->partNo, m.no);
+        jg->segNo = 1;
+        sizes[m.no] = AngleSize(*jg);
+    }
+    const std::filesystem::path path = vektest::Home() / "weights.xlsx";
+    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+        d.m_bRawMatTable = 1;
+        d.m_bDataSheet = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 0;
+        d.m_iMatTableStyle = 0;
+    });
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = path.string(); });
+    setenv("VEK_SPREADSHEET", "", 1);
+    MenuEntry(33006);
+    unsetenv("VEK_SPREADSHEET");
+    EXPECT_TRUE(ui.Messages().empty());
+
+    const vektest::XlsxBook book = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(book.read) << book.error;
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const vektest::XlsxSheet& raw = book.sheets[0];
+    int rows = 0;
+    double storedSum = 0;
+    double printedSum = 0;
+    for (const auto& [cell, c] : raw.cells) {
+        if (cell[0] != 'B' || !sizes.count(c.value))
+            continue;
+        ++rows;
+        const std::string row = cell.substr(1);
+        const CPartSize& size = sizes.at(c.value);
+        const vektest::XlsxCell& length = raw.cells.at("E" + row);
+        const vektest::XlsxCell& weight = raw.cells.at("H" + row);
+        EXPECT_EQ(length.numberFormat, "0.0");
+        EXPECT_EQ(std::stod(length.value), size.length) << c.value;
+        EXPECT_EQ(weight.numberFormat, "0.0");
+        const double shown = std::round(size.weight * 10) / 10;
+        EXPECT_NE(size.weight, shown) << c.value << ": a weight of more than a tenth";
+        EXPECT_EQ(std::stod(weight.value), shown) << c.value << " " << size.weight;
+        storedSum += std::stod(weight.value);
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%.1f", size.weight);
+        printedSum += std::atof(printed);
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_NEAR(storedSum, printedSum, 1e-9);
+    ExpectStoredAsShown(raw);
 }
 
 TEST_F(OutputMenus, WorkbookWithoutSheetsWritesNothing)

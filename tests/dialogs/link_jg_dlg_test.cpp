@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class LinkJgDlgTest : public testing::Test {
@@ -211,6 +213,38 @@ TEST_F(LinkJgDlgTest, NumbersLongerThanTheirFieldsAreRefused)
     c.SetText("m_sMirZPartNo", "一二三四");
     EXPECT_TRUE(beh.OnOK(c));
     EXPECT_EQ(r.m_sMirZPartNo, CString("一二三四"));
+}
+
+// A bolt size is typed as the diameter, with or without the "M" the label shows; OK keeps the
+// diameter alone. Anything else is refused with the reason, on the field typed in (read as a
+// number, "M16" made bolts of diameter 0).
+TEST_F(LinkJgDlgTest, TypedBoltSizesAreDiametersWithOrWithoutTheirM)
+{
+    const struct {
+        const char* typed;
+        const char* kept; // nullptr: refused
+    } cases[] = {
+        { "16", "16" }, { "M16", "16" }, { "m24", "24" }, { " M 12 ", "12" }, { "30", "30" },
+        { "M", nullptr }, { "", nullptr }, { "M16X50", nullptr }, { "0", nullptr }, { "-16", nullptr },
+        { "十六", nullptr }, { "1000", nullptr },
+    };
+    for (const char* field : { "m_sStartLsGuiGe", "m_sEndLsGuiGe" }) {
+        for (const auto& c0 : cases) {
+            SCOPED_TRACE(std::string(field) + " " + c0.typed);
+            r = CLinkJgDlg();
+            Open();
+            c.SetText(field, c0.typed);
+            ui.ClearEvents();
+            EXPECT_EQ(beh.OnOK(c), c0.kept != nullptr);
+            const CString& kept = std::string(field) == "m_sStartLsGuiGe" ? r.m_sStartLsGuiGe : r.m_sEndLsGuiGe;
+            if (c0.kept) {
+                EXPECT_EQ(kept, CString(c0.kept));
+                EXPECT_TRUE(ui.Messages().empty());
+            } else {
+                EXPECT_EQ(ui.LastMessage(), CString("螺栓规格应为螺栓直径,如16或M16!"));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using namespace frametest;
@@ -219,6 +220,80 @@ TEST_F(LinkMembersFrame, LinkInItsWindowThenOneUndoTakesEverythingBack)
     EXPECT_EQ(LinkJgDlg().m_sJgGuiGe, CString("63X5"));
     ASSERT_TRUE(Frame()->OnCommand(57643));
     EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
+}
+
+// A bolt size typed into 螺栓规格 ("M16", without Enter) survives every other control of the
+// dialog: the position and kind radio buttons, the counts, the symmetry, the material, the number
+// fields and the check boxes. The member is made with bolts of the typed diameter (the typed "M16"
+// was read as a number, diameter 0).
+TEST_F(LinkMembersFrame, ATypedBoltSizeSurvivesTheOtherControls)
+{
+    CNode* a = Node(-1000, 1000, 3000);
+    CNode* b = Node(1000, 1000, 3000);
+    UseRealWindows();
+    JgPlaceDlg() = CJgPlaceDlg();
+    const struct {
+        const char* control;
+        std::function<void(QWidget*)> use;
+    } others[] = {
+        { "rdoBody", [](QWidget* d) { Click(d, "rdoBody"); } },
+        { "rdoHorizontal", [](QWidget* d) { Click(d, "rdoHorizontal"); } },
+        { "rdoLeg", [](QWidget* d) { Click(d, "rdoLeg"); } },
+        { "rdoDiagonal", [](QWidget* d) { Click(d, "rdoDiagonal"); } },
+        { "m_nStartLsCount", [](QWidget* d) {
+              auto* count = Child<QSpinBox>(d, "m_nStartLsCount");
+              count->setFocus();
+              QTest::keyClick(count, Qt::Key_Up);
+          } },
+        { "m_iSymmetry", [](QWidget* d) { Choose(d, "m_iSymmetry", QStringLiteral("1.Y轴对称")); } },
+        { "m_iMaterial", [](QWidget* d) { Choose(d, "m_iMaterial", QStringLiteral("1.Q345")); } },
+        { "m_sPartNo", [](QWidget* d) { TypeInto(d, "m_sPartNo", QStringLiteral("H7")); } },
+        { "m_bSpecZhunJu", [](QWidget* d) {
+              Click(d, "m_bSpecZhunJu");
+              Click(d, "m_bSpecZhunJu");
+          } },
+        { "m_bMirSide", [](QWidget* d) {
+              Click(d, "m_bMirSide");
+              Click(d, "m_bMirSide");
+          } },
+        { "rdoBody again", [](QWidget* d) { Click(d, "rdoBody"); } },
+        { "rdoHorizontal again", [](QWidget* d) { Click(d, "rdoHorizontal"); } },
+    };
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        auto* start = Child<QComboBox>(dialog, "m_sStartLsGuiGe");
+        auto* end = Child<QComboBox>(dialog, "m_sEndLsGuiGe");
+        ASSERT_TRUE(start && start->lineEdit() && end);
+        EXPECT_EQ(start->currentText(), QStringLiteral("20"));
+        // Typed as a user types: the old text selected and typed over, no Enter.
+        start->setFocus();
+        start->lineEdit()->selectAll();
+        QTest::keyClicks(start->lineEdit(), QStringLiteral("M16"));
+        EXPECT_EQ(start->currentText(), QStringLiteral("M16"));
+        EXPECT_EQ(end->currentText(), QStringLiteral("M16"));
+        for (const auto& other : others) {
+            other.use(dialog);
+            EXPECT_EQ(start->currentText(), QStringLiteral("M16")) << "after " << other.control;
+            EXPECT_EQ(end->currentText(), QStringLiteral("M16")) << "after " << other.control;
+        }
+        Click(dialog, "IDOK");
+    });
+    // The horizontal of the body then asks its placement: the one offered is taken.
+    OnModalTitled(QStringLiteral("确定角钢空间摆放"), [](QWidget* dialog) { Click(dialog, "IDOK"); });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(a);
+    Pick(b);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(LinkJgDlg().m_sStartLsGuiGe, CString("16"));
+    EXPECT_EQ(LinkJgDlg().m_sEndLsGuiGe, CString("16"));
+    EXPECT_EQ(LinkJgDlg().m_iPosition, 1);
+    EXPECT_EQ(LinkJgDlg().m_iJgType, 3);
+    ASSERT_GE(tower->Jg.GetNodeNum(), 1);
+    CJgPart* m = tower->Jg.GetFirst();
+    EXPECT_EQ(m->startLink.lsDiameter, 16);
+    EXPECT_EQ(m->endLink.lsDiameter, 16);
+    forms.Verify();
 }
 
 // A horizontal of the body asks how it lies in "确定角钢空间摆放": the four placements under their
