@@ -1,6 +1,9 @@
 // A joint design and a foot design, each in a tower of 5,000 angles, with every dialog answered by
-// the scripted UI as a user who takes the offered values would; the design is removed again
-// (outside the timing) before the next one.
+// the scripted UI as a user who takes the offered values would, followed by the solid display's
+// rebuild the user waits for: the solids of the new and changed parts made, the tower's solids
+// compiled and one frame drawn at 1920 × 1080. The design is removed again (outside the timing)
+// before the next one.
+#include "benchmarks/design/solid_view.h"
 #include "design/design_context.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "design/joint/joint_cmd.h"
@@ -36,9 +39,11 @@ public:
 };
 
 // A tower of 5,000 angles (z grows downwards, millimetres): a lattice of main angles, horizontals
-// and diagonals in columns 2 m apart, away from the sites the designs run at, and those sites:
-// two collinear main angles meeting at a node J at (0,0,1500) for the joint, and a leg square
-// (corners at (±1000,±1000), z 0 to 3000) for the foot at its corner of quadrant 1.
+// and diagonals in columns 2 m apart in the plane y = 0, with the sites the designs run at inside
+// it: the lattice's first column is the joint's, two collinear main angles meeting at a node J at
+// (0,0,1500) where a horizontal and a diagonal of the lattice start too; and a leg square (corners
+// at (4000|6000, ±1000), z 0 to 3000) that the lattice's third and fourth columns pass through, for
+// the foot at its corner of quadrant 1.
 struct BenchTower {
     CScriptedUI ui;
     CTower tower;
@@ -73,7 +78,7 @@ struct BenchTower {
         lower = Jg(jointNode, bottom, 100, 10, f3dPoint(0, -1, 0), "SZQ");
         jointNode->fatherJgHandle = lower->handle;
         MakeLegSquare();
-        MakeLattice(5000 - tower.Jg.GetNodeNum());
+        MakeLattice(5000 - tower.Jg.GetNodeNum(), top, jointNode, bottom);
     }
     ~BenchTower()
     {
@@ -113,21 +118,23 @@ struct BenchTower {
             Jg(mid[i], mid[(i + 1) % 4], 63, 6, f3dPoint(0, 0, -1), ringLayers[i]);
     }
 
-    // Columns of 20 levels 1.5 m apart in the plane y = 0 from x = 20 m on: a main angle up each
-    // column's levels, a horizontal to the next column and a diagonal to its next level.
-    void MakeLattice(int angles)
+    // Columns of 20 levels 1.5 m apart in the plane y = 0 from x = 0 on: a main angle up each
+    // column's levels, a horizontal to the next column and a diagonal to its next level. The first
+    // column's top three levels are the joint's nodes, and its angles between them the joint's.
+    void MakeLattice(int angles, CNode* top, CNode* joint, CNode* bottom)
     {
         constexpr int kLevels = 20;
-        const int columns = angles / (3 * kLevels - 2) + 2;
+        const int columns = angles / (3 * kLevels - 4) + 2;
         std::vector<CNode*> nodes;
         for (int c = 0; c < columns; ++c)
             for (int l = 0; l < kLevels; ++l)
-                nodes.push_back(Node(20000 + 2000.0 * c, 0, 1500.0 * l));
+                nodes.push_back(c == 0 && l < 3 ? (l == 0 ? top : l == 1 ? joint : bottom)
+                                                : Node(2000.0 * c, 0, 1500.0 * l));
         auto at = [&nodes](int c, int l) { return nodes[size_t(c * kLevels + l)]; };
         const f3dPoint front(0, -1, 0);
         int made = 0;
         for (int c = 0; c + 1 < columns && made < angles; ++c) {
-            for (int l = 0; l + 1 < kLevels && made < angles; ++l, ++made)
+            for (int l = c == 0 ? 2 : 0; l + 1 < kLevels && made < angles; ++l, ++made)
                 at(c, l)->fatherJgHandle = Jg(at(c, l), at(c, l + 1), 125, 10, front, "SZQ")->handle;
             for (int l = 0; l < kLevels && made < angles; ++l, ++made)
                 Jg(at(c, l), at(c + 1, l), 63, 6, front);
@@ -141,6 +148,7 @@ struct BenchTower {
 void BM_DesignJoint5000(benchmark::State& state)
 {
     BenchTower t;
+    BenchSolidView solid(t.tower);
     JointDesignDlg() = CDesJointDlg();
     JointGaugeDlg() = CJointGaugeDlg();
     JointOriginOffset() = 190;
@@ -166,6 +174,10 @@ void BM_DesignJoint5000(benchmark::State& state)
                                  " " + t.failure).c_str());
             break;
         }
+        if (!solid.Rebuild()) {
+            state.SkipWithError("no OpenGL context");
+            break;
+        }
         state.PauseTiming();
         bolts = t.tower.Ls.GetNodeNum();
         DeleteJoint(t.ctx, t.jointNode);
@@ -182,6 +194,7 @@ BENCHMARK(BM_DesignJoint5000)->Unit(benchmark::kMillisecond);
 void BM_DesignFoot5000(benchmark::State& state)
 {
     BenchTower t;
+    BenchSolidView solid(t.tower);
     FootPlankStepDlg() = CFootPlankDlg();
     int bolts = 0, plates = 0;
     for (auto _ : state) {
@@ -192,6 +205,10 @@ void BM_DesignFoot5000(benchmark::State& state)
         if (DesignFootPlankStep(t.ctx, t.footNode, t.leg) != 1) {
             state.SkipWithError(("the foot was not designed: " + std::string(t.ui.LastMessage().GetString()) + " " +
                                  t.failure).c_str());
+            break;
+        }
+        if (!solid.Rebuild()) {
+            state.SkipWithError("no OpenGL context");
             break;
         }
         state.PauseTiming();

@@ -104,11 +104,18 @@ Scene& TheScene()
     return scene;
 }
 
+// A compile of boxes the renderer has not seen: every box is changed (touched) before each
+// repetition, outside the timing, so that no repetition finds the pieces of the one before.
 void BM_CompileBoxes(benchmark::State& state)
 {
     Scene& scene = TheScene();
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& body : scene.bodies)
+            body->Touch();
+        state.ResumeTiming();
         scene.Compile();
+    }
     state.counters["faces"] = kBoxes * 6;
 }
 

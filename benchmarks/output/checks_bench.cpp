@@ -97,9 +97,10 @@ BigTower& Tower()
     return big;
 }
 
+// The check as a user runs it on a model just opened: no part has a solid yet. Each repetition
+// checks a tower of its own, built (and the one before destroyed) outside the timing.
 void BM_SolidCollideCheck(benchmark::State& state)
 {
-    CTower& tower = *Tower().tower;
     QuietUI ui;
     CScopedUI scope(ui);
     CheckContext context;
@@ -107,10 +108,21 @@ void BM_SolidCollideCheck(benchmark::State& state)
     CSolidCollideDlg options;
     for (int32_t& on : options.m_bCheck)
         on = 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(OnSolidCollideCheck(tower, context, options));
+    CTower* previous = CTower::GetCurTower();
+    std::unique_ptr<BigTower> fresh;
+    int findings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh.reset();
+        fresh = std::make_unique<BigTower>();
+        state.ResumeTiming();
+        findings = OnSolidCollideCheck(*fresh->tower, context, options);
+    }
+    state.counters["findings"] = findings;
+    fresh.reset();
+    CTower::SetCurTower(previous);
 }
-BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PartNumbering(benchmark::State& state)
 {
