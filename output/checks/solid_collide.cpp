@@ -1,6 +1,7 @@
 // The solid collision check: fresh solids without holes, then the chosen kinds of pairs, each pair
 // passed through its cheap tests (shared nodes, boxes found through a grid, distances, shared bolts)
-// before the interference test of the two bodies.
+// before the interference test of the two bodies. A bolt's solid is made only when a pair with the
+// bolt reaches that test: most bolts of a tower never do.
 #include "output/checks/model_checks.h"
 
 #include "dialogs/tower/tower_dialogs.h"
@@ -21,6 +22,9 @@
 #include <optional>
 
 namespace {
+
+// A bolt's work normal shorter than this gives it no system, and so no solid.
+constexpr double kNoDirection = 1e-9;
 
 // The options in the order the checks run; the dialog's boxes stand in another order.
 struct CollideKinds {
@@ -65,6 +69,14 @@ bool Collide(const fBody* a, const fBody* b)
     return a && b && a->IsIntWith(b) != 0;
 }
 
+// The bolt's solid, made now when it has none or a stale one.
+const fBody* LsBody(CLsPart* ls)
+{
+    if (!ls->body || ls->solidDirty)
+        CreateLsSolid(ls);
+    return ls->body;
+}
+
 class CollideRun {
 public:
     CollideRun(CTower& tower, CCheckReport& report, const CheckContext& context)
@@ -78,8 +90,9 @@ public:
             m_ls.push_back(&ls);
     }
 
-    // Every solid built afresh without holes; each part's own hole switch is given back even when
-    // a build throws.
+    // Every angle and plate solid built afresh without holes; each part's own hole switch is given
+    // back even when a build throws. Bolt solids (never with holes) are made when first tested; a
+    // bolt without a direction is told of here, as its solid cannot be made.
     void Prepare()
     {
         Phase("正在进行实体碰撞检测前的准备工作!");
@@ -115,7 +128,8 @@ public:
             step();
         }
         for (CLsPart* ls : m_ls) {
-            CreateLsSolid(ls);
+            if (ls->workNorm.mod() < kNoDirection)
+                CreateLsSolid(ls);
             step();
         }
         for (CJgPart* jg : m_jg)
@@ -236,7 +250,7 @@ public:
                 const double radii = (b1->diameter + b2->diameter) / 2.0;
                 const bool parallel = std::fabs(b1->workNorm * b2->workNorm) > 0.97;
                 const double limit = parallel ? radii : radii + b1->validLen + b2->validLen;
-                if (d > limit || !Collide(b1->body, b2->body))
+                if (d > limit || !Collide(LsBody(b1), LsBody(b2)))
                     continue;
                 Finding(FormatText("%d#0X%X螺栓与0X%X螺栓可能发生碰撞。\n", Number(), b1->handle, b2->handle));
             }
@@ -317,7 +331,7 @@ private:
         for (int b : m_near) {
             CLsPart* ls = m_ls[static_cast<size_t>(b)];
             if (PtInBox(GrownBox(box, ls->validLen), ls->basePos) && near(ls) && !Refers(refs, ls) &&
-                Collide(body, ls->body))
+                Collide(body, LsBody(ls)))
                 found(ls);
         }
     }

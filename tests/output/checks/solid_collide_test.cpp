@@ -6,6 +6,9 @@
 #include "model/settings/syspara.h"
 #include "output/checks/model_checks.h"
 #include "platform/textfile.h"
+#include "solids/ls_solid.h"
+
+#include <algorithm>
 
 using namespace numberingtest;
 
@@ -112,6 +115,31 @@ TEST_F(SolidCollideTest, ParallelBoltsApartAndBoltsOfAnAngleAreNotReported)
     CSolidCollideDlg options = AllOn();
     EXPECT_EQ(Run(options), "");
     EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
+}
+
+// Bolt solids are made when a bolt is first tested: a bolt moved since its solid was made is
+// tested where it stands now, one far from every part gets no solid, and a bolt without a
+// direction is told of although nothing comes near it.
+TEST_F(SolidCollideTest, BoltSolidsAreMadeWhereTheBoltsStandWhenTested)
+{
+    CPlankPart* plate = Plate(f3dPoint(0, 0, 0));
+    CLsPart* moved = Bolt(f3dPoint(100, 100, 500)); // above the plate
+    CSolidCollideDlg options;
+    options.m_bCheck[4] = 1; // "连板—螺栓碰撞"
+    EXPECT_EQ(Run(options), "");
+    ASSERT_TRUE(CreateLsSolid(moved)); // a solid of the old place, as the display would have made it
+    moved->basePos = f3dPoint(100, 100, -20);
+    moved->solidDirty = 1;
+    CLsPart* far = Bolt(f3dPoint(90000, 0, 0));
+    EXPECT_EQ(Run(options), FormatText("1#0X%X连接板与0X%X螺栓可能发生碰撞。\n", plate->handle, moved->handle).Str());
+    EXPECT_EQ(moved->solidDirty, 0);
+    EXPECT_EQ(far->body, nullptr);
+
+    CLsPart* pointless = Bolt(f3dPoint(-90000, 0, 0));
+    pointless->workNorm = f3dPoint(0, 0, 0);
+    Run(options);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), CString("螺栓方向为空值")), messages.end());
 }
 
 TEST_F(SolidCollideTest, AnglesMeetingAtANodeUnlessOneIsPositionedOnTheOther)
