@@ -883,9 +883,12 @@ void CSolidMesh::Draw(const CFrameView& view)
     const int width = view.clientRight - view.clientLeft;
     const int height = view.clientBottom - view.clientTop;
     // World units of one pixel (the smaller of the two axes); 0 turns the levels of detail off.
-    double pixel = 0;
-    if (usable && width > 0 && height > 0)
-        pixel = std::min((vb.fMaxX - vb.fMinX) / width, (vb.fMaxY - vb.fMinY) / height);
+    double pixel = 0, pixelX = 0, pixelY = 0;
+    if (usable && width > 0 && height > 0) {
+        pixelX = (vb.fMaxX - vb.fMinX) / width;
+        pixelY = (vb.fMaxY - vb.fMinY) / height;
+        pixel = std::min(pixelX, pixelY);
+    }
     const double* m = view.rotation;
     const double midX = 0.5 * (vb.fMinX + vb.fMaxX), halfX = 0.5 * (vb.fMaxX - vb.fMinX) + pixel;
     const double midY = 0.5 * (vb.fMinY + vb.fMaxY), halfY = 0.5 * (vb.fMaxY - vb.fMinY) + pixel;
@@ -914,6 +917,8 @@ void CSolidMesh::Draw(const CFrameView& view)
             const double rz = std::fabs(m[2]) * hx + std::fabs(m[6]) * hy + std::fabs(m[10]) * hz;
             if (std::fabs(ex - midX) > halfX + rx || std::fabs(ey - midY) > halfY + ry
                 || std::fabs(ez - midZ) > halfZ + rz)
+                continue;
+            if (2 * rx < kCullPixels * pixelX && 2 * ry < kCullPixels * pixelY)
                 continue;
         }
         Range r = p->full;

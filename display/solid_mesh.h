@@ -21,9 +21,11 @@ struct CFrameView;
 
 // Sizes on the screen, in pixels, under which a piece is drawn more simply: a body smaller than
 // kBoxPixels as its bounding box, a body whose largest hole is smaller than kHolePixels without its
-// holes (the faces closed, the hole walls left out).
+// holes (the faces closed, the hole walls left out). A body whose box spans less than kCullPixels
+// across and up the screen is not drawn: it could cover one pixel at most.
 inline constexpr double kBoxPixels = 2.0;
 inline constexpr double kHolePixels = 2.0;
+inline constexpr double kCullPixels = 1.0;
 
 class CSolidMesh {
 public:

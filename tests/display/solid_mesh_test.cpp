@@ -272,21 +272,30 @@ TEST_F(SolidMeshTest, SmallTowerLooksAsWithTheDisplayList)
     }
 }
 
-// Seen whole from far away the bolts (a few pixels) are boxes and the holes (under a pixel) closed;
-// close up every triangle is drawn.
+// Seen from farther away the bolts (a pixel or two) are boxes and the holes (under a pixel) closed;
+// from farther still the bolts, under a pixel across and up the screen, are left out, which changes
+// at most one pixel each; close up every triangle is drawn.
 TEST_F(SolidMeshTest, SmallThingsAreSimplifiedOnlyWhenTinyOnTheScreen)
 {
     Compile(1);
     Look(f3dPoint(1000, 1000, 1500), 4200, 60, 25); // 8.75 mm a pixel: bolts 5 to 10 pixels
     Frame();
     const size_t near = renderer.SolidMesh().LastFrameTriangles();
-    Look(f3dPoint(1000, 1000, 1500), 60000, 60, 25); // 125 mm a pixel: a bolt under a pixel
+    Look(f3dPoint(1000, 1000, 1500), 24000, 60, 25); // 50 mm a pixel: a bolt about two pixels
     Frame();
-    const size_t far = renderer.SolidMesh().LastFrameTriangles();
+    const size_t middle = renderer.SolidMesh().LastFrameTriangles();
     EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), tower.Bodies().size());
-    EXPECT_LT(far * 2, near);
+    EXPECT_LT(middle * 2, near);
     // A bolt is then its box of 12 triangles.
-    EXPECT_LE(far, tower.bolts.size() * 12 + tower.angles.size() * 40 + tower.plates.size() * 40);
+    EXPECT_LE(middle, tower.bolts.size() * 12 + tower.angles.size() * 40 + tower.plates.size() * 40);
+
+    Look(f3dPoint(1000, 1000, 1500), 60000, 60, 25); // 125 mm a pixel: a bolt under a pixel
+    const std::vector<uint8_t> far = Frame();
+    EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), tower.angles.size() + tower.plates.size());
+    Compile(0);
+    const Comparison c = Compare(Frame(), far, view.backColor);
+    EXPECT_GT(c.drawn, 0);
+    EXPECT_LE(c.differing, static_cast<int>(tower.bolts.size()));
 }
 
 TEST_F(SolidMeshTest, PartsOutsideTheViewAreSkipped)
@@ -345,6 +354,71 @@ TEST_F(SolidMeshTest, EmptiedBodiesDrawNothing)
     const Comparison c = Compare(reference, Frame(), view.backColor);
     EXPECT_EQ(c.differingInside, 0);
     EXPECT_LE(c.differing, c.drawn / 200 + 5);
+}
+
+// The frames after compiles that replace every body (all moved), that only add to the vertices kept
+// (one body changed) and that drop from them (bodies left out) each show the solids as they are now,
+// as the display list does: nothing of an earlier compile is drawn, nothing of this one missed.
+TEST_F(SolidMeshTest, EveryCompileIsDrawnAsItIsNow)
+{
+    Look(f3dPoint(1000, 1000, 1500), 4200, 60, 25);
+    Compile(1);
+    const std::vector<uint8_t> first = Frame();
+    auto reference = [this] {
+        Compile(0);
+        std::vector<uint8_t> f = Frame();
+        Compile(1);
+        return f;
+    };
+    auto moveAll = [this](const f3dPoint& shift) {
+        CJgSolidMaker maker;
+        for (CJgPart* jg : tower.angles) {
+            jg->startPos = jg->startPos + shift;
+            jg->endPos = jg->endPos + shift;
+            jg->isModified = 1;
+            maker.CreateJgSolid(jg);
+        }
+        for (CLsPart* ls : tower.bolts) {
+            ls->basePos = ls->basePos + shift;
+            ls->solidDirty = 1;
+            CreateLsSolid(ls);
+        }
+        for (CPlankPart* plate : tower.plates) {
+            plate->ucs.origin = plate->ucs.origin + shift;
+            plate->isModified = 1;
+            CPlankSolidMaker plateMaker;
+            plateMaker.CreatePlankSolid(plate);
+        }
+    };
+    moveAll(f3dPoint(300, 0, 0));
+    Compile(1);
+    const std::vector<uint8_t> moved = Frame();
+    EXPECT_NE(moved, first);
+    Comparison c = Compare(reference(), moved, view.backColor);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_LE(c.differing, c.drawn / 200 + 5);
+
+    // One angle changed: its new piece is added after the others.
+    CJgPart* leg = tower.angles[3];
+    leg->endPos = leg->endPos + f3dPoint(0, 0, 500);
+    leg->isModified = 1;
+    CJgSolidMaker maker;
+    maker.CreateJgSolid(leg);
+    Compile(1);
+    const std::vector<uint8_t> grown = Frame();
+    c = Compare(reference(), grown, view.backColor);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_LE(c.differing, c.drawn / 200 + 5);
+
+    // The bolts left out.
+    for (CLsPart* ls : tower.bolts)
+        ls->body->Empty();
+    Compile(1);
+    const std::vector<uint8_t> fewer = Frame();
+    c = Compare(reference(), fewer, view.backColor);
+    EXPECT_EQ(c.differingInside, 0);
+    EXPECT_LE(c.differing, c.drawn / 200 + 5);
+    EXPECT_NE(fewer, grown);
 }
 
 // The meshes light every face by the normal the face's own coordinate system gives, worked out on a
