@@ -1,4 +1,5 @@
-// The second example model, examples/tower-with-feet.vek, made as a tower engineer makes it, with
+// The example models made as a tower engineer makes them. The second example model,
+// examples/tower-with-feet.vek, made as a tower engineer makes it, with
 // the program's own commands through the main frame: File New makes a tower body of two panels,
 // members are linked on its faces, node plates are designed on both faces of every leg at the
 // body's middle nodes, a joint on each leg below them, the four feet; the model is saved, opened
@@ -28,6 +29,7 @@
 #include "model/document/vekdoc.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "model/base/bitword.h"
+#include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
@@ -136,6 +138,7 @@ protected:
         };
         add(tower.Node);
         add(tower.Jg);
+        add(tower.HuoQuJg);
         add(tower.Plank);
         add(tower.Ls);
         add(tower.Joint);
@@ -169,7 +172,6 @@ protected:
         view->repaint();
         QCoreApplication::processEvents();
         g_pfnCreatePlankSolid = maker;
-        EXPECT_GT(Tower()->Plank.GetNodeNum(), 0);
         for (CPlankPart& plate : Tower()->Plank) {
             EXPECT_EQ(plates.count(plate.handle), 1u) << std::hex << plate.handle;
             EXPECT_NE(plate.body, nullptr) << std::hex << plate.handle;
@@ -475,6 +477,115 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(std::filesystem::exists(ExamplePath()));
     OpenAndShowSolids(ExamplePath());
     EXPECT_EQ(PartsOf(*Tower()), made);
+    ExpectADetailerPasses("the example");
+}
+
+
+
+// The third example model, examples/tower-with-bent-legs.vek: a body whose legs change slope at the
+// middle level, made with File New, the horizontals at the middle level linked on its faces, and
+// each leg's two pieces bent into one angle with 输入 > 角钢制弯, in one segment and numbered.
+class TowerWithBentLegsExample : public TowerWithFeetExample {
+protected:
+    static std::filesystem::path BentExamplePath() { return ExamplePath().parent_path() / "tower-with-bent-legs.vek"; }
+};
+
+TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
+{
+    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
+        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
+    ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK, [](CTowerBodyMainJgDlg& d) {
+        d.m_nRowCount = 0;
+        d.AddRow(0, 2000, 2000);
+        d.AddRow(4000, 3000, 3000);
+        d.AddRow(8000, 5000, 5000);
+    });
+    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    CNode* midL = NodeAt(-1500, 1500, 4000);
+    CNode* midR = NodeAt(1500, 1500, 4000);
+    ASSERT_TRUE(midL && midR);
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 3;
+        d.m_sJgGuiGe = "63X5";
+        d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+        d.m_iSymmetry = 2;
+        d.m_bMirSide = 1;
+    });
+    ui.AnswerDialog("CJgPlaceDlg", IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(midL);
+    Pick(midR);
+    view->OnKeyDown(27);
+    EXPECT_EQ(Tower()->Jg.GetNodeNum(), 8 + 4);
+
+    // Each leg bent at the middle level: its upper piece, then its lower one, clicked in the view
+    // of the face the leg stands in (the front view for the front legs, the back view for the
+    // back ones).
+    for (const auto& [viewCommand, y] : { std::pair { 32782, 1500.0 }, std::pair { 32784, -1500.0 } }) {
+        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
+        ASSERT_TRUE(Frame()->OnCommand(32771));
+        for (double x : { -1500.0, 1500.0 }) {
+            CNode* node = NodeAt(x, y, 4000);
+            ASSERT_NE(node, nullptr);
+            CJgPart* upper = nullptr;
+            CJgPart* lower = nullptr;
+            for (CJgPart& jg : Tower()->Jg) {
+                if (jg.endNode == node && jg.layer[1] == 'Z')
+                    upper = &jg;
+                if (jg.startNode == node && jg.layer[1] == 'Z')
+                    lower = &jg;
+            }
+            ASSERT_TRUE(upper && lower);
+            ui.AnswerDialog("CDesBendLineDlg", IDOK);
+            ClickWhilePicking({ upper->handle, lower->handle, 0 });
+            ASSERT_TRUE(Frame()->OnCommand(32860));
+            picks.Stop();
+            EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功")) << x << "," << y;
+        }
+    }
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+    EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+
+    // One segment, numbered from the drawing menu.
+    for (CNode& node : Tower()->Node)
+        node.linkRec.segNo = 1;
+    for (CJgPart& jg : Tower()->Jg)
+        jg.segNo = 1;
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+    ASSERT_TRUE(Frame()->OnCommand(40010));
+    for (CJgPart& jg : Tower()->Jg)
+        EXPECT_NE(jg.partNo[0], 0) << std::hex << jg.handle;
+    // The four bent legs are alike.
+    std::set<std::string> legNumbers;
+    for (CHuoQuJgPart& bent : Tower()->HuoQuJg)
+        legNumbers.insert(bent.partNo);
+    EXPECT_EQ(legNumbers.size(), 1u) << testing::PrintToString(legNumbers);
+    EXPECT_EQ(legNumbers.count(""), 0u);
+
+    const std::map<uint32_t, int> made = PartsOf(*Tower());
+    ExpectADetailerPasses("as made");
+    const std::filesystem::path saved = vektest::Home() / "tower-with-bent-legs.vek";
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+        [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
+    ASSERT_TRUE(Frame()->OnCommand(57604));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    if (const char* out = std::getenv("VEK_WRITE_EXAMPLE"); out && *out)
+        std::filesystem::copy_file(saved, BentExamplePath(), std::filesystem::copy_options::overwrite_existing);
+    OpenAndShowSolids(saved);
+    EXPECT_EQ(PartsOf(*Tower()), made);
+    EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
+    for (CHuoQuJgPart& bent : Tower()->HuoQuJg)
+        EXPECT_EQ(bent.segList.GetNodeNum(), 2);
+    ASSERT_TRUE(std::filesystem::exists(BentExamplePath()));
+    OpenAndShowSolids(BentExamplePath());
+    EXPECT_EQ(PartsOf(*Tower()), made);
+    EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
     ExpectADetailerPasses("the example");
 }
 

@@ -9,7 +9,7 @@ using namespace plugintest;
 
 TEST(ImportVek, ReadsTheShippedExamplesWithTheirMessages)
 {
-    for (const char* name : { "tower.vek", "tower-with-feet.vek" }) {
+    for (const char* name : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
         PluginHost host;
         host.Db().HeaderForWrite().ltscale = 1.0;
         ASSERT_EQ(host.Run({ "ImportVek", Example(name) }), 0);

@@ -7,10 +7,16 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
+#include "platform/process.h"
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
+#include <regex>
+#include <sstream>
+
+using namespace plugintest;
 
 namespace {
 
@@ -268,4 +274,39 @@ TEST_F(BentTower, ABentAngleWithOneSegmentDrawsNothing)
     EXPECT_TRUE(map.Create(Bent({ Upright(0, 1000) })));
     EXPECT_TRUE(map.sizeDims.empty());
     EXPECT_TRUE(map.startContour.empty());
+}
+
+// The example tower with bent legs, drawn by the cadhost program from a script: every angle of its
+// segment, the four bent legs among them (one part number), each with its bend line on layer
+// HUOQULINE and the notes of its legs' bends; ezdxf reads the drawing back without errors.
+TEST(BentLegsExample, TheCadhostProgramDrawsTheBentLegsWithTheirBendLinesAndNotes)
+{
+    WriteDefaultTowerSys();
+    const auto saved = vektest::Home() / "bent-legs.dxf";
+    const auto script = vektest::Home() / "bent-legs.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-bent-legs.vek") << "\nPartMapGroupJg\nSAVEAS\n" << saved.string()
+                          << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find(" HUOQULINE\n"), std::string::npos) << listing.substr(0, 2000);
+    // The legs rise at 1:8 above the bend and 1:4 below it: each leg of the angle turns by about
+    // seven degrees.
+    size_t notes = 0, titles = 0;
+    std::istringstream lines(listing);
+    const std::regex note(R"(^text [XY]肢(内|外)曲([0-9]+\.[0-9])度)");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, note)) {
+            ++notes;
+            const double degrees = std::stod(m[2].str());
+            EXPECT_GT(degrees, 5.0) << line;
+            EXPECT_LT(degrees, 9.0) << line;
+        }
+        titles += line.rfind("text ", 0) == 0 && line.find("件号") != std::string::npos;
+    }
+    EXPECT_GE(notes, 1u) << listing.substr(0, 3000);
+    EXPECT_EQ(titles, 2u) << listing.substr(0, 3000); // the bent leg and the horizontal
 }

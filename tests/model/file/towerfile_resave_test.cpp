@@ -77,6 +77,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
         {"tower-with-feet.vek", "ec9ba3cbd066d272"},
+        {"tower-with-bent-legs.vek", "dd057cd44a3f312e"},
     };
     for (const auto& c : cases) {
         Load(ReadModelFileBytes(ExamplesFolder() / c.name));
