@@ -150,6 +150,9 @@ TEST_F(FaceTower, SelSegIPresetsTheSmallestSegmentAndRefusesIllegalNumbers)
 TEST_F(FaceTower, TheFrontSegmentDrawingDrawsTheGaugeLinesOfTheCurrentSegment)
 {
     CurSegI = 1;
+    // the face system an earlier drawing of the session left
+    const f3dPoint earlierFace(0, -1, 0);
+    LastFaceUcs.axis_z = earlierFace;
     ASSERT_EQ(host.Run({ "FrontSegLine", "OK", "0,-10" }), 0) << host.Transcript();
     const std::vector<Drawn> all = DrawnEntities(host.Db());
     ASSERT_EQ(all.size(), 6u);
@@ -157,7 +160,7 @@ TEST_F(FaceTower, TheFrontSegmentDrawingDrawsTheGaugeLinesOfTheCurrentSegment)
     ExpectLine(all[0], j1->handle, f3dPoint(-4.45, 0), f3dPoint(-4.45, -20));
     ExpectPoint(all[1], n1->handle, f3dPoint(-4.45, 0));
     ExpectLine(all[3], j2->handle, f3dPoint(5.55, 0), f3dPoint(5.55, -20));
-    EXPECT_EQ(LastFaceUcs.axis_z, f3dPoint()); // a single-line segment drawing leaves it
+    EXPECT_TRUE(LastFaceUcs.axis_z == earlierFace); // a single-line segment drawing leaves it
 }
 
 TEST_F(FaceTower, ATypedNormalTiltsTheFaceAndAZeroOrVerticalOneIsRefused)
