@@ -172,6 +172,9 @@ void CCollabClient::Disconnect()
 void CCollabClient::Logout(bool* waitFailed, bool* openFailed)
 {
     *waitFailed = *openFailed = false;
+    // The server ends the listener's connection as soon as it has the logout, maybe before the
+    // disconnect below: the listener must take that end for the logout's, not for a lost server.
+    m_stopping = true;
     CPipe pipe;
     PipeOpen opened = pipe.Open(FormatCorePipeName(m_local, m_serverName), m_transport);
     if (opened == PipeOpen::NoServer)
