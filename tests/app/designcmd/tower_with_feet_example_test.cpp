@@ -22,7 +22,6 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
-#include "detail_check.h"
 #include "frame_test_support.h"
 #include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -41,6 +40,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -182,11 +182,19 @@ protected:
             EXPECT_GE(foot.plankList.GetNodeNum(), 4);
     }
 
-    // A detailer's check finds nothing wrong.
-    void ExpectADetailerPasses(const char* which)
+    // File New with the body wizard: its levels from the top down, each as (z, width across x, width
+    // across y).
+    void NewBodyByWizard(std::vector<std::array<double, 3>> levels)
     {
-        for (const std::string& finding : detailcheck::Check(*Tower()))
-            ADD_FAILURE() << which << ": " << finding;
+        ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
+            [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
+        ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK,
+            [levels](CTowerBodyMainJgDlg& d) {
+                d.m_nRowCount = 0;
+                for (const auto& [z, x, y] : levels)
+                    d.AddRow(z, x, y);
+            });
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     }
 
     CVekView* view = nullptr;
@@ -197,16 +205,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 {
     // File New: the body by the wizard, four levels from the top down; the legs are spliced at the
     // third.
-    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
-        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
-    ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK, [](CTowerBodyMainJgDlg& d) {
-        d.m_nRowCount = 0;
-        d.AddRow(0, 2000, 2000);
-        d.AddRow(4000, 3000, 3000);
-        d.AddRow(6000, 3500, 3500);
-        d.AddRow(8000, 4000, 4000);
-    });
-    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_NO_FATAL_FAILURE(NewBodyByWizard({ { 0, 2000, 2000 }, { 4000, 3000, 3000 }, { 6000, 3500, 3500 }, { 8000, 4000, 4000 } }));
     // The front face is the one the front view looks at, y > 0.
     CNode* midL = NodeAt(-1500, 1500, 4000);
     CNode* midR = NodeAt(1500, 1500, 4000);
@@ -460,7 +459,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
                                       << testing::PrintToString(numbers);
 
     const std::map<uint32_t, int> made = PartsOf(*Tower());
-    ExpectADetailerPasses("as made");
+    ExpectFitsADetailer("as made");
 
     // Saved, and opened again.
     const std::filesystem::path saved = vektest::Home() / "tower-with-feet.vek";
@@ -477,7 +476,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(std::filesystem::exists(ExamplePath()));
     OpenAndShowSolids(ExamplePath());
     EXPECT_EQ(PartsOf(*Tower()), made);
-    ExpectADetailerPasses("the example");
+    ExpectFitsADetailer("the example");
 }
 
 
@@ -492,15 +491,7 @@ protected:
 
 TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
 {
-    ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
-        [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
-    ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK, [](CTowerBodyMainJgDlg& d) {
-        d.m_nRowCount = 0;
-        d.AddRow(0, 2000, 2000);
-        d.AddRow(4000, 3000, 3000);
-        d.AddRow(8000, 5000, 5000);
-    });
-    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_NO_FATAL_FAILURE(NewBodyByWizard({ { 0, 2000, 2000 }, { 4000, 3000, 3000 }, { 8000, 5000, 5000 } }));
     CNode* midL = NodeAt(-1500, 1500, 4000);
     CNode* midR = NodeAt(1500, 1500, 4000);
     ASSERT_TRUE(midL && midR);
@@ -569,7 +560,7 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
     EXPECT_EQ(legNumbers.count(""), 0u);
 
     const std::map<uint32_t, int> made = PartsOf(*Tower());
-    ExpectADetailerPasses("as made");
+    ExpectFitsADetailer("as made");
     const std::filesystem::path saved = vektest::Home() / "tower-with-bent-legs.vek";
     ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
         [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
@@ -586,7 +577,7 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
     OpenAndShowSolids(BentExamplePath());
     EXPECT_EQ(PartsOf(*Tower()), made);
     EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
-    ExpectADetailerPasses("the example");
+    ExpectFitsADetailer("the example");
 }
 
 } // namespace
