@@ -112,7 +112,7 @@ void CMainFrame::RegisterSubsystemCommands()
     SetCommandHandler(32820, { withHost([](IViewCmdHost& h, CTower& t) { ViewImportPart(h, t); }) });
     SetCommandHandler(33003, { withHost([](IViewCmdHost& h, CTower& t) { ViewExitPartEditor(h, t); }) });
     SetCommandHandler(32906, { [view] { ViewLocateAcad(view->m_sAcadPath); } });
-    SetCommandHandler(32773, { [view] { ViewAcadDraw(view->m_sAcadPath); } });
+    SetCommandHandler(32773, { [view] { ViewAcadDraw(view->m_sAcadPath, AcadDrawReadWait()); } });
     SetCommandHandler(32866, { [view] { ViewDeletePart(*view); } });
 
     // The view's own pick operations and the commands that arm them.

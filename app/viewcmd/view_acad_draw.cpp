@@ -19,6 +19,13 @@ std::filesystem::path AcadHostPath(const CString& acadPath)
     return ToPath(ToSlashes(acadPath));
 }
 
+namespace {
+std::chrono::milliseconds g_acadDrawReadWait = std::chrono::seconds(10);
+}
+
+void SetAcadDrawReadWait(std::chrono::milliseconds readWait) { g_acadDrawReadWait = readWait; }
+std::chrono::milliseconds AcadDrawReadWait() { return g_acadDrawReadWait; }
+
 bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait)
 {
     acadPath = GetProfileString("ACAD", "ACAD_PATH", CString());
@@ -39,8 +46,9 @@ bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait)
     options.inputFromNull = true; // the host has its own window or command line, not our terminal
     const StartResult started = StartProgram({ host.string(), "--loaded", mark.string() }, options);
     if (started) {
-        const auto until = std::chrono::steady_clock::now() + readWait;
-        while (!std::filesystem::exists(mark) && ::kill(started.pid, 0) == 0 && std::chrono::steady_clock::now() < until)
+        const bool deadline = readWait != NoReadDeadline;
+        const auto until = deadline ? std::chrono::steady_clock::now() + readWait : std::chrono::steady_clock::time_point::max();
+        while (!std::filesystem::exists(mark) && ::kill(started.pid, 0) == 0 && (!deadline || std::chrono::steady_clock::now() < until))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::error_code ignored;

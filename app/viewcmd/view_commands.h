@@ -91,9 +91,15 @@ bool ViewLocateAcad(CString& acadPath);
 // 32773 "Acad绘图" (F8): reads "ACAD"/"ACAD_PATH" into acadPath and starts that program (the
 // cadhost beside vek when the value is empty) with the load file "Acad.rx" in its folder naming
 // the program folder's "MapZun.arx". The load file is removed once the host has read it (it says
-// so with --loaded) or has ended, at the latest after readWait. False with a message when the
-// load file cannot be written or the host cannot be started.
+// so with --loaded) or has ended, at the latest after readWait; with NoReadDeadline it waits
+// for one of the two however long the host takes. False with a message when the load file cannot
+// be written or the host cannot be started.
+inline constexpr std::chrono::milliseconds NoReadDeadline = std::chrono::milliseconds::max();
 bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait = std::chrono::seconds(10));
+// How long F8 waits for the host to read its load file (10 s unless set): a test that starts a
+// host of its own sets NoReadDeadline, so a busy machine cannot make the load file go too early.
+void SetAcadDrawReadWait(std::chrono::milliseconds readWait);
+std::chrono::milliseconds AcadDrawReadWait();
 // The CAD host a profile value names: the value itself, or the program folder's cadhost.
 std::filesystem::path AcadHostPath(const CString& acadPath);
 // 32819 "附加构件表": the supplementary parts table, modal; its answer.

@@ -30,7 +30,11 @@ protected:
         tower = CTower::GetCurTower();
         ASSERT_NE(tower, nullptr);
         ui.ClearEvents();
+        // The hosts these tests start are waited for until they have read the load file or
+        // ended, however busy the machine: a deadline would remove the file under a slow host.
+        SetAcadDrawReadWait(NoReadDeadline);
     }
+    void TearDown() override { SetAcadDrawReadWait(std::chrono::seconds(10)); }
     // The tower's lines shown and every entity selected.
     void ShowAndSelectAll()
     {
@@ -133,7 +137,7 @@ TEST_F(FrameWiring, AcadDrawStartsTheRealHost)
             displays.emplace_back(name, value);
             ::unsetenv(name);
         }
-    EXPECT_TRUE(ViewAcadDraw(view->m_sAcadPath, std::chrono::seconds(60)));
+    EXPECT_TRUE(ViewAcadDraw(view->m_sAcadPath, NoReadDeadline));
     for (const auto& [name, value] : displays)
         ::setenv(name, value.c_str(), 1);
     EXPECT_TRUE(ui.Events().empty());
