@@ -4,12 +4,14 @@
 
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
+#include "geometry/algorithms/vector_math.h"
 #include "model/base/utilities.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -239,6 +241,57 @@ int CopyJgEndPara(CTower& tower, CJgPart* jg, CJgPart* mir, CPlankPart* src, CPl
     return 1;
 }
 
+bool NearPlace(const f3dPoint& a, const f3dPoint& b)
+{
+    return (a - b).mod() < 1.0;
+}
+
+bool SameDirection(f3dPoint a, f3dPoint b)
+{
+    normalize(a);
+    normalize(b);
+    return a * b > 0.999;
+}
+
+// Whether mir lies where the symmetry puts jg: the same size, its end nodes at the images of jg's
+// (either way round) and its two legs facing where jg's legs face after the symmetry (either leg
+// may take either place). A plate copied onto another angle would stand its bolts in nothing of
+// it. Combined angles and their sub-angles are not compared.
+bool IsImage(CJgPart* jg, CJgPart* mir, const Symmetry& sym)
+{
+    if ((jg->classFlags | mir->classFlags) & (JG_CLASS_GROUP | JG_CLASS_SON))
+        return true;
+    if (std::fabs(jg->GetWidth() - mir->GetWidth()) > 0.01 || std::fabs(jg->GetThick() - mir->GetThick()) > 0.01)
+        return false;
+    if (!jg->startNode || !jg->endNode || !mir->startNode || !mir->endNode)
+        return false;
+    const f3dPoint s = sym.Of(jg->startNode->pos), e = sym.Of(jg->endNode->pos);
+    const f3dPoint& ms = mir->startNode->pos;
+    const f3dPoint& me = mir->endNode->pos;
+    if (!(NearPlace(s, ms) && NearPlace(e, me)) && !(NearPlace(s, me) && NearPlace(e, ms)))
+        return false;
+    const f3dPoint x = sym.Of(jg->GetWingNormX()), y = sym.Of(jg->GetWingNormY());
+    const f3dPoint mx = mir->GetWingNormX(), my = mir->GetWingNormY();
+    return (SameDirection(x, mx) && SameDirection(y, my)) || (SameDirection(x, my) && SameDirection(y, mx));
+}
+
+// Every face angle whose counterpart exists is its image; else the refusal is shown (nothing is
+// written before it).
+bool CounterpartsAreImages(CTower& tower, CPlankDesigner& src, const Symmetry& sym)
+{
+    for (const auto& list : src.faceJgList) {
+        for (CJgPart* jg : list) {
+            CJgPart* mir = sym.JgOf(tower, jg);
+            if (mir && !IsImage(jg, mir, sym)) {
+                ShowMessage(FormatText("0X%X角钢与对称位置的0X%X角钢不对称(位置、规格或肢朝向不同),不能对称连接板",
+                    jg->handle, mir->handle));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Steps shared by both copies after the plate's own data: the angles of every face.
 int CopyFaceJgs(CTower& tower, CPlankDesigner& src, CPlankDesigner* dst, CPlankPart* dstPlank, const Symmetry& sym)
 {
@@ -284,6 +337,8 @@ int DesignCopy(CPlankDesigner& src, CPlankDesigner* dst, CPlankPart* to, const S
         ShowMessage("系统暂时还能处理没有基准节点的连接板");
         return 0;
     }
+    if (!CounterpartsAreImages(tower, src, sym))
+        return 0;
     try {
         CopyPlankData(from, to, sym);
         if (!sym.turn)

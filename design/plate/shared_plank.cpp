@@ -399,6 +399,38 @@ void SizeBoltsFor(CLsPart& templ, const SharedEnd& end, const CPlankPart& plate)
     templ.throughThick = grip;
 }
 
+// An end of an angle moved by step, its leg (X or Y) square to the step: an end placed by the
+// two-step offsets keeps the step in its custom offset along that leg's normal, so that placing the
+// angle again from its records keeps it there.
+void MoveEnd(CJgPart* jg, bool atStart, const f3dPoint& step, bool xLeg)
+{
+    const f3dPoint legNorm = xLeg ? jg->GetWingNormX() : jg->GetWingNormY();
+    const double offset = atStart ? (xLeg ? jg->GetStartWingXNormOffset() : jg->GetStartWingYNormOffset())
+                                  : (xLeg ? jg->GetEndWingXNormOffset() : jg->GetEndWingYNormOffset());
+    if (atStart)
+        jg->SetStartPos(jg->GetStartPos() + step);
+    else
+        jg->SetEndPos(jg->GetEndPos() + step);
+    CJgPosPara& para = atStart ? jg->startPosPara : jg->endPosPara;
+    if (para.ridgeStyle != JG_RIDGE_TWO_STEP)
+        return;
+    (xLeg ? para.offsetXStyle : para.offsetYStyle) = 4;
+    (xLeg ? para.offsetXDist : para.offsetYDist) = offset + step * legNorm;
+}
+
+// An angle whose leg in the plate lies where the plate goes is moved off it as a whole, both ends
+// by the same step, so that the leg stays parallel to the plate and lies on its face from end to
+// end: moving the connected end alone tilted the angle, its leg running into the plate towards the
+// node. An angle with a locked end cannot move as a whole: refused before anything is laid out.
+void RefuseLockedMove(const CJgPart* jg)
+{
+    if (jg->startLocked || jg->endLocked) {
+        CString text;
+        text.Format("0X%X角钢端点已锁定,不能整体移到共用板外侧,设计失败", jg->handle);
+        throw text;
+    }
+}
+
 void SharePlankRun::LayDatumBolts(int k)
 {
     const SharedEnd& end = datum[k];
@@ -420,6 +452,8 @@ void SharePlankRun::LayDatumBolts(int k)
     // Otherwise the leg stays and the bolts start at its inner face.
     const f3dPoint plateLegNorm = xInPlate ? jg->normX : jg->normY;
     const bool movedBeyond = plateLegNorm * z < 0;
+    if (movedBeyond)
+        RefuseLockedMove(jg);
     double d = end.space.endSpace + end.setBack;
     for (int i = 0; i < link.lsCount; ++i) {
         const f3dPoint p = ridge + a * d + w * g;
@@ -432,8 +466,10 @@ void SharePlankRun::LayDatumBolts(int k)
     AddCandidate(ridge + a * e + w * jg->GetThick());
     AddCandidate(ridge + a * e + w * jg->GetWidth());
 
-    if (movedBeyond)
-        end.SetRidge(ridge + z * plate->GetThick());
+    if (movedBeyond) {
+        MoveEnd(jg, true, z * plate->GetThick(), xInPlate);
+        MoveEnd(jg, false, z * plate->GetThick(), xInPlate);
+    }
     jg->SetModified();
 }
 
@@ -449,6 +485,8 @@ void SharePlankRun::LayRayBolts()
     const double g = GaugeG(jg, z);
     const CJgEndLinkPara& link = end.Link();
     SizeBoltsFor(templ, end, *plate);
+    if (!facing)
+        RefuseLockedMove(jg);
 
     const f3dPoint origin = plate->ucs.origin;
     const f3dPoint ridge = origin - w * g;
@@ -477,8 +515,12 @@ void SharePlankRun::LayRayBolts()
     const double e = d - end.spacing + end.space.endSpace;
     AddCandidate(ridge + a * e);
     AddCandidate(ridge + a * e + w * jg->GetWidth());
-    if (!facing)
+    // Moved beyond the plate as a whole, as a datum angle is: the connected end keeps its record
+    // (the offset above), the other end takes the step too.
+    if (!facing) {
         end.SetRidge(ridge + z * plate->GetThick());
+        MoveEnd(jg, !end.atStart, z * plate->GetThick(), leg == 0);
+    }
     jg->SetModified();
 }
 

@@ -228,6 +228,16 @@ protected:
         return t;
     }
 
+    // The square's Y legs all looking out of their side faces, so that each leg is the mirror and
+    // the turned image of the others (the legs all run down, so the cross product of MakeLegSquare
+    // turns the Y legs of quadrants 2 and 4 into the tower). For copies of plates.
+    static void LegsLookOut(LegSquare& t)
+    {
+        const double sx[4] = { 1, -1, -1, 1 };
+        for (int i = 0; i < 4; ++i)
+            t.leg[i]->SetWingNormY(f3dPoint(sx[i], 0, 0), 1);
+    }
+
     // Every bolt of the tower is counted in the material of exactly one part that references it
     // (a reference with flag 1), an anchor bolt by none; returns the handles that break the rule.
     std::vector<uint32_t> BoltsNotCountedOnce()

@@ -2,6 +2,7 @@
 // the front view, the node picked, the angles of the face clicked in the view and the choice ended
 // by a right click, the diagonal and turned copies ticked in the symmetry window, and the four
 // plates found again in the saved model file; a plate design as one undo step of its own.
+#include "design/plate/merge_plank.h"
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
 #include "view_clicks.h"
@@ -12,6 +13,7 @@
 #include "model/tower/undo.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -56,7 +58,8 @@ protected:
     // of horizontal angles between the middle nodes at z = 1500. The face y = -1000 carries the
     // front layers, so that the front view shows it alone. A node plate is designed at quadrant 4's
     // middle node on its leg and the horizontal to quadrant 3, with its diagonal and turned copies.
-    void DesignMirroredPlates()
+    // `alter` changes the tower before the plate is designed; `whole` expects all four plates.
+    void DesignMirroredPlates(const std::function<void()>& alter = nullptr, bool whole = true)
     {
         const double sx[4] = { 1, -1, -1, 1 };
         const double sy[4] = { 1, 1, -1, -1 };
@@ -75,6 +78,8 @@ protected:
         const char* ringLayers[4] = { "SHH", "SHZ", "SHQ", "SHY" };
         for (int i = 0; i < 4; ++i)
             ring[i] = AddJg(mid[i], mid[(i + 1) % 4], f3dPoint(0, 0, -1), ringLayers[i]);
+        if (alter)
+            alter();
         ASSERT_TRUE(Frame()->OnCommand(32782)); // the front view
         view->Operate()->ZoomAll(0.95);
         view->OnDraw();
@@ -96,6 +101,12 @@ protected:
         });
         ASSERT_TRUE(Frame()->OnCommand(40073));
         view->OnPickFinish(mid[3]->handle, 0);
+        for (int i = 0; i < 4; ++i)
+            hMid[i] = mid[i]->handle;
+        if (!whole) {
+            view->OnKeyDown(27);
+            return;
+        }
         for (const CString& m : ui.Messages()) {
             EXPECT_EQ(m.Str().find("失败"), std::string::npos) << m.Str();
             EXPECT_EQ(m.Str().find("丢失"), std::string::npos) << m.Str();
@@ -103,8 +114,6 @@ protected:
         ASSERT_EQ(tower->Plank.GetNodeNum(), 4);
         EXPECT_TRUE(app->GetVekDoc()->IsModified());
         view->OnKeyDown(27);
-        for (int i = 0; i < 4; ++i)
-            hMid[i] = mid[i]->handle;
     }
     // A leg in the front face y = -1000 and a horizontal ray from its middle node to x = -1000.
     std::tuple<CNode*, CJgPart*, CJgPart*> LegAndRay()
@@ -354,6 +363,129 @@ TEST_F(MirrorPlankFrame, UndoTakesBackThePlateDesignAndThenTheStepBeforeIt)
     ASSERT_TRUE(Frame()->OnCommand(57643));
     EXPECT_EQ(tower->Jg.FromHandle(hRay), nullptr);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps - 1);
+}
+
+// The diagonal copy goes onto the angle the source's leg names as its partner. When that angle is
+// not the leg's image (another member named as the partner, or the leg at the place with its legs
+// turned), the copy's bolts stood in nothing of it: the copy is refused, saying which angles, and
+// the angle is left as it was. The plate and its turned copy stand.
+TEST_F(MirrorPlankFrame, ACopyOntoAnAngleThatIsNotTheImageIsRefused)
+{
+    // Case 0: another member named as the partner; case 1: the leg at the place, its legs turned.
+    const char* cases[] = { "partner named by hand", "legs turned at the place" };
+    auto alter = [this](int k) {
+        if (k == 0) {
+            leg[3]->mirZHandle = ring[0]->handle;
+            ring[0]->mirZHandle = leg[3]->handle;
+            return;
+        }
+        CJgPart* jg = leg[1];
+        const f3dPoint axis = jg->GetEndPos() - jg->GetStartPos();
+        jg->SetWingNormX(f3dPoint(-1, 0, 0), 1);
+        const f3dPoint nx = jg->normX;
+        jg->SetWingNormY(
+            f3dPoint(nx.y * axis.z - nx.z * axis.y, nx.z * axis.x - nx.x * axis.z, nx.x * axis.y - nx.y * axis.x), 1);
+    };
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(cases[k]);
+        if (app) {
+            app.reset();
+            StartOn({});
+        }
+        CJgPart* partner = nullptr;
+        f3dPoint ends[2];
+        ASSERT_NO_FATAL_FAILURE(DesignMirroredPlates(
+            [&] {
+                alter(k);
+                partner = leg[3]->GetMirJg(3);
+                ends[0] = partner->GetStartPos();
+                ends[1] = partner->GetEndPos();
+            },
+            false));
+        const std::vector<CString> messages = ui.Messages();
+        const CString refusal = FormatText(
+            "0X%X角钢与对称位置的0X%X角钢不对称(位置、规格或肢朝向不同),不能对称连接板", leg[3]->handle, partner->handle);
+        auto at = std::find(messages.begin(), messages.end(), refusal);
+        ASSERT_NE(at, messages.end());
+        ASSERT_NE(at + 1, messages.end());
+        EXPECT_EQ(*(at + 1), CString("对角部位的对称连接板设计失败"));
+        // The plate at quadrant 4 and its turned copy at quadrant 3 only.
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 2);
+        EXPECT_EQ(mid[1]->linkRec.plankHandle[0], 0u);
+        EXPECT_GT(mid[3]->linkRec.plankHandle[0], kFirstHandle);
+        EXPECT_GT(mid[2]->linkRec.plankHandle[1], kFirstHandle);
+        EXPECT_EQ(partner->GetStartPos(), ends[0]);
+        EXPECT_EQ(partner->GetEndPos(), ends[1]);
+        EXPECT_EQ(partner->lsRefList->GetNodeNum(), 0);
+        ExpectFitsADetailer(cases[k]);
+        EXPECT_EQ(CheckTowerIntegrity(*tower), std::vector<std::string>());
+    }
+}
+
+// Two node plates designed on the leg, at its middle node and at a node 400 above, each with a
+// horizontal, merged by 合并连接板 with the two nodes picked: the merged plate
+// keeps every bolt of both, its outline is simple and holds them at their edge distances, every
+// bolt names live parts, and the tower passes the detailer's check, also after saving.
+TEST_F(MirrorPlankFrame, MergingTwoDesignedPlatesKeepsAPlateThatFits)
+{
+    designsParts = true;
+    auto [mid, leg, ray] = LegAndRay();
+    CNode* up = AddNode(1000, -1000, 1100, "LZQ");
+    up->fatherJgHandle = leg->handle;
+    CNode* far = AddNode(-1000, -1000, 1100, "SHQ");
+    CJgPart* upper = AddJg(up, far, f3dPoint(0, 0, -1), "SHQ");
+    far->fatherJgHandle = upper->handle;
+    const uint32_t hLeg = leg->handle, hRay = ray->handle, hUpper = upper->handle;
+    ShowFront();
+    ui.ClearEvents();
+
+    AnswerPlateOnLegAndRay(hLeg, hRay);
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    view->OnPickFinish(mid->handle, 0);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+
+    ui.ClearEvents();
+    AnswerOneFacePlate();
+    ClickInTurn({
+        At(f3dPoint(1000, -1000, 700), [this, hLeg] { return Highlighted(hLeg); }),
+        At(f3dPoint(0, -1000, 1100), [this, hUpper] { return Highlighted(hUpper); }),
+        { [this] { view->OnContextMenu(10, 10); }, [this] { return Asked("你确定已经选完了第一面的所有射线角钢了吗?"); } },
+    });
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    view->OnPickFinish(up->handle, 0);
+    view->OnKeyDown(27);
+
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+    ExpectFitsADetailer("before the merge");
+    const uint32_t kept = mid->linkRec.plankHandle[0];
+    const uint32_t gone = up->linkRec.plankHandle[0];
+    std::vector<uint32_t> bolts;
+    for (CLsPart& bolt : tower->Ls)
+        bolts.push_back(bolt.handle);
+    ASSERT_EQ(static_cast<int>(bolts.size()), tower->Plank.FromHandle(kept)->lsRefList->GetNodeNum()
+            + tower->Plank.FromHandle(gone)->lsRefList->GetNodeNum());
+
+    ui.ClearEvents();
+    FromMenu(kMergePlanksCommand);
+    view->OnPickFinish(mid->handle, 0);
+    view->OnPickFinish(up->handle, 0);
+    EXPECT_EQ(ui.LastMessage(), CString("连接板合并成功(合并到第一个节点)!"));
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.FromHandle(kept);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(up->linkRec.plankHandle[0], 0u);
+    for (uint32_t h : bolts)
+        EXPECT_NE(plate->lsRefList->FromHandle(h), nullptr) << std::hex << h;
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), static_cast<int>(bolts.size()));
+    EXPECT_EQ(CheckTowerIntegrity(*tower), std::vector<std::string>());
+    ExpectFitsADetailer("after the merge");
+
+    SaveAndReopen("merged.vek");
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Plank.GetFirst()->lsRefList->GetNodeNum(), static_cast<int>(bolts.size()));
+    EXPECT_EQ(CheckTowerIntegrity(*tower), std::vector<std::string>());
 }
 
 } // namespace

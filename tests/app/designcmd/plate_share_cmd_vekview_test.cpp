@@ -34,6 +34,7 @@ protected:
 
 TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
 {
+    designsParts = true;
     CNode* n1 = Node(0, 0, 1000);
     CNode* n2 = Node(200, 0, 1200);
     CJgPart* a = Jg(n1, Node(0, 0, 0));
@@ -91,6 +92,67 @@ TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
     EXPECT_EQ(tower->Jg.FromHandle(ha)->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(tower->Jg.FromHandle(hb)->lsRefList->GetNodeNum(), 2);
     EXPECT_GE(plate->vertexList.GetNodeNum(), 3);
+}
+
+// A shared plate on a tower's front face y = -1000 (legs at x = +-1000 from z = 0 down to 3000): two
+// diagonals from the top corners end at nodes 200 apart at z = 1500, a vertical runs on down from
+// the first node as the ray. The legs of the three angles in the face have their outer faces
+// towards the viewer, so they are moved behind the plate. Only the node ends were moved: each angle
+// tilted into the plate towards its node (the detailer found their legs overlapping the plate at
+// the bolts by 0.6 to 1.5 mm). They are moved as a whole, and keep the move in their records.
+TEST_F(SharePlankFrame, SharedPlateOnATowerFaceFitsADetailer)
+{
+    designsParts = true;
+    CNode* top1 = AddNode(-1000, -1000, 0, "LZQ");
+    CNode* top2 = AddNode(1000, -1000, 0, "LZQ");
+    CNode* foot1 = AddNode(-1000, -1000, 3000, "LZQ");
+    CNode* foot2 = AddNode(1000, -1000, 3000, "LZQ");
+    AddJg(top1, foot1, f3dPoint(0, -1, 0), "LZQ", 125, 10);
+    AddJg(top2, foot2, f3dPoint(0, -1, 0), "LZQ", 125, 10);
+    CNode* n1 = AddNode(-100, -1000, 1500, "SXQ");
+    CNode* n2 = AddNode(100, -1000, 1500, "SXQ");
+    CNode* below = AddNode(-100, -1000, 3000, "SXQ");
+    CJgPart* a = AddJg(top1, n1, f3dPoint(0, -1, 0), "SXQ");
+    CJgPart* b = AddJg(top2, n2, f3dPoint(0, -1, 0), "SXQ");
+    CJgPart* ray = AddJg(n1, below, f3dPoint(0, -1, 0), "SXQ");
+    const f3dPoint farA = a->GetStartPos(), farB = b->GetStartPos(), farRay = ray->GetEndPos();
+    ShowFront();
+
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog("CDesJgEndDlg", IDOK);
+    ui.AnswerDialogAs<CDesSpecialPlankDlg>(
+        CDesSpecialPlankDlg::kDialogName, IDOK, [](CDesSpecialPlankDlg& d) {
+            d.m_nThick = 10;
+            d.m_sPartNo = "G2";
+        });
+    InPicks({
+        [&] { Click(ScreenOf((top1->pos + n1->pos) * 0.5)); },
+        [&] { Click(ScreenOf((top2->pos + n2->pos) * 0.5)); },
+        [&] { Click(ScreenOf(n1->pos)); },
+        [&] { Click(ScreenOf(n2->pos)); },
+        [&] { Click(ScreenOf(f3dPoint(-100, -1000, 2500))); },
+    });
+    FromMenu(kDesignSharePlankCommand);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.GetFirst();
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 6);
+    // Each diagonal moved square to the plate by its thickness, end to end.
+    for (auto [jg, far] : { std::pair { a, farA }, { b, farB } }) {
+        const f3dPoint step = jg->GetStartPos() - far;
+        const f3dPoint stepAtNode = jg->GetEndPos() - (jg->endNode->pos);
+        EXPECT_NEAR(std::fabs(step * plate->ucs.axis_z), 10, 1e-6) << std::hex << jg->handle;
+        EXPECT_NEAR((step - plate->ucs.axis_z * (step * plate->ucs.axis_z)).mod(), 0, 1e-6);
+        EXPECT_NEAR(stepAtNode * plate->ucs.axis_z, step * plate->ucs.axis_z, 1e-6);
+        EXPECT_EQ(jg->startPosPara.offsetXStyle, 4);
+        EXPECT_EQ(jg->endPosPara.offsetXStyle, 4);
+    }
+    // The ray's end is placed on the plate; its far end moved with it, off the plate's plane.
+    EXPECT_NEAR((ray->GetEndPos() - farRay) * plate->ucs.axis_z, 10, 1e-6);
+    EXPECT_NEAR((ray->GetStartPos() - plate->ucs.origin) * plate->ucs.axis_z, 10, 1e-6);
+    ExpectFitsADetailer("after the shared plate");
+    SaveAndReopen("shared-plate-tower.vek");
 }
 
 TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)

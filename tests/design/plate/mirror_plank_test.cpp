@@ -27,6 +27,12 @@ protected:
         sq = MakeLegSquare();
         diag = Jg(sq.mid[3], sq.top[0], 75, 6, f3dPoint(1, 0, 0));
         diagMir = Jg(sq.mid[2], sq.top[1], 75, 6, f3dPoint(-1, 0, 0));
+        // Copies go only onto the images of the plate's angles: the legs looking out, and the
+        // diagonal's partner with both legs mirrored.
+        LegsLookOut(sq);
+        f3dPoint mirY = diag->normY;
+        mirY.x = -mirY.x;
+        diagMir->SetWingNormY(mirY, 1);
 
         ps = tower.Plank.Add(true);
         ps->datumNodeHandle = sq.mid[3]->handle;
@@ -274,6 +280,30 @@ TEST_F(MirrorPlankTest, Failures)
     EXPECT_EQ(DesignMirPlank(src, other, 1), 0);
     EXPECT_EQ(ui.LastMessage(), CString("系统暂时还能处理没有基准节点的连接板"));
     EXPECT_EQ(third->lsRefList->GetLsCount(), 0);
+}
+
+// A partner that is not the angle's image (here the diagonal's, turned about its axis; then a
+// partner of another size) would take bolts that stand in nothing of it: refused before anything
+// is written, naming both angles.
+TEST_F(MirrorPlankTest, APartnerThatIsNotTheImageIsRefusedBeforeAnythingIsWritten)
+{
+    const int bolts = tower.Ls.GetNodeNum();
+    const f3dPoint start = diagMir->GetStartPos();
+    const CString refusal = FormatText(
+        "0X%X角钢与对称位置的0X%X角钢不对称(位置、规格或肢朝向不同),不能对称连接板", diag->handle, diagMir->handle);
+    diagMir->SetWingNormY(diagMir->normY * -1.0, 1);
+    EXPECT_EQ(DesignMirPlank(src, dst, 1), 0);
+    EXPECT_EQ(ui.LastMessage(), refusal);
+    diagMir->SetWingNormY(diagMir->normY * -1.0, 1);
+    diagMir->wingWide = 63;
+    EXPECT_EQ(DesignMirPlank(src, dst, 1), 0);
+    EXPECT_EQ(ui.LastMessage(), refusal);
+    EXPECT_EQ(pd->GetThick(), 8);
+    EXPECT_EQ(pd->lsRefList->GetLsCount(), 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), bolts);
+    EXPECT_EQ(diagMir->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(diagMir->GetStartPos(), start);
+    EXPECT_TRUE(dst.faceJgList[0].empty());
 }
 
 TEST_F(MirrorPlankTest, AReferenceWithoutItsBoltAbandonsTheCopyWithAMessage)

@@ -550,6 +550,7 @@ TEST_F(NodePlateCmdTest, MirrorPlatesCopyTheBoltsAndTheAngleEnds)
 {
     MirrorPlankDesignHooks() = installedHooks;
     LegSquare s = MakeLegSquare();
+    LegsLookOut(s); // copies go only onto images of the plate's angles
     AnswerKind(0);
     ScriptOneFace({ s.leg[3], s.front });
     ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
