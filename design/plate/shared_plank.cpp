@@ -418,10 +418,24 @@ void MoveEnd(CJgPart* jg, bool atStart, const f3dPoint& step, bool xLeg)
     (xLeg ? para.offsetXDist : para.offsetYDist) = offset + step * legNorm;
 }
 
-// An angle whose leg in the plate lies where the plate goes is moved off it as a whole, both ends
-// by the same step, so that the leg stays parallel to the plate and lies on its face from end to
-// end: moving the connected end alone tilted the angle, its leg running into the plate towards the
-// node. An angle with a locked end cannot move as a whole: refused before anything is laid out.
+// Whether the angle holds bolts before this plate's are laid: bolts of connections made before
+// (at its other end, along it), which stay where they are.
+bool BoltedBefore(CJgPart* jg)
+{
+    return jg->lsRefList && jg->lsRefList->GetNodeNum() > 0;
+}
+
+// The other end of an angle moved beyond the plate takes the same step as the connected end, so
+// that the leg stays parallel to the plate and lies on its face from end to end: moving the
+// connected end alone tilted the angle, its leg running into the plate towards the node. An angle
+// bolted elsewhere keeps its other end, so that those connections stay whole (it tilts as before).
+void MoveOtherEnd(CJgPart* jg, bool connectedAtStart, const f3dPoint& step, bool xLeg, bool boltedBefore)
+{
+    if (!boltedBefore)
+        MoveEnd(jg, !connectedAtStart, step, xLeg);
+}
+
+// An angle with a locked end cannot move as a whole: refused before anything is laid out.
 void RefuseLockedMove(const CJgPart* jg)
 {
     if (jg->startLocked || jg->endLocked) {
@@ -452,7 +466,8 @@ void SharePlankRun::LayDatumBolts(int k)
     // Otherwise the leg stays and the bolts start at its inner face.
     const f3dPoint plateLegNorm = xInPlate ? jg->normX : jg->normY;
     const bool movedBeyond = plateLegNorm * z < 0;
-    if (movedBeyond)
+    const bool boltedBefore = BoltedBefore(jg);
+    if (movedBeyond && !boltedBefore)
         RefuseLockedMove(jg);
     double d = end.space.endSpace + end.setBack;
     for (int i = 0; i < link.lsCount; ++i) {
@@ -467,8 +482,8 @@ void SharePlankRun::LayDatumBolts(int k)
     AddCandidate(ridge + a * e + w * jg->GetWidth());
 
     if (movedBeyond) {
-        MoveEnd(jg, true, z * plate->GetThick(), xInPlate);
-        MoveEnd(jg, false, z * plate->GetThick(), xInPlate);
+        MoveEnd(jg, end.atStart, z * plate->GetThick(), xInPlate);
+        MoveOtherEnd(jg, end.atStart, z * plate->GetThick(), xInPlate, boltedBefore);
     }
     jg->SetModified();
 }
@@ -485,7 +500,8 @@ void SharePlankRun::LayRayBolts()
     const double g = GaugeG(jg, z);
     const CJgEndLinkPara& link = end.Link();
     SizeBoltsFor(templ, end, *plate);
-    if (!facing)
+    const bool boltedBefore = BoltedBefore(jg);
+    if (!facing && !boltedBefore)
         RefuseLockedMove(jg);
 
     const f3dPoint origin = plate->ucs.origin;
@@ -519,7 +535,7 @@ void SharePlankRun::LayRayBolts()
     // (the offset above), the other end takes the step too.
     if (!facing) {
         end.SetRidge(ridge + z * plate->GetThick());
-        MoveEnd(jg, !end.atStart, z * plate->GetThick(), leg == 0);
+        MoveOtherEnd(jg, end.atStart, z * plate->GetThick(), leg == 0, boltedBefore);
     }
     jg->SetModified();
 }

@@ -155,6 +155,41 @@ TEST_F(SharePlankFrame, SharedPlateOnATowerFaceFitsADetailer)
     SaveAndReopen("shared-plate-tower.vek");
 }
 
+// A datum angle already bolted elsewhere (here at its far end, by an earlier connection) keeps that
+// end where it is, so that the connection there stays whole; only its node end is moved beyond
+// the plate.
+TEST_F(SharePlankFrame, ADatumAngleBoltedElsewhereKeepsItsOtherEnd)
+{
+    CNode* n1 = Node(0, 0, 1000);
+    CNode* n2 = Node(200, 0, 1200);
+    CJgPart* a = Jg(n1, Node(0, 0, 0));
+    CJgPart* b = Jg(Node(1000, 0, 1200), n2);
+    CLsPart* earlier = tower->Ls.Add(true);
+    earlier->SetBasePoint(f3dPoint(-30, 0, 40));
+    earlier->SetWorkNorm(f3dPoint(0, 1, 0));
+    a->AppendEndLsRef(earlier->GetLsRef(1), 1);
+    const f3dPoint far = a->GetEndPos(), near = a->GetStartPos(), bFar = b->GetStartPos();
+    ShowFront();
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+    InPicks({
+        [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
+        [&] { Click(ScreenOf(f3dPoint(600, 0, 1200))); },
+        [&] { Click(ScreenOf(n1->pos)); },
+        [&] { Click(ScreenOf(n2->pos)); },
+        [&] { view->OnContextMenu(10, 10); },
+    });
+    FromMenu(kDesignSharePlankCommand);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    const f3dPoint z = tower->Plank.GetFirst()->ucs.axis_z;
+    EXPECT_EQ(a->GetEndPos(), far);
+    EXPECT_NEAR((a->GetStartPos() - near) * z, tower->Plank.GetFirst()->GetThick(), 1e-6);
+    // B, bolted nowhere before, moved as a whole.
+    EXPECT_NEAR((b->GetStartPos() - bFar) * z, tower->Plank.GetFirst()->GetThick(), 1e-6);
+}
+
 TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)
 {
     CNode* n1 = Node(0, 0, 1000);
