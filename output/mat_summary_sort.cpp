@@ -56,27 +56,42 @@ void CMatSummary::SortPartRows(int mode, bool byMaterial)
             return CompareNoCase(a.partNo, b.partNo) < 0;
         });
     } else {
+        // The numbers of each size text are read once, not at every comparison.
+        struct Keyed {
+            size_t row = 0;
+            double size1 = 0;
+            double size2 = 0;
+        };
+        std::vector<Keyed> keyed(m_parts.size());
+        for (size_t i = 0; i < m_parts.size(); ++i) {
+            keyed[i].row = i;
+            SizeNumbers(m_parts[i].sizeText, keyed[i].size1, keyed[i].size2);
+        }
         // later goes before earlier
-        auto before = [byMaterial](const CPartSumRec& later, const CPartSumRec& earlier) {
+        auto before = [&](const Keyed& laterKey, const Keyed& earlierKey) {
+            const CPartSumRec& later = m_parts[laterKey.row];
+            const CPartSumRec& earlier = m_parts[earlierKey.row];
             if (later.segNo != earlier.segNo)
                 return later.segNo < earlier.segNo;
             if (later.kind != earlier.kind)
                 return later.kind < earlier.kind;
             if (byMaterial && later.material != earlier.material)
                 return static_cast<unsigned char>(later.material) > static_cast<unsigned char>(earlier.material);
-            double l1, l2, e1, e2;
-            SizeNumbers(later.sizeText, l1, l2);
-            SizeNumbers(earlier.sizeText, e1, e2);
-            if (l1 != e1)
-                return l1 < e1;
-            if (l2 != e2)
-                return l2 < e2;
+            if (laterKey.size1 != earlierKey.size1)
+                return laterKey.size1 < earlierKey.size1;
+            if (laterKey.size2 != earlierKey.size2)
+                return laterKey.size2 < earlierKey.size2;
             if (later.length < earlier.length)
                 return true;
             // Lengths within 0.1 of each other count as equal: the part number decides.
             return later.length - earlier.length < 0.1 && CompareNoCase(later.partNo, earlier.partNo) < 0;
         };
-        StableMergeSort(m_parts, before);
+        StableMergeSort(keyed, before);
+        std::vector<CPartSumRec> sorted;
+        sorted.reserve(m_parts.size());
+        for (const Keyed& k : keyed)
+            sorted.push_back(std::move(m_parts[k.row]));
+        m_parts.swap(sorted);
     }
     ReindexParts();
 }

@@ -128,14 +128,54 @@ CString ColumnLetters(int col)
 
 CString CellName(CellRef cell) { return ColumnLetters(cell.col) + FormatText("%d", cell.row + 1); }
 
+// ---- CCellStore -----------------------------------------------------------------------------
+
+const CellData* CCellStore::Find(CellRef cell) const
+{
+    if (cell.row < 0 || static_cast<size_t>(cell.row) >= m_rows.size())
+        return nullptr;
+    const Row& row = m_rows[static_cast<size_t>(cell.row)];
+    auto it = std::lower_bound(row.begin(), row.end(), cell.col,
+                               [](const std::pair<int, CellData>& c, int col) { return c.first < col; });
+    return it != row.end() && it->first == cell.col ? &it->second : nullptr;
+}
+
+CCellStore::Row& CCellStore::RowAt(int row)
+{
+    if (static_cast<size_t>(row) >= m_rows.size())
+        m_rows.resize(static_cast<size_t>(row) + 1);
+    return m_rows[static_cast<size_t>(row)];
+}
+
+CellData& CCellStore::At(Row& row, int col, size_t& index)
+{
+    // Tables are written left to right: the cell is most often the next one, or a new last one.
+    if (index < row.size() && row[index].first < col)
+        ++index;
+    if (index < row.size() && row[index].first < col)
+        index = static_cast<size_t>(std::lower_bound(row.begin() + static_cast<std::ptrdiff_t>(index), row.end(), col,
+                                                     [](const std::pair<int, CellData>& c, int k) { return c.first < k; }) -
+                                    row.begin());
+    if (index == row.size() || row[index].first != col) {
+        row.emplace(row.begin() + static_cast<std::ptrdiff_t>(index), col, CellData {});
+        ++m_count;
+    }
+    return row[index].second;
+}
+
 // ---- CRange ---------------------------------------------------------------------------------
 
 template <class F>
 void CRange::ForEach(F f)
 {
+    CCellStore& cells = m_sheet->m_cells;
     for (int r = m_first.row; r <= m_last.row; ++r) {
+        CCellStore::Row& row = cells.RowAt(r);
+        if (row.empty())
+            row.reserve(static_cast<size_t>(m_last.col - m_first.col + 1));
+        size_t index = 0;
         for (int c = m_first.col; c <= m_last.col; ++c)
-            f(m_sheet->At({ r, c }), r, c);
+            f(cells.At(row, c, index), r, c);
     }
 }
 
@@ -274,8 +314,8 @@ const CellData& CWorksheet::Cell(const char* name) const
 const CellData& CWorksheet::Cell(CellRef cell) const
 {
     static const CellData none;
-    auto it = m_cells.find(cell);
-    return it == m_cells.end() ? none : it->second;
+    const CellData* data = m_cells.Find(cell);
+    return data ? *data : none;
 }
 
 void CWorksheet::AddMerge(CellRef first, CellRef last)
@@ -324,9 +364,12 @@ void CWorksheet::IndexMerge(size_t i)
 CellRef CWorksheet::LastUsed() const
 {
     CellRef last { -1, -1 };
-    for (const auto& [cell, data] : m_cells) {
-        last.row = std::max(last.row, cell.row);
-        last.col = std::max(last.col, cell.col);
+    const std::vector<CCellStore::Row>& rows = m_cells.Rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (rows[r].empty())
+            continue;
+        last.row = static_cast<int>(r);
+        last.col = std::max(last.col, rows[r].back().first);
     }
     return last;
 }

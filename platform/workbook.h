@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -88,6 +89,69 @@ struct CellData {
 
 class CWorksheet;
 
+// The cells a sheet holds, row by row and in each row by column: iterated as (position, cell)
+// pairs, first row first.
+class CCellStore {
+public:
+    using Row = std::vector<std::pair<int, CellData>>; // (column, cell), columns ascending
+
+    class iterator {
+    public:
+        using value_type = std::pair<CellRef, const CellData&>;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const std::vector<Row>* rows, size_t row, size_t index) : m_rows(rows), m_row(row), m_index(index) { Settle(); }
+        value_type operator*() const
+        {
+            const auto& [col, data] = (*m_rows)[m_row][m_index];
+            return { CellRef { static_cast<int>(m_row), col }, data };
+        }
+        iterator& operator++()
+        {
+            ++m_index;
+            Settle();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.m_row == b.m_row && a.m_index == b.m_index; }
+
+    private:
+        // Moves past the ends of rows to the next cell, or to the end.
+        void Settle()
+        {
+            while (m_row < m_rows->size() && m_index >= (*m_rows)[m_row].size()) {
+                ++m_row;
+                m_index = 0;
+            }
+        }
+        const std::vector<Row>* m_rows = nullptr;
+        size_t m_row = 0;
+        size_t m_index = 0;
+    };
+
+    iterator begin() const { return iterator(&m_rows, 0, 0); }
+    iterator end() const { return iterator(&m_rows, m_rows.size(), 0); }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    // The cell, null when nothing was written to it.
+    const CellData* Find(CellRef cell) const;
+    // The row's cells, made (empty) when the sheet has none there yet.
+    Row& RowAt(int row);
+    // The cell at a column of a row, made when missing; index is where the search starts (a
+    // column at or after it), and is left on the cell.
+    CellData& At(Row& row, int col, size_t& index);
+    const std::vector<Row>& Rows() const { return m_rows; }
+
+private:
+    std::vector<Row> m_rows; // by row index
+    size_t m_count = 0;
+};
+
 // A cell or rectangle of a sheet; setters apply to every cell of it (a value written to a merged
 // rectangle shows in its first cell).
 class CRange {
@@ -144,7 +208,7 @@ public:
     // What was written; the cell is empty when nothing was.
     const CellData& Cell(const char* name) const;
     const CellData& Cell(CellRef cell) const;
-    const std::map<CellRef, CellData>& Cells() const { return m_cells; }
+    const CCellStore& Cells() const { return m_cells; }
     // Merged rectangles, in order of merging.
     const std::vector<std::pair<CellRef, CellRef>>& Merges() const { return m_merges; }
     const std::map<int, double>& ColumnWidths() const { return m_colWidths; }
@@ -154,7 +218,6 @@ public:
 
 private:
     friend class CRange;
-    CellData& At(CellRef cell) { return m_cells[cell]; }
     void AddMerge(CellRef first, CellRef last);
     void IndexMerge(size_t i);
 
@@ -162,7 +225,7 @@ private:
 
     CString m_name;
     bool m_selected = false;
-    std::map<CellRef, CellData> m_cells;
+    CCellStore m_cells;
     std::vector<std::pair<CellRef, CellRef>> m_merges;
     std::unordered_map<int, std::vector<size_t>> m_mergeRows; // row -> merges over it
     std::vector<size_t> m_tallMerges;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,38 @@ TEST(Workbook, RangesRecordValuesLooksAndMerges)
     s.Range("E1", "E2").SetColumnWidth(7.5);
     EXPECT_EQ(s.ColumnWidths().at(4), 7.5);
     EXPECT_EQ(s.LastUsed(), (CellRef { 4, 3 }));
+}
+
+// Cells are kept row by row; whatever order they are written in, they are read back first row
+// first, each row by column, once each.
+TEST(Workbook, CellsAreReadRowByRowWhateverTheOrderWritten)
+{
+    CWorkbook book(1);
+    CWorksheet& s = book.Worksheet(1);
+    EXPECT_TRUE(s.Cells().empty());
+    EXPECT_EQ(s.LastUsed(), (CellRef { -1, -1 }));
+    s.Range("C5").SetValue(1);
+    s.Range("A5").SetValue(2);
+    s.Range("B2", "D3").SetFontBold(true);
+    s.Range("B5").SetValue("b");
+    s.Range("A3", "E3").SetBorders(xl::LineContinuous, xl::WeightThin); // B3:D3 again, A3 and E3 new
+    s.Range("AA1").SetValue(3.5);
+    std::vector<CellRef> order;
+    for (const auto& [cell, data] : s.Cells())
+        order.push_back(cell);
+    const std::vector<CellRef> expected { { 0, 26 }, { 1, 1 }, { 1, 2 }, { 1, 3 }, { 2, 0 }, { 2, 1 }, { 2, 2 },
+                                          { 2, 3 }, { 2, 4 }, { 4, 0 }, { 4, 1 }, { 4, 2 } };
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(s.Cells().size(), expected.size());
+    EXPECT_EQ(s.Cell("C5").number, 1);
+    EXPECT_EQ(s.Cell("A5").number, 2);
+    EXPECT_EQ(s.Cell("B5").text, "b");
+    EXPECT_TRUE(s.Cell("C3").bold);
+    EXPECT_EQ(s.Cell("C3").border[0].lineStyle, xl::LineContinuous);
+    EXPECT_FALSE(s.Cell("A3").bold);
+    EXPECT_EQ(s.Cell("Z1").kind, CellData::Kind::empty); // never written
+    EXPECT_EQ(s.Cell("A100").kind, CellData::Kind::empty);
+    EXPECT_EQ(s.LastUsed(), (CellRef { 4, 26 }));
 }
 
 TEST(Workbook, SavedFileReadsBackInOpenpyxl)
