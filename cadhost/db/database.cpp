@@ -1,4 +1,5 @@
 // The drawing database: objects by handle, symbol tables, blocks and extension dictionaries.
+#include "cadhost/db/name_index.h"
 #include "cadhost/db/undo_step.h"
 
 #include <algorithm>
@@ -29,7 +30,16 @@ std::unique_ptr<Entity> MakeEntity(ObjectType type)
     }
 }
 
-Database::Database() { Init(); }
+RecordName& RecordName::Rename(std::string text)
+{
+    std::string before = std::move(static_cast<std::string&>(*this));
+    static_cast<std::string&>(*this) = std::move(text);
+    if (m_index)
+        m_index->Renamed(m_table, m_record, before, *this);
+    return *this;
+}
+
+Database::Database() : m_names(std::make_unique<NameIndex>()) { Init(); }
 
 Database::~Database() = default;
 
@@ -141,6 +151,8 @@ bool Database::Erase(Handle handle)
     if (!object)
         return false;
     object->erased = true;
+    if (auto* record = dynamic_cast<SymbolRecord*>(object); record && record->name.m_index)
+        m_names->Remove(record->name.m_table, handle, record->name);
     // What the object owns goes with it: its extension dictionary and a dictionary's records.
     if (object->extDictionary)
         Erase(object->extDictionary);
@@ -164,6 +176,10 @@ std::vector<Handle>& Database::TableForWrite(TableKind kind) { return m_tables[s
 
 Handle Database::FindRecord(TableKind kind, std::string_view name) const
 {
+    const auto [count, record] = m_names->Find(static_cast<int>(kind), name);
+    if (count <= 1)
+        return record;
+    // Records renamed to the same name: the first in the table.
     for (Handle h : Table(kind))
         if (auto* record = GetAs<SymbolRecord>(h); record && SameName(record->name, name))
             return h;
@@ -174,9 +190,33 @@ Handle Database::AddRecord(TableKind kind, std::unique_ptr<SymbolRecord> record)
 {
     if (!record || record->name.empty() || FindRecord(kind, record->name))
         return 0;
+    SymbolRecord& added = *record;
     const Handle handle = AddObject(std::move(record), 0);
     TableForWrite(kind).push_back(handle);
+    added.name.m_index = m_names.get();
+    added.name.m_table = static_cast<int>(kind);
+    added.name.m_record = handle;
+    if (!added.erased)
+        m_names->Add(static_cast<int>(kind), handle, added.name);
     return handle;
+}
+
+void Database::ReindexNames()
+{
+    m_names->Clear();
+    for (int t = 0; t < NameIndex::kTables; ++t) {
+        for (Handle h : m_tables[t]) {
+            auto it = m_objects.find(h);
+            auto* record = it == m_objects.end() ? nullptr : dynamic_cast<SymbolRecord*>(it->second.get());
+            if (!record)
+                continue;
+            record->name.m_index = m_names.get();
+            record->name.m_table = t;
+            record->name.m_record = h;
+            if (!record->erased)
+                m_names->Add(t, h, record->name);
+        }
+    }
 }
 
 Handle Database::AppendEntity(std::unique_ptr<Entity> entity, Handle block)
@@ -305,6 +345,7 @@ void Database::Swap(Database& other) noexcept
 {
     std::swap(m_objects, other.m_objects);
     std::swap(m_tables, other.m_tables);
+    std::swap(m_names, other.m_names);
     std::swap(m_modelSpace, other.m_modelSpace);
     std::swap(m_paperSpace, other.m_paperSpace);
     std::swap(m_namedObjects, other.m_namedObjects);
@@ -323,6 +364,7 @@ void Database::BeginRead()
     m_objects.clear();
     for (auto& table : m_tables)
         table.clear();
+    m_names->Clear();
     m_undo.clear();
     m_stepDepth = 0;
     m_header = HeaderVars();

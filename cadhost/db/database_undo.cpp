@@ -51,6 +51,7 @@ bool Database::UndoStep()
     m_header = step->header;
     RestartJournal();
     PurgeDangling();
+    ReindexNames();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "cadhost/sdk/cad_objects.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -129,9 +130,13 @@ private:
     void Remember(Handle handle);
     void PurgeDangling();
     std::vector<Handle>& TableForWrite(TableKind kind);
+    // Makes the index of names anew from the tables (after an undo put back older records).
+    void ReindexNames();
 
     std::unordered_map<Handle, std::unique_ptr<Object>> m_objects;
     std::vector<Handle> m_tables[5];
+    // The live records of each table by name; their names tell it when they change.
+    std::unique_ptr<NameIndex> m_names;
     Handle m_modelSpace = 0;
     Handle m_paperSpace = 0;
     Handle m_namedObjects = 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -68,9 +69,60 @@ public:
 
 // ---- table records --------------------------------------------------------------------------
 
+class NameIndex;
+
+// The name of a table record, read as a string. A record in a table of a database tells the
+// database when it is renamed, which keeps the database's index of names right (records are found
+// by name without a search): a name changes only by assignment, and the string's other members
+// that change it are not offered. A copy of a name belongs to no table.
+class RecordName : public std::string {
+public:
+    RecordName() = default;
+    RecordName(const char* text) : std::string(text) {}
+    RecordName(std::string text) : std::string(std::move(text)) {}
+    RecordName(std::string_view text) : std::string(text) {}
+    RecordName(const RecordName& other) : std::string(other) {}
+    ~RecordName() = default;
+    RecordName& operator=(const RecordName& other) { return Rename(std::string(other)); }
+    RecordName& operator=(std::string text) { return Rename(std::move(text)); }
+    RecordName& operator=(std::string_view text) { return Rename(std::string(text)); }
+    RecordName& operator=(const char* text) { return Rename(std::string(text)); }
+
+    const std::string& Str() const { return *this; }
+    const char& operator[](size_type i) const { return std::string::operator[](i); }
+    const char& at(size_type i) const { return std::string::at(i); }
+    const char& front() const { return std::string::front(); }
+    const char& back() const { return std::string::back(); }
+    const char* data() const { return std::string::data(); }
+    const_iterator begin() const { return std::string::cbegin(); }
+    const_iterator end() const { return std::string::cend(); }
+    const_reverse_iterator rbegin() const { return std::string::crbegin(); }
+    const_reverse_iterator rend() const { return std::string::crend(); }
+
+    template <class... A> void append(A&&...) = delete;
+    template <class... A> void assign(A&&...) = delete;
+    template <class... A> void insert(A&&...) = delete;
+    template <class... A> void erase(A&&...) = delete;
+    template <class... A> void replace(A&&...) = delete;
+    template <class... A> void resize(A&&...) = delete;
+    template <class... A> void push_back(A&&...) = delete;
+    template <class... A> void swap(A&&...) = delete;
+    template <class A> RecordName& operator+=(A&&) = delete;
+    void pop_back() = delete;
+    void clear() = delete;
+
+private:
+    friend class Database;
+    RecordName& Rename(std::string text);
+
+    NameIndex* m_index = nullptr; // the index of the table the record is in, null when none
+    int m_table = 0;
+    Handle m_record = 0;
+};
+
 class SymbolRecord : public Object {
 public:
-    std::string name;
+    RecordName name;
     bool operator==(const SymbolRecord&) const = default;
 };
 

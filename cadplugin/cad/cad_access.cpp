@@ -107,7 +107,7 @@ bool CreateLayer(const char* name, const char* lineTypeName, int colourIndex, Ha
     const bool haveLineType = lineTypeName && *lineTypeName && LoadTowerLineType(lineTypeName);
     if (haveLineType) {
         const auto* record = db.FindRecordAs<cad::LinetypeRecord>(cad::TableKind::Linetype, lineTypeName);
-        layer->linetype = record ? record->name : std::string("Continuous");
+        layer->linetype = record ? record->name.Str() : std::string("Continuous");
     }
     layerId = db.AddRecord(cad::TableKind::Layer, std::move(layer));
     return true;

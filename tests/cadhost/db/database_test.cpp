@@ -41,6 +41,82 @@ TEST(Database, RecordsWithoutANameOrWithATakenNameAreRefused)
     EXPECT_EQ(db.AppendEntity(MakeLine({}, { 1, 0, 0 }), 0x7FFFFFFF), 0u); // no such block
 }
 
+// Records are found by name through an index the database keeps; a record renamed through a
+// pointer opened for write, erased, or put back by undo must be found by its name of the moment.
+TEST(Database, RecordsAreFoundByTheNameTheyHaveNow)
+{
+    Database db;
+    auto add = [&](TableKind kind, const char* name) {
+        std::unique_ptr<SymbolRecord> record;
+        if (kind == TableKind::Block)
+            record = std::make_unique<BlockRecord>();
+        else
+            record = std::make_unique<LayerRecord>();
+        record->name = name;
+        return db.AddRecord(kind, std::move(record));
+    };
+    const Handle a = add(TableKind::Block, "CARD-A");
+    const Handle b = add(TableKind::Block, "CARD-B");
+    const Handle layer = add(TableKind::Layer, "Card-A"); // another table: a name of its own
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(layer, 0u);
+    EXPECT_EQ(db.FindBlock("card-a"), a);
+    EXPECT_EQ(db.FindRecord(TableKind::Layer, "CARD-A"), layer);
+
+    // Renamed while open for write, and renamed again through the same pointer later.
+    auto* open = db.OpenAs<BlockRecord>(a);
+    open->name = "CARD-C";
+    EXPECT_EQ(db.FindBlock("CARD-A"), 0u);
+    EXPECT_EQ(db.FindBlock("Card-C"), a);
+    EXPECT_EQ(add(TableKind::Block, "CARD-C"), 0u); // taken
+    open->name = std::string("CARD-D");
+    EXPECT_EQ(db.FindBlock("CARD-C"), 0u);
+    EXPECT_EQ(db.FindBlock("CARD-D"), a);
+    // A copy of a record is no record of the table: renaming it changes nothing.
+    std::unique_ptr<Object> copy = db.Get(b)->Clone();
+    static_cast<BlockRecord*>(copy.get())->name = "CARD-E";
+    EXPECT_EQ(db.FindBlock("CARD-B"), b);
+    EXPECT_EQ(db.FindBlock("CARD-E"), 0u);
+
+    // Two records renamed to one name: the first of the table is found, the other once the first
+    // has another name again.
+    db.OpenAs<BlockRecord>(b)->name = "CARD-D";
+    EXPECT_EQ(db.FindBlock("CARD-D"), a);
+    db.OpenAs<BlockRecord>(a)->name = "CARD-A";
+    EXPECT_EQ(db.FindBlock("CARD-D"), b);
+    EXPECT_EQ(db.FindBlock("CARD-A"), a);
+
+    // An erased record is not found and its name can be taken; undo brings back the old one.
+    db.BeginUndoStep();
+    db.OpenAs<BlockRecord>(b)->name = "CARD-F";
+    db.Erase(a);
+    EXPECT_EQ(db.FindBlock("CARD-A"), 0u);
+    const Handle again = add(TableKind::Block, "CARD-A");
+    EXPECT_NE(again, 0u);
+    EXPECT_EQ(db.FindBlock("CARD-A"), again);
+    db.EndUndoStep();
+    ASSERT_TRUE(db.UndoStep());
+    EXPECT_EQ(db.FindBlock("CARD-A"), a);
+    EXPECT_EQ(db.FindBlock("CARD-D"), b);
+    EXPECT_EQ(db.FindBlock("CARD-F"), 0u);
+    // The records undo put back tell the index of their renames too.
+    db.OpenAs<BlockRecord>(b)->name = "CARD-G";
+    EXPECT_EQ(db.FindBlock("CARD-G"), b);
+    EXPECT_EQ(db.FindBlock("CARD-D"), 0u);
+
+    // Swapped drawings take their indexes with them; a cleared one keeps only what a new one has.
+    Database other;
+    db.Swap(other);
+    EXPECT_EQ(db.FindBlock("CARD-G"), 0u);
+    EXPECT_EQ(other.FindBlock("CARD-G"), b);
+    other.OpenAs<BlockRecord>(b)->name = "CARD-H";
+    EXPECT_EQ(other.FindBlock("CARD-H"), b);
+    EXPECT_EQ(db.FindBlock("CARD-H"), 0u);
+    other.Clear();
+    EXPECT_EQ(other.FindBlock("CARD-H"), 0u);
+    EXPECT_EQ(other.FindBlock("*Model_Space"), other.ModelSpace());
+}
+
 TEST(Database, XrecordsAreReplacedByKeyAndGoWithTheirEntity)
 {
     Database db;
