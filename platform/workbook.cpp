@@ -159,6 +159,7 @@ CellData& CCellStore::At(Row& row, int col, size_t& index)
     if (index == row.size() || row[index].first != col) {
         row.emplace(row.begin() + static_cast<std::ptrdiff_t>(index), col, CellData {});
         ++m_count;
+        m_widest = std::max(m_widest, std::min(row.size(), kWidestKept));
     }
     return row[index].second;
 }
@@ -171,8 +172,8 @@ void CRange::ForEach(F f)
     CCellStore& cells = m_sheet->m_cells;
     for (int r = m_first.row; r <= m_last.row; ++r) {
         CCellStore::Row& row = cells.RowAt(r);
-        if (row.empty())
-            row.reserve(static_cast<size_t>(m_last.col - m_first.col + 1));
+        if (row.empty()) // room for as many cells as the widest row so far: rows of a table are alike
+            row.reserve(std::max(static_cast<size_t>(m_last.col - m_first.col + 1), cells.WidestRow()));
         size_t index = 0;
         for (int c = m_first.col; c <= m_last.col; ++c)
             f(cells.At(row, c, index), r, c);

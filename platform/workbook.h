@@ -146,10 +146,14 @@ public:
     // column at or after it), and is left on the cell.
     CellData& At(Row& row, int col, size_t& index);
     const std::vector<Row>& Rows() const { return m_rows; }
+    // The cells of the widest row so far, up to 64: what a new row makes room for.
+    size_t WidestRow() const { return m_widest; }
 
 private:
+    static constexpr size_t kWidestKept = 64;
     std::vector<Row> m_rows; // by row index
     size_t m_count = 0;
+    size_t m_widest = 0;
 };
 
 // A cell or rectangle of a sheet; setters apply to every cell of it (a value written to a merged
