@@ -174,8 +174,13 @@ void CPlankDesigner::CalEndLinkLsRange(double& posPlus, double& posMinus)
         const CJgPosPara& own = GetJgLinkEnd(a) == 2 ? a->endPosPara : a->startPosPara;
         const int style = aWing == 0 ? own.offsetXStyle : own.offsetYStyle;
         const double t = GaugeByStyle(style, aWing == 0 ? a->gaugeX : a->gaugeY, aWing == 0 ? own.offsetXDist : own.offsetYDist);
+        // The leg that lies on the plate decides which side of the angle's gauge line its ridge
+        // is on. An angle whose work leg is its Y leg (a mirror copy of one on its X leg) has its
+        // X leg standing off the plate, square to dir: judged by that leg, mirror images of one
+        // connection took their clearances the wrong way round and their datum bolts differed.
+        const f3dPoint workLeg = aWing == 0 ? a->GetWingVecX() : a->GetWingVecY();
         double clearPlus, clearMinus;
-        if (a->GetWingVecX() * dir > 0) {
+        if (workLeg * dir > 0) {
             clearPlus = a->GetWidth() - t + e;
             clearMinus = t + e;
         } else {

@@ -183,3 +183,52 @@ TEST_F(DatumJgLsTest, NoBoltOfThatGripIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The same angle with its legs named the other way round: it runs from its end to its start, its
+// X leg is the one that was its Y leg, and so on. A mirror copy of an angle is named like that.
+void NameLegsTheOtherWay(CJgPart& jg)
+{
+    std::swap(jg.startNode, jg.endNode);
+    std::swap(jg.startPos, jg.endPos);
+    std::swap(jg.startPosPara, jg.endPosPara);
+    std::swap(jg.normX, jg.normY);
+    std::swap(jg.gaugeX, jg.gaugeY);
+    for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+        std::swap(para->offsetXStyle, para->offsetYStyle);
+        std::swap(para->offsetXDist, para->offsetYDist);
+    }
+}
+
+} // namespace
+
+// The first datum bolts keep clear of an end-connected angle by its leg on the plate: the ridge
+// side of its gauge line on one side, the leg's edge side on the other. Judged by the X leg alone,
+// an angle whose Y leg lies on the plate (its X leg square to the datum angle) was always taken as
+// turned away, and a connection and its mirror image got different datum bolts.
+TEST_F(DatumJgLsTest, AnEndConnectedAngleIsClearedByTheLegOnThePlateWhicheverLegThatIs)
+{
+    Datum(t.vertical);
+    t.rayBottom->fatherJgHandle = t.ray2->handle;
+    d.endLinkJgList = { t.ray2 };
+    // R2 turned half round its axis: its X leg, on the plate, points down the vertical, the way
+    // the datum bolts beyond the base point go.
+    t.ray2->normX = t.ray2->normX * -1;
+    t.ray2->normY = t.ray2->normY * -1;
+    ASSERT_GT(t.ray2->GetWingVecX() * f3dPoint(0, 0, 1), 0.5);
+    double plus = 0, minus = 0;
+    d.CalEndLinkLsRange(plus, minus);
+    EXPECT_GT(plus, 0);
+    EXPECT_LT(minus, 0);
+
+    NameLegsTheOtherWay(*t.ray2);
+    ASSERT_EQ(d.GetJgWorkWing(t.ray2), 0);
+    int wing = 0;
+    d.GetJgWorkWing(t.ray2, &wing);
+    ASSERT_EQ(wing, 1);
+    double plus2 = 0, minus2 = 0;
+    d.CalEndLinkLsRange(plus2, minus2);
+    EXPECT_EQ(plus2, plus);
+    EXPECT_EQ(minus2, minus);
+}
