@@ -2,7 +2,8 @@
 // examples/tower-with-feet.vek, made as a tower engineer makes it, with
 // the program's own commands through the main frame: File New makes a tower body of two panels,
 // members are linked on its faces, node plates are designed on both faces of every leg at the
-// body's middle nodes, a joint on each leg below them, the four feet; the model is saved, opened
+// body's middle nodes (each horizontal connected by its end to the leg, its second bolt with a
+// washer; the two horizontals that meet in a leg's corner cut by its middle plane), a joint on each leg below them, the four feet; the model is saved, opened
 // again, and every part comes back and shows in the solid display. The four legs are made alike
 // and are numbered alike.
 #include "app/cmdlock_dispatch.h"
@@ -22,12 +23,14 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/tower/tower_tables.h"
 #include "frame_test_support.h"
 #include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "model/base/bitword.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
@@ -40,11 +43,13 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -100,7 +105,7 @@ protected:
             clicks.push_back([this, h] { ClickAngle(h); });
         picks.Give(std::move(clicks));
     }
-    void ClickAngle(uint32_t h)
+    void ClickAngle(uint32_t h, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         if (h == 0) {
             view->OnContextMenu(10, 10);
@@ -119,7 +124,7 @@ protected:
                 view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
             }
             const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
-            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+            QTest::mouseClick(view, Qt::LeftButton, modifiers, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
         }
     }
 
@@ -265,18 +270,34 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     // The rays are the leg's upper piece and the face's members. The plate's edge keeps off the
     // leg's ridge along the upper piece as along the lower one (the gauge less the leg's
     // thickness), so that it clears the plate on the leg's other leg at the corner.
-    auto answerPlate = [this](int rays, int xLeg, const CJgPart* upperLeg) {
+    // Each face's horizontal is connected by its end to the leg (picked once more after the rays,
+    // then a right click).
+    auto answerPlate = [this](int rays, int xLeg, const CJgPart* upperLeg, bool endLinked) {
         ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerMessage(endLinked ? IDYES : IDNO, "你需要端连接射线角钢吗?");
         ui.AnswerMessage(xLeg, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
-        AnswerAngleEnds(1); // the datum angle's end
+        // The datum angle's end; its bolt size is kept for the horizontal's end below.
+        auto datumBolt = std::make_shared<int>(0);
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK,
+            [datumBolt](CJgEndParaDlg& d) { *datumBolt = std::atoi(d.m_sLsDiameter.GetString()); });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
         const int thick = static_cast<int>(upperLeg->GetThick());
         CString legSize;
         legSize.Format("L%.0fX%.0f", upperLeg->GetWidth(), upperLeg->GetThick());
         for (int i = 0; i < rays; ++i) { // the rays' ends, in the order the design takes them
-            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            // A horizontal connected by its end lies on the leg there, bolted through the leg and
+            // the plate by the datum bolt, at that bolt's own end distance, and by one bolt more
+            // through the plate alone, which stands off it by the leg's thickness: a washer.
+            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [datumBolt](CJgEndParaDlg& d) {
+                if (!d.m_bOuterGapA)
+                    return;
+                d.m_nLsCount = 2;
+                LsSpace space {};
+                if (GetLsSpace(space, *datumBolt))
+                    d.m_nEndSpace = std::max(d.m_nEndSpace, space.endSpace);
+            });
             ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [thick, legSize](CJgOddLsDlg& d) {
                 if (d.m_sJgGuiGe == legSize)
                     d.m_nBerSideWidth = d.m_nG - thick;
@@ -286,11 +307,11 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
         });
     };
-    answerPlate(3, IDNO, upL);
-    ClickWhilePicking({ legL->handle, upL->handle, horizontal->handle, diagonal->handle, 0 });
+    answerPlate(3, IDNO, upL, true);
+    ClickWhilePicking({ legL->handle, upL->handle, horizontal->handle, diagonal->handle, 0, horizontal->handle, 0 });
     Pick(midL);
-    answerPlate(2, IDYES, upR);
-    ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0 });
+    answerPlate(2, IDYES, upR, true);
+    ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
     picks.Stop();
@@ -313,10 +334,18 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
         ASSERT_TRUE(lower && upper && !rays.empty());
         const f3dPoint normal = face == 'Q' || face == 'H' ? f3dPoint(0, 1, 0) : f3dPoint(1, 0, 0);
         const bool yLeg = std::fabs(lower->GetWingNormY() * normal) > std::fabs(lower->GetWingNormX() * normal);
-        answerPlate(1 + static_cast<int>(rays.size()), yLeg ? IDNO : IDYES, upper);
+        const bool endLinked = true;
+        answerPlate(1 + static_cast<int>(rays.size()), yLeg ? IDNO : IDYES, upper, endLinked);
         std::vector<uint32_t> clicks { lower->handle, upper->handle };
         clicks.insert(clicks.end(), rays.begin(), rays.end());
         clicks.push_back(0);
+        for (uint32_t h : rays) {
+            const CJgPart* ray = Tower()->Jg.FromHandle(h);
+            if (endLinked && std::fabs(ray->startNode->pos.z - ray->endNode->pos.z) < 1)
+                clicks.push_back(h);
+        }
+        if (endLinked)
+            clicks.push_back(0);
         ClickWhilePicking(clicks);
         Pick(node);
     };
@@ -344,6 +373,41 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(Frame()->OnCommand(32782));
     ASSERT_TRUE(Frame()->OnCommand(32771));
     EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
+
+    // Connected by their ends, the horizontals reach into the legs' corners, where the inner legs
+    // of two faces' horizontals would meet: each is clicked in the view of its face and cut at both
+    // ends by the corner's upright middle plane with 设计 > 指定切割面切角切肢.
+    std::vector<CJgPart*> horizontals;
+    for (CJgPart& jg : Tower()->Jg)
+        if (jg.startNode && jg.endNode && jg.layer[1] == 'H')
+            horizontals.push_back(&jg);
+    ASSERT_EQ(horizontals.size(), 4u);
+    for (CJgPart* jg : horizontals) {
+        const char face = jg->layer[2];
+        ASSERT_TRUE(Frame()->OnCommand(face == 'Q' ? 32782 : face == 'H' ? 32784 : face == 'Y' ? 32785 : 32786));
+        ASSERT_TRUE(Frame()->OnCommand(32771));
+        for (const CNode* corner : { jg->startNode, jg->endNode }) {
+            view->OnKeyDown(27); // nothing selected
+            ClickAngle(jg->handle);
+            const double x = corner->pos.x, y = corner->pos.y;
+            ui.AnswerDialogAs<CCutPlaneDlg>(CCutPlaneDlg::kDialogName, IDOK, [x, y](CCutPlaneDlg& d) {
+                d.m_fBaseX = x;
+                d.m_fBaseY = y;
+                d.m_fBaseZ = 4000;
+                d.m_fNormX = y > 0 ? 1 : -1;
+                d.m_fNormY = x > 0 ? -1 : 1;
+                d.m_fNormZ = 0;
+            });
+            ui.AnswerDialog("CInputDlg", IDOK);
+            ASSERT_TRUE(Frame()->OnCommand(33025));
+            EXPECT_EQ(ui.LastMessage(), CString("1根角钢被切角或切肢！")) << x << "," << y;
+        }
+        view->OnKeyDown(27);
+        for (int end : { 0, 1 }) // the inner leg's corner cut away, as long as it is wide
+            EXPECT_GT(std::max(jg->cutAngle[4 * end], jg->cutAngle[4 * end + 2]), 40) << std::hex << jg->handle << " " << end;
+    }
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
 
     // A joint on a back leg at its third level, where its two lower angles meet, designed with
     // its mirror copies on the other three legs.

@@ -224,8 +224,11 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
     int bomRows = 0;
     double bomTotal = 0;
     for (const std::vector<std::string>& row : TableRows(bom)) {
-        if (row.size() != 6 || !table.count(row[0]))
+        // Six texts, and a seventh where the remark says how the part is cut ("切角").
+        if (row.size() < 6 || row.size() > 7 || !table.count(row[0]))
             continue;
+        if (row.size() == 7)
+            EXPECT_EQ(row[6], "切角") << row[0];
         const TableRow& t = table.at(row[0]);
         ++bomRows;
         EXPECT_EQ(sizeNumbers(row[1]), sizeNumbers(t.size)) << row[0];

@@ -6,9 +6,14 @@
 
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/labels/label_commands.h"
+#include "model/parts/bolt/lspart.h"
+#include "platform/text.h"
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
 
 using namespace plugintest;
 
@@ -155,4 +160,75 @@ TEST_F(BoltDrawing, ACancelledWasherSelectionStillSetsThePointModeBack)
     ASSERT_EQ(host.Run({ "DimBoltPad" }), 0);
     EXPECT_EQ(host.Db().Header().pdmode, 1);
     EXPECT_TRUE(Lines().empty());
+}
+
+// The example tower with feet, drawn by the cadhost program from a script: the front structure
+// drawing of its first segment, then DimBoltPad on every point of the drawing. Each horizontal's
+// end lies on the leg, bolted through leg and plate; at its second bolt it stands off the plate by
+// the leg's thickness, which washers fill. Each washer mark of the drawing gets its leader and
+// washer text, left at its corner by the script's empty answers; ezdxf reads the drawing back
+// without errors.
+TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing)
+{
+    // The washers of the example's bolts, as the structure drawing writes them.
+    std::set<std::string> washers;
+    {
+        PluginHost host;
+        ImportVekFile(Example("tower-with-feet.vek"));
+        for (CLsPart& bolt : PluginTower().Ls)
+            if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0)
+                washers.insert(FormatText("-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count)).Str());
+    }
+    ASSERT_FALSE(washers.empty());
+
+    WriteBuiltSupportTowerSys();
+    const auto saved = vektest::Home() / "washers.dxf";
+    const auto script = vektest::Home() / "washers.scr";
+    {
+        std::ofstream out(script);
+        out << "ImportVek\n" << Example("tower-with-feet.vek") << "\nFrontSegStru\nOK\n0,0\nDimBoltPad\nALL\n\n";
+        for (int i = 0; i < 40; ++i) // every leader stays at its corner; empty lines at the prompt do nothing
+            out << "\n";
+        out << "SAVEAS\n" << saved.string() << "\nQUIT\n";
+    }
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+
+    // The washer marks, where the structure drawing put them; the leaders' lines and texts.
+    const std::vector<DrawnItem> items = DrawingGeometry(saved);
+    std::vector<DrawnItem> marks, texts, lines;
+    for (const DrawnItem& item : items) {
+        if (item.kind == "POINT")
+            marks.push_back(item);
+        else if (item.kind == "TEXT" && item.layer == "DIMLINE")
+            texts.push_back(item);
+        else if (item.kind == "LINE" && item.layer == "DIMLINE")
+            lines.push_back(item);
+    }
+    // The washer marks that carry a washer text: one on the second bolt of each horizontal's end at
+    // the front face's two middle nodes.
+    size_t washerMarks = 0;
+    std::istringstream listed(listing);
+    for (std::string line; std::getline(listed, line);)
+        washerMarks += line.rfind("xrecord ", 0) == 0 && line.find(" 90:2 1:") != std::string::npos;
+    EXPECT_EQ(washerMarks, 2u) << listing.substr(0, 3000);
+    ASSERT_EQ(texts.size(), washerMarks) << run.output;
+    // Each washer text stands on its shoulder, 7 left of and 12 above a washer mark, the leader
+    // from the mark to the shoulder's start.
+    auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+    for (const DrawnItem& text : texts) {
+        EXPECT_EQ(washers.count(text.text), 1u) << text.text;
+        const double kx = text.v[0], ky = text.v[1] - 0.5;
+        bool mark = false, leader = false, shoulder = false;
+        for (const DrawnItem& p : marks)
+            mark = mark || (near(p.v[0], kx + 7) && near(p.v[1], ky - 12));
+        for (const DrawnItem& l : lines) {
+            leader = leader || (near(l.v[0], kx + 7) && near(l.v[1], ky - 12) && near(l.v[2], kx) && near(l.v[3], ky));
+            shoulder = shoulder || (near(l.v[0], kx) && near(l.v[1], ky) && near(l.v[2], kx + 7) && near(l.v[3], ky));
+        }
+        EXPECT_TRUE(mark && leader && shoulder) << text.text << " at " << kx << "," << ky;
+    }
+    EXPECT_EQ(lines.size(), 2 * texts.size());
 }
