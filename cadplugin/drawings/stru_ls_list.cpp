@@ -4,12 +4,15 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/face_ucs.h"
 #include "cadplugin/drawings/jg_list_stru.h"
+#include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
+#include "model/parts/plate/plankpart.h"
+#include "model/tower/tower.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,10 +125,17 @@ void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawP
     }
     if (bolt.gasket.gasketType != 0 || bolt.gasket.count > 0) {
         char text[48] = "";
-        if (bolt.gasket.gasketType == 0)
+        if (bolt.gasket.gasketType == 0) {
             std::snprintf(text, sizeof text, "-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count));
-        else // a pad plate stands in for the washers: it is named by its handle
-            std::snprintf(text, sizeof text, "0X%X", unsigned(bolt.gasket.padHandle));
+        } else if (const CPlankPart* pad = PluginTower().Plank.FromHandle(bolt.gasket.padHandle)) {
+            // A pad plate stands in for the washers: it is named as the part lists name it, by its
+            // part number, or by its thickness while it has none. Its handle, which the mark
+            // showed before, is no name a reader of the drawing finds anywhere else.
+            if (pad->partNo[0])
+                std::snprintf(text, sizeof text, "垫板%s", pad->partNo);
+            else
+                std::snprintf(text, sizeof text, "垫板-%d", int(std::lround(pad->GetThick())));
+        }
         SetEntXrec(id, bolt.handle, 2, text);
     }
 }

@@ -119,3 +119,41 @@ TEST_F(StruTower, BoltsOffTheLegGaugeGetASpecialGaugeLineAndADimension)
     UCS_STRU z = ucs;
     EXPECT_THROW(DrawJgStru(GetModelSpaceRecord(), a, z, 10), CPtrException);
 }
+
+// A pad plate under a bolt is named on its washer mark as the part lists name it: by its part
+// number, by its thickness while it has none. The mark gave the pad's handle ("0X5A"), which no
+// reader of the drawing finds anywhere else, and DimBoltPad wrote it beside the bolt. A pad the
+// model lost leaves the mark without a text, and DimBoltPad passes it over.
+TEST_F(StruTower, APadPlatesWasherMarkNamesThePadByItsPartNumber)
+{
+    InitDrawingLayers();
+    g_entSelSet.Reset();
+    CPlankPart* numbered = tower.Plank.Add(true);
+    std::snprintf(numbered->partNo, sizeof numbered->partNo, "%s", "112");
+    numbered->SetThick(10);
+    CPlankPart* unnumbered = tower.Plank.Add(true);
+    unnumbered->SetThick(8);
+    const struct {
+        uint32_t pad;
+        const char* text; // null: no text
+    } cases[] = { { numbered->handle, "垫板112" }, { unnumbered->handle, "垫板-8" }, { 0x7777, nullptr } };
+    for (const auto& c : cases) {
+        EmptyStruDrawingLists();
+        endOn->gasket = DIANQUAN_STRU();
+        endOn->gasket.gasketType = 1;
+        endOn->gasket.padHandle = c.pad;
+        CLsRef ref { endOn, 1 };
+        StruLsList.AddLsToStruList(&ref, f3dPoint(0, 0, 1));
+        StruLsList.DrawLsSymbols(GetModelSpaceRecord(), ucs, 10);
+        const auto points = EntitiesOf<cad::PointEntity>(host.Db());
+        ASSERT_FALSE(points.empty());
+        const cad::Handle mark = points.back()->handle;
+        int32_t kind = 0;
+        EXPECT_EQ(GetEntXrecHandle(mark, &kind), endOn->handle);
+        EXPECT_EQ(kind, 2);
+        char text[32] = "";
+        EXPECT_EQ(GetEntXrecString(mark, text, sizeof text), c.text != nullptr) << text;
+        if (c.text)
+            EXPECT_STREQ(text, c.text);
+    }
+}
