@@ -8,9 +8,12 @@
 #include "platform/exceptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 int IsLsMainOnXWing(CJgPart& jg, int32_t mainWing)
 {
@@ -128,25 +131,78 @@ CPart* FindInList(CHandleList<T>& list, const char* partNo, int* count, NumberOf
     return first;
 }
 
+const char* AngleNumber(CJgPart& jg)
+{
+    if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
+        return nullptr;
+    return jg.partNo;
+}
+
+const char* BentAngleNumber(CHuoQuJgPart& bent)
+{
+    CJgPart** first = bent.segList.GetFirst();
+    return first && *first ? (*first)->partNo : nullptr;
+}
+
+const char* PlateNumber(CPlankPart& plate) { return plate.partNo; }
+
+// The key of a part number: numbers that match without regard to letter case have one key.
+std::string NumberKey(const char* partNo)
+{
+    std::string key(partNo);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+template <class T, class NumberOf>
+void IndexList(CHandleList<T>& list, std::unordered_map<std::string, CPartNoIndex::Entry>& index, NumberOf numberOf)
+{
+    for (T* element = list.GetFirst(); element; element = list.GetNext()) {
+        if (const char* number = numberOf(*element)) {
+            CPartNoIndex::Entry& entry = index[NumberKey(number)];
+            if (!entry.first)
+                entry.first = element;
+            ++entry.count;
+        }
+    }
+}
+
 } // namespace
 
 CPart* FindPartByNo(CTower& tower, const char* partNo, int* count)
 {
     if (!partNo)
         return nullptr;
-    CPart* found = FindInList(tower.Jg, partNo, count, [](CJgPart& jg) -> const char* {
-        if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
-            return nullptr;
-        return jg.partNo;
-    });
+    CPart* found = FindInList(tower.Jg, partNo, count, AngleNumber);
     if (!found)
-        found = FindInList(tower.HuoQuJg, partNo, count, [](CHuoQuJgPart& bent) -> const char* {
-            CJgPart** first = bent.segList.GetFirst();
-            return first && *first ? (*first)->partNo : nullptr;
-        });
+        found = FindInList(tower.HuoQuJg, partNo, count, BentAngleNumber);
     if (!found)
-        found = FindInList(tower.Plank, partNo, count, [](CPlankPart& plate) -> const char* { return plate.partNo; });
+        found = FindInList(tower.Plank, partNo, count, PlateNumber);
     return found;
+}
+
+CPartNoIndex::CPartNoIndex(CTower& tower)
+{
+    IndexList(tower.Jg, m_lists[0], AngleNumber);
+    IndexList(tower.HuoQuJg, m_lists[1], BentAngleNumber);
+    IndexList(tower.Plank, m_lists[2], PlateNumber);
+}
+
+CPart* CPartNoIndex::Find(const char* partNo, int* count) const
+{
+    if (!partNo)
+        return nullptr;
+    const std::string key = NumberKey(partNo);
+    for (const auto& list : m_lists) {
+        auto it = list.find(key);
+        if (it == list.end())
+            continue;
+        if (count)
+            *count = it->second.count;
+        return it->second.first;
+    }
+    return nullptr;
 }
 
 void GetLegPartSet(CTower& tower, CTowerModule& module, CHandleList<CNode*>& nodes, CHandleList<CJgPart*>& angles,

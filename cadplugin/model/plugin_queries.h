@@ -9,6 +9,8 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CJgPart;
@@ -36,6 +38,21 @@ void GetNodeListScope(CHandleList<CNode*>& nodes, SCOPE_STRU& scope);
 // first segment), else plate whose part number equals the text regardless of case; null when
 // none. count, when given, receives the number of matches in the list of the first match.
 CPart* FindPartByNo(CTower& tower, const char* partNo, int* count = nullptr);
+
+// FindPartByNo for many numbers: the tower's parts indexed by number once, for a run that draws
+// part after part and changes no part or number meanwhile.
+class CPartNoIndex {
+public:
+    struct Entry {
+        CPart* first = nullptr;
+        int count = 0;
+    };
+    explicit CPartNoIndex(CTower& tower);
+    CPart* Find(const char* partNo, int* count = nullptr) const;
+
+private:
+    std::unordered_map<std::string, Entry> m_lists[3]; // angles, bent angles, plates
+};
 
 // Appends the nodes and angles of the tower that belong to the module: leg members ("L" layers)
 // by the leg mask of their quadrant (the tower's active leg with activeLegs set, else the

@@ -167,10 +167,11 @@ void PartMapGroupJg()
         cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
     else
         TellCardOverGrid(g_sysSetPara.JgCard);
+    const CPartNoIndex parts(tower);
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
         int count = 0;
-        CPart* part = FindPartByNo(tower, numbers[i].c_str(), &count);
+        CPart* part = parts.Find(numbers[i].c_str(), &count);
         if (!part)
             continue;
         ShowMessageWindow(FormatText("正在生成第%d个角钢类构件", int(i + 1)));
@@ -200,10 +201,11 @@ void PartMapGroupPlank()
     PLANK_MAP_OPT_STRU options;
     if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle)
         options = PlankMapOptionsFromDialog();
+    const CPartNoIndex parts(tower);
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
         int count = 0;
-        CPart* part = FindPartByNo(tower, numbers[i].c_str(), &count);
+        CPart* part = parts.Find(numbers[i].c_str(), &count);
         // The lookup asks angles first: a plate sharing its number with an angle is not drawn.
         if (!part || part->partType != PART_TYPE_PLATE)
             continue;

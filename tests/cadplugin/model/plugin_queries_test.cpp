@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 
 #include <cstring>
+#include <functional>
 
 using namespace plugintest;
 
@@ -81,14 +82,22 @@ TEST_F(QueryTower, FindsAnglesFirstThenBentAnglesThenPlates)
     std::strcpy(onlyPlate->partNo, "P7");
     CJgPart* split = Angle("S1");
     split->classFlags |= JG_CLASS_SPLIT;
-    int count = 0;
-    EXPECT_EQ(FindPartByNo(tower, "A1", &count), first);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(FindPartByNo(tower, "a1"), first);
-    EXPECT_EQ(FindPartByNo(tower, "P7"), onlyPlate);
-    count = -1;
-    EXPECT_EQ(FindPartByNo(tower, "S1", &count), nullptr);
-    EXPECT_EQ(count, -1);
+    // The index a drawing run builds once answers as the search of the lists does.
+    const CPartNoIndex index(tower);
+    using Find = std::function<CPart*(const char*, int*)>;
+    for (const Find& find : { Find([&](const char* no, int* n) { return FindPartByNo(tower, no, n); }),
+                              Find([&](const char* no, int* n) { return index.Find(no, n); }) }) {
+        int count = 0;
+        EXPECT_EQ(find("A1", &count), first);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(find("a1", nullptr), first);
+        EXPECT_EQ(find("P7", &count), onlyPlate);
+        EXPECT_EQ(count, 1);
+        count = -1;
+        EXPECT_EQ(find("S1", &count), nullptr);
+        EXPECT_EQ(count, -1);
+        EXPECT_EQ(find(nullptr, &count), nullptr);
+    }
 }
 
 TEST_F(QueryTower, SegmentNumbersOfAnglesAndNodeRecordsSortedOnce)
