@@ -276,6 +276,18 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
     }
     if (std::find(face1.begin(), face1.end(), datumJg) == face1.end())
         datumJg = face1.empty() ? nullptr : face1.front();
+    // A plate on one angle alone joins nothing: it was made with no bolt, bolted to nothing, and
+    // the design reported as done.
+    if (datumJg) {
+        bool ray = false;
+        for (const auto& list : faceJgList)
+            for (CJgPart* jg : list)
+                ray = ray || jg != datumJg;
+        if (!ray) {
+            ShowMessage("第一面至少应有一根射线角钢才有必要进行节点板设计");
+            return 0;
+        }
+    }
     allJgList.clear();
     for (const auto& list : faceJgList)
         allJgList.insert(allJgList.end(), list.begin(), list.end());

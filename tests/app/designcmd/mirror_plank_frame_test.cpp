@@ -488,4 +488,34 @@ TEST_F(MirrorPlankFrame, MergingTwoDesignedPlatesKeepsAPlateThatFits)
     EXPECT_EQ(CheckTowerIntegrity(*tower), std::vector<std::string>());
 }
 
+// A node plate with only the leg picked, no ray: the plate was made with four corners and no bolt,
+// bolted to nothing, and no word said. It is refused, and nothing is left of it.
+TEST_F(MirrorPlankFrame, ANodePlateOnItsLegAloneIsRefused)
+{
+    designsParts = true;
+    auto [mid, leg, ray] = LegAndRay();
+    const uint32_t hLeg = leg->handle;
+    ShowFront();
+    ui.ClearEvents();
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ClickInTurn({
+        At(f3dPoint(1000, -1000, 700), [this, hLeg] { return Highlighted(hLeg); }),
+        { [this] { view->OnContextMenu(10, 10); }, [this] { return Asked("你确定已经选完了第一面的所有射线角钢了吗?"); } },
+    });
+    ASSERT_TRUE(Frame()->OnCommand(40073));
+    view->OnPickFinish(mid->handle, 0);
+    view->OnKeyDown(27);
+    const std::vector<CString> messages = ui.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], CString("第一面至少应有一根射线角钢才有必要进行节点板设计"));
+    EXPECT_EQ(messages.back(), CString("设计失败"));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(leg->lsRefList->GetNodeNum(), 0);
+    (void)ray;
+}
+
 } // namespace

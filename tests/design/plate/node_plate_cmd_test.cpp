@@ -212,14 +212,30 @@ TEST_F(NodePlateCmdTest, SecondPlateOnTheSameFaceIsRefusedSideViewUsesTheSideSlo
 
     view.viewType = 3;
     AnswerKind(0);
-    ScriptOneFace({ t.vertical });
-    // The only angle is the datum angle: no ray to judge the leg by.
-    ui.AnswerMessage(IDYES, "以基准角钢X肢(YES)");
+    ScriptOneFace({ t.vertical, t.ray1 });
+    ui.AnswerMessage(IDYES, "基准角钢X肢");
     AnswerPara();
     AnswerDatumEnd();
+    AnswerRayEnds(1);
     ASSERT_EQ(DesignNodePlank(ctx, t.mid), 1);
     EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0x777u);
     EXPECT_EQ(t.mid->linkRec.plankHandle[1], tower.Plank.GetFirst()->handle);
+}
+
+// A plate on its datum angle alone joins nothing: refused before anything is made.
+TEST_F(NodePlateCmdTest, APlateOnTheDatumAngleAloneIsRefused)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    AnswerKind(0);
+    ScriptOneFace({ t.vertical });
+    EXPECT_EQ(DesignNodePlank(ctx, t.mid), 0);
+    const std::vector<CString> messages = ui.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], CString("第一面至少应有一根射线角钢才有必要进行节点板设计"));
+    EXPECT_EQ(messages.back(), CString("设计失败"));
+    EXPECT_EQ(PlateCount(), 0);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+    EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0u);
 }
 
 TEST_F(NodePlateCmdTest, AnyFaceSlotQuestions)
