@@ -41,6 +41,8 @@ void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& in
                 printTo = true;
             } else if (flag == "dde") {
                 info.m_nShellCommand = CCommandLineInfo::FileDDE;
+            } else if (flag == "exitafterfirstpaint") {
+                info.m_bExitAfterFirstPaint = true;
             } else if (flag == "unregister" || flag == "unregserver") {
                 info.m_nShellCommand = CCommandLineInfo::AppUnregister;
             }

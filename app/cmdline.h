@@ -14,6 +14,7 @@ public:
     bool m_bShowSplash = true;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
+    bool m_bExitAfterFirstPaint = false; // "exitafterfirstpaint": timing of the start-up
     ShellCommand m_nShellCommand = FileNew;
     CString m_strFileName;
 };
@@ -23,6 +24,7 @@ public:
 bool IsCommandSwitch(const std::string& arg);
 
 // Parses the process arguments (args[0], the program, is skipped) into info: a switch ("nologo", "embedding", "automation" turn the splash off;
-// "p" and "pt" print, "dde" waits for the shell, "unregister"; others are ignored, any case); the
+// "p" and "pt" print, "dde" waits for the shell, "unregister", "exitafterfirstpaint" ends the program
+// once its main window has painted; others are ignored, any case); the
 // first other argument is the file to open, which makes the shell command FileOpen.
 void ParseCommandLine(const std::vector<std::string>& args, CCommandLineInfo& info);

@@ -16,6 +16,7 @@
 #include "platform/ui.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 
 #include <filesystem>
@@ -33,6 +34,26 @@ bool SamePath(const std::filesystem::path& a, const std::filesystem::path& b)
         return true;
     return std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal();
 }
+
+// Ends the program once the widget it watches has been painted the first time. The end is
+// queued behind the paint, so the window's whole first frame reaches the screen before it; it
+// leaves the message loop without closing the windows (the main window would ask to save).
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QObject* watched)
+        : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -170,6 +191,10 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     m_frame->setAcceptDrops(true);
     if (QScreen* screen = m_frame->screen())
         m_frame->setGeometry(screen->availableGeometry());
+    if (m_cmdInfo.m_bExitAfterFirstPaint) {
+        QWidget* central = m_frame->centralWidget();
+        new QuitAfterFirstPaint(central ? static_cast<QObject*>(central) : m_frame.get());
+    }
     m_frame->showMaximized();
     m_frame->UpdateFrameTitle();
     return true;

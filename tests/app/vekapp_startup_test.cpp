@@ -72,7 +72,15 @@ TEST(CommandLine, SwitchesAreIgnoredAndTheFirstOtherArgumentIsTheFile)
         EXPECT_EQ(info.m_strFileName, c.file);
         EXPECT_EQ(info.m_nShellCommand, c.command) << c.args.size();
         EXPECT_EQ(info.m_bShowSplash, c.splash);
+        EXPECT_FALSE(info.m_bExitAfterFirstPaint);
     }
+    // The switch that times the start-up, in any case, beside a file.
+    CCommandLineInfo info;
+    ParseCommandLine({"vek", "/ExitAfterFirstPaint", "t.vek"}, info);
+    EXPECT_TRUE(info.m_bExitAfterFirstPaint);
+    EXPECT_EQ(info.m_strFileName, "t.vek");
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_TRUE(info.m_bShowSplash);
 }
 
 TEST(ExeFolder, APathWithoutFolderLeavesTheCurrentFolderAlone)
@@ -218,6 +226,19 @@ TEST_F(Startup, ASplashSwitchTurnsTheSplashOff)
     ASSERT_TRUE(Start());
     EXPECT_TRUE(CSplashWnd::IsSplashEnabled());
     EXPECT_NE(CSplashWnd::Current(), nullptr);
+}
+
+// The switch that times the start-up: the first paint of the main window's view ends the message
+// loop, without closing the windows (the new model would ask to be saved first).
+TEST_F(Startup, TheTimingSwitchLeavesTheMessageLoopAfterTheFirstPaint)
+{
+    ASSERT_TRUE(Start({"-nologo", "-exitafterfirstpaint"}));
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_NE(Frame()->centralWidget(), nullptr);
+    // Returns once the window has been shown and painted; without the switch it would wait on.
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(Startup, ANamedFileThatCannotBeOpenedEndsTheStart)
