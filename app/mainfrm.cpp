@@ -60,6 +60,10 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create(const ViewFactory& makeView)
 {
+    // A menu bar before anything else: its style's picture loads the image plug-ins, which would
+    // otherwise wait behind the display server loading its driver on a thread of its own (one
+    // library loads at a time). The real bar replaces it below.
+    menuBar();
     // The view first: it binds the display server and ends the creation when it cannot.
     m_view = makeView ? makeView(m_doc, this) : nullptr;
     if (!m_view)

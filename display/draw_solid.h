@@ -80,6 +80,8 @@ public:
 
     // IDrawSetup (draw_solid_setup.cpp)
     int32_t Init(IHostWindow* host) override;
+    // Makes the renderer for the host of Init, the first time it is needed.
+    void MakeRenderer();
     PEN_STRU SetPen(PEN_STRU pen) override;
     PEN_STRU SetPenCsw(uint32_t colour, int32_t style, int32_t width) override;
     HRESULT SetShapeMode(int32_t on) override;
@@ -163,6 +165,7 @@ public:
     // State read by the tests and the drawing code.
     IHostWindow* Host() const { return m_host; }
     int32_t GlReady() const { return m_glReady; }
+    bool HasRenderer() const { return m_renderer.IsValid(); }
     double Scale() const { return m_scale; }
     int32_t PickFilter() const { return m_pickFilter; }
     int32_t PickAperture() const { return m_aperture; }
@@ -269,6 +272,8 @@ private:
     // Window and drawing.
     IHostWindow* m_host = nullptr;
     CRenderer m_renderer; // device and rendering context, display lists, tessellation
+    bool m_rendererPending = false; // Init has a host; the renderer is made on its first use
+    bool m_rendererMade = false;
     int32_t m_glReady = 0; // set by InitDisplay; nothing is rendered while 0
     bool m_invalidatePending = false;
     CXorOverlay m_overlay; // rubber bands and highlights over the last frame

@@ -18,6 +18,7 @@ template <class T> int32_t IndexOfId(CEntityList<T>& list, int32_t id)
 
 HRESULT CDrawSolid::InitDisplay()
 {
+    MakeRenderer();
     m_renderer.InitDisplayState(); // identity model-view, depth test less-than; nothing without a context
     ResetView();
     OnSize();
@@ -99,12 +100,14 @@ HRESULT CDrawSolid::AddRect(f3dRect& rect)
 
 HRESULT CDrawSolid::DrawPolyFace(f3dPolyFace* face)
 {
+    MakeRenderer();
     m_renderer.DrawPolyFace(face, m_displayUcs, m_entityScope);
     return S_OK;
 }
 
 HRESULT CDrawSolid::DrawBody(fBody* body)
 {
+    MakeRenderer();
     m_renderer.DrawBody(body, m_displayUcs, m_entityScope);
     return S_OK;
 }
@@ -126,6 +129,7 @@ int32_t CDrawSolid::ClearEntities()
 
 HRESULT CDrawSolid::RebuildSolids()
 {
+    MakeRenderer();
     SetHostCursor(DRAW_CURSOR_WAIT);
     DrawSolidCallback callback = m_solidDrawCallback;
     m_renderer.CompileSolids(

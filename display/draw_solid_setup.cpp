@@ -27,9 +27,22 @@ int32_t CDrawSolid::Init(IHostWindow* host)
 {
     m_host = host;
     m_overlay.SetHost(host);
-    if (host)
-        m_renderer.Init(host); // a failure has been shown; frames then draw nothing
+    // The renderer is made where it is first needed (InitDisplay, a compile of the solids): the
+    // driver loads meanwhile on a thread of its own, while the host builds the rest of its window.
+    if (host && !m_rendererMade) {
+        m_rendererPending = true;
+        CGlContext::PrepareDisplay();
+    }
     return 1;
+}
+
+void CDrawSolid::MakeRenderer()
+{
+    if (!m_rendererPending)
+        return;
+    m_rendererPending = false;
+    m_rendererMade = true;
+    m_renderer.Init(m_host); // a failure has been shown; frames then draw nothing
 }
 
 PEN_STRU CDrawSolid::SetPen(PEN_STRU pen)

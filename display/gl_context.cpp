@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -93,6 +94,19 @@ EGLDisplay SharedDisplay()
     return display;
 }
 
+// The thread that PrepareDisplay starts, joined when the library or the process ends.
+struct DisplayPreparation {
+    std::once_flag started;
+    std::thread thread;
+    ~DisplayPreparation()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+DisplayPreparation g_preparation;
+
 // Whether the EGL display can make a context current without any surface and without a config.
 // VEK_GL_PBUFFER=1 in the environment takes the pbuffer way regardless (to diagnose a driver).
 bool CanGoSurfaceless(EGLDisplay display)
@@ -137,6 +151,17 @@ CGlContext::~CGlContext()
         if (m_surface)
             eglDestroySurface(display, static_cast<EGLSurface>(m_surface));
     }
+}
+
+void CGlContext::PrepareDisplay()
+{
+    std::call_once(g_preparation.started, [] {
+        try {
+            g_preparation.thread = std::thread([] { SharedDisplay(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: Create initialises the display itself.
+        }
+    });
 }
 
 bool CGlContext::Create(IHostWindow* host)

@@ -25,6 +25,10 @@ public:
     // Returns false (after showing the reason under the caption "OpenGL初始化") when OpenGL cannot be
     // had; the server then draws nothing.
     bool Create(IHostWindow* host);
+    // Starts loading the driver and initialising the EGL display on a thread of its own, once per
+    // process, so that a Create that follows finds it done or waits only for the rest. The thread
+    // is joined when the process ends.
+    static void PrepareDisplay();
     bool IsValid() const { return m_context != nullptr && m_fbo != 0; }
     IHostWindow* Host() const { return m_host; }
 

@@ -200,6 +200,35 @@ TEST(ServerComponent, AnObjectNeverInitialisedRendersNothingAndDiesCleanly)
     EXPECT_EQ(CDrawSolid::LiveObjects(), 0);
 }
 
+// Init leaves the renderer to its first use, the driver loading meanwhile on a thread of its own:
+// InitDisplay makes it, or a compile of the solids before it, and frames come as before.
+TEST(ServerComponent, TheRendererIsMadeWhereItIsFirstNeeded)
+{
+    for (bool compileFirst : {false, true}) {
+        TestHost host; // outlives the object
+        Server s;
+        ASSERT_EQ(s.setup->Init(&host), 1);
+        EXPECT_FALSE(s.Object().HasRenderer());
+        if (compileFirst) {
+            EXPECT_EQ(s.entities->RebuildSolids(), S_OK);
+            EXPECT_TRUE(s.Object().HasRenderer());
+        }
+        EXPECT_EQ(s.entities->InitDisplay(), S_OK);
+        EXPECT_TRUE(s.Object().HasRenderer());
+        // A second Init keeps the renderer it has.
+        ASSERT_EQ(s.setup->Init(&host), 1);
+        EXPECT_TRUE(s.Object().HasRenderer());
+        s.setup->SetShowAxes(0);
+        uint32_t back = 0x00336699;
+        s.setup->SetBackColor(&back);
+        EXPECT_EQ(s.entities->Render(), S_OK);
+        EXPECT_EQ(host.frames, 1) << compileFirst;
+        EXPECT_EQ(host.frameWidth, 200);
+        EXPECT_EQ(host.frameHeight, 100);
+        EXPECT_EQ(host.Pixel(150, 20), 0x00336699u) << compileFirst;
+    }
+}
+
 TEST(ServerComponent, NothingIsPostedBeforeInitAndPaintsAreCoalescedAfter)
 {
     TestHost host; // outlives the object, as the host's window outlives its server
