@@ -16,7 +16,9 @@
 
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTranslator>
@@ -288,6 +290,42 @@ TEST_F(ShellCommands, EveryButtonHasADrawingOfItsOwn)
     for (auto a = pictures.begin(); a != pictures.end(); ++a)
         for (auto b = std::next(a); b != pictures.end(); ++b)
             EXPECT_NE(a->second, b->second) << a->first << " and " << b->first;
+}
+
+// A button's picture is drawn when a size of it is first asked for, and is the picture drawn at
+// once in both sizes would be: every size asked for, in every mode, whichever size comes first.
+TEST(ToolBarIcons, DrawnWhenAskedForAsIfDrawnAtOnce)
+{
+    EnsureQtApp();
+    const QSize sizes[] = {QSize(16, 15), QSize(8, 8), QSize(32, 30), QSize(24, 24), QSize(64, 60), QSize(16, 15)};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    for (uint32_t id : {57600u, 32775u, 33015u}) {
+        QIcon made = ToolBarIcon(id); // before the resource is read below
+        QSvgRenderer renderer(QStringLiteral(":/toolbar/%1.svg").arg(id));
+        ASSERT_TRUE(renderer.isValid()) << id;
+        QIcon atOnce;
+        for (QSize size : {QSize(16, 15), QSize(32, 30)}) {
+            QPixmap pixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            renderer.render(&painter);
+            painter.end();
+            atOnce.addPixmap(pixmap);
+        }
+        for (bool largeFirst : {false, true}) {
+            QIcon icon = largeFirst ? ToolBarIcon(id) : made;
+            EXPECT_FALSE(icon.isNull());
+            for (size_t i = 0; i < std::size(sizes); ++i) {
+                const QSize size = sizes[largeFirst ? std::size(sizes) - 1 - i : i];
+                for (QIcon::Mode mode : modes) {
+                    EXPECT_EQ(icon.actualSize(size, mode), atOnce.actualSize(size, mode)) << id;
+                    EXPECT_EQ(icon.pixmap(size, mode).toImage(), atOnce.pixmap(size, mode).toImage())
+                        << id << " " << size.width() << " " << mode << " " << largeFirst;
+                }
+            }
+            EXPECT_EQ(icon.availableSizes(), atOnce.availableSizes()) << id;
+        }
+    }
 }
 
 } // namespace
