@@ -8,6 +8,7 @@
 #include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/ui.h"
@@ -102,7 +103,12 @@ void CVekApp::WriteTowerSys()
     // A system folder that cannot be made or written leaves the start-up going without the file.
     try {
         std::filesystem::path path = GetSystemFolder() / "Tower.sys";
-        WriteTextFile(path, TowerSysText(m_programFolder), nullptr, TextEncoding::utf8, false);
+        // The same folder as at the last start leaves the file alone: a write syncs the disk.
+        const CString text = TowerSysText(m_programFolder);
+        std::string bytes;
+        if (ReadWholeFile(path, bytes) && bytes == text.Str())
+            return;
+        WriteTextFile(path, text, nullptr, TextEncoding::utf8, false);
     } catch (const std::exception&) {
     }
 }

@@ -154,8 +154,20 @@ bool ChangeIniFile(const std::filesystem::path& path, Change change, std::string
     CIniFile ini;
     if (!ini.Load(path, error))
         return false;
-    change(ini);
+    // A change that leaves the file as it is writes nothing: every write syncs the disk, and the
+    // start-up writes the same entries on every start.
+    if (!change(ini))
+        return true;
     return ini.Save(path, error);
+}
+
+// Sets the entry; false when it held the value already.
+bool SetChanged(CIniFile& ini, const CString& section, const CString& entry, const CString& value)
+{
+    if (ini.Get(section, entry) == value)
+        return false;
+    ini.Set(section, entry, value);
+    return true;
 }
 
 std::optional<int32_t> ParseInt(const CString& text)
@@ -345,7 +357,8 @@ int32_t GetProfileInt(const CString& section, const CString& entry, int32_t defa
 
 bool WriteProfileString(const CString& section, const CString& entry, const CString& value, std::string* error)
 {
-    return ChangeIniFile(GetProfileFilePath(), [&](CIniFile& ini) { ini.Set(section, entry, value); }, error);
+    return ChangeIniFile(
+        GetProfileFilePath(), [&](CIniFile& ini) { return SetChanged(ini, section, entry, value); }, error);
 }
 
 bool WriteProfileInt(const CString& section, const CString& entry, int32_t value, std::string* error)
@@ -362,6 +375,7 @@ bool DeleteProfileEntry(const CString& section, const CString& entry, std::strin
                 ini.RemoveSection(section);
             else
                 ini.Remove(section, entry);
+            return true;
         },
         error);
 }
@@ -387,7 +401,7 @@ bool WriteRegistryString(const CString& keyPath, const CString& entry, const CSt
     // binding but not every compiler yet does.
     const std::pair<std::filesystem::path, CString> key = ResolveRegistryKey(keyPath);
     const CString& section = key.second;
-    return ChangeIniFile(key.first, [&](CIniFile& ini) { ini.Set(section, entry, value); }, error);
+    return ChangeIniFile(key.first, [&](CIniFile& ini) { return SetChanged(ini, section, entry, value); }, error);
 }
 
 bool WriteRegistryInt(const CString& keyPath, const CString& entry, int32_t value, std::string* error)

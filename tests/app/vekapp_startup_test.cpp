@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 using namespace frametest;
 
 namespace {
@@ -122,6 +124,27 @@ TEST_F(Startup, WritesTowerSysAndTheSupportFolderAndMakesANewDocument)
     EXPECT_EQ(app->m_bClientMode, 0);
     EXPECT_NE(Frame()->GetVekView(), nullptr);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The start writes "Tower.sys" and the support folder into the profile; a second start from the same
+// folder finds them as they are and leaves both files alone (a write syncs the disk).
+TEST_F(Startup, ASecondStartFromTheSameFolderRewritesNothing)
+{
+    auto fileId = [](const std::filesystem::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(Start());
+    const std::filesystem::path towerSys = vektest::Home() / "system" / "Tower.sys";
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    const ino_t towerSysId = fileId(towerSys), profileId = fileId(profile);
+    ASSERT_NE(towerSysId, ino_t(0));
+    ASSERT_NE(profileId, ino_t(0));
+    app.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(fileId(towerSys), towerSysId);
+    EXPECT_EQ(fileId(profile), profileId);
+    EXPECT_EQ(GetProfileString("SETUP", "PATH"), Folder() + "Sys/");
 }
 
 // Maximising only asks the window manager: without one the window keeps the geometry it had

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -140,6 +141,37 @@ TEST(Settings, PluginKeyReadsTheMainProgramsSettings)
     EXPECT_EQ(GetRegistryInt("Software\\Other\\Tool", "x", 0), 1);
     EXPECT_EQ(GetProfileString("Tool", "x", "none"), "none");
     EXPECT_EQ(ResolveRegistryKey("Software\\Other\\Tool").first, vektest::Home() / "registry.ini");
+}
+
+// Every write replaces the file and syncs the disk: a value the profile or a registry key holds
+// already leaves its file as it is (the same file, not a new one renamed over it).
+TEST(Settings, AValueHeldAlreadyIsNotWrittenAgain)
+{
+    auto fileId = [](const std::filesystem::path& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek/Sys/"));
+    const ino_t first = fileId(profile);
+    ASSERT_NE(first, ino_t(0));
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek/Sys/"));
+    ASSERT_TRUE(WriteProfileString("setup", "path", "/opt/vek/Sys/")); // names ignore ASCII case
+    EXPECT_EQ(fileId(profile), first);
+    // A changed value, a new entry and an empty value where there was none are written.
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek2/Sys/"));
+    const ino_t second = fileId(profile);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(WriteProfileString("SETUP", "Empty", ""));
+    EXPECT_NE(fileId(profile), second);
+    EXPECT_EQ(GetProfileString("SETUP", "Empty", "missing"), "");
+    EXPECT_EQ(GetProfileString("SETUP", "PATH"), "/opt/vek2/Sys/");
+
+    ASSERT_TRUE(WriteRegistryString("Software\\Other\\Tool", "x", "1"));
+    const std::filesystem::path registry = ResolveRegistryKey("Software\\Other\\Tool").first;
+    const ino_t key = fileId(registry);
+    ASSERT_TRUE(WriteRegistryInt("Software\\Other\\Tool", "x", 1));
+    EXPECT_EQ(fileId(registry), key);
 }
 
 TEST(Settings, DeletingEntriesAndSections)
