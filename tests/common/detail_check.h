@@ -1,11 +1,14 @@
 // A detailer's check of a designed tower, as done before fabrication: every bolt lies inside each
-// part it passes, at the end and edge distances of the bolt spacing table, its grip is the
-// thicknesses it passes (with the washers under its nut), the parts do not overlap along it, two
-// bolts of one part stand at least the single-row spacing apart, every plate outline is a simple
-// polygon, and every node plate is bolted to its datum angle. Findings are plain lines naming the
-// parts by handle.
+// part it passes (on a bent plate, inside the face its axis is square to, that face unfolded about
+// its bend line into face 1's plane), at the end and edge distances of the bolt spacing table, its
+// grip is the thicknesses it passes (with the washers under its nut), the parts do not overlap
+// along it, two bolts of one part stand at least the single-row spacing apart, every plate outline
+// is a simple polygon, and every node plate is bolted to its datum angle. Findings are plain lines
+// naming the parts by handle.
 #pragma once
 
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
@@ -120,6 +123,22 @@ inline void CheckOnAngle(const CLsPart& bolt, CJgPart& jg, const LsSpace* space,
         out.push_back(Line("bolt 0x%X: %.1f from the leg edge of angle 0x%X", b, h, jg.GetWidth() - across));
 }
 
+// The outline of one face of a bent plate in the unfolded plane: its own vertices and those on its
+// bend lines, in outline order (face 1 holds both bend lines). A plate of one face is all face 1.
+inline std::vector<f3dPoint> FaceOutline(const std::vector<f3dPoint>& outline, int face, int faceCount)
+{
+    if (faceCount < 2)
+        return outline;
+    std::vector<f3dPoint> part;
+    for (const f3dPoint& v : outline) {
+        const int f = v.feature;
+        const bool on = face == 1 ? (f <= 1 || f == 12 || f == 13) : (f == face || f == 10 + face);
+        if (on)
+            part.push_back(v);
+    }
+    return part;
+}
+
 inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* space, std::vector<std::string>& out, Span& span)
 {
     const uint32_t b = bolt.handle, h = plate.handle;
@@ -132,20 +151,46 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
     }
     const UCS_STRU& ucs = plate.ucs;
     span.part = h;
-    if (std::fabs(bolt.workNorm * ucs.axis_z) < 0.999) {
-        // On a bent face: the grip is checked, the place in the unfolded outline is not.
-        if (plate.faceCount == 1)
-            out.push_back(Line("bolt 0x%X: its axis is not square to plate 0x%X", b, h));
+    // The face the bolt passes: the one its axis is square to.
+    int face = 0;
+    if (std::fabs(bolt.workNorm * ucs.axis_z) >= 0.999)
+        face = 1;
+    for (int k = 2; k <= plate.faceCount && face == 0; ++k)
+        if (std::fabs(bolt.workNorm * plate.huoQuNorm[k - 2]) >= 0.999)
+            face = k;
+    if (face == 0) {
+        out.push_back(Line("bolt 0x%X: its axis is square to no face of plate 0x%X", b, h));
         span.lo = span.hi = -1;
         return;
     }
     const double z0 = outline.front().z;
-    SlabOnAxis(bolt, ucs.origin + ucs.axis_z * (z0 + plate.GetThick()), ucs.axis_z, plate.GetThick(), span);
-    const f3dPoint q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
+    f3dPoint q;
+    if (face == 1) {
+        SlabOnAxis(bolt, ucs.origin + ucs.axis_z * (z0 + plate.GetThick()), ucs.axis_z, plate.GetThick(), span);
+        q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
+    } else {
+        // A bent face: the grip is checked with face 1's, the place where the axis meets the face's
+        // plane (through its bend line) is turned about the bend line into the plane of face 1.
+        span.lo = span.hi = -1;
+        const f3dPoint n = plate.huoQuNorm[face - 2];
+        f3dPoint b0 = plate.huoQuLine[face - 2].startPt;
+        b0.z = 0;
+        coord_trans(b0, ucs, 1);
+        q = bolt.basePos + bolt.workNorm * (((b0 - bolt.basePos) * n) / (bolt.workNorm * n));
+        f3dPoint axis = n ^ ucs.axis_z;
+        if (normalize(axis) != 0)
+            rotate_point_around_axis(q, cal_angle_of_2vec(n, ucs.axis_z), b0, b0 + axis);
+    }
     const f3dPoint d = q - ucs.origin;
     const double x = d * ucs.axis_x, y = d * ucs.axis_y;
-    if (!InsidePolygon(x, y, outline)) {
-        out.push_back(Line("bolt 0x%X: outside the outline of plate 0x%X", b, h));
+    if (!InsidePolygon(x, y, FaceOutline(outline, face, plate.faceCount))) {
+        if (plate.faceCount < 2) {
+            out.push_back(Line("bolt 0x%X: outside the outline of plate 0x%X", b, h));
+        } else {
+            char text[200];
+            std::snprintf(text, sizeof text, "bolt 0x%X: outside face %d of plate 0x%X", b, face, h);
+            out.push_back(text);
+        }
         return;
     }
     double nearest = 1e9;
