@@ -5,6 +5,7 @@
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,16 @@ void CPlankDesigner::SelectDatumWing()
     huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
     if (!datumJg)
         throw CString("第一面至少应有一根角钢才有必要进行节点板设计");
+    // A bend line runs beside an angle of face 1. An angle picked from a bent face would lay the
+    // bend along that face's own member, and the outline fell apart ("连接板外形顶点不足三个…")
+    // only after every dialog of the design: it is refused before them.
+    auto holds = [](const std::vector<CJgPart*>& list, const CJgPart* jg) {
+        return std::find(list.begin(), list.end(), jg) != list.end();
+    };
+    for (CJgPart* bend : huoQuDatumJg) {
+        if (bend && bend != datumJg && !holds(face1, bend) && (holds(faceJgList[1], bend) || holds(faceJgList[2], bend)))
+            throw "没有这个火曲基准角钢,数据输入错误!";
+    }
 
     bool xWing = true;
     const int linkEnd = ray ? GetJgLinkEnd(ray) : -1;

@@ -6,6 +6,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 
 #include <cmath>
+#include <string>
 
 using namespace designtest;
 
@@ -205,22 +206,48 @@ TEST_F(HuoQuFacesTest, GivenUpBendByControlPointsPutsTheBendAngleBackUnlocked)
     designer.faceJgList[0] = { t.vertical, t.ray1 };
     designer.faceJgList[1] = { t.ray2 };
     designer.allJgList = { t.vertical, t.ray1, t.ray2 };
-    plate->huoQuDatum[0].jg = t.ray2;
+    plate->huoQuDatum[0].jg = t.ray1;
     designer.huoQuByCtrlPt = 1;
-    const f3dPoint start = t.ray2->GetStartPos(), end = t.ray2->GetEndPos();
+    const f3dPoint start = t.ray1->GetStartPos(), end = t.ray1->GetEndPos();
     designer.SaveJgSnapshots();
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
     designer.SelectDatumWing();
     designer.DesignHuoQuLine();
-    ASSERT_EQ(t.ray2->startLocked, 1);
-    ASSERT_EQ(t.ray2->endLocked, 1);
-    ASSERT_FALSE(t.ray2->GetStartPos() == start);
+    ASSERT_EQ(t.ray1->startLocked, 1);
+    ASSERT_EQ(t.ray1->endLocked, 1);
+    ASSERT_FALSE(t.ray1->GetStartPos() == start);
 
     designer.RestoreJgSnapshots();
-    EXPECT_EQ(t.ray2->GetStartPos(), start);
-    EXPECT_EQ(t.ray2->GetEndPos(), end);
-    EXPECT_EQ(t.ray2->startLocked, 0);
-    EXPECT_EQ(t.ray2->endLocked, 0);
+    EXPECT_EQ(t.ray1->GetStartPos(), start);
+    EXPECT_EQ(t.ray1->GetEndPos(), end);
+    EXPECT_EQ(t.ray1->startLocked, 0);
+    EXPECT_EQ(t.ray1->endLocked, 0);
+}
+
+// A bend datum angle of the bent face (R2 itself) gives no bend line beside face 1: it is refused
+// before any question, and a bend datum angle of face 1 or the datum angle is taken.
+TEST_F(HuoQuFacesTest, BendDatumAngleOfTheBentFaceIsRefused)
+{
+    VerticalWithRays t = MakeVerticalWithRays();
+    t.ray1->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line: no question
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->faceCount = 2;
+    plate->datumNodeHandle = t.mid->handle;
+    designer.plank = plate;
+    designer.datumNode = t.mid;
+    designer.datumJg = t.vertical;
+    designer.faceJgList[0] = { t.vertical, t.ray1 };
+    designer.faceJgList[1] = { t.ray2 };
+    for (CJgPart* bend : { t.ray2, t.ray1, t.vertical }) {
+        plate->huoQuDatum[0].jg = bend;
+        std::string refusal;
+        try {
+            designer.SelectDatumWing();
+        } catch (const char* text) {
+            refusal = text;
+        }
+        EXPECT_EQ(refusal, bend == t.ray2 ? "没有这个火曲基准角钢,数据输入错误!" : "") << std::hex << bend->handle;
+    }
 }
 
 } // namespace
