@@ -226,12 +226,12 @@ void CRange::SetNumberFormat(const CString& format)
 
 void CRange::SetHorizontalAlignment(int align)
 {
-    ForEach([&](CellData& d, int, int) { d.hAlign = align; });
+    ForEach([&](CellData& d, int, int) { d.hAlign = static_cast<int16_t>(align); });
 }
 
 void CRange::SetVerticalAlignment(int align)
 {
-    ForEach([&](CellData& d, int, int) { d.vAlign = align; });
+    ForEach([&](CellData& d, int, int) { d.vAlign = static_cast<int16_t>(align); });
 }
 
 void CRange::SetColumnWidth(double width)
@@ -268,7 +268,7 @@ void CRange::SetFontSize(double size)
 
 void CRange::SetBorder(int edge, int lineStyle, int weight)
 {
-    const CellBorder b { lineStyle == xl::LineNone ? 0 : lineStyle, weight };
+    const CellBorder b { static_cast<int16_t>(lineStyle == xl::LineNone ? 0 : lineStyle), static_cast<int16_t>(weight) };
     ForEach([&](CellData& d, int r, int c) {
         if (edge == xl::EdgeLeft && c == m_first.col)
             d.border[0] = b;
@@ -283,7 +283,7 @@ void CRange::SetBorder(int edge, int lineStyle, int weight)
 
 void CRange::SetBorders(int lineStyle, int weight)
 {
-    const CellBorder b { lineStyle == xl::LineNone ? 0 : lineStyle, weight };
+    const CellBorder b { static_cast<int16_t>(lineStyle == xl::LineNone ? 0 : lineStyle), static_cast<int16_t>(weight) };
     ForEach([&](CellData& d, int, int) {
         for (CellBorder& edge : d.border)
             edge = b;

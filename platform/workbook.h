@@ -66,25 +66,25 @@ double RoundedAsShown(double value, const CString& numberFormat);
 
 // One edge of a cell's border.
 struct CellBorder {
-    int lineStyle = 0; // 0 none, else xl::Line*
-    int weight = 0;
+    int16_t lineStyle = 0; // 0 none, else xl::Line*
+    int16_t weight = 0;
     friend bool operator==(const CellBorder&, const CellBorder&) = default;
 };
 
-// What a cell holds and how it looks.
+// What a cell holds and how it looks; a sheet holds many, so the members are small and packed.
 struct CellData {
-    enum class Kind { empty, text, number, formula };
-    Kind kind = Kind::empty;
+    enum class Kind : uint8_t { empty, text, number, formula };
     CString text; // text, or the formula with its leading '='
-    double number = 0; // number, or the formula's value when known
-    bool hasValue = false; // a formula's value is known
-    bool integer = false; // written as a whole number
     CString numberFormat;
-    int hAlign = 0; // 0 not set
-    int vAlign = 0;
-    bool bold = false;
+    double number = 0; // number, or the formula's value when known
     double fontSize = 0; // 0 not set
     CellBorder border[4]; // left, top, bottom, right
+    int16_t hAlign = 0; // 0 not set, else xl::HAlign*
+    int16_t vAlign = 0;
+    Kind kind = Kind::empty;
+    bool hasValue = false; // a formula's value is known
+    bool integer = false; // written as a whole number
+    bool bold = false;
 };
 
 class CWorksheet;
