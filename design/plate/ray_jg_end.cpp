@@ -494,7 +494,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             bolt->gasket.gasketType = 1;
             bolt->gasket.padHandle = pad->handle;
             bolt->gasket.padMaster = i == 0 ? 1 : 0;
-            pad->AppendLsRef(bolt->GetLsRef(1), 0);
+            pad->AppendLsRef(bolt->GetLsRef(kHoleOnly), 0); // the plate counts the bolt
         }
         pad->DesignRectProfile();
         pad->designType = 8;

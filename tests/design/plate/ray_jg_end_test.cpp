@@ -148,3 +148,39 @@ TEST_F(RayJgEndTest, CollidingNeighbourPickedByTheUserGivesWay)
 }
 
 } // namespace
+
+// An end-connected ray on the plate's far side stands off the plate by the datum leg's thickness
+// beside that leg: one bolt there takes washers, two or more a pad plate as thick as the leg. The
+// plate counts each bolt; the pad only holds their holes, as a pad under a cross bolt does. The pad
+// counted them too, so the bolt tables listed each twice and the bolt count check "corrected" them.
+TEST_F(RayJgEndTest, AnEndConnectedRaysPadPlateHoldsItsBoltsWithoutCountingThem)
+{
+    d.endLinkJgList = { t.ray1 };
+    d.lsCount = 3;
+    plate->ucs.origin = t.mid->pos; // the bolts beyond the datum leg are searched from the node
+    ASSERT_EQ(d.GetJgWorkWing(t.ray1), 1);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    ui.AnswerInput(CString("12"), "需要垫板，请输入垫板编号:");
+    view.Cancel();
+    d.DesignRayJgEnd(nullptr);
+    CPlankPart* pad = nullptr;
+    for (CPlankPart& p : tower.Plank)
+        if (p.plankStyle == PLANK_STYLE_PAD)
+            pad = &p;
+    ASSERT_NE(pad, nullptr);
+    EXPECT_STREQ(pad->partNo, "12");
+    EXPECT_EQ(pad->GetThick(), 10);
+    ASSERT_GE(pad->lsRefList->GetNodeNum(), 2);
+    for (CLsRef& ref : *pad->lsRefList) {
+        CLsPart* bolt = ref.GetLsPtr();
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_EQ(ref.rayNo, 0) << std::hex << bolt->handle;
+        EXPECT_EQ(bolt->gasket.gasketType, 1);
+        EXPECT_EQ(bolt->gasket.padHandle, pad->handle);
+        int counted = 0;
+        for (CPlankPart& p : tower.Plank)
+            for (CLsRef& r : *p.lsRefList)
+                counted += r.GetLsPtr() == bolt && r.rayNo == 1;
+        EXPECT_EQ(counted, 1) << std::hex << bolt->handle;
+    }
+}
