@@ -433,6 +433,11 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
         const CLsPart& bolt = *ref.pLs;
         if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
             continue;
+        // The pad plate under the bolts is counted with them, as it was listed with them (it
+        // hangs on no angle or plate of its own): its row said 0 pieces of 0 kg.
+        if (HasPadPlate(bolt))
+            if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
+                CountPlate(*pad);
         const std::string size = BoltSizeText(bolt).Str();
         if (bolt.footNail) {
             if (auto it = m_nailIndex.find(size); it != m_nailIndex.end())

@@ -305,3 +305,35 @@ TEST(SegmentBomExample, BothTablesOfTheTowerWithFeetAddUp)
     EXPECT_EQ(rows.back(), (Row { "合      计", FormatText("%.1fkg", sum).Str() }));
     CurSegI = 1;
 }
+
+// A pad plate under two bolts of a plate (an end-connected ray standing off the plate) hangs on no
+// angle or plate: it is met through its bolts. Its row was listed from them but never counted, 0
+// pieces of 0 kg. It is counted once, however many of its bolts the segment meets.
+TEST_F(BomTower, APadPlateUnderItsBoltsIsCountedOnce)
+{
+    CPlankPart* plate = Plate("2", 10, 300, 200);
+    CPlankPart* pad = Plate("5", 10, 50, 100);
+    pad->plankStyle = PLANK_STYLE_PAD;
+    CJgPart* angle = Angle("1", 63, 5, 1000);
+    angle->attachPlankList->Append(plate->handle);
+    for (int master : { 1, 0 }) {
+        CLsPart* bolt = Bolt("4.8", 16, 55);
+        bolt->gasket.gasketType = 1;
+        bolt->gasket.padHandle = pad->handle;
+        bolt->gasket.padMaster = master;
+        plate->lsRefList->Append(bolt, 1);
+        pad->lsRefList->Append(bolt, 0);
+    }
+    CSegmentBom bom(tower);
+    ASSERT_EQ(bom.Build(1), 1);
+    const CPartBomRecord* row = nullptr;
+    for (int i = 0; i < bom.GetPartCount(); ++i)
+        if (std::strcmp(bom.GetPart(i)->partNo, "5") == 0)
+            row = bom.GetPart(i);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->count, 1);
+    EXPECT_DOUBLE_EQ(row->length, 100);
+    EXPECT_NEAR(row->totalWeight, 0.05 * 0.1 * 0.01 * 7850, 0.01);
+    ASSERT_EQ(bom.GetBoltCount(), 1);
+    EXPECT_EQ(bom.GetBolt(0)->count, 2);
+}
