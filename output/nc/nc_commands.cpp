@@ -6,6 +6,8 @@
 #include "model/base/utilities.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
@@ -296,6 +298,19 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
             failures.AddPart("板", plate->handle, plate->partNo, CurrentExceptionText());
         }
     };
+    // A node plate brings the pad plates under its bolts, which belong to no node: an end-connected
+    // ray's pad got no file however the plates were chosen. Each pad once, by its master bolt.
+    auto writeWithPads = [&](CPlankPart* plate) {
+        write(plate);
+        if (!plate || !plate->lsRefList)
+            return;
+        for (CLsRef& ref : *plate->lsRefList) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            if (bolt && bolt->gasket.gasketType == 1 && bolt->gasket.padMaster && bolt->gasket.padHandle > kFirstHandle)
+                if (CPlankPart* pad = tower.Plank.FromHandle(bolt->gasket.padHandle); pad && pad != plate)
+                    write(pad);
+        }
+    };
     for (uint32_t id : ids) {
         CPart* part = tower.FromHandle(id);
         CNode* node = part && part->partType == PART_TYPE_NODE ? tower.Node.FromHandle(id) : nullptr;
@@ -307,7 +322,7 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
                     write(plate);
             for (uint32_t h : rec->plankHandle)
                 if (h > kFirstHandle)
-                    write(tower.Plank.FromHandle(h));
+                    writeWithPads(tower.Plank.FromHandle(h));
             if (CFootPlank* foot = rec->footHandle > kFirstHandle ? tower.Foot.FromHandle(rec->footHandle) : nullptr)
                 for (CPlankPart* plate = foot->GetFirstPlank(); plate; plate = foot->GetNextPlank())
                     write(plate);
