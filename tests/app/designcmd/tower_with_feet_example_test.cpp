@@ -3,7 +3,8 @@
 // the program's own commands through the main frame: File New makes a tower body of two panels,
 // members are linked on its faces, node plates are designed on both faces of every leg at the
 // body's middle nodes (each horizontal connected by its end to the leg, its second bolt with a
-// washer; the two horizontals that meet in a leg's corner cut by its middle plane), a joint on each leg below them, the four feet; the model is saved, opened
+// washer, at the front left two bolts over a pad plate; the two horizontals that meet in a leg's
+// corner cut by its middle plane), a joint on each leg below them, the four feet; the model is saved, opened
 // again, and every part comes back and shows in the solid display. The four legs are made alike
 // and are numbered alike.
 #include "app/cmdlock_dispatch.h"
@@ -271,11 +272,13 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     // leg's ridge along the upper piece as along the lower one (the gauge less the leg's
     // thickness), so that it clears the plate on the leg's other leg at the corner.
     // Each face's horizontal is connected by its end to the leg (picked once more after the rays,
-    // then a right click).
-    auto answerPlate = [this](int rays, int xLeg, const CJgPart* upperLeg, bool endLinked) {
+    // then a right click). padAfter: the place of the horizontal among the rays, in the order the
+    // design takes them, when it is bolted to the plate by two bolts more over a pad plate rather
+    // than by one over a washer; -1 for the washer.
+    auto answerPlate = [this](int rays, int xLeg, const CJgPart* upperLeg, int padAfter) {
         ui.AnswerDialog("CNodePlateTypeDlg", IDOK);
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-        ui.AnswerMessage(endLinked ? IDYES : IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerMessage(IDYES, "你需要端连接射线角钢吗?");
         ui.AnswerMessage(xLeg, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         // The datum angle's end; its bolt size is kept for the horizontal's end below.
@@ -289,11 +292,13 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
         for (int i = 0; i < rays; ++i) { // the rays' ends, in the order the design takes them
             // A horizontal connected by its end lies on the leg there, bolted through the leg and
             // the plate by the datum bolt, at that bolt's own end distance, and by one bolt more
-            // through the plate alone, which stands off it by the leg's thickness: a washer.
-            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [datumBolt](CJgEndParaDlg& d) {
+            // through the plate alone, which stands off it by the leg's thickness: a washer. Two
+            // bolts more take a pad plate as thick as the leg, its number left to the numbering.
+            const bool pad = i == padAfter;
+            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [datumBolt, pad](CJgEndParaDlg& d) {
                 if (!d.m_bOuterGapA)
                     return;
-                d.m_nLsCount = 2;
+                d.m_nLsCount = pad ? 3 : 2;
                 LsSpace space {};
                 if (GetLsSpace(space, *datumBolt))
                     d.m_nEndSpace = std::max(d.m_nEndSpace, space.endSpace);
@@ -302,20 +307,22 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
                 if (d.m_sJgGuiGe == legSize)
                     d.m_nBerSideWidth = d.m_nG - thick;
             });
+            if (pad)
+                ui.AnswerInput(CString(""), "需要垫板，请输入垫板编号:");
         }
         ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
             d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
         });
     };
-    answerPlate(3, IDNO, upL, true);
+    answerPlate(3, IDNO, upL, 1); // the diagonal, the horizontal, the leg's upper piece
     ClickWhilePicking({ legL->handle, upL->handle, horizontal->handle, diagonal->handle, 0, horizontal->handle, 0 });
     Pick(midL);
-    answerPlate(2, IDYES, upR, true);
+    answerPlate(2, IDYES, upR, -1);
     ClickWhilePicking({ legR->handle, upR->handle, horizontal->handle, 0, horizontal->handle, 0 });
     Pick(midR);
     view->OnKeyDown(27);
     picks.Stop();
-    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 2);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 3); // the pad plate among them
 
     // The other faces' node plates, each face in its own view, where only its members show: at
     // a middle node the face's horizontal and diagonal meet the leg, and a plate bolts them and
@@ -334,18 +341,16 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
         ASSERT_TRUE(lower && upper && !rays.empty());
         const f3dPoint normal = face == 'Q' || face == 'H' ? f3dPoint(0, 1, 0) : f3dPoint(1, 0, 0);
         const bool yLeg = std::fabs(lower->GetWingNormY() * normal) > std::fabs(lower->GetWingNormX() * normal);
-        const bool endLinked = true;
-        answerPlate(1 + static_cast<int>(rays.size()), yLeg ? IDNO : IDYES, upper, endLinked);
+        answerPlate(1 + static_cast<int>(rays.size()), yLeg ? IDNO : IDYES, upper, -1);
         std::vector<uint32_t> clicks { lower->handle, upper->handle };
         clicks.insert(clicks.end(), rays.begin(), rays.end());
         clicks.push_back(0);
         for (uint32_t h : rays) {
             const CJgPart* ray = Tower()->Jg.FromHandle(h);
-            if (endLinked && std::fabs(ray->startNode->pos.z - ray->endNode->pos.z) < 1)
+            if (std::fabs(ray->startNode->pos.z - ray->endNode->pos.z) < 1)
                 clicks.push_back(h);
         }
-        if (endLinked)
-            clicks.push_back(0);
+        clicks.push_back(0);
         ClickWhilePicking(clicks);
         Pick(node);
     };
@@ -372,7 +377,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     }
     ASSERT_TRUE(Frame()->OnCommand(32782));
     ASSERT_TRUE(Frame()->OnCommand(32771));
-    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 9);
 
     // Connected by their ends, the horizontals reach into the legs' corners, where the inner legs
     // of two faces' horizontals would meet: each is clicked in the view of its face and cut at both
@@ -476,11 +481,21 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
             EXPECT_EQ(node->linkRec.plankHandle[0] > 0x20, false) << x << "," << y;
         }
     for (CNode* node : { midL, midR, backL, backR }) {
-        int plates = 0;
+        int plates = 0, pads = 0;
         for (CPlankPart& plate : Tower()->Plank)
-            plates += plate.datumNodeHandle == node->handle;
+            if (plate.datumNodeHandle == node->handle)
+                ++(plate.plankStyle == PLANK_STYLE_PAD ? pads : plates);
         EXPECT_EQ(plates, 2) << node->pos.x << "," << node->pos.y;
+        EXPECT_EQ(pads, node == midL ? 1 : 0) << node->pos.x << "," << node->pos.y;
     }
+    // The horizontals' bolts through the plate alone: a washer each, two over the pad plate.
+    int washers = 0, padBolts = 0;
+    for (CLsPart& bolt : Tower()->Ls) {
+        washers += bolt.gasket.gasketType == 0 && bolt.gasket.count == 1 && bolt.gasket.thick == 10;
+        padBolts += bolt.gasket.gasketType == 1;
+    }
+    EXPECT_EQ(washers, 7);
+    EXPECT_EQ(padBolts, 2);
     // The diagonals ending at the feet are bolted to the shoe plates.
     EXPECT_GT(diagonal->endLink.lsCount, 0);
     int diagonalEndBolts = 0;

@@ -125,11 +125,17 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
     // A file for each angle and the sample driver's part list.
     EXPECT_EQ(ui.LastMessage(), FormatText("NC数据已生成!\n共生成%d个文件", static_cast<int>(angles.size()) + 1));
 
+    // Every plate, the pad plate under the front left horizontal's bolts among them: no node holds
+    // it, its node plate brings it (it got no file).
     std::set<std::string> plates;
+    int pads = 0;
     for (CPlankPart& plate : tower->Plank)
-        if (plate.vertexList.GetNodeNum() >= 3)
+        if (plate.vertexList.GetNodeNum() >= 3) {
             plates.insert(plate.partNo);
+            pads += plate.plankStyle == PLANK_STYLE_PAD;
+        }
     ASSERT_FALSE(plates.empty());
+    EXPECT_EQ(pads, 1);
     // The plates from the view's context menu this time.
     auto contextEntry = [&](int id) {
         for (const CVekView::ContextMenuItem& item : view->BuildContextMenu())

@@ -7,6 +7,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/labels/label_commands.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/plate/plankpart.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -164,22 +165,25 @@ TEST_F(BoltDrawing, ACancelledWasherSelectionStillSetsThePointModeBack)
 
 // The example tower with feet, drawn by the cadhost program from a script: the front structure
 // drawing of its first segment, then DimBoltPad on every point of the drawing. Each horizontal's
-// end lies on the leg, bolted through leg and plate; at its second bolt it stands off the plate by
-// the leg's thickness, which washers fill. Each washer mark of the drawing gets its leader and
-// washer text, left at its corner by the script's empty answers; ezdxf reads the drawing back
-// without errors.
+// end lies on the leg, bolted through leg and plate; beside the leg it stands off the plate by the
+// leg's thickness, which a washer fills under one bolt, a pad plate under two. Each washer mark of
+// the drawing gets its leader and its text (the washers, or the pad by its part number), left at
+// its corner by the script's empty answers; ezdxf reads the drawing back without errors.
 TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing)
 {
-    // The washers of the example's bolts, as the structure drawing writes them.
-    std::set<std::string> washers;
+    // The washers and pad plates of the example's bolts, as the structure drawing names them.
+    std::set<std::string> washers, pads;
     {
         PluginHost host;
         ImportVekFile(Example("tower-with-feet.vek"));
         for (CLsPart& bolt : PluginTower().Ls)
             if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0)
                 washers.insert(FormatText("-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count)).Str());
+            else if (const CPlankPart* pad = bolt.gasket.gasketType == 1 ? PluginTower().Plank.FromHandle(bolt.gasket.padHandle) : nullptr)
+                pads.insert(std::string("垫板") + pad->partNo);
     }
-    ASSERT_FALSE(washers.empty());
+    ASSERT_EQ(washers, (std::set<std::string> { "-10X1" }));
+    ASSERT_EQ(pads.size(), 1u);
 
     WriteBuiltSupportTowerSys();
     const auto saved = vektest::Home() / "washers.dxf";
@@ -207,19 +211,24 @@ TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing
         else if (item.kind == "LINE" && item.layer == "DIMLINE")
             lines.push_back(item);
     }
-    // The washer marks that carry a washer text: one on the second bolt of each horizontal's end at
-    // the front face's two middle nodes.
+    // The washer marks that carry a text: at the front face's middle nodes, the second bolt of the
+    // right horizontal's end over its washer, the second and third of the left one's over its pad.
     size_t washerMarks = 0;
     std::istringstream listed(listing);
     for (std::string line; std::getline(listed, line);)
         washerMarks += line.rfind("xrecord ", 0) == 0 && line.find(" 90:2 1:") != std::string::npos;
-    EXPECT_EQ(washerMarks, 2u) << listing.substr(0, 3000);
+    EXPECT_EQ(washerMarks, 3u) << listing.substr(0, 3000);
     ASSERT_EQ(texts.size(), washerMarks) << run.output;
+    std::multiset<std::string> drawn;
+    for (const DrawnItem& text : texts)
+        drawn.insert(text.text);
+    EXPECT_EQ(drawn.count("-10X1"), 1u);
+    EXPECT_EQ(drawn.count(*pads.begin()), 2u);
     // Each washer text stands on its shoulder, 7 left of and 12 above a washer mark, the leader
     // from the mark to the shoulder's start.
     auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
     for (const DrawnItem& text : texts) {
-        EXPECT_EQ(washers.count(text.text), 1u) << text.text;
+        EXPECT_EQ(washers.count(text.text) + pads.count(text.text), 1u) << text.text;
         const double kx = text.v[0], ky = text.v[1] - 0.5;
         bool mark = false, leader = false, shoulder = false;
         for (const DrawnItem& p : marks)

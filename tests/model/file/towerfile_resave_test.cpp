@@ -76,7 +76,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         const char* digest;
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
-        {"tower-with-feet.vek", "b8709970679ef532"},
+        {"tower-with-feet.vek", "031f83307d163a01"},
         {"tower-with-bent-legs.vek", "dd057cd44a3f312e"},
     };
     for (const auto& c : cases) {
