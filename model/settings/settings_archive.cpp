@@ -144,6 +144,11 @@ int CSysPara::WriteCfgFile(const char* path, CString* reason) const
         SerializeSysPara(ar, copy);
         std::string error;
         const std::vector<uint8_t>& bytes = ar.Bytes();
+        // An archive that holds these settings already is left alone: the program writes its
+        // settings at every end, and a write syncs the disk.
+        std::vector<uint8_t> held;
+        if (ReadWholeFile(path, held) && held == bytes)
+            return 1;
         if (!WriteFileAtomically(path, bytes, &error)) {
             if (reason)
                 *reason = error;

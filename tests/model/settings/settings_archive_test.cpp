@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Builds archive bytes the way the framework lays them out: little-endian numbers and strings
@@ -411,6 +413,29 @@ TEST(SettingsArchiveTest, MissingFileOrEmptyPathChangesNothing)
     EXPECT_EQ(p.WriteCfgFile(""), 0);
     EXPECT_EQ(p.WriteCfgFile((vektest::Home() / "no-such-folder" / "vek.cfg").string().c_str(), &reason), 0);
     EXPECT_FALSE(reason.IsEmpty());
+}
+
+// Settings the archive holds already leave its file alone (the same file, not a new one renamed
+// over it); changed settings are written.
+TEST(SettingsArchiveTest, SettingsHeldAlreadyAreNotWrittenAgain)
+{
+    auto fileId = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const std::string path = PathIn("held.cfg");
+    CSysPara p = Marked();
+    ASSERT_EQ(p.WriteCfgFile(path.c_str()), 1);
+    const ino_t first = fileId(path);
+    ASSERT_NE(first, ino_t(0));
+    ASSERT_EQ(p.WriteCfgFile(path.c_str()), 1);
+    EXPECT_EQ(fileId(path), first);
+    p.huoQuGap = 78;
+    ASSERT_EQ(p.WriteCfgFile(path.c_str()), 1);
+    EXPECT_NE(fileId(path), first);
+    CSysPara read;
+    ASSERT_EQ(read.ReadCfgFile(path.c_str()), 1);
+    EXPECT_EQ(read.huoQuGap, 78);
 }
 
 // Every cut of the archive, and damaged strings, fail cleanly and leave the record unchanged.
