@@ -329,14 +329,13 @@ void CWorksheet::AddMerge(CellRef first, CellRef last)
     auto touches = [&](size_t i) { return Overlap(m_merges[i], first, last); };
     bool overlap = std::any_of(m_tallMerges.begin(), m_tallMerges.end(), touches);
     if (!overlap && last.row - first.row < kTallMerge) {
-        for (int r = first.row; r <= last.row && !overlap; ++r) {
-            auto it = m_mergeRows.find(r);
-            overlap = it != m_mergeRows.end() && std::any_of(it->second.begin(), it->second.end(), touches);
+        for (int r = first.row; r <= last.row && r < static_cast<int>(m_mergeRows.size()) && !overlap; ++r) {
+            const std::vector<size_t>& row = m_mergeRows[static_cast<size_t>(r)];
+            overlap = std::any_of(row.begin(), row.end(), touches);
         }
     } else if (!overlap) {
-        overlap = std::any_of(m_mergeRows.begin(), m_mergeRows.end(), [&](const auto& row) {
-            return std::any_of(row.second.begin(), row.second.end(), touches);
-        });
+        overlap = std::any_of(m_mergeRows.begin(), m_mergeRows.end(),
+                              [&](const std::vector<size_t>& row) { return std::any_of(row.begin(), row.end(), touches); });
     }
     if (overlap) {
         m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
@@ -358,8 +357,10 @@ void CWorksheet::IndexMerge(size_t i)
         m_tallMerges.push_back(i);
         return;
     }
+    if (static_cast<size_t>(last.row) >= m_mergeRows.size())
+        m_mergeRows.resize(static_cast<size_t>(last.row) + 1);
     for (int r = first.row; r <= last.row; ++r)
-        m_mergeRows[r].push_back(i);
+        m_mergeRows[static_cast<size_t>(r)].push_back(i);
 }
 
 CellRef CWorksheet::LastUsed() const

@@ -231,7 +231,7 @@ private:
     bool m_selected = false;
     CCellStore m_cells;
     std::vector<std::pair<CellRef, CellRef>> m_merges;
-    std::unordered_map<int, std::vector<size_t>> m_mergeRows; // row -> merges over it
+    std::vector<std::vector<size_t>> m_mergeRows; // by row: the merges over it
     std::vector<size_t> m_tallMerges;
     std::map<int, double> m_colWidths;
     std::map<int, double> m_rowHeights;
