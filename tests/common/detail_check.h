@@ -169,13 +169,18 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
         SlabOnAxis(bolt, ucs.origin + ucs.axis_z * (z0 + plate.GetThick()), ucs.axis_z, plate.GetThick(), span);
         q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
     } else {
-        // A bent face: the grip is checked with face 1's, the place where the axis meets the face's
-        // plane (through its bend line) is turned about the bend line into the plane of face 1.
-        span.lo = span.hi = -1;
+        // A bent face: the plate's material lies on the face's plane through its bend line as
+        // face 1's lies on its own; the place where the axis meets that plane is turned about the
+        // bend line into the plane of face 1.
         const f3dPoint n = plate.huoQuNorm[face - 2];
         f3dPoint b0 = plate.huoQuLine[face - 2].startPt;
         b0.z = 0;
         coord_trans(b0, ucs, 1);
+        // (A folded plate's faces stand apart from its front face: their grip is not placed.)
+        if (plate.designType == 5)
+            span.lo = span.hi = -1;
+        else
+            SlabOnAxis(bolt, b0 + n * (z0 + plate.GetThick()), n, plate.GetThick(), span);
         q = bolt.basePos + bolt.workNorm * (((b0 - bolt.basePos) * n) / (bolt.workNorm * n));
         f3dPoint axis = n ^ ucs.axis_z;
         if (normalize(axis) != 0)

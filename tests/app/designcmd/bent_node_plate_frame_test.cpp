@@ -158,13 +158,14 @@ TEST_F(BentNodePlateFrame, BendDatumAngleOfTheBentFaceIsRefusedBeforeTheDialogs)
 }
 
 // The bent face beside the datum angle's leg: face 1 is V with the ray R1 up to the left, face 2
-// carries the ray R2 down to the right and 600 mm back, bent along V's leg edge (V its bend datum
-// angle). The plate fits a detailer: its outline is simple, R2's bolts lie in face 2.
+// carries the ray R2 down to the right and back (to (3000, 1200, 4500)), bent along V's leg edge (V
+// its bend datum angle). The plate fits a detailer: its outline is simple, R2's bolts lie in face 2
+// and grip it.
 TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
 {
     MakeVertical();
     CJgPart* left = Ray(f3dPoint(-1500, 0, 0), f3dPoint(0, -1, 0));
-    CJgPart* right = Ray(f3dPoint(1500, 600, 3000), f3dPoint(0.4, -1, 0));
+    CJgPart* right = Ray(f3dPoint(3000, 1200, 4500), f3dPoint(0.4, -1, 0));
     ShowFront();
     ui.ClearEvents();
 
@@ -177,7 +178,7 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
         ui.AnswerDialog("CJgOddLsDlg", IDOK);
     }
     PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
-        { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
+        { { right, f3dPoint(1500, 600, 3000) } }, f3dPoint(0, 0, 700));
 
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
@@ -208,12 +209,17 @@ protected:
         lower = AddJg(mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
         upper = AddJg(top, mid, f3dPoint(0, 8, -1), "SZQ", 100, 10);
         // The horizontal ends at M, its ridge on top and its leg in the face hanging down, its
-        // gauge line through the nodes as members are linked.
+        // gauge line through the nodes as members are linked: its end at M on the lower leg's
+        // X-leg gauge line, its X leg on it, its ridge a gauge above.
         horizontal = AddJg(across, mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
         JgZhunJu zj {};
         ASSERT_TRUE(GetJgZhunJu(zj, 63));
         horizontal->SetStartPos(across->pos - f3dPoint(0, 0, zj.g));
         horizontal->SetEndPos(mid->pos - f3dPoint(0, 0, zj.g));
+        horizontal->endPosPara.basePosStyle = 2;
+        horizontal->endPosPara.offsetXStyle = 4;
+        horizontal->endPosPara.offsetXDist = 0;
+        horizontal->endPosPara.offsetYStyle = 0;
         // M's father is the lower leg; the far ends stay where they were put. The legs' ends at M
         // are designed as File New designs a leg's: the lower leg's node on its ridge, the upper
         // leg's end on the lower leg's ridge.
@@ -225,15 +231,15 @@ protected:
         ui.ClearEvents();
     }
     // The command from the menu on M: face 1 the lower leg and the horizontal, face 2 the upper
-    // leg, the horizontal the bend datum angle, the upper leg giving way where it meets the
-    // horizontal; the lower leg's bolts laid from M down (laid about M, as offered, one stands
-    // above the bend line); every other dialog as offered.
+    // leg, the horizontal the bend datum angle; the lower leg's bolts laid from M down (laid about
+    // M, as offered, one stands above the bend line); every other dialog as offered. The upper
+    // leg's end meets the horizontal's: asked while the upper leg's end is designed and again
+    // while the horizontal's is (its oddment set anew), the horizontal gives way both times.
     void DesignOnMid()
     {
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-        ui.AnswerMessage(IDYES, "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
             EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
@@ -248,7 +254,8 @@ protected:
         const size_t prompts = PromptCount();
         PickFaces({ { lower, f3dPoint(1500, 1500, 6000) }, { horizontal, f3dPoint(0, 1500, 4000) } },
             { { upper, f3dPoint(1250, 1250, 2000) } }, f3dPoint(0, 1500, 4000),
-            { At(f3dPoint(1250, 1250, 2000), [this, prompts] { return PromptCount() > prompts + 5; }) });
+            { At(f3dPoint(0, 1500, 4000), [this, prompts] { return PromptCount() > prompts + 5; }),
+                At(f3dPoint(0, 1500, 4000), [this, prompts] { return PromptCount() > prompts + 7; }) });
     }
     CJgPart* lower = nullptr;
     CJgPart* upper = nullptr;
@@ -262,7 +269,7 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
     const std::vector<CString> prompts = Prompts();
-    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 1);
+    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     CPlankPart* plate = tower->Plank.GetFirst();
     EXPECT_EQ(plate->faceCount, 2);
