@@ -30,6 +30,18 @@ protected:
     CNode* Node(double x, double y, double z) { return AddNode(x, y, z, "SPQ"); }
     // An angle of the front face, 63 x 6, X leg on the face.
     CJgPart* Jg(CNode* s, CNode* e) { return AddJg(s, e, f3dPoint(0, -1, 0), "SXQ"); }
+    // The picks of the two-angle plate: the middles of the angles (one from the node at the
+    // origin's height down, one along z = 1200), then their nodes; no ray angle: a right click.
+    void PickTheTwoAnglesAndTheirNodes(CNode* n1, CNode* n2)
+    {
+        InPicks({
+            [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
+            [&] { Click(ScreenOf(f3dPoint(600, 0, 1200))); },
+            [this, n1] { Click(ScreenOf(n1->pos)); },
+            [this, n2] { Click(ScreenOf(n2->pos)); },
+            [&] { view->OnContextMenu(10, 10); },
+        });
+    }
 };
 
 TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
@@ -53,14 +65,7 @@ TEST_F(SharePlankFrame, SharedPlateFromTheMenuWithPicksInTheView)
             d.m_nThick = 10;
             d.m_sPartNo = "G1";
         });
-    // Middles of the angles, then their nodes; no ray angle: a right click.
-    InPicks({
-        [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
-        [&] { Click(ScreenOf(f3dPoint(600, 0, 1200))); },
-        [&] { Click(ScreenOf(n1->pos)); },
-        [&] { Click(ScreenOf(n2->pos)); },
-        [&] { view->OnContextMenu(10, 10); },
-    });
+    PickTheTwoAnglesAndTheirNodes(n1, n2);
     entry->trigger();
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
     const std::vector<CString> prompts = Prompts();
@@ -173,13 +178,7 @@ TEST_F(SharePlankFrame, ADatumAngleBoltedElsewhereKeepsItsOtherEnd)
     ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
     ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
     ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
-    InPicks({
-        [&] { Click(ScreenOf(f3dPoint(0, 0, 500))); },
-        [&] { Click(ScreenOf(f3dPoint(600, 0, 1200))); },
-        [&] { Click(ScreenOf(n1->pos)); },
-        [&] { Click(ScreenOf(n2->pos)); },
-        [&] { view->OnContextMenu(10, 10); },
-    });
+    PickTheTwoAnglesAndTheirNodes(n1, n2);
     FromMenu(kDesignSharePlankCommand);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);

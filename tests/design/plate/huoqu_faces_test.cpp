@@ -14,6 +14,20 @@ namespace {
 
 class HuoQuFacesTest : public DesignTest {
 protected:
+    // A two-face plate at the vertical's middle node: face 1 the vertical and ray 1, face 2 ray 2.
+    CPlankPart* TwoFacePlate(const VerticalWithRays& t)
+    {
+        CPlankPart* plate = tower.Plank.Add(true);
+        plate->faceCount = 2;
+        plate->datumNodeHandle = t.mid->handle;
+        designer.plank = plate;
+        designer.datumNode = t.mid;
+        designer.datumJg = t.vertical;
+        designer.faceJgList[0] = { t.vertical, t.ray1 };
+        designer.faceJgList[1] = { t.ray2 };
+        return plate;
+    }
+
     CPlankDesigner designer { ctx };
 };
 
@@ -143,16 +157,9 @@ TEST_F(HuoQuDivisionTest, RefusedDivisions)
 TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    CPlankPart* plate = tower.Plank.Add(true);
-    plate->faceCount = 2;
-    plate->datumNodeHandle = t.mid->handle;
-    plate->huoQuDatum[0].jg = t.vertical;
     t.ray1->startPosPara.basePosStyle = 2;
-    designer.plank = plate;
-    designer.datumNode = t.mid;
-    designer.datumJg = t.vertical;
-    designer.faceJgList[0] = { t.vertical, t.ray1 };
-    designer.faceJgList[1] = { t.ray2 };
+    CPlankPart* plate = TwoFacePlate(t);
+    plate->huoQuDatum[0].jg = t.vertical;
     designer.SelectDatumWing();
     designer.DesignHuoQuLine();
 
@@ -197,14 +204,7 @@ TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
 TEST_F(HuoQuFacesTest, GivenUpBendByControlPointsPutsTheBendAngleBackUnlocked)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    CPlankPart* plate = tower.Plank.Add(true);
-    plate->faceCount = 2;
-    plate->datumNodeHandle = t.mid->handle;
-    designer.plank = plate;
-    designer.datumNode = t.mid;
-    designer.datumJg = t.vertical;
-    designer.faceJgList[0] = { t.vertical, t.ray1 };
-    designer.faceJgList[1] = { t.ray2 };
+    CPlankPart* plate = TwoFacePlate(t);
     designer.allJgList = { t.vertical, t.ray1, t.ray2 };
     plate->huoQuDatum[0].jg = t.ray1;
     designer.huoQuByCtrlPt = 1;
@@ -230,14 +230,7 @@ TEST_F(HuoQuFacesTest, BendDatumAngleOfTheBentFaceIsRefused)
 {
     VerticalWithRays t = MakeVerticalWithRays();
     t.ray1->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line: no question
-    CPlankPart* plate = tower.Plank.Add(true);
-    plate->faceCount = 2;
-    plate->datumNodeHandle = t.mid->handle;
-    designer.plank = plate;
-    designer.datumNode = t.mid;
-    designer.datumJg = t.vertical;
-    designer.faceJgList[0] = { t.vertical, t.ray1 };
-    designer.faceJgList[1] = { t.ray2 };
+    CPlankPart* plate = TwoFacePlate(t);
     for (CJgPart* bend : { t.ray2, t.ray1, t.vertical }) {
         plate->huoQuDatum[0].jg = bend;
         std::string refusal;
