@@ -80,9 +80,12 @@ std::vector<f3dPoint> CleanSimPolyVertices(const std::vector<f3dPoint>& vertices
             kept.back() = b; // a keeps the place of the vertex taken out
             continue;
         }
-        lastDir = d;
+        // A side too short to label loses its end; the direction stays the last kept side's, so
+        // that the side after it, going on in the short side's direction, does not take the place
+        // of the corner before it.
         if (CalSimPolyEdgeLen(a, b) < 0.05)
             continue;
+        lastDir = d;
         kept.push_back(b);
         a = b;
     }

@@ -181,6 +181,12 @@ TEST(SimPolyVertices, StraightRunsAndShortSidesAreCleaned)
             { f3dPoint(0, 0), f3dPoint(9, 0), f3dPoint(9, 6), f3dPoint(0, 6) } },
         { "a side shorter than 0.05 loses its end", { f3dPoint(0, 0), f3dPoint(9, 0), f3dPoint(9, 0.03), f3dPoint(0, 6) },
             { f3dPoint(0, 0), f3dPoint(9, 0), f3dPoint(0, 6) } },
+        // A region's corner beside a tiny side (where two axis lines cross just off the corner)
+        // was taken out with the tiny side: the side after it, going on in the tiny side's
+        // direction, replaced the corner, and the polygon lost a side.
+        { "a side after a dropped short one keeps the corner before it",
+            { f3dPoint(0, 0), f3dPoint(9, 0), f3dPoint(9, 0.03), f3dPoint(9, 6), f3dPoint(0, 6) },
+            { f3dPoint(0, 0), f3dPoint(9, 0), f3dPoint(9, 6), f3dPoint(0, 6) } },
         { "the closing side is not cleaned", { f3dPoint(0, 0), f3dPoint(0, 6), f3dPoint(9, 0), f3dPoint(4, 0) },
             { f3dPoint(0, 0), f3dPoint(0, 6), f3dPoint(9, 0), f3dPoint(4, 0) } },
     };
