@@ -164,6 +164,13 @@ void BM_FrameScene(benchmark::State& state)
 {
     Frames(state, 2, 1);
 }
+// The scene without the start markers: with BM_FrameScene, what the markers cost in it.
+void BM_FrameSceneNoEnds(benchmark::State& state)
+{
+    TheScene().view.showLineEnds = 0;
+    Frames(state, 2, 1);
+    TheScene().view.showLineEnds = 1;
+}
 
 } // namespace
 
@@ -173,3 +180,4 @@ BENCHMARK(BM_FrameSolids)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLinesNoEnds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSceneNoEnds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
