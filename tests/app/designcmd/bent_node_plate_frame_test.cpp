@@ -49,6 +49,25 @@ protected:
         SetNodeOnRidge(vertical->endPosPara);
     }
     // A ray from M, its end at M on V's X-leg gauge line as linking members puts it.
+    // The tower's one plate, two faces and recorded on the middle node; nullptr when there is none.
+    CPlankPart* TheTwoFacePlateOfTheMiddleNode()
+    {
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+        CPlankPart* plate = tower->Plank.GetFirst();
+        if (!plate)
+            return nullptr;
+        EXPECT_EQ(plate->faceCount, 2);
+        EXPECT_EQ(mid->linkRec.plankHandle[0], plate->handle);
+        return plate;
+    }
+    // The plate's bolts whose axes are not its own: those of its bent face.
+    static int BoltsOnTheBentFace(CPlankPart& plate)
+    {
+        int count = 0;
+        for (CLsRef& ref : *plate.lsRefList)
+            count += std::fabs(ref.GetLsPtr()->workNorm * plate.ucs.axis_z) < 0.999;
+        return count;
+    }
     CJgPart* Ray(f3dPoint to, f3dPoint normX)
     {
         CJgPart* ray = AddJg(mid, AddNode(to.x, to.y, to.z, "SXQ"), normX, "SXQ", 63, 6);
@@ -182,13 +201,9 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
 
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
-    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
-    CPlankPart* plate = tower->Plank.GetFirst();
-    EXPECT_EQ(plate->faceCount, 2);
-    EXPECT_EQ(mid->linkRec.plankHandle[0], plate->handle);
-    int onFace2 = 0;
-    for (CLsRef& ref : *plate->lsRefList)
-        onFace2 += std::fabs(ref.GetLsPtr()->workNorm * plate->huoQuNorm[0]) > 0.999;
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    const int onFace2 = BoltsOnTheBentFace(*plate);
     EXPECT_EQ(onFace2, right->startLink.lsCount);
     EXPECT_GT(onFace2, 0);
 }
@@ -270,15 +285,10 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
     EXPECT_EQ(ui.PendingAnswers(), 0u);
     const std::vector<CString> prompts = Prompts();
     EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
-    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
-    CPlankPart* plate = tower->Plank.GetFirst();
-    EXPECT_EQ(plate->faceCount, 2);
-    EXPECT_EQ(mid->linkRec.plankHandle[0], plate->handle);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
     // Bolts on both faces: the lower leg's and the horizontal's on face 1, the upper leg's on face 2.
-    int onFace2 = 0;
-    for (CLsRef& ref : *plate->lsRefList)
-        onFace2 += std::fabs(ref.GetLsPtr()->workNorm * plate->ucs.axis_z) < 0.999;
-    EXPECT_EQ(onFace2, upper->endLink.lsCount);
+    EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
 }
 
