@@ -17,21 +17,6 @@
 
 namespace {
 
-// Answers every dialog with OK and shows nothing.
-class QuietUI : public IUserInterface {
-public:
-    int MessageBox(const CString&, const CString&, unsigned) override { return IDOK; }
-    std::optional<CString> InputText(const CString&, const CString&) override { return std::nullopt; }
-    void BeginProgress(const CString&) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-    int RunDialog(CDialogRecord&) override { return IDOK; }
-    void ShowPrompt(const CString&) override {}
-    void ClosePrompt() override {}
-    void ShowTextReport(const std::filesystem::path&) override {}
-};
-
-
 LatticeTower& Tower()
 {
     static LatticeTower big;

@@ -1,7 +1,24 @@
 #pragma once
 #include "model/tower/tower.h"
+#include "platform/ui.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+// The output benchmarks' user: answers every question and dialog with OK and shows nothing.
+class QuietUI : public IUserInterface {
+public:
+    int MessageBox(const CString&, const CString&, unsigned) override { return IDOK; }
+    std::optional<CString> InputText(const CString&, const CString&) override { return std::nullopt; }
+    void BeginProgress(const CString&) override {}
+    void SetProgress(int) override {}
+    void EndProgress() override {}
+    int RunDialog(CDialogRecord&) override { return IDOK; }
+    void ShowPrompt(const CString&) override {}
+    void ClosePrompt() override {}
+    void ShowTextReport(const std::filesystem::path&) override {}
+};
 
 // The output benchmarks' tower: columns of ten angles standing on one another in a lattice 600 mm
 // apart (each pair meeting at a node is tested), four bolts on the X leg of each, a plate on the X

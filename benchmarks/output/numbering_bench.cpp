@@ -17,7 +17,7 @@
 namespace {
 
 // Says yes to the run and no to saving its process file; shows nothing.
-class QuietUI : public IUserInterface {
+class NumberingUI : public QuietUI {
 public:
     int MessageBox(const CString& text, const CString&, unsigned type) override
     {
@@ -25,16 +25,7 @@ public:
             return text.Find("保存") >= 0 ? IDNO : IDYES;
         return IDOK;
     }
-    std::optional<CString> InputText(const CString&, const CString&) override { return std::nullopt; }
-    void BeginProgress(const CString&) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-    int RunDialog(CDialogRecord&) override { return IDOK; }
-    void ShowPrompt(const CString&) override {}
-    void ClosePrompt() override {}
-    void ShowTextReport(const std::filesystem::path&) override {}
 };
-
 
 // The numbering command as the user runs it: its question, the segment check and the run over
 // every segment.
@@ -46,7 +37,7 @@ void BM_CodePartNo(benchmark::State& state)
         made = std::make_unique<LatticeTower>(int(state.range(0)));
     CTower& tower = *made->tower;
     CTower::SetCurTower(&tower);
-    QuietUI ui;
+    NumberingUI ui;
     CScopedUI scope(ui);
     for (int i = 0; i < 4; ++i)
         sys.partNoRule[i] = { 1, i, i };

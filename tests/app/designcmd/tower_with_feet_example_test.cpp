@@ -151,6 +151,17 @@ protected:
         add(tower.Foot);
         return parts;
     }
+    // 另存为 into the test's home under the example's name; with VEK_WRITE_EXAMPLE set the saved
+    // file also replaces the shipped example.
+    void SaveAsTheExample(const std::filesystem::path& saved, const std::filesystem::path& example)
+    {
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+            [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
+        ASSERT_TRUE(Frame()->OnCommand(57604));
+        ASSERT_TRUE(std::filesystem::exists(saved));
+        if (const char* out = std::getenv("VEK_WRITE_EXAMPLE"); out && *out)
+            std::filesystem::copy_file(saved, example, std::filesystem::copy_options::overwrite_existing);
+    }
     // File Open, then the perspective view in solid display: every plate and bolt of the tower is
     // drawn as a solid, the feet's plates and bolts among them.
     void OpenAndShowSolids(const std::filesystem::path& path)
@@ -542,12 +553,9 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 
     // Saved, and opened again.
     const std::filesystem::path saved = vektest::Home() / "tower-with-feet.vek";
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-        [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
-    ASSERT_TRUE(Frame()->OnCommand(57604));
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    if (const char* out = std::getenv("VEK_WRITE_EXAMPLE"); out && *out)
-        std::filesystem::copy_file(saved, ExamplePath(), std::filesystem::copy_options::overwrite_existing);
+    SaveAsTheExample(saved, ExamplePath());
+    if (HasFatalFailure())
+        return;
     OpenAndShowSolids(saved);
     EXPECT_EQ(PartsOf(*Tower()), made);
 
@@ -641,12 +649,9 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
     const std::map<uint32_t, int> made = PartsOf(*Tower());
     ExpectFitsADetailer("as made");
     const std::filesystem::path saved = vektest::Home() / "tower-with-bent-legs.vek";
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-        [saved](CFileDialogRecord& r) { r.m_sFileName = saved.string(); });
-    ASSERT_TRUE(Frame()->OnCommand(57604));
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    if (const char* out = std::getenv("VEK_WRITE_EXAMPLE"); out && *out)
-        std::filesystem::copy_file(saved, BentExamplePath(), std::filesystem::copy_options::overwrite_existing);
+    SaveAsTheExample(saved, BentExamplePath());
+    if (HasFatalFailure())
+        return;
     OpenAndShowSolids(saved);
     EXPECT_EQ(PartsOf(*Tower()), made);
     EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
