@@ -63,19 +63,54 @@ void CStruLsList::Empty()
     m_byBolt.clear();
 }
 
+namespace {
+
+// The bolt's axis in the drawing plane, and its length there (0: seen along its axis).
+f3dPoint DrawnAxis(const CLsPart& bolt, const UCS_STRU& ucs, double& length)
+{
+    f3dPoint v = bolt.GetWorkNorm();
+    vector_trans(v, ucs, 0);
+    length = std::sqrt(v.x * v.x + v.y * v.y);
+    return v;
+}
+
+// Whether the record's symbol is drawn with a washer mark.
+bool DrawsWasherMark(const LS_DRAW_STRU& rec, const UCS_STRU& ucs)
+{
+    if (!rec.refFlag)
+        return false;
+    double length = 1.0;
+    if (rec.sideView)
+        DrawnAxis(*rec.bolt, ucs, length);
+    return length >= 1e-9;
+}
+
+} // namespace
+
 void CStruLsList::DrawLsSymbols(cad::Handle record, const UCS_STRU& ucs, double scale)
 {
     if (!(scale > 0))
         return;
+    // A pad plate under several bolts is one part and is named once: on the washer mark of its
+    // master bolt, or of the first of its bolts with a mark when the master has none here. The
+    // marks of its other bolts are drawn without the name (spacing dimensions start at them).
+    std::unordered_map<uint32_t, const CLsPart*> padNamedAt;
+    for (LS_DRAW_STRU* rec = GetFirst(); rec; rec = GetNext()) {
+        const CLsPart& bolt = *rec->bolt;
+        if (bolt.gasket.gasketType != 1 || !DrawsWasherMark(*rec, ucs))
+            continue;
+        const auto [at, first] = padNamedAt.emplace(bolt.gasket.padHandle, &bolt);
+        if (!first && bolt.gasket.padMaster != 0 && at->second->gasket.padMaster == 0)
+            at->second = &bolt;
+    }
     for (LS_DRAW_STRU* rec = GetFirst(); rec; rec = GetNext()) {
         CLsPart& bolt = *rec->bolt;
         char name[40];
         double rotation = 0.0;
         if (rec->sideView) {
             std::snprintf(name, sizeof name, "%s", bolt.footNail ? "NAIL_SIDE" : "LS_SIDE");
-            f3dPoint v = bolt.GetWorkNorm();
-            vector_trans(v, ucs, 0);
-            const double length = std::sqrt(v.x * v.x + v.y * v.y);
+            double length = 0.0;
+            const f3dPoint v = DrawnAxis(bolt, ucs, length);
             if (length < 1e-9)
                 continue; // seen along its axis after all: no side to show
             rotation = std::asin(v.y / length);
@@ -99,8 +134,11 @@ void CStruLsList::DrawLsSymbols(cad::Handle record, const UCS_STRU& ucs, double 
         const double symbolScale = g_sysSetPara.LsKongStyle == 2 ? 16.0 / scale
             : g_sysSetPara.LsKongStyle == 1                       ? 1.0
                                                                   : holeRadius;
-        if (rec->refFlag)
-            DrawLsPadPoint(record, *rec, at);
+        if (rec->refFlag) {
+            const auto pad = padNamedAt.find(bolt.gasket.padHandle);
+            const bool named = bolt.gasket.gasketType != 1 || pad == padNamedAt.end() || pad->second == &bolt;
+            DrawLsPadPoint(record, *rec, at, named);
+        }
         // A block whose drawing the support folder lacks is left out; the drawing goes on.
         InsertBlockDwg(record, at, name, symbolScale, rotation, rec->sideView ? 0 : bolt.handle);
     }
@@ -108,7 +146,7 @@ void CStruLsList::DrawLsSymbols(cad::Handle record, const UCS_STRU& ucs, double 
 
 void ClearStruLsList() { StruLsList.Empty(); }
 
-void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawPoint)
+void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawPoint, bool named)
 {
     auto point = std::make_unique<cad::PointEntity>();
     point->layer = GetCurDatabase().Header().clayer;
@@ -125,7 +163,9 @@ void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawP
     }
     if (bolt.gasket.gasketType != 0 || bolt.gasket.count > 0) {
         char text[48] = "";
-        if (bolt.gasket.gasketType == 0) {
+        if (!named) {
+            // the washers are named on another mark of this drawing
+        } else if (bolt.gasket.gasketType == 0) {
             std::snprintf(text, sizeof text, "-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count));
         } else if (const CPlankPart* pad = PluginTower().Plank.FromHandle(bolt.gasket.padHandle)) {
             // A pad plate stands in for the washers: it is named as the part lists name it, by its

@@ -59,8 +59,9 @@ extern CHandleList<LS_SPACE_DIM_STRU> LsSpaceDimList;
 // Empties StruLsList only.
 void ClearStruLsList();
 // The washer mark of one bolt: a POINT at drawPoint (drawing coordinates) that the special
-// spacings of the bolt remember, tagged with the washers when the bolt has any.
-void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawPoint);
+// spacings of the bolt remember, tagged with the washers when the bolt has any; their text is
+// left out when not `named` (a pad plate named on the mark of another of its bolts).
+void DrawLsPadPoint(cad::Handle record, LS_DRAW_STRU& rec, const f3dPoint& drawPoint, bool named = true);
 // A rotated dimension for every special spacing whose two washer marks were drawn.
 void DrawLsSpaceDims(cad::Handle record);
 // The four lists of the structure drawings emptied: they point into the model, so the model's

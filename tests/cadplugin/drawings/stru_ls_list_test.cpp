@@ -157,3 +157,72 @@ TEST_F(StruTower, APadPlatesWasherMarkNamesThePadByItsPartNumber)
             EXPECT_STREQ(text, c.text);
     }
 }
+
+// A pad plate under several bolts is one part: one washer mark of the drawing names it, its master
+// bolt's when the master is drawn with a mark, else the first marked bolt's in drawing order; the
+// marks of its other bolts stay (tagged with their bolts, for the spacing dimensions) without text,
+// so DimBoltPad gives the pad one label. Every bolt carried the pad's name before, and a pad under
+// two bolts was labelled twice, the labels on top of each other. Washers are named on every mark:
+// each bolt has its own.
+TEST_F(StruTower, APadPlateUnderSeveralBoltsIsNamedOnOneWasherMark)
+{
+    InitDrawingLayers();
+    CPlankPart* pad = tower.Plank.Add(true);
+    std::snprintf(pad->partNo, sizeof pad->partNo, "%s", "7");
+    CPlankPart* other = tower.Plank.Add(true);
+    std::snprintf(other->partNo, sizeof other->partNo, "%s", "8");
+    CLsPart* bolts[3];
+    for (int i = 0; i < 3; ++i)
+        bolts[i] = Bolt(f3dPoint(100 + 100 * i, 100, 0), f3dPoint(0, 0, 1));
+    CLsPart* alone = Bolt(f3dPoint(100, 300, 0), f3dPoint(0, 0, 1));
+    CLsPart* washered = Bolt(f3dPoint(300, 300, 0), f3dPoint(0, 0, 1));
+    const struct {
+        int master; // index of the pad's master bolt, -1: none of the three
+        bool masterListed; // the master is met by the drawing
+        int masterFlag; // the reference flag the master is met with (0: no washer mark)
+        int named; // the bolt whose mark names the pad
+    } cases[] = { { 1, true, 1, 1 }, { 2, true, 1, 2 }, { 1, false, 1, 0 }, { 1, true, 0, 0 }, { -1, true, 1, 0 } };
+    for (const auto& c : cases) {
+        EmptyStruDrawingLists();
+        g_entSelSet.Reset();
+        for (int i = 0; i < 3; ++i) {
+            bolts[i]->gasket = DIANQUAN_STRU();
+            bolts[i]->gasket.gasketType = 1;
+            bolts[i]->gasket.padHandle = pad->handle;
+            bolts[i]->gasket.padMaster = i == c.master;
+        }
+        alone->gasket = DIANQUAN_STRU();
+        alone->gasket.gasketType = 1;
+        alone->gasket.padHandle = other->handle;
+        washered->gasket = DIANQUAN_STRU();
+        washered->gasket.thick = 4;
+        washered->gasket.count = 1;
+        for (CLsPart* bolt : { bolts[0], bolts[1], bolts[2], alone, washered }) {
+            const bool master = c.master >= 0 && bolt == bolts[c.master];
+            if (master && !c.masterListed)
+                continue;
+            CLsRef ref { bolt, uint16_t(master ? c.masterFlag : 1) };
+            StruLsList.AddLsToStruList(&ref, f3dPoint(0, 0, 1));
+        }
+        const size_t before = EntitiesOf<cad::PointEntity>(host.Db()).size();
+        StruLsList.DrawLsSymbols(GetModelSpaceRecord(), ucs, 10);
+        const auto points = EntitiesOf<cad::PointEntity>(host.Db());
+        std::map<uint32_t, std::string> texts; // bolt handle -> mark text ("" when none)
+        for (size_t i = before; i < points.size(); ++i) {
+            char text[32] = "";
+            const uint32_t bolt = GetEntXrecHandle(points[i]->handle);
+            EXPECT_EQ(texts.count(bolt), 0u) << "one mark per bolt";
+            texts[bolt] = GetEntXrecString(points[i]->handle, text, sizeof text) ? text : "";
+        }
+        const int marked = 3 - (c.master >= 0 && (!c.masterListed || c.masterFlag == 0));
+        ASSERT_EQ(texts.size(), size_t(marked + 2)) << c.master << c.masterListed << c.masterFlag;
+        for (int i = 0; i < 3; ++i) {
+            if (texts.count(bolts[i]->handle)) {
+                EXPECT_EQ(texts[bolts[i]->handle], i == c.named ? "垫板7" : "")
+                    << i << " of case " << c.master << c.masterListed << c.masterFlag;
+            }
+        }
+        EXPECT_EQ(texts[alone->handle], "垫板8");
+        EXPECT_EQ(texts[washered->handle], "-4X1");
+    }
+}

@@ -167,23 +167,33 @@ TEST_F(BoltDrawing, ACancelledWasherSelectionStillSetsThePointModeBack)
 // drawing of its first segment, then DimBoltPad on every point of the drawing. Each horizontal's
 // end lies on the leg, bolted through leg and plate; beside the leg it stands off the plate by the
 // leg's thickness, which a washer fills under one bolt, a pad plate under two. Each washer mark of
-// the drawing gets its leader and its text (the washers, or the pad by its part number), left at
-// its corner by the script's empty answers; ezdxf reads the drawing back without errors.
+// the drawing that names its washers gets its leader and its text (the washers, or the pad by its
+// part number), left at its corner by the script's empty answers: one label per washer and one for
+// the pad plate (each of its bolts carried its name before, and it was labelled twice, the labels on
+// top of each other); ezdxf reads the drawing back without errors.
 TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing)
 {
     // The washers and pad plates of the example's bolts, as the structure drawing names them.
     std::set<std::string> washers, pads;
+    std::set<uint32_t> padBolts, padMasters; // the bolts over the pad plate, its master bolt
     {
         PluginHost host;
         ImportVekFile(Example("tower-with-feet.vek"));
-        for (CLsPart& bolt : PluginTower().Ls)
-            if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0)
+        for (CLsPart& bolt : PluginTower().Ls) {
+            if (bolt.gasket.gasketType == 0 && bolt.gasket.count > 0) {
                 washers.insert(FormatText("-%dX%d", int(bolt.gasket.thick), int(bolt.gasket.count)).Str());
-            else if (const CPlankPart* pad = bolt.gasket.gasketType == 1 ? PluginTower().Plank.FromHandle(bolt.gasket.padHandle) : nullptr)
+            } else if (const CPlankPart* pad = bolt.gasket.gasketType == 1 ? PluginTower().Plank.FromHandle(bolt.gasket.padHandle) : nullptr) {
                 pads.insert(std::string("垫板") + pad->partNo);
+                padBolts.insert(bolt.handle);
+                if (bolt.gasket.padMaster)
+                    padMasters.insert(bolt.handle);
+            }
+        }
     }
     ASSERT_EQ(washers, (std::set<std::string> { "-10X1" }));
     ASSERT_EQ(pads.size(), 1u);
+    ASSERT_EQ(padBolts.size(), 2u);
+    ASSERT_EQ(padMasters.size(), 1u);
 
     WriteBuiltSupportTowerSys();
     const auto saved = vektest::Home() / "washers.dxf";
@@ -212,18 +222,39 @@ TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing
             lines.push_back(item);
     }
     // The washer marks that carry a text: at the front face's middle nodes, the second bolt of the
-    // right horizontal's end over its washer, the second and third of the left one's over its pad.
-    size_t washerMarks = 0;
+    // right horizontal's end over its washer, and one of the second and third of the left one's over
+    // its pad plate: the pad is one part, named once, on its master bolt's mark. The other pad bolt
+    // keeps its mark, without the name.
+    size_t washerMarks = 0, padMarks = 0;
+    std::set<uint32_t> padNamedOn;
     std::istringstream listed(listing);
-    for (std::string line; std::getline(listed, line);)
-        washerMarks += line.rfind("xrecord ", 0) == 0 && line.find(" 90:2 1:") != std::string::npos;
-    EXPECT_EQ(washerMarks, 3u) << listing.substr(0, 3000);
+    std::string entity; // the kind of the entity listed last: its records follow it
+    for (std::string line; std::getline(listed, line);) {
+        std::istringstream words(line);
+        std::string fact, kind, handle, key, bolt, boltKind, text;
+        words >> fact;
+        if (fact == "entity" && words >> kind)
+            entity = kind;
+        if (fact != "xrecord" || entity != "POINT" || !(words >> handle >> key >> bolt >> boltKind) || key != "TOWER_XREC"
+            || bolt.rfind("90:", 0) != 0 || boltKind != "90:2")
+            continue;
+        const bool named = bool(words >> text) && text.rfind("1:", 0) == 0;
+        washerMarks += named;
+        if (padBolts.count(uint32_t(std::stoul(bolt.substr(3))))) {
+            ++padMarks;
+            if (named)
+                padNamedOn.insert(uint32_t(std::stoul(bolt.substr(3))));
+        }
+    }
+    EXPECT_EQ(washerMarks, 2u) << listing.substr(0, 3000);
+    EXPECT_EQ(padMarks, 2u) << listing.substr(0, 3000);
+    EXPECT_EQ(padNamedOn, padMasters);
     ASSERT_EQ(texts.size(), washerMarks) << run.output;
     std::multiset<std::string> drawn;
     for (const DrawnItem& text : texts)
         drawn.insert(text.text);
     EXPECT_EQ(drawn.count("-10X1"), 1u);
-    EXPECT_EQ(drawn.count(*pads.begin()), 2u);
+    EXPECT_EQ(drawn.count(*pads.begin()), 1u) << "one label for the one pad plate";
     // Each washer text stands on its shoulder, 7 left of and 12 above a washer mark, the leader
     // from the mark to the shoulder's start.
     auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
