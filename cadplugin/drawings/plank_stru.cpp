@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,77 @@ void DrawEdgeOn(cad::Handle record, CPlankPart& plank, const UCS_STRU& ucs, doub
     }
 }
 
+// Whether p (plate coordinates, z ignored) lies inside the outline or within `tolerance` of it.
+bool InOutline(const f3dPoint& p, const std::vector<f3dPoint>& outline, double tolerance)
+{
+    const size_t n = outline.size();
+    bool inside = false;
+    for (size_t i = 0; i < n; ++i) {
+        const f3dPoint& a = outline[i];
+        const f3dPoint& b = outline[(i + 1) % n];
+        const double ex = b.x - a.x, ey = b.y - a.y;
+        const double length2 = ex * ex + ey * ey;
+        const double t = length2 > 0 ? std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / length2, 0.0, 1.0) : 0.0;
+        if (std::hypot(a.x + ex * t - p.x, a.y + ey * t - p.y) <= tolerance)
+            return true;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * ex / ey)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The stretches of the segment from a to b that lie on the plate: the segment cut where it crosses
+// the outline (both in the plate's unfolded plane), the parts inside or along the outline kept, in
+// order from a. A bend line is stored as long as the bend's datum line, and only its crossing of
+// the plate is the plate's bend.
+std::vector<std::pair<double, double>> StretchesOnOutline(const f3dPoint& a, const f3dPoint& b,
+                                                          const std::vector<f3dPoint>& outline)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 1e-9) || outline.size() < 3)
+        return {};
+    const double tolerance = 1e-6; // mm
+    auto cross = [](double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; };
+    std::vector<double> cuts { 0.0, 1.0 };
+    auto cut = [&](double t) {
+        if (t > 0.0 && t < 1.0)
+            cuts.push_back(t);
+    };
+    const size_t n = outline.size();
+    for (size_t i = 0; i < n; ++i) {
+        const f3dPoint& p = outline[i];
+        const f3dPoint& q = outline[(i + 1) % n];
+        const double ex = q.x - p.x, ey = q.y - p.y;
+        const double apx = p.x - a.x, apy = p.y - a.y;
+        const double denominator = cross(dx, dy, ex, ey);
+        if (std::fabs(denominator) > 1e-12 * length * std::hypot(ex, ey)) {
+            const double u = cross(apx, apy, dx, dy) / denominator;
+            if (u >= -1e-9 && u <= 1 + 1e-9)
+                cut(cross(apx, apy, ex, ey) / denominator);
+        } else if (std::fabs(cross(apx, apy, dx, dy)) / length <= tolerance) {
+            // an outline edge along the line: its ends
+            cut((apx * dx + apy * dy) / (length * length));
+            cut(((q.x - a.x) * dx + (q.y - a.y) * dy) / (length * length));
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> stretches;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double t0 = cuts[i], t1 = cuts[i + 1];
+        if ((t1 - t0) * length <= tolerance)
+            continue;
+        const double t = (t0 + t1) / 2;
+        if (!InOutline(f3dPoint(a.x + dx * t, a.y + dy * t, 0), outline, tolerance))
+            continue;
+        if (!stretches.empty() && (t0 - stretches.back().second) * length <= tolerance)
+            stretches.back().second = t1;
+        else
+            stretches.emplace_back(t0, t1);
+    }
+    return stretches;
+}
+
 // The pad plates being drawn: a pad registers its own bolts, and one of them met there for the
 // first time would otherwise draw the same pad again inside its own drawing.
 std::vector<const CPlankPart*> padsInProgress;
@@ -170,10 +243,17 @@ int DrawPlankStru(cad::Handle record, CPlankPart& plank, const UCS_STRU& ucs, do
         const f3dPoint centroid = weighted * (1.0 / (2.0 * perimeter));
         NewPointWithXrec(record, ToDrawing(PlateToWorld(plank, centroid), ucs, scale), plank.handle, 3);
         if (plank.faceCount >= 2) {
+            // Each bend line where it crosses the plate's outline (unfolded, as the line is kept).
+            std::vector<f3dPoint> unfolded;
+            for (int i = 0; i < count; ++i)
+                unfolded.push_back(*plank.vertexList.GetByIndex(i));
             SetCurLayer("HUOQULINE");
-            for (int i = 0; i < plank.faceCount - 1 && i < 2; ++i)
-                NewLineWithXrec(record, ToDrawing(PlateToWorld(plank, plank.huoQuLine[i].startPt), ucs, scale),
-                                ToDrawing(PlateToWorld(plank, plank.huoQuLine[i].endPt), ucs, scale));
+            for (int i = 0; i < plank.faceCount - 1 && i < 2; ++i) {
+                const f3dPoint a = plank.huoQuLine[i].startPt, b = plank.huoQuLine[i].endPt;
+                for (const auto& [t0, t1] : StretchesOnOutline(a, b, unfolded))
+                    NewLineWithXrec(record, ToDrawing(PlateToWorld(plank, a + (b - a) * t0), ucs, scale),
+                                    ToDrawing(PlateToWorld(plank, a + (b - a) * t1), ucs, scale));
+            }
             SetCurLayer("OUTLINE");
         }
     }

@@ -2,15 +2,20 @@
 // once seen edge-on, the automatic choice between the two, pad plates, bolt rays and their special
 // spacings, and the plates that cannot be drawn.
 #include "face_tower.h"
+#include "example_model.h"
 
 #include "cadplugin/drawings/plank_stru.h"
 #include "cadplugin/drawings/stru_ls_list.h"
+#include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "platform/exceptions.h"
 
+#include <algorithm>
+#include <fstream>
 #include <tuple>
+#include <utility>
 
 using namespace facetest;
 
@@ -152,6 +157,61 @@ TEST_F(PlankStru, APlateBentOnceAndSeenAlongItsBendIsTwoThickStripsMeetingAtTheB
     const UCS_STRU tilted = MakeUcs(f3dPoint(), f3dPoint(1, 0, 0), f3dPoint(0, c, -s), f3dPoint(0, s, c));
     EXPECT_EQ(DrawPlankStru(space, *plate, tilted, 1, PLANK_DRAW_EDGE_ON), 1);
     EXPECT_EQ(OfKind(All(), "LINE").size() - lines.size(), 5u); // 4 strip lines and the bend
+}
+
+// A bend line is kept as long as the line the bend was designed on (the bend datum angle's), far
+// beyond the plate; the drawing shows it only where it crosses the plate's outline, in one piece
+// per crossing. Drawn as kept, the bend lines of a tower face's plates ran right across the face,
+// on top of each other. The plate lies in z = 0 seen from +z at 1:1, face 2 tilted by 10 degrees.
+TEST_F(PlankStru, ABendLineIsDrawnWhereItCrossesThePlatesOutline)
+{
+    using Stretch = std::pair<f3dPoint, f3dPoint>;
+    const struct {
+        const char* what;
+        std::vector<f3dPoint> outline;
+        f3dPoint start, end; // the bend line as kept
+        std::vector<Stretch> drawn;
+    } cases[] = {
+        { "kept long, through its bend vertices",
+          { Vertex(0, 0, 1), Vertex(200, 0, 12), Vertex(300, 0, 2), Vertex(300, 150, 2), Vertex(200, 150, 12), Vertex(0, 150, 1) },
+          f3dPoint(200, -500), f3dPoint(200, 900), { { f3dPoint(200, 0), f3dPoint(200, 150) } } },
+        { "kept short, inside the plate",
+          { Vertex(0, 0, 1), Vertex(200, 0, 12), Vertex(300, 0, 2), Vertex(300, 150, 2), Vertex(200, 150, 12), Vertex(0, 150, 1) },
+          f3dPoint(200, 30), f3dPoint(200, 100), { { f3dPoint(200, 30), f3dPoint(200, 100) } } },
+        { "across a notch: two pieces",
+          { Vertex(0, 0, 1), Vertex(300, 0, 1), Vertex(300, 100, 12), Vertex(300, 150, 2), Vertex(250, 150, 2),
+            Vertex(250, 100, 12), Vertex(250, 80, 1), Vertex(150, 80, 1), Vertex(150, 100, 12), Vertex(150, 150, 2),
+            Vertex(0, 150, 2), Vertex(0, 100, 12) },
+          f3dPoint(-400, 100), f3dPoint(700, 100), { { f3dPoint(0, 100), f3dPoint(150, 100) }, { f3dPoint(250, 100), f3dPoint(300, 100) } } },
+        { "slanted, through two sides between their corners",
+          { Vertex(0, 0, 1), Vertex(300, 0, 1), Vertex(300, 150, 2), Vertex(0, 150, 2) },
+          f3dPoint(-100, -30), f3dPoint(500, 270), { { f3dPoint(0, 20), f3dPoint(260, 150) } } },
+        { "off the plate", { Vertex(0, 0, 1), Vertex(200, 0, 1), Vertex(200, 150, 1), Vertex(0, 150, 1) },
+          f3dPoint(400, -100), f3dPoint(400, 300), {} },
+    };
+    for (const auto& c : cases) {
+        const size_t before = All().size();
+        CPlankPart* plate = Plate(kWorld, c.outline);
+        plate->faceCount = 2;
+        plate->huoQuLine[0] = f3dLine(c.start, c.end);
+        f3dPoint along = c.end - c.start;
+        normalize(along);
+        const double tilt = 10 * 3.14159265358979323846 / 180;
+        plate->huoQuNorm[0] = f3dPoint(0, 0, std::cos(tilt)) - cross_prod(f3dPoint(0, 0, 1), along) * std::sin(tilt);
+        ASSERT_EQ(DrawPlankStru(space, *plate, kWorld, 1, PLANK_DRAW_FULL), 1) << c.what;
+        const std::vector<Drawn> all = All();
+        std::vector<Drawn> bends;
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].layer == "HUOQULINE")
+                bends.push_back(all[i]);
+        ASSERT_EQ(bends.size(), c.drawn.size()) << c.what;
+        for (size_t i = 0; i < bends.size(); ++i) {
+            // in order along the line as kept, from its start
+            EXPECT_TRUE(Near(bends[i].a, c.drawn[i].first) && Near(bends[i].b, c.drawn[i].second))
+                << c.what << ": (" << bends[i].a.x << "," << bends[i].a.y << ")-(" << bends[i].b.x << "," << bends[i].b.y << ")";
+            EXPECT_EQ(bends[i].tag, 0u);
+        }
+    }
 }
 
 // A vertex code naming no face of the plate (a damaged file) ends the strip with an end line.
@@ -356,4 +416,97 @@ TEST_F(FaceTower, FrontSegStruDrawsANodePlateWithItsBendLineAndTag)
     for (const Drawn& d : OfKind(all, "POINT"))
         tags += d.tag == plate->handle;
     EXPECT_EQ(tags, 1);
+}
+
+// The same node plate with its bend line kept as long as a bend datum angle would give it (1600 mm,
+// the plate is 150 high), drawn by the cadhost program from a script and read back with ezdxf: the
+// front structure drawing shows the bend line from one bend corner of the plate's outline to the
+// other, inside the outline, not right across the tower face.
+TEST_F(FaceTower, TheCadhostProgramDrawsABendLineWithinItsPlatesOutline)
+{
+    CPlankPart* plate = tower.Plank.Add(true);
+    plate->thick = 8;
+    plate->segNo = 1;
+    plate->ucs = MakeUcs(n3->pos, f3dPoint(1, 0, 0), f3dPoint(0, 0, 1), f3dPoint(0, -1, 0));
+    const std::vector<f3dPoint> outline { Vertex(0, 0, 1), Vertex(200, 0, 12), Vertex(300, 0, 2),
+                                          Vertex(300, 150, 2), Vertex(200, 150, 12), Vertex(0, 150, 1) };
+    for (const f3dPoint& v : outline)
+        plate->vertexList.append(v);
+    plate->faceCount = 2;
+    plate->huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
+    plate->huoQuLine[0] = f3dLine(f3dPoint(200, -700, 0), f3dPoint(200, 900, 0));
+    n3->linkRec.plankHandle[0] = plate->handle;
+    const double s = g_sysSetPara.StruMapScale;
+    const auto model = SaveTestModel("bent-plate.vek");
+
+    WriteBuiltSupportTowerSys();
+    const auto saved = vektest::Home() / "bent-plate.dxf";
+    const auto script = vektest::Home() / "bent-plate.scr";
+    std::ofstream(script) << "ImportVek\n" << model.string() << "\nFrontSegStru\nOK\n\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    const std::vector<DrawnItem> items = DrawingGeometry(saved);
+
+    // The plate's outline as drawn, (x, y, z) at (x / s, -z / s): the bent face folded by 30 degrees
+    // reaches x = -300 + 100 cos 30.
+    const double far = -300 + 100 * std::sqrt(3.0) / 2;
+    const std::vector<f3dPoint> corners { { -500 / s, -2000 / s }, { -300 / s, -2000 / s }, { far / s, -2000 / s },
+                                          { far / s, -2150 / s },  { -300 / s, -2150 / s }, { -500 / s, -2150 / s } };
+    auto near = [](double x, double y, const f3dPoint& p) { return std::fabs(x - p.x) < 1e-3 && std::fabs(y - p.y) < 1e-3; };
+    auto isLine = [&](const DrawnItem& l, const f3dPoint& a, const f3dPoint& b) {
+        return (near(l.v[0], l.v[1], a) && near(l.v[2], l.v[3], b)) || (near(l.v[0], l.v[1], b) && near(l.v[2], l.v[3], a));
+    };
+    std::vector<DrawnItem> bends;
+    for (const DrawnItem& item : items)
+        if (item.kind == "LINE" && item.layer == "HUOQULINE")
+            bends.push_back(item);
+    // Every side of the outline is drawn, in pieces where a part in front hides it (the piece
+    // over the leg is dashed).
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const f3dPoint& a = corners[i];
+        const f3dPoint& b = corners[(i + 1) % corners.size()];
+        const double ex = b.x - a.x, ey = b.y - a.y, length2 = ex * ex + ey * ey;
+        std::vector<std::pair<double, double>> pieces;
+        for (const DrawnItem& l : items) {
+            if (l.kind != "LINE" || (l.layer != "OUTLINE" && l.layer != "DASHLINE2"))
+                continue;
+            auto along = [&](double x, double y) { return ((x - a.x) * ex + (y - a.y) * ey) / length2; };
+            auto off = [&](double x, double y) { return std::fabs((x - a.x) * ey - (y - a.y) * ex) / std::sqrt(length2); };
+            if (off(l.v[0], l.v[1]) < 1e-3 && off(l.v[2], l.v[3]) < 1e-3)
+                pieces.push_back(std::minmax(along(l.v[0], l.v[1]), along(l.v[2], l.v[3])));
+        }
+        std::sort(pieces.begin(), pieces.end());
+        const double gap = 1e-3 / std::sqrt(length2); // the drawing file keeps 4 decimals
+        double reached = 0.0;
+        for (const auto& [from, to] : pieces)
+            if (from <= reached + gap)
+                reached = std::max(reached, to);
+        EXPECT_GE(reached, 1.0 - gap) << "outline side " << i;
+    }
+    ASSERT_EQ(bends.size(), 1u) << run.output;
+    // Both ends and every point between on the plate: inside the outline or on it.
+    auto onPlate = [&](double x, double y) {
+        bool inside = false;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const f3dPoint& a = corners[i];
+            const f3dPoint& b = corners[(i + 1) % corners.size()];
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            const double t = std::clamp(((x - a.x) * ex + (y - a.y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+            if (std::hypot(a.x + ex * t - x, a.y + ey * t - y) < 1e-3)
+                return true;
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ex / ey)
+                inside = !inside;
+        }
+        return inside;
+    };
+    const DrawnItem& bend = bends[0];
+    for (int k = 0; k <= 10; ++k) {
+        const double x = bend.v[0] + (bend.v[2] - bend.v[0]) * k / 10, y = bend.v[1] + (bend.v[3] - bend.v[1]) * k / 10;
+        EXPECT_TRUE(onPlate(x, y)) << "(" << x << "," << y << ") of the bend line (" << bend.v[0] << "," << bend.v[1]
+                                   << ")-(" << bend.v[2] << "," << bend.v[3] << ")";
+    }
+    // and it crosses the whole plate: from bend corner to bend corner
+    EXPECT_TRUE(isLine(bend, corners[1], corners[4]));
 }
