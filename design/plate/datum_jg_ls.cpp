@@ -2,6 +2,7 @@
 // angle-end dialog, the bolts made in the tower, the oddment and the bolt lines of the end.
 #include "design/plate/plank_designer.h"
 
+#include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
@@ -65,6 +66,9 @@ int SonSlot(const CJgPart* datum, const CJgPart* jg)
 }
 
 } // namespace
+
+const char* const kDatumLsOverBendLine
+    = "基准角钢的螺栓(连同端距)或其端头越过了火曲线,请重新设定连接端参数(如不选基点两侧对称布孔)!";
 
 CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt)
 {
@@ -196,7 +200,7 @@ void CPlankDesigner::CalEndLinkLsRange(double& posPlus, double& posMinus)
     }
 }
 
-void CPlankDesigner::LayDatumJgLs()
+bool CPlankDesigner::LayDatumJgLs()
 {
     CTower& tower = ctx.tower;
     const f3dPoint normal = plank->ucs.axis_z;
@@ -342,11 +346,8 @@ void CPlankDesigner::LayDatumJgLs()
     jgEndDesign.oddment = dlg.m_fOddment;
     jgEndDesign.autoCorrect = dlg.m_bAutoCorrect;
     jgEndDesign.lsPosList = dlg.m_lsList;
-    CJgEndLinkPara& link = LinkRecord(curJg, linkEnd);
-    link.lsLine1.feature = dlg.m_nBerSideWidth;
-    link.lsLine2.feature = dlg.m_nWingSideWidth;
 
-    // The bolts.
+    // Where each bolt goes, worked out before anything is made.
     const f3dPoint b0 = linkEnd == 0 ? curJg->GetStartPos()
         : linkEnd == 2             ? curJg->GetEndPos()
                                    : curJg->GetDatumPosBer(datumNode);
@@ -357,10 +358,16 @@ void CPlankDesigner::LayDatumJgLs()
     const double reduce = fromB0 ? 0 : jgEndDesign.oddment;
     const f3dPoint nodeRidge = datumNode ? curJg->GetDatumPosBer(datumNode) : b0;
     const double nodeOffset = (nodeRidge - b0) * dir;
-    CLsPart* previous = nullptr;
+    struct PlannedBolt {
+        LsPosItem* item;
+        int mode;
+        f3dPoint base;
+        CJgPart* cross;
+        double lenAsTyped, wingAsTyped; // the item's values before a mode 1 or 2 item holds the actual ones
+    };
+    std::vector<PlannedBolt> plan;
     double minPos = 0, maxPos = 0, minLat = curJg->GetWidth(), maxLat = 0;
     bool first = true;
-    datumLs = nullptr;
     for (LsPosItem& item : jgEndDesign.lsPosList) {
         if (first) {
             minPos = maxPos = item.lenPos;
@@ -368,7 +375,7 @@ void CPlankDesigner::LayDatumJgLs()
         }
         f3dPoint base;
         CJgPart* cross = nullptr;
-        const int mode = item.posMode == 2 && !previous ? 0 : item.posMode;
+        const int mode = item.posMode == 2 && plan.empty() ? 0 : item.posMode;
         if (mode == 1) {
             cross = item.crossJgHandle >= kFirstHandle ? tower.Jg.FromHandle(item.crossJgHandle) : nullptr;
             if (!cross)
@@ -387,11 +394,83 @@ void CPlankDesigner::LayDatumJgLs()
             const double s = std::fabs(denom) < 1e-12 ? 0 : (b * (uc * w) - (ua * w)) / denom;
             base = a0 + ua * s + normal * item.depthOffset;
         } else if (mode == 2) {
-            base = previous->basePos - previous->workNorm * previous->posDesign.normOffset + normal * item.depthOffset
-                + v * item.wingPos + dir * item.lenPos;
+            const PlannedBolt& previous = plan.back();
+            base = previous.base - normal * previous.item->depthOffset + normal * item.depthOffset + v * item.wingPos
+                + dir * item.lenPos;
         } else {
             base = b0 + dir * (item.lenPos - reduce) + v * item.wingPos + normal * item.depthOffset;
         }
+        const double lenAsTyped = item.lenPos, wingAsTyped = item.wingPos;
+        if (mode != 0) {
+            // The item now holds where the bolt actually is.
+            const f3dPoint rel = base - normal * item.depthOffset - b0;
+            item.lenPos = rel * dir;
+            item.wingPos = DistToLine(base - normal * item.depthOffset, curJg->GetStartPos(), curJg->GetEndPos());
+        }
+        const double along = mode == 0 ? nodeOffset + static_cast<int>(item.lenPos - reduce) : item.lenPos;
+        minPos = std::min(minPos, along);
+        maxPos = std::max(maxPos, along);
+        minLat = std::min(minLat, item.wingPos);
+        maxLat = std::max(maxLat, item.wingPos);
+        plan.push_back({ &item, mode, base, cross, lenAsTyped, wingAsTyped });
+    }
+    const double oddmentAfter = jgEndDesign.autoCorrect ? end - minPos : jgEndDesign.oddment;
+    // On a bent plate the datum angle lies on face 1: its bolts with their end distances (the
+    // corners of the outline its end gives) and, when it ends at the node, its end with the
+    // oddment stay on face 1's side of every bend line. Bolts laid about the base point of an
+    // angle that ends at the node lengthen it past the node and may reach over a bend line close
+    // by; the outline then crossed itself and the angle ran into the bent face. Such a layout is
+    // refused before anything is made, and the end parameters are asked again.
+    if (plank->designType == 0 && plank->faceCount >= 2) {
+        std::vector<f3dPoint> kept;
+        const double w = dlg.m_nBerSideWidth < 1 ? e : dlg.m_nBerSideWidth;
+        const double edge = dlg.m_nWingSideWidth < 1 ? e : dlg.m_nWingSideWidth;
+        if (!plan.empty()) {
+            kept.push_back(b0 + dir * (minPos - e) + v * (minLat - w));
+            kept.push_back(b0 + dir * (minPos - e) + v * (maxLat + edge));
+        }
+        if (linkEnd != 1) {
+            kept.push_back(b0 - dir * oddmentAfter);
+            kept.push_back(b0 - dir * oddmentAfter + v * curJg->GetWidth());
+        }
+        const f3dPoint far = linkEnd == 2 ? curJg->GetStartPos() : curJg->GetEndPos();
+        auto inPlate = [&](f3dPoint p) {
+            coord_trans(p, plank->ucs, 0);
+            return p;
+        };
+        const f3dPoint farOnPlate = inPlate(far);
+        bool over = false;
+        for (int k = 0; k < plank->faceCount - 1 && !over; ++k) {
+            const f3dPoint a = plank->huoQuLine[k].startPt, c = plank->huoQuLine[k].endPt;
+            f3dPoint bendDir = c - a;
+            bendDir.z = 0;
+            if (normalize(bendDir) == 0)
+                continue;
+            // Signed distance from the bend line, positive on the side of the angle's far end.
+            auto side = [&](const f3dPoint& p) { return bendDir.x * (p.y - a.y) - bendDir.y * (p.x - a.x); };
+            const double sign = side(farOnPlate) < 0 ? -1 : 1;
+            for (const f3dPoint& p : kept)
+                over = over || sign * side(inPlate(p)) < -0.5;
+        }
+        if (over) {
+            plank->lsRayCounter = ray - 1;
+            ShowMessage(kDatumLsOverBendLine);
+            return false;
+        }
+    }
+
+    CJgEndLinkPara& link = LinkRecord(curJg, linkEnd);
+    link.lsLine1.feature = dlg.m_nBerSideWidth;
+    link.lsLine2.feature = dlg.m_nWingSideWidth;
+
+    // The bolts.
+    CLsPart* previous = nullptr;
+    datumLs = nullptr;
+    for (const PlannedBolt& planned : plan) {
+        const LsPosItem& item = *planned.item;
+        const int mode = planned.mode;
+        const f3dPoint base = planned.base;
+        CJgPart* cross = planned.cross;
         CLsPart* bolt = tower.Ls.Add(true);
         NoteNewBolt(bolt->handle);
         bolt->CopyProperty(temp);
@@ -414,27 +493,21 @@ void CPlankDesigner::LayDatumJgLs()
             bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
             bolt->normDesign.norm_wing = wing;
             bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
+        } else if (mode == 1) {
+            pos.posStyle = LS_POS_JG_CROSS;
+            pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
+            pos.datumJg2Handle = cross->handle;
+            pos.gauge1 = static_cast<int>(planned.lenAsTyped);
+            pos.gauge2 = static_cast<int>(planned.wingAsTyped);
+            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->normDesign.norm_wing = wing;
+            bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
         } else {
-            if (mode == 1) {
-                pos.posStyle = LS_POS_JG_CROSS;
-                pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
-                pos.datumJg2Handle = cross->handle;
-                pos.gauge1 = static_cast<int>(item.lenPos);
-                pos.gauge2 = static_cast<int>(item.wingPos);
-                bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
-                bolt->normDesign.norm_wing = wing;
-                bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
-            } else {
-                pos.posStyle = LS_POS_LS_RELATIVE;
-                pos.datumLsHandle = previous->handle;
-                pos.wingOffset = static_cast<int>(item.wingPos);
-                pos.lenOffset = static_cast<int>(item.lenPos);
-                bolt->normDesign = CDesignVector();
-            }
-            // The item now holds where the bolt actually is.
-            const f3dPoint rel = base - normal * item.depthOffset - b0;
-            item.lenPos = rel * dir;
-            item.wingPos = DistToLine(base - normal * item.depthOffset, curJg->GetStartPos(), curJg->GetEndPos());
+            pos.posStyle = LS_POS_LS_RELATIVE;
+            pos.datumLsHandle = previous->handle;
+            pos.wingOffset = static_cast<int>(planned.wingAsTyped);
+            pos.lenOffset = static_cast<int>(planned.lenAsTyped);
+            bolt->normDesign = CDesignVector();
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);
@@ -453,11 +526,6 @@ void CPlankDesigner::LayDatumJgLs()
             else
                 cross->AppendMidLsRef(ref);
         }
-        const double along = mode == 0 ? nodeOffset + static_cast<int>(item.lenPos - reduce) : item.lenPos;
-        minPos = std::min(minPos, along);
-        maxPos = std::max(maxPos, along);
-        minLat = std::min(minLat, item.wingPos);
-        maxLat = std::max(maxLat, item.wingPos);
         if (mode == 0 && std::fabs(item.lenPos) < 0.03)
             datumLs = bolt;
         previous = bolt;
@@ -474,4 +542,5 @@ void CPlankDesigner::LayDatumJgLs()
         curJg->SetStartOddment(jgEndDesign.oddment);
     else if (linkEnd == 2)
         curJg->SetEndOddment(jgEndDesign.oddment);
+    return true;
 }

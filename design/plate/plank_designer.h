@@ -49,6 +49,10 @@ int GetLsEdgeSpace(int diameter);
 // with washers (CLsPart::SizeForShortGrip): the grip, the bolt taken and its washers.
 CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt);
 
+// What the user is told when the datum angle's bolts of a bent plate, with their end distances, or
+// the angle's end would reach over a bend line; the end parameters are then asked again.
+extern const char* const kDatumLsOverBendLine;
+
 // The gauges of the angle's leg (0 the X leg, 1 the Y leg): its own when it has them, else the
 // gauge table's row for its width.
 JgZhunJu JgLegGauges(const CJgPart* jg, int leg);
@@ -140,7 +144,9 @@ public:
     // and the bolts of the datum angle's end.
     void DesignJgEndPara(int show, int datum);
     void CalEndLinkLsRange(double& posPlus, double& posMinus);
-    void LayDatumJgLs();
+    // False, with nothing made, when the bolts laid would reach over a bend line (the message
+    // kDatumLsOverBendLine shown): the end parameters are asked again.
+    bool LayDatumJgLs();
     // ray_jg_loop.cpp: the outline vertices of curJg's end.
     void AppendJgEndVertex(int datum);
     // ray_jg_end.cpp: the ridge offset of a ray end before and after its design, the design of

@@ -20,9 +20,10 @@ void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
     else
         CalRayJgBerOffset();
     DesignJgEndPara(1, datum);
-    if (datum)
-        LayDatumJgLs();
-    else
+    if (datum) {
+        while (!LayDatumJgLs())
+            DesignJgEndPara(1, datum);
+    } else
         DesignRayJgEnd(neighbour);
     AppendJgEndVertex(datum);
     // A ray: its ridge offset as edited, then, when its work leg faces along the plate face, the

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace frametest;
 
@@ -245,23 +246,31 @@ protected:
         ShowFront();
         ui.ClearEvents();
     }
+    // The datum end dialog's answer that lays the lower leg's bolts from M down.
+    static void FromTheNodeDown(CJgEndParaDlg& d)
+    {
+        d.m_bSymmetric = 0;
+        d.m_bFirstLsOnBase = 0;
+    }
     // The command from the menu on M: face 1 the lower leg and the horizontal, face 2 the upper
-    // leg, the horizontal the bend datum angle; the lower leg's bolts laid from M down (laid about
-    // M, as offered, one stands above the bend line); every other dialog as offered. The upper
+    // leg, the horizontal the bend datum angle; the lower leg's end dialog answered in turn by
+    // each of datumEnds (more than one when a layout is refused and the dialog shown again), each
+    // followed by its angle-end dialog as offered; every other dialog as offered. The upper
     // leg's end meets the horizontal's: asked while the upper leg's end is designed and again
     // while the horizontal's is (its oddment set anew), the horizontal gives way both times.
-    void DesignOnMid()
+    void DesignOnMid(std::vector<std::function<void(CJgEndParaDlg&)>> datumEnds = { FromTheNodeDown })
     {
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
-        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
-            EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
-            d.m_bSymmetric = 0;
-            d.m_bFirstLsOnBase = 0;
-        });
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        for (auto& answer : datumEnds) {
+            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [answer](CJgEndParaDlg& d) {
+                EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
+                answer(d);
+            });
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        }
         for (int end = 0; end < 2; ++end) {
             ui.AnswerDialog("CJgEndParaDlg", IDOK);
             ui.AnswerDialog("CJgOddLsDlg", IDOK);
@@ -290,6 +299,57 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
     // Bolts on both faces: the lower leg's and the horizontal's on face 1, the upper leg's on face 2.
     EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
+}
+
+// The lower leg starts at M and the bend line runs along the horizontal 41 mm above M. Its two
+// bolts laid about M, as the end dialog offers, stand 30 mm below and above M and lengthen the leg
+// by 60 mm past M: the upper bolt's end distance and the leg's end reached 19 mm over the bend line,
+// the plate's outline crossed itself there and the upper leg's bolts fell outside face 2. Now that
+// layout is refused before a bolt is made, the user is told why and the end dialog is shown again;
+// laid from M down, the plate is designed and fits a detailer (checked at the end of the test).
+TEST_F(SlopeChangePlate, DatumBoltsReachingOverTheBendLineAreAskedAgain)
+{
+    MakeFace();
+    DesignOnMid({ [](CJgEndParaDlg& d) {
+                     EXPECT_EQ(d.m_bSymmetric, 1);
+                     EXPECT_EQ(d.m_nLsCount, 2);
+                 },
+        [](CJgEndParaDlg& d) {
+            // Offered as the first time.
+            EXPECT_EQ(d.m_bSymmetric, 1);
+            FromTheNodeDown(d);
+        } });
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(kDatumLsOverBendLine)), 1);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    // Nothing of the refused layout is left: the lower leg's two bolts from M down, its end at M.
+    EXPECT_EQ(lower->startOddment, 0);
+    EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
+    EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
+    EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
+}
+
+// One bolt laid about M stands on M, its end distance and the leg's end (30 mm past M) below the
+// bend line: the symmetric choice works as asked.
+TEST_F(SlopeChangePlate, OneDatumBoltLaidAboutTheNodeIsKept)
+{
+    MakeFace();
+    DesignOnMid({ [](CJgEndParaDlg& d) {
+        EXPECT_EQ(d.m_bSymmetric, 1);
+        d.m_nLsCount = 1;
+    } });
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_FALSE(Said(kDatumLsOverBendLine));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(lower->startOddment, 30);
+    EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 1);
+    EXPECT_EQ(plate->lsRefList->GetLsCount(), 5);
 }
 
 } // namespace
