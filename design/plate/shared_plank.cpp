@@ -116,6 +116,8 @@ private:
     void CutBackRay(const f3dPoint& z);
     void AskRayBolts();
     void AskPlate();
+    bool MovesABoltedAngle(const f3dPoint& z) const;
+    void LayOnTheSideThatMovesNoBoltedAngle();
     void LayDatumBolts(int k);
     void LayRayBolts();
     CLsPart* NewBolt(const SharedEnd& end, int leg, double g, double d, const f3dPoint& base);
@@ -445,6 +447,34 @@ void RefuseLockedMove(const CJgPart* jg)
     }
 }
 
+// Whether the plate laid with normal z (its material on that side of the angles' ridges) would
+// move an angle that holds bolts of earlier connections: one whose leg in the plate has its outer
+// face looking against z.
+bool SharePlankRun::MovesABoltedAngle(const f3dPoint& z) const
+{
+    for (const SharedEnd& end : datum) {
+        CJgPart* jg = end.jg;
+        const bool xInPlate = std::fabs(jg->normX * z) > 0.7071;
+        if ((xInPlate ? jg->normX : jg->normY) * z < 0 && BoltedBefore(jg))
+            return true;
+    }
+    return ray && JudgeWorkWing(ray->jg, z) == 0 && BoltedBefore(ray->jg);
+}
+
+// The plate lies on the viewer's side of the angles' ridges, and an angle whose leg has its outer
+// face away from the viewer is moved behind the plate as a whole. An angle bolted elsewhere cannot
+// move as a whole without opening those connections, and moving its node end alone tilted it into
+// the plate. When the plate laid behind the ridges (on the outer faces of those legs) moves no such
+// angle, it is laid there: its normal and X axis are turned round, the origin stays.
+void SharePlankRun::LayOnTheSideThatMovesNoBoltedAngle()
+{
+    UCS_STRU& ucs = plate->ucs;
+    if (MovesABoltedAngle(ucs.axis_z) && !MovesABoltedAngle(ucs.axis_z * -1.0)) {
+        ucs.axis_z = ucs.axis_z * -1.0;
+        ucs.axis_x = ucs.axis_x * -1.0;
+    }
+}
+
 void SharePlankRun::LayDatumBolts(int k)
 {
     const SharedEnd& end = datum[k];
@@ -578,6 +608,7 @@ int SharePlankRun::Run()
             CutBackRay(z);
             AskRayBolts();
         }
+        LayOnTheSideThatMovesNoBoltedAngle();
         AskPlate();
         LayDatumBolts(0);
         LayDatumBolts(1);

@@ -4,9 +4,12 @@
 // saved model file.
 #include "app/cmdlock_dispatch.h"
 #include "design/plate/merge_plank.h"
+#include "design/plate/plank_designer.h"
 #include "design/plate/shared_plank.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
+#include "model/library/library_bolt.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "view_clicks.h"
@@ -41,6 +44,44 @@ protected:
             [this, n2] { Click(ScreenOf(n2->pos)); },
             [&] { view->OnContextMenu(10, 10); },
         });
+    }
+    // An earlier connection at the end of the angle jg (63 x 6, X leg normal (0, -1, 0)) at node
+    // far, its axis along z: a 10 mm plate on the outer face of the X leg (y -10 to 0), two M16
+    // bolts on the angle's gauge line, each through the leg and the plate.
+    CPlankPart* EarlierPlateAtTheEnd(CJgPart* jg, CNode* far)
+    {
+        CPlankPart* earlier = tower->Plank.Add(true);
+        earlier->SetThick(10);
+        earlier->datumJgHandle = jg->handle;
+        earlier->ucs.origin = far->pos;
+        earlier->ucs.axis_x = f3dPoint(1, 0, 0);
+        earlier->ucs.axis_y = f3dPoint(0, 0, 1);
+        earlier->ucs.axis_z = f3dPoint(0, -1, 0);
+        for (auto [u, v] : { std::pair { -100, 0 }, { 40, 0 }, { 40, 180 }, { -100, 180 } })
+            earlier->vertexList.append(f3dPoint(u, v, 0), 0)->feature = 1;
+        JgZhunJu zj {};
+        EXPECT_TRUE(GetJgZhunJu(zj, 63));
+        LsSpace space {};
+        EXPECT_TRUE(GetLsSpace(space, 16));
+        for (double along : { double(space.endSpace), double(space.endSpace + space.singleRowSpace) }) {
+            CLsPart* bolt = tower->Ls.Add(true);
+            EXPECT_TRUE(SelLsGuiGeByL0(bolt, 16, 16));
+            bolt->throughThick = 16;
+            bolt->SetWorkNorm(f3dPoint(0, -1, 0));
+            bolt->SetBasePoint(jg->GetEndPos() + jg->GetWingVecX() * zj.g + f3dPoint(0, 0, along) + f3dPoint(0, 6, 0));
+            jg->AppendEndLsRef(bolt->GetLsRef(kHoleOnly), 1);
+            earlier->AppendLsRef(bolt->GetLsRef(kCounted), 1);
+        }
+        ExpectFitsADetailer("before the shared plate");
+        return earlier;
+    }
+    // The shared plate of the tower: the one that is not the earlier connection's.
+    CPlankPart* SharedPlate()
+    {
+        for (CPlankPart& p : tower->Plank)
+            if (p.designType == 4)
+                return &p;
+        return nullptr;
     }
 };
 
@@ -160,20 +201,21 @@ TEST_F(SharePlankFrame, SharedPlateOnATowerFaceFitsADetailer)
     SaveAndReopen("shared-plate-tower.vek");
 }
 
-// A datum angle already bolted elsewhere (here at its far end, by an earlier connection) keeps that
-// end where it is, so that the connection there stays whole; only its node end is moved beyond
-// the plate.
+// A datum angle already bolted elsewhere (here at its far end, by an earlier connection) keeps its
+// ends where they are, so that the connection there stays whole. A's leg has its outer face away
+// from the viewer, B's towards it: the plate is laid on A's outer face, behind the angles' ridges,
+// and B, bolted nowhere before, is moved behind it as a whole. (A was moved at its node end only,
+// and tilted into the plate.)
 TEST_F(SharePlankFrame, ADatumAngleBoltedElsewhereKeepsItsOtherEnd)
 {
+    designsParts = true;
     CNode* n1 = Node(0, 0, 1000);
     CNode* n2 = Node(200, 0, 1200);
-    CJgPart* a = Jg(n1, Node(0, 0, 0));
-    CJgPart* b = Jg(Node(1000, 0, 1200), n2);
-    CLsPart* earlier = tower->Ls.Add(true);
-    earlier->SetBasePoint(f3dPoint(-30, 0, 40));
-    earlier->SetWorkNorm(f3dPoint(0, 1, 0));
-    a->AppendEndLsRef(earlier->GetLsRef(1), 1);
-    const f3dPoint far = a->GetEndPos(), near = a->GetStartPos(), bFar = b->GetStartPos();
+    CNode* top = Node(0, 0, 0);
+    CJgPart* a = Jg(n1, top);
+    CJgPart* b = AddJg(Node(1000, 0, 1200), n2, f3dPoint(0, 1, 0), "SXQ");
+    EarlierPlateAtTheEnd(a, top);
+    const f3dPoint far = a->GetEndPos(), near = a->GetStartPos(), bFar = b->GetStartPos(), bNear = b->GetEndPos();
     ShowFront();
     ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
     ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
@@ -181,12 +223,54 @@ TEST_F(SharePlankFrame, ADatumAngleBoltedElsewhereKeepsItsOtherEnd)
     PickTheTwoAnglesAndTheirNodes(n1, n2);
     FromMenu(kDesignSharePlankCommand);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
-    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
-    const f3dPoint z = tower->Plank.GetFirst()->ucs.axis_z;
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+    const CPlankPart* plate = SharedPlate();
+    ASSERT_NE(plate, nullptr);
+    const f3dPoint z = plate->ucs.axis_z;
+    // The plate's material lies on A's outer face.
+    EXPECT_NEAR(z * a->normX, 1, 1e-9);
     EXPECT_EQ(a->GetEndPos(), far);
-    EXPECT_NEAR((a->GetStartPos() - near) * z, tower->Plank.GetFirst()->GetThick(), 1e-6);
-    // B, bolted nowhere before, moved as a whole.
-    EXPECT_NEAR((b->GetStartPos() - bFar) * z, tower->Plank.GetFirst()->GetThick(), 1e-6);
+    EXPECT_EQ(a->GetStartPos(), near);
+    // B moved square to the plate by its thickness, end to end.
+    EXPECT_NEAR((b->GetStartPos() - bFar) * z, plate->GetThick(), 1e-6);
+    EXPECT_NEAR((b->GetEndPos() - bNear) * z, plate->GetThick(), 1e-6);
+    EXPECT_NEAR(((b->GetStartPos() - bFar) - z * plate->GetThick()).mod(), 0, 1e-6);
+}
+
+// The shared plate's two angles A and B have the outer faces of their legs away from the viewer,
+// so that the plate, placed in front of the angles' ridges, would stand in their legs. A is bolted
+// at its far end to a plate of an earlier connection lying on that leg's outer face. B is moved
+// behind the plate as a whole; A kept its far end for the earlier connection and only its node end
+// was moved: it tilted, its leg overlapping the shared plate at its bolts (0.6 to 1.5 mm). Now the
+// plate lies on the outer faces of both legs, behind the ridges, and neither angle moves: the
+// earlier connection stays whole and the tower fits a detailer.
+TEST_F(SharePlankFrame, AnAngleBoltedElsewhereStaysWholeOnAPlateOnItsOuterFace)
+{
+    designsParts = true;
+    CNode* n1 = Node(0, 0, 1000);
+    CNode* n2 = Node(200, 0, 1200);
+    CNode* top = Node(0, 0, 0);
+    CJgPart* a = Jg(n1, top);
+    CJgPart* b = Jg(Node(1000, 0, 1200), n2);
+    EarlierPlateAtTheEnd(a, top);
+    const f3dPoint aStart = a->GetStartPos(), aEnd = a->GetEndPos();
+    const f3dPoint bStart = b->GetStartPos(), bEnd = b->GetEndPos();
+    ShowFront();
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+    PickTheTwoAnglesAndTheirNodes(n1, n2);
+    FromMenu(kDesignSharePlankCommand);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+    CPlankPart* plate = SharedPlate();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_NEAR(plate->ucs.axis_z * a->normX, 1, 1e-9);
+    EXPECT_EQ(a->GetStartPos(), aStart);
+    EXPECT_EQ(a->GetEndPos(), aEnd);
+    EXPECT_EQ(b->GetStartPos(), bStart);
+    EXPECT_EQ(b->GetEndPos(), bEnd);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 4);
 }
 
 TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)
