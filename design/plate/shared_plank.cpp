@@ -116,8 +116,8 @@ private:
     void CutBackRay(const f3dPoint& z);
     void AskRayBolts();
     void AskPlate();
-    bool MovesABoltedAngle(const f3dPoint& z) const;
-    void LayOnTheSideThatMovesNoBoltedAngle();
+    bool MovesAnAngleThatMustStay(const f3dPoint& z) const;
+    void LayOnTheSideThatMovesNoAngleThatMustStay();
     void LayDatumBolts(int k);
     void LayRayBolts();
     CLsPart* NewBolt(const SharedEnd& end, int leg, double g, double d, const f3dPoint& base);
@@ -447,29 +447,37 @@ void RefuseLockedMove(const CJgPart* jg)
     }
 }
 
+// An angle that cannot move as a whole: it holds bolts of earlier connections (they would open),
+// or an end of it is locked.
+bool MustStay(const CJgPart* jg)
+{
+    return (jg->lsRefList && jg->lsRefList->GetNodeNum() > 0) || jg->startLocked || jg->endLocked;
+}
+
 // Whether the plate laid with normal z (its material on that side of the angles' ridges) would
-// move an angle that holds bolts of earlier connections: one whose leg in the plate has its outer
-// face looking against z.
-bool SharePlankRun::MovesABoltedAngle(const f3dPoint& z) const
+// have to move an angle that must stay: one whose leg in the plate has its outer face looking
+// against z.
+bool SharePlankRun::MovesAnAngleThatMustStay(const f3dPoint& z) const
 {
     for (const SharedEnd& end : datum) {
         CJgPart* jg = end.jg;
         const bool xInPlate = std::fabs(jg->normX * z) > 0.7071;
-        if ((xInPlate ? jg->normX : jg->normY) * z < 0 && BoltedBefore(jg))
+        if ((xInPlate ? jg->normX : jg->normY) * z < 0 && MustStay(jg))
             return true;
     }
-    return ray && JudgeWorkWing(ray->jg, z) == 0 && BoltedBefore(ray->jg);
+    return ray && JudgeWorkWing(ray->jg, z) == 0 && MustStay(ray->jg);
 }
 
 // The plate lies on the viewer's side of the angles' ridges, and an angle whose leg has its outer
 // face away from the viewer is moved behind the plate as a whole. An angle bolted elsewhere cannot
 // move as a whole without opening those connections, and moving its node end alone tilted it into
-// the plate. When the plate laid behind the ridges (on the outer faces of those legs) moves no such
-// angle, it is laid there: its normal and X axis are turned round, the origin stays.
-void SharePlankRun::LayOnTheSideThatMovesNoBoltedAngle()
+// the plate; one with a locked end is refused. When the plate laid behind the ridges (on the outer
+// faces of those legs) moves no such angle, it is laid there: its normal and X axis are turned
+// round, the origin stays.
+void SharePlankRun::LayOnTheSideThatMovesNoAngleThatMustStay()
 {
     UCS_STRU& ucs = plate->ucs;
-    if (MovesABoltedAngle(ucs.axis_z) && !MovesABoltedAngle(ucs.axis_z * -1.0)) {
+    if (MovesAnAngleThatMustStay(ucs.axis_z) && !MovesAnAngleThatMustStay(ucs.axis_z * -1.0)) {
         ucs.axis_z = ucs.axis_z * -1.0;
         ucs.axis_x = ucs.axis_x * -1.0;
     }
@@ -608,7 +616,7 @@ int SharePlankRun::Run()
             CutBackRay(z);
             AskRayBolts();
         }
-        LayOnTheSideThatMovesNoBoltedAngle();
+        LayOnTheSideThatMovesNoAngleThatMustStay();
         AskPlate();
         LayDatumBolts(0);
         LayDatumBolts(1);

@@ -273,6 +273,58 @@ TEST_F(SharePlankFrame, AnAngleBoltedElsewhereStaysWholeOnAPlateOnItsOuterFace)
     EXPECT_EQ(plate->lsRefList->GetNodeNum(), 4);
 }
 
+// An angle with a locked end cannot be moved behind the plate. With both legs' outer faces away
+// from the viewer and A's node end locked, the design was refused; the plate is now laid on the
+// legs' outer faces, behind the ridges, and no angle moves. With B's leg facing the viewer and its
+// end locked too, one of them would have to move whichever side the plate lay on: still refused,
+// with nothing made or moved.
+TEST_F(SharePlankFrame, AnAngleWithALockedEndIsNotMoved)
+{
+    designsParts = true;
+    CNode* n1 = Node(0, 0, 1000);
+    CNode* n2 = Node(200, 0, 1200);
+    CJgPart* a = Jg(n1, Node(0, 0, 0));
+    CJgPart* b = Jg(Node(1000, 0, 1200), n2);
+    a->startLocked = 1;
+    const f3dPoint aStart = a->GetStartPos(), bEnd = b->GetEndPos();
+    ShowFront();
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+    PickTheTwoAnglesAndTheirNodes(n1, n2);
+    FromMenu(kDesignSharePlankCommand);
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_NEAR(tower->Plank.GetFirst()->ucs.axis_z * a->normX, 1, 1e-9);
+    EXPECT_EQ(a->GetStartPos(), aStart);
+    EXPECT_EQ(b->GetEndPos(), bEnd);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 4);
+}
+
+TEST_F(SharePlankFrame, AnAngleWithALockedEndThatWouldHaveToMoveIsRefused)
+{
+    CNode* n1 = Node(0, 0, 1000);
+    CNode* n2 = Node(200, 0, 1200);
+    CJgPart* a = Jg(n1, Node(0, 0, 0));
+    CJgPart* b = AddJg(Node(1000, 0, 1200), n2, f3dPoint(0, 1, 0), "SXQ");
+    a->startLocked = 1;
+    b->endLocked = 1;
+    const f3dPoint aStart = a->GetStartPos(), bEnd = b->GetEndPos();
+    ShowFront();
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+    PickTheTwoAnglesAndTheirNodes(n1, n2);
+    FromMenu(kDesignSharePlankCommand);
+    CString refusal;
+    refusal.Format("0X%X角钢端点已锁定,不能整体移到共用板外侧,设计失败", a->handle);
+    EXPECT_EQ(ui.LastMessage(), refusal);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(a->GetStartPos(), aStart);
+    EXPECT_EQ(b->GetEndPos(), bEnd);
+}
+
 TEST_F(SharePlankFrame, MergeFromTheMenuWithTwoNodesPicked)
 {
     CNode* n1 = Node(0, 0, 1000);
