@@ -70,6 +70,8 @@ int SonSlot(const CJgPart* datum, const CJgPart* jg)
 const char* const kDatumLsOverBendLine
     = "基准角钢的螺栓(连同端距)或其端头越过了火曲线,请重新设定连接端参数(如不选基点两侧对称布孔)!";
 
+const char* const kDatumLsOffTheAngle = "基准角钢端头螺栓的端距不足或螺栓已在角钢之外,请重新设定连接端参数!";
+
 CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt)
 {
     CString text;
@@ -415,6 +417,14 @@ bool CPlankDesigner::LayDatumJgLs()
         plan.push_back({ &item, mode, base, cross, lenAsTyped, wingAsTyped });
     }
     const double oddmentAfter = jgEndDesign.autoCorrect ? end - minPos : jgEndDesign.oddment;
+    // An angle that ends at the node holds its bolts with their end distance: an oddment or bolt
+    // positions typed in the angle-end dialog could put the nearest bolt at the very end of the
+    // angle or beyond it. Refused before anything is made; the end parameters are asked again.
+    if (linkEnd != 1 && !plan.empty() && minPos + oddmentAfter < end - 1) {
+        plank->lsRayCounter = ray - 1;
+        ShowMessage(kDatumLsOffTheAngle);
+        return false;
+    }
     // On a bent plate the datum angle lies on face 1: its bolts with their end distances (the
     // corners of the outline its end gives) and, when it ends at the node, its end with the
     // oddment stay on face 1's side of every bend line. Bolts laid about the base point of an

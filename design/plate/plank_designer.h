@@ -52,6 +52,9 @@ CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt);
 // What the user is told when the datum angle's bolts of a bent plate, with their end distances, or
 // the angle's end would reach over a bend line; the end parameters are then asked again.
 extern const char* const kDatumLsOverBendLine;
+// What the user is told when the datum angle ends at the node and its nearest bolt would stand
+// nearer its end than the end distance, or beyond it; the end parameters are then asked again.
+extern const char* const kDatumLsOffTheAngle;
 
 // The gauges of the angle's leg (0 the X leg, 1 the Y leg): its own when it has them, else the
 // gauge table's row for its width.
@@ -144,8 +147,9 @@ public:
     // and the bolts of the datum angle's end.
     void DesignJgEndPara(int show, int datum);
     void CalEndLinkLsRange(double& posPlus, double& posMinus);
-    // False, with nothing made, when the bolts laid would reach over a bend line (the message
-    // kDatumLsOverBendLine shown): the end parameters are asked again.
+    // False, with nothing made, when the bolts laid would stand off the angle's end or reach over a
+    // bend line (kDatumLsOffTheAngle or kDatumLsOverBendLine shown): the end parameters are asked
+    // again.
     bool LayDatumJgLs();
     // ray_jg_loop.cpp: the outline vertices of curJg's end.
     void AppendJgEndVertex(int datum);

@@ -255,21 +255,26 @@ protected:
     // The command from the menu on M: face 1 the lower leg and the horizontal, face 2 the upper
     // leg, the horizontal the bend datum angle; the lower leg's end dialog answered in turn by
     // each of datumEnds (more than one when a layout is refused and the dialog shown again), each
-    // followed by its angle-end dialog as offered; every other dialog as offered. The upper
+    // followed by its angle-end dialog, answered by the datumBolts of the same place (as offered
+    // when there is none); every other dialog as offered. The upper
     // leg's end meets the horizontal's: asked while the upper leg's end is designed and again
     // while the horizontal's is (its oddment set anew), the horizontal gives way both times.
-    void DesignOnMid(std::vector<std::function<void(CJgEndParaDlg&)>> datumEnds = { FromTheNodeDown })
+    void DesignOnMid(std::vector<std::function<void(CJgEndParaDlg&)>> datumEnds = { FromTheNodeDown },
+        std::vector<std::function<void(CJgOddLsDlg&)>> datumBolts = {})
     {
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
         ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
         ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
         ui.AnswerDialog("CDesPlankDlg", IDOK);
-        for (auto& answer : datumEnds) {
-            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [answer](CJgEndParaDlg& d) {
+        for (size_t i = 0; i < datumEnds.size(); ++i) {
+            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [answer = datumEnds[i]](CJgEndParaDlg& d) {
                 EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
                 answer(d);
             });
-            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            if (i < datumBolts.size() && datumBolts[i])
+                ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, datumBolts[i]);
+            else
+                ui.AnswerDialog("CJgOddLsDlg", IDOK);
         }
         for (int end = 0; end < 2; ++end) {
             ui.AnswerDialog("CJgEndParaDlg", IDOK);
@@ -350,6 +355,35 @@ TEST_F(SlopeChangePlate, OneDatumBoltLaidAboutTheNodeIsKept)
     EXPECT_EQ(lower->startOddment, 30);
     EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 1);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 5);
+}
+
+// The lower leg ends at M: the angle-end dialog's oddment and bolt positions as typed could leave
+// its nearest bolt at the leg's very end (one bolt on M, the oddment typed 0) or beyond it (the
+// first of the bolts laid from M down typed 50 mm above M, past the leg's end), and the design went
+// on with a bolt hole at or off the end of the angle. Each is refused before a bolt is made and the
+// end dialogs are shown again; as offered then, the plate is designed and fits a detailer.
+TEST_F(SlopeChangePlate, DatumBoltsTypedOffTheLegsEndAreAskedAgain)
+{
+    MakeFace();
+    DesignOnMid({ [](CJgEndParaDlg& d) { d.m_nLsCount = 1; }, FromTheNodeDown, FromTheNodeDown },
+        { [](CJgOddLsDlg& d) {
+             EXPECT_EQ(d.m_fOddment, 30);
+             d.m_fOddment = 0;
+         },
+            [](CJgOddLsDlg& d) {
+                ASSERT_EQ(d.m_lsList.size(), 2u);
+                EXPECT_EQ(d.m_lsList[0].lenPos, 30);
+                d.m_lsList[0].lenPos = -50;
+            } });
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(kDatumLsOffTheAngle)), 2);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(lower->startOddment, 0);
+    EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
 }
 
 } // namespace
