@@ -357,6 +357,35 @@ TEST_F(SlopeChangePlate, OneDatumBoltLaidAboutTheNodeIsKept)
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 5);
 }
 
+// A refused layout leaves nothing made: when the end dialog is shown again no bolt is in the tower
+// and the lower leg's end is as it was; given up there, the design puts every angle back.
+TEST_F(SlopeChangePlate, GivenUpAfterARefusedLayoutLeavesNothing)
+{
+    MakeFace();
+    const f3dPoint lowerStart = lower->GetStartPos(), upperEnd = upper->GetEndPos();
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDCANCEL, [this](CJgEndParaDlg&) {
+        EXPECT_TRUE(Said(kDatumLsOverBendLine));
+        EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+        EXPECT_EQ(lower->startOddment, 0);
+        EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 0);
+    });
+    PickFaces({ { lower, f3dPoint(1500, 1500, 6000) }, { horizontal, f3dPoint(0, 1500, 4000) } },
+        { { upper, f3dPoint(1250, 1250, 2000) } }, f3dPoint(0, 1500, 4000));
+    EXPECT_TRUE(Said("设计中途取消"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(lower->GetStartPos(), lowerStart);
+    EXPECT_EQ(upper->GetEndPos(), upperEnd);
+}
+
 // The lower leg ends at M: the angle-end dialog's oddment and bolt positions as typed could leave
 // its nearest bolt at the leg's very end (one bolt on M, the oddment typed 0) or beyond it (the
 // first of the bolts laid from M down typed 50 mm above M, past the leg's end), and the design went
