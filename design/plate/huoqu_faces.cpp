@@ -237,6 +237,8 @@ void CPlankDesigner::DesignHuoQuLine()
         e.z = 0;
         plank->huoQuLine[i].startPt = a;
         plank->huoQuLine[i].endPt = e;
+        if (!(huoQuByCtrlPt && bend != datumJg && datumJg))
+            LayBendLineOnTheRayLeg(i);
     }
 
     // Control points: the bend line meets the datum gauge line and the first face-2 ray's gauge
@@ -351,6 +353,7 @@ void CPlankDesigner::DesignHuoQuLine()
     // Face-2 angles against bend line 1.
     for (CJgPart* jg : faceJgList[1]) {
         jg->ClearCalFlags();
+        const bool moved = !StaysOffTheBendLine(jg, 2);
         const int end = GetJgLinkEnd(jg);
         if (end == 1)
             continue;
@@ -376,6 +379,8 @@ void CPlankDesigner::DesignHuoQuLine()
         para->bendDatumJgHandle = huoQuDatumJg[0] ? huoQuDatumJg[0]->handle : 0;
         jg->ClearCalFlags();
         recompute(jg);
+        if (moved)
+            LayRayLegInTheFace(jg, 2, jg == faceJgList[1].front());
     }
 
     // Face-3 angles against bend line 2.
@@ -383,6 +388,7 @@ void CPlankDesigner::DesignHuoQuLine()
         jg->ClearCalFlags();
         if (GetJgLinkEnd(jg) == 1)
             continue;
+        const bool moved = !StaysOffTheBendLine(jg, 3);
         CJgPosPara* para = connectedRecord(jg, false);
         bendStyle(para);
         para->bendGap = huoQuGap[1];
@@ -390,5 +396,142 @@ void CPlankDesigner::DesignHuoQuLine()
         para->bendDatumJgHandle = huoQuDatumJg[1] ? huoQuDatumJg[1]->handle : 0;
         jg->ClearCalFlags();
         recompute(jg);
+        if (moved)
+            LayRayLegInTheFace(jg, 3, jg == faceJgList[2].front());
+    }
+}
+
+bool CPlankDesigner::StaysOffTheBendLine(CJgPart* jg, int face)
+{
+    const int end = GetJgLinkEnd(jg);
+    if (end == 1)
+        return true;
+    if ((end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+        return true;
+    const CJgPosPara& para = end == 0 ? jg->startPosPara : jg->endPosPara;
+    const bool ber = para.IsInDatumJgBer();
+    const bool wing = para.IsInDatumJgWingX() || para.IsInDatumJgWingY();
+    if (face == 3)
+        return !ber && !wing;
+    // As DesignHuoQuLine treats the ends of face 2.
+    if (plank->faceCount == 2 && ber && (end == 0 || huoQuByCtrlPt))
+        return true;
+    if (rayJointStyle == 1)
+        return false;
+    if (rayJointStyle == 2)
+        return !wing;
+    return !ber && !wing;
+}
+
+void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
+{
+    // A ray of the bent face that stays where it is (a leg's upper piece at a bend of the leg, its
+    // end the bent angle's) fixes that face: the plate lies against the ray's leg as face 1 lies on
+    // the datum angle's. The bend line beside the bend datum angle stood the face off the leg or in
+    // it by the line's distance from where the two planes meet, times the turn between the faces.
+    // Held there: it passes the node, its end is locked (a bent angle's), or it goes on from the
+    // datum angle's ridge as the design leaves it. An end left alone only because its record names
+    // no place on the datum angle is no such hold.
+    auto held = [this, i](CJgPart* jg) {
+        const int end = GetJgLinkEnd(jg);
+        if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+            return true;
+        const CJgPosPara& para = end == 0 ? jg->startPosPara : jg->endPosPara;
+        return i == 0 && plank->faceCount == 2 && para.IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt);
+    };
+    CJgPart* ray = nullptr;
+    for (CJgPart* jg : faceJgList[i + 1]) {
+        if (held(jg)) {
+            ray = jg;
+            break;
+        }
+    }
+    if (!ray)
+        return;
+    f3dPoint n = plank->huoQuNorm[i];
+    if (normalize(n) == 0)
+        return;
+    const f3dPoint nx = ray->GetWingNormX();
+    const f3dPoint ny = ray->GetWingNormY();
+    f3dPoint leg = std::fabs(nx * n) >= std::fabs(ny * n) ? nx : ny;
+    // Neither leg lies in the face: there is nothing to lay it against.
+    if (std::fabs(leg * n) < 0.99)
+        return;
+    const bool under = leg * n > 0;
+    if (!under)
+        leg = -leg;
+    f3dLine& line = plank->huoQuLine[i];
+    f3dPoint d = line.endPt - line.startPt;
+    d.z = 0;
+    if (normalize(d) == 0)
+        return;
+    // The bend line keeps its direction, the bend datum angle's; the face turns about it to the
+    // leg's plane (its normal the leg's, square to the line).
+    f3dPoint along = d;
+    vector_trans(along, plank->ucs, 1);
+    f3dPoint face = leg - along * (leg * along);
+    if (normalize(face) == 0)
+        return;
+    // The face's plane: on the leg's outer face (and the plate's offset from it, as face 1 from the
+    // datum angle's leg) when the leg lies under the plate, a plate's thickness below it when the
+    // leg lies on the plate.
+    f3dPoint on = ray->GetStartPos() + (under ? face * normOffset : face * -static_cast<double>(plankThick));
+    coord_trans(on, plank->ucs, 0);
+    n = face;
+    vector_trans(n, plank->ucs, 0);
+    const f3dPoint across(-d.y, d.x, 0);
+    const double turn = n * across;
+    // The face lies in face 1's plane: no bend to move.
+    if (std::fabs(turn) < 1e-6)
+        return;
+    plank->huoQuNorm[i] = face;
+    // The line moves across to where the planes meet.
+    const double step = ((on - line.startPt) * n) / turn;
+    for (f3dPoint* p : { &line.startPt, &line.endPt }) {
+        *p = *p + across * step;
+        p->z = 0;
+    }
+}
+
+void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
+{
+    // Moved onto the bend line, the ray turns about its far end; its leg normals, made square to
+    // the new axis, would lean its leg off the face by that turn. The face's first ray, whose
+    // direction set the face, sets it again: the face holds the bend line and the ray's new axis.
+    // The leg on the face takes the face's normal square to the new axis, and the other leg
+    // follows.
+    f3dPoint n = plank->huoQuNorm[face - 2];
+    f3dPoint u = jg->GetEndPos() - jg->GetStartPos();
+    if (normalize(n) == 0 || normalize(u) == 0)
+        return;
+    if (facesRay) {
+        f3dPoint b = plank->huoQuLine[face - 2].endPt - plank->huoQuLine[face - 2].startPt;
+        b.z = 0;
+        vector_trans(b, plank->ucs, 1);
+        f3dPoint turned = u ^ b;
+        if (normalize(turned) != 0 && std::fabs(turned * n) > 0.99) {
+            if (turned * plank->ucs.axis_z < 0)
+                turned = -turned;
+            plank->huoQuNorm[face - 2] = turned;
+            n = turned;
+        }
+    }
+    const f3dPoint nx = jg->GetWingNormX();
+    const f3dPoint ny = jg->GetWingNormY();
+    const bool xLeg = std::fabs(nx * n) >= std::fabs(ny * n);
+    const f3dPoint leg = xLeg ? nx : ny;
+    if (std::fabs(leg * n) < 0.99)
+        return;
+    f3dPoint want = n - u * (n * u);
+    if (normalize(want) == 0)
+        return;
+    if (want * leg < 0)
+        want = -want;
+    if (xLeg) {
+        jg->SetWingNormX(want, jg->normXDesign.specified);
+        jg->SetWingNormY(want ^ u, jg->normYDesign.specified);
+    } else {
+        jg->SetWingNormY(want, jg->normYDesign.specified);
+        jg->SetWingNormX(u ^ want, jg->normXDesign.specified);
     }
 }

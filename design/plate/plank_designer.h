@@ -167,6 +167,14 @@ public:
     void DivideHuoQuFaceJgs();
     void DesignHuoQuLine();
     int GetHuoQuFaceSide(int i);
+    // Whether the end of a ray of bent face 2 or 3 stays where it is when the bend lines are
+    // designed (it passes the node, is locked, or its record is not one the design moves onto the
+    // bend line); the bend line of that face is then laid where face 1 meets the ray's leg.
+    bool StaysOffTheBendLine(CJgPart* jg, int face);
+    void LayBendLineOnTheRayLeg(int i);
+    // The leg of a ray moved onto the bend line of face 2 or 3 laid in that face; the face's
+    // first ray (facesRay) turns the face to hold its new axis.
+    void LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay);
     f3dPoint RotateFacePoint(f3dPoint pt, int face, int direction);
     // single_ls.cpp: the single bolt that joins two ray angles to the datum angle without a plate.
     int CanDesignSingleBolt();

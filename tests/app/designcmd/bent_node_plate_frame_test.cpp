@@ -178,14 +178,16 @@ TEST_F(BentNodePlateFrame, BendDatumAngleOfTheBentFaceIsRefusedBeforeTheDialogs)
 }
 
 // The bent face beside the datum angle's leg: face 1 is V with the ray R1 up to the left, face 2
-// carries the ray R2 down to the right and back (to (3000, 1200, 4500)), bent along V's leg edge (V
-// its bend datum angle). The plate fits a detailer: its outline is simple, R2's bolts lie in face 2
-// and grip it.
+// carries the ray R2 down to the right and 600 mm back, bent along V's leg edge (V its bend datum
+// angle). The plate fits a detailer: its outline is simple, R2's bolts lie in face 2 and grip it.
+// R2's start is moved onto the bend line, so R2 turns about its far end (0.7 degrees); its leg
+// normal, made square to the new axis, leaned its leg off face 2 by that turn, the far bolt 1.3 mm
+// off the face's grip. Its leg now lies in face 2.
 TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
 {
     MakeVertical();
     CJgPart* left = Ray(f3dPoint(-1500, 0, 0), f3dPoint(0, -1, 0));
-    CJgPart* right = Ray(f3dPoint(3000, 1200, 4500), f3dPoint(0.4, -1, 0));
+    CJgPart* right = Ray(f3dPoint(1500, 600, 3000), f3dPoint(0.4, -1, 0));
     ShowFront();
     ui.ClearEvents();
 
@@ -198,7 +200,7 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
         ui.AnswerDialog("CJgOddLsDlg", IDOK);
     }
     PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
-        { { right, f3dPoint(1500, 600, 3000) } }, f3dPoint(0, 0, 700));
+        { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
 
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
@@ -207,6 +209,7 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
     const int onFace2 = BoltsOnTheBentFace(*plate);
     EXPECT_EQ(onFace2, right->startLink.lsCount);
     EXPECT_GT(onFace2, 0);
+    EXPECT_GT(std::fabs(right->GetWingNormX() * plate->huoQuNorm[0]), 0.99999);
 }
 
 // A front face whose leg changes slope at the middle node M (1500, 1500, 4000): below M the leg L
@@ -281,14 +284,62 @@ protected:
             ui.AnswerDialog("CJgOddLsDlg", IDOK);
         }
         const size_t prompts = PromptCount();
-        PickFaces({ { lower, f3dPoint(1500, 1500, 6000) }, { horizontal, f3dPoint(0, 1500, 4000) } },
+        PickFaces({ { lower, lowerAt }, { horizontal, f3dPoint(0, 1500, 4000) } },
             { { upper, f3dPoint(1250, 1250, 2000) } }, f3dPoint(0, 1500, 4000),
             { At(f3dPoint(0, 1500, 4000), [this, prompts] { return PromptCount() > prompts + 5; }),
                 At(f3dPoint(0, 1500, 4000), [this, prompts] { return PromptCount() > prompts + 7; }) });
     }
+    // The face of a tower whose leg is bent at M, as the bent-legs example's: below M the leg L
+    // runs out to (2500, 2500, 8000), so both faces lean, the face below in the plane
+    // y = 500 + z / 4. The horizontal as linking the members with the placement offered puts it:
+    // its end at M on L's X-leg gauge line, a gauge along its X-leg normal, its Y leg on the face
+    // below; its ridge ends 46 mm below M and 11.6 mm outside it, and its bend line (beside its leg)
+    // 31 mm from where the legs' planes meet. Then the leg's two pieces bent into one angle with
+    // 输入 > 角钢制弯, the upper piece clicked first.
+    void MakeBentLegFace()
+    {
+        mid = AddNode(1500, 1500, 4000, "SZQ");
+        CNode* foot = AddNode(2500, 2500, 8000, "SZQ");
+        CNode* top = AddNode(1000, 1000, 0, "SZQ");
+        CNode* across = AddNode(-1500, 1500, 4000, "SZQ");
+        lower = AddJg(mid, foot, f3dPoint(0, 4, -1), "SZQ", 100, 10);
+        upper = AddJg(top, mid, f3dPoint(0, 8, -1), "SZQ", 100, 10);
+        horizontal = AddJg(across, mid, f3dPoint(0, 1, 4), "SHQ", 63, 5);
+        horizontal->endPosPara.basePosStyle = 2;
+        horizontal->endPosPara.offsetXStyle = 0;
+        horizontal->endPosPara.offsetYStyle = 4;
+        horizontal->endPosPara.offsetYDist = 0;
+        mid->fatherJgHandle = lower->handle;
+        SetNodeOnRidge(lower->startPosPara);
+        SetNodeOnRidge(upper->endPosPara);
+        upper->endPosPara.basePosStyle = 1;
+        horizontal->ClearCalFlags();
+        horizontal->CalEndPos();
+        const f3dPoint end = horizontal->GetEndPos();
+        // Its far end at the image of that end across the tower, where it is kept.
+        horizontal->SetStartPos(f3dPoint(-end.x, end.y, end.z));
+        horizontal->startLocked = 1;
+        ASSERT_NEAR(end.z, 4046.4, 0.5);
+        ASSERT_NEAR(end.y, 1511.6, 0.5);
+        lowerAt = f3dPoint(2000, 2000, 6000);
+        ShowFront();
+        ui.ClearEvents();
+        ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        InPicks({
+            [this] { Click(f3dPoint(1250, 1250, 2000)); },
+            [this] { Click(lowerAt); },
+            [this] { view->OnContextMenu(10, 10); },
+        });
+        FromMenu(32860);
+        ASSERT_EQ(ui.LastMessage(), CString("角钢制弯成功"));
+        ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+        ASSERT_TRUE(upper->endLocked);
+        ui.ClearEvents();
+    }
     CJgPart* lower = nullptr;
     CJgPart* upper = nullptr;
     CJgPart* horizontal = nullptr;
+    f3dPoint lowerAt { 1500, 1500, 6000 };
 };
 
 TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
@@ -413,6 +464,34 @@ TEST_F(SlopeChangePlate, DatumBoltsTypedOffTheLegsEndAreAskedAgain)
     EXPECT_EQ(lower->startOddment, 0);
     EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
     EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
+}
+
+// The leg bent at M into one angle, the horizontal linked as a user links it: the upper piece's
+// end is the bent angle's and stays where it is, so face 2 must lie on its leg. The bend line
+// beside the horizontal ran 31 mm from where the legs' planes meet, and face 2, put through it
+// parallel to the upper piece, stood 1 mm into the piece (the detailer's check: the plate overlaps
+// the upper piece along its bolts; 2.4 mm on the bent-legs example). The bend line is now where
+// face 1 meets the upper piece's leg.
+TEST_F(SlopeChangePlate, TwoFacePlateAtABentLegLiesOnTheUpperPiece)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBentLegFace());
+    const f3dPoint upperEnd = upper->GetEndPos();
+    DesignOnMid();
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(upper->GetEndPos(), upperEnd);
+    EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
+    EXPECT_GT(BoltsOnTheBentFace(*plate), 0);
+    // Face 2 on the upper piece's leg: its plane, through the bend line, holds the piece's ridge.
+    f3dPoint onBend = plate->huoQuLine[0].startPt;
+    onBend.z = 0;
+    coord_trans(onBend, plate->ucs, 1);
+    const f3dPoint n = plate->huoQuNorm[0];
+    EXPECT_NEAR((upper->GetStartPos() - onBend) * n, 0, 0.1);
+    EXPECT_NEAR((upper->GetEndPos() - onBend) * n, 0, 0.1);
+    ExpectFitsADetailer("the plate at the bent leg");
 }
 
 } // namespace
