@@ -569,8 +569,9 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 
 
 // The third example model, examples/tower-with-bent-legs.vek: a body whose legs change slope at the
-// middle level, made with File New, the horizontals at the middle level linked on its faces, and
-// each leg's two pieces bent into one angle with 输入 > 角钢制弯, in one segment and numbered.
+// middle level, made with File New, the horizontals at the middle level linked on its faces, each
+// leg's two pieces bent into one angle with 输入 > 角钢制弯, a two-face (bent) node plate on each
+// face of every leg at its bend, in one segment and numbered.
 class TowerWithBentLegsExample : public TowerWithFeetExample {
 protected:
     static std::filesystem::path BentExamplePath() { return ExamplePath().parent_path() / "tower-with-bent-legs.vek"; }
@@ -628,6 +629,76 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
     ASSERT_TRUE(Frame()->OnCommand(32771));
     EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
     EXPECT_EQ(ui.PendingAnswers(), 0u);
+
+    // Two-face node plates on both faces of every bent leg at its bend, each face in its own view:
+    // face 1 the leg's lower piece (the node's father, the datum angle) and the face's horizontal,
+    // face 2 the leg's upper piece, bent along the horizontal (its bend datum angle), the upper
+    // piece giving way where it meets the horizontal. The datum angle's bolts are laid from the
+    // node down, so that none stands above the bend line. Every leg has a plate on each of its
+    // faces, so that the four legs are drilled alike.
+    {
+        CNode* backL = NodeAt(-1500, -1500, 4000);
+        CNode* backR = NodeAt(1500, -1500, 4000);
+        ASSERT_TRUE(backL && backR);
+        const struct {
+            uint32_t view;
+            char face;
+            std::vector<CNode*> nodes;
+        } faces[] = {
+            { 32782, 'Q', { midR, midL } },
+            { 32784, 'H', { backL, backR } },
+            { 32785, 'Y', { midR, backR } },
+            { 32786, 'Z', { midL, backL } },
+        };
+        for (const auto& f : faces) {
+            ASSERT_TRUE(Frame()->OnCommand(f.view));
+            ASSERT_TRUE(Frame()->OnCommand(32771));
+            ASSERT_TRUE(Frame()->OnCommand(40073));
+            for (CNode* node : f.nodes) {
+                CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+                CJgPart* upper = nullptr;
+                CJgPart* across = nullptr;
+                for (CJgPart& jg : Tower()->Jg) {
+                    if (jg.endNode == node && jg.layer[1] == 'Z')
+                        upper = &jg;
+                    if (jg.layer[1] == 'H' && jg.layer[2] == f.face && (jg.startNode == node || jg.endNode == node))
+                        across = &jg;
+                }
+                ASSERT_TRUE(lower && upper && across && lower->startNode == node);
+                const int plates = Tower()->Plank.GetNodeNum();
+                ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+                ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+                ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+                ui.AnswerDialog("CDesPlankDlg", IDOK);
+                ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+                    d.m_bSymmetric = 0;
+                    d.m_bFirstLsOnBase = 0;
+                });
+                ui.AnswerDialog("CJgOddLsDlg", IDOK);
+                AnswerAngleEnds(2);
+                ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+                    d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
+                });
+                // The picks: face 1, a right click, face 2, a right click, the bend datum angle, then
+                // the horizontal for each collision the design reports (once or twice).
+                ClickWhilePicking({ lower->handle, across->handle, 0, upper->handle, 0, across->handle, across->handle, across->handle });
+                Pick(node);
+                EXPECT_EQ(ui.PendingAnswers(), 0u) << f.face << std::hex << node->handle;
+                ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1) << f.face << std::hex << node->handle;
+                CPlankPart* plate = Tower()->Plank.GetTail();
+                EXPECT_EQ(plate->faceCount, 2) << f.face << std::hex << node->handle;
+                // The upper piece's bolts on the bent face.
+                int onFace2 = 0;
+                for (CLsRef& ref : *plate->lsRefList)
+                    onFace2 += std::fabs(ref.GetLsPtr()->workNorm * plate->ucs.axis_z) < 0.999;
+                EXPECT_EQ(onFace2, upper->endLink.lsCount) << f.face << std::hex << node->handle;
+                EXPECT_GT(onFace2, 0) << f.face << std::hex << node->handle;
+            }
+            view->OnKeyDown(27);
+            picks.Stop();
+        }
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
+    }
 
     // One segment, numbered from the drawing menu.
     for (CNode& node : Tower()->Node)

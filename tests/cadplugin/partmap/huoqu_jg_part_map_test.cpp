@@ -9,6 +9,7 @@
 #include "model/parts/bolt/lspart.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -309,4 +310,69 @@ TEST(BentLegsExample, TheCadhostProgramDrawsTheBentLegsWithTheirBendLinesAndNote
     }
     EXPECT_GE(notes, 1u) << listing.substr(0, 3000);
     EXPECT_EQ(titles, 2u) << listing.substr(0, 3000); // the bent leg and the horizontal
+}
+
+// The example's bent node plates on the front structure drawing: each front plate's bend line, drawn
+// where it crosses the plate, runs along the horizontal just above its axis line (where the leg's
+// two pieces meet), from the upper piece's axis inwards across the plate; then the plates' part
+// drawings, each with its bend line and its bend note. ezdxf reads both drawings without errors.
+TEST(BentLegsExample, TheCadhostProgramDrawsTheBentPlatesWithTheirBendLines)
+{
+    WriteBuiltSupportTowerSys();
+    const auto saved = vektest::Home() / "bent-plates-stru.dxf";
+    const auto script = vektest::Home() / "bent-plates-stru.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-bent-legs.vek") << "\nFrontSegStru\nOK\n0,0\nSAVEAS\n"
+                          << saved.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    double axis = 0;
+    std::vector<DrawnItem> bendLines;
+    for (const DrawnItem& item : DrawingGeometry(saved)) {
+        if (item.kind == "LINE" && item.layer == "HUOQULINE")
+            bendLines.push_back(item);
+        // The horizontal's axis: the one level axis line.
+        if (item.kind == "LINE" && item.layer == "AXISLINE" && std::fabs(item.v[1] - item.v[3]) < 1e-6)
+            axis = item.v[1];
+    }
+    ASSERT_EQ(bendLines.size(), 2u) << run.output; // the two front plates'
+    EXPECT_NEAR(axis, 0.97, 0.05);
+    for (const DrawnItem& line : bendLines) {
+        // Level, 11.6 mm (at 1:20) above the horizontal's axis.
+        EXPECT_NEAR(line.v[1], 1.55, 0.05);
+        EXPECT_NEAR(line.v[3], 1.55, 0.05);
+        // Across one plate at a leg, not across the face.
+        const double inner = std::min(std::fabs(line.v[0]), std::fabs(line.v[2]));
+        const double outer = std::max(std::fabs(line.v[0]), std::fabs(line.v[2]));
+        EXPECT_GT(inner, 55);
+        EXPECT_NEAR(outer, 72.6, 0.2);
+    }
+
+    const auto plates = vektest::Home() / "bent-plates.dxf";
+    const auto plateScript = vektest::Home() / "bent-plates.scr";
+    std::ofstream(plateScript) << "ImportVek\n" << Example("tower-with-bent-legs.vek") << "\nPartMapGroupPlank\nOK\nSAVEAS\n" << plates.string()
+                               << "\nQUIT\n";
+    const StartResult drawn = RunHostScript(plateScript);
+    ASSERT_TRUE(drawn.started);
+    EXPECT_EQ(drawn.output.find("未能绘制"), std::string::npos) << drawn.output;
+    const std::string plateListing = EzdxfListing(plates);
+    EXPECT_EQ(plateListing.rfind("errors 0\n", 0), 0u) << plateListing.substr(0, 2000);
+    size_t plateBendLines = 0, bendNotes = 0, titles = 0;
+    const std::regex note(R"(^text (内|外)曲([0-9]+\.[0-9])°)");
+    std::istringstream lines(plateListing);
+    for (std::string line; std::getline(lines, line);) {
+        plateBendLines += line.rfind("entity LINE ", 0) == 0 && line.size() > 10 && line.substr(line.size() - 10) == " HUOQULINE";
+        // The plate turns where the leg does: by about seven degrees.
+        std::smatch m;
+        if (std::regex_search(line, m, note)) {
+            ++bendNotes;
+            EXPECT_GT(std::stod(m[2].str()), 5.0) << line;
+            EXPECT_LT(std::stod(m[2].str()), 9.0) << line;
+        }
+        titles += line.rfind("text ", 0) == 0 && line.find("单重:") != std::string::npos;
+    }
+    EXPECT_EQ(titles, 2u) << plateListing.substr(0, 3000); // the plates of the left and right legs' faces, mirror images
+    EXPECT_EQ(plateBendLines, titles);
+    EXPECT_EQ(bendNotes, titles);
 }
