@@ -76,7 +76,7 @@ public:
             SetStipple(b.pattern);
             glVertexPointer(3, GL_FLOAT, 0, b.xyz.data());
             glColorPointer(3, GL_UNSIGNED_BYTE, 0, b.rgb.data());
-            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.xyz.size() / 3));
+            render::DrawArraysInParts(GL_LINES, 0, static_cast<int>(b.xyz.size() / 3), 2);
             b.xyz.clear();
             b.rgb.clear();
         }

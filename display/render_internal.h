@@ -1,6 +1,7 @@
 // Drawing steps of a frame shared by the renderer's source files (not part of the server's interface).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -25,6 +26,22 @@ void ColorOf(uint32_t colorRef, float rgb[3]);
 void SetColor(uint32_t colorRef);
 // Stipple pattern of a pen style (always used with factor 4): 1 dash, 3 dash-dot, 4 dash-dot-dot, else solid.
 uint16_t StipplePattern(int32_t penStyle);
+
+// The software renderer (llvmpipe) sets up and bins primitives on the calling thread and hands the
+// binned scene to its raster threads only when the commands are flushed (or its scene memory is
+// full); until then those threads stand idle. A draw of at least this many independent primitives
+// is therefore handed over in parts of this many, each followed by glFlush, so that the raster
+// threads fill the first parts (and the lines before the markers and solids) while the rest is
+// still being set up. Parts of independent points, segments or triangles give the same pixels as
+// the whole draw (tests compare the two with tiny parts).
+inline int flushPrimitives = 25000;
+// The parts handed over so far (a count for tests).
+inline size_t partsFlushed = 0;
+// glDrawArrays of `count` vertices from `first` on, of primitives of `perPrimitive` vertices each
+// (GL_POINTS 1, GL_LINES 2, GL_TRIANGLES 3), in parts as above.
+void DrawArraysInParts(unsigned mode, int first, int count, int perPrimitive);
+// glDrawElements of `count` unsigned-int indices, in parts as above.
+void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int perPrimitive);
 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.

@@ -93,7 +93,7 @@ void render::DrawLineStartMarks(const std::vector<float>& centres, double half, 
     glPointSize(static_cast<float>(side));
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, centres.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(centres.size() / 3));
+    render::DrawArraysInParts(GL_POINTS, 0, static_cast<int>(centres.size() / 3), 1);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPointSize(pointSize);
     glDisable(GL_ALPHA_TEST);

@@ -960,7 +960,7 @@ void CSolidMesh::Draw(const CFrameView& view)
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
         glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
         glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT, m_frame.data() + run.first);
+        render::DrawElementsInParts(GL_TRIANGLES, static_cast<int>(run.count), m_frame.data() + run.first, 3);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);

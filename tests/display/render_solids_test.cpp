@@ -1,6 +1,7 @@
 // Solids compiled into the display list: lit faces, holes, the odd winding rule, the scope they grow and
 // invalid faces.
 #include "display/entity_store.h"
+#include "display/render_internal.h"
 #include "display/renderer.h"
 #include "geometry/containers/body.h"
 #include "render_test_host.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -233,6 +236,63 @@ TEST_F(RenderSolidsTest, RecompileReplacesTheListUnderTheSameName)
     Frame();
     EXPECT_EQ(AtWorld(-80, 0), kBack);
     EXPECT_NE(AtWorld(80, 0), kBack);
+}
+
+// Big draws go to the driver in parts with a flush after each, so that the software renderer's
+// raster threads start on them early. The parts must give the picture of the whole draws to the
+// pixel: boxes with the wireframe over them in a turned view, crowded lines of every pen and their
+// start markers, drawn whole and then in parts of 7 primitives (parts ending amid every kind of draw,
+// and an odd number of segments, vertices and indices per part), and every pixel compared.
+TEST_F(RenderSolidsTest, BigDrawsInPartsGiveThePictureOfTheWholeDraws)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    for (int i = 0; i < 60; ++i) {
+        boxes.push_back(std::make_unique<fBody>());
+        MakeBox(*boxes.back(), f3dPoint((i % 8) * 34 - 120, (i / 8) * 34 - 120, (i % 5) * 9 - 20), 12,
+            i % 3 ? kGrey : 0x003070E0);
+    }
+    Compile([&] {
+        for (auto& box : boxes)
+            renderer.DrawBody(box.get(), view.displayUcs, scope);
+    });
+    std::mt19937 random(70);
+    std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
+    constexpr int kLines = 2000;
+    for (int i = 0; i < kLines; ++i) {
+        f3dLine* line = store.buffer.lineList.AppendNode();
+        line->startPt.Set(at(random), at(random), deep(random));
+        line->endPt.Set(line->startPt.x + step(random), line->startPt.y + step(random), deep(random));
+        line->pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
+        line->state = i % 11 == 0 ? 1 : 0;
+    }
+    view.wireOverSolid = 1;
+    view.showLineEnds = 1;
+    Rotation(50, 30, view.rotation);
+
+    const int whole = render::flushPrimitives;
+    const size_t before = render::partsFlushed;
+    Frame();
+    ASSERT_EQ(render::partsFlushed, before); // nothing here is big enough to be split
+    const std::vector<uint8_t> picture = host.frame;
+    render::flushPrimitives = 7;
+    Frame();
+    render::flushPrimitives = whole;
+    // The markers alone come in 2000 / 7 parts, and the boxes' triangles and the lines in many more.
+    EXPECT_GT(render::partsFlushed - before, size_t(kLines / 7 * 2));
+    ASSERT_EQ(host.frame.size(), picture.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < picture.size(); ++i)
+        differ += host.frame[i] != picture[i];
+    EXPECT_EQ(differ, 0u);
+    // The frame shows all three: boxes, lines and yellow markers.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            colours.insert(host.At(x, y));
+    EXPECT_TRUE(colours.count(0x0000FFFFu)); // a marker
+    EXPECT_TRUE(colours.count(0x00FFFFFFu)); // a white line
+    EXPECT_GT(colours.size(), 6u); // and the shades of the lit boxes
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(RenderSolidsTest, InvalidFaceEndsItsBodyWithOneMessage)
