@@ -154,6 +154,10 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     m_commandUiTimer->start();
     UpdateCommandUI();
     InstallTowerTree();
+    // The view is painted after the bars, the tree and the status bar (the parts of a window are
+    // painted in their stacking order; none of them overlaps another): its first picture waits for
+    // the display server's context, which is made on a thread of its own meanwhile.
+    m_view->raise();
 
     CSplashWnd::ShowSplashScreen(this);
     return true;

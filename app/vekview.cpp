@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <cstring>
+
 namespace {
 
 CVekView* g_pCurrentView = nullptr;
@@ -240,13 +242,30 @@ void CVekView::OnPresentFrame(const uint8_t* rgba, int width, int height)
 {
     if (!rgba || width <= 0 || height <= 0)
         return;
-    m_frame = QImage(rgba, width, height, width * 4, QImage::Format_RGBA8888).copy();
+    const QSize size(width, height);
+    if (m_nextFrame.size() == size) {
+        // Memory had before the frame was drawn (the first paint of this size).
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(m_nextFrame.scanLine(y), rgba + row * static_cast<size_t>(y), row);
+        m_frame = std::move(m_nextFrame);
+        m_nextFrame = QImage();
+    } else {
+        m_frame = QImage(rgba, width, height, width * 4, QImage::Format_RGBA8888).copy();
+    }
     if (!m_bInPaint)
         update();
 }
 
 void CVekView::paintEvent(QPaintEvent*)
 {
+    // A first frame of a new size gets its memory before it is drawn: the drawing may wait for the
+    // display server (its context made on a thread of its own), and the copy into fresh memory
+    // need not follow that wait.
+    if (m_bBound && m_frame.size() != size() && m_nextFrame.size() != size() && !size().isEmpty()) {
+        m_nextFrame = QImage(size(), QImage::Format_RGBA8888);
+        m_nextFrame.fill(0);
+    }
     m_bInPaint = true;
     OnDraw();
     m_bInPaint = false;

@@ -242,6 +242,7 @@ private:
     IDrawPick* m_pPick = nullptr;
     IDrawOperate* m_pOperate = nullptr;
     QImage m_frame;
+    QImage m_nextFrame; // memory for the first frame of a new size, had before it is drawn
 
 public:
     // Connection of the event sink (event_sink.cpp).

@@ -31,7 +31,7 @@ int32_t CDrawSolid::Init(IHostWindow* host)
     // driver loads meanwhile on a thread of its own, while the host builds the rest of its window.
     if (host && !m_rendererMade) {
         m_rendererPending = true;
-        CGlContext::PrepareDisplay();
+        CGlContext::PrepareDisplay(&CRenderer::WarmUp);
     }
     return 1;
 }

@@ -48,6 +48,7 @@ HRESULT CDrawSolid::OnSize()
     m_clientTop = 0;
     m_clientRight = w;
     m_clientBottom = h;
+    m_renderer.SetSizeHint(w, h);
     // The view box keeps its corner and its scale; an empty box stays empty.
     if (!IsEmpty(m_viewBox)) {
         m_viewBox.fMaxX = m_viewBox.fMinX + w * m_scale;

@@ -13,6 +13,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -32,10 +33,16 @@ struct FboApi {
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
 
+    // Once per process, whichever thread comes first; false when the driver lacks any of them.
     bool Load()
     {
-        if (genFramebuffers)
-            return true;
+        static std::once_flag once;
+        std::call_once(once, [this] { Fetch(); });
+        return genFramebuffers != nullptr;
+    }
+
+    void Fetch()
+    {
         auto get = [](const char* name) { return eglGetProcAddress(name); };
         genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
         deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
@@ -53,7 +60,6 @@ struct FboApi {
             && checkFramebufferStatus;
         if (!ok)
             genFramebuffers = nullptr;
-        return ok;
     }
 };
 
@@ -94,10 +100,27 @@ EGLDisplay SharedDisplay()
     return display;
 }
 
-// The thread that PrepareDisplay starts, joined when the library or the process ends.
+// A context made by PrepareDisplay's thread, current on no thread, with its frame buffer.
+struct PreparedContext {
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+    bool packInvert = false;
+};
+
+// The thread that PrepareDisplay starts, joined when the library or the process ends, and the
+// context it makes for the first CreateWhenNeeded.
 struct DisplayPreparation {
+    enum class State { None, Making, Made, Failed };
     std::once_flag started;
     std::thread thread;
+    std::mutex mutex;
+    std::condition_variable done;
+    State state = State::None; // of the prepared context
+    bool claimed = false; // a CreateWhenNeeded has it (or will have it once made)
+    int hintWidth = 1, hintHeight = 1;
+    PreparedContext prepared;
     ~DisplayPreparation()
     {
         if (thread.joinable())
@@ -118,6 +141,136 @@ bool CanGoSurfaceless(EGLDisplay display)
     return HasExtension(exts, "EGL_KHR_surfaceless_context")
         && (HasExtension(exts, "EGL_KHR_no_config_context")
             || HasExtension(exts, "EGL_MESA_configless_context"));
+}
+
+// A compatibility-profile context on the display: surfaceless where the display allows it, else
+// with a 1 × 1 pbuffer. The text of the failure (a message of gl_report.h) otherwise.
+const char* MakeContext(EGLDisplay display, EGLContext& context, EGLSurface& surface)
+{
+    context = EGL_NO_CONTEXT;
+    surface = EGL_NO_SURFACE;
+    EGLConfig config = nullptr;
+    if (!CanGoSurfaceless(display)) {
+        const EGLint want[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE };
+        EGLint found = 0;
+        if (!eglChooseConfig(display, want, &config, 1, &found) || found < 1)
+            return kGlNoPixelFormat;
+        const EGLint size[] = { EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE };
+        surface = eglCreatePbufferSurface(display, config, size);
+        if (surface == EGL_NO_SURFACE)
+            return kGlSetPixelFormatFailed;
+    }
+    // The compatibility profile keeps glBegin/glEnd, display lists and the fixed-function lights.
+    const EGLint attribs[]
+        = { EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
+    context = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
+    if (context == EGL_NO_CONTEXT)
+        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT) {
+        if (surface != EGL_NO_SURFACE)
+            eglDestroySurface(display, surface);
+        surface = EGL_NO_SURFACE;
+        return kGlSetPixelFormatFailed;
+    }
+    return nullptr;
+}
+
+void DestroyContext(EGLDisplay display, EGLContext context, EGLSurface surface)
+{
+    eglDestroyContext(display, context);
+    if (surface != EGL_NO_SURFACE)
+        eglDestroySurface(display, surface);
+}
+
+// Whether the current context reads pixels top row first on request.
+bool CanReadTopRowFirst()
+{
+    return HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert");
+}
+
+// A frame buffer object of an RGBA8 colour and a 24-bit depth renderbuffer, bound, with the
+// viewport, draw and read buffers on it. False (nothing left made or bound) when incomplete.
+bool MakeFramebuffer(int width, int height, GLuint& fbo, GLuint& colour, GLuint& depth)
+{
+    GLuint rb[2] = { 0, 0 };
+    fbo = 0;
+    g_fbo.genFramebuffers(1, &fbo);
+    g_fbo.genRenderbuffers(2, rb);
+    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo);
+    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (g_fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        g_fbo.deleteRenderbuffers(2, rb);
+        g_fbo.deleteFramebuffers(1, &fbo);
+        fbo = 0;
+        return false;
+    }
+    colour = rb[0];
+    depth = rb[1];
+    glViewport(0, 0, width, height);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return true;
+}
+
+void DeleteFramebuffer(GLuint fbo, GLuint colour, GLuint depth)
+{
+    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint rb[2] = { colour, depth };
+    g_fbo.deleteRenderbuffers(2, rb);
+    g_fbo.deleteFramebuffers(1, &fbo);
+}
+
+// PrepareDisplay's thread, after the display: the context for the first CreateWhenNeeded. The
+// warm-up draws into a small frame buffer of its own, which goes again; the context's frame
+// buffer is made afterwards, of the size last hinted, and as a new one would be (untouched).
+void PrepareContext(void (*warmUp)())
+{
+    PreparedContext made;
+    EGLDisplay display = SharedDisplay();
+    bool ok = display != EGL_NO_DISPLAY && eglBindAPI(EGL_OPENGL_API)
+        && MakeContext(display, made.context, made.surface) == nullptr;
+    if (ok && (!eglMakeCurrent(display, made.surface, made.surface, made.context) || !g_fbo.Load())) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        DestroyContext(display, made.context, made.surface);
+        ok = false;
+    }
+    if (ok) {
+        made.packInvert = CanReadTopRowFirst();
+        GLuint fbo = 0, colour = 0, depth = 0;
+        if (warmUp && MakeFramebuffer(16, 16, fbo, colour, depth)) {
+            warmUp();
+            glFinish();
+            DeleteFramebuffer(fbo, colour, depth);
+        }
+        {
+            std::lock_guard<std::mutex> lock(g_preparation.mutex);
+            made.width = g_preparation.hintWidth;
+            made.height = g_preparation.hintHeight;
+        }
+        GLint maxSize = 0;
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+        if (maxSize > 0) {
+            made.width = std::min(made.width, static_cast<int>(maxSize));
+            made.height = std::min(made.height, static_cast<int>(maxSize));
+        }
+        // A frame buffer that cannot be made now is tried again by the first MakeCurrent.
+        if (!MakeFramebuffer(made.width, made.height, made.fbo, made.colour, made.depth))
+            made.width = made.height = 0;
+        glFlush();
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    std::lock_guard<std::mutex> lock(g_preparation.mutex);
+    g_preparation.prepared = made;
+    g_preparation.state = ok ? DisplayPreparation::State::Made : DisplayPreparation::State::Failed;
+    g_preparation.done.notify_all();
 }
 
 // The software renderer takes the bins and vertex uploads of every frame from the heap and frees
@@ -141,25 +294,31 @@ void KeepFrameMemory()
 
 CGlContext::~CGlContext()
 {
+    DropPrepared();
     if (m_context) {
         auto display = static_cast<EGLDisplay>(m_display);
         if (eglMakeCurrent(display, static_cast<EGLSurface>(m_surface), static_cast<EGLSurface>(m_surface),
                 static_cast<EGLContext>(m_context)))
             DestroyFramebuffer();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display, static_cast<EGLContext>(m_context));
-        if (m_surface)
-            eglDestroySurface(display, static_cast<EGLSurface>(m_surface));
+        DestroyContext(display, static_cast<EGLContext>(m_context), static_cast<EGLSurface>(m_surface));
     }
 }
 
-void CGlContext::PrepareDisplay()
+void CGlContext::PrepareDisplay(void (*warmUp)())
 {
-    std::call_once(g_preparation.started, [] {
+    std::call_once(g_preparation.started, [warmUp] {
+        // Before the thread: its frames' memory comes from the heap already.
+        KeepFrameMemory();
+        std::lock_guard<std::mutex> lock(g_preparation.mutex);
         try {
-            g_preparation.thread = std::thread([] { SharedDisplay(); });
+            g_preparation.thread = std::thread([warmUp] {
+                SharedDisplay();
+                PrepareContext(warmUp);
+            });
+            g_preparation.state = DisplayPreparation::State::Making;
         } catch (const std::system_error&) {
-            // No thread to spare: Create initialises the display itself.
+            // No thread to spare: Create initialises the display and makes the context itself.
         }
     });
 }
@@ -167,7 +326,7 @@ void CGlContext::PrepareDisplay()
 bool CGlContext::Create(IHostWindow* host)
 {
     KeepFrameMemory();
-    if (m_context)
+    if (m_context || m_pending)
         return IsValid();
     m_host = host;
     EGLDisplay display = SharedDisplay();
@@ -176,35 +335,57 @@ bool CGlContext::Create(IHostWindow* host)
         return false;
     }
     m_display = display;
+    return CreateContext();
+}
 
-    EGLConfig config = nullptr;
-    EGLSurface surface = EGL_NO_SURFACE;
-    if (!CanGoSurfaceless(display)) {
-        const EGLint want[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE };
-        EGLint found = 0;
-        if (!eglChooseConfig(display, want, &config, 1, &found) || found < 1) {
-            ShowGlMessage(kGlNoPixelFormat, kGlInitCaption);
-            return false;
-        }
-        const EGLint size[] = { EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE };
-        surface = eglCreatePbufferSurface(display, config, size);
-        if (surface == EGL_NO_SURFACE) {
-            ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
-            return false;
+bool CGlContext::CreateWhenNeeded(IHostWindow* host)
+{
+    KeepFrameMemory();
+    if (m_context || m_pending)
+        return IsValid();
+    m_host = host;
+    // The driver is loaded by now (the host built its window meanwhile); a display that cannot be
+    // had is shown now.
+    EGLDisplay display = SharedDisplay();
+    if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
+        ShowGlMessage(kGlNoPixelFormat, kGlInitCaption);
+        return false;
+    }
+    m_display = display;
+    {
+        std::lock_guard<std::mutex> lock(g_preparation.mutex);
+        const DisplayPreparation::State state = g_preparation.state;
+        if (!g_preparation.claimed
+            && (state == DisplayPreparation::State::Making || state == DisplayPreparation::State::Made)) {
+            g_preparation.claimed = true;
+            m_pending = true;
         }
     }
+    if (!m_pending)
+        return CreateContext();
+    int width = 1, height = 1;
+    if (m_host)
+        m_host->GetClientSize(&width, &height);
+    SetSizeHint(width, height);
+    return true;
+}
 
-    // The compatibility profile keeps glBegin/glEnd, display lists and the fixed-function lights.
-    const EGLint attribs[]
-        = { EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
-    if (context == EGL_NO_CONTEXT)
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) {
-        if (surface != EGL_NO_SURFACE)
-            eglDestroySurface(display, surface);
-        ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
+void CGlContext::SetSizeHint(int width, int height)
+{
+    if (!m_pending)
+        return;
+    std::lock_guard<std::mutex> lock(g_preparation.mutex);
+    g_preparation.hintWidth = std::max(width, 1);
+    g_preparation.hintHeight = std::max(height, 1);
+}
+
+bool CGlContext::CreateContext()
+{
+    auto display = static_cast<EGLDisplay>(m_display);
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (const char* failure = MakeContext(display, context, surface)) {
+        ShowGlMessage(failure, kGlInitCaption);
         return false;
     }
     m_context = context;
@@ -213,6 +394,7 @@ bool CGlContext::Create(IHostWindow* host)
         ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
         return false;
     }
+    m_packInvert = CanReadTopRowFirst();
     int width = 1, height = 1;
     if (m_host)
         m_host->GetClientSize(&width, &height);
@@ -223,8 +405,76 @@ bool CGlContext::Create(IHostWindow* host)
     return true;
 }
 
+void CGlContext::TakePrepared(bool haveFrameMemory) const
+{
+    if (!m_pending)
+        return;
+    auto* self = const_cast<CGlContext*>(this);
+    self->m_pending = false;
+    PreparedContext made;
+    bool ok = false;
+    {
+        std::unique_lock<std::mutex> lock(g_preparation.mutex);
+        if (haveFrameMemory && m_host && g_preparation.state == DisplayPreparation::State::Making) {
+            // While the thread finishes, the memory of the first frame's read-back is had here.
+            lock.unlock();
+            int width = 0, height = 0;
+            m_host->GetClientSize(&width, &height);
+            self->m_nextFrame.resize(
+                static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4);
+            lock.lock();
+        }
+        g_preparation.done.wait(
+            lock, [] { return g_preparation.state != DisplayPreparation::State::Making; });
+        ok = g_preparation.state == DisplayPreparation::State::Made;
+        made = g_preparation.prepared;
+        g_preparation.prepared = PreparedContext();
+    }
+    if (!ok) {
+        self->CreateContext(); // shows what fails
+        return;
+    }
+    self->m_context = made.context;
+    self->m_surface = made.surface == EGL_NO_SURFACE ? nullptr : made.surface;
+    self->m_packInvert = made.packInvert;
+    self->m_fbo = made.fbo;
+    self->m_colour = made.colour;
+    self->m_depth = made.depth;
+    self->m_width = made.width;
+    self->m_height = made.height;
+    // Create leaves its context current; so does the taking over.
+    auto display = static_cast<EGLDisplay>(m_display);
+    eglBindAPI(EGL_OPENGL_API);
+    if (!eglMakeCurrent(display, made.surface, made.surface, made.context)) {
+        ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
+        return;
+    }
+    if (m_fbo)
+        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    else if (!self->CreateFramebuffer(std::max(made.width, 1), std::max(made.height, 1)))
+        ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
+}
+
+void CGlContext::DropPrepared()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    PreparedContext made;
+    {
+        std::unique_lock<std::mutex> lock(g_preparation.mutex);
+        g_preparation.done.wait(
+            lock, [] { return g_preparation.state != DisplayPreparation::State::Making; });
+        made = g_preparation.prepared;
+        g_preparation.prepared = PreparedContext();
+    }
+    if (made.context != EGL_NO_CONTEXT)
+        DestroyContext(static_cast<EGLDisplay>(m_display), made.context, made.surface);
+}
+
 bool CGlContext::MakeCurrent(bool followHost)
 {
+    TakePrepared(followHost);
     if (!m_context)
         return false;
     // The rendering API is a per-thread setting of EGL; a context made current from a thread that
@@ -256,6 +506,7 @@ void CGlContext::ReleaseCurrent()
 
 bool CGlContext::Resize(int width, int height)
 {
+    TakePrepared();
     if (!m_context || !g_fbo.genFramebuffers)
         return false;
     GLint maxSize = 0;
@@ -276,31 +527,14 @@ bool CGlContext::Resize(int width, int height)
 
 bool CGlContext::CreateFramebuffer(int width, int height)
 {
-    GLuint fbo = 0, rb[2] = { 0, 0 };
-    g_fbo.genFramebuffers(1, &fbo);
-    g_fbo.genRenderbuffers(2, rb);
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (g_fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        g_fbo.deleteRenderbuffers(2, rb);
-        g_fbo.deleteFramebuffers(1, &fbo);
+    GLuint fbo = 0, colour = 0, depth = 0;
+    if (!MakeFramebuffer(width, height, fbo, colour, depth))
         return false;
-    }
     m_fbo = fbo;
-    m_colour = rb[0];
-    m_depth = rb[1];
+    m_colour = colour;
+    m_depth = depth;
     m_width = width;
     m_height = height;
-    glViewport(0, 0, width, height);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
     return true;
 }
 
@@ -308,28 +542,37 @@ void CGlContext::DestroyFramebuffer()
 {
     if (!m_fbo || !g_fbo.genFramebuffers)
         return;
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLuint rb[2] = { m_colour, m_depth };
-    g_fbo.deleteRenderbuffers(2, rb);
-    GLuint fbo = m_fbo;
-    g_fbo.deleteFramebuffers(1, &fbo);
+    DeleteFramebuffer(m_fbo, m_colour, m_depth);
     m_fbo = m_colour = m_depth = 0;
 }
 
 bool CGlContext::Swap()
 {
+    TakePrepared();
     if (!IsValid() || eglGetCurrentContext() != static_cast<EGLContext>(m_context))
         return false;
     size_t row = static_cast<size_t>(m_width) * 4;
-    m_readBack.resize(row * static_cast<size_t>(m_height));
+    if (m_frame.size() != row * static_cast<size_t>(m_height)
+        && m_nextFrame.size() == row * static_cast<size_t>(m_height))
+        m_frame.swap(m_nextFrame);
+    m_nextFrame = std::vector<uint8_t>();
+    m_frame.resize(row * static_cast<size_t>(m_height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
-    // OpenGL returns the bottom row first; the host wants the top row first.
-    m_frame.resize(m_readBack.size());
-    for (int y = 0; y < m_height; ++y)
-        std::memcpy(m_frame.data() + row * static_cast<size_t>(y),
-            m_readBack.data() + row * static_cast<size_t>(m_height - 1 - y), row);
+    // The host wants the top row first; OpenGL returns the bottom row first unless the driver turns
+    // the rows itself.
+    glFinish();
+    if (m_packInvert) {
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
+        glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
+    } else {
+        m_readBack.resize(m_frame.size());
+        glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
+        for (int y = 0; y < m_height; ++y)
+            std::memcpy(m_frame.data() + row * static_cast<size_t>(y),
+                m_readBack.data() + row * static_cast<size_t>(m_height - 1 - y), row);
+    }
     if (m_host)
         m_host->PresentFrame(m_frame.data(), m_width, m_height);
     return true;
@@ -337,6 +580,7 @@ bool CGlContext::Swap()
 
 bool CGlContext::ReadRgb(std::vector<uint8_t>& rgb)
 {
+    TakePrepared();
     if (!IsValid() || eglGetCurrentContext() != static_cast<EGLContext>(m_context))
         return false;
     rgb.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 3);

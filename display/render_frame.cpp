@@ -123,7 +123,9 @@ void CDisplayList::Delete()
 
 CRenderer::~CRenderer()
 {
-    if (m_context.IsValid() && m_context.MakeCurrent(false)) {
+    // A context never used has no lists; it is not taken over only to go.
+    m_context.DropPrepared();
+    if (m_context.IsValid() && Current(false)) {
         solidList.Delete();
         outlineList.Delete();
     }
@@ -132,13 +134,33 @@ CRenderer::~CRenderer()
 
 bool CRenderer::Init(IHostWindow* host)
 {
-    return m_context.Create(host);
+    return m_context.CreateWhenNeeded(host);
+}
+
+bool CRenderer::Current(bool followHost)
+{
+    if (!m_context.MakeCurrent(followHost))
+        return false;
+    if (m_displayStatePending) {
+        m_displayStatePending = false;
+        ApplyDisplayState();
+    }
+    return true;
 }
 
 void CRenderer::InitDisplayState()
 {
-    if (!m_context.MakeCurrent())
+    // A context still being made is not waited for here.
+    if (m_context.IsPending()) {
+        m_displayStatePending = true;
         return;
+    }
+    if (Current())
+        ApplyDisplayState();
+}
+
+void CRenderer::ApplyDisplayState()
+{
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glClearDepth(1.0);
@@ -196,8 +218,52 @@ void CRenderer::SetupProjection(const CFrameView& view, CFrameMatrices& matrices
 bool CRenderer::RenderFrame(
     const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices)
 {
-    if (!m_context.MakeCurrent())
+    if (!Current())
         return false;
+    DrawFrame(view, store, entityScope, matrices);
+    return m_context.Swap();
+}
+
+void CRenderer::WarmUp()
+{
+    GLint viewport[4] = { 0, 0, 1, 1 };
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The current colour and normal are set back by hand: popping the attributes leaves the last
+    // vertices' colour current with the software driver.
+    GLfloat colour[4] = { 1, 1, 1, 1 };
+    GLfloat normal[3] = { 0, 0, 1 };
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_CURRENT_NORMAL, normal);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    {
+        CRenderer renderer; // without a context of its own: only the drawing
+        CFrameView view;
+        view.clientRight = viewport[2];
+        view.clientBottom = viewport[3];
+        SetThousandBox(view.viewBox);
+        CEntityStore store;
+        SCOPE_STRU scope;
+        CFrameMatrices matrices;
+        renderer.DrawFrame(view, store, scope, matrices);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    glColor4fv(colour);
+    glNormal3fv(normal);
+}
+
+void CRenderer::DrawFrame(
+    const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices)
+{
     float back[3];
     render::ColorOf(view.backColor, back);
     glClearColor(back[0], back[1], back[2], 1.0f);
@@ -227,14 +293,13 @@ bool CRenderer::RenderFrame(
     if (view.showAxes)
         render::DrawRotationAxes(view);
     glFlush();
-    return m_context.Swap();
 }
 
 void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STRU& entityScope)
 {
     faceFill = 1;
     entityScope.ClearScope();
-    bool current = m_context.MakeCurrent();
+    bool current = Current();
     CDisplayList& list = faceFill ? solidList : outlineList;
     if (current)
         list.Begin(false);

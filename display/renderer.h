@@ -83,16 +83,24 @@ public:
     CRenderer(const CRenderer&) = delete;
     CRenderer& operator=(const CRenderer&) = delete;
 
-    // Creates the off-screen context for the host window and makes it current. A failure has been
-    // shown (caption "OpenGL初始化") when this returns false; every drawing call then does nothing.
+    // Creates the off-screen context for the host window, or takes over the one the display's
+    // preparation thread is making (CGlContext::CreateWhenNeeded): then it is current from its
+    // first use on. A failure has been shown (caption "OpenGL初始化") when this returns false;
+    // every drawing call then does nothing.
     bool Init(IHostWindow* host);
+    // What the first frame of a new model draws (the clear, the lights, an empty wireframe and the
+    // axis icon), into the frame buffer that is bound, leaving the context's state as it was: the
+    // warm-up of a context made ahead (CGlContext::PrepareDisplay).
+    static void WarmUp();
     bool IsValid() const { return m_context.IsValid(); }
-    bool MakeCurrent() { return m_context.MakeCurrent(); }
+    bool MakeCurrent() { return Current(); }
     CGlContext& Context() { return m_context; }
 
     // First drawing state after Init: identity model-view, clear depth 1, depth test less-than on,
-    // depth writes on.
+    // depth writes on. Of a context still being made, at its first use.
     void InitDisplayState();
+    // The size of the host's client area now (the frame buffer of a context still being made gets it).
+    void SetSizeHint(int width, int height) { m_context.SetSizeHint(width, height); }
 
     // One frame: clear to the background, lighting, the wireframe (display mode 0 or wire over
     // solid; recomputes entityScope from the store), the solid list (mode 2), the work axes, the
@@ -134,8 +142,17 @@ public:
     int32_t fastSolids = 1;
 
 private:
+    // The context made current (taken over first where it was being made), with the first drawing
+    // state set where InitDisplayState left that to the first use.
+    bool Current(bool followHost = true);
+    void ApplyDisplayState();
+    // The frame between making the context current and the swap.
+    void DrawFrame(
+        const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices);
+
     CGlContext m_context;
     CSolidMesh m_mesh;
+    bool m_displayStatePending = false;
 };
 
 // Arrow cone at pos along dir: a GLU cone of base radius 4·size and height 16·size closed by a
