@@ -141,11 +141,19 @@ void DrawSimilarPolygon(cad::Handle polyline, const f3dPoint& picked, cad::Handl
     for (const cad::PolyVertex& v : poly->vertices)
         vertices.push_back(f3dPoint(v.x, v.y, 0));
     const std::vector<f3dPoint> kept = CleanSimPolyVertices(vertices);
+    // A region so small that, reduced, fewer than three of its corners are left apart (a sliver
+    // where axis lines cross just beside each other) has no polygon to label: a dot or a line
+    // labelled twice would be left on the drawing.
+    if (kept.size() < 3) {
+        GetCurDatabase().Erase(polyline);
+        ShowMessage("相似形区域太小,无法标注,请重新选择");
+        return;
+    }
     poly->vertices.clear();
     for (const f3dPoint& p : kept)
         poly->vertices.push_back({ p.x, p.y, 0.0 });
     poly->closed = true;
-    if (kept.size() < 2 || !LabelSides(kept, picked, style))
+    if (!LabelSides(kept, picked, style))
         return;
     double minX = kept[0].x, maxX = kept[0].x, minY = kept[0].y, maxY = kept[0].y;
     for (const f3dPoint& p : kept) {
@@ -218,8 +226,10 @@ void DimSimPoly()
         const int found = ed.Command({ std::string("bpoly"), at, std::string("") });
         Host(Words({ "layer", "T", "*", "" }));
         g_entSelSet.Reset();
+        // A point in no region asks again with only the region's lines shown: thawed, the next
+        // pick's boundary would be closed by outlines, bolts and texts, not by axis and bend lines.
         if (found != cad::RTNORM) {
-            ThawAll();
+            ShowRegionLayers();
             continue;
         }
         const cad::Handle last = GetCurDatabase().LastEntity();

@@ -10,7 +10,7 @@ separated by tabs: kind, layer, then numbers, the text (or block name) last.
     HOLE     layer x y r name                      (a circle of an inserted block, as drawn)
     DIM      layer x1 y1 x2 y2 lx ly tx ty angle text  (extension line starts, the dimension line
                                                    point, the text's middle, the line's angle)
-    POLYLINE layer x0 y0 x1 y1                     (its box)
+    POLYLINE layer x0 y0 x1 y1 vx vy …             (its box, then its vertices in order)
 
 A text's box is estimated as the host paints it (its font's em is the text height / 0.72): a CJK
 character 1.39 text heights wide, any other 0.75 of a height, times a text's width factor; lines of an
@@ -83,7 +83,8 @@ def main(path):
         elif kind == "LWPOLYLINE":
             pts = list(e.get_points("xy"))
             xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-            out.append(["POLYLINE", layer, fmt([min(xs), min(ys), max(xs), max(ys)])])
+            corners = [c for p in pts for c in p]
+            out.append(["POLYLINE", layer, fmt([min(xs), min(ys), max(xs), max(ys)] + corners)])
     for row in out:
         print("\t".join(row))
 

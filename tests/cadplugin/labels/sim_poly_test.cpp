@@ -156,6 +156,45 @@ TEST_F(SimPolyDrawing, EnterAtOnceDrawsNothingAndAPointOutsideEveryRegionAsksAga
     EXPECT_FALSE(host.Db().InUndoStep());
 }
 
+TEST_F(SimPolyDrawing, AfterAPointInNoRegionTheNextRegionIsStillBoundedByAxisLinesOnly)
+{
+    // A line on layer 0 across the region (an outline of a part, say). A first point in no region
+    // made the command ask again with every layer thawed, and the next point's region was closed
+    // by that line: 20 x 20, labelled 400 all round.
+    Line(20, -5, 20, 25);
+    ASSERT_EQ(host.Run({ "DimSimPoly", "100,100", "10,10", "" }), 0) << host.Transcript();
+    const cad::LwPolyline* poly = Polygon();
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->vertices.size(), 4u);
+    EXPECT_EQ(SortedTexts(), (std::vector<std::string> { "400", "400", "600", "600" }));
+    EXPECT_EQ(host.Db().Header().clayer, "SIMPOLY");
+    for (cad::Handle h : host.Db().Table(cad::TableKind::Layer))
+        EXPECT_FALSE(host.Db().GetAs<cad::LayerRecord>(h)->frozen);
+}
+
+TEST_F(SimPolyDrawing, ARegionTooSmallToKeepThreeCornersIsNotLabelled)
+{
+    // Slivers where axis lines cross just beside each other: reduced by 0.3, a triangle of sides
+    // 0.1 keeps one corner (a dot was left on the drawing, unlabelled) and one with a side of 0.1
+    // keeps two (a line was left, labelled twice). Neither is drawn; the command asks again and
+    // labels the next region.
+    SetCurLayer("AXISLINE");
+    Line(100, 0, 100.1, 0);
+    Line(100.1, 0, 100, 0.1);
+    Line(100, 0.1, 100, 0);
+    Line(200, 0, 203, 0);
+    Line(203, 0, 200, 0.1);
+    Line(200, 0.1, 200, 0);
+    SetCurLayer("0");
+    ASSERT_EQ(host.Run({ "DimSimPoly", "100.02,0.02", "200.5,0.02", "10,10", "" }), 0) << host.Transcript();
+    EXPECT_EQ(host.CountPrinted("相似形区域太小"), 2) << host.Transcript();
+    const auto polygons = labeltest::Drawn<cad::LwPolyline>(host.Db());
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0]->vertices.size(), 4u);
+    EXPECT_EQ(SortedTexts(), (std::vector<std::string> { "400", "400", "600", "600" }));
+    EXPECT_FALSE(host.Db().InUndoStep());
+}
+
 TEST_F(SimPolyDrawing, APolygonScaleOfZeroIsRefused)
 {
     // Mend: the lengths are divided by the polygon scale, and SCALE takes no factor of 0.

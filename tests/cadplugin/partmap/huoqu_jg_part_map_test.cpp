@@ -4,13 +4,16 @@
 
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
 #include "geometry/algorithms/vector_math.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
 #include "platform/process.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <numbers>
@@ -375,4 +378,130 @@ TEST(BentLegsExample, TheCadhostProgramDrawsTheBentPlatesWithTheirBendLines)
     EXPECT_EQ(titles, 2u) << plateListing.substr(0, 3000); // the plates of the left and right legs' faces, mirror images
     EXPECT_EQ(plateBendLines, titles);
     EXPECT_EQ(bendNotes, titles);
+}
+
+// The example's level at the legs' bend, drawn as a spread face (the front horizontal picked on the
+// general front drawing with the viewpoint above it: the face spanned by it and its mirror behind,
+// seen from above), is a panel closed by the four horizontals' axis lines. DimSimPoly at a point
+// inside gives it a similar polygon of four sides, each labelled with the true distance between the
+// opposite horizontals' gauge lines: the middle nodes' spacing less each horizontal's gauge line
+// inset from its nodes, worked out here from the model. The first point lies in no region: the
+// command asked again with every layer shown, and the panel then closed on the horizontals'
+// outlines (a polygon of 20 corners).
+TEST(BentLegsExample, TheLevelAtTheBendIsLabelledWithASimilarPolygonOfItsTrueSides)
+{
+    WriteBuiltSupportTowerSys();
+    // The model: each horizontal's gauge line on its level leg, as a distance in from its nodes'
+    // face of the body.
+    double pickX = 0, pickY = 0;
+    std::vector<double> expected; // front to back, then left to right
+    {
+        PluginHost host(false);
+        ImportVekFile(Example("tower-with-bent-legs.vek"));
+        double gaugeFront = 0, gaugeBack = 0, gaugeLeft = 0, gaugeRight = 0, nodeFront = 0, nodeBack = 0, nodeLeft = 0, nodeRight = 0;
+        int horizontals = 0;
+        for (CJgPart& jg : PluginTower().Jg) {
+            if (jg.layer[1] != 'H' || !jg.startNode || !jg.endNode)
+                continue;
+            ++horizontals;
+            const bool xLevel = std::fabs(jg.GetWingNormX().z) > std::fabs(jg.GetWingNormY().z);
+            const f3dPoint v = xLevel ? jg.GetWingVecX() : jg.GetWingVecY();
+            JgZhunJu library {};
+            ASSERT_TRUE(GetJgZhunJu(library, jg.GetWidth()));
+            const double g = jg.useOwnGauge ? (xLevel ? jg.gaugeX[0] : jg.gaugeY[0]) : library.g;
+            const f3dPoint a = jg.GetStartPos(), b = jg.GetEndPos();
+            const f3dPoint n = jg.startNode->pos;
+            const bool alongX = std::fabs(b.x - a.x) > std::fabs(b.y - a.y);
+            // Level, square to the body's axis: the gauge line is the same at both ends.
+            if (alongX) {
+                EXPECT_NEAR(a.y + v.y * g, b.y + v.y * g, 1e-6);
+                (n.y > 0 ? gaugeFront : gaugeBack) = a.y + v.y * g;
+                (n.y > 0 ? nodeFront : nodeBack) = n.y;
+                if (n.y > 0) {
+                    // The pick on the general front drawing (1:100, drawing y = -z): on the
+                    // horizontal's line, three quarters of the way from its start node.
+                    const f3dPoint m = jg.startNode->pos + (jg.endNode->pos - jg.startNode->pos) * 0.75;
+                    pickX = m.x / 100;
+                    pickY = -m.z / 100;
+                }
+            } else {
+                EXPECT_NEAR(a.x + v.x * g, b.x + v.x * g, 1e-6);
+                (n.x > 0 ? gaugeRight : gaugeLeft) = a.x + v.x * g;
+                (n.x > 0 ? nodeRight : nodeLeft) = n.x;
+            }
+        }
+        ASSERT_EQ(horizontals, 4);
+        // The nodes' spacing, less the two horizontals' insets.
+        expected.push_back((nodeFront - nodeBack) - (nodeFront - gaugeFront) - (gaugeBack - nodeBack));
+        expected.push_back((nodeRight - nodeLeft) - (nodeRight - gaugeRight) - (gaugeLeft - nodeLeft));
+        EXPECT_NEAR(nodeFront - nodeBack, 3000, 1e-6);
+        EXPECT_GT(expected[0], 2900);
+        EXPECT_LT(expected[0], 3000);
+    }
+    char pick[96];
+    std::snprintf(pick, sizeof pick, "%.6f,%.6f\n%.6f,%.6f\n", pickX, pickY, pickX, pickY + 10);
+    const std::string spread = std::string("ImportVek\n") + Example("tower-with-bent-legs.vek") + "\nSumFrontFace\n\nSpreadFaceStru\n"
+        + pick + "OK\n0,0\n";
+
+    // The spread face alone: where its axis lines lie.
+    const auto plain = vektest::Home() / "bend-level.dxf";
+    const auto plainScript = vektest::Home() / "bend-level.scr";
+    std::ofstream(plainScript) << spread << "SAVEAS\n" << plain.string() << "\nQUIT\n";
+    const StartResult drawn = RunHostScript(plainScript);
+    ASSERT_TRUE(drawn.started);
+    std::vector<DrawnItem> axes;
+    for (const DrawnItem& item : DrawingGeometry(plain))
+        if (item.kind == "LINE" && item.layer == "AXISLINE")
+            axes.push_back(item);
+    ASSERT_EQ(axes.size(), 4u) << drawn.output; // the four horizontals'
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const DrawnItem& axis : axes) {
+        const bool level = std::fabs(axis.v[1] - axis.v[3]) < 1e-6;
+        EXPECT_TRUE(level || std::fabs(axis.v[0] - axis.v[2]) < 1e-6);
+        if (level)
+            minY = std::min(minY, axis.v[1]), maxY = std::max(maxY, axis.v[1]);
+        else
+            minX = std::min(minX, axis.v[0]), maxX = std::max(maxX, axis.v[0]);
+    }
+    const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+
+    // The same drawing labelled: first a point beside it, in no region, then the panel's middle; the
+    // polygon is dragged off the drawing when its texts would lie over other lines.
+    const auto saved = vektest::Home() / "bend-level-labelled.dxf";
+    const auto script = vektest::Home() / "bend-level-labelled.scr";
+    std::ofstream(script) << spread << "DimSimPoly\n" << (maxX + 100) << "," << cy << "\n" << cx << "," << cy << "\n" << (maxX + 200) << "," << cy
+                          << "\n\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    const std::string listing = EzdxfListing(saved);
+    EXPECT_EQ(listing.rfind("errors 0\n", 0), 0u) << listing.substr(0, 2000);
+    std::vector<DrawnItem> polygons, texts;
+    for (const DrawnItem& item : DrawingGeometry(saved)) {
+        if (item.layer == "SIMPOLY" && item.kind == "POLYLINE")
+            polygons.push_back(item);
+        if (item.layer == "SIMPOLY" && item.kind == "TEXT")
+            texts.push_back(item);
+    }
+    ASSERT_EQ(polygons.size(), 1u) << run.output;
+    // Four corners: the panel reduced by the polygon scale, its sides in the drawing's directions.
+    const std::vector<double>& v = polygons[0].v;
+    ASSERT_EQ(v.size(), 4u + 8u) << run.output;
+    const double scale = 0.3;
+    for (size_t i = 0; i < 4; ++i) {
+        const double dx = v[4 + 2 * ((i + 1) % 4)] - v[4 + 2 * i], dy = v[5 + 2 * ((i + 1) % 4)] - v[5 + 2 * i];
+        const bool level = std::fabs(dy) < 1e-3;
+        EXPECT_TRUE(level || std::fabs(dx) < 1e-3) << i;
+        EXPECT_NEAR(std::hypot(dx, dy), (level ? maxX - minX : maxY - minY) * scale, 1e-3) << i;
+    }
+    // The texts: the true lengths in millimetres, the drawing being at 1:20.
+    ASSERT_EQ(texts.size(), 4u) << run.output;
+    std::vector<double> labelled;
+    for (const DrawnItem& text : texts)
+        labelled.push_back(std::stod(text.text));
+    std::sort(labelled.begin(), labelled.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_NEAR(labelled[0], expected[0], 1.0);
+    EXPECT_NEAR(labelled[1], expected[0], 1.0);
+    EXPECT_NEAR(labelled[2], expected[1], 1.0);
+    EXPECT_NEAR(labelled[3], expected[1], 1.0);
 }
