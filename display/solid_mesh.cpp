@@ -18,6 +18,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <climits>
@@ -273,12 +274,49 @@ public:
                 std::copy(colour, colour + 4, v.colour);
                 m_target->push_back(v);
             }
-            boxLevel.insert(boxLevel.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
+            // Wound counter-clockwise seen from outside.
+            boxLevel.insert(boxLevel.end(), { first, first + 2, first + 1, first, first + 3, first + 2 });
         }
+    }
+
+    // The triangles (piece-local indices) close a solid whose faces all turn outwards: each edge, by
+    // the positions of its ends, is met as often one way as the other, and the enclosed volume is
+    // positive. Triangles sharing an edge then turn the same way, so seen along any line those turned
+    // away from the viewer lie behind one turned towards it.
+    bool IsClosed(const std::vector<uint32_t>& triangles)
+    {
+        if (triangles.size() < 12)
+            return false;
+        const Vertex* v = m_target->data() + base;
+        m_ends.clear();
+        m_backEnds.clear();
+        double volume = 0;
+        const float* o = v[triangles[0]].pos;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const float* p[3] = { v[triangles[t]].pos, v[triangles[t + 1]].pos, v[triangles[t + 2]].pos };
+            for (int k = 0; k < 3; ++k) {
+                const float* a = p[k];
+                const float* b = p[(k + 1) % 3];
+                m_ends.push_back({ a[0], a[1], a[2], b[0], b[1], b[2] });
+                m_backEnds.push_back({ b[0], b[1], b[2], a[0], a[1], a[2] });
+            }
+            double d[3][3];
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 3; ++c)
+                    d[k][c] = static_cast<double>(p[k][c]) - o[c];
+            volume += d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) - d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0])
+                + d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+        }
+        if (!(volume > 0))
+            return false;
+        std::sort(m_ends.begin(), m_ends.end());
+        std::sort(m_backEnds.begin(), m_backEnds.end());
+        return m_ends == m_backEnds;
     }
 
 private:
     std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
+    std::vector<std::array<float, 6>> m_ends, m_backEnds; // edges of the triangles, as they run and turned
 
     struct TessInput {
         double xyz[3];
@@ -631,8 +669,13 @@ void CSolidMesh::BuildPending()
             b.errors.clear();
             try {
                 b.AddBodyFaces(*job.body, *job.piece);
+                if (b.errors.empty()) {
+                    job.piece->fullClosed = b.IsClosed(b.full);
+                    job.piece->plainClosed = b.IsClosed(b.plain);
+                }
             } catch (...) {
                 made.error = std::current_exception();
+                job.piece->fullClosed = job.piece->plainClosed = false;
             }
             b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
@@ -896,6 +939,10 @@ void CSolidMesh::Draw(const CFrameView& view)
     const double midZ = -0.5 * (vb.fMinZ + vb.fMaxZ), halfZ = 0.5 * (vb.fMaxZ - vb.fMinZ);
     // The faces of a bounding box (−x, +x, −y, +y, −z, +z) that face the viewer: the eye looks along
     // −z of the eye system, which is the world direction (m[2], m[6], m[10]) turned round.
+    // A view that mirrors (or flattens) turns the windings on the screen: every triangle is drawn then.
+    const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2])
+        + m[8] * (m[1] * m[6] - m[5] * m[2]);
+    const bool cullable = m_cullBackFaces && det > 0;
     int facing[3];
     for (int axis = 0; axis < 3; ++axis) {
         const double toEye = m[2 + 4 * axis];
@@ -923,19 +970,23 @@ void CSolidMesh::Draw(const CFrameView& view)
         }
         Range r = p->full;
         bool asBox = false;
+        bool closed = p->fullClosed;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
             if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
                 r = p->boxLevel;
                 asBox = true;
+                closed = true;
             } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
                 r = p->plain;
+                closed = p->plainClosed;
             }
         }
         if (r.count == 0)
             continue;
-        if (m_runs.empty() || m_runs.back().block != p->block)
-            m_runs.push_back(Run { p->block, m_frame.size(), 0 });
+        const bool cull = cullable && closed;
+        if (m_runs.empty() || m_runs.back().block != p->block || m_runs.back().cull != cull)
+            m_runs.push_back(Run { p->block, m_frame.size(), 0, cull });
         const std::vector<uint32_t>& indices = m_blocks[p->block]->indices;
         const size_t before = m_frame.size();
         if (asBox) {
@@ -950,8 +1001,14 @@ void CSolidMesh::Draw(const CFrameView& view)
         ++m_lastPieces;
     }
     m_lastTriangles = m_frame.size() / 3;
+    m_lastClosedTriangles = 0;
+    for (const Run& run : m_runs)
+        if (run.cull)
+            m_lastClosedTriangles += run.count / 3;
     if (m_frame.empty())
         return;
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -960,8 +1017,13 @@ void CSolidMesh::Draw(const CFrameView& view)
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
         glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
         glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
+        if (run.cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         render::DrawElementsInParts(GL_TRIANGLES, static_cast<int>(run.count), m_frame.data() + run.first, 3);
     }
+    glDisable(GL_CULL_FACE);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
