@@ -18,11 +18,11 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <string>
@@ -282,41 +282,57 @@ public:
     // The triangles (piece-local indices) close a solid whose faces all turn outwards: each edge, by
     // the positions of its ends, is met as often one way as the other, and the enclosed volume is
     // positive. Triangles sharing an edge then turn the same way, so seen along any line those turned
-    // away from the viewer lie behind one turned towards it.
+    // away from the viewer lie behind one turned towards it. The edges are matched through a sum over
+    // them of g(a) h(b) - g(b) h(a), g and h hashes of the end positions: an edge met both ways adds
+    // nothing, and any other set of edges leaves a sum that is zero only by a 2^-64 chance.
     bool IsClosed(const std::vector<uint32_t>& triangles)
     {
         if (triangles.size() < 12)
             return false;
         const Vertex* v = m_target->data() + base;
-        m_ends.clear();
-        m_backEnds.clear();
+        const uint32_t n = Count();
+        m_hashes.resize(2 * static_cast<size_t>(n));
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t bits[3];
+            std::memcpy(bits, v[i].pos, sizeof bits);
+            for (uint32_t& b : bits)
+                if (b == 0x80000000u)
+                    b = 0; // −0 and +0 are one place
+            const uint64_t k = Mix((uint64_t(bits[0]) << 32) ^ bits[1]) ^ Mix(uint64_t(bits[2]) + 0x9E3779B97F4A7C15ull);
+            m_hashes[2 * i] = Mix(k);
+            m_hashes[2 * i + 1] = Mix(k ^ 0xD1B54A32D192ED03ull);
+        }
+        uint64_t sum = 0;
         double volume = 0;
         const float* o = v[triangles[0]].pos;
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-            const float* p[3] = { v[triangles[t]].pos, v[triangles[t + 1]].pos, v[triangles[t + 2]].pos };
+            const uint32_t idx[3] = { triangles[t], triangles[t + 1], triangles[t + 2] };
             for (int k = 0; k < 3; ++k) {
-                const float* a = p[k];
-                const float* b = p[(k + 1) % 3];
-                m_ends.push_back({ a[0], a[1], a[2], b[0], b[1], b[2] });
-                m_backEnds.push_back({ b[0], b[1], b[2], a[0], a[1], a[2] });
+                const uint32_t a = idx[k], b = idx[(k + 1) % 3];
+                sum += m_hashes[2 * a] * m_hashes[2 * b + 1] - m_hashes[2 * b] * m_hashes[2 * a + 1];
             }
             double d[3][3];
             for (int k = 0; k < 3; ++k)
                 for (int c = 0; c < 3; ++c)
-                    d[k][c] = static_cast<double>(p[k][c]) - o[c];
+                    d[k][c] = static_cast<double>(v[idx[k]].pos[c]) - o[c];
             volume += d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) - d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0])
                 + d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
         }
-        if (!(volume > 0))
-            return false;
-        std::sort(m_ends.begin(), m_ends.end());
-        std::sort(m_backEnds.begin(), m_backEnds.end());
-        return m_ends == m_backEnds;
+        return sum == 0 && volume > 0;
     }
 
 private:
     std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
-    std::vector<std::array<float, 6>> m_ends, m_backEnds; // edges of the triangles, as they run and turned
+    std::vector<uint64_t> m_hashes; // two a vertex, for IsClosed
+
+    static uint64_t Mix(uint64_t x)
+    {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
 
     struct TessInput {
         double xyz[3];
