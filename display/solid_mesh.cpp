@@ -321,6 +321,29 @@ public:
         return sum == 0 && volume > 0;
     }
 
+    // Each triangle (piece-local indices) of some area turns the way its first vertex's normal points,
+    // to within 2.6 degrees: whether it faces the viewer can then be told from that normal.
+    bool NormalsAgree(const std::vector<uint32_t>& triangles) const
+    {
+        const Vertex* v = m_target->data() + base;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const float* p0 = v[triangles[t]].pos;
+            const float* p1 = v[triangles[t + 1]].pos;
+            const float* p2 = v[triangles[t + 2]].pos;
+            const float* n = v[triangles[t]].normal;
+            const double a[3] = { double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2] };
+            const double b[3] = { double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2] };
+            const double c[3] = { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] };
+            const double area2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+            const double edges2 = (a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+            const double n2 = double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2];
+            const double dot = c[0] * n[0] + c[1] * n[1] + c[2] * n[2];
+            if (!(area2 > 0 && n2 > 0 && area2 > 1e-8 * edges2 && dot > 0 && dot * dot >= 0.998 * area2 * n2))
+                return false;
+        }
+        return true;
+    }
+
 private:
     std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
     std::vector<uint64_t> m_hashes; // two a vertex, for IsClosed
@@ -688,10 +711,13 @@ void CSolidMesh::BuildPending()
                 if (b.errors.empty()) {
                     job.piece->fullClosed = b.IsClosed(b.full);
                     job.piece->plainClosed = b.IsClosed(b.plain);
+                    job.piece->fullByNormal = job.piece->fullClosed && b.NormalsAgree(b.full);
+                    job.piece->plainByNormal = job.piece->plainClosed && b.NormalsAgree(b.plain);
                 }
             } catch (...) {
                 made.error = std::current_exception();
                 job.piece->fullClosed = job.piece->plainClosed = false;
+                job.piece->fullByNormal = job.piece->plainByNormal = false;
             }
             b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
@@ -937,6 +963,7 @@ void CSolidMesh::Draw(const CFrameView& view)
     m_frame.clear();
     m_runs.clear();
     m_lastPieces = 0;
+    m_lastTurnedAway = 0;
     const SCOPE_STRU& vb = view.viewBox;
     const bool usable = vb.fMaxX > vb.fMinX && vb.fMaxY > vb.fMinY && vb.fMaxZ > vb.fMinZ;
     const int width = view.clientRight - view.clientLeft;
@@ -959,6 +986,7 @@ void CSolidMesh::Draw(const CFrameView& view)
     const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2])
         + m[8] * (m[1] * m[6] - m[5] * m[2]);
     const bool cullable = m_cullBackFaces && det > 0;
+    const float toEye[3] = { static_cast<float>(m[2]), static_cast<float>(m[6]), static_cast<float>(m[10]) };
     int facing[3];
     for (int axis = 0; axis < 3; ++axis) {
         const double toEye = m[2 + 4 * axis];
@@ -987,6 +1015,7 @@ void CSolidMesh::Draw(const CFrameView& view)
         Range r = p->full;
         bool asBox = false;
         bool closed = p->fullClosed;
+        bool byNormal = p->fullByNormal;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
             if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
@@ -996,6 +1025,7 @@ void CSolidMesh::Draw(const CFrameView& view)
             } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
                 r = p->plain;
                 closed = p->plainClosed;
+                byNormal = p->plainByNormal;
             }
         }
         if (r.count == 0)
@@ -1010,14 +1040,29 @@ void CSolidMesh::Draw(const CFrameView& view)
             for (int f : facing)
                 if (f >= 0)
                     m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
+        } else if (cull && byNormal) {
+            // Triangles turned clearly away (their normal 5.7 degrees or more past side-on; each
+            // triangle within 2.6 degrees of its normal) are left out here, before their vertices are
+            // lit; those nearer side-on are left to OpenGL's culling.
+            const Vertex* verts = m_blocks[p->block]->vertices.data();
+            const uint32_t* t = indices.data() + r.first;
+            const uint32_t* end = t + r.count;
+            for (; t + 3 <= end; t += 3) {
+                const float* n = verts[t[0]].normal;
+                if (n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2] > -0.1f)
+                    m_frame.insert(m_frame.end(), t, t + 3);
+                else
+                    ++m_lastTurnedAway;
+            }
         } else {
             m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
         }
         m_runs.back().count += m_frame.size() - before;
         ++m_lastPieces;
     }
-    m_lastTriangles = m_frame.size() / 3;
-    m_lastClosedTriangles = 0;
+    // The triangles of the levels drawn, those left out as turned away among them.
+    m_lastTriangles = m_frame.size() / 3 + m_lastTurnedAway;
+    m_lastClosedTriangles = m_lastTurnedAway;
     for (const Run& run : m_runs)
         if (run.cull)
             m_lastClosedTriangles += run.count / 3;

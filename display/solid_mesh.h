@@ -76,6 +76,8 @@ public:
     size_t LastFrameDraws() const { return m_runs.size(); }
     // Of the last frame's triangles, those of closed solids (whose faces turned away were left out).
     size_t LastFrameClosedTriangles() const { return m_lastClosedTriangles; }
+    // Triangles of the last frame's levels turned so far away that they were not handed to OpenGL.
+    size_t LastFrameTurnedAway() const { return m_lastTurnedAway; }
 
 private:
     struct Range {
@@ -93,6 +95,9 @@ private:
         // The level closes a solid: every edge met once each way and the faces turned outwards.
         bool fullClosed = false;
         bool plainClosed = false;
+        // Closed, and each triangle turns the way its normal points (NormalsAgree).
+        bool fullByNormal = false;
+        bool plainByNormal = false;
         uint32_t block = 0; // the block holding its vertices and indices
         Range vertices; // span of the block's vertices
         Range full; // spans of the block's indices: every face with its holes
@@ -172,5 +177,6 @@ private:
     size_t m_lastTriangles = 0;
     size_t m_lastPieces = 0;
     size_t m_lastClosedTriangles = 0;
+    size_t m_lastTurnedAway = 0;
     bool m_cullBackFaces = true;
 };

@@ -134,6 +134,7 @@ void Counters(benchmark::State& state, Scene& scene)
         state.counters["pieces"] = static_cast<double>(scene.renderer.SolidMesh().LastFramePieces());
         state.counters["triangles"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameTriangles());
         state.counters["closed"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameClosedTriangles());
+        state.counters["away"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameTurnedAway());
     }
 }
 

@@ -580,8 +580,11 @@ TEST_F(SolidMeshTest, FacesTurnedAwayAreLeftOutOfClosedSolidsOnly)
         const std::vector<uint8_t> every = Frame();
         const size_t triangles = renderer.SolidMesh().LastFrameTriangles();
         EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u) << k.what;
+        EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u) << k.what;
         renderer.SolidMesh().SetBackFaceCulling(true);
         const std::vector<uint8_t> culled = Frame();
+        // Many triangles turned away are not even handed to OpenGL (the boxes' are left out as before).
+        EXPECT_GT(renderer.SolidMesh().LastFrameTurnedAway() * 5, triangles) << k.what;
         EXPECT_EQ(renderer.SolidMesh().LastFrameTriangles(), triangles) << k.what;
         // Every angle, plate, bolt and the closed cube at each level; the open box (ten triangles) whole.
         EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles() + 10, triangles) << k.what;
@@ -605,6 +608,7 @@ TEST_F(SolidMeshTest, FacesTurnedAwayAreLeftOutOfClosedSolidsOnly)
             renderer.SolidMesh().SetBackFaceCulling(true);
             EXPECT_EQ(Frame(), every) << a << " " << b;
             EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u);
+            EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u);
         }
     }
 }
@@ -634,6 +638,7 @@ TEST_F(SolidMeshTest, SolidTurnedInsideOutIsDrawnWhole)
     renderer.SolidMesh().SetBackFaceCulling(true);
     const std::vector<uint8_t> culled = Frame();
     EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u);
+    EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u);
     const Comparison c = Compare(every, culled, view.backColor);
     EXPECT_GT(c.drawn, 1000);
     EXPECT_EQ(culled, every);
