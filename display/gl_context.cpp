@@ -323,11 +323,8 @@ void CGlContext::PrepareDisplay(void (*warmUp)())
     });
 }
 
-bool CGlContext::Create(IHostWindow* host)
+bool CGlContext::TakeDisplay(IHostWindow* host)
 {
-    KeepFrameMemory();
-    if (m_context || m_pending)
-        return IsValid();
     m_host = host;
     EGLDisplay display = SharedDisplay();
     if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
@@ -335,7 +332,15 @@ bool CGlContext::Create(IHostWindow* host)
         return false;
     }
     m_display = display;
-    return CreateContext();
+    return true;
+}
+
+bool CGlContext::Create(IHostWindow* host)
+{
+    KeepFrameMemory();
+    if (m_context || m_pending)
+        return IsValid();
+    return TakeDisplay(host) && CreateContext();
 }
 
 bool CGlContext::CreateWhenNeeded(IHostWindow* host)
@@ -343,15 +348,10 @@ bool CGlContext::CreateWhenNeeded(IHostWindow* host)
     KeepFrameMemory();
     if (m_context || m_pending)
         return IsValid();
-    m_host = host;
     // The driver is loaded by now (the host built its window meanwhile); a display that cannot be
     // had is shown now.
-    EGLDisplay display = SharedDisplay();
-    if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
-        ShowGlMessage(kGlNoPixelFormat, kGlInitCaption);
+    if (!TakeDisplay(host))
         return false;
-    }
-    m_display = display;
     {
         std::lock_guard<std::mutex> lock(g_preparation.mutex);
         const DisplayPreparation::State state = g_preparation.state;

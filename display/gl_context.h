@@ -85,6 +85,9 @@ public:
     bool ReadRgb(std::vector<uint8_t>& rgb);
 
 private:
+    // Keeps the host and has the shared display with the OpenGL API bound; a display that cannot
+    // be had is shown to the user (Create's first half).
+    bool TakeDisplay(IHostWindow* host);
     // Makes the context here after the display is had (Create's second half).
     bool CreateContext();
     // Takes over the context of PrepareDisplay's thread when CreateWhenNeeded left it pending

@@ -130,34 +130,43 @@ TEST(GlContext, SwapOfAContextThatIsNotCurrentPresentsNothing)
     EXPECT_EQ(host.presented, 0);
 }
 
-// Without any EGL driver the set-up shows the pixel-format message under "OpenGL初始化", reports
-// failure and leaves a context that draws nothing. Run in a fresh process: the EGL display of a
-// process is opened once.
-TEST(GlContextDeathTest, MissingDriverIsReportedNotFatal)
+namespace {
+
+// Runs `attempt` in a fresh process without any EGL driver (the EGL display of a process is opened
+// once) and expects it to hold: it prints "reported: <message>" and returns true when the failure
+// was shown as it should be.
+void ExpectHeldWithoutADriver(bool (*attempt)())
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* old = getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
     std::string saved = old ? old : "";
     setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
-    EXPECT_EXIT(
-        {
-            rendertest::MessageLog log;
-            TestHost host(4, 4);
-            CGlContext context;
-            bool created = context.Create(&host);
-            bool drew = context.MakeCurrent() || context.Swap();
-            if (!created && !drew && log.Messages().size() == 1 && log.Messages()[0].second == kGlInitCaption
-                && log.Messages()[0].first == kGlNoPixelFormat) {
-                std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
-                std::exit(0);
-            }
-            std::exit(1);
-        },
-        testing::ExitedWithCode(0), "reported: ");
+    EXPECT_EXIT(std::exit(attempt() ? 0 : 1), testing::ExitedWithCode(0), "reported: ");
     if (old)
         setenv("__EGL_VENDOR_LIBRARY_FILENAMES", saved.c_str(), 1);
     else
         unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+}
+
+} // namespace
+
+// Without any EGL driver the set-up shows the pixel-format message under "OpenGL初始化", reports
+// failure and leaves a context that draws nothing.
+TEST(GlContextDeathTest, MissingDriverIsReportedNotFatal)
+{
+    ExpectHeldWithoutADriver([] {
+        rendertest::MessageLog log;
+        TestHost host(4, 4);
+        CGlContext context;
+        bool created = context.Create(&host);
+        bool drew = context.MakeCurrent() || context.Swap();
+        if (!created && !drew && log.Messages().size() == 1 && log.Messages()[0].second == kGlInitCaption
+            && log.Messages()[0].first == kGlNoPixelFormat) {
+            std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
+            return true;
+        }
+        return false;
+    });
 }
 
 // The host window may be gone before the server object: tearing the renderer down (display
@@ -330,31 +339,21 @@ TEST(GlContextDeathTest, APreparedContextIsTakenOverAsAMadeOneWouldBe)
 // message once, when the renderer is made, and draws nothing.
 TEST(GlContextDeathTest, MissingDriverIsReportedWhenThePreparedContextIsClaimed)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const char* old = getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
-    std::string saved = old ? old : "";
-    setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/vendor.json", 1);
-    EXPECT_EXIT(
-        {
-            rendertest::MessageLog log;
-            CGlContext::PrepareDisplay(&CRenderer::WarmUp);
-            TestHost host(4, 4);
-            CGlContext context;
-            bool created = context.CreateWhenNeeded(&host);
-            bool shownAtOnce = log.Messages().size() == 1;
-            bool drew = context.MakeCurrent() || context.Swap();
-            if (!created && shownAtOnce && !drew && log.Messages().size() == 1
-                && log.Messages()[0].first == kGlNoPixelFormat) {
-                std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
-                std::exit(0);
-            }
-            std::exit(1);
-        },
-        testing::ExitedWithCode(0), "reported: ");
-    if (old)
-        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", saved.c_str(), 1);
-    else
-        unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    ExpectHeldWithoutADriver([] {
+        rendertest::MessageLog log;
+        CGlContext::PrepareDisplay(&CRenderer::WarmUp);
+        TestHost host(4, 4);
+        CGlContext context;
+        bool created = context.CreateWhenNeeded(&host);
+        bool shownAtOnce = log.Messages().size() == 1;
+        bool drew = context.MakeCurrent() || context.Swap();
+        if (!created && shownAtOnce && !drew && log.Messages().size() == 1
+            && log.Messages()[0].first == kGlNoPixelFormat) {
+            std::fprintf(stderr, "reported: %s\n", log.Messages()[0].first.c_str());
+            return true;
+        }
+        return false;
+    });
 }
 
 namespace {

@@ -45,6 +45,16 @@ protected:
             [&] { view->OnContextMenu(10, 10); },
         });
     }
+    // The two-angle plate designed from the menu in the front view, every dialog as offered.
+    void DesignTheTwoAnglePlate(CNode* n1, CNode* n2)
+    {
+        ShowFront();
+        ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+        ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+        ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+        PickTheTwoAnglesAndTheirNodes(n1, n2);
+        FromMenu(kDesignSharePlankCommand);
+    }
     // An earlier connection at the end of the angle jg (63 x 6, X leg normal (0, -1, 0)) at node
     // far, its axis along z: a 10 mm plate on the outer face of the X leg (y -10 to 0), two M16
     // bolts on the angle's gauge line, each through the leg and the plate.
@@ -216,12 +226,7 @@ TEST_F(SharePlankFrame, ADatumAngleBoltedElsewhereKeepsItsOtherEnd)
     CJgPart* b = AddJg(Node(1000, 0, 1200), n2, f3dPoint(0, 1, 0), "SXQ");
     EarlierPlateAtTheEnd(a, top);
     const f3dPoint far = a->GetEndPos(), near = a->GetStartPos(), bFar = b->GetStartPos(), bNear = b->GetEndPos();
-    ShowFront();
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
-    PickTheTwoAnglesAndTheirNodes(n1, n2);
-    FromMenu(kDesignSharePlankCommand);
+    DesignTheTwoAnglePlate(n1, n2);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
     ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
     const CPlankPart* plate = SharedPlate();
@@ -255,12 +260,7 @@ TEST_F(SharePlankFrame, AnAngleBoltedElsewhereStaysWholeOnAPlateOnItsOuterFace)
     EarlierPlateAtTheEnd(a, top);
     const f3dPoint aStart = a->GetStartPos(), aEnd = a->GetEndPos();
     const f3dPoint bStart = b->GetStartPos(), bEnd = b->GetEndPos();
-    ShowFront();
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
-    PickTheTwoAnglesAndTheirNodes(n1, n2);
-    FromMenu(kDesignSharePlankCommand);
+    DesignTheTwoAnglePlate(n1, n2);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
     ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
     CPlankPart* plate = SharedPlate();
@@ -287,12 +287,7 @@ TEST_F(SharePlankFrame, AnAngleWithALockedEndIsNotMoved)
     CJgPart* b = Jg(Node(1000, 0, 1200), n2);
     a->startLocked = 1;
     const f3dPoint aStart = a->GetStartPos(), bEnd = b->GetEndPos();
-    ShowFront();
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
-    PickTheTwoAnglesAndTheirNodes(n1, n2);
-    FromMenu(kDesignSharePlankCommand);
+    DesignTheTwoAnglePlate(n1, n2);
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_NEAR(tower->Plank.GetFirst()->ucs.axis_z * a->normX, 1, 1e-9);
@@ -310,12 +305,7 @@ TEST_F(SharePlankFrame, AnAngleWithALockedEndThatWouldHaveToMoveIsRefused)
     a->startLocked = 1;
     b->endLocked = 1;
     const f3dPoint aStart = a->GetStartPos(), bEnd = b->GetEndPos();
-    ShowFront();
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
-    ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
-    PickTheTwoAnglesAndTheirNodes(n1, n2);
-    FromMenu(kDesignSharePlankCommand);
+    DesignTheTwoAnglePlate(n1, n2);
     CString refusal;
     refusal.Format("0X%X角钢端点已锁定,不能整体移到共用板外侧,设计失败", a->handle);
     EXPECT_EQ(ui.LastMessage(), refusal);

@@ -49,6 +49,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -214,6 +215,28 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     }
 
+    // A tower face to design node plates on: the view that shows only its members (command), its
+    // layer letter, and its nodes.
+    struct FaceNodes {
+        uint32_t view;
+        char face;
+        std::vector<CNode*> nodes;
+    };
+    // The node plate command in each face's view, a plate at each of its nodes by designAt (which
+    // answers that plate's questions and clicks), then Esc.
+    void DesignNodePlatesOnFaces(const std::vector<FaceNodes>& faces, const std::function<void(CNode*, char)>& designAt)
+    {
+        for (const FaceNodes& f : faces) {
+            ASSERT_TRUE(Frame()->OnCommand(f.view));
+            ASSERT_TRUE(Frame()->OnCommand(32771));
+            ASSERT_TRUE(Frame()->OnCommand(40073));
+            for (CNode* node : f.nodes)
+                ASSERT_NO_FATAL_FAILURE(designAt(node, f.face)) << f.face << std::hex << node->handle;
+            view->OnKeyDown(27);
+            picks.Stop();
+        }
+    }
+
     CVekView* view = nullptr;
     PickInputs picks;
 };
@@ -368,24 +391,11 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     CNode* backL = NodeAt(-1500, -1500, 4000);
     CNode* backR = NodeAt(1500, -1500, 4000);
     ASSERT_TRUE(backL && backR);
-    const struct {
-        uint32_t view;
-        char face;
-        std::vector<CNode*> nodes;
-    } faces[] = {
+    DesignNodePlatesOnFaces({
         { 32785, 'Y', { midR, backR } },
         { 32786, 'Z', { midL, backL } },
         { 32784, 'H', { backL, backR } },
-    };
-    for (const auto& f : faces) {
-        ASSERT_TRUE(Frame()->OnCommand(f.view));
-        ASSERT_TRUE(Frame()->OnCommand(32771));
-        ASSERT_TRUE(Frame()->OnCommand(40073));
-        for (CNode* node : f.nodes)
-            facePlate(node, f.face);
-        view->OnKeyDown(27);
-        picks.Stop();
-    }
+    }, facePlate);
     ASSERT_TRUE(Frame()->OnCommand(32782));
     ASSERT_TRUE(Frame()->OnCommand(32771));
     EXPECT_EQ(Tower()->Plank.GetNodeNum(), 9);
@@ -640,63 +650,51 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
         CNode* backL = NodeAt(-1500, -1500, 4000);
         CNode* backR = NodeAt(1500, -1500, 4000);
         ASSERT_TRUE(backL && backR);
-        const struct {
-            uint32_t view;
-            char face;
-            std::vector<CNode*> nodes;
-        } faces[] = {
+        DesignNodePlatesOnFaces({
             { 32782, 'Q', { midR, midL } },
             { 32784, 'H', { backL, backR } },
             { 32785, 'Y', { midR, backR } },
             { 32786, 'Z', { midL, backL } },
-        };
-        for (const auto& f : faces) {
-            ASSERT_TRUE(Frame()->OnCommand(f.view));
-            ASSERT_TRUE(Frame()->OnCommand(32771));
-            ASSERT_TRUE(Frame()->OnCommand(40073));
-            for (CNode* node : f.nodes) {
-                CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
-                CJgPart* upper = nullptr;
-                CJgPart* across = nullptr;
-                for (CJgPart& jg : Tower()->Jg) {
-                    if (jg.endNode == node && jg.layer[1] == 'Z')
-                        upper = &jg;
-                    if (jg.layer[1] == 'H' && jg.layer[2] == f.face && (jg.startNode == node || jg.endNode == node))
-                        across = &jg;
-                }
-                ASSERT_TRUE(lower && upper && across && lower->startNode == node);
-                const int plates = Tower()->Plank.GetNodeNum();
-                ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-                ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-                ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-                ui.AnswerDialog("CDesPlankDlg", IDOK);
-                ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
-                    d.m_bSymmetric = 0;
-                    d.m_bFirstLsOnBase = 0;
-                });
-                ui.AnswerDialog("CJgOddLsDlg", IDOK);
-                AnswerAngleEnds(2);
-                ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
-                    d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
-                });
-                // The picks: face 1, a right click, face 2, a right click, the bend datum angle, then
-                // the horizontal for each collision the design reports (once or twice).
-                ClickWhilePicking({ lower->handle, across->handle, 0, upper->handle, 0, across->handle, across->handle, across->handle });
-                Pick(node);
-                EXPECT_EQ(ui.PendingAnswers(), 0u) << f.face << std::hex << node->handle;
-                ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1) << f.face << std::hex << node->handle;
-                CPlankPart* plate = Tower()->Plank.GetTail();
-                EXPECT_EQ(plate->faceCount, 2) << f.face << std::hex << node->handle;
-                // The upper piece's bolts on the bent face.
-                int onFace2 = 0;
-                for (CLsRef& ref : *plate->lsRefList)
-                    onFace2 += std::fabs(ref.GetLsPtr()->workNorm * plate->ucs.axis_z) < 0.999;
-                EXPECT_EQ(onFace2, upper->endLink.lsCount) << f.face << std::hex << node->handle;
-                EXPECT_GT(onFace2, 0) << f.face << std::hex << node->handle;
+        }, [&](CNode* node, char face) {
+            CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+            CJgPart* upper = nullptr;
+            CJgPart* across = nullptr;
+            for (CJgPart& jg : Tower()->Jg) {
+                if (jg.endNode == node && jg.layer[1] == 'Z')
+                    upper = &jg;
+                if (jg.layer[1] == 'H' && jg.layer[2] == face && (jg.startNode == node || jg.endNode == node))
+                    across = &jg;
             }
-            view->OnKeyDown(27);
-            picks.Stop();
-        }
+            ASSERT_TRUE(lower && upper && across && lower->startNode == node);
+            const int plates = Tower()->Plank.GetNodeNum();
+            ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+            ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+            ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+            ui.AnswerDialog("CDesPlankDlg", IDOK);
+            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+                d.m_bSymmetric = 0;
+                d.m_bFirstLsOnBase = 0;
+            });
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            AnswerAngleEnds(2);
+            ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+                d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
+            });
+            // The picks: face 1, a right click, face 2, a right click, the bend datum angle, then
+            // the horizontal for each collision the design reports (once or twice).
+            ClickWhilePicking({ lower->handle, across->handle, 0, upper->handle, 0, across->handle, across->handle, across->handle });
+            Pick(node);
+            EXPECT_EQ(ui.PendingAnswers(), 0u) << face << std::hex << node->handle;
+            ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1) << face << std::hex << node->handle;
+            CPlankPart* plate = Tower()->Plank.GetTail();
+            EXPECT_EQ(plate->faceCount, 2) << face << std::hex << node->handle;
+            // The upper piece's bolts on the bent face.
+            int onFace2 = 0;
+            for (CLsRef& ref : *plate->lsRefList)
+                onFace2 += std::fabs(ref.GetLsPtr()->workNorm * plate->ucs.axis_z) < 0.999;
+            EXPECT_EQ(onFace2, upper->endLink.lsCount) << face << std::hex << node->handle;
+            EXPECT_GT(onFace2, 0) << face << std::hex << node->handle;
+        });
         EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
     }
 
