@@ -527,11 +527,21 @@ void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
         return;
     if (want * leg < 0)
         want = -want;
+    // The leg's normal is the plate's now, not one worked out from a reference angle: it is kept in
+    // the ray's record as a specified normal, so that placing the ray again (by itself, with the
+    // whole tower, or in the model opened again) leaves the leg against the face its bolts grip.
+    // The other leg follows it unless its own normal is specified.
+    CJgNormPara& inFace = xLeg ? jg->normXDesign : jg->normYDesign;
+    CJgNormPara& other = xLeg ? jg->normYDesign : jg->normXDesign;
+    inFace.nearNorm = want;
+    inFace.byOtherWing = 0;
+    if (!other.specified)
+        other.byOtherWing = 1;
     if (xLeg) {
-        jg->SetWingNormX(want, jg->normXDesign.specified);
+        jg->SetWingNormX(want, 1);
         jg->SetWingNormY(want ^ u, jg->normYDesign.specified);
     } else {
-        jg->SetWingNormY(want, jg->normYDesign.specified);
+        jg->SetWingNormY(want, 1);
         jg->SetWingNormX(u ^ want, jg->normXDesign.specified);
     }
 }

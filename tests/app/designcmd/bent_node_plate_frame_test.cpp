@@ -212,6 +212,75 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
     EXPECT_GT(std::fabs(right->GetWingNormX() * plate->huoQuNorm[0]), 0.99999);
 }
 
+// The same plate with R2 linked from its far node, which lies on an angle W of face 2's plane running
+// 6 degrees off R2: its X-leg normal is worked out from W (their plane; the Y leg follows), as
+// linking the members gives it. The design turns R2 about its far end onto the bend line and its
+// leg into face 2; the normal was kept only until the leg was next worked out from W, and with W so
+// near R2's direction that plane turned 1.5 degrees off face 2: placing R2 again (单角钢到位), or
+// the whole tower after the model is saved and opened again, turned its leg off face 2 while its
+// bolts and the plate stayed (the plate overlapped R2 by 1 mm at its bolts). The design now stores
+// the normal it sets in R2's record, as a normal the user specifies.
+TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
+{
+    MakeVertical();
+    CJgPart* left = Ray(f3dPoint(-1500, 0, 0), f3dPoint(0, -1, 0));
+    CJgPart* brace = AddJg(AddNode(1200, 480, 2760, "SXQ"), AddNode(2500, 1000, 3800, "SXQ"), f3dPoint(0.4, -1, 0), "SXQ", 63, 6);
+    CNode* far = AddNode(1500, 600, 3000, "SXQ");
+    far->fatherJgHandle = brace->handle;
+    CJgPart* right = AddJg(far, mid, f3dPoint(0.4, -1, 0), "SXQ", 63, 6);
+    right->endPosPara.basePosStyle = 2;
+    right->endPosPara.offsetXStyle = 4;
+    right->endPosPara.offsetXDist = 0;
+    right->endPosPara.offsetYStyle = 0;
+    right->normXDesign.specified = 0;
+    right->normXDesign.byOtherWing = 0;
+    right->normXDesign.refJgHandle = brace->handle;
+    right->normXDesign.nearNorm = f3dPoint(0.4, -1, 0);
+    right->normYDesign.specified = 0;
+    right->normYDesign.byOtherWing = 1;
+    right->ClearCalFlags();
+    right->DesignWingNormX();
+    right->DesignWingNormY();
+    right->CalPosition();
+    const uint32_t rayHandle = right->handle;
+    ShowFront();
+    ui.ClearEvents();
+
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    for (int end = 0; end < 3; ++end) {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    }
+    PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
+        { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    const f3dPoint face2 = plate->huoQuNorm[0];
+    EXPECT_GT(std::fabs(right->GetWingNormX() * face2), 0.99999);
+
+    // R2 placed again from its records.
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(32959));
+    Pick(right);
+    ASSERT_EQ(ui.LastMessage(), CString("单角钢到位计算成功"));
+    EXPECT_GT(std::fabs(right->GetWingNormX() * face2), 0.99999);
+    ExpectFitsADetailer("after the bent face's ray is placed again");
+
+    // Saved, opened again, and the whole tower placed.
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen("bent-ray.vek"));
+    ui.ClearEvents();
+    FromMenu(32790);
+    CJgPart* again = tower->Jg.FromHandle(rayHandle);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(std::fabs(again->GetWingNormX() * face2), 0.99999);
+    ExpectFitsADetailer("after the whole tower is placed in the model opened again");
+}
+
 // A front face whose leg changes slope at the middle node M (1500, 1500, 4000): below M the leg L
 // stands in the plane y = 1500, above it the leg U leans in to (1000, 1000, 0), so the face above
 // is the plane y = 1000 + z / 8; both faces hold the horizontal H at M's level. A two-face plate at
