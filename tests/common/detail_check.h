@@ -125,16 +125,26 @@ inline void CheckOnAngle(const CLsPart& bolt, CJgPart& jg, const LsSpace* space,
 
 // The outline of one face of a bent plate in the unfolded plane: its own vertices and those on its
 // bend lines, in outline order (face 1 holds both bend lines). A plate of one face is all face 1.
-inline std::vector<f3dPoint> FaceOutline(const std::vector<f3dPoint>& outline, int face, int faceCount)
+// Where the outline of a three-face plate passes from face 3 straight on to face 2 (bendPoint
+// given), the faces meet only at the bend point, where both bend lines cross: it is a corner of
+// every face there, as the plate's region and drawings take it.
+inline std::vector<f3dPoint> FaceOutline(
+    const std::vector<f3dPoint>& outline, int face, int faceCount, const f3dPoint* bendPoint = nullptr)
 {
     if (faceCount < 2)
         return outline;
     std::vector<f3dPoint> part;
-    for (const f3dPoint& v : outline) {
+    bool inserted = false;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const f3dPoint& v = outline[i];
         const int f = v.feature;
         const bool on = face == 1 ? (f <= 1 || f == 12 || f == 13) : (f == face || f == 10 + face);
         if (on)
             part.push_back(v);
+        if (faceCount == 3 && bendPoint && !inserted && f == 3 && outline[(i + 1) % outline.size()].feature == 2) {
+            part.push_back(*bendPoint);
+            inserted = true;
+        }
     }
     return part;
 }
@@ -188,7 +198,10 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
     }
     const f3dPoint d = q - ucs.origin;
     const double x = d * ucs.axis_x, y = d * ucs.axis_y;
-    if (!InsidePolygon(x, y, FaceOutline(outline, face, plate.faceCount))) {
+    f3dPoint bendPoint = plate.huoQuPoint;
+    bendPoint.z = 0;
+    const bool folded = plate.designType == 5;
+    if (!InsidePolygon(x, y, FaceOutline(outline, face, plate.faceCount, folded ? nullptr : &bendPoint))) {
         if (plate.faceCount < 2) {
             out.push_back(Line("bolt 0x%X: outside the outline of plate 0x%X", b, h));
         } else {
