@@ -127,7 +127,7 @@ inline void CheckOnAngle(const CLsPart& bolt, CJgPart& jg, const LsSpace* space,
 // bend lines, in outline order (face 1 holds both bend lines). A plate of one face is all face 1.
 // Where the outline of a three-face plate passes from face 3 straight on to face 2 (bendPoint
 // given), the faces meet only at the bend point, where both bend lines cross: it is a corner of
-// every face there, as the plate's region and drawings take it.
+// every face there, as the plate's own bolt edge-space check takes it.
 inline std::vector<f3dPoint> FaceOutline(
     const std::vector<f3dPoint>& outline, int face, int faceCount, const f3dPoint* bendPoint = nullptr)
 {

@@ -406,6 +406,96 @@ protected:
         ASSERT_TRUE(upper->endLocked);
         ui.ClearEvents();
     }
+    // A three-face plate on M: face 1 the lower leg and the horizontal, face 2 the upper leg bent
+    // along the horizontal, face 3 a ray R3 from M to outTo (its X-leg normal outNormX), on the lower
+    // leg's X-leg gauge line as linking puts it, bent along the lower leg (its ridge side). Chosen
+    // as the third kind of the plate-type dialog, the faces' angles picked in turn, then the two
+    // bend datum angles; the horizontal gives way at the collision questions. Each ray's bolts lie
+    // on its face and the plate fits a detailer.
+    void DesignThreeFaces(f3dPoint outTo, f3dPoint outNormX, const char* when)
+    {
+        CJgPart* out = AddJg(mid, AddNode(outTo.x, outTo.y, outTo.z, "SXQ"), outNormX, "SXQ", 63, 6);
+        out->startPosPara.basePosStyle = 2;
+        out->startPosPara.offsetXStyle = 4;
+        out->startPosPara.offsetXDist = 0;
+        out->startPosPara.offsetYStyle = 0;
+        out->ClearCalFlags();
+        out->CalPosition();
+        ShowFront();
+        ui.ClearEvents();
+
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 2; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
+            FromTheNodeDown(d);
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        for (int end = 0; end < 3; ++end) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        }
+        const f3dPoint onH(0, 1500, 4000), onL(lowerAt), onU(1250, 1250, 2000), onOut((mid->pos + outTo) * 0.5);
+        std::vector<ClickStep> steps;
+        steps.push_back(At(onL, [this] { return Highlighted(lower->handle); }));
+        steps.push_back(At(onH, [this] { return Highlighted(horizontal->handle); }));
+        steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("请输入第二面的射线角钢!"); } });
+        steps.push_back(At(onU, [this] { return Highlighted(upper->handle); }));
+        steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("请输入第三面的射线角钢!"); } });
+        steps.push_back(At(onOut, [this, out] { return Highlighted(out->handle); }));
+        steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("各面射线角钢输入完毕!"); } });
+        // The bend datum angles: H for face 2, then L for face 3. The two collision picks (prompts 7
+        // and 9 of the command): H gives way.
+        const size_t before = PromptCount();
+        steps.push_back(At(onH, [this] {
+            const std::vector<CString> p = Prompts();
+            return !p.empty() && p.back() == CString("请选择该节点板第二根火曲线基准角钢(应在第一面上)!");
+        }));
+        steps.push_back(At(onL, [this] { return Said("你需要端连接射线角钢吗?"); }));
+        steps.push_back(At(onH, [this, before] { return PromptCount() > before + 7; }));
+        steps.push_back(At(onH, [this, before] { return PromptCount() > before + 9; }));
+        ClickInTurn(steps);
+        FromMenu(40073);
+        view->OnPickFinish(mid->handle, 0);
+        view->OnKeyDown(27);
+
+        EXPECT_FALSE(Said("设计失败"));
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        // The upper leg's end meets the horizontal's, asked twice as on the two-face plate.
+        const std::vector<CString> prompts = Prompts();
+        EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+        CPlankPart* plate = tower->Plank.GetFirst();
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->faceCount, 3);
+        EXPECT_EQ(mid->linkRec.plankHandle[0], plate->handle);
+        // Each ray's bolts on its own face; faces 2 and 3 meet only at the bend point, where the bend
+        // lines cross, and the outline goes from face 3 straight on to face 2 there.
+        int onFace[3] = { 0, 0, 0 };
+        for (CLsRef& ref : *plate->lsRefList) {
+            const f3dPoint n = ref.GetLsPtr()->workNorm;
+            onFace[0] += std::fabs(n * plate->ucs.axis_z) > 0.999;
+            onFace[1] += std::fabs(n * plate->huoQuNorm[0]) > 0.999;
+            onFace[2] += std::fabs(n * plate->huoQuNorm[1]) > 0.999;
+        }
+        EXPECT_EQ(onFace[0], lower->startLink.lsCount + horizontal->endLink.lsCount);
+        EXPECT_EQ(onFace[1], upper->endLink.lsCount);
+        EXPECT_EQ(onFace[2], out->startLink.lsCount);
+        EXPECT_GT(onFace[2], 0);
+        EXPECT_EQ(onFace[0] + onFace[1] + onFace[2], plate->lsRefList->GetLsCount());
+        // An upper leg held where it is (a bent leg's piece): its face lies on its leg, the face's
+        // plane through its bend line holding the piece's ridge.
+        if (upper->endLocked) {
+            f3dPoint onBend = plate->huoQuLine[0].startPt;
+            onBend.z = 0;
+            coord_trans(onBend, plate->ucs, 1);
+            EXPECT_NEAR((upper->GetStartPos() - onBend) * plate->huoQuNorm[0], 0, 0.1);
+            EXPECT_NEAR((upper->GetEndPos() - onBend) * plate->huoQuNorm[0], 0, 0.1);
+        }
+        ExpectFitsADetailer(when);
+    }
     CJgPart* lower = nullptr;
     CJgPart* upper = nullptr;
     CJgPart* horizontal = nullptr;
@@ -536,89 +626,24 @@ TEST_F(SlopeChangePlate, DatumBoltsTypedOffTheLegsEndAreAskedAgain)
     EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
 }
 
-// A three-face plate at the slope change: face 1 the lower leg L and the horizontal H, face 2 the
-// upper leg U bent along H, face 3 a ray R3 from M down and out of the face, on L's X-leg gauge
-// line as linking puts it, bent along L's ridge side (L its bend datum angle). Chosen as the third
-// kind of the plate-type dialog, the faces' angles picked in turn, then the two bend datum angles.
-// The plate fits a detailer; faces 2 and 3 meet only at the bend point, where the outline passes
-// from face 3 straight on to face 2 (the check had taken face 1 without that corner and found
-// every bolt outside its face).
+// Three-face plates at the slope change and at the bent leg: face 3 a ray from M down and out of
+// the face, bent along the lower leg's ridge side. Faces 2 and 3 meet only at the bend point, where
+// the outline passes from face 3 straight on to face 2 (the check had taken face 1 without that
+// corner and found every bolt outside its face).
 TEST_F(SlopeChangePlate, ThreeFacePlateFitsADetailer)
 {
     MakeFace();
-    CJgPart* out = AddJg(mid, AddNode(2700, 1800, 5500, "SXQ"), f3dPoint(-0.25, 1, 0), "SXQ", 63, 6);
-    out->startPosPara.basePosStyle = 2;
-    out->startPosPara.offsetXStyle = 4;
-    out->startPosPara.offsetXDist = 0;
-    out->startPosPara.offsetYStyle = 0;
-    out->ClearCalFlags();
-    out->CalPosition();
-    ShowFront();
-    ui.ClearEvents();
-
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 2; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    ui.AnswerDialog("CDesPlankDlg", IDOK);
-    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
-        EXPECT_EQ(d.m_sJgGuiGe, CString("基准L100X10"));
-        FromTheNodeDown(d);
-    });
-    ui.AnswerDialog("CJgOddLsDlg", IDOK);
-    for (int end = 0; end < 3; ++end) {
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-    }
-    const f3dPoint onH(0, 1500, 4000), onL(1500, 1500, 6000), onU(1250, 1250, 2000), onOut(2100, 1650, 4750);
-    std::vector<ClickStep> steps;
-    steps.push_back(At(onL, [this] { return Highlighted(lower->handle); }));
-    steps.push_back(At(onH, [this] { return Highlighted(horizontal->handle); }));
-    steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("请输入第二面的射线角钢!"); } });
-    steps.push_back(At(onU, [this] { return Highlighted(upper->handle); }));
-    steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("请输入第三面的射线角钢!"); } });
-    steps.push_back(At(onOut, [this, out] { return Highlighted(out->handle); }));
-    steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("各面射线角钢输入完毕!"); } });
-    // The bend datum angles: H for face 2, then L for face 3. The two collision picks (prompts 7
-    // and 9 of the command): H gives way.
-    const size_t before = PromptCount();
-    steps.push_back(At(onH, [this] {
-        const std::vector<CString> p = Prompts();
-        return !p.empty() && p.back() == CString("请选择该节点板第二根火曲线基准角钢(应在第一面上)!");
-    }));
-    steps.push_back(At(onL, [this] { return Said("你需要端连接射线角钢吗?"); }));
-    steps.push_back(At(onH, [this, before] { return PromptCount() > before + 7; }));
-    steps.push_back(At(onH, [this, before] { return PromptCount() > before + 9; }));
-    ClickInTurn(steps);
-    FromMenu(40073);
-    view->OnPickFinish(mid->handle, 0);
-    view->OnKeyDown(27);
-
-    EXPECT_FALSE(Said("设计失败"));
-    EXPECT_EQ(ui.PendingAnswers(), 0u);
-    // The upper leg's end meets the horizontal's, asked twice as on the two-face plate.
-    const std::vector<CString> prompts = Prompts();
-    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
-    EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
-    CPlankPart* plate = tower->Plank.GetFirst();
-    ASSERT_NE(plate, nullptr);
-    EXPECT_EQ(plate->faceCount, 3);
-    EXPECT_EQ(mid->linkRec.plankHandle[0], plate->handle);
-    // Each ray's bolts on its own face; faces 2 and 3 meet only at the bend point, where the bend
-    // lines cross, and the outline goes from face 3 straight on to face 2 there.
-    int onFace[3] = { 0, 0, 0 };
-    for (CLsRef& ref : *plate->lsRefList) {
-        const f3dPoint n = ref.GetLsPtr()->workNorm;
-        onFace[0] += std::fabs(n * plate->ucs.axis_z) > 0.999;
-        onFace[1] += std::fabs(n * plate->huoQuNorm[0]) > 0.999;
-        onFace[2] += std::fabs(n * plate->huoQuNorm[1]) > 0.999;
-    }
-    EXPECT_EQ(onFace[0], lower->startLink.lsCount + horizontal->endLink.lsCount);
-    EXPECT_EQ(onFace[1], upper->endLink.lsCount);
-    EXPECT_EQ(onFace[2], out->startLink.lsCount);
-    EXPECT_GT(onFace[2], 0);
-    EXPECT_EQ(onFace[0] + onFace[1] + onFace[2], plate->lsRefList->GetLsCount());
-    ExpectFitsADetailer("the three-face plate");
+    DesignThreeFaces(f3dPoint(2700, 1800, 5500), f3dPoint(-0.25, 1, 0), "the three-face plate at the slope change");
 }
+
+TEST_F(SlopeChangePlate, ThreeFacePlateAtABentLegFitsADetailer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBentLegFace());
+    const f3dPoint upperEnd = upper->GetEndPos();
+    DesignThreeFaces(f3dPoint(3500, 2300, 6000), f3dPoint(-0.2, 1, -0.2), "the three-face plate at the bent leg");
+    EXPECT_EQ(upper->GetEndPos(), upperEnd);
+}
+
 
 // The leg bent at M into one angle, the horizontal linked as a user links it: the upper piece's
 // end is the bent angle's and stays where it is, so face 2 must lie on its leg. The bend line
