@@ -100,6 +100,22 @@ protected:
         view->OnPickFinish(mid->handle, 0);
         view->OnKeyDown(27);
     }
+    // The two-face plate at M bent beside V's leg edge, every dialog as offered: face 1 V and the
+    // ray left (up to the left), face 2 the ray right (down to the right, picked at its middle), V
+    // the bend datum angle.
+    void DesignBesideTheDatumAngle(CJgPart* left, CJgPart* right)
+    {
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        for (int end = 0; end < 3; ++end) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        }
+        PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
+            { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
+    }
     CNode* top = nullptr;
     CNode* bottom = nullptr;
     CNode* mid = nullptr;
@@ -192,16 +208,7 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
     ShowFront();
     ui.ClearEvents();
 
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    ui.AnswerDialog("CDesPlankDlg", IDOK);
-    for (int end = 0; end < 3; ++end) {
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-    }
-    PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
-        { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
+    DesignBesideTheDatumAngle(left, right);
 
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
@@ -247,16 +254,7 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
     ShowFront();
     ui.ClearEvents();
 
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    ui.AnswerDialog("CDesPlankDlg", IDOK);
-    for (int end = 0; end < 3; ++end) {
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-    }
-    PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
-        { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
+    DesignBesideTheDatumAngle(left, right);
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
     CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
