@@ -286,6 +286,15 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
 // M: face 1 on L's X leg with H, face 2 bent along H to carry U.
 class SlopeChangePlate : public BentNodePlateFrame {
 protected:
+    // The legs' ends at M designed as File New designs a leg's: M's father the lower leg, its
+    // node on the lower leg's ridge, the upper leg's end on the lower leg's ridge.
+    void LegEndsAtMAsFileNewDesignsThem()
+    {
+        mid->fatherJgHandle = lower->handle;
+        SetNodeOnRidge(lower->startPosPara);
+        SetNodeOnRidge(upper->endPosPara);
+        upper->endPosPara.basePosStyle = 1;
+    }
     void MakeFace()
     {
         mid = AddNode(1500, 1500, 4000, "SZQ");
@@ -307,13 +316,8 @@ protected:
         horizontal->endPosPara.offsetXStyle = 4;
         horizontal->endPosPara.offsetXDist = 0;
         horizontal->endPosPara.offsetYStyle = 0;
-        // M's father is the lower leg; the far ends stay where they were put. The legs' ends at M
-        // are designed as File New designs a leg's: the lower leg's node on its ridge, the upper
-        // leg's end on the lower leg's ridge.
-        mid->fatherJgHandle = lower->handle;
-        SetNodeOnRidge(lower->startPosPara);
-        SetNodeOnRidge(upper->endPosPara);
-        upper->endPosPara.basePosStyle = 1;
+        // The far ends stay where they were put.
+        LegEndsAtMAsFileNewDesignsThem();
         ShowFront();
         ui.ClearEvents();
     }
@@ -377,10 +381,7 @@ protected:
         horizontal->endPosPara.offsetXStyle = 0;
         horizontal->endPosPara.offsetYStyle = 4;
         horizontal->endPosPara.offsetYDist = 0;
-        mid->fatherJgHandle = lower->handle;
-        SetNodeOnRidge(lower->startPosPara);
-        SetNodeOnRidge(upper->endPosPara);
-        upper->endPosPara.basePosStyle = 1;
+        LegEndsAtMAsFileNewDesignsThem();
         horizontal->ClearCalFlags();
         horizontal->CalEndPos();
         const f3dPoint end = horizontal->GetEndPos();
