@@ -495,6 +495,20 @@ protected:
         }
         ExpectFitsADetailer(when);
     }
+    // After a datum layout refused with `refusal` (said `times` times) and asked again: the design
+    // went on, and nothing of the refused layout is left: the lower leg's two bolts from M down,
+    // its end at M, six bolts in all. Returns the plate (null when none was made).
+    CPlankPart* ExpectARefusedLayoutLeftNothing(const char* refusal, int times)
+    {
+        EXPECT_FALSE(Said("设计失败"));
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        const std::vector<CString> messages = ui.Messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(refusal)), times);
+        EXPECT_EQ(lower->startOddment, 0);
+        EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
+        return TheTwoFacePlateOfTheMiddleNode();
+    }
     CJgPart* lower = nullptr;
     CJgPart* upper = nullptr;
     CJgPart* horizontal = nullptr;
@@ -534,16 +548,8 @@ TEST_F(SlopeChangePlate, DatumBoltsReachingOverTheBendLineAreAskedAgain)
             EXPECT_EQ(d.m_bSymmetric, 1);
             FromTheNodeDown(d);
         } });
-    EXPECT_FALSE(Said("设计失败"));
-    EXPECT_EQ(ui.PendingAnswers(), 0u);
-    const std::vector<CString> messages = ui.Messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(kDatumLsOverBendLine)), 1);
-    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    CPlankPart* plate = ExpectARefusedLayoutLeftNothing(kDatumLsOverBendLine, 1);
     ASSERT_NE(plate, nullptr);
-    // Nothing of the refused layout is left: the lower leg's two bolts from M down, its end at M.
-    EXPECT_EQ(lower->startOddment, 0);
-    EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
-    EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
     EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
 }
@@ -614,15 +620,7 @@ TEST_F(SlopeChangePlate, DatumBoltsTypedOffTheLegsEndAreAskedAgain)
                 EXPECT_EQ(d.m_lsList[0].lenPos, 30);
                 d.m_lsList[0].lenPos = -50;
             } });
-    EXPECT_FALSE(Said("设计失败"));
-    EXPECT_EQ(ui.PendingAnswers(), 0u);
-    const std::vector<CString> messages = ui.Messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(kDatumLsOffTheAngle)), 2);
-    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
-    ASSERT_NE(plate, nullptr);
-    EXPECT_EQ(lower->startOddment, 0);
-    EXPECT_EQ(lower->GetLsRefList()->GetLsCount(), 2);
-    EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
+    EXPECT_NE(ExpectARefusedLayoutLeftNothing(kDatumLsOffTheAngle, 2), nullptr);
 }
 
 // Three-face plates at the slope change and at the bent leg: face 3 a ray from M down and out of
