@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <string>
@@ -277,8 +278,97 @@ public:
         }
     }
 
+    // The triangles (piece-local indices) close a solid whose faces all turn outwards: each edge, by
+    // the positions of its ends, is met as often one way as the other, and the enclosed volume is
+    // positive. Triangles sharing an edge then turn the same way, so seen along any line those turned
+    // away from the viewer lie behind one turned towards it. The edges are matched through a sum over
+    // them of g(a) h(b) - g(b) h(a), g and h hashes of the end positions: an edge met both ways adds
+    // nothing, and any other set of edges leaves a sum that is zero only by a 2^-64 chance.
+    bool IsClosed(const std::vector<uint32_t>& triangles)
+    {
+        if (triangles.size() < 12)
+            return false;
+        const Vertex* v = m_target->data() + base;
+        const uint32_t n = Count();
+        m_hashes.resize(2 * static_cast<size_t>(n));
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t bits[3];
+            std::memcpy(bits, v[i].pos, sizeof bits);
+            for (uint32_t& b : bits)
+                if (b == 0x80000000u)
+                    b = 0; // −0 and +0 are one place
+            const uint64_t k = Mix((uint64_t(bits[0]) << 32) ^ bits[1]) ^ Mix(uint64_t(bits[2]) + 0x9E3779B97F4A7C15ull);
+            m_hashes[2 * i] = Mix(k);
+            m_hashes[2 * i + 1] = Mix(k ^ 0xD1B54A32D192ED03ull);
+        }
+        uint64_t sum = 0;
+        double volume = 0;
+        const float* o = v[triangles[0]].pos;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const uint32_t idx[3] = { triangles[t], triangles[t + 1], triangles[t + 2] };
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t a = idx[k], b = idx[(k + 1) % 3];
+                sum += m_hashes[2 * a] * m_hashes[2 * b + 1] - m_hashes[2 * b] * m_hashes[2 * a + 1];
+            }
+            double d[3][3];
+            for (int k = 0; k < 3; ++k)
+                for (int c = 0; c < 3; ++c)
+                    d[k][c] = static_cast<double>(v[idx[k]].pos[c]) - o[c];
+            volume += d[0][0] * (d[1][1] * d[2][2] - d[1][2] * d[2][1]) - d[0][1] * (d[1][0] * d[2][2] - d[1][2] * d[2][0])
+                + d[0][2] * (d[1][0] * d[2][1] - d[1][1] * d[2][0]);
+        }
+        return sum == 0 && volume > 0;
+    }
+
+    // The triangles in runs of one first-vertex normal, in their order.
+    void FaceRuns(const std::vector<uint32_t>& triangles, std::vector<FaceRun>& runs) const
+    {
+        const Vertex* v = m_target->data() + base;
+        runs.clear();
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const float* n = v[triangles[t]].normal;
+            if (runs.empty() || !std::equal(n, n + 3, runs.back().normal))
+                runs.push_back(FaceRun { { n[0], n[1], n[2] }, static_cast<uint32_t>(t), 0 });
+            runs.back().count += 3;
+        }
+        runs.shrink_to_fit();
+    }
+
+    // Each triangle (piece-local indices) of some area turns the way its first vertex's normal points,
+    // to within 2.6 degrees: whether it faces the viewer can then be told from that normal.
+    bool NormalsAgree(const std::vector<uint32_t>& triangles) const
+    {
+        const Vertex* v = m_target->data() + base;
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const float* p0 = v[triangles[t]].pos;
+            const float* p1 = v[triangles[t + 1]].pos;
+            const float* p2 = v[triangles[t + 2]].pos;
+            const float* n = v[triangles[t]].normal;
+            const double a[3] = { double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2] };
+            const double b[3] = { double(p2[0]) - p0[0], double(p2[1]) - p0[1], double(p2[2]) - p0[2] };
+            const double c[3] = { a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0] };
+            const double area2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+            const double edges2 = (a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * (b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+            const double n2 = double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2];
+            const double dot = c[0] * n[0] + c[1] * n[1] + c[2] * n[2];
+            if (!(area2 > 0 && n2 > 0 && area2 > 1e-8 * edges2 && dot > 0 && dot * dot >= 0.998 * area2 * n2))
+                return false;
+        }
+        return true;
+    }
+
 private:
     std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
+    std::vector<uint64_t> m_hashes; // two a vertex, for IsClosed
+
+    static uint64_t Mix(uint64_t x)
+    {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
 
     struct TessInput {
         double xyz[3];
@@ -631,8 +721,20 @@ void CSolidMesh::BuildPending()
             b.errors.clear();
             try {
                 b.AddBodyFaces(*job.body, *job.piece);
+                if (b.errors.empty()) {
+                    job.piece->fullClosed = b.IsClosed(b.full);
+                    job.piece->plainClosed = b.IsClosed(b.plain);
+                    job.piece->fullByNormal = job.piece->fullClosed && b.NormalsAgree(b.full);
+                    job.piece->plainByNormal = job.piece->plainClosed && b.NormalsAgree(b.plain);
+                    if (job.piece->fullByNormal)
+                        b.FaceRuns(b.full, job.piece->fullFaces);
+                    if (job.piece->plainByNormal)
+                        b.FaceRuns(b.plain, job.piece->plainFaces);
+                }
             } catch (...) {
                 made.error = std::current_exception();
+                job.piece->fullClosed = job.piece->plainClosed = false;
+                job.piece->fullByNormal = job.piece->plainByNormal = false;
             }
             b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
@@ -878,6 +980,8 @@ void CSolidMesh::Draw(const CFrameView& view)
     m_frame.clear();
     m_runs.clear();
     m_lastPieces = 0;
+    m_lastTurnedAway = 0;
+    m_lastClosedTriangles = 0;
     const SCOPE_STRU& vb = view.viewBox;
     const bool usable = vb.fMaxX > vb.fMinX && vb.fMaxY > vb.fMinY && vb.fMaxZ > vb.fMinZ;
     const int width = view.clientRight - view.clientLeft;
@@ -896,6 +1000,11 @@ void CSolidMesh::Draw(const CFrameView& view)
     const double midZ = -0.5 * (vb.fMinZ + vb.fMaxZ), halfZ = 0.5 * (vb.fMaxZ - vb.fMinZ);
     // The faces of a bounding box (−x, +x, −y, +y, −z, +z) that face the viewer: the eye looks along
     // −z of the eye system, which is the world direction (m[2], m[6], m[10]) turned round.
+    // A view that mirrors (or flattens) turns the windings on the screen: every triangle is drawn then.
+    const double det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2])
+        + m[8] * (m[1] * m[6] - m[5] * m[2]);
+    const bool cullable = m_cullBackFaces && det > 0;
+    const float toEye[3] = { static_cast<float>(m[2]), static_cast<float>(m[6]), static_cast<float>(m[10]) };
     int facing[3];
     for (int axis = 0; axis < 3; ++axis) {
         const double toEye = m[2 + 4 * axis];
@@ -923,17 +1032,25 @@ void CSolidMesh::Draw(const CFrameView& view)
         }
         Range r = p->full;
         bool asBox = false;
+        bool closed = p->fullClosed;
+        bool byNormal = p->fullByNormal;
+        const std::vector<FaceRun>* faces = &p->fullFaces;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
             if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
                 r = p->boxLevel;
                 asBox = true;
+                closed = true;
             } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
                 r = p->plain;
+                closed = p->plainClosed;
+                byNormal = p->plainByNormal;
+                faces = &p->plainFaces;
             }
         }
         if (r.count == 0)
             continue;
+        const bool cull = cullable && closed;
         if (m_runs.empty() || m_runs.back().block != p->block)
             m_runs.push_back(Run { p->block, m_frame.size(), 0 });
         const std::vector<uint32_t>& indices = m_blocks[p->block]->indices;
@@ -943,13 +1060,36 @@ void CSolidMesh::Draw(const CFrameView& view)
             for (int f : facing)
                 if (f >= 0)
                     m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
+        } else if (cull && byNormal) {
+            // Faces turned clearly away (their normal 5.7 degrees or more past side-on; each triangle
+            // within 2.6 degrees of its normal) are left out, so their vertices are neither lit nor set
+            // up; those nearer side-on are drawn. OpenGL's own culling is not used: on the software
+            // renderer it sends every triangle down a slower path. Neighbouring faces kept go as one span.
+            const uint32_t* level = indices.data() + r.first;
+            uint32_t from = 0, to = 0;
+            for (const FaceRun& f : *faces) {
+                if (f.normal[0] * toEye[0] + f.normal[1] * toEye[1] + f.normal[2] * toEye[2] > -0.1f) {
+                    if (f.first != to) {
+                        m_frame.insert(m_frame.end(), level + from, level + to);
+                        from = f.first;
+                    }
+                    to = f.first + f.count;
+                } else {
+                    m_lastTurnedAway += f.count / 3;
+                }
+            }
+            m_frame.insert(m_frame.end(), level + from, level + to);
         } else {
             m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
         }
         m_runs.back().count += m_frame.size() - before;
+        if (cull)
+            m_lastClosedTriangles += (m_frame.size() - before) / 3;
         ++m_lastPieces;
     }
-    m_lastTriangles = m_frame.size() / 3;
+    // The triangles of the levels drawn, those left out as turned away among them.
+    m_lastTriangles = m_frame.size() / 3 + m_lastTurnedAway;
+    m_lastClosedTriangles += m_lastTurnedAway;
     if (m_frame.empty())
         return;
     glEnableClientState(GL_VERTEX_ARRAY);

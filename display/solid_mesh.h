@@ -58,8 +58,12 @@ public:
     // Adds one face as a piece of its own (never kept from one compile to the next).
     void AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
 
-    // Draws the pieces in the view with vertex arrays (lighting as the caller set it).
+    // Draws the pieces in the view with vertex arrays (lighting as the caller set it). The triangles
+    // turned away from the viewer are left out of the levels that close a solid with every face turned
+    // outwards: faces in front hide them.
     void Draw(const CFrameView& view);
+    // Leaving out the faces turned away (on by default); off draws every triangle.
+    void SetBackFaceCulling(bool on) { m_cullBackFaces = on; }
     // Drops every piece.
     void Clear();
 
@@ -70,11 +74,20 @@ public:
     size_t VertexCount() const;
     size_t IndexCount() const;
     size_t LastFrameDraws() const { return m_runs.size(); }
+    // Of the last frame's triangles, those of closed solids (whose faces turned away were left out).
+    size_t LastFrameClosedTriangles() const { return m_lastClosedTriangles; }
+    // Triangles of the last frame's levels turned so far away that they were not handed to OpenGL.
+    size_t LastFrameTurnedAway() const { return m_lastTurnedAway; }
 
 private:
     struct Range {
         uint32_t first = 0;
         uint32_t count = 0;
+    };
+    struct FaceRun {
+        float normal[3];
+        uint32_t first;
+        uint32_t count;
     };
     struct Piece {
         const fBody* body = nullptr;
@@ -84,6 +97,15 @@ private:
         bool used = false;
         double box[6] = { 1e300, 1e300, 1e300, -1e300, -1e300, -1e300 }; // world min x, y, z, max x, y, z
         double holeSize = 0; // the largest hole's extent (world units); 0 without holes
+        // The level closes a solid: every edge met once each way and the faces turned outwards.
+        bool fullClosed = false;
+        bool plainClosed = false;
+        // Closed, and each triangle turns the way its normal points (NormalsAgree).
+        bool fullByNormal = false;
+        bool plainByNormal = false;
+        // Of such a level, its triangles in runs of one normal (offsets from the level's first index).
+        std::vector<FaceRun> fullFaces;
+        std::vector<FaceRun> plainFaces;
         uint32_t block = 0; // the block holding its vertices and indices
         Range vertices; // span of the block's vertices
         Range full; // spans of the block's indices: every face with its holes
@@ -161,4 +183,7 @@ private:
     std::vector<uint32_t> m_frame; // the frame's indices
     size_t m_lastTriangles = 0;
     size_t m_lastPieces = 0;
+    size_t m_lastClosedTriangles = 0;
+    size_t m_lastTurnedAway = 0;
+    bool m_cullBackFaces = true;
 };

@@ -133,6 +133,8 @@ void Counters(benchmark::State& state, Scene& scene)
     if (scene.renderer.fastSolids) {
         state.counters["pieces"] = static_cast<double>(scene.renderer.SolidMesh().LastFramePieces());
         state.counters["triangles"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameTriangles());
+        state.counters["closed"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameClosedTriangles());
+        state.counters["away"] = static_cast<double>(scene.renderer.SolidMesh().LastFrameTurnedAway());
     }
 }
 

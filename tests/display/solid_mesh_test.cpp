@@ -538,3 +538,108 @@ TEST_F(SolidMeshTest, ManyBodiesMadeTogetherLookAsOneByOne)
     c = Compare(fast, Frame(), view.backColor);
     EXPECT_EQ(c.differing, 0);
 }
+
+namespace {
+
+// The cube with one face left out: an open box whose inside shows through the gap.
+std::unique_ptr<fBody> OpenBox(double cx, double cy, double cz, double s, uint32_t colour)
+{
+    std::unique_ptr<fBody> box = Cube(cx, cy, cz, s, colour);
+    box->faces.DeleteAt(box->faces.GetNodeNum() - 1);
+    return box;
+}
+
+} // namespace
+
+// Closed solids are drawn without the faces turned away from the viewer, which faces in front hide:
+// the picture is that of every triangle drawn, from any side, near and far (levels without holes and
+// boxes), but for a few pixels on the outlines where a face turned away met one turned towards the
+// viewer at the same depth. Open bodies are drawn whole: their inner faces show from outside.
+TEST_F(SolidMeshTest, FacesTurnedAwayAreLeftOutOfClosedSolidsOnly)
+{
+    boxes.push_back(OpenBox(2600, 1000, 1500, 300, 0x0040A060));
+    boxes.push_back(Cube(-600, 1000, 1500, 300, 0x00A04060));
+    struct Case {
+        const char* what;
+        double width;
+        double a, b;
+    };
+    const Case cases[] = {
+        { "whole tower turned", 5200, 60, 25 },
+        { "from below", 5200, -60, 200 },
+        { "from the front", 5200, 90, 0 },
+        { "from the back", 5200, 90, 180 },
+        { "from above", 5200, 0, 0 },
+        { "bolts as boxes", 24000, 60, 25 },
+        { "holes closed", 60000, 30, 110 },
+    };
+    Compile(1);
+    for (const Case& k : cases) {
+        Look(f3dPoint(1000, 1000, 1500), k.width, k.a, k.b);
+        renderer.SolidMesh().SetBackFaceCulling(false);
+        const std::vector<uint8_t> every = Frame();
+        const size_t triangles = renderer.SolidMesh().LastFrameTriangles();
+        EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u) << k.what;
+        EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u) << k.what;
+        renderer.SolidMesh().SetBackFaceCulling(true);
+        const std::vector<uint8_t> culled = Frame();
+        // Many triangles turned away are left out (the boxes' were left out before).
+        EXPECT_GT(renderer.SolidMesh().LastFrameTurnedAway() * 5, triangles) << k.what;
+        EXPECT_EQ(renderer.SolidMesh().LastFrameTriangles(), triangles) << k.what;
+        // Every angle, plate, bolt and the closed cube at each level; the open box (ten triangles) whole.
+        EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles() + 10, triangles) << k.what;
+        const Comparison c = Compare(culled, every, view.backColor);
+        EXPECT_GT(c.drawn, 0) << k.what;
+        EXPECT_EQ(c.differingInside, 0) << k.what;
+        EXPECT_LE(c.differing, c.drawn / 1000 + 5) << k.what;
+    }
+
+    // The open box seen into its gap (its left-out face is the one towards −x... whichever: from all
+    // four sides and above, the box drawn alone shows the same with culling as without).
+    boxes.erase(boxes.begin() + 1);
+    for (auto& body : tower.Bodies())
+        body->Empty();
+    Compile(1);
+    for (double b : { 0.0, 90.0, 180.0, 270.0 }) {
+        for (double a : { 90.0, 0.0, -90.0 }) {
+            Look(f3dPoint(2600, 1000, 1500), 1500, a, b);
+            renderer.SolidMesh().SetBackFaceCulling(false);
+            const std::vector<uint8_t> every = Frame();
+            renderer.SolidMesh().SetBackFaceCulling(true);
+            EXPECT_EQ(Frame(), every) << a << " " << b;
+            EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u);
+            EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u);
+        }
+    }
+}
+
+// A solid whose faces all turn inwards is drawn whole too, so it looks as it did.
+TEST_F(SolidMeshTest, SolidTurnedInsideOutIsDrawnWhole)
+{
+    for (auto& body : tower.Bodies())
+        body->Empty();
+    boxes.push_back(Cube(1000, 1000, 1500, 300, 0x0040A060));
+    for (f3dPolyFace* face = boxes[0]->faces.GetFirst(); face; face = boxes[0]->faces.GetNext()) {
+        std::vector<f3dPoint*> ends;
+        for (f3dAtomLine* e = face->outerEdges.GetFirst(); e; e = face->outerEdges.GetNext())
+            ends.push_back(e->pStart);
+        int k = static_cast<int>(ends.size());
+        for (f3dAtomLine* e = face->outerEdges.GetFirst(); e; e = face->outerEdges.GetNext()) {
+            // Each edge runs the other way round the face.
+            --k;
+            e->pStart = ends[static_cast<size_t>((k + 1) % ends.size())];
+            e->pEnd = ends[static_cast<size_t>(k)];
+        }
+    }
+    Compile(1);
+    Look(f3dPoint(1000, 1000, 1500), 1500, 60, 25);
+    renderer.SolidMesh().SetBackFaceCulling(false);
+    const std::vector<uint8_t> every = Frame();
+    renderer.SolidMesh().SetBackFaceCulling(true);
+    const std::vector<uint8_t> culled = Frame();
+    EXPECT_EQ(renderer.SolidMesh().LastFrameClosedTriangles(), 0u);
+    EXPECT_EQ(renderer.SolidMesh().LastFrameTurnedAway(), 0u);
+    const Comparison c = Compare(every, culled, view.backColor);
+    EXPECT_GT(c.drawn, 1000);
+    EXPECT_EQ(culled, every);
+}
