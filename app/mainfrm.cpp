@@ -64,6 +64,9 @@ bool CMainFrame::Create(const ViewFactory& makeView)
     // otherwise wait behind the display server loading its driver on a thread of its own (one
     // library loads at a time). The real bar replaces it below.
     menuBar();
+    // The tool bars' pictures are rendered on a thread of their own, made before the driver's
+    // loading begins (a thread made meanwhile would wait for it).
+    m_drawingsAhead = std::make_unique<ToolBarDrawingsAhead>();
     // The view first: it binds the display server and ends the creation when it cannot.
     m_view = makeView ? makeView(m_doc, this) : nullptr;
     if (!m_view)
@@ -109,6 +112,7 @@ bool CMainFrame::Create(const ViewFactory& makeView)
         = CreateToolBar("ZoomBar", "缩放", {32955, 32771, 32958, 32972, 32990, 0, 32778, 32779, 32777, 32780});
     m_toolBars[DesignBar] = CreateToolBar(
         "DesignBar", "设计", {40073, 0, 40074, 32894, 32799, 32918, 0, 32914, 32873, 32919, 32857});
+    m_drawingsAhead->Close();
     if (m_bClient) {
         DeleteToolButton(m_toolBars[DesignBar], 2);
         DeleteToolButton(m_toolBars[DesignBar], 7);
@@ -177,6 +181,8 @@ QToolBar* CMainFrame::CreateToolBar(const char* name, const char* title, std::in
             bar->addSeparator();
         list.push_back(id);
     }
+    if (m_drawingsAhead)
+        m_drawingsAhead->Add(list);
     return bar;
 }
 

@@ -29,6 +29,7 @@ class QTabWidget;
 class QTimer;
 class QUrl;
 class QToolBar;
+class ToolBarDrawingsAhead;
 
 // What a command's update handler sets for its menu entries and buttons.
 struct CCmdUI {
@@ -195,6 +196,8 @@ private:
     std::vector<QAction*> m_recentActions;
     std::map<uint32_t, CommandHandler> m_handlers;
     std::map<const QToolBar*, std::vector<uint32_t>> m_toolBarIds;
+    // The pictures of the bars' buttons, rendered on a thread while the rest of the frame is made.
+    std::unique_ptr<ToolBarDrawingsAhead> m_drawingsAhead;
     QTimer* m_commandUiTimer = nullptr;
     QTimer* m_noticeTimer = nullptr;
     int m_noticeTick = 0;

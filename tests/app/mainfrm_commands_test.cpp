@@ -292,40 +292,82 @@ TEST_F(ShellCommands, EveryButtonHasADrawingOfItsOwn)
             EXPECT_NE(a->second, b->second) << a->first << " and " << b->first;
 }
 
+// The picture of a drawing made at once in both sizes, as a two-size picture.
+QIcon DrawnAtOnce(uint32_t id)
+{
+    QSvgRenderer renderer(QStringLiteral(":/toolbar/%1.svg").arg(id));
+    EXPECT_TRUE(renderer.isValid()) << id;
+    QIcon atOnce;
+    for (QSize size : {QSize(16, 15), QSize(32, 30)}) {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        atOnce.addPixmap(pixmap);
+    }
+    return atOnce;
+}
+
+// Every size asked for, in every mode, small sizes first or large ones first, gives what the
+// picture made at once gives.
+void ExpectAsDrawnAtOnce(QIcon icon, uint32_t id, bool largeFirst)
+{
+    const QSize sizes[] = {QSize(16, 15), QSize(8, 8), QSize(32, 30), QSize(24, 24), QSize(64, 60), QSize(16, 15)};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    const QIcon atOnce = DrawnAtOnce(id);
+    EXPECT_FALSE(icon.isNull());
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const QSize size = sizes[largeFirst ? std::size(sizes) - 1 - i : i];
+        for (QIcon::Mode mode : modes) {
+            EXPECT_EQ(icon.actualSize(size, mode), atOnce.actualSize(size, mode)) << id;
+            EXPECT_EQ(icon.pixmap(size, mode).toImage(), atOnce.pixmap(size, mode).toImage())
+                << id << " " << size.width() << " " << mode << " " << largeFirst;
+        }
+    }
+    EXPECT_EQ(icon.availableSizes(), atOnce.availableSizes()) << id;
+}
+
 // A button's picture is drawn when a size of it is first asked for, and is the picture drawn at
 // once in both sizes would be: every size asked for, in every mode, whichever size comes first.
 TEST(ToolBarIcons, DrawnWhenAskedForAsIfDrawnAtOnce)
 {
     EnsureQtApp();
-    const QSize sizes[] = {QSize(16, 15), QSize(8, 8), QSize(32, 30), QSize(24, 24), QSize(64, 60), QSize(16, 15)};
-    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
     for (uint32_t id : {57600u, 32775u, 33015u}) {
         QIcon made = ToolBarIcon(id); // before the resource is read below
-        QSvgRenderer renderer(QStringLiteral(":/toolbar/%1.svg").arg(id));
-        ASSERT_TRUE(renderer.isValid()) << id;
-        QIcon atOnce;
-        for (QSize size : {QSize(16, 15), QSize(32, 30)}) {
-            QPixmap pixmap(size);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            renderer.render(&painter);
-            painter.end();
-            atOnce.addPixmap(pixmap);
-        }
-        for (bool largeFirst : {false, true}) {
-            QIcon icon = largeFirst ? ToolBarIcon(id) : made;
-            EXPECT_FALSE(icon.isNull());
-            for (size_t i = 0; i < std::size(sizes); ++i) {
-                const QSize size = sizes[largeFirst ? std::size(sizes) - 1 - i : i];
-                for (QIcon::Mode mode : modes) {
-                    EXPECT_EQ(icon.actualSize(size, mode), atOnce.actualSize(size, mode)) << id;
-                    EXPECT_EQ(icon.pixmap(size, mode).toImage(), atOnce.pixmap(size, mode).toImage())
-                        << id << " " << size.width() << " " << mode << " " << largeFirst;
-                }
-            }
-            EXPECT_EQ(icon.availableSizes(), atOnce.availableSizes()) << id;
-        }
+        ExpectAsDrawnAtOnce(made, id, false);
+        ExpectAsDrawnAtOnce(ToolBarIcon(id), id, true);
     }
+}
+
+// Pictures rendered ahead on the thread are taken by the buttons' pictures as they stand, and are
+// the pictures drawn when asked for: small size first or large first, by a picture made before
+// or after they were queued; a picture taken once is drawn again for another icon of the command;
+// a command without a drawing queued ahead still gets its stand-in.
+TEST(ToolBarIcons, RenderedAheadAsIfDrawnAtOnce)
+{
+    EnsureQtApp();
+    const uint32_t ids[] = {57600u, 32775u, 33015u, 32771u};
+    QIcon before = ToolBarIcon(ids[0]);
+    const QImage standIn = ToolBarIcon(1).pixmap(QSize(16, 15)).toImage();
+    {
+        ToolBarDrawingsAhead ahead;
+        ahead.Add({ids[0], 0, ids[1], 1, ids[2], ids[3]});
+        ahead.Finish();
+        ExpectAsDrawnAtOnce(before, ids[0], false);
+        ExpectAsDrawnAtOnce(ToolBarIcon(ids[1]), ids[1], true);
+        ExpectAsDrawnAtOnce(ToolBarIcon(ids[2]), ids[2], false);
+        // Taken once above: drawn again, the same.
+        ExpectAsDrawnAtOnce(ToolBarIcon(ids[0]), ids[0], true);
+        EXPECT_EQ(ToolBarIcon(1).pixmap(QSize(16, 15)).toImage(), standIn);
+        // Queued and asked for at once, whichever of the two threads draws it.
+        ahead.Add({ids[3], ids[1]});
+        ExpectAsDrawnAtOnce(ToolBarIcon(ids[3]), ids[3], false);
+        ExpectAsDrawnAtOnce(ToolBarIcon(ids[1]), ids[1], false);
+        // Pictures never asked for go with the object, its thread ended.
+        ahead.Add({ids[2], ids[0]});
+    }
+    ExpectAsDrawnAtOnce(ToolBarIcon(ids[2]), ids[2], false);
 }
 
 } // namespace
