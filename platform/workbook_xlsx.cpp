@@ -1,4 +1,5 @@
-// Saving the recorded workbook as an .xlsx file through libxlsxwriter.
+// Saving the recorded workbook as an .xlsx file through libxlsxwriter, loaded with the first workbook
+// saved.
 #include "platform/files.h"
 #include "platform/workbook.h"
 
@@ -9,9 +10,50 @@
 #include <map>
 #include <set>
 #include <string>
+
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
+
+#define VEK_XLSXWRITER_FUNCTIONS(X)                                                                           \
+    X(workbook_new) X(workbook_add_format) X(workbook_add_worksheet) X(workbook_close)                        \
+    X(format_set_num_format) X(format_set_align) X(format_set_bold) X(format_set_font_size)                  \
+    X(format_set_left) X(format_set_top) X(format_set_bottom) X(format_set_right) X(worksheet_activate)     \
+    X(worksheet_set_column) X(worksheet_set_row) X(worksheet_merge_range) X(worksheet_write_blank)           \
+    X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_formula_num)                       \
+    X(worksheet_write_formula) X(lxw_strerror)
+
+// The functions of libxlsxwriter this file uses. The library is loaded by name when the first
+// workbook is saved rather than with the program: it brings libcrypto and minizip, whose loading
+// every start of the program would pay for.
+struct XlsxWriter {
+#define VEK_XLSXWRITER_MEMBER(name) decltype(&::name) name = nullptr;
+    VEK_XLSXWRITER_FUNCTIONS(VEK_XLSXWRITER_MEMBER)
+#undef VEK_XLSXWRITER_MEMBER
+    std::string error; // why it could not be loaded; empty when it was
+};
+
+const XlsxWriter& TheXlsxWriter()
+{
+    static const XlsxWriter writer = [] {
+        XlsxWriter w;
+        void* library = dlopen(VEK_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            w.error = std::string("cannot load " VEK_XLSXWRITER_SONAME ": ") + (why ? why : "not found");
+            return w;
+        }
+#define VEK_XLSXWRITER_LOOKUP(name)                                                                          \
+    w.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                      \
+    if (!w.name && w.error.empty())                                                                           \
+        w.error = "cannot find " #name " in " VEK_XLSXWRITER_SONAME;
+        VEK_XLSXWRITER_FUNCTIONS(VEK_XLSXWRITER_LOOKUP)
+#undef VEK_XLSXWRITER_LOOKUP
+        return w;
+    }();
+    return writer;
+}
 
 uint8_t HAlign(int align)
 {
@@ -53,7 +95,7 @@ uint8_t BorderStyle(const CellBorder& b)
 // The cell formats of one workbook, one libxlsxwriter format for each different look.
 class FormatCache {
 public:
-    explicit FormatCache(lxw_workbook* wb) : m_wb(wb) {}
+    FormatCache(const XlsxWriter& xl, lxw_workbook* wb) : m_xl(xl), m_wb(wb) {}
 
     lxw_format* Of(const CellData& d)
     {
@@ -65,21 +107,21 @@ public:
         auto it = m_formats.find(look);
         if (it != m_formats.end())
             return it->second;
-        lxw_format* f = workbook_add_format(m_wb);
+        lxw_format* f = m_xl.workbook_add_format(m_wb);
         if (!d.numberFormat.IsEmpty())
-            format_set_num_format(f, d.numberFormat.GetString());
+            m_xl.format_set_num_format(f, d.numberFormat.GetString());
         if (uint8_t h = HAlign(d.hAlign))
-            format_set_align(f, h);
+            m_xl.format_set_align(f, h);
         if (uint8_t v = VAlign(d.vAlign))
-            format_set_align(f, v);
+            m_xl.format_set_align(f, v);
         if (d.bold)
-            format_set_bold(f);
+            m_xl.format_set_bold(f);
         if (d.fontSize > 0)
-            format_set_font_size(f, d.fontSize);
-        format_set_left(f, look.border[0]);
-        format_set_top(f, look.border[1]);
-        format_set_bottom(f, look.border[2]);
-        format_set_right(f, look.border[3]);
+            m_xl.format_set_font_size(f, d.fontSize);
+        m_xl.format_set_left(f, look.border[0]);
+        m_xl.format_set_top(f, look.border[1]);
+        m_xl.format_set_bottom(f, look.border[2]);
+        m_xl.format_set_right(f, look.border[3]);
         m_formats.emplace(look, f);
         return f;
     }
@@ -95,6 +137,7 @@ private:
         friend auto operator<=>(const Look&, const Look&) = default;
     };
 
+    const XlsxWriter& m_xl;
     lxw_workbook* m_wb;
     std::map<Look, lxw_format*> m_formats;
 };
@@ -116,27 +159,28 @@ bool ValidSheetName(const CString& name, std::string* why)
     return true;
 }
 
-bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet, std::string* why)
+bool WriteSheet(const XlsxWriter& xl, lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet,
+                std::string* why)
 {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.Name().GetString());
+    lxw_worksheet* ws = xl.workbook_add_worksheet(wb, sheet.Name().GetString());
     if (!ws) {
         *why = "工作表不能加入: " + sheet.Name().Str();
         return false;
     }
     if (sheet.IsSelected())
-        worksheet_activate(ws);
+        xl.worksheet_activate(ws);
     for (const auto& [col, width] : sheet.ColumnWidths())
-        worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
+        xl.worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
     for (const auto& [row, height] : sheet.RowHeights())
-        worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
+        xl.worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
     // The cells under a merged rectangle other than its first keep their look but no value.
     std::set<CellRef> hidden;
     for (const auto& [first, last] : sheet.Merges()) {
-        lxw_error e = worksheet_merge_range(ws, static_cast<lxw_row_t>(first.row), static_cast<lxw_col_t>(first.col),
+        lxw_error e = xl.worksheet_merge_range(ws, static_cast<lxw_row_t>(first.row), static_cast<lxw_col_t>(first.col),
                                             static_cast<lxw_row_t>(last.row), static_cast<lxw_col_t>(last.col), "",
                                             formats.Of(sheet.Cell(first)));
         if (e != LXW_NO_ERROR) {
-            *why = lxw_strerror(e);
+            *why = xl.lxw_strerror(e);
             return false;
         }
         for (int r = first.row; r <= last.row; ++r) {
@@ -152,17 +196,17 @@ bool WriteSheet(lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet,
         lxw_format* f = formats.Of(d);
         lxw_error e = LXW_NO_ERROR;
         if (hidden.count(cell) || d.kind == CellData::Kind::empty)
-            e = f ? worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
+            e = f ? xl.worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
         else if (d.kind == CellData::Kind::text)
-            e = worksheet_write_string(ws, row, col, d.text.GetString(), f);
+            e = xl.worksheet_write_string(ws, row, col, d.text.GetString(), f);
         else if (d.kind == CellData::Kind::number) // stored as its format shows it
-            e = worksheet_write_number(ws, row, col, RoundedAsShown(d.number, d.numberFormat), f);
+            e = xl.worksheet_write_number(ws, row, col, RoundedAsShown(d.number, d.numberFormat), f);
         else if (d.hasValue)
-            e = worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
+            e = xl.worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
         else
-            e = worksheet_write_formula(ws, row, col, d.text.GetString(), f);
+            e = xl.worksheet_write_formula(ws, row, col, d.text.GetString(), f);
         if (e != LXW_NO_ERROR) {
-            *why = FormatText("%s: %s", CellName(cell), lxw_strerror(e)).Str();
+            *why = FormatText("%s: %s", CellName(cell), xl.lxw_strerror(e)).Str();
             return false;
         }
     }
@@ -192,17 +236,23 @@ bool CWorkbook::SaveAs(const std::filesystem::path& path, std::string* error) co
     static std::atomic<int> counter { 0 };
     const std::filesystem::path temp = std::filesystem::temp_directory_path() /
         FormatText("vek-%d-%d.xlsx", static_cast<int>(getpid()), counter++).Str();
-    lxw_workbook* wb = workbook_new(temp.string().c_str());
+    const XlsxWriter& xl = TheXlsxWriter();
+    if (!xl.error.empty()) {
+        if (error)
+            *error = xl.error;
+        return false;
+    }
+    lxw_workbook* wb = xl.workbook_new(temp.string().c_str());
     bool ok = wb != nullptr;
     if (ok) {
-        FormatCache formats(wb);
+        FormatCache formats(xl, wb);
         for (const auto& sheet : m_sheets) {
-            if (!(ok = WriteSheet(wb, formats, *sheet, &why)))
+            if (!(ok = WriteSheet(xl, wb, formats, *sheet, &why)))
                 break;
         }
-        const lxw_error closed = workbook_close(wb);
+        const lxw_error closed = xl.workbook_close(wb);
         if (ok && closed != LXW_NO_ERROR) {
-            why = lxw_strerror(closed);
+            why = xl.lxw_strerror(closed);
             ok = false;
         }
     } else {

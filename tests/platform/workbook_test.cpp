@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
+
+#include <link.h>
 #include <unistd.h>
 
 namespace {
@@ -258,6 +262,36 @@ TEST(Workbook, BadSheetNamesAndPathsWriteNothing)
     // Whatever failed, no temporary workbook is left behind.
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
         EXPECT_EQ(e.path().filename().string().rfind(FormatText("vek-%d-", int(getpid())).Str(), 0), std::string::npos);
+}
+
+bool WriterLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libxlsxwriter"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+// The writer library is no part of the program's start: it is loaded with the first workbook
+// saved (in a process of its own, so that no workbook saved before counts).
+TEST(WorkbookDeathTest, TheWriterIsLoadedWithTheFirstWorkbookSaved)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = WriterLoaded();
+            CWorkbook book(1);
+            book.Worksheet(1).SetName("表");
+            std::string error;
+            const bool saved = book.SaveAs(vektest::Home() / "first.xlsx", &error);
+            std::exit(!before && saved && WriterLoaded() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Clock, SetForATestAndBack)
