@@ -116,6 +116,19 @@ protected:
         PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { left, f3dPoint(-750, 0, 750) } },
             { { right, f3dPoint(750, 300, 2250) } }, f3dPoint(0, 0, 700));
     }
+    // Designs that plate and checks it was made without a question left, with the right ray's leg in
+    // face 2; the plate, or null when none was made.
+    CPlankPart* DesignedBesideTheDatumAngle(CJgPart* left, CJgPart* right)
+    {
+        DesignBesideTheDatumAngle(left, right);
+        EXPECT_FALSE(Said("设计失败"));
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+        EXPECT_NE(plate, nullptr);
+        if (plate)
+            EXPECT_GT(std::fabs(right->GetWingNormX() * plate->huoQuNorm[0]), 0.99999);
+        return plate;
+    }
     CNode* top = nullptr;
     CNode* bottom = nullptr;
     CNode* mid = nullptr;
@@ -208,16 +221,11 @@ TEST_F(BentNodePlateFrame, PlateBentBesideTheDatumAngleFitsADetailer)
     ShowFront();
     ui.ClearEvents();
 
-    DesignBesideTheDatumAngle(left, right);
-
-    EXPECT_FALSE(Said("设计失败"));
-    EXPECT_EQ(ui.PendingAnswers(), 0u);
-    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    CPlankPart* plate = DesignedBesideTheDatumAngle(left, right);
     ASSERT_NE(plate, nullptr);
     const int onFace2 = BoltsOnTheBentFace(*plate);
     EXPECT_EQ(onFace2, right->startLink.lsCount);
     EXPECT_GT(onFace2, 0);
-    EXPECT_GT(std::fabs(right->GetWingNormX() * plate->huoQuNorm[0]), 0.99999);
 }
 
 // The same plate with R2 linked from its far node, which lies on an angle W of face 2's plane running
@@ -254,13 +262,9 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
     ShowFront();
     ui.ClearEvents();
 
-    DesignBesideTheDatumAngle(left, right);
-    EXPECT_FALSE(Said("设计失败"));
-    EXPECT_EQ(ui.PendingAnswers(), 0u);
-    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    CPlankPart* plate = DesignedBesideTheDatumAngle(left, right);
     ASSERT_NE(plate, nullptr);
     const f3dPoint face2 = plate->huoQuNorm[0];
-    EXPECT_GT(std::fabs(right->GetWingNormX() * face2), 0.99999);
 
     // R2 placed again from its records.
     ui.ClearEvents();
