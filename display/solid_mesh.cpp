@@ -724,17 +724,16 @@ void CSolidMesh::BuildPending()
                 if (b.errors.empty()) {
                     job.piece->fullClosed = b.IsClosed(b.full);
                     job.piece->plainClosed = b.IsClosed(b.plain);
-                    job.piece->fullByNormal = job.piece->fullClosed && b.NormalsAgree(b.full);
-                    job.piece->plainByNormal = job.piece->plainClosed && b.NormalsAgree(b.plain);
-                    if (job.piece->fullByNormal)
+                    if (job.piece->fullClosed && b.NormalsAgree(b.full))
                         b.FaceRuns(b.full, job.piece->fullFaces);
-                    if (job.piece->plainByNormal)
+                    if (job.piece->plainClosed && b.NormalsAgree(b.plain))
                         b.FaceRuns(b.plain, job.piece->plainFaces);
                 }
             } catch (...) {
                 made.error = std::current_exception();
                 job.piece->fullClosed = job.piece->plainClosed = false;
-                job.piece->fullByNormal = job.piece->plainByNormal = false;
+                job.piece->fullFaces.clear();
+                job.piece->plainFaces.clear();
             }
             b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
@@ -1033,7 +1032,6 @@ void CSolidMesh::Draw(const CFrameView& view)
         Range r = p->full;
         bool asBox = false;
         bool closed = p->fullClosed;
-        bool byNormal = p->fullByNormal;
         const std::vector<FaceRun>* faces = &p->fullFaces;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
@@ -1044,7 +1042,6 @@ void CSolidMesh::Draw(const CFrameView& view)
             } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
                 r = p->plain;
                 closed = p->plainClosed;
-                byNormal = p->plainByNormal;
                 faces = &p->plainFaces;
             }
         }
@@ -1060,7 +1057,7 @@ void CSolidMesh::Draw(const CFrameView& view)
             for (int f : facing)
                 if (f >= 0)
                     m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
-        } else if (cull && byNormal) {
+        } else if (cull && !faces->empty()) {
             // Faces turned clearly away (their normal 5.7 degrees or more past side-on; each triangle
             // within 2.6 degrees of its normal) are left out, so their vertices are neither lit nor set
             // up; those nearer side-on are drawn. OpenGL's own culling is not used: on the software

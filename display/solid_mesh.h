@@ -100,10 +100,8 @@ private:
         // The level closes a solid: every edge met once each way and the faces turned outwards.
         bool fullClosed = false;
         bool plainClosed = false;
-        // Closed, and each triangle turns the way its normal points (NormalsAgree).
-        bool fullByNormal = false;
-        bool plainByNormal = false;
-        // Of such a level, its triangles in runs of one normal (offsets from the level's first index).
+        // Of a closed level whose every triangle turns the way its normal points (NormalsAgree), its
+        // triangles in runs of one normal (offsets from the level's first index); empty otherwise.
         std::vector<FaceRun> fullFaces;
         std::vector<FaceRun> plainFaces;
         uint32_t block = 0; // the block holding its vertices and indices
