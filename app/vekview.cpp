@@ -12,6 +12,7 @@
 #include "model/tower/tower.h"
 #include "platform/com/loader.h"
 #include "platform/com/registry.h"
+#include "platform/huge_pages.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -264,6 +265,7 @@ void CVekView::paintEvent(QPaintEvent*)
     // need not follow that wait.
     if (m_bBound && m_frame.size() != size() && m_nextFrame.size() != size() && !size().isEmpty()) {
         m_nextFrame = QImage(size(), QImage::Format_RGBA8888);
+        AdviseHugePages(m_nextFrame.bits(), static_cast<size_t>(m_nextFrame.sizeInBytes()));
         m_nextFrame.fill(0);
     }
     m_bInPaint = true;

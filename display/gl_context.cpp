@@ -4,6 +4,7 @@
 
 #include "display/gl_report.h"
 #include "display/host_window.h"
+#include "platform/huge_pages.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -20,6 +21,10 @@
 #include <thread>
 
 namespace {
+
+// Blocks from this size up are mapped on their own by the heap and go straight back to the system
+// when freed (KeepFrameMemory).
+constexpr size_t kHeapBlockLimit = size_t(32) << 20;
 
 // Frame buffer object entry points (OpenGL 3.0), fetched once through EGL.
 struct FboApi {
@@ -189,10 +194,42 @@ bool CanReadTopRowFirst()
     return HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert");
 }
 
+// The software renderer takes a frame buffer's colour and depth from the heap of the thread that
+// makes it and clears both at once: some 4,000 page faults for a screen-sized pair, and as many
+// pages to give back when the program ends. Room for the two, offered for huge pages and returned
+// to the heap just before they are made, has them come from 2 MiB pages instead. Advice only: where
+// the heap hands out other memory, or the kernel has no huge pages, nothing changes.
+void OfferRoomForFramebuffer(int width, int height)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 8 + (size_t(4) << 20);
+    if (bytes < (size_t(8) << 20) || bytes >= kHeapBlockLimit)
+        return;
+    if (void* room = std::malloc(bytes)) {
+        AdviseHugePages(room, bytes);
+        std::free(room);
+    }
+#endif
+}
+
+// A frame's pixels sized to bytes; memory newly had for them is offered for huge pages before it is
+// first written.
+void SizeFrame(std::vector<uint8_t>& frame, size_t bytes)
+{
+    if (frame.capacity() < bytes) {
+        std::vector<uint8_t> fresh;
+        fresh.reserve(bytes);
+        AdviseHugePages(fresh.data(), bytes);
+        frame.swap(fresh);
+    }
+    frame.resize(bytes);
+}
+
 // A frame buffer object of an RGBA8 colour and a 24-bit depth renderbuffer, bound, with the
 // viewport, draw and read buffers on it. False (nothing left made or bound) when incomplete.
 bool MakeFramebuffer(int width, int height, GLuint& fbo, GLuint& colour, GLuint& depth)
 {
+    OfferRoomForFramebuffer(width, height);
     GLuint rb[2] = { 0, 0 };
     fbo = 0;
     g_fbo.genFramebuffers(1, &fbo);
@@ -284,7 +321,7 @@ void KeepFrameMemory()
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapBlockLimit));
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
     });
 #endif
@@ -420,7 +457,7 @@ void CGlContext::TakePrepared(bool haveFrameMemory) const
             lock.unlock();
             int width = 0, height = 0;
             m_host->GetClientSize(&width, &height);
-            self->m_nextFrame.resize(
+            SizeFrame(self->m_nextFrame,
                 static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4);
             lock.lock();
         }
@@ -556,7 +593,7 @@ bool CGlContext::Swap()
         && m_nextFrame.size() == row * static_cast<size_t>(m_height))
         m_frame.swap(m_nextFrame);
     m_nextFrame = std::vector<uint8_t>();
-    m_frame.resize(row * static_cast<size_t>(m_height));
+    SizeFrame(m_frame, row * static_cast<size_t>(m_height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     // The host wants the top row first; OpenGL returns the bottom row first unless the driver turns
@@ -567,7 +604,7 @@ bool CGlContext::Swap()
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_frame.data());
         glPixelStorei(GL_PACK_INVERT_MESA, GL_FALSE);
     } else {
-        m_readBack.resize(m_frame.size());
+        SizeFrame(m_readBack, m_frame.size());
         glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, m_readBack.data());
         for (int y = 0; y < m_height; ++y)
             std::memcpy(m_frame.data() + row * static_cast<size_t>(y),
