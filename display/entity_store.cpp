@@ -57,30 +57,41 @@ int CEntityStore::ClearSelection()
 
 void CEntityStore::ComputeScope(SCOPE_STRU& scope)
 {
-    scope.ClearScope();
-    bool any = false;
-    for (f3dPoint* pt = buffer.ptList.GetFirst(); pt; pt = buffer.ptList.GetNext()) {
-        scope.VerifyVertex(*pt);
-        any = true;
-    }
-    for (f3dLine* line = buffer.lineList.GetFirst(); line; line = buffer.lineList.GetNext()) {
-        scope.VerifyVertex(line->startPt);
-        scope.VerifyVertex(line->endPt);
-        any = true;
-    }
-    for (f3dCircle* circle = buffer.circleList.GetFirst(); circle; circle = buffer.circleList.GetNext()) {
-        double r = circle->radius;
-        const f3dPoint& c = circle->centre;
-        scope.VerifyVertex(f3dPoint(c.x - r, c.y - r, c.z - r));
-        scope.VerifyVertex(f3dPoint(c.x + r, c.y + r, c.z + r));
-        any = true;
-    }
-    for (f3dRect* rect = buffer.rectList.GetFirst(); rect; rect = buffer.rectList.GetNext()) {
-        scope.VerifyVertex(rect->startPt);
-        scope.VerifyVertex(rect->endPt);
-        any = true;
-    }
-    if (!any) {
+    CEntityScope box;
+    for (f3dPoint* pt = buffer.ptList.GetFirst(); pt; pt = buffer.ptList.GetNext())
+        box.Take(*pt);
+    for (f3dLine* line = buffer.lineList.GetFirst(); line; line = buffer.lineList.GetNext())
+        box.Take(*line);
+    for (f3dCircle* circle = buffer.circleList.GetFirst(); circle; circle = buffer.circleList.GetNext())
+        box.Take(*circle);
+    for (f3dRect* rect = buffer.rectList.GetFirst(); rect; rect = buffer.rectList.GetNext())
+        box.Take(*rect);
+    box.StoreIn(scope);
+}
+
+void CEntityScope::Take(const f3dCircle& circle)
+{
+    const double r = circle.radius;
+    const f3dPoint& c = circle.centre;
+    Take(c.x - r, c.y - r, c.z - r);
+    Take(c.x + r, c.y + r, c.z + r);
+}
+
+void CEntityScope::Take(const f3dRect& rect)
+{
+    Take(rect.startPt);
+    Take(rect.endPt);
+}
+
+void CEntityScope::StoreIn(SCOPE_STRU& scope) const
+{
+    scope.fMinX = m_box.min[0];
+    scope.fMinY = m_box.min[1];
+    scope.fMinZ = m_box.min[2];
+    scope.fMaxX = m_box.max[0];
+    scope.fMaxY = m_box.max[1];
+    scope.fMaxZ = m_box.max[2];
+    if (!m_any) {
         if (scope.fMaxX - scope.fMinX <= 0) {
             scope.fMinX = -250;
             scope.fMaxX = 250;

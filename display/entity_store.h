@@ -8,11 +8,49 @@
 #include "geometry/entities/point3d.h"
 #include "geometry/entities/scope.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 class CDrawSolid;
+
+// The box of CEntityStore::ComputeScope grown entity by entity, so that a walk over the lists that
+// is made anyway (the frame's drawing of them) gives it without a walk of its own.
+class CEntityScope {
+public:
+    void Take(const f3dPoint& pt) { Take(pt.x, pt.y, pt.z); }
+    void Take(const f3dLine& line)
+    {
+        Take(line.startPt);
+        Take(line.endPt);
+    }
+    void Take(const f3dCircle& circle);
+    void Take(const f3dRect& rect);
+    // The box of what was taken, with ComputeScope's rules for no entity and for flat axes.
+    void StoreIn(SCOPE_STRU& scope) const;
+
+private:
+    // As SCOPE_STRU::VerifyVertex, in this object's own fields.
+    void Take(double x, double y, double z)
+    {
+        const double p[3] = { x, y, z };
+        for (int i = 0; i < 3; ++i) {
+            if (p[i] < m_box.min[i])
+                m_box.min[i] = p[i];
+            if (p[i] > m_box.max[i])
+                m_box.max[i] = p[i];
+        }
+        m_any = true;
+    }
+
+    struct Box {
+        double min[3];
+        double max[3];
+    };
+    Box m_box = { { DBL_MAX, DBL_MAX, DBL_MAX }, { -DBL_MAX, -DBL_MAX, -DBL_MAX } };
+    bool m_any = false;
+};
 
 // An arrow from pos to pos + vec × len, drawn in the colour of pos's pen.
 struct PointVectorRec {

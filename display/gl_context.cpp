@@ -199,7 +199,7 @@ bool CanReadTopRowFirst()
 // pages to give back when the program ends. Room for the two, offered for huge pages and returned
 // to the heap just before they are made, has them come from 2 MiB pages instead. Advice only: where
 // the heap hands out other memory, or the kernel has no huge pages, nothing changes.
-void OfferRoomForFramebuffer(int width, int height)
+void OfferRoomForFramebuffer([[maybe_unused]] int width, [[maybe_unused]] int height)
 {
 #if !defined(__SANITIZE_ADDRESS__)
     const size_t bytes = size_t(std::max(width, 0)) * size_t(std::max(height, 0)) * 8 + (size_t(4) << 20);

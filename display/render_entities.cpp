@@ -118,7 +118,7 @@ uint32_t ColorOfEntity(const fAtom& entity)
 
 // Points in two vertex-array calls: the plain ones at the store's point size, then the selected
 // ones one pixel larger and green.
-void DrawPoints(CEntityStore& store)
+void DrawPoints(CEntityStore& store, CEntityScope& scope)
 {
     thread_local std::vector<float> xyz[2];
     thread_local std::vector<uint8_t> rgb[2];
@@ -127,6 +127,7 @@ void DrawPoints(CEntityStore& store)
         rgb[k].clear();
     }
     for (f3dPoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
+        scope.Take(*pt);
         const int k = pt->state != 0 ? 1 : 0;
         const uint32_t c = k ? kSelectedColor : pt->pen.crColor;
         xyz[k].insert(xyz[k].end(),
@@ -214,7 +215,7 @@ void DrawMarks(const CFrameView& view, CEntityStore& store)
     }
 }
 
-void DrawLines(const CFrameView& view, CEntityStore& store)
+void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope)
 {
     const double h = store.pointSize * view.scale;
     SegmentBuckets& buckets = Buckets();
@@ -225,11 +226,17 @@ void DrawLines(const CFrameView& view, CEntityStore& store)
     thread_local std::vector<float> marks;
     marks.clear();
     for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
+        scope.Take(*line);
         buckets.Use(LineWidthOf(line->pen.width), PatternOf(*line));
         buckets.Add(line->startPt, line->endPt, ColorOfEntity(*line));
         if (view.showLineEnds) {
-            const f3dPoint c = line->startPt + (line->endPt - line->startPt) * 0.1;
-            marks.insert(marks.end(), {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)});
+            // start + (end - start) * 0.1, coordinate by coordinate as the point operators do it,
+            // without three temporary points a line.
+            const f3dPoint& a = line->startPt;
+            const f3dPoint& b = line->endPt;
+            marks.insert(marks.end(),
+                { static_cast<float>(a.x + (b.x - a.x) * 0.1), static_cast<float>(a.y + (b.y - a.y) * 0.1),
+                    static_cast<float>(a.z + (b.z - a.z) * 0.1) });
         }
     }
     buckets.Flush();
@@ -244,10 +251,11 @@ void UseLoopStyle(const fAtom& entity)
     render::SetColor(ColorOfEntity(entity));
 }
 
-void DrawCircles(CEntityStore& store)
+void DrawCircles(CEntityStore& store, CEntityScope& scope)
 {
     CEntityList<f3dCircle>& circles = store.buffer.circleList;
     for (f3dCircle* circle = circles.GetFirst(); circle; circle = circles.GetNext()) {
+        scope.Take(*circle);
         UseLoopStyle(*circle);
         // The circle's plane system: z the normal, x perpendicular to it, origin the centre.
         f3dPoint axisZ = circle->norm;
@@ -269,10 +277,11 @@ void DrawCircles(CEntityStore& store)
     }
 }
 
-void DrawRects(CEntityStore& store)
+void DrawRects(CEntityStore& store, CEntityScope& scope)
 {
     CEntityList<f3dRect>& rects = store.buffer.rectList;
     for (f3dRect* rect = rects.GetFirst(); rect; rect = rects.GetNext()) {
+        scope.Take(*rect);
         UseLoopStyle(*rect);
         const f3dPoint& a = rect->startPt;
         const f3dPoint& b = rect->endPt;
@@ -299,17 +308,17 @@ void DrawFenceInProgress(const CFrameView& view, CEntityStore& store)
 
 } // namespace
 
-void render::DrawWireframe(const CFrameView& view, CEntityStore& store)
+void render::DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope)
 {
-    DrawPoints(store);
+    DrawPoints(store, scope);
     DrawPointVectors(view, store);
     DrawRawItems(view, store);
     DrawMarks(view, store);
 
     glEnable(GL_LINE_STIPPLE);
-    DrawLines(view, store);
-    DrawCircles(store);
-    DrawRects(store);
+    DrawLines(view, store, scope);
+    DrawCircles(store, scope);
+    DrawRects(store, scope);
     glDisable(GL_LINE_STIPPLE);
     glLineWidth(1.0f);
     DrawFenceInProgress(view, store);

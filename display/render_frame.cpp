@@ -275,11 +275,13 @@ void CRenderer::DrawFrame(
     SetupLighting();
     if (view.displayMode == 0 || view.wireOverSolid) {
         glDisable(GL_LIGHTING);
-        store.ComputeScope(entityScope);
+        SetupProjection(view, matrices);
+        // The store's scope comes out of the drawing's own walk over the entities.
+        CEntityScope scope;
+        render::DrawWireframe(view, store, scope);
+        scope.StoreIn(entityScope);
         if (!(entityScope.fMaxX - entityScope.fMinX > 1e-9))
             SetThousandBox(entityScope);
-        SetupProjection(view, matrices);
-        render::DrawWireframe(view, store);
     }
     if (view.displayMode == 2) {
         glEnable(GL_LIGHTING);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CEntityScope;
 class CEntityStore;
 struct CFrameView;
 struct f3dPoint;
@@ -46,8 +47,9 @@ void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.
 void DrawLineStartMarks(const std::vector<float>& centres, double half, float pointSize);
-// The wireframe entities of the store, in the frame's order.
-void DrawWireframe(const CFrameView& view, CEntityStore& store);
+// The wireframe entities of the store, in the frame's order; every point, line, circle and
+// rectangle drawn is taken into scope on the way (the lists are walked once a frame).
+void DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope);
 // The rotation-centre marker and the axis icon of the display system.
 void DrawRotationAxes(const CFrameView& view);
 // The work coordinate system as three arrows with their letters.

@@ -338,6 +338,44 @@ TEST_F(RenderFrameTest, WireframeFrameRecomputesTheScopeAndStoresMatrices)
     EXPECT_DOUBLE_EQ(matrices.modelView[12], 7.0);
 }
 
+// The frame's scope comes from its drawing of the entities: the store's own box, field by field,
+// with the rules for a flat box and for a store whose entities do not count.
+TEST_F(RenderFrameTest, WireframeFrameScopeIsTheStoresScope)
+{
+    const auto expectStoresScope = [this](const char* what) {
+        SCOPE_STRU expected;
+        store.ComputeScope(expected);
+        scope.VerifyVertex(f3dPoint(-7000, 7000, 7000)); // the frame starts from an empty box
+        Frame();
+        EXPECT_EQ(scope.fMinX, expected.fMinX) << what;
+        EXPECT_EQ(scope.fMaxX, expected.fMaxX) << what;
+        EXPECT_EQ(scope.fMinY, expected.fMinY) << what;
+        EXPECT_EQ(scope.fMaxY, expected.fMaxY) << what;
+        EXPECT_EQ(scope.fMinZ, expected.fMinZ) << what;
+        EXPECT_EQ(scope.fMaxZ, expected.fMaxZ) << what;
+    };
+    store.buffer.markList.AppendNode()->pos.Set(400, 400, 400);
+    store.rawPoints.push_back(f3dPoint(-900, -900, -900));
+    expectStoresScope("marks and raw items only");
+    f3dPoint* pt = store.buffer.ptList.AppendNode();
+    pt->Set(5.25, 7, -9);
+    expectStoresScope("one point: flat in x and y");
+    f3dCircle* circle = store.buffer.circleList.AppendNode();
+    circle->centre.Set(100, 120, 30);
+    circle->radius = 12.5;
+    circle->norm.Set(0, 0, 1);
+    expectStoresScope("a point and a circle");
+    AddLine(-40.5, 10.5, 60.5, 90.5, 0x00FFFFFF);
+    f3dRect* rect = store.buffer.rectList.AppendNode();
+    rect->startPt.Set(-60, -30, 2);
+    rect->endPt.Set(20, 150, 4);
+    rect->thirdPt.Set(1000, 1000, 1000); // carried, not counted
+    expectStoresScope("every kind");
+    view.displayMode = 2;
+    view.wireOverSolid = 1;
+    expectStoresScope("wireframe over solids");
+}
+
 TEST_F(RenderFrameTest, SolidModeLeavesTheScopeAlone)
 {
     scope.VerifyVertex(f3dPoint(1, 2, 3));
