@@ -36,13 +36,20 @@ QString DrawingPath(uint32_t id)
     return QStringLiteral(":/toolbar/%1.svg").arg(id);
 }
 
+// The drawing over the whole of a transparent picture (a QPixmap, or a QImage away from the main
+// thread).
+template <class Picture> Picture Painted(QSvgRenderer& renderer, Picture picture)
+{
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    return picture;
+}
+
 QPixmap Render(QSvgRenderer& renderer, QSize size)
 {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    return Painted(renderer, QPixmap(size));
 }
 
 // The stand-in of a command without a drawing.
@@ -77,11 +84,7 @@ QImage RenderImage(uint32_t id, QSize size)
     QSvgRenderer renderer(DrawingPath(id));
     if (!renderer.isValid())
         return QImage();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
+    return Painted(renderer, QImage(size, QImage::Format_ARGB32_Premultiplied));
 }
 
 // The pictures rendered ahead, found by the icon engines.

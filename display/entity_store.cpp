@@ -73,8 +73,8 @@ void CEntityScope::Take(const f3dCircle& circle)
 {
     const double r = circle.radius;
     const f3dPoint& c = circle.centre;
-    Take(c.x - r, c.y - r, c.z - r);
-    Take(c.x + r, c.y + r, c.z + r);
+    Take(f3dPoint(c.x - r, c.y - r, c.z - r));
+    Take(f3dPoint(c.x + r, c.y + r, c.z + r));
 }
 
 void CEntityScope::Take(const f3dRect& rect)
@@ -85,12 +85,7 @@ void CEntityScope::Take(const f3dRect& rect)
 
 void CEntityScope::StoreIn(SCOPE_STRU& scope) const
 {
-    scope.fMinX = m_box.min[0];
-    scope.fMinY = m_box.min[1];
-    scope.fMinZ = m_box.min[2];
-    scope.fMaxX = m_box.max[0];
-    scope.fMaxY = m_box.max[1];
-    scope.fMaxZ = m_box.max[2];
+    scope = m_box;
     if (!m_any) {
         if (scope.fMaxX - scope.fMinX <= 0) {
             scope.fMinX = -250;

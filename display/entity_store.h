@@ -8,7 +8,6 @@
 #include "geometry/entities/point3d.h"
 #include "geometry/entities/scope.h"
 
-#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -19,7 +18,11 @@ class CDrawSolid;
 // is made anyway (the frame's drawing of them) gives it without a walk of its own.
 class CEntityScope {
 public:
-    void Take(const f3dPoint& pt) { Take(pt.x, pt.y, pt.z); }
+    void Take(const f3dPoint& pt)
+    {
+        m_box.VerifyVertex(pt);
+        m_any = true;
+    }
     void Take(const f3dLine& line)
     {
         Take(line.startPt);
@@ -31,24 +34,7 @@ public:
     void StoreIn(SCOPE_STRU& scope) const;
 
 private:
-    // As SCOPE_STRU::VerifyVertex, in this object's own fields.
-    void Take(double x, double y, double z)
-    {
-        const double p[3] = { x, y, z };
-        for (int i = 0; i < 3; ++i) {
-            if (p[i] < m_box.min[i])
-                m_box.min[i] = p[i];
-            if (p[i] > m_box.max[i])
-                m_box.max[i] = p[i];
-        }
-        m_any = true;
-    }
-
-    struct Box {
-        double min[3];
-        double max[3];
-    };
-    Box m_box = { { DBL_MAX, DBL_MAX, DBL_MAX }, { -DBL_MAX, -DBL_MAX, -DBL_MAX } };
+    SCOPE_STRU m_box; // empty to begin with
     bool m_any = false;
 };
 

@@ -14,24 +14,6 @@ void SCOPE_STRU::ClearScope()
     fMaxX = fMaxY = fMaxZ = -DBL_MAX;
 }
 
-// Both tests run on every call, so the first vertex (1, 2, 3) added to an empty box sets the box
-// to 1..1, 2..2, 3..3.
-void SCOPE_STRU::VerifyVertex(const f3dPoint& pt)
-{
-    if (pt.x < fMinX)
-        fMinX = pt.x;
-    if (pt.x > fMaxX)
-        fMaxX = pt.x;
-    if (pt.y < fMinY)
-        fMinY = pt.y;
-    if (pt.y > fMaxY)
-        fMaxY = pt.y;
-    if (pt.z < fMinZ)
-        fMinZ = pt.z;
-    if (pt.z > fMaxZ)
-        fMaxZ = pt.z;
-}
-
 // Strict on every axis: [0, 1]³ and [1, 2]³ only touch and do not intersect; [0, 1]³ and
 // [0.5, 2]³ do. An empty box (min DBL_MAX) is never below another's maximum.
 bool SCOPE_STRU::IsIntersWith(const SCOPE_STRU& o) const

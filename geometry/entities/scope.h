@@ -17,8 +17,24 @@ struct SCOPE_STRU {
     SCOPE_STRU();
     // Makes the box empty.
     void ClearScope();
-    // Grows the box to contain the point.
-    void VerifyVertex(const f3dPoint& pt);
+    // Grows the box to contain the point. Both tests run on every call, so the first vertex
+    // (1, 2, 3) added to an empty box sets the box to 1..1, 2..2, 3..3. Inline: a frame grows the
+    // box of its entities by some 200,000 points.
+    void VerifyVertex(const f3dPoint& pt)
+    {
+        if (pt.x < fMinX)
+            fMinX = pt.x;
+        if (pt.x > fMaxX)
+            fMaxX = pt.x;
+        if (pt.y < fMinY)
+            fMinY = pt.y;
+        if (pt.y > fMaxY)
+            fMaxY = pt.y;
+        if (pt.z < fMinZ)
+            fMinZ = pt.z;
+        if (pt.z > fMaxZ)
+            fMaxZ = pt.z;
+    }
     // True when the boxes overlap with positive extent on all three axes; touching boxes and the
     // empty box intersect nothing.
     bool IsIntersWith(const SCOPE_STRU& other) const;
