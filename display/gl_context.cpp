@@ -2,6 +2,7 @@
 // buffer object and read-back.
 #include "display/gl_context.h"
 
+#include "display/gl_egl.h"
 #include "display/gl_report.h"
 #include "display/host_window.h"
 #include "platform/huge_pages.h"
@@ -25,85 +26,6 @@ namespace {
 // Blocks from this size up are mapped on their own by the heap and go straight back to the system
 // when freed (KeepFrameMemory).
 constexpr size_t kHeapBlockLimit = size_t(32) << 20;
-
-// Frame buffer object entry points (OpenGL 3.0), fetched once through EGL.
-struct FboApi {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-
-    // Once per process, whichever thread comes first; false when the driver lacks any of them.
-    bool Load()
-    {
-        static std::once_flag once;
-        std::call_once(once, [this] { Fetch(); });
-        return genFramebuffers != nullptr;
-    }
-
-    void Fetch()
-    {
-        auto get = [](const char* name) { return eglGetProcAddress(name); };
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(get("glGenFramebuffers"));
-        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(get("glDeleteFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(get("glBindFramebuffer"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(get("glGenRenderbuffers"));
-        deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(get("glDeleteRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(get("glBindRenderbuffer"));
-        renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(get("glRenderbufferStorage"));
-        framebufferRenderbuffer
-            = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(get("glFramebufferRenderbuffer"));
-        checkFramebufferStatus
-            = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(get("glCheckFramebufferStatus"));
-        bool ok = genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers
-            && deleteRenderbuffers && bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer
-            && checkFramebufferStatus;
-        if (!ok)
-            genFramebuffers = nullptr;
-    }
-};
-
-FboApi g_fbo;
-
-bool HasExtension(const char* list, const char* name)
-{
-    if (!list)
-        return false;
-    size_t n = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
-        bool startOk = p == list || p[-1] == ' ';
-        bool endOk = p[n] == '\0' || p[n] == ' ';
-        if (startOk && endOk)
-            return true;
-    }
-    return false;
-}
-
-// The process keeps one initialised EGL display for all contexts; it is never terminated, since
-// terminating it would take every other server object's context with it.
-EGLDisplay SharedDisplay()
-{
-    static EGLDisplay display = [] {
-        const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay && HasExtension(clientExts, "EGL_MESA_platform_surfaceless")) {
-            EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr))
-                return d;
-        }
-        EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr))
-            return d;
-        return EGL_NO_DISPLAY;
-    }();
-    return display;
-}
 
 // A context made by PrepareDisplay's thread, current on no thread, with its frame buffer.
 struct PreparedContext {
@@ -135,63 +57,11 @@ struct DisplayPreparation {
 
 DisplayPreparation g_preparation;
 
-// Whether the EGL display can make a context current without any surface and without a config.
-// VEK_GL_PBUFFER=1 in the environment takes the pbuffer way regardless (to diagnose a driver).
-bool CanGoSurfaceless(EGLDisplay display)
-{
-    const char* force = std::getenv("VEK_GL_PBUFFER");
-    if (force && std::strcmp(force, "1") == 0)
-        return false;
-    const char* exts = eglQueryString(display, EGL_EXTENSIONS);
-    return HasExtension(exts, "EGL_KHR_surfaceless_context")
-        && (HasExtension(exts, "EGL_KHR_no_config_context")
-            || HasExtension(exts, "EGL_MESA_configless_context"));
-}
-
-// A compatibility-profile context on the display: surfaceless where the display allows it, else
-// with a 1 × 1 pbuffer. The text of the failure (a message of gl_report.h) otherwise.
-const char* MakeContext(EGLDisplay display, EGLContext& context, EGLSurface& surface)
-{
-    context = EGL_NO_CONTEXT;
-    surface = EGL_NO_SURFACE;
-    EGLConfig config = nullptr;
-    if (!CanGoSurfaceless(display)) {
-        const EGLint want[] = { EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE };
-        EGLint found = 0;
-        if (!eglChooseConfig(display, want, &config, 1, &found) || found < 1)
-            return kGlNoPixelFormat;
-        const EGLint size[] = { EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE };
-        surface = eglCreatePbufferSurface(display, config, size);
-        if (surface == EGL_NO_SURFACE)
-            return kGlSetPixelFormatFailed;
-    }
-    // The compatibility profile keeps glBegin/glEnd, display lists and the fixed-function lights.
-    const EGLint attribs[]
-        = { EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE };
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, attribs);
-    if (context == EGL_NO_CONTEXT)
-        context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) {
-        if (surface != EGL_NO_SURFACE)
-            eglDestroySurface(display, surface);
-        surface = EGL_NO_SURFACE;
-        return kGlSetPixelFormatFailed;
-    }
-    return nullptr;
-}
-
-void DestroyContext(EGLDisplay display, EGLContext context, EGLSurface surface)
-{
-    eglDestroyContext(display, context);
-    if (surface != EGL_NO_SURFACE)
-        eglDestroySurface(display, surface);
-}
-
 // Whether the current context reads pixels top row first on request.
 bool CanReadTopRowFirst()
 {
-    return HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert");
+    return glegl::HasExtension(
+        reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert");
 }
 
 // The software renderer takes a frame buffer's colour and depth from the heap of the thread that
@@ -232,20 +102,20 @@ bool MakeFramebuffer(int width, int height, GLuint& fbo, GLuint& colour, GLuint&
     OfferRoomForFramebuffer(width, height);
     GLuint rb[2] = { 0, 0 };
     fbo = 0;
-    g_fbo.genFramebuffers(1, &fbo);
-    g_fbo.genRenderbuffers(2, rb);
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    g_fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    g_fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
-    g_fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (g_fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        g_fbo.deleteRenderbuffers(2, rb);
-        g_fbo.deleteFramebuffers(1, &fbo);
+    glegl::fbo.genFramebuffers(1, &fbo);
+    glegl::fbo.genRenderbuffers(2, rb);
+    glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glegl::fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glegl::fbo.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glegl::fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glegl::fbo.bindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glegl::fbo.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glegl::fbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    glegl::fbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glegl::fbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+        glegl::fbo.deleteRenderbuffers(2, rb);
+        glegl::fbo.deleteFramebuffers(1, &fbo);
         fbo = 0;
         return false;
     }
@@ -259,10 +129,10 @@ bool MakeFramebuffer(int width, int height, GLuint& fbo, GLuint& colour, GLuint&
 
 void DeleteFramebuffer(GLuint fbo, GLuint colour, GLuint depth)
 {
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
     GLuint rb[2] = { colour, depth };
-    g_fbo.deleteRenderbuffers(2, rb);
-    g_fbo.deleteFramebuffers(1, &fbo);
+    glegl::fbo.deleteRenderbuffers(2, rb);
+    glegl::fbo.deleteFramebuffers(1, &fbo);
 }
 
 // PrepareDisplay's thread, after the display: the context for the first CreateWhenNeeded. The
@@ -271,12 +141,12 @@ void DeleteFramebuffer(GLuint fbo, GLuint colour, GLuint depth)
 void PrepareContext(void (*warmUp)())
 {
     PreparedContext made;
-    EGLDisplay display = SharedDisplay();
+    EGLDisplay display = glegl::SharedDisplay();
     bool ok = display != EGL_NO_DISPLAY && eglBindAPI(EGL_OPENGL_API)
-        && MakeContext(display, made.context, made.surface) == nullptr;
-    if (ok && (!eglMakeCurrent(display, made.surface, made.surface, made.context) || !g_fbo.Load())) {
+        && glegl::MakeContext(display, made.context, made.surface) == nullptr;
+    if (ok && (!eglMakeCurrent(display, made.surface, made.surface, made.context) || !glegl::fbo.Load())) {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        DestroyContext(display, made.context, made.surface);
+        glegl::DestroyContext(display, made.context, made.surface);
         ok = false;
     }
     if (ok) {
@@ -338,7 +208,8 @@ CGlContext::~CGlContext()
                 static_cast<EGLContext>(m_context)))
             DestroyFramebuffer();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        DestroyContext(display, static_cast<EGLContext>(m_context), static_cast<EGLSurface>(m_surface));
+        glegl::DestroyContext(
+            display, static_cast<EGLContext>(m_context), static_cast<EGLSurface>(m_surface));
     }
 }
 
@@ -350,7 +221,7 @@ void CGlContext::PrepareDisplay(void (*warmUp)())
         std::lock_guard<std::mutex> lock(g_preparation.mutex);
         try {
             g_preparation.thread = std::thread([warmUp] {
-                SharedDisplay();
+                glegl::SharedDisplay();
                 PrepareContext(warmUp);
             });
             g_preparation.state = DisplayPreparation::State::Making;
@@ -363,7 +234,7 @@ void CGlContext::PrepareDisplay(void (*warmUp)())
 bool CGlContext::TakeDisplay(IHostWindow* host)
 {
     m_host = host;
-    EGLDisplay display = SharedDisplay();
+    EGLDisplay display = glegl::SharedDisplay();
     if (display == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) {
         ShowGlMessage(kGlNoPixelFormat, kGlInitCaption);
         return false;
@@ -421,13 +292,13 @@ bool CGlContext::CreateContext()
     auto display = static_cast<EGLDisplay>(m_display);
     EGLContext context = EGL_NO_CONTEXT;
     EGLSurface surface = EGL_NO_SURFACE;
-    if (const char* failure = MakeContext(display, context, surface)) {
+    if (const char* failure = glegl::MakeContext(display, context, surface)) {
         ShowGlMessage(failure, kGlInitCaption);
         return false;
     }
     m_context = context;
     m_surface = surface == EGL_NO_SURFACE ? nullptr : surface;
-    if (!eglMakeCurrent(display, surface, surface, context) || !g_fbo.Load()) {
+    if (!eglMakeCurrent(display, surface, surface, context) || !glegl::fbo.Load()) {
         ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
         return false;
     }
@@ -487,7 +358,7 @@ void CGlContext::TakePrepared(bool haveFrameMemory) const
         return;
     }
     if (m_fbo)
-        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     else if (!self->CreateFramebuffer(std::max(made.width, 1), std::max(made.height, 1)))
         ShowGlMessage(kGlSetPixelFormatFailed, kGlInitCaption);
 }
@@ -506,7 +377,7 @@ void CGlContext::DropPrepared()
         g_preparation.prepared = PreparedContext();
     }
     if (made.context != EGL_NO_CONTEXT)
-        DestroyContext(static_cast<EGLDisplay>(m_display), made.context, made.surface);
+        glegl::DestroyContext(static_cast<EGLDisplay>(m_display), made.context, made.surface);
 }
 
 bool CGlContext::MakeCurrent(bool followHost)
@@ -529,7 +400,7 @@ bool CGlContext::MakeCurrent(bool followHost)
     }
     if (!m_fbo || width != m_width || height != m_height)
         return Resize(width, height);
-    g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     return true;
 }
 
@@ -541,10 +412,15 @@ void CGlContext::ReleaseCurrent()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
+bool CGlContext::IsCurrent() const
+{
+    return m_context && eglGetCurrentContext() == static_cast<EGLContext>(m_context);
+}
+
 bool CGlContext::Resize(int width, int height)
 {
     TakePrepared();
-    if (!m_context || !g_fbo.genFramebuffers)
+    if (!m_context || !glegl::fbo.genFramebuffers)
         return false;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -555,7 +431,7 @@ bool CGlContext::Resize(int width, int height)
         height = std::min(height, static_cast<int>(maxSize));
     }
     if (m_fbo && width == m_width && height == m_height) {
-        g_fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glegl::fbo.bindFramebuffer(GL_FRAMEBUFFER, m_fbo);
         return true;
     }
     DestroyFramebuffer();
@@ -577,7 +453,7 @@ bool CGlContext::CreateFramebuffer(int width, int height)
 
 void CGlContext::DestroyFramebuffer()
 {
-    if (!m_fbo || !g_fbo.genFramebuffers)
+    if (!m_fbo || !glegl::fbo.genFramebuffers)
         return;
     DeleteFramebuffer(m_fbo, m_colour, m_depth);
     m_fbo = m_colour = m_depth = 0;
@@ -586,7 +462,7 @@ void CGlContext::DestroyFramebuffer()
 bool CGlContext::Swap()
 {
     TakePrepared();
-    if (!IsValid() || eglGetCurrentContext() != static_cast<EGLContext>(m_context))
+    if (!IsValid() || !IsCurrent())
         return false;
     size_t row = static_cast<size_t>(m_width) * 4;
     if (m_frame.size() != row * static_cast<size_t>(m_height)
@@ -618,7 +494,7 @@ bool CGlContext::Swap()
 bool CGlContext::ReadRgb(std::vector<uint8_t>& rgb)
 {
     TakePrepared();
-    if (!IsValid() || eglGetCurrentContext() != static_cast<EGLContext>(m_context))
+    if (!IsValid() || !IsCurrent())
         return false;
     rgb.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -61,6 +61,8 @@ public:
     bool MakeCurrent(bool followHost = true);
     // No context is current on this thread afterwards.
     static void ReleaseCurrent();
+    // This context is the one current on the calling thread.
+    bool IsCurrent() const;
 
     // Resizes the frame buffer (at least 1 × 1). The context must be current.
     bool Resize(int width, int height);
@@ -85,6 +87,8 @@ public:
     bool ReadRgb(std::vector<uint8_t>& rgb);
 
 private:
+    friend class CGlSideContext; // makes its context in this one's share group
+
     // Keeps the host and has the shared display with the OpenGL API bound; a display that cannot
     // be had is shown to the user (Create's first half).
     bool TakeDisplay(IHostWindow* host);

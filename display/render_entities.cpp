@@ -1,6 +1,7 @@
 // Drawing of the wireframe entities: points, arrows, raw preview items, marks, lines, circles, rectangles and
 // the polygon fence.
 #include "display/entity_store.h"
+#include "display/line_mark_layer.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
 
@@ -215,7 +216,8 @@ void DrawMarks(const CFrameView& view, CEntityStore& store)
     }
 }
 
-void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope)
+void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
+    const std::function<CLineMarkLayer*()>& markLayer)
 {
     const double h = store.pointSize * view.scale;
     SegmentBuckets& buckets = Buckets();
@@ -239,8 +241,16 @@ void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope)
                     static_cast<float>(a.z + (b.z - a.z) * 0.1) });
         }
     }
+    // Many markers are drawn by a side context while this one draws the lines.
+    CLineMarkLayer* layer
+        = marks.size() / 3 >= static_cast<size_t>(render::layerMarks) && markLayer ? markLayer() : nullptr;
+    if (layer)
+        layer->Begin(marks, h);
     buckets.Flush();
-    render::DrawLineStartMarks(marks, h, store.pointSize);
+    if (layer)
+        layer->Finish(store.pointSize);
+    else
+        render::DrawLineStartMarks(marks, h, store.pointSize);
 }
 
 // Width, stipple and colour for a loop of its own.
@@ -308,7 +318,8 @@ void DrawFenceInProgress(const CFrameView& view, CEntityStore& store)
 
 } // namespace
 
-void render::DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope)
+void render::DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
+    const std::function<CLineMarkLayer*()>& markLayer)
 {
     DrawPoints(store, scope);
     DrawPointVectors(view, store);
@@ -316,7 +327,7 @@ void render::DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityS
     DrawMarks(view, store);
 
     glEnable(GL_LINE_STIPPLE);
-    DrawLines(view, store, scope);
+    DrawLines(view, store, scope, markLayer);
     DrawCircles(store, scope);
     DrawRects(store, scope);
     glDisable(GL_LINE_STIPPLE);

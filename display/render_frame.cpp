@@ -4,6 +4,7 @@
 
 #include "display/entity_store.h"
 #include "display/gl_report.h"
+#include "display/line_mark_layer.h"
 #include "display/render_internal.h"
 #include "geometry/algorithms/ucs_funcs.h"
 
@@ -121,6 +122,8 @@ void CDisplayList::Delete()
         glDeleteLists(name, 1);
 }
 
+CRenderer::CRenderer() = default;
+
 CRenderer::~CRenderer()
 {
     // A context never used has no lists; it is not taken over only to go.
@@ -129,7 +132,19 @@ CRenderer::~CRenderer()
         solidList.Delete();
         outlineList.Delete();
     }
+    m_markLayer.reset();
     // The context's own destructor leaves no context current.
+}
+
+CLineMarkLayer* CRenderer::MarkLayer()
+{
+    if (!m_markLayerTried && m_context.IsValid()) {
+        m_markLayerTried = true;
+        m_markLayer = std::make_unique<CLineMarkLayer>(m_context);
+        if (!m_markLayer->IsValid())
+            m_markLayer.reset();
+    }
+    return m_markLayer.get();
 }
 
 bool CRenderer::Init(IHostWindow* host)
@@ -278,7 +293,7 @@ void CRenderer::DrawFrame(
         SetupProjection(view, matrices);
         // The store's scope comes out of the drawing's own walk over the entities.
         CEntityScope scope;
-        render::DrawWireframe(view, store, scope);
+        render::DrawWireframe(view, store, scope, [this] { return MarkLayer(); });
         scope.StoreIn(entityScope);
         if (!(entityScope.fMaxX - entityScope.fMinX > 1e-9))
             SetThousandBox(entityScope);

@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CEntityScope;
 class CEntityStore;
+class CLineMarkLayer;
 struct CFrameView;
 struct f3dPoint;
 class f3dPolyFace;
@@ -47,9 +49,17 @@ void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.
 void DrawLineStartMarks(const std::vector<float>& centres, double half, float pointSize);
+// From this many line start markers on, a frame has them drawn by a side context (markLayer of
+// DrawWireframe) while it draws the lines: about a tenth of a millisecond's work each, against
+// some two milliseconds of laying them into the frame.
+inline int layerMarks = 20000;
+// The frames whose markers were laid in from the side context so far (a count for tests).
+inline size_t marksLayered = 0;
 // The wireframe entities of the store, in the frame's order; every point, line, circle and
-// rectangle drawn is taken into scope on the way (the lists are walked once a frame).
-void DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope);
+// rectangle drawn is taken into scope on the way (the lists are walked once a frame). markLayer,
+// where set, gives the layer for many start markers (null where there is none).
+void DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
+    const std::function<CLineMarkLayer*()>& markLayer = {});
 // The rotation-centre marker and the axis icon of the display system.
 void DrawRotationAxes(const CFrameView& view);
 // The work coordinate system as three arrows with their letters.

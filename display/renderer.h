@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CEntityStore;
+class CLineMarkLayer;
 class IHostWindow;
 class f3dPolyFace;
 class fBody;
@@ -76,7 +78,7 @@ struct CFrameMatrices {
 // DrawPolyFace, which passes the geometry library's texts to its direct caller.
 class CRenderer {
 public:
-    CRenderer() = default;
+    CRenderer();
     // Deletes both display lists and the context; no context is current afterwards. Without a
     // successful Init no OpenGL call is made.
     ~CRenderer();
@@ -150,9 +152,15 @@ private:
     void DrawFrame(
         const CFrameView& view, CEntityStore& store, SCOPE_STRU& entityScope, CFrameMatrices& matrices);
 
+    // The side context's layer for the start markers of many lines, made at the first frame that
+    // has them; null where it cannot be had.
+    CLineMarkLayer* MarkLayer();
+
     CGlContext m_context;
     CSolidMesh m_mesh;
     bool m_displayStatePending = false;
+    std::unique_ptr<CLineMarkLayer> m_markLayer;
+    bool m_markLayerTried = false;
 };
 
 // Arrow cone at pos along dir: a GLU cone of base radius 4·size and height 16·size closed by a

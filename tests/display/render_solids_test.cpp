@@ -101,6 +101,35 @@ protected:
         return host.At(static_cast<int>(std::floor(x + 150)), static_cast<int>(std::floor(y + 150)));
     }
 
+    // Boxes with the wireframe over them in a turned view: 60 boxes, and kCrowdedLines lines of every
+    // pen, selected or not, at depths in front of, among and behind the boxes, with their start
+    // markers.
+    static constexpr int kCrowdedLines = 2000;
+    void CrowdedScene(std::vector<std::unique_ptr<fBody>>& boxes)
+    {
+        for (int i = 0; i < 60; ++i) {
+            boxes.push_back(std::make_unique<fBody>());
+            MakeBox(*boxes.back(), f3dPoint((i % 8) * 34 - 120, (i / 8) * 34 - 120, (i % 5) * 9 - 20), 12,
+                i % 3 ? kGrey : 0x003070E0);
+        }
+        Compile([&] {
+            for (auto& box : boxes)
+                renderer.DrawBody(box.get(), view.displayUcs, scope);
+        });
+        std::mt19937 random(70);
+        std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
+        for (int i = 0; i < kCrowdedLines; ++i) {
+            f3dLine* line = store.buffer.lineList.AppendNode();
+            line->startPt.Set(at(random), at(random), deep(random));
+            line->endPt.Set(line->startPt.x + step(random), line->startPt.y + step(random), deep(random));
+            line->pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
+            line->state = i % 11 == 0 ? 1 : 0;
+        }
+        view.wireOverSolid = 1;
+        view.showLineEnds = 1;
+        Rotation(50, 30, view.rotation);
+    }
+
     TestHost host { W, H };
     CRenderer renderer;
     CEntityStore store;
@@ -246,28 +275,7 @@ TEST_F(RenderSolidsTest, RecompileReplacesTheListUnderTheSameName)
 TEST_F(RenderSolidsTest, BigDrawsInPartsGiveThePictureOfTheWholeDraws)
 {
     std::vector<std::unique_ptr<fBody>> boxes;
-    for (int i = 0; i < 60; ++i) {
-        boxes.push_back(std::make_unique<fBody>());
-        MakeBox(*boxes.back(), f3dPoint((i % 8) * 34 - 120, (i / 8) * 34 - 120, (i % 5) * 9 - 20), 12,
-            i % 3 ? kGrey : 0x003070E0);
-    }
-    Compile([&] {
-        for (auto& box : boxes)
-            renderer.DrawBody(box.get(), view.displayUcs, scope);
-    });
-    std::mt19937 random(70);
-    std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
-    constexpr int kLines = 2000;
-    for (int i = 0; i < kLines; ++i) {
-        f3dLine* line = store.buffer.lineList.AppendNode();
-        line->startPt.Set(at(random), at(random), deep(random));
-        line->endPt.Set(line->startPt.x + step(random), line->startPt.y + step(random), deep(random));
-        line->pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
-        line->state = i % 11 == 0 ? 1 : 0;
-    }
-    view.wireOverSolid = 1;
-    view.showLineEnds = 1;
-    Rotation(50, 30, view.rotation);
+    CrowdedScene(boxes);
 
     const int whole = render::flushPrimitives;
     const size_t before = render::partsFlushed;
@@ -278,7 +286,7 @@ TEST_F(RenderSolidsTest, BigDrawsInPartsGiveThePictureOfTheWholeDraws)
     Frame();
     render::flushPrimitives = whole;
     // The markers alone come in 2000 / 7 parts, and the boxes' triangles and the lines in many more.
-    EXPECT_GT(render::partsFlushed - before, size_t(kLines / 7 * 2));
+    EXPECT_GT(render::partsFlushed - before, size_t(kCrowdedLines / 7 * 2));
     ASSERT_EQ(host.frame.size(), picture.size());
     size_t differ = 0;
     for (size_t i = 0; i < picture.size(); ++i)
@@ -292,6 +300,42 @@ TEST_F(RenderSolidsTest, BigDrawsInPartsGiveThePictureOfTheWholeDraws)
     EXPECT_TRUE(colours.count(0x0000FFFFu)); // a marker
     EXPECT_TRUE(colours.count(0x00FFFFFFu)); // a white line
     EXPECT_GT(colours.size(), 6u); // and the shades of the lit boxes
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The start markers of many lines are drawn by a side context while this one draws the lines, then
+// laid into the frame by depth. That must give the picture of drawing them after the lines, to the
+// pixel: markers in front of and behind other lines and boxes, and on their own lines. The frame is
+// drawn with the markers in its own context, then with the side context, at two window sizes (the
+// side context's target follows the size).
+TEST_F(RenderSolidsTest, MarkersDrawnBesideTheLinesGiveThePictureOfTheFrameAlone)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    CrowdedScene(boxes);
+    const int many = render::layerMarks;
+    for (int size : { W, 211 }) {
+        host.width = host.height = size;
+        view.clientRight = view.clientBottom = size;
+        render::layerMarks = kCrowdedLines + 1;
+        const size_t layered = render::marksLayered;
+        Frame();
+        EXPECT_EQ(render::marksLayered, layered);
+        const std::vector<uint8_t> picture = host.frame;
+        render::layerMarks = kCrowdedLines;
+        Frame();
+        EXPECT_EQ(render::marksLayered, layered + 1);
+        ASSERT_EQ(host.frame.size(), picture.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < picture.size(); ++i)
+            differ += host.frame[i] != picture[i];
+        EXPECT_EQ(differ, 0u) << "at " << size << " pixels";
+        size_t markers = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                markers += host.At(x, y) == 0x0000FFFFu;
+        EXPECT_GT(markers, size_t(kCrowdedLines));
+    }
+    render::layerMarks = many;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

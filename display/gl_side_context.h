@@ -1,0 +1,56 @@
+// A second off-screen context beside a view's own, sharing its objects and current on a thread of
+// its own: a frame hands it a part of the drawing to do while the view's thread goes on with the rest.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class CGlContext;
+
+class CGlSideContext {
+public:
+    // Makes the context on its thread, sharing the objects of `main` (which must be valid and must
+    // outlive this object), and waits until it is made or has failed.
+    explicit CGlSideContext(const CGlContext& main);
+    // Waits for the job in hand, then deletes the target and the context and ends the thread.
+    ~CGlSideContext();
+    CGlSideContext(const CGlSideContext&) = delete;
+    CGlSideContext& operator=(const CGlSideContext&) = delete;
+
+    // The context was made and is current on its thread.
+    bool IsValid() const { return m_valid; }
+
+    // Runs the job on the side thread, with the side context current. One job at a time: Wait for
+    // it before posting the next or touching what it uses.
+    void Post(std::function<void()> job);
+    void Wait();
+
+    // In a job: the side context's target made the given size (at least 1 × 1) and bound, with
+    // the viewport on all of it. Its colour is an RGBA8 texture and its depth a 32-bit float
+    // depth texture, both sampled nearest and readable in the main context once the job is
+    // waited for. False when the driver cannot make it.
+    bool BindTarget(int width, int height);
+    uint32_t ColourTexture() const { return m_colourTexture; }
+    uint32_t DepthTexture() const { return m_depthTexture; }
+
+private:
+    void Run(void* display, void* share);
+    void DeleteTarget();
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<void()> m_job;
+    bool m_started = false; // the thread has made its context or failed to
+    bool m_busy = false; // a job is posted and has not ended
+    bool m_quit = false;
+    bool m_valid = false;
+    uint32_t m_fbo = 0;
+    uint32_t m_colourTexture = 0;
+    uint32_t m_depthTexture = 0;
+    int m_width = 0;
+    int m_height = 0;
+};

@@ -1,0 +1,42 @@
+// The start markers of a large wireframe drawn by a side context while the view's own thread draws
+// the lines, then laid into the frame by depth: the pixels and depths of drawing them after the lines.
+#pragma once
+
+#include "display/gl_side_context.h"
+
+#include <cstdint>
+#include <vector>
+
+class CGlContext;
+
+class CLineMarkLayer {
+public:
+    // With the main context current: a side context sharing its objects, and the program that lays
+    // the markers in. IsValid is false where the driver lacks what that needs.
+    explicit CLineMarkLayer(const CGlContext& main);
+    // With the main context current where it still exists (the program is deleted in it).
+    ~CLineMarkLayer();
+    CLineMarkLayer(const CLineMarkLayer&) = delete;
+    CLineMarkLayer& operator=(const CLineMarkLayer&) = delete;
+
+    bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
+
+    // Starts drawing the markers at the centres (x, y, z in turn; untouched until Finish), with
+    // arms `half` world units long, under the main context's matrices, viewport and depth range
+    // of now, into the side context's target the size of the main frame buffer.
+    void Begin(const std::vector<float>& centres, double half);
+    // Waits for the markers and lays them into the main context's bound frame buffer: a marker's
+    // pixel nearer than what is there takes its colour and depth, as the depth test would have
+    // let it. Where the side context could not draw them they are drawn here. Leaves the point
+    // size at pointSize.
+    void Finish(float pointSize);
+
+private:
+    const CGlContext& m_main;
+    CGlSideContext m_side;
+    uint32_t m_program = 0;
+    const std::vector<float>* m_centres = nullptr;
+    std::vector<uint8_t> m_picture;
+    int m_pictureSide = 1;
+    bool m_drawn = false; // the side context drew the markers of the last Begin
+};
