@@ -50,8 +50,9 @@ void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int 
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.
 void DrawLineStartMarks(const std::vector<float>& centres, double half, float pointSize);
 // From this many line start markers on, a frame has them drawn by a side context (markLayer of
-// DrawWireframe) while it draws the lines: about a tenth of a millisecond's work each, against
-// some two milliseconds of laying them into the frame.
+// DrawWireframe) while it draws the lines. A marker costs the frame's thread some 0.2 µs, and the
+// layer 2 to 3 ms of its own (a pass over the whole frame to lay it in): at 1920 × 1080 the frame
+// takes as long either way at 10,000 markers and some 2 ms less at 20,000.
 inline int layerMarks = 20000;
 // The frames whose markers were laid in from the side context so far (a count for tests).
 inline size_t marksLayered = 0;
