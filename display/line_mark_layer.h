@@ -1,5 +1,7 @@
-// The start markers of a large wireframe drawn by a side context while the view's own thread draws
-// the lines, then laid into the frame by depth: the pixels and depths of drawing them after the lines.
+// The start markers of a large wireframe, set on the processor by a side context's thread while the
+// view's own thread draws the lines, then laid into the frame by depth: the pixels and depths of
+// drawing them after the lines. The software renderer spends about a microsecond of its threads'
+// time on every point sprite; set directly, a marker costs a tenth of that.
 #pragma once
 
 #include "display/gl_side_context.h"
@@ -21,13 +23,15 @@ public:
 
     bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
 
-    // Starts drawing the markers at the centres (x, y, z in turn; untouched until Finish), with
+    // Starts setting the markers at the centres (x, y, z in turn; untouched until Finish), with
     // arms `half` world units long, under the main context's matrices, viewport and depth range
-    // of now, into the side context's target the size of the main frame buffer.
+    // of now, into a depth picture the size of the main frame buffer, rasterised as the renderer
+    // rasterises the point sprites of DrawLineStartMarks, and has the side context take it into
+    // its depth texture.
     void Begin(const std::vector<float>& centres, double half);
     // Waits for the markers and lays them into the main context's bound frame buffer: a marker's
     // pixel nearer than what is there takes its colour and depth, as the depth test would have
-    // let it. Where the side context could not draw them they are drawn here. Leaves the point
+    // let it. Where the side context could not take them they are drawn here. Leaves the point
     // size at pointSize.
     void Finish(float pointSize);
 
@@ -37,6 +41,7 @@ private:
     uint32_t m_program = 0;
     const std::vector<float>* m_centres = nullptr;
     std::vector<uint8_t> m_picture;
+    std::vector<float> m_depth; // the markers' depths, 1 where there is none
     int m_pictureSide = 1;
     bool m_drawn = false; // the side context drew the markers of the last Begin
 };

@@ -1,6 +1,6 @@
 // The start markers of line entities: a small yellow cross of the three axis directions around a
-// point a tenth of the way along each line, drawn for all lines at once as textured point sprites,
-// in the frame's own context or, for many lines, in a side context beside the lines.
+// point a tenth of the way along each line, drawn for all lines at once as textured point sprites
+// in the frame's own context or, for many lines, set on the processor beside the lines and laid in.
 #include "display/gl_context.h"
 #include "display/gl_egl.h"
 #include "display/line_mark_layer.h"
@@ -104,15 +104,13 @@ void DrawSprites(const std::vector<float>& centres, const std::vector<uint8_t>& 
     glDisable(GL_TEXTURE_2D);
 }
 
-// Lays the side context's markers in: a pixel whose colour has alpha (a marker's texel) is
-// written with its colour and its depth, through the depth test; the others are dropped.
+// Lays the side context's markers in: every pixel comes with the markers' colour and the depth the
+// side context left there, through the depth test. Where no marker is, that depth is 1, which the
+// test (LESS) never lets through.
 constexpr const char* kLayProgram = "!!ARBfp1.0\n"
-                                    "TEMP colour, z, keep;\n"
-                                    "TEX colour, fragment.texcoord[0], texture[0], 2D;\n"
-                                    "TEX z, fragment.texcoord[0], texture[1], 2D;\n"
-                                    "SUB keep, colour.w, 0.5;\n"
-                                    "KIL keep;\n"
-                                    "MOV result.color, colour;\n"
+                                    "TEMP z;\n"
+                                    "TEX z, fragment.texcoord[0], texture[0], 2D;\n"
+                                    "MOV result.color, fragment.color;\n"
                                     "MOV result.depth.z, z.x;\n"
                                     "END\n";
 
@@ -139,6 +137,146 @@ struct ProgramApi {
 };
 
 ProgramApi g_program;
+
+// Where the markers go: the frame's whole transform (projection × model view, in single precision
+// as the renderer keeps it), viewport and depth range.
+struct MarkTarget {
+    float mvp[16];
+    int viewport[4];
+    float depthNear, depthFar;
+};
+
+MarkTarget TargetOf(const double modelView[16], const double projection[16], const GLint viewport[4],
+    const double depthRange[2])
+{
+    MarkTarget t;
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = static_cast<float>(projection[r]) * static_cast<float>(modelView[c * 4]);
+            for (int k = 1; k < 4; ++k)
+                sum += static_cast<float>(projection[k * 4 + r]) * static_cast<float>(modelView[c * 4 + k]);
+            t.mvp[c * 4 + r] = sum;
+        }
+    std::copy(viewport, viewport + 4, t.viewport);
+    t.depthNear = static_cast<float>(depthRange[0]);
+    t.depthFar = static_cast<float>(depthRange[1]);
+    return t;
+}
+
+// A window coordinate in 1/256 pixel, rounded half away from zero.
+int Snap(float v)
+{
+    const float f = v * 256.0f;
+    return f >= 0.0f ? static_cast<int>(f + 0.5f) : static_cast<int>(f - 0.5f);
+}
+
+// a × b + c as the renderer's compiled shaders do it: in one rounding where the processor has
+// fused multiply-add (which its compiler then uses), in two where it has not.
+template <bool Fused>
+[[gnu::always_inline]] inline float Mad(float a, float b, float c)
+{
+    if constexpr (Fused)
+        return __builtin_fmaf(a, b, c);
+    else
+        return a * b + c;
+}
+
+// The window position of a centre as the renderer's vertex stage works it out; false where the
+// centre lies outside the view volume (the point is then not drawn at all).
+template <bool Fused>
+[[gnu::always_inline]] inline bool Project(
+    const MarkTarget& t, float x, float y, float z, float& xw, float& yw, float& zw)
+{
+    const float* m = t.mvp;
+    float c[4];
+    for (int r = 0; r < 4; ++r)
+        c[r] = Mad<Fused>(z, m[8 + r], Mad<Fused>(y, m[4 + r], x * m[r])) + m[12 + r];
+    if (!(c[0] >= -c[3] && c[0] <= c[3] && c[1] >= -c[3] && c[1] <= c[3] && c[2] >= -c[3] && c[2] <= c[3]))
+        return false;
+    const float inv = 1.0f / c[3];
+    const float sx = t.viewport[2] * 0.5f, tx = t.viewport[0] + sx;
+    const float sy = t.viewport[3] * 0.5f, ty = t.viewport[1] + sy;
+    const float sz = (t.depthFar - t.depthNear) * 0.5f, tz = t.depthNear + sz;
+    xw = Mad<Fused>(c[0] * inv, sx, tx);
+    yw = Mad<Fused>(c[1] * inv, sy, ty);
+    zw = Mad<Fused>(c[2] * inv, sz, tz);
+    return true;
+}
+
+// The depths of the markers' sprites, as the renderer rasterises point sprites of the picture
+// with the depth test LESS into a target cleared to depth 1: a sprite covers the pixels whose
+// centres lie in the square of the picture's side around its projected centre (snapped to 1/256
+// pixel), each showing the texel nearest to it; a pixel takes the depth of the first nearest
+// marker whose texel there has alpha. Pixels no marker reaches keep 1. A marker whose centre
+// lies outside the view volume draws nothing.
+template <bool Fused>
+[[gnu::always_inline]] inline void StampInto(const std::vector<float>& centres, const std::vector<uint8_t>& rgba,
+    int side, const MarkTarget& t, int width, int height, float* depth)
+{
+    // The picture's alpha, and the columns and rows of one sprite's texels.
+    thread_local std::vector<uint8_t> opaque;
+    opaque.resize(size_t(side) * size_t(side));
+    for (size_t i = 0; i < opaque.size(); ++i)
+        opaque[i] = rgba[i * 4 + 3] >= 0x80;
+    thread_local std::vector<int> columns, rows;
+    columns.resize(size_t(side) + 1);
+    rows.resize(size_t(side) + 1);
+
+    const int fixedWidth = std::max(256, side * 256);
+    const float step = 256.0f / static_cast<float>(fixedWidth); // texture coordinate a pixel
+    const float texels = static_cast<float>(side);
+    const size_t n = centres.size() / 3;
+    for (size_t i = 0; i < n; ++i) {
+        const float x = centres[i * 3], y = centres[i * 3 + 1], z = centres[i * 3 + 2];
+        float xw, yw, zw;
+        if (!Project<Fused>(t, x, y, z, xw, yw, zw))
+            continue;
+        const int x0 = Snap(xw - 0.5f) - fixedWidth / 2, y0 = Snap(yw - 0.5f) - fixedWidth / 2;
+        const int px0 = std::max(0, (x0 + 255) >> 8), px1 = std::min(width - 1, ((x0 + fixedWidth + 255) >> 8) - 1);
+        const int py0 = std::max(0, (y0 + 255) >> 8), py1 = std::min(height - 1, ((y0 + fixedWidth + 255) >> 8) - 1);
+        if (px0 > px1 || py0 > py1)
+            continue;
+        // Texture coordinates from the unsnapped centre, s growing to the right and t downwards
+        // (the picture's rows run from the top).
+        const float s0 = 0.5f - step * (xw - 0.5f);
+        const float t0 = 0.5f + step * (yw - 0.5f);
+        for (int px = px0; px <= px1; ++px)
+            columns[size_t(px - px0)] = std::clamp(
+                static_cast<int>(std::floor(Mad<Fused>(step, static_cast<float>(px), s0) * texels)), 0, side - 1);
+        for (int py = py0; py <= py1; ++py)
+            rows[size_t(py - py0)] = std::clamp(
+                static_cast<int>(std::floor(Mad<Fused>(-step, static_cast<float>(py), t0) * texels)), 0, side - 1);
+        for (int py = py0; py <= py1; ++py) {
+            const uint8_t* line = &opaque[size_t(rows[size_t(py - py0)]) * size_t(side)];
+            float* out = depth + size_t(py) * size_t(width);
+            for (int px = px0; px <= px1; ++px)
+                if (line[columns[size_t(px - px0)]] && zw < out[px])
+                    out[px] = zw;
+        }
+    }
+}
+
+[[gnu::target("fma")]] void StampFused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
+    const MarkTarget& t, int width, int height, float* depth)
+{
+    StampInto<true>(centres, rgba, side, t, width, height, depth);
+}
+
+void StampUnfused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
+    const MarkTarget& t, int width, int height, float* depth)
+{
+    StampInto<false>(centres, rgba, side, t, width, height, depth);
+}
+
+// The markers' depths into a picture of the target's size, 1 where there is none. The software
+// renderer compiles its stages for this processor, with fused multiply-add where it has them.
+void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
+    const MarkTarget& t, int width, int height, std::vector<float>& depth)
+{
+    static const bool fused = __builtin_cpu_supports("fma");
+    depth.assign(size_t(width) * size_t(height), 1.0f);
+    (fused ? StampFused : StampUnfused)(centres, rgba, side, t, width, height, depth.data());
+}
 
 } // namespace
 
@@ -195,22 +333,15 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
     glGetDoublev(GL_DEPTH_RANGE, depthRange);
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = m_main.Width(), height = m_main.Height();
+    const MarkTarget target = TargetOf(modelView, projection, viewport, depthRange);
     m_side.Post([=, this] {
         if (!m_side.BindTarget(width, height))
             return;
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glDepthRange(depthRange[0], depthRange[1]);
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixd(projection);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixd(modelView);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSprites(*m_centres, m_picture, m_pictureSide);
+        StampMarks(*m_centres, m_picture, m_pictureSide, target, width, height, m_depth);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
         glFinish();
         m_drawn = true;
     });
@@ -238,10 +369,8 @@ void CLineMarkLayer::Finish(float pointSize)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
+    glColor4ub(kMarkRgb[0], kMarkRgb[1], kMarkRgb[2], 0xFF);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
     g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, m_program);
     glBegin(GL_QUADS);

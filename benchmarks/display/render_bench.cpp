@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -98,6 +99,22 @@ struct Scene {
     }
 };
 
+// The processor time of the whole process (the renderer's threads with the frame's), in ms.
+double ProcessMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A frame's processor time over all threads, beside its wall time: what other work on the
+// machine competes with.
+void CountProcessTime(benchmark::State& state, double startMs)
+{
+    if (state.iterations() > 0)
+        state.counters["process_ms"] = (ProcessMs() - startMs) / static_cast<double>(state.iterations());
+}
+
 Scene& TheScene()
 {
     static Scene scene;
@@ -126,10 +143,12 @@ void Frames(benchmark::State& state, int32_t mode, int32_t wireOverSolid)
         scene.Compile();
     scene.view.displayMode = mode;
     scene.view.wireOverSolid = wireOverSolid;
+    const double start = ProcessMs();
     for (auto _ : state) {
         if (!scene.renderer.RenderFrame(scene.view, scene.store, scene.scope, scene.matrices))
             state.SkipWithError("no OpenGL context");
     }
+    CountProcessTime(state, start);
 }
 
 // Nothing but the clear and the read-back of the 1920 × 1080 frame.
@@ -139,8 +158,10 @@ void BM_FrameEmpty(benchmark::State& state)
     CEntityStore empty;
     scene.view.displayMode = 0;
     scene.view.wireOverSolid = 0;
+    const double start = ProcessMs();
     for (auto _ : state)
         scene.renderer.RenderFrame(scene.view, empty, scene.scope, scene.matrices);
+    CountProcessTime(state, start);
 }
 // Solid mode: the compiled list of 10,000 boxes, lit.
 void BM_FrameSolids(benchmark::State& state)

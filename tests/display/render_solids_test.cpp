@@ -431,3 +431,58 @@ TEST(DisplayList, EndClosesOnlyItsOwnListAndCallMayBracketTheState)
     EXPECT_FLOAT_EQ(colour[0], 0.25f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+
+// The laid-in markers are set on the processor as the renderer rasterises point sprites. Where a
+// centre falls on a whole or half pixel, the renderer's rounding decides which pixels a marker
+// covers and which texel each shows; views whose world units are whole pixels put every centre
+// there. Lines at random, whole and half units, with small and large markers, in three turns and
+// at two window sizes, give the same picture with the markers laid in as drawn in the frame.
+TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixels)
+{
+    const int many = render::layerMarks;
+    view.displayMode = 0;
+    view.showLineEnds = 1;
+    for (int grid : { 0, 1, 2 }) {
+        store.buffer.lineList.Empty();
+        std::mt19937 random(70 + grid);
+        std::uniform_real_distribution<double> at(-160, 160), step(-40, 40), deep(-60, 60);
+        for (int i = 0; i < kCrowdedLines; ++i) {
+            f3dPoint a(at(random), at(random), deep(random));
+            f3dPoint d(step(random), step(random), deep(random));
+            if (grid > 0) {
+                // Whole (or half) units, and a step of tens: the marker a tenth along lands on one too.
+                const double offset = grid == 2 ? 0.5 : 0.0;
+                a.Set(std::round(a.x) + offset, std::round(a.y) + offset, std::round(a.z));
+                d.Set(std::round(d.x / 10) * 10, std::round(d.y / 10) * 10, 0);
+            }
+            f3dLine* line = store.buffer.lineList.AppendNode();
+            line->startPt = a;
+            line->endPt = a + d;
+            line->pen = { 0x00FFFFFFu, 1, 0 };
+        }
+        for (float pointSize : { 1.0f, 8.0f })
+            for (auto [a, b] : { std::pair { 0.0, 0.0 }, { 50.0, 30.0 }, { 180.0, 0.0 } })
+                for (int size : { W, 97 }) {
+                    store.pointSize = pointSize;
+                    Rotation(a, b, view.rotation);
+                    host.width = host.height = size;
+                    view.clientRight = view.clientBottom = size;
+                    render::layerMarks = kCrowdedLines + 1;
+                    Frame();
+                    const std::vector<uint8_t> picture = host.frame;
+                    render::layerMarks = kCrowdedLines;
+                    const size_t layered = render::marksLayered;
+                    Frame();
+                    ASSERT_EQ(render::marksLayered, layered + 1);
+                    ASSERT_EQ(host.frame.size(), picture.size());
+                    size_t differ = 0;
+                    for (size_t i = 0; i < picture.size(); ++i)
+                        differ += host.frame[i] != picture[i];
+                    EXPECT_EQ(differ, 0u) << "grid " << grid << ", point size " << pointSize << ", turn " << a
+                                          << "/" << b << ", " << size << " pixels";
+                }
+    }
+    render::layerMarks = many;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
