@@ -81,13 +81,12 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     SetRegistryKey("MORVANE");
 
     // 3. The program folder becomes the current folder; the folder the user started the program
-    // from stays the one files are offered in for a new model.
-    {
-        std::error_code ec;
-        const std::filesystem::path started = std::filesystem::current_path(ec);
-        if (!ec)
-            SetWorkingFolder(started);
-    }
+    // from stays the one files are offered in for a new model, and the one a file named on the
+    // command line is found from.
+    std::error_code ec;
+    const std::filesystem::path started = std::filesystem::current_path(ec);
+    if (!ec)
+        SetWorkingFolder(started);
     GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
 
     // 4. The client switch of the first argument.
@@ -157,6 +156,12 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     const bool noArgs = args.size() <= 1;
     CCommandLineInfo info;
     ParseCommandLine(args, info);
+    // A file named relative to where the user started the program, not to the program folder.
+    auto fromStart = [&started](CCommandLineInfo& named) {
+        if (!named.m_strFileName.IsEmpty() && !started.empty() && ToPath(named.m_strFileName).is_relative())
+            named.m_strFileName = FromPath(started / ToPath(named.m_strFileName));
+    };
+    fromStart(info);
     if (noArgs)
         info.m_strFileName = GetProfileString(CRecentFileList::kSection, "File1");
 
@@ -178,6 +183,7 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
         }
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
         ParseCommandLine(args, info);
+        fromStart(info);
         info.m_nShellCommand = CCommandLineInfo::FileOpen;
         if (!ProcessShellCommand(info)) {
             info.m_nShellCommand = CCommandLineInfo::FileOpen;

@@ -240,6 +240,18 @@ TEST_F(Startup, TheFirstDocumentFollowsArgumentsStartLoadDataAndTheRecentFile)
     }
 }
 
+// The program works in its own folder, but a file named on the command line is the one beside
+// the user: a relative name is taken from the folder the program was started from.
+TEST_F(Startup, AFileNamedRelativeToTheStartingFolderIsOpened)
+{
+    const std::filesystem::path named = MakeModelFile("beside the user.vek");
+    std::filesystem::current_path(named.parent_path());
+    ASSERT_TRUE(Start({named.filename().string()}));
+    EXPECT_EQ(std::filesystem::current_path(), programDir);
+    EXPECT_EQ(app->GetVekDoc()->GetPathName(), named);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(Startup, ASplashSwitchTurnsTheSplashOff)
 {
     ASSERT_TRUE(Start({"-nologo"}));
