@@ -49,10 +49,12 @@ void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.
 void DrawLineStartMarks(const std::vector<float>& centres, double half, float pointSize);
-// From this many line start markers on, a frame has them drawn by a side context (markLayer of
+// From this many line start markers on, a frame has them set by a side context (markLayer of
 // DrawWireframe) while it draws the lines. A marker costs the frame's thread some 0.2 µs, and the
 // layer 2 to 3 ms of its own (a pass over the whole frame to lay it in): at 1920 × 1080 the frame
-// takes as long either way at 10,000 markers and some 2 ms less at 20,000.
+// took as long either way at 10,000 markers and some 2 ms less at 20,000 when the side context
+// still drew them as sprites. Set on the processor they cost less, so the layer pays off from
+// here on all the more.
 inline int layerMarks = 20000;
 // The frames whose markers were laid in from the side context so far (a count for tests).
 inline size_t marksLayered = 0;

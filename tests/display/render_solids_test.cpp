@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -95,6 +96,16 @@ protected:
 
     void Compile(const std::function<void()>& draw) { renderer.CompileSolids(draw, scope); }
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
+    // The bytes in which the frame differs from an earlier picture (all of them where the sizes differ).
+    size_t DifferingFrom(const std::vector<uint8_t>& picture) const
+    {
+        if (host.frame.size() != picture.size())
+            return std::max(host.frame.size(), picture.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < picture.size(); ++i)
+            differ += host.frame[i] != picture[i];
+        return differ;
+    }
     // Pixel at world (x, y) of the unrotated view (-150 .. 150 on both axes).
     uint32_t AtWorld(double x, double y) const
     {
@@ -287,11 +298,7 @@ TEST_F(RenderSolidsTest, BigDrawsInPartsGiveThePictureOfTheWholeDraws)
     render::flushPrimitives = whole;
     // The markers alone come in 2000 / 7 parts, and the boxes' triangles and the lines in many more.
     EXPECT_GT(render::partsFlushed - before, size_t(kCrowdedLines / 7 * 2));
-    ASSERT_EQ(host.frame.size(), picture.size());
-    size_t differ = 0;
-    for (size_t i = 0; i < picture.size(); ++i)
-        differ += host.frame[i] != picture[i];
-    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(DifferingFrom(picture), 0u);
     // The frame shows all three: boxes, lines and yellow markers.
     std::set<uint32_t> colours;
     for (int y = 0; y < H; ++y)
@@ -324,11 +331,7 @@ TEST_F(RenderSolidsTest, MarkersDrawnBesideTheLinesGiveThePictureOfTheFrameAlone
         render::layerMarks = kCrowdedLines;
         Frame();
         EXPECT_EQ(render::marksLayered, layered + 1);
-        ASSERT_EQ(host.frame.size(), picture.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < picture.size(); ++i)
-            differ += host.frame[i] != picture[i];
-        EXPECT_EQ(differ, 0u) << "at " << size << " pixels";
+        EXPECT_EQ(DifferingFrom(picture), 0u) << "at " << size << " pixels";
         size_t markers = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
@@ -475,11 +478,7 @@ TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixe
                     const size_t layered = render::marksLayered;
                     Frame();
                     ASSERT_EQ(render::marksLayered, layered + 1);
-                    ASSERT_EQ(host.frame.size(), picture.size());
-                    size_t differ = 0;
-                    for (size_t i = 0; i < picture.size(); ++i)
-                        differ += host.frame[i] != picture[i];
-                    EXPECT_EQ(differ, 0u) << "grid " << grid << ", point size " << pointSize << ", turn " << a
+                    EXPECT_EQ(DifferingFrom(picture), 0u) << "grid " << grid << ", point size " << pointSize << ", turn " << a
                                           << "/" << b << ", " << size << " pixels";
                 }
     }
