@@ -5,7 +5,13 @@
 #include "display/gl_context.h"
 #include "display/gl_egl.h"
 
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <system_error>
 
 CGlSideContext::CGlSideContext(const CGlContext& main)
@@ -150,4 +156,94 @@ void CGlSideContext::DeleteTarget()
     glDeleteTextures(2, textures);
     m_fbo = m_colourTexture = m_depthTexture = 0;
     m_width = m_height = 0;
+}
+
+namespace {
+
+// The program entry points (ARB_fragment_program), fetched once through EGL.
+struct ProgramApi {
+    PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC deletePrograms = nullptr;
+    PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
+
+    bool Load()
+    {
+        static std::once_flag once;
+        std::call_once(once, [this] {
+            genPrograms = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(eglGetProcAddress("glGenProgramsARB"));
+            deletePrograms
+                = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(eglGetProcAddress("glDeleteProgramsARB"));
+            bindProgram = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(eglGetProcAddress("glBindProgramARB"));
+            programString
+                = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(eglGetProcAddress("glProgramStringARB"));
+        });
+        return genPrograms && deletePrograms && bindProgram && programString;
+    }
+};
+
+ProgramApi g_program;
+
+} // namespace
+
+uint32_t layin::MakeProgram(const char* text)
+{
+    const char* exts = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!glegl::HasExtension(exts, "GL_ARB_fragment_program") || !glegl::HasExtension(exts, "GL_ARB_depth_texture")
+        || !glegl::HasExtension(exts, "GL_ARB_depth_buffer_float") || !g_program.Load())
+        return 0;
+    GLuint program = 0;
+    g_program.genPrograms(1, &program);
+    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+    g_program.programString(
+        GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(std::strlen(text)), text);
+    GLint errorAt = 0;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, 0);
+    if (errorAt != -1) {
+        g_program.deletePrograms(1, &program);
+        return 0;
+    }
+    return program;
+}
+
+void layin::DeleteProgram(uint32_t program)
+{
+    if (program && g_program.Load())
+        g_program.deletePrograms(1, &program);
+}
+
+void layin::DrawPass(uint32_t program, int width, int height)
+{
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, 0);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
 }

@@ -54,3 +54,19 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
+
+// Laying a side context's target into a frame: a fragment program (ARB_fragment_program) that
+// reads the target's textures, drawn as one quad over the frame.
+namespace layin {
+
+// The program of the text made in the current context; 0 where the driver has no such programs or
+// refuses the text.
+uint32_t MakeProgram(const char* text);
+// In the context that made it.
+void DeleteProgram(uint32_t program);
+// One quad over the whole width × height of the current frame buffer through the program, texture
+// coordinates 0 to 1 across it, with the depth test LESS and depth writes on; the state is left as
+// it was but for the textures bound.
+void DrawPass(uint32_t program, int width, int height);
+
+} // namespace layin

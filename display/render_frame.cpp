@@ -5,6 +5,7 @@
 #include "display/entity_store.h"
 #include "display/gl_report.h"
 #include "display/line_mark_layer.h"
+#include "display/solid_layer.h"
 #include "display/render_internal.h"
 #include "geometry/algorithms/ucs_funcs.h"
 
@@ -133,6 +134,7 @@ CRenderer::~CRenderer()
         outlineList.Delete();
     }
     m_markLayer.reset();
+    m_solidLayer.reset();
     // The context's own destructor leaves no context current.
 }
 
@@ -145,6 +147,25 @@ CLineMarkLayer* CRenderer::MarkLayer()
             m_markLayer.reset();
     }
     return m_markLayer.get();
+}
+
+CSolidLayer* CRenderer::SolidLayer()
+{
+    if (!m_solidLayerTried && m_context.IsValid()) {
+        m_solidLayerTried = true;
+        m_solidLayer = std::make_unique<CSolidLayer>(m_context);
+        if (!m_solidLayer->IsValid())
+            m_solidLayer.reset();
+    }
+    return m_solidLayer.get();
+}
+
+void CRenderer::DrawSolids(const CFrameView& view)
+{
+    glEnable(GL_LIGHTING);
+    solidList.Call();
+    if (fastSolids)
+        m_mesh.Draw(view);
 }
 
 bool CRenderer::Init(IHostWindow* host)
@@ -288,6 +309,19 @@ void CRenderer::DrawFrame(
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     SetupLighting();
+    // Under a large wireframe the solids go to the side context at once, in the frame's state, and
+    // are laid in where the frame would draw them.
+    CSolidLayer* solids = nullptr;
+    if (view.displayMode == 2 && view.wireOverSolid && store.buffer.lineList.GetNodeNum() >= render::layerSolids)
+        solids = SolidLayer();
+    if (solids)
+        solids->Begin([this, &view] {
+            ApplyDisplayState();
+            SetupLighting();
+            CFrameMatrices unused;
+            SetupProjection(view, unused);
+            DrawSolids(view);
+        });
     if (view.displayMode == 0 || view.wireOverSolid) {
         glDisable(GL_LIGHTING);
         SetupProjection(view, matrices);
@@ -301,9 +335,8 @@ void CRenderer::DrawFrame(
     if (view.displayMode == 2) {
         glEnable(GL_LIGHTING);
         SetupProjection(view, matrices);
-        solidList.Call();
-        if (fastSolids)
-            m_mesh.Draw(view);
+        if (!solids || !solids->Finish())
+            DrawSolids(view);
     }
     if (view.showWorkUcs)
         render::DrawWorkUcsAxes(view);

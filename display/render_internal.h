@@ -1,6 +1,7 @@
 // Drawing steps of a frame shared by the renderer's source files (not part of the server's interface).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -38,8 +39,8 @@ uint16_t StipplePattern(int32_t penStyle);
 // still being set up. Parts of independent points, segments or triangles give the same pixels as
 // the whole draw (tests compare the two with tiny parts).
 inline int flushPrimitives = 25000;
-// The parts handed over so far (a count for tests).
-inline size_t partsFlushed = 0;
+// The parts handed over so far (a count for tests; the solids' side context hands over parts too).
+inline std::atomic<size_t> partsFlushed { 0 };
 // glDrawArrays of `count` vertices from `first` on, of primitives of `perPrimitive` vertices each
 // (GL_POINTS 1, GL_LINES 2, GL_TRIANGLES 3), in parts as above.
 void DrawArraysInParts(unsigned mode, int first, int count, int perPrimitive);
@@ -58,6 +59,13 @@ void DrawLineStartMarks(const std::vector<float>& centres, double half, float po
 inline int layerMarks = 20000;
 // The frames whose markers were laid in from the side context so far (a count for tests).
 inline size_t marksLayered = 0;
+// From this many lines on, a frame that shows the wireframe over the solids has the solids drawn
+// by a side context (CSolidLayer) while it draws the wireframe. The frame's thread sets up both in
+// turn otherwise: 100,000 lines over 10,000 boxes take it 22 and 12 ms. The layer costs a pass
+// over the whole frame to lay the solids in.
+inline int layerSolids = 20000;
+// The frames whose solids were laid in from the side context so far (a count for tests).
+inline size_t solidsLayered = 0;
 // The wireframe entities of the store, in the frame's order; every point, line, circle and
 // rectangle drawn is taken into scope on the way (the lists are walked once a frame). markLayer,
 // where set, gives the layer for many start markers (null where there is none).

@@ -114,29 +114,6 @@ constexpr const char* kLayProgram = "!!ARBfp1.0\n"
                                     "MOV result.depth.z, z.x;\n"
                                     "END\n";
 
-// The program entry points (ARB_fragment_program), fetched once through EGL.
-struct ProgramApi {
-    PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
-    PFNGLDELETEPROGRAMSARBPROC deletePrograms = nullptr;
-    PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
-    PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
-
-    bool Load()
-    {
-        static std::once_flag once;
-        std::call_once(once, [this] {
-            genPrograms = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(eglGetProcAddress("glGenProgramsARB"));
-            deletePrograms
-                = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(eglGetProcAddress("glDeleteProgramsARB"));
-            bindProgram = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(eglGetProcAddress("glBindProgramARB"));
-            programString
-                = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(eglGetProcAddress("glProgramStringARB"));
-        });
-        return genPrograms && deletePrograms && bindProgram && programString;
-    }
-};
-
-ProgramApi g_program;
 
 // Where the markers go: the frame's whole transform (projection × model view, in single precision
 // as the renderer keeps it), viewport and depth range.
@@ -294,31 +271,15 @@ CLineMarkLayer::CLineMarkLayer(const CGlContext& main)
     : m_main(main)
     , m_side(main)
 {
-    const char* exts = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!m_side.IsValid() || !glegl::HasExtension(exts, "GL_ARB_fragment_program")
-        || !glegl::HasExtension(exts, "GL_ARB_depth_texture")
-        || !glegl::HasExtension(exts, "GL_ARB_depth_buffer_float") || !g_program.Load())
-        return;
-    GLuint program = 0;
-    g_program.genPrograms(1, &program);
-    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
-    g_program.programString(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
-        static_cast<GLsizei>(std::strlen(kLayProgram)), kLayProgram);
-    GLint errorAt = 0;
-    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
-    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, 0);
-    if (errorAt != -1) {
-        g_program.deletePrograms(1, &program);
-        return;
-    }
-    m_program = program;
+    if (m_side.IsValid())
+        m_program = layin::MakeProgram(kLayProgram);
 }
 
 CLineMarkLayer::~CLineMarkLayer()
 {
     m_side.Wait();
-    if (m_program && m_main.IsCurrent())
-        g_program.deletePrograms(1, &m_program);
+    if (m_main.IsCurrent())
+        layin::DeleteProgram(m_program);
 }
 
 void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
@@ -356,38 +317,10 @@ void CLineMarkLayer::Finish(float pointSize)
         glPointSize(pointSize);
         return;
     }
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glViewport(0, 0, m_main.Width(), m_main.Height());
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
+    glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
     glColor4ub(kMarkRgb[0], kMarkRgb[1], kMarkRgb[2], 0xFF);
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, m_program);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
-    g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, 0);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    layin::DrawPass(m_program, m_main.Width(), m_main.Height());
     glPopAttrib();
     glPointSize(pointSize);
     ++render::marksLayered;

@@ -15,6 +15,7 @@
 
 class CEntityStore;
 class CLineMarkLayer;
+class CSolidLayer;
 class IHostWindow;
 class f3dPolyFace;
 class fBody;
@@ -155,12 +156,20 @@ private:
     // The side context's layer for the start markers of many lines, made at the first frame that
     // has them; null where it cannot be had.
     CLineMarkLayer* MarkLayer();
+    // The side context's layer for the solids under a large wireframe, made at the first frame
+    // that has one; null where it cannot be had.
+    CSolidLayer* SolidLayer();
+    // The solids of the compiled list and the mesh, under the frame's lighting and projection, in
+    // the current context (the frame's own or the solid layer's).
+    void DrawSolids(const CFrameView& view);
 
     CGlContext m_context;
     CSolidMesh m_mesh;
     bool m_displayStatePending = false;
     std::unique_ptr<CLineMarkLayer> m_markLayer;
     bool m_markLayerTried = false;
+    std::unique_ptr<CSolidLayer> m_solidLayer;
+    bool m_solidLayerTried = false;
 };
 
 // Arrow cone at pos along dir: a GLU cone of base radius 4·size and height 16·size closed by a

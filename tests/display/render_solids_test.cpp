@@ -485,3 +485,40 @@ TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixe
     render::layerMarks = many;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// Under a large wireframe the solids are drawn by a side context while this one draws the wireframe,
+// then laid in by depth. That must give the picture of drawing them after the wireframe, to the
+// pixel: boxes in front of and behind lines, lines on the boxes' faces, with the markers drawn in
+// the frame or laid in too, at two window sizes and in two turns; and the next frame without the
+// layer is the same picture again (the layer leaves the frame's state as it was).
+TEST_F(RenderSolidsTest, SolidsDrawnBesideTheWireframeGiveThePictureOfTheFrameAlone)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    CrowdedScene(boxes);
+    const int marks = render::layerMarks, solids = render::layerSolids;
+    for (int layMarks : { 0, 1 })
+        for (auto [a, b] : { std::pair { 50.0, 30.0 }, { -20.0, 65.0 } })
+            for (int size : { W, 211 }) {
+                host.width = host.height = size;
+                view.clientRight = view.clientBottom = size;
+                Rotation(a, b, view.rotation);
+                render::layerMarks = layMarks ? kCrowdedLines : kCrowdedLines + 1;
+                render::layerSolids = kCrowdedLines + 1;
+                const size_t layered = render::solidsLayered;
+                Frame();
+                EXPECT_EQ(render::solidsLayered, layered);
+                const std::vector<uint8_t> picture = host.frame;
+                render::layerSolids = kCrowdedLines;
+                Frame();
+                EXPECT_EQ(render::solidsLayered, layered + 1);
+                EXPECT_EQ(DifferingFrom(picture), 0u)
+                    << "markers " << (layMarks ? "laid in" : "in the frame") << ", turn " << a << "/" << b << ", "
+                    << size << " pixels";
+                render::layerSolids = kCrowdedLines + 1;
+                Frame();
+                EXPECT_EQ(DifferingFrom(picture), 0u) << "the frame after";
+            }
+    render::layerMarks = marks;
+    render::layerSolids = solids;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

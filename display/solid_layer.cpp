@@ -1,0 +1,75 @@
+// The solids of a frame drawn by a side context beside the wireframe and laid in by depth.
+#include "display/solid_layer.h"
+
+#include "display/gl_context.h"
+#include "display/render_internal.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <utility>
+
+namespace {
+
+// Lays the side context's solids in: a pixel the solids drew (its colour has alpha; the target is
+// cleared without) is written with its colour and depth, through the depth test; the others are
+// dropped.
+constexpr const char* kLayProgram = "!!ARBfp1.0\n"
+                                    "TEMP colour, z, keep;\n"
+                                    "TEX colour, fragment.texcoord[0], texture[0], 2D;\n"
+                                    "TEX z, fragment.texcoord[0], texture[1], 2D;\n"
+                                    "SUB keep, colour.w, 0.5;\n"
+                                    "KIL keep;\n"
+                                    "MOV result.color, colour;\n"
+                                    "MOV result.depth.z, z.x;\n"
+                                    "END\n";
+
+} // namespace
+
+CSolidLayer::CSolidLayer(const CGlContext& main)
+    : m_main(main)
+    , m_side(main)
+{
+    if (m_side.IsValid())
+        m_program = layin::MakeProgram(kLayProgram);
+}
+
+CSolidLayer::~CSolidLayer()
+{
+    m_side.Wait();
+    if (m_main.IsCurrent())
+        layin::DeleteProgram(m_program);
+}
+
+void CSolidLayer::Begin(std::function<void()> draw)
+{
+    m_drawn = false;
+    const int width = m_main.Width(), height = m_main.Height();
+    m_side.Post([this, width, height, draw = std::move(draw)] {
+        if (!m_side.BindTarget(width, height))
+            return;
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        glFinish();
+        m_drawn = true;
+    });
+}
+
+bool CSolidLayer::Finish()
+{
+    m_side.Wait();
+    if (!m_drawn)
+        return false;
+    glPushAttrib(GL_TEXTURE_BIT);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
+    layin::DrawPass(m_program, m_main.Width(), m_main.Height());
+    glPopAttrib();
+    ++render::solidsLayered;
+    return true;
+}

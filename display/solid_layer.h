@@ -1,0 +1,44 @@
+// The solids of a frame that shows a large wireframe over them, drawn by a side context while the
+// view's own thread draws the wireframe, then laid into the frame by depth: the pixels and depths
+// of drawing them after the wireframe, as the frame does. The view's thread is the frame's
+// bottleneck there (the software renderer sets up every primitive on the drawing thread); the
+// two halves then go side by side.
+#pragma once
+
+#include "display/gl_side_context.h"
+
+#include <cstdint>
+#include <functional>
+
+class CGlContext;
+
+class CSolidLayer {
+public:
+    // With the main context current: a side context sharing its objects (the solids' lists and
+    // buffers), and the program that lays the solids in. IsValid is false where the driver lacks
+    // what that needs.
+    explicit CSolidLayer(const CGlContext& main);
+    // With the main context current where it still exists (the program is deleted in it).
+    ~CSolidLayer();
+    CSolidLayer(const CSolidLayer&) = delete;
+    CSolidLayer& operator=(const CSolidLayer&) = delete;
+
+    bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
+
+    // Starts drawing the solids: `draw` runs on the side context's thread, with the side context
+    // current and its target (the size of the main frame buffer) bound and cleared to no colour
+    // and depth 1; it sets the drawing state it needs itself. Everything it uses must stay
+    // untouched until Finish.
+    void Begin(std::function<void()> draw);
+    // Waits for the solids and lays them into the main context's bound frame buffer: a solid's
+    // pixel nearer than what is there takes its colour and depth, as the depth test would have let
+    // it. False, with nothing laid in, where the side context could not draw them: the caller
+    // draws them itself then.
+    bool Finish();
+
+private:
+    const CGlContext& m_main;
+    CGlSideContext m_side;
+    uint32_t m_program = 0;
+    bool m_drawn = false; // the side context drew the solids of the last Begin
+};
