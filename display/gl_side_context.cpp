@@ -247,3 +247,18 @@ void layin::DrawPass(uint32_t program, int width, int height)
     glPopMatrix();
     glPopAttrib();
 }
+
+CSideLayer::CSideLayer(const CGlContext& main, const char* program)
+    : m_main(main)
+    , m_side(main)
+{
+    if (m_side.IsValid())
+        m_program = layin::MakeProgram(program);
+}
+
+CSideLayer::~CSideLayer()
+{
+    m_side.Wait();
+    if (m_main.IsCurrent())
+        layin::DeleteProgram(m_program);
+}

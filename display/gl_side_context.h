@@ -55,6 +55,27 @@ private:
     int m_height = 0;
 };
 
+// A side context with the fragment program that lays its target into the main context's frame:
+// what the layers that draw a part of a frame beside it have in common.
+class CSideLayer {
+public:
+    bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
+
+protected:
+    // With the main context current: the side context, sharing the objects of `main`, and the
+    // program of the text (see layin::MakeProgram). IsValid is false where either is missing.
+    CSideLayer(const CGlContext& main, const char* program);
+    // With the main context current where it still exists (the program is deleted in it). A layer
+    // whose jobs use its own members waits for the side context in its own destructor.
+    ~CSideLayer();
+    CSideLayer(const CSideLayer&) = delete;
+    CSideLayer& operator=(const CSideLayer&) = delete;
+
+    const CGlContext& m_main;
+    CGlSideContext m_side;
+    uint32_t m_program = 0;
+};
+
 // Laying a side context's target into a frame: a fragment program (ARB_fragment_program) that
 // reads the target's textures, drawn as one quad over the frame.
 namespace layin {

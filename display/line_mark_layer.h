@@ -11,17 +11,13 @@
 
 class CGlContext;
 
-class CLineMarkLayer {
+class CLineMarkLayer : public CSideLayer {
 public:
     // With the main context current: a side context sharing its objects, and the program that lays
     // the markers in. IsValid is false where the driver lacks what that needs.
     explicit CLineMarkLayer(const CGlContext& main);
     // With the main context current where it still exists (the program is deleted in it).
     ~CLineMarkLayer();
-    CLineMarkLayer(const CLineMarkLayer&) = delete;
-    CLineMarkLayer& operator=(const CLineMarkLayer&) = delete;
-
-    bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
 
     // Starts setting the markers at the centres (x, y, z in turn; untouched until Finish), with
     // arms `half` world units long, under the main context's matrices, viewport and depth range
@@ -36,9 +32,6 @@ public:
     void Finish(float pointSize);
 
 private:
-    const CGlContext& m_main;
-    CGlSideContext m_side;
-    uint32_t m_program = 0;
     const std::vector<float>* m_centres = nullptr;
     std::vector<uint8_t> m_picture;
     std::vector<float> m_depth; // the markers' depths, 1 where there is none

@@ -138,26 +138,31 @@ CRenderer::~CRenderer()
     // The context's own destructor leaves no context current.
 }
 
+namespace {
+
+// A layer made at its first use, once: null where it cannot be had.
+template <class Layer>
+Layer* LayerOnce(std::unique_ptr<Layer>& layer, bool& tried, CGlContext& context)
+{
+    if (!tried && context.IsValid()) {
+        tried = true;
+        layer = std::make_unique<Layer>(context);
+        if (!layer->IsValid())
+            layer.reset();
+    }
+    return layer.get();
+}
+
+} // namespace
+
 CLineMarkLayer* CRenderer::MarkLayer()
 {
-    if (!m_markLayerTried && m_context.IsValid()) {
-        m_markLayerTried = true;
-        m_markLayer = std::make_unique<CLineMarkLayer>(m_context);
-        if (!m_markLayer->IsValid())
-            m_markLayer.reset();
-    }
-    return m_markLayer.get();
+    return LayerOnce(m_markLayer, m_markLayerTried, m_context);
 }
 
 CSolidLayer* CRenderer::SolidLayer()
 {
-    if (!m_solidLayerTried && m_context.IsValid()) {
-        m_solidLayerTried = true;
-        m_solidLayer = std::make_unique<CSolidLayer>(m_context);
-        if (!m_solidLayer->IsValid())
-            m_solidLayer.reset();
-    }
-    return m_solidLayer.get();
+    return LayerOnce(m_solidLayer, m_solidLayerTried, m_context);
 }
 
 void CRenderer::DrawSolids(const CFrameView& view)

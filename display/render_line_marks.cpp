@@ -268,18 +268,13 @@ void render::DrawLineStartMarks(const std::vector<float>& centres, double half, 
 }
 
 CLineMarkLayer::CLineMarkLayer(const CGlContext& main)
-    : m_main(main)
-    , m_side(main)
+    : CSideLayer(main, kLayProgram)
 {
-    if (m_side.IsValid())
-        m_program = layin::MakeProgram(kLayProgram);
 }
 
 CLineMarkLayer::~CLineMarkLayer()
 {
-    m_side.Wait();
-    if (m_main.IsCurrent())
-        layin::DeleteProgram(m_program);
+    m_side.Wait(); // the job uses the centres and the picture
 }
 
 void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)

@@ -27,18 +27,13 @@ constexpr const char* kLayProgram = "!!ARBfp1.0\n"
 } // namespace
 
 CSolidLayer::CSolidLayer(const CGlContext& main)
-    : m_main(main)
-    , m_side(main)
+    : CSideLayer(main, kLayProgram)
 {
-    if (m_side.IsValid())
-        m_program = layin::MakeProgram(kLayProgram);
 }
 
 CSolidLayer::~CSolidLayer()
 {
-    m_side.Wait();
-    if (m_main.IsCurrent())
-        layin::DeleteProgram(m_program);
+    m_side.Wait(); // the job holds the caller's drawing
 }
 
 void CSolidLayer::Begin(std::function<void()> draw)

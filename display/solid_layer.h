@@ -12,7 +12,7 @@
 
 class CGlContext;
 
-class CSolidLayer {
+class CSolidLayer : public CSideLayer {
 public:
     // With the main context current: a side context sharing its objects (the solids' lists and
     // buffers), and the program that lays the solids in. IsValid is false where the driver lacks
@@ -20,10 +20,6 @@ public:
     explicit CSolidLayer(const CGlContext& main);
     // With the main context current where it still exists (the program is deleted in it).
     ~CSolidLayer();
-    CSolidLayer(const CSolidLayer&) = delete;
-    CSolidLayer& operator=(const CSolidLayer&) = delete;
-
-    bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
 
     // Starts drawing the solids: `draw` runs on the side context's thread, with the side context
     // current and its target (the size of the main frame buffer) bound and cleared to no colour
@@ -37,8 +33,5 @@ public:
     bool Finish();
 
 private:
-    const CGlContext& m_main;
-    CGlSideContext m_side;
-    uint32_t m_program = 0;
     bool m_drawn = false; // the side context drew the solids of the last Begin
 };

@@ -96,6 +96,12 @@ protected:
 
     void Compile(const std::function<void()>& draw) { renderer.CompileSolids(draw, scope); }
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
+    // A square window of the given side, for the frames from here on.
+    void Window(int size)
+    {
+        host.width = host.height = size;
+        view.clientRight = view.clientBottom = size;
+    }
     // The bytes in which the frame differs from an earlier picture (all of them where the sizes differ).
     size_t DifferingFrom(const std::vector<uint8_t>& picture) const
     {
@@ -321,8 +327,7 @@ TEST_F(RenderSolidsTest, MarkersDrawnBesideTheLinesGiveThePictureOfTheFrameAlone
     CrowdedScene(boxes);
     const int many = render::layerMarks;
     for (int size : { W, 211 }) {
-        host.width = host.height = size;
-        view.clientRight = view.clientBottom = size;
+        Window(size);
         render::layerMarks = kCrowdedLines + 1;
         const size_t layered = render::marksLayered;
         Frame();
@@ -469,8 +474,7 @@ TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixe
                 for (int size : { W, 97 }) {
                     store.pointSize = pointSize;
                     Rotation(a, b, view.rotation);
-                    host.width = host.height = size;
-                    view.clientRight = view.clientBottom = size;
+                    Window(size);
                     render::layerMarks = kCrowdedLines + 1;
                     Frame();
                     const std::vector<uint8_t> picture = host.frame;
@@ -499,8 +503,7 @@ TEST_F(RenderSolidsTest, SolidsDrawnBesideTheWireframeGiveThePictureOfTheFrameAl
     for (int layMarks : { 0, 1 })
         for (auto [a, b] : { std::pair { 50.0, 30.0 }, { -20.0, 65.0 } })
             for (int size : { W, 211 }) {
-                host.width = host.height = size;
-                view.clientRight = view.clientBottom = size;
+                Window(size);
                 Rotation(a, b, view.rotation);
                 render::layerMarks = layMarks ? kCrowdedLines : kCrowdedLines + 1;
                 render::layerSolids = kCrowdedLines + 1;
