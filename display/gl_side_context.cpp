@@ -213,7 +213,7 @@ void layin::DeleteProgram(uint32_t program)
         g_program.deletePrograms(1, &program);
 }
 
-void layin::DrawPass(uint32_t program, int width, int height)
+void layin::DrawPass(uint32_t program, int width, int height, const std::vector<std::array<int, 4>>* only)
 {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -230,15 +230,22 @@ void layin::DrawPass(uint32_t program, int width, int height)
     glDepthMask(GL_TRUE);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
     g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, program);
+    // Pixel edges to texture and clip coordinates: exact in single precision for any frame buffer
+    // a context has.
+    const std::vector<std::array<int, 4>> whole { { 0, 0, width, height } };
+    const double w = std::max(width, 1), h = std::max(height, 1);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
+    for (const std::array<int, 4>& r : only ? *only : whole) {
+        const double s0 = r[0] / w, t0 = r[1] / h, s1 = r[2] / w, t1 = r[3] / h;
+        glTexCoord2d(s0, t0);
+        glVertex2d(2 * s0 - 1, 2 * t0 - 1);
+        glTexCoord2d(s1, t0);
+        glVertex2d(2 * s1 - 1, 2 * t0 - 1);
+        glTexCoord2d(s1, t1);
+        glVertex2d(2 * s1 - 1, 2 * t1 - 1);
+        glTexCoord2d(s0, t1);
+        glVertex2d(2 * s0 - 1, 2 * t1 - 1);
+    }
     glEnd();
     g_program.bindProgram(GL_FRAGMENT_PROGRAM_ARB, 0);
     glMatrixMode(GL_PROJECTION);

@@ -2,11 +2,13 @@
 // its own: a frame hands it a part of the drawing to do while the view's thread goes on with the rest.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class CGlContext;
 
@@ -85,9 +87,10 @@ namespace layin {
 uint32_t MakeProgram(const char* text);
 // In the context that made it.
 void DeleteProgram(uint32_t program);
-// One quad over the whole width × height of the current frame buffer through the program, texture
-// coordinates 0 to 1 across it, with the depth test LESS and depth writes on; the state is left as
-// it was but for the textures bound.
-void DrawPass(uint32_t program, int width, int height);
+// Quads through the program over the current frame buffer of width × height pixels, with texture
+// coordinates 0 to 1 across all of it, with the depth test LESS and depth writes on: over the whole
+// of it, or only over the given rectangles of whole pixels (x0, y0, x1, y1, ends exclusive, rows
+// from the bottom). The state is left as it was but for the textures bound.
+void DrawPass(uint32_t program, int width, int height, const std::vector<std::array<int, 4>>* only = nullptr);
 
 } // namespace layin

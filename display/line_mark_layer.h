@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/gl_side_context.h"
+#include "display/window_cells.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,4 +38,5 @@ private:
     std::vector<float> m_depth; // the markers' depths, 1 where there is none
     int m_pictureSide = 1;
     bool m_drawn = false; // the side context drew the markers of the last Begin
+    CWindowCells m_covered; // the cells the markers reach; only they are laid in
 };

@@ -6,6 +6,7 @@
 #include "display/gl_report.h"
 #include "display/line_mark_layer.h"
 #include "display/solid_layer.h"
+#include "display/window_cells.h"
 #include "display/render_internal.h"
 #include "geometry/algorithms/ucs_funcs.h"
 
@@ -165,12 +166,15 @@ CSolidLayer* CRenderer::SolidLayer()
     return LayerOnce(m_solidLayer, m_solidLayerTried, m_context);
 }
 
-void CRenderer::DrawSolids(const CFrameView& view)
+void CRenderer::DrawSolids(const CFrameView& view, CWindowCells* covered)
 {
     glEnable(GL_LIGHTING);
+    // What the list holds has no box to place it by.
+    if (covered && m_listHoldsSolids)
+        covered->MarkAll();
     solidList.Call();
     if (fastSolids)
-        m_mesh.Draw(view);
+        m_mesh.Draw(view, covered);
 }
 
 bool CRenderer::Init(IHostWindow* host)
@@ -320,12 +324,12 @@ void CRenderer::DrawFrame(
     if (view.displayMode == 2 && view.wireOverSolid && store.buffer.lineList.GetNodeNum() >= render::layerSolids)
         solids = SolidLayer();
     if (solids)
-        solids->Begin([this, &view] {
+        solids->Begin([this, &view](CWindowCells& covered) {
             ApplyDisplayState();
             SetupLighting();
             CFrameMatrices unused;
             SetupProjection(view, unused);
-            DrawSolids(view);
+            DrawSolids(view, &covered);
         });
     if (view.displayMode == 0 || view.wireOverSolid) {
         glDisable(GL_LIGHTING);
@@ -362,6 +366,7 @@ void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STR
         m_mesh.BeginCompile(windingRule);
     else
         m_mesh.Clear();
+    m_listHoldsSolids = !fastSolids;
     // The host's callback draws through DrawBody, which keeps a geometry text inside its body;
     // whatever else escapes the callback is shown, and the list is still ended.
     try {

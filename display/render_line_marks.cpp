@@ -188,7 +188,7 @@ template <bool Fused>
 // lies outside the view volume draws nothing.
 template <bool Fused>
 [[gnu::always_inline]] inline void StampInto(const std::vector<float>& centres, const std::vector<uint8_t>& rgba,
-    int side, const MarkTarget& t, int width, int height, float* depth)
+    int side, const MarkTarget& t, int width, int height, float* depth, CWindowCells& covered)
 {
     // The picture's alpha, and the columns and rows of one sprite's texels.
     thread_local std::vector<uint8_t> opaque;
@@ -213,6 +213,7 @@ template <bool Fused>
         const int py0 = std::max(0, (y0 + 255) >> 8), py1 = std::min(height - 1, ((y0 + fixedWidth + 255) >> 8) - 1);
         if (px0 > px1 || py0 > py1)
             continue;
+        covered.Mark(px0, py0, px1 + 1, py1 + 1);
         // Texture coordinates from the unsnapped centre, s growing to the right and t downwards
         // (the picture's rows run from the top).
         const float s0 = 0.5f - step * (xw - 0.5f);
@@ -234,25 +235,27 @@ template <bool Fused>
 }
 
 [[gnu::target("fma")]] void StampFused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth)
+    const MarkTarget& t, int width, int height, float* depth, CWindowCells& covered)
 {
-    StampInto<true>(centres, rgba, side, t, width, height, depth);
+    StampInto<true>(centres, rgba, side, t, width, height, depth, covered);
 }
 
 void StampUnfused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth)
+    const MarkTarget& t, int width, int height, float* depth, CWindowCells& covered)
 {
-    StampInto<false>(centres, rgba, side, t, width, height, depth);
+    StampInto<false>(centres, rgba, side, t, width, height, depth, covered);
 }
 
 // The markers' depths into a picture of the target's size, 1 where there is none. The software
 // renderer compiles its stages for this processor, with fused multiply-add where it has them.
+// The cells of the target the markers reach are marked in `covered`.
 void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, std::vector<float>& depth)
+    const MarkTarget& t, int width, int height, std::vector<float>& depth, CWindowCells& covered)
 {
     static const bool fused = __builtin_cpu_supports("fma");
     depth.assign(size_t(width) * size_t(height), 1.0f);
-    (fused ? StampFused : StampUnfused)(centres, rgba, side, t, width, height, depth.data());
+    covered.Reset(width, height);
+    (fused ? StampFused : StampUnfused)(centres, rgba, side, t, width, height, depth.data(), covered);
 }
 
 } // namespace
@@ -293,7 +296,7 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
     m_side.Post([=, this] {
         if (!m_side.BindTarget(width, height))
             return;
-        StampMarks(*m_centres, m_picture, m_pictureSide, target, width, height, m_depth);
+        StampMarks(*m_centres, m_picture, m_pictureSide, target, width, height, m_depth, m_covered);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
@@ -315,7 +318,9 @@ void CLineMarkLayer::Finish(float pointSize)
     glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
     glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
     glColor4ub(kMarkRgb[0], kMarkRgb[1], kMarkRgb[2], 0xFF);
-    layin::DrawPass(m_program, m_main.Width(), m_main.Height());
+    const std::vector<std::array<int, 4>> runs = m_covered.Runs();
+    if (!runs.empty())
+        layin::DrawPass(m_program, m_main.Width(), m_main.Height(), &runs);
     glPopAttrib();
     glPointSize(pointSize);
     ++render::marksLayered;

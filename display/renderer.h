@@ -16,6 +16,7 @@
 class CEntityStore;
 class CLineMarkLayer;
 class CSolidLayer;
+class CWindowCells;
 class IHostWindow;
 class f3dPolyFace;
 class fBody;
@@ -161,11 +162,13 @@ private:
     CSolidLayer* SolidLayer();
     // The solids of the compiled list and the mesh, under the frame's lighting and projection, in
     // the current context (the frame's own or the solid layer's).
-    void DrawSolids(const CFrameView& view);
+    // Where `covered` is given, the cells of the frame buffer the solids may reach are marked in it.
+    void DrawSolids(const CFrameView& view, CWindowCells* covered = nullptr);
 
     CGlContext m_context;
     CSolidMesh m_mesh;
     bool m_displayStatePending = false;
+    bool m_listHoldsSolids = false; // the last compile tessellated into the solid list, not the mesh
     std::unique_ptr<CLineMarkLayer> m_markLayer;
     bool m_markLayerTried = false;
     std::unique_ptr<CSolidLayer> m_solidLayer;

@@ -11,15 +11,13 @@
 
 namespace {
 
-// Lays the side context's solids in: a pixel the solids drew (its colour has alpha; the target is
-// cleared without) is written with its colour and depth, through the depth test; the others are
-// dropped.
+// Lays the side context's solids in: every pixel comes with the colour and the depth the side
+// context left there, through the depth test. Where it drew nothing the depth is that of its clear,
+// 1, which the test (LESS) never lets through.
 constexpr const char* kLayProgram = "!!ARBfp1.0\n"
-                                    "TEMP colour, z, keep;\n"
+                                    "TEMP colour, z;\n"
                                     "TEX colour, fragment.texcoord[0], texture[0], 2D;\n"
                                     "TEX z, fragment.texcoord[0], texture[1], 2D;\n"
-                                    "SUB keep, colour.w, 0.5;\n"
-                                    "KIL keep;\n"
                                     "MOV result.color, colour;\n"
                                     "MOV result.depth.z, z.x;\n"
                                     "END\n";
@@ -36,18 +34,19 @@ CSolidLayer::~CSolidLayer()
     m_side.Wait(); // the job holds the caller's drawing
 }
 
-void CSolidLayer::Begin(std::function<void()> draw)
+void CSolidLayer::Begin(std::function<void(CWindowCells& covered)> draw)
 {
     m_drawn = false;
     const int width = m_main.Width(), height = m_main.Height();
     m_side.Post([this, width, height, draw = std::move(draw)] {
         if (!m_side.BindTarget(width, height))
             return;
+        m_covered.Reset(width, height);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        draw();
+        draw(m_covered);
         glFinish();
         m_drawn = true;
     });
@@ -63,7 +62,9 @@ bool CSolidLayer::Finish()
     glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
-    layin::DrawPass(m_program, m_main.Width(), m_main.Height());
+    const std::vector<std::array<int, 4>> runs = m_covered.Runs();
+    if (!runs.empty())
+        layin::DrawPass(m_program, m_main.Width(), m_main.Height(), &runs);
     glPopAttrib();
     ++render::solidsLayered;
     return true;

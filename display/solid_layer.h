@@ -6,6 +6,7 @@
 #pragma once
 
 #include "display/gl_side_context.h"
+#include "display/window_cells.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +24,10 @@ public:
 
     // Starts drawing the solids: `draw` runs on the side context's thread, with the side context
     // current and its target (the size of the main frame buffer) bound and cleared to no colour
-    // and depth 1; it sets the drawing state it needs itself. Everything it uses must stay
+    // and depth 1; it sets the drawing state it needs itself, and marks the cells of the target
+    // its drawing may reach (all of them, when it cannot tell). Everything it uses must stay
     // untouched until Finish.
-    void Begin(std::function<void()> draw);
+    void Begin(std::function<void(CWindowCells& covered)> draw);
     // Waits for the solids and lays them into the main context's bound frame buffer: a solid's
     // pixel nearer than what is there takes its colour and depth, as the depth test would have let
     // it. False, with nothing laid in, where the side context could not draw them: the caller
@@ -34,4 +36,5 @@ public:
 
 private:
     bool m_drawn = false; // the side context drew the solids of the last Begin
+    CWindowCells m_covered; // the cells its drawing reached; only they are laid in
 };

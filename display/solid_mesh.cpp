@@ -6,6 +6,7 @@
 #include "display/gl_report.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
+#include "display/window_cells.h"
 
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -974,7 +975,7 @@ void CSolidMesh::RepackIfWasteful()
         p->block = to;
 }
 
-void CSolidMesh::Draw(const CFrameView& view)
+void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
 {
     m_frame.clear();
     m_runs.clear();
@@ -985,6 +986,8 @@ void CSolidMesh::Draw(const CFrameView& view)
     const bool usable = vb.fMaxX > vb.fMinX && vb.fMaxY > vb.fMinY && vb.fMaxZ > vb.fMinZ;
     const int width = view.clientRight - view.clientLeft;
     const int height = view.clientBottom - view.clientTop;
+    if (covered && !(usable && width > 0 && height > 0))
+        covered->MarkAll();
     // World units of one pixel (the smaller of the two axes); 0 turns the levels of detail off.
     double pixel = 0, pixelX = 0, pixelY = 0;
     if (usable && width > 0 && height > 0) {
@@ -1028,6 +1031,11 @@ void CSolidMesh::Draw(const CFrameView& view)
                 continue;
             if (2 * rx < kCullPixels * pixelX && 2 * ry < kCullPixels * pixelY)
                 continue;
+            // The box's reach in window pixels, as glOrtho and the viewport place eye x and y.
+            if (covered && pixelX > 0 && pixelY > 0)
+                covered->Mark(view.clientLeft + (ex - rx - vb.fMinX) / pixelX,
+                    view.clientTop + (ey - ry - vb.fMinY) / pixelY, view.clientLeft + (ex + rx - vb.fMinX) / pixelX,
+                    view.clientTop + (ey + ry - vb.fMinY) / pixelY);
         }
         Range r = p->full;
         bool asBox = false;

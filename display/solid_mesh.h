@@ -18,6 +18,7 @@ class f3dPolyFace;
 class fBody;
 struct f3dPoint;
 struct CFrameView;
+class CWindowCells;
 
 // Sizes on the screen, in pixels, under which a piece is drawn more simply: a body smaller than
 // kBoxPixels as its bounding box, a body whose largest hole is smaller than kHolePixels without its
@@ -61,7 +62,9 @@ public:
     // Draws the pieces in the view with vertex arrays (lighting as the caller set it). The triangles
     // turned away from the viewer are left out of the levels that close a solid with every face turned
     // outwards: faces in front hide them.
-    void Draw(const CFrameView& view);
+    // Where `covered` is given, the cells the pieces drawn may reach are marked in it (all where
+    // the view has no box to place them by).
+    void Draw(const CFrameView& view, CWindowCells* covered = nullptr);
     // Leaving out the faces turned away (on by default); off draws every triangle.
     void SetBackFaceCulling(bool on) { m_cullBackFaces = on; }
     // Drops every piece.

@@ -96,6 +96,21 @@ protected:
 
     void Compile(const std::function<void()>& draw) { renderer.CompileSolids(draw, scope); }
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
+    // A frame drawn without a side layer (its threshold one above `at`), then with it (the
+    // threshold at `at`): the bytes in which the two pictures differ. `layered` is the layer's count
+    // of frames, which only the second frame may raise (by one).
+    size_t DifferenceWithLayer(int& threshold, int at, const size_t& layered)
+    {
+        const size_t before = layered;
+        threshold = at + 1;
+        Frame();
+        EXPECT_EQ(layered, before) << "the layer drew the frame it should have left alone";
+        const std::vector<uint8_t> picture = host.frame;
+        threshold = at;
+        Frame();
+        EXPECT_EQ(layered, before + 1) << "the layer was not used";
+        return DifferingFrom(picture);
+    }
     // A square window of the given side, for the frames from here on.
     void Window(int size)
     {
@@ -328,15 +343,8 @@ TEST_F(RenderSolidsTest, MarkersDrawnBesideTheLinesGiveThePictureOfTheFrameAlone
     const int many = render::layerMarks;
     for (int size : { W, 211 }) {
         Window(size);
-        render::layerMarks = kCrowdedLines + 1;
-        const size_t layered = render::marksLayered;
-        Frame();
-        EXPECT_EQ(render::marksLayered, layered);
-        const std::vector<uint8_t> picture = host.frame;
-        render::layerMarks = kCrowdedLines;
-        Frame();
-        EXPECT_EQ(render::marksLayered, layered + 1);
-        EXPECT_EQ(DifferingFrom(picture), 0u) << "at " << size << " pixels";
+        EXPECT_EQ(DifferenceWithLayer(render::layerMarks, kCrowdedLines, render::marksLayered), 0u)
+            << "at " << size << " pixels";
         size_t markers = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
@@ -475,14 +483,8 @@ TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixe
                     store.pointSize = pointSize;
                     Rotation(a, b, view.rotation);
                     Window(size);
-                    render::layerMarks = kCrowdedLines + 1;
-                    Frame();
-                    const std::vector<uint8_t> picture = host.frame;
-                    render::layerMarks = kCrowdedLines;
-                    const size_t layered = render::marksLayered;
-                    Frame();
-                    ASSERT_EQ(render::marksLayered, layered + 1);
-                    EXPECT_EQ(DifferingFrom(picture), 0u) << "grid " << grid << ", point size " << pointSize << ", turn " << a
+                    EXPECT_EQ(DifferenceWithLayer(render::layerMarks, kCrowdedLines, render::marksLayered), 0u)
+                        << "grid " << grid << ", point size " << pointSize << ", turn " << a
                                           << "/" << b << ", " << size << " pixels";
                 }
     }
@@ -506,21 +508,23 @@ TEST_F(RenderSolidsTest, SolidsDrawnBesideTheWireframeGiveThePictureOfTheFrameAl
                 Window(size);
                 Rotation(a, b, view.rotation);
                 render::layerMarks = layMarks ? kCrowdedLines : kCrowdedLines + 1;
-                render::layerSolids = kCrowdedLines + 1;
-                const size_t layered = render::solidsLayered;
-                Frame();
-                EXPECT_EQ(render::solidsLayered, layered);
-                const std::vector<uint8_t> picture = host.frame;
-                render::layerSolids = kCrowdedLines;
-                Frame();
-                EXPECT_EQ(render::solidsLayered, layered + 1);
-                EXPECT_EQ(DifferingFrom(picture), 0u)
+                EXPECT_EQ(DifferenceWithLayer(render::layerSolids, kCrowdedLines, render::solidsLayered), 0u)
                     << "markers " << (layMarks ? "laid in" : "in the frame") << ", turn " << a << "/" << b << ", "
                     << size << " pixels";
+                const std::vector<uint8_t> picture = host.frame;
                 render::layerSolids = kCrowdedLines + 1;
                 Frame();
                 EXPECT_EQ(DifferingFrom(picture), 0u) << "the frame after";
             }
+    // Solids tessellated into the list instead of the mesh: the layer lays in the whole frame.
+    renderer.fastSolids = 0;
+    Compile([&] {
+        for (auto& box : boxes)
+            renderer.DrawBody(box.get(), view.displayUcs, scope);
+    });
+    Window(W);
+    EXPECT_EQ(DifferenceWithLayer(render::layerSolids, kCrowdedLines, render::solidsLayered), 0u) << "from the list";
+    renderer.fastSolids = 1;
     render::layerMarks = marks;
     render::layerSolids = solids;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
