@@ -62,7 +62,7 @@ inline size_t marksLayered = 0;
 // From this many lines on, a frame that shows the wireframe over the solids has the solids drawn
 // by a side context (CSolidLayer) while it draws the wireframe. The frame's thread sets up both in
 // turn otherwise: 100,000 lines over 10,000 boxes take it 22 and 12 ms. The layer costs a pass
-// over the whole frame to lay the solids in.
+// over the cells of the frame the solids reach, to lay them in.
 inline int layerSolids = 20000;
 // The frames whose solids were laid in from the side context so far (a count for tests).
 inline size_t solidsLayered = 0;
