@@ -62,6 +62,8 @@ private:
 class CSideLayer {
 public:
     bool IsValid() const { return m_program != 0 && m_side.IsValid(); }
+    // Waits for the job in hand, if any.
+    void Wait() { m_side.Wait(); }
 
 protected:
     // With the main context current: the side context, sharing the objects of `main`, and the

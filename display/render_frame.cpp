@@ -331,6 +331,15 @@ void CRenderer::DrawFrame(
             SetupProjection(view, unused);
             DrawSolids(view, &covered);
         });
+    // Whatever ends the frame, the side context is done with the view and the mesh before it does.
+    struct WaitForSolids {
+        CSolidLayer* layer;
+        ~WaitForSolids()
+        {
+            if (layer)
+                layer->Wait();
+        }
+    } waitForSolids { solids };
     if (view.displayMode == 0 || view.wireOverSolid) {
         glDisable(GL_LIGHTING);
         SetupProjection(view, matrices);

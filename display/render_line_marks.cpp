@@ -282,6 +282,7 @@ CLineMarkLayer::~CLineMarkLayer()
 
 void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
 {
+    m_side.Wait(); // a frame that ended without Finish may have left its job running
     m_centres = &centres;
     m_drawn = false;
     m_pictureSide = MarkPicture(half, m_picture);
