@@ -92,7 +92,7 @@ void DeleteProgram(uint32_t program);
 // Quads through the program over the current frame buffer of width × height pixels, with texture
 // coordinates 0 to 1 across all of it, with the depth test LESS and depth writes on: over the whole
 // of it, or only over the given rectangles of whole pixels (x0, y0, x1, y1, ends exclusive, rows
-// from the bottom). The state is left as it was but for the textures bound.
+// from the bottom). The caller binds the textures the program reads; the state is left as it was.
 void DrawPass(uint32_t program, int width, int height, const std::vector<std::array<int, 4>>* only = nullptr);
 
 } // namespace layin

@@ -114,7 +114,6 @@ constexpr const char* kLayProgram = "!!ARBfp1.0\n"
                                     "MOV result.depth.z, z.x;\n"
                                     "END\n";
 
-
 // Where the markers go: the frame's whole transform (projection × model view, in single precision
 // as the renderer keeps it), viewport and depth range.
 struct MarkTarget {

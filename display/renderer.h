@@ -161,8 +161,8 @@ private:
     // that has one; null where it cannot be had.
     CSolidLayer* SolidLayer();
     // The solids of the compiled list and the mesh, under the frame's lighting and projection, in
-    // the current context (the frame's own or the solid layer's).
-    // Where `covered` is given, the cells of the frame buffer the solids may reach are marked in it.
+    // the current context (the frame's own or the solid layer's). Where `covered` is given, the
+    // cells of the frame buffer the solids may reach are marked in it.
     void DrawSolids(const CFrameView& view, CWindowCells* covered = nullptr);
 
     CGlContext m_context;
