@@ -12,11 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -27,18 +29,25 @@ LatticeTower& Tower()
     return big;
 }
 
-// The tower's model file, written once under the temporary folder and removed at the end.
+// The tower's model file, written once under the temporary folder by a child process (the
+// measuring processes never hold a tower before they open it) and removed at the end.
 struct TowerFile {
     std::filesystem::path path;
     TowerFile()
     {
         path = std::filesystem::temp_directory_path() / ("vek_bench_checks_" + std::to_string(getpid()) + ".vek");
-        CTower* previous = CTower::GetCurTower();
-        LatticeTower lattice;
-        CVekDoc doc(lattice.tower.get());
-        if (!doc.OnSaveDocument(path))
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            LatticeTower lattice;
+            CVekDoc doc(lattice.tower.get());
+            const bool saved = doc.OnSaveDocument(path);
+            std::fflush(nullptr);
+            _exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             path.clear();
-        CTower::SetCurTower(previous);
     }
     ~TowerFile()
     {
@@ -54,10 +63,8 @@ const std::filesystem::path& TheTowerFile()
     return file.path;
 }
 
-// Runs the check with every kind on, as a user checks the tower `make` gives: each repetition a
-// tower of its own, made (and the one before destroyed) outside the timing.
-template <class Make>
-void CollideCheck(benchmark::State& state, Make&& make)
+// The check with every kind on, as a user runs it on the tower given; the number of findings.
+int RunCheck(CTower& tower)
 {
     QuietUI ui;
     CScopedUI scope(ui);
@@ -66,45 +73,81 @@ void CollideCheck(benchmark::State& state, Make&& make)
     CSolidCollideDlg options;
     for (int32_t& on : options.m_bCheck)
         on = 1;
+    return OnSolidCollideCheck(tower, context, options);
+}
+
+// The check as a user runs it on a model just opened: the program started, the file opened (no
+// part has a solid yet) and checked. Each repetition is a process of its own, as the program's:
+// the solids are made in memory the process has never used, where a second check in one process
+// would reuse the memory the first one's tower gave back. Only the check is timed.
+void BM_SolidCollideCheck(benchmark::State& state)
+{
+    const std::filesystem::path& path = TheTowerFile();
+    if (path.empty()) {
+        state.SkipWithError("the tower file was not written");
+        return;
+    }
+    struct Figures {
+        double seconds = 0;
+        int findings = 0;
+    };
+    Figures f;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            CTower tower;
+            CTower::SetCurTower(&tower);
+            CVekDoc doc(&tower);
+            Figures mine;
+            bool ok = doc.OnOpenDocument(path);
+            if (ok) {
+                const auto start = std::chrono::steady_clock::now();
+                mine.findings = RunCheck(tower);
+                mine.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                ok = write(fds[1], &mine, sizeof mine) == sizeof mine;
+            }
+            std::fflush(nullptr);
+            _exit(ok ? 0 : 1);
+        }
+        close(fds[1]);
+        const bool read = child > 0 && ::read(fds[0], &f, sizeof f) == sizeof f;
+        close(fds[0]);
+        int status = 0;
+        const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!read || !ended) {
+            state.SkipWithError("the tower was not opened and checked");
+            break;
+        }
+        state.SetIterationTime(f.seconds);
+    }
+    state.counters["findings"] = f.findings;
+}
+BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The same check on the tower as built in memory, never written or read, each repetition in the
+// same process on a tower of its own built (and the one before destroyed) outside the timing.
+void BM_SolidCollideCheckBuilt(benchmark::State& state)
+{
     CTower* previous = CTower::GetCurTower();
-    std::unique_ptr<CTower> fresh;
+    std::unique_ptr<LatticeTower> fresh;
     int findings = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fresh.reset();
-        fresh = make();
+        fresh = std::make_unique<LatticeTower>();
         state.ResumeTiming();
-        if (!fresh) {
-            state.SkipWithError("no tower");
-            break;
-        }
-        findings = OnSolidCollideCheck(*fresh, context, options);
+        findings = RunCheck(*fresh->tower);
     }
     state.counters["findings"] = findings;
     CTower::SetCurTower(previous);
     fresh.reset();
-}
-
-// The check as a user runs it on a model just opened (File Open of its file): no part has a
-// solid yet.
-void BM_SolidCollideCheck(benchmark::State& state)
-{
-    CollideCheck(state, []() -> std::unique_ptr<CTower> {
-        const std::filesystem::path& path = TheTowerFile();
-        auto tower = std::make_unique<CTower>();
-        CTower::SetCurTower(tower.get());
-        CVekDoc doc(tower.get());
-        if (path.empty() || !doc.OnOpenDocument(path))
-            return nullptr;
-        return tower;
-    });
-}
-BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same check on the tower as built in memory, never written or read.
-void BM_SolidCollideCheckBuilt(benchmark::State& state)
-{
-    CollideCheck(state, [] { return std::move(LatticeTower().tower); });
 }
 BENCHMARK(BM_SolidCollideCheckBuilt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
