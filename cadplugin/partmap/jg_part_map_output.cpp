@@ -39,6 +39,14 @@ std::string HalfMillimetreText(double dist)
     return Printf(half - std::floor(half) > 1e-9 ? "%.1f" : "%.0f", half);
 }
 
+// A distance along a bent angle in whole millimetres, as its length stands in the title, the card,
+// the bills and the NC data (4152.3 gives 4152 where half millimetres gave 4152.5, and the end's
+// label 8304.6 the 8305 of the title rather than 8304.5).
+std::string WholeMillimetreText(double dist)
+{
+    return Printf("%.0f", dist < 0 ? -WholeMillimetres(-dist) : WholeMillimetres(dist));
+}
+
 std::string HoleBlockName(double diameter)
 {
     for (int d : { 12, 16, 20, 24 })
@@ -196,7 +204,8 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             }
         }
         cad::Handle id = 0;
-        NewRotatedDim(id, record, start, end, linePos, HalfMillimetreText(dim.dist).c_str(), dimStyle, dim.angle);
+        const std::string text = bent ? WholeMillimetreText(dim.dist) : HalfMillimetreText(dim.dist);
+        NewRotatedDim(id, record, start, end, linePos, text.c_str(), dimStyle, dim.angle);
     }
     const int gaugeOverhang = 15 / std::max(g_sysSetPara.PartMapScale, 1);
     for (DRAW_LINE_STRU gauge : map->zhunJuLines) {
@@ -223,7 +232,8 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             highY = std::max(highY, p.y + 3 * guige);
         }
         cad::Handle id = 0;
-        NewText(id, record, p, HalfMillimetreText(label.dist).c_str(), textStyle, guige, std::numbers::pi / 2);
+        const std::string text = bent ? WholeMillimetreText(label.dist) : HalfMillimetreText(label.dist);
+        NewText(id, record, p, text.c_str(), textStyle, guige, std::numbers::pi / 2);
     }
 
     if (bent)

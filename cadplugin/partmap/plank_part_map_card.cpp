@@ -44,7 +44,7 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
     card.unitWeight = Tenths(weight);
-    card.sumWeight = Tenths(towers * pieceCount * weight);
+    card.sumWeight = Tenths(PiecesWeight(weight, towers * pieceCount));
     CLsRefList& bolts = *plate->lsRefList;
     card.holes135 = std::to_string(bolts.GetLsCount(12));
     card.holes175 = std::to_string(bolts.GetLsCount(16));

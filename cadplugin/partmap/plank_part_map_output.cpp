@@ -184,7 +184,7 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
     if (opt.bUnitWeight)
         title += "单重:" + Fixed("%.2f", sizes.unitWeight) + "(kg)";
     if (opt.bSumWeight)
-        title += "总重:" + Fixed("%.2f", sizes.unitWeight * pieceCount) + "(kg)";
+        title += "总重:" + Fixed("%.2f", PiecesWeight(sizes.unitWeight, pieceCount)) + "(kg)";
     const int k = 10 / std::max(g_sysSetPara.PartMapScale, 1);
     const bool backwards = angle > kPi / 2 && angle <= 3 * kPi / 2;
     const f3dPoint at = GetPtInPolar(anchor, angle + kPi / 2, backwards ? k + g_sysSetPara.PartNoTextSize : k);
