@@ -67,7 +67,7 @@ RunFolder& Folder()
 {
     static RunFolder folder;
     static const bool handlers = [] {
-        for (int sig : {SIGINT, SIGTERM, SIGABRT, SIGHUP})
+        for (int sig : {SIGINT, SIGTERM, SIGABRT, SIGHUP, SIGPIPE})
             std::signal(sig, [](int s) {
                 Folder().Remove();
                 std::signal(s, SIG_DFL);
@@ -88,6 +88,9 @@ bool InChild(Fn&& fn)
     if (child < 0)
         return false;
     if (child == 0) {
+        // The run folder belongs to the parent: a child that is stopped leaves it alone.
+        for (int sig : {SIGINT, SIGTERM, SIGABRT, SIGHUP, SIGPIPE})
+            std::signal(sig, SIG_DFL);
         alarm(600);
         _exit(fn() ? 0 : 1);
     }
