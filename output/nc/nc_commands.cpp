@@ -18,9 +18,14 @@
 #include "output/nc/plank_nc_writer.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -116,17 +121,44 @@ std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString&
 
 namespace {
 
-// The model's NC folder made on disk; empty, with the message shown, for a title that would leave
-// the output folder.
+// The model's NC folder made on disk and open for writing; empty, with the message shown, for a
+// title that would leave the output folder or a folder that cannot be made or written (a
+// read-only file system is said once, not as a missing folder under every part file).
 std::filesystem::path MakeOutputFolder(const CNcSettings& settings, const CString& docTitle)
 {
     CString error;
     const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
-    if (folder.empty())
+    if (folder.empty()) {
         ShowMessage(error, MB_OK | MB_ICONWARNING);
-    else
-        MakeDirPath(FromPath(folder));
-    return folder;
+        return folder;
+    }
+    std::string reason;
+    if (!MakeDirPath(FromPath(folder))) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        reason = ec ? ec.message() : std::string("不是目录");
+    } else {
+        std::filesystem::path probe;
+        const int fd = CreateTemporaryFile(folder / "NC", probe);
+        if (fd < 0) {
+            reason = std::strerror(errno);
+        } else {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (reason.empty())
+        return folder;
+    ShowMessage(FormatText("不能写入NC数据目录%s: %s,没有生成NC数据", FromPath(folder).GetString(), reason.c_str()),
+                MB_OK | MB_ICONWARNING);
+    return {};
+}
+
+// A file that could not be staged for want of space or rights: the run stops and commits nothing,
+// so that no directory file lists parts whose files are missing.
+void ReportStagingFailure(const std::string& reason)
+{
+    ShowMessage(FormatText("NC数据文件写入失败: %s\n没有生成NC数据", reason.c_str()), MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -180,6 +212,12 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                     MB_OK | MB_ICONWARNING);
         return;
     }
+    // A driver that would write empty or broken part files is refused before any file is written.
+    if (const std::string fault = writer.driver.Fault(); !fault.empty()) {
+        ShowMessage(FormatText("角钢NC驱动文件%s不能使用: %s,没有生成NC数据", settings.driverPath.GetString(), fault.c_str()),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
     // One long-lived dialog: the width typed last is the default of the next run.
     static CInputDlg s_widthDlg;
     s_widthDlg.m_sValueTitle = "生成角钢肢宽(mm)≥～的NC数据";
@@ -200,9 +238,53 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     std::string reason;
     std::set<std::filesystem::path> staged;
 
-    // Directory files: each block's lines once for every part, in the block's print mode.
+    // Part files: one per angle, one per member of a combined angle. The directory files list only
+    // the angles whose files are all written.
+    std::vector<CRodPart*> listed;
+    for (CRodPart* part : parts) {
+        std::vector<CRodPart*> pieces;
+        if (part->classFlags & JG_CLASS_GROUP) {
+            for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
+                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                    pieces.push_back(member);
+        } else {
+            pieces.push_back(part);
+        }
+        bool whole = true;
+        for (CRodPart* piece : pieces) {
+            // Files are named by part numbers: an angle without one would be written as the bare
+            // prefix, or not at all, and was reported as a name with path characters.
+            if (piece->partNo[0] == '\0') {
+                failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
+                whole = false;
+                continue;
+            }
+            try {
+                writer.SetPart(piece);
+                const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
+                const std::string name = path.filename().string();
+                if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
+                    failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
+                    whole = false;
+                    continue;
+                }
+                if (!batch.Stage(path, writer.RenderPartFile(prefix), &reason)) {
+                    ReportStagingFailure(reason);
+                    return;
+                }
+                staged.insert(path);
+            } catch (...) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
+                whole = false;
+            }
+        }
+        if (whole && !pieces.empty())
+            listed.push_back(part);
+    }
+
+    // Directory files: each block's lines once for every listed angle, in the block's print mode.
     for (const CJgNcDirBlock& block : writer.driver.dirBlocks) {
-        if (block.recordLines.empty())
+        if (block.recordLines.empty() || listed.empty())
             continue;
         if (!IsSafeNcFileName(block.fileName)) {
             failures.Add(UnsafeNameText(block.fileName));
@@ -210,7 +292,7 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         std::string bytes;
         writer.SetRenderMode(block.printMode);
-        for (CRodPart* part : parts) {
+        for (CRodPart* part : listed) {
             try {
                 writer.SetPart(part);
                 writer.prefix = prefix;
@@ -222,45 +304,11 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         writer.ResetRenderMode();
         const std::filesystem::path path = folder / block.fileName;
-        if (batch.Stage(path, bytes, &reason))
-            staged.insert(path);
-        else
-            failures.Add(FromPath(path.filename()) + ": " + reason);
-    }
-
-    // Part files: one per angle, one per member of a combined angle.
-    for (CRodPart* part : parts) {
-        std::vector<CRodPart*> pieces;
-        if (part->classFlags & JG_CLASS_GROUP) {
-            for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
-                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
-                    pieces.push_back(member);
-        } else {
-            pieces.push_back(part);
+        if (!batch.Stage(path, bytes, &reason)) {
+            ReportStagingFailure(reason);
+            return;
         }
-        for (CRodPart* piece : pieces) {
-            // Files are named by part numbers: an angle without one would be written as the bare
-            // prefix, or not at all, and was reported as a name with path characters.
-            if (piece->partNo[0] == '\0') {
-                failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
-                continue;
-            }
-            try {
-                writer.SetPart(piece);
-                const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
-                const std::string name = path.filename().string();
-                if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
-                    failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
-                    continue;
-                }
-                if (batch.Stage(path, writer.RenderPartFile(prefix), &reason))
-                    staged.insert(path);
-                else
-                    failures.AddPart("角钢", piece->handle, piece->partNo, reason);
-            } catch (...) {
-                failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
-            }
-        }
+        staged.insert(path);
     }
     failures.Report("NC数据已生成!", CommitBatch(batch, staged, failures));
 }
@@ -278,9 +326,14 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     CNcFileBatch batch;
     std::string bytes, reason;
     std::set<std::filesystem::path> staged;
+    bool stagingFailed = false;
     auto write = [&](CPlankPart* plate) {
-        if (!plate || plate->partNo[0] == '\0')
+        if (!plate || stagingFailed)
             return;
+        if (plate->partNo[0] == '\0') {
+            failures.AddPart("板", plate->handle, plate->partNo, "没有构件编号,请先进行构件编号");
+            return;
+        }
         const std::string name = std::string(plate->partNo) + ".pbj";
         if (!IsSafeNcFileName(plate->partNo) || !IsSafeNcFileName(name)) {
             failures.AddPart("板", plate->handle, plate->partNo, UnsafeNameText(name));
@@ -293,7 +346,7 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
             else if (batch.Stage(folder / name, bytes, &reason))
                 staged.insert(folder / name);
             else
-                failures.AddPart("板", plate->handle, plate->partNo, reason);
+                stagingFailed = true;
         } catch (...) {
             failures.AddPart("板", plate->handle, plate->partNo, CurrentExceptionText());
         }
@@ -327,6 +380,10 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
                 for (CPlankPart* plate = foot->GetFirstPlank(); plate; plate = foot->GetNextPlank())
                     write(plate);
         }
+    }
+    if (stagingFailed) {
+        ReportStagingFailure(reason);
+        return;
     }
     failures.Report("板NC数据已生成!", CommitBatch(batch, staged, failures));
 }

@@ -30,13 +30,16 @@ std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString&
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth);
 
 // "生成角钢NC数据": refuses an empty selection, loads the driver (says where it looked when it
-// cannot be read), asks for the minimum leg width, writes the directory files and one part file
-// per angle, none when no angle was collected. Files that cannot be written are listed in the
-// closing message; "NC数据已生成!" only when every file was written; both count the files written.
+// cannot be read, and what is wrong with one that would write empty or broken files), asks for the
+// minimum leg width, writes one part file per angle and the directory files of the angles whose
+// files are written, none when no angle was collected. Parts that cannot be written are listed in
+// the closing message; "NC数据已生成!" only when every file was written; both count the files
+// written. A folder that cannot be written, or a file that cannot be staged (a full disk), stops
+// the run with its reason and writes nothing.
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings);
 
 // "生成板NC数据": refuses an empty selection; one ".pbj" file per numbered plate of the selected
-// nodes' joints, link records and feet, named by its part number; the closing message as for the
-// angles.
+// nodes' joints, link records and feet, named by its part number (an unnumbered plate is listed as
+// not written); the closing message and the refusals as for the angles.
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
                     const CNcSettings& settings);

@@ -99,7 +99,8 @@ inline std::vector<DrawnItem> DrawingGeometry(const std::filesystem::path& drawi
             char* end = nullptr;
             const double value = std::strtod(fields[i].c_str(), &end);
             if (i + 1 == fields.size() && (end == fields[i].c_str() || *end != 0 || item.kind == "TEXT" || item.kind == "MTEXT"
-                                           || item.kind == "INSERT" || item.kind == "HOLE" || item.kind == "DIM"))
+                                           || item.kind == "INSERT" || item.kind == "HOLE" || item.kind == "DIM"
+                                           || item.kind == "DIMTEXT"))
                 item.text = fields[i];
             else
                 item.v.push_back(value);

@@ -175,56 +175,30 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// What the check reports on the example is what a detailer passes, numbered in turn, each pair
-// once: the shoe plates of each foot welded against its through plate (bodies that touch count,
-// and the check has no rule that passes welded parts over), two to a foot. Every middle node of
-// the body has its plates on each face and the legs' joints splice them where no other member
-// meets them: no member meets another, no bolt passes a part that does not list it and no angle
-// meets a plate; the plates on the two legs of a leg keep off its ridge, clear of each other.
-TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
+// The example tower with feet is a clean tower: the check passes it. It reported the shoe plates of
+// each foot against its through plate, which lie against each other in the gap between them and
+// share no volume (8 findings), and a real clash drowned among them. Faces that touch are no
+// collision.
+TEST_F(CheckMenus, CollisionCheckPassesTheExampleTowerWithFeet)
 {
-    app.reset();
-    StartOn({ ExamplePath().string() });
-    ASSERT_GT(tower->Plank.GetNodeNum(), 0);
-    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
-        for (int32_t& on : d.m_bCheck)
-            on = 1;
-    });
-    FromMenu(32976);
-    EXPECT_TRUE(Reported(kSolidCollideReportName));
-    CString text;
-    ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
-    auto footOf = [this](const CPlankPart& plate) -> uint32_t {
-        for (CFootPlank& foot : tower->Foot)
-            for (uint32_t h : foot.plankList)
-                if (h == plate.handle)
-                    return foot.handle;
-        return 0;
-    };
-    std::set<std::string> pairs;
-    int number = 0, welded = 0;
-    for (const CString& line : SplitLines(text)) {
-        // "2#0X7F{205}连接板与0X81{206}连接板可能发生碰撞。": the numbered parts name their numbers.
-        std::smatch m;
-        const std::string text = line.Str();
-        ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(^([0-9]+)#0X([0-9A-F]+)\S*?0X([0-9A-F]+))"))) << text;
-        const unsigned n = static_cast<unsigned>(std::stoul(m[1].str()));
-        const uint32_t h1 = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
-        const uint32_t h2 = static_cast<uint32_t>(std::stoul(m[3].str(), nullptr, 16));
-        EXPECT_EQ(n, static_cast<unsigned>(++number));
-        EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
-        CPlankPart* p1 = tower->Plank.FromHandle(h1);
-        CPlankPart* p2 = tower->Plank.FromHandle(h2);
-        if (p1 && p2) {
-            EXPECT_NE(footOf(*p1), 0u) << line.Str();
-            EXPECT_EQ(footOf(*p1), footOf(*p2)) << line.Str();
-            ++welded;
-        } else {
-            ADD_FAILURE() << "a bolt, an angle against a plate or two angles: " << line.Str();
-        }
+    const std::filesystem::path folder = ExamplePath().parent_path();
+    for (const char* name : { "tower-with-feet.vek" }) {
+        SCOPED_TRACE(name);
+        app.reset();
+        ui.ClearEvents();
+        StartOn({ (folder / name).string() });
+        ASSERT_GT(tower->Plank.GetNodeNum() + tower->Jg.GetNodeNum(), 0);
+        ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
+            for (int32_t& on : d.m_bCheck)
+                on = 1;
+        });
+        FromMenu(32976);
+        CString text;
+        ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
+        EXPECT_TRUE(text.IsEmpty()) << text.Str();
+        EXPECT_FALSE(Reported(kSolidCollideReportName));
+        EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
     }
-    EXPECT_EQ(welded, 2 * static_cast<int>(tower->Foot.GetNodeNum()));
-    EXPECT_EQ(number, welded);
     // The options are kept for the next use.
     ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
         EXPECT_EQ(d.m_bCheck[5], 1);
