@@ -168,22 +168,18 @@ TEST_F(NodePlateFrame, PlateFromTheRaysAloneIsRefusedWithTheFatherAngleToPick)
 TEST_F(NodePlateFrame, PlateFromTheRaysAloneAtTheStartOfTheFatherIsRefused)
 {
     MakeSplitVerticalWithRays();
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    DesignOnMid({ up, down });
-
     CString reason;
     reason.Format("节点父角钢0X%X端连接于此节点,请把它选为节点板第一面的角钢!", vertical->handle);
     for (const bool withUpperPiece : { false, true }) {
         SCOPED_TRACE(withUpperPiece ? "the upper piece and the rays" : "the rays alone");
-        if (withUpperPiece) {
-            ui.ClearEvents();
-            ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
-            ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-            ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        if (withUpperPiece)
             DesignOnMid({ upperPiece, up, down });
-        }
+        else
+            DesignOnMid({ up, down });
         EXPECT_TRUE(Said(reason.Str().c_str()));
         EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
         EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
