@@ -5,7 +5,9 @@
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
 #include "app/vekview_viewsets.h"
+#include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo_design.h"
 #include "platform/ui.h"
 
 #include <algorithm>
@@ -76,13 +78,20 @@ std::vector<int32_t> RegisteredPickCodes()
 namespace {
 
 // A pick step of the armed operation: however the step ends, the model stands still when it
-// returns; meanwhile a command the step begins belongs to the armed operation.
+// returns, and what it changed is one undo step; meanwhile a command the step begins belongs to
+// the armed operation.
 class CPickStepScope {
 public:
-    explicit CPickStepScope(int32_t& depth) : m_depth(depth) { ++m_depth; }
+    explicit CPickStepScope(int32_t& depth)
+        : m_depth(depth)
+        , m_step(CTower::GetCurTower(), CVekDoc::kFileVersion)
+    {
+        ++m_depth;
+    }
     ~CPickStepScope()
     {
         --m_depth;
+        m_step.Finish();
         AfterUserAction();
     }
     CPickStepScope(const CPickStepScope&) = delete;
@@ -90,6 +99,7 @@ public:
 
 private:
     int32_t& m_depth;
+    CCommandUndoStep m_step;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/importcmd/import_cmd_vekview.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo_design.h"
 #include "model/document/vekdoc.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"
@@ -22,6 +23,13 @@
 #include <QDockWidget>
 
 #include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr uint32_t kUndoCommand = 57643; // 撤消
+
+} // namespace
 
 void CMainFrame::PushPartHistory(std::deque<uint32_t>& history, uint32_t handle)
 {
@@ -59,8 +67,14 @@ bool CMainFrame::OnCommand(uint32_t id)
         return false;
     // Copied: a handler may replace the table (the part-editor switch rebuilds menus).
     std::function<void()> run = m_handlers[id].run;
-    // Nothing a command throws may reach the event loop.
-    RunShowingErrors(run);
+    {
+        // What a command changes in the model is one undo step; undo itself takes one back.
+        std::optional<CCommandUndoStep> step;
+        if (id != kUndoCommand)
+            step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
+        // Nothing a command throws may reach the event loop.
+        RunShowingErrors(run);
+    }
     UpdateCommandUI();
     AfterUserAction();
     return true;

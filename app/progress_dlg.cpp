@@ -63,6 +63,11 @@ void CProgressDlg::SetPos(int percent)
         return;
     m_bar->setValue(std::clamp(percent, 0, 100));
     m_text->setText(text);
+    // The work runs on this thread and handles no events: the window system's word that the new
+    // window is on screen would come only after it, and until then Qt draws nothing of the window.
+    // It was shown when it was made, so its controls are drawn now.
+    if (isVisible() && !testAttribute(Qt::WA_Mapped))
+        setAttribute(Qt::WA_Mapped);
     m_bar->repaint();
     m_text->repaint();
 }

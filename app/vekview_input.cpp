@@ -19,7 +19,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -113,17 +112,13 @@ void CVekView::OnKeyDown(int virtualKey)
         EndFuncCommand();
         ResetPickMode();
     }
-    // What Del deletes, dependants included, is one undo step.
-    std::optional<CDesignUndoStep> deletion;
-    if (virtualKey == kVkDelete) {
+    // What a key changes (Del deletes, dependants included) is one undo step.
+    CCommandUndoStep step(CTower::GetCurTower(), CVekDoc::kFileVersion);
+    if (virtualKey == kVkDelete)
         SetDocModified();
-        if (CTower* tower = CTower::GetCurTower())
-            deletion.emplace(*tower, CVekDoc::kFileVersion);
-    }
     if (m_bBound)
         m_pOperate->OnKeyDown(virtualKey);
-    if (deletion)
-        deletion->Finish();
+    step.Finish();
     // The entities the server deleted (each approved by the delete callback) leave the display.
     if (virtualKey == kVkDelete)
         RefreshDisplay();

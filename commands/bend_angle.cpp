@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -173,8 +174,11 @@ void OnCombineHuoQuJg(ICommandHost& host, CTower& tower)
         ShowMessage("角钢制弯工作被取消");
         return;
     }
-    if (bent)
+    if (bent) {
+        // A bent angle is known by its first segment's number, as a model read back gives it.
+        std::memcpy(bent->partNo, picked.front()->partNo, sizeof bent->partNo);
         RecordBentJgStep({ bent->handle }, std::move(before));
+    }
     host.ClearSelection();
     host.Invalidate();
     if (finished)

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -44,6 +45,17 @@ void ReplaceInViewSet(CTower& tower, uint32_t h, CPart* now)
     tower.DispPartSet.append(now);
 }
 
+// What makes the member the same member beside its handle: the angle it was mirrored from, its
+// three mirror partners (which still name it) and its part number.
+void KeepIdentity(CJgPart& to, const CJgPart& from)
+{
+    to.fatherJgHandle = from.fatherJgHandle;
+    to.mirXHandle = from.mirXHandle;
+    to.mirYHandle = from.mirYHandle;
+    to.mirZHandle = from.mirZHandle;
+    std::memcpy(to.partNo, from.partNo, sizeof to.partNo);
+}
+
 // A new single angle's combined replacement under the same handle; its bolts go to the sub-angles.
 CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
 {
@@ -53,10 +65,7 @@ CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
     if (IsClientMode())
         g->SetPermission(GetCurUserPerm());
     g->CopyProperty(*a);
-    g->fatherJgHandle = a->fatherJgHandle;
-    g->mirXHandle = a->mirXHandle;
-    g->mirYHandle = a->mirYHandle;
-    g->mirZHandle = a->mirZHandle;
+    KeepIdentity(*g, *a);
     g->SetStartOddment(a->startOddment);
     g->SetEndOddment(a->endOddment);
     g->startNode = a->startNode;
@@ -149,6 +158,7 @@ int ConvertToSingleJg(ICommandHost& host, CTower& tower)
         if (IsClientMode())
             s->SetPermission(GetCurUserPerm());
         s->CopyProperty(*g);
+        KeepIdentity(*s, *g);
         s->startNode = g->startNode;
         s->endNode = g->endNode;
         s->SetWingNormX(g->GetWingNormX(), 1);

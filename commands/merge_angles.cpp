@@ -87,6 +87,27 @@ void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>&
     tower.ReplaceHandleRef(h, into ? into->handle : 0);
 }
 
+// The partners of the merged-away angles name the merged angles by now, which keep partners of
+// their own: a mirror link the merged angle does not return is let go (the undo record saved it).
+void DropOneWayMirrors(CTower& tower, const std::set<uint32_t>& merged)
+{
+    auto check = [&](CJgPart& jg) {
+        uint32_t* mine[3] = { &jg.mirXHandle, &jg.mirYHandle, &jg.mirZHandle };
+        for (int t = 0; t < 3; ++t) {
+            if (!merged.count(*mine[t]) || *mine[t] == jg.handle)
+                continue;
+            CJgPart* partner = tower.Jg.FromHandle(*mine[t]);
+            const uint32_t back = !partner ? 0 : t == 0 ? partner->mirXHandle : t == 1 ? partner->mirYHandle : partner->mirZHandle;
+            if (back != jg.handle)
+                *mine[t] = 0;
+        }
+    };
+    for (CJgPart& jg : tower.Jg)
+        check(jg);
+    for (CGroupJgPart& g : tower.GroupJg)
+        check(g);
+}
+
 } // namespace
 
 CSymmetryDlg& CombineJgSymmetryDlg()
@@ -262,6 +283,7 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             if (x && i > 0 && !kept.count(hx))
                 RemoveMerged(tower, x, first, removed, record);
         }
+        DropOneWayMirrors(tower, kept);
         AddViewRod(first);
         for (int t : types)
             if (firstMir[t])

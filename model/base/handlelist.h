@@ -267,6 +267,36 @@ public:
             m_index.Invalidate();
     }
 
+    // Moves an element of this list to stand just before `before` (to the tail when `before` is
+    // null): undo puts an object back at the place it had. Pointers to every element stay valid
+    // and the cursor stays on its element. False when either is not an element of this list.
+    bool MoveBefore(T* element, T* before)
+    {
+        Node* n = NodeOf(element);
+        Node* b = before ? NodeOf(before) : nullptr;
+        if (!n || (before && !b))
+            return false;
+        if (n == b || (b && n->next == b) || (!b && n == m_tail))
+            return true;
+        (n->prev ? n->prev->next : m_head) = n->next;
+        (n->next ? n->next->prev : m_tail) = n->prev;
+        if (b) {
+            n->prev = b->prev;
+            n->next = b;
+            (b->prev ? b->prev->next : m_head) = n;
+            b->prev = n;
+        } else {
+            n->prev = m_tail;
+            n->next = nullptr;
+            (m_tail ? m_tail->next : m_head) = n;
+            m_tail = n;
+        }
+        m_cursorIndex = -1;
+        if constexpr (vek::handlelist::HandleElement<T>)
+            m_index.Invalidate(); // the first of equal handles may have changed
+        return true;
+    }
+
     // ---- deletion --------------------------------------------------------------------------
     // Deletes the cursor element; the cursor moves to the element before it, or to the new
     // head when the head was deleted. 0 without a cursor. Does not mark the owner modified.
@@ -387,6 +417,15 @@ private:
         } else {
             delete n;
         }
+    }
+
+    Node* NodeOf(const T* element) const
+    {
+        for (Node* n = m_head; n; n = n->next) {
+            if (&n->data == element)
+                return n;
+        }
+        return nullptr;
     }
 
     void RelinkModified(int32_t* from, int32_t* to) noexcept requires vek::handlelist::HasModifiedPointer<T>

@@ -113,8 +113,11 @@ void CTower::ReplaceHandleRef(uint32_t from, uint32_t to)
     RenameOwn(HuoQuJg, from, to);
 
     RenameOwn(Plank, from, to);
-    for (CPlankPart& plate : Plank)
+    // A plate names its datum angle too: merged away, the merged angle takes its place.
+    for (CPlankPart& plate : Plank) {
         Replace(plate.datumNodeHandle, from, to);
+        Replace(plate.datumJgHandle, from, to);
+    }
 
     RenameOwn(Joint, from, to);
     for (CJoint& joint : Joint) {

@@ -110,6 +110,23 @@ void RestoreSplitJgs(CTower& tower, const CPlankPart& plate)
     }
 }
 
+bool IsPadOf(const CLsPart& bolt, uint32_t plate)
+{
+    return bolt.gasket.gasketType == 1 && bolt.gasket.padHandle >= kFirstHandle && bolt.gasket.padHandle == plate;
+}
+
+// A bolt through a pad plate that goes: it keeps joining the parts beyond the pad, with washers
+// filling the gap the pad leaves; its grip passes the washers instead of the pad.
+void LeavePad(CLsPart& bolt, const CPlankPart& pad)
+{
+    bolt.gasket = DIANQUAN_STRU();
+    double grip = bolt.throughThick - pad.GetThick();
+    if (bolt.DesignWasher(pad.GetThick()))
+        grip += double(bolt.gasket.thick) * bolt.gasket.count;
+    bolt.throughThick = std::max(0.0, grip);
+    bolt.solidDirty = 1;
+}
+
 int DelPartSteps(CTower& tower, uint32_t h)
 {
     CPlankPart* plate = tower.Plank.FromHandle(h);
@@ -131,8 +148,14 @@ int DelPartSteps(CTower& tower, uint32_t h)
     WorkStack bolts;
     if ((plate = tower.Plank.FromHandle(h)))
         CollectBolts(plate->lsRefList, bolts);
-    for (uint32_t b : bolts)
-        tower.DelLsPart(b);
+    for (uint32_t b : bolts) {
+        // The bolts of a pad plate join the parts it lies between: they stay with those.
+        CLsPart* bolt = tower.Ls.FromHandle(b);
+        if (bolt && plate && IsPadOf(*bolt, h))
+            LeavePad(*bolt, *plate);
+        else
+            tower.DelLsPart(b);
+    }
     return RemovePlank(tower, h);
 }
 
@@ -177,8 +200,21 @@ int CTower::DelLsPart(uint32_t h)
             ++count;
         }
     }
-    if (bolt->gasket.gasketType == 1 && bolt->gasket.padHandle > kFirstHandle)
-        RemovePlank(*this, bolt->gasket.padHandle);
+    // The pad plate goes with its last bolt; while another bolt passes it, it stays for that one.
+    if (bolt->gasket.gasketType == 1 && bolt->gasket.padHandle > kFirstHandle) {
+        const uint32_t pad = bolt->gasket.padHandle;
+        CLsPart* other = nullptr;
+        for (CLsPart& b : Ls) {
+            if (&b != bolt && IsPadOf(b, pad)) {
+                other = &b;
+                break;
+            }
+        }
+        if (!other)
+            RemovePlank(*this, pad);
+        else if (bolt->gasket.padMaster)
+            other->gasket.padMaster = 1;
+    }
     RemoveLs(*this, h);
     return count;
 }

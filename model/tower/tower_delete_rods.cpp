@@ -5,6 +5,9 @@
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace vek::towerdel;
 
 namespace {
@@ -26,39 +29,16 @@ bool HasEndAt(const CJgPart& jg, uint32_t node)
     return jg.startNode->handle == node || jg.endNode->handle == node;
 }
 
-// The bolts of the joint's plain angles and plates, the plates themselves, then the joint
-// handle of the record. The joint itself stays in the joint list.
+// The joint designed at the node goes whole: its plates, its splice angles (which stand for the
+// joint alone and would float in space with a part number) and their bolts, then the joint; the
+// record's joint handle becomes 0.
 void DelJointDesign(CTower& tower, CNodeLinkRec& rec)
 {
     if (rec.jointHandle < kFirstHandle)
         return;
-    if (CJoint* joint = tower.Joint.FromHandle(rec.jointHandle)) {
-        WorkStack rods;
-        for (const CJointPartKey& entry : joint->jgList)
-            rods.push_back(entry.handle);
-        for (uint32_t h : rods) {
-            CJgPart* jg = tower.Jg.FromHandle(h); // neither bent nor combined angles
-            if (!jg || (jg->classFlags & (JG_CLASS_BENT | JG_CLASS_GROUP)))
-                continue;
-            WorkStack bolts;
-            CollectBolts(jg->lsRefList, bolts);
-            for (uint32_t b : bolts)
-                tower.DelLsPart(b);
-        }
-        WorkStack plates;
-        for (const CJointPartKey& entry : joint->plankList)
-            plates.push_back(entry.handle);
-        for (uint32_t h : plates) {
-            CPlankPart* plate = tower.Plank.FromHandle(h);
-            if (!plate)
-                continue;
-            WorkStack bolts;
-            CollectBolts(plate->lsRefList, bolts);
-            for (uint32_t b : bolts)
-                tower.DelLsPart(b);
-            RemovePlank(tower, h);
-        }
-    }
+    const uint32_t joint = rec.jointHandle;
+    if (tower.Joint.FromHandle(joint))
+        tower.DelJoint(joint);
     rec.jointHandle = 0;
 }
 
@@ -116,6 +96,37 @@ bool HeldElsewhere(CTower& tower, const CLsPart* bolt, const CJgPart& rod)
     return false;
 }
 
+// A bolt that stays when the rod goes: where the rod's leg it passes was the first part under its
+// base point, the base point moves over the leg's thickness to the next part, so that the bolt
+// still starts where its grip does.
+void MoveBaseOffRod(CLsPart& bolt, CJgPart& rod)
+{
+    const f3dPoint w = bolt.workNorm;
+    const f3dPoint nx = rod.GetWingNormX(), ny = rod.GetWingNormY();
+    const f3dPoint n = std::fabs(w * nx) >= std::fabs(w * ny) ? nx : ny;
+    const double along = w * n;
+    if (std::fabs(along) < 1e-6)
+        return;
+    // The leg lies between its outer face, through the ridge, and the inner face t below it.
+    const double outer = ((rod.GetStartPos() - bolt.basePos) * n) / along;
+    const double inner = ((rod.GetStartPos() - bolt.basePos) * n - rod.GetThick()) / along;
+    const double nearFace = std::min(outer, inner), farFace = std::max(outer, inner);
+    if (std::fabs(nearFace) > 0.5)
+        return;
+    bolt.SetBasePoint(bolt.basePos + w * farFace);
+}
+
+// A bent angle that goes leaves its segments plain angles, as breaking it up does: none stays
+// marked as the segment of a bent angle that is gone.
+void RemoveBent(CTower& tower, uint32_t h)
+{
+    CHuoQuJgPart* bent = tower.HuoQuJg.FromHandle(h);
+    if (!bent || !MayRemove(tower, *bent))
+        return;
+    bent->ClearSegDesign();
+    RemoveHuoQuJg(tower, h);
+}
+
 // The bolts of a rod that goes: those placed or turned by it, and those no other part holds, go
 // with it; the others stay in the parts they join, gripping them without the rod.
 void DropRodBolts(CTower& tower, CJgPart& rod)
@@ -133,8 +144,10 @@ void DropRodBolts(CTower& tower, CJgPart& rod)
             || static_cast<uint32_t>(bolt->normDesign.hDatumPart) == h;
         if (designedOnRod || !HeldElsewhere(tower, bolt, rod))
             gone.push_back(bolt->handle);
-        else if (bolt->throughThick > rod.GetThick())
+        else if (bolt->throughThick > rod.GetThick()) {
             bolt->throughThick -= rod.GetThick();
+            MoveBaseOffRod(*bolt, rod);
+        }
     }
     for (uint32_t b : gone)
         tower.DelLsPart(b);
@@ -151,9 +164,10 @@ int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
     if (jg) {
         if (tower.m_pEditPart == jg)
             tower.m_pEditPart = nullptr;
-        // A segment of a bent angle takes the bent angle with it; the other segments stay.
+        // A segment of a bent angle takes the bent angle with it; the other segments stay, as
+        // plain angles again.
         if (jg->bentJgHandle > kFirstHandle)
-            RemoveHuoQuJg(tower, jg->bentJgHandle);
+            RemoveBent(tower, jg->bentJgHandle);
     } else {
         CGroupJgPart* group = tower.GroupJg.FromHandle(h);
         if (!group)
@@ -283,7 +297,7 @@ int CTower::DelRodPart(uint32_t h)
         return 1;
     }
     if (HuoQuJg.FromHandle(h)) {
-        RemoveHuoQuJg(*this, h);
+        RemoveBent(*this, h);
         return 1;
     }
     if (GroupJg.FromHandle(h)) {

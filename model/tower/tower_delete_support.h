@@ -5,6 +5,7 @@
 #include "model/tower/tower.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace vek::towerdel {
@@ -53,6 +54,28 @@ void RepointJg(CTower& tower, CJgPart* from, CJgPart* to);
 
 // Handles of the bolts a reference list names; a reference without a bolt throws CPtrException.
 void CollectBolts(CLsRefList* refs, WorkStack& out);
+
+// Undo puts objects back where they stood: each object of `back` moves before the next object of
+// the saved list order that the list holds (to the tail when none), so that a model saved after
+// the undo is the model saved before the step.
+template <class T>
+void PutInPlace(CHandleList<T>& list, const std::vector<uint32_t>& order, const std::set<uint32_t>& back)
+{
+    if (back.empty())
+        return;
+    std::vector<T*> objects;
+    objects.reserve(order.size());
+    for (uint32_t h : order)
+        objects.push_back(list.FromHandle(h));
+    T* next = nullptr;
+    for (size_t i = order.size(); i-- > 0;) {
+        if (!objects[i])
+            continue;
+        if (back.count(order[i]))
+            list.MoveBefore(objects[i], next);
+        next = objects[i];
+    }
+}
 
 // Deletes the display entity of an object through the installed view sink, if any.
 void DelViewEntity(uint32_t h);

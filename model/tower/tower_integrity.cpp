@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
@@ -53,6 +54,16 @@ public:
 
     std::vector<std::string> Run()
     {
+        // Objects refer to each other by handle: one handle carried twice names either.
+        std::map<uint32_t, int> carriers;
+        for (const CPart* p : parts) {
+            if (!None(p->handle))
+                ++carriers[p->handle];
+        }
+        for (const auto& [h, n] : carriers) {
+            if (n > 1)
+                Fault("handle 0x%X is carried by %d objects", h, n);
+        }
         for (CNode& n : t.Node)
             CheckNode(n);
         for (CJgPart& jg : t.Jg)

@@ -14,6 +14,7 @@ class CTower;
 //   rod father, mirror, sub-angle, combined and bent links, attached plates and design records;
 //   plates (their datums and the datum parts of their normals), bolts (their position datums, the
 //   datum part of their axis, the pad plate), joints and feet with the objects they name;
+// - every handle (0x20 and above) is carried by one object only;
 // - links that go both ways agree: mirrors of nodes and rods, bent angles and their segments,
 //   combined angles and their sub-angles.
 // Nothing is read through a pointer before it was found among the live objects.

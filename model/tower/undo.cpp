@@ -30,6 +30,7 @@ void CUndoSavedJg::Save(const CJgPart& source)
 
 void CUndoBuffers::Empty()
 {
+    ++generation;
     kinds.Empty();
     handles.Empty();
     savedNodes.Empty();
@@ -63,6 +64,7 @@ CUndoStep::CUndoStep(int32_t kind, CUndoBuffers& buffers)
     m_droppedAtStart[1] = m_buffers.handles.GetDroppedCount();
     m_droppedAtStart[2] = m_buffers.savedNodes.GetDroppedCount() + m_buffers.savedJgs.GetDroppedCount();
     m_droppedAtStart[3] = m_buffers.savedCounts.GetDroppedCount();
+    ++m_buffers.generation;
     m_buffers.kinds.Push(kind);
 }
 

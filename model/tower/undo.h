@@ -54,6 +54,9 @@ struct CUndoBuffers {
     CUndoRing<std::shared_ptr<CReshapeRecord>> reshapes { 100 };
     // One record for every design step.
     CUndoRing<std::shared_ptr<CDesignRecord>> designs { 100 };
+    // Grows with every step begun and every emptying: a command compares it before and after to
+    // tell whether a step was recorded or the history cleared while it ran.
+    int64_t generation = 0;
 
     // Frees every entry of every ring.
     void Empty();

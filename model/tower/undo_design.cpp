@@ -7,11 +7,13 @@
 #include "model/tower/view_items.h"
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace vek::towerdel;
@@ -115,10 +117,29 @@ public:
     std::map<uint32_t, std::shared_ptr<SavedJg>> jgs;
     // After Finish: the objects made by the design, by kind.
     std::vector<uint32_t> made[kKinds];
+    // The handles of each list in list order before the step: what comes back takes its place.
+    std::vector<uint32_t> order[kKinds];
+
+    template <class T> static void Order(const CHandleList<T>& list, std::vector<uint32_t>& out)
+    {
+        out.reserve(list.GetNodeNum());
+        for (const T& object : list)
+            out.push_back(object.handle);
+    }
 
     // The images of every object, and with `copies` what puts nodes and angles back.
     void Take(CTower& tower, bool copies)
     {
+        if (copies) {
+            Order(tower.Node, order[kNode]);
+            Order(tower.Ls, order[kBolt]);
+            Order(tower.Jg, order[kJg]);
+            Order(tower.GroupJg, order[kGroup]);
+            Order(tower.HuoQuJg, order[kBent]);
+            Order(tower.Plank, order[kPlate]);
+            Order(tower.Joint, order[kJoint]);
+            Order(tower.Foot, order[kFoot]);
+        }
         for (CNode& n : tower.Node) {
             images[kNode][n.handle] = Record(n);
             if (!copies)
@@ -192,16 +213,74 @@ public:
 
 namespace {
 
-// Nested designs record nothing of their own.
+// Nested designs record nothing of their own, nor nested commands.
 int g_openSteps = 0;
+int g_openCommands = 0;
+
+// The image of the tower before a step, with what puts its objects back; null for a model whose
+// records cannot be written (a reference without its object): such a step is not recorded.
+std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersion)
+{
+    auto before = std::make_unique<CDesignRecord>();
+    before->layout = layoutVersion;
+    try {
+        LayoutScope layout(tower, layoutVersion);
+        before->Take(tower, true);
+    } catch (...) {
+        return nullptr;
+    }
+    return before;
+}
+
+// Compares the tower with the image taken before the step and records the difference as one
+// step; false when nothing differs (or the tower cannot be written).
+bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUndoBuffers& buffers)
+{
+    if (!before)
+        return false;
+    CDesignRecord after;
+    try {
+        LayoutScope layout(tower, before->layout.c_str());
+        after.Take(tower, false);
+    } catch (...) {
+        return false;
+    }
+    if (!before->KeepDifference(after))
+        return false;
+    CUndoStep step(UNDO_DESIGN, buffers);
+    buffers.designs.Push(std::shared_ptr<CDesignRecord>(std::move(before)));
+    step.Finish();
+    return true;
+}
+
+// Whether an object of another list than `kind` carries h and stays after the undo (it is not
+// among what the step made).
+bool HeldElsewhere(CTower& t, int kind, uint32_t h, const std::vector<uint32_t> (&made)[kKinds])
+{
+    auto stays = [&](int k, bool held) {
+        return k != kind && held && std::find(made[k].begin(), made[k].end(), h) == made[k].end();
+    };
+    return stays(kNode, t.Node.FromHandle(h)) || stays(kBolt, t.Ls.FromHandle(h)) || stays(kJg, t.Jg.FromHandle(h))
+        || stays(kGroup, t.GroupJg.FromHandle(h)) || stays(kBent, t.HuoQuJg.FromHandle(h))
+        || stays(kPlate, t.Plank.FromHandle(h)) || stays(kJoint, t.Joint.FromHandle(h))
+        || stays(kFoot, t.Foot.FromHandle(h)) || t.DatumPoint.FromHandle(h) || t.DatumLine.FromHandle(h)
+        || t.DatumPlane.FromHandle(h) || t.SupplementPart.FromHandle(h) || t.WeldPart.FromHandle(h);
+}
 
 // An object the design removed comes back under its handle, empty until its content is read.
-template <class T> T* Shell(CHandleList<T>& list, uint32_t h)
+// A handle that another object carries now is not given twice: that object stays, and the one
+// of the record is not put back (the model went on without this step's knowledge).
+template <class T>
+T* Shell(CTower& t, CHandleList<T>& list, int kind, uint32_t h, const std::vector<uint32_t> (&made)[kKinds],
+    std::set<uint32_t>& back)
 {
     if (T* existing = list.FromHandle(h))
         return existing;
+    if (HeldElsewhere(t, kind, h, made))
+        return nullptr;
     T* object = list.Add(false);
     list.SetHandle(object, h);
+    back.insert(h);
     return object;
 }
 
@@ -240,17 +319,9 @@ CDesignUndoStep::CDesignUndoStep(CTower& tower, const char* layoutVersion, CUndo
         m_done = true;
         return;
     }
-    m_before = std::make_unique<CDesignRecord>();
-    m_before->layout = layoutVersion;
-    try {
-        LayoutScope layout(tower, layoutVersion);
-        m_before->Take(tower, true);
-    } catch (...) {
-        // A model whose records cannot be written (a reference without its object) is not
-        // recorded: the design then leaves no undo step.
-        m_before.reset();
+    m_before = TakeBefore(tower, layoutVersion);
+    if (!m_before)
         m_done = true;
-    }
 }
 
 CDesignUndoStep::~CDesignUndoStep()
@@ -264,19 +335,35 @@ void CDesignUndoStep::Finish()
     if (m_done)
         return;
     m_done = true;
-    CDesignRecord after;
-    try {
-        LayoutScope layout(m_tower, m_before->layout.c_str());
-        after.Take(m_tower, false);
-    } catch (...) {
+    m_recorded = RecordDifference(m_tower, std::move(m_before), m_buffers);
+}
+
+CCommandUndoStep::CCommandUndoStep(CTower* tower, const char* layoutVersion, CUndoBuffers& buffers)
+    : m_tower(tower)
+    , m_buffers(buffers)
+    , m_generation(buffers.generation)
+{
+    if (g_openCommands++ > 0 || !tower)
         return;
-    }
-    if (!m_before->KeepDifference(after))
+    m_before = TakeBefore(*tower, layoutVersion);
+}
+
+CCommandUndoStep::~CCommandUndoStep()
+{
+    Finish();
+    --g_openCommands;
+}
+
+void CCommandUndoStep::Finish()
+{
+    if (!m_before)
         return;
-    CUndoStep step(UNDO_DESIGN, m_buffers);
-    m_buffers.designs.Push(std::shared_ptr<CDesignRecord>(std::move(m_before)));
-    step.Finish();
-    m_recorded = true;
+    std::unique_ptr<CDesignRecord> before = std::move(m_before);
+    // The history changed under the command (its own step, or emptied with the tower it named):
+    // the tower is not compared, it may be gone.
+    if (m_buffers.generation != m_generation || CTower::GetCurTower() != m_tower)
+        return;
+    m_recorded = RecordDifference(*m_tower, std::move(before), m_buffers);
 }
 
 int UndoDesignStep(CUndoBuffers& buffers)
@@ -294,27 +381,39 @@ int UndoDesignStep(CUndoBuffers& buffers)
 
     // What the design removed comes back under its handle first, so that everything read below
     // finds the objects it names.
+    const auto& made = record->made;
+    std::set<uint32_t> back[kKinds];
     std::vector<CNode*> shown;
     for (const auto& [h, node] : record->nodes) {
-        if (!t.Node.FromHandle(h))
-            shown.push_back(Shell(t.Node, h));
+        if (!t.Node.FromHandle(h)) {
+            if (CNode* n = Shell(t, t.Node, kNode, h, made, back[kNode]))
+                shown.push_back(n);
+        }
     }
     for (const auto& [h, image] : images[kBolt])
-        Shell(t.Ls, h);
+        Shell(t, t.Ls, kBolt, h, made, back[kBolt]);
     for (const auto& [h, saved] : record->jgs) {
         if (images[kGroup].count(h))
-            Shell(t.GroupJg, h);
+            Shell(t, t.GroupJg, kGroup, h, made, back[kGroup]);
         else
-            Shell(t.Jg, h);
+            Shell(t, t.Jg, kJg, h, made, back[kJg]);
     }
     for (const auto& [h, image] : images[kBent])
-        Shell(t.HuoQuJg, h);
+        Shell(t, t.HuoQuJg, kBent, h, made, back[kBent]);
     for (const auto& [h, image] : images[kPlate])
-        Shell(t.Plank, h);
+        Shell(t, t.Plank, kPlate, h, made, back[kPlate]);
     for (const auto& [h, image] : images[kJoint])
-        Shell(t.Joint, h);
+        Shell(t, t.Joint, kJoint, h, made, back[kJoint]);
     for (const auto& [h, image] : images[kFoot])
-        Shell(t.Foot, h);
+        Shell(t, t.Foot, kFoot, h, made, back[kFoot]);
+    PutInPlace(t.Node, record->order[kNode], back[kNode]);
+    PutInPlace(t.Ls, record->order[kBolt], back[kBolt]);
+    PutInPlace(t.Jg, record->order[kJg], back[kJg]);
+    PutInPlace(t.GroupJg, record->order[kGroup], back[kGroup]);
+    PutInPlace(t.HuoQuJg, record->order[kBent], back[kBent]);
+    PutInPlace(t.Plank, record->order[kPlate], back[kPlate]);
+    PutInPlace(t.Joint, record->order[kJoint], back[kJoint]);
+    PutInPlace(t.Foot, record->order[kFoot], back[kFoot]);
 
     // Then every changed or removed object takes its state from before the design.
     for (const auto& [h, node] : record->nodes) {
@@ -328,8 +427,9 @@ int UndoDesignStep(CUndoBuffers& buffers)
             ReadInto(*b, image);
     }
     for (const auto& [h, saved] : record->jgs) {
-        CJgPart* jg = t.Jg.FromHandle(h);
-        CGroupJgPart* group = jg ? nullptr : t.GroupJg.FromHandle(h);
+        // In the list it was saved from: a conversion made one of the other kind under the handle.
+        CGroupJgPart* group = images[kGroup].count(h) ? t.GroupJg.FromHandle(h) : nullptr;
+        CJgPart* jg = images[kGroup].count(h) ? nullptr : t.Jg.FromHandle(h);
         if (group) {
             PutBackJg(t, *group, *saved);
             group->groupStyle = saved->groupStyle;
@@ -373,7 +473,6 @@ int UndoDesignStep(CUndoBuffers& buffers)
 
     // Last what the design made goes, each alone: nothing that was there before names it now.
     // A foot frees its own plates, so feet go before plates.
-    const auto& made = record->made;
     for (uint32_t h : made[kFoot])
         RemoveFoot(t, h);
     for (uint32_t h : made[kJoint])
@@ -386,12 +485,18 @@ int UndoDesignStep(CUndoBuffers& buffers)
         DelViewEntity(h);
         RemovePlank(t, h);
     }
+    // A rod made under the handle of one of the other kind that came back (a conversion) hands
+    // the pointers kept to it (bend datums of plates, the view set) to the one that came back.
     for (uint32_t h : made[kGroup]) {
         DelViewEntity(h);
+        if (CGroupJgPart* g = t.GroupJg.FromHandle(h))
+            RepointJg(t, g, t.Jg.FromHandle(h));
         RemoveGroupJg(t, h);
     }
     for (uint32_t h : made[kJg]) {
         DelViewEntity(h);
+        if (CJgPart* jg = t.Jg.FromHandle(h))
+            RepointJg(t, jg, t.GroupJg.FromHandle(h));
         RemoveJg(t, h);
     }
     for (uint32_t h : made[kBolt]) {

@@ -34,6 +34,30 @@ private:
     bool m_recorded = false;
 };
 
+// A user's command (a menu entry, a pick step, a key) that changes the model is one undo step of
+// its own, recorded as a design is: what it made, changed and removed. It records nothing when a
+// step was recorded while it ran (the command keeps its own, such as a design or a member split),
+// when the history was cleared (a model opened) or when another tower became current. Command
+// steps do not nest: one begun while another is open records nothing of its own.
+class CCommandUndoStep {
+public:
+    CCommandUndoStep(CTower* tower, const char* layoutVersion, CUndoBuffers& buffers = UndoBuffers());
+    ~CCommandUndoStep();
+    CCommandUndoStep(const CCommandUndoStep&) = delete;
+    CCommandUndoStep& operator=(const CCommandUndoStep&) = delete;
+
+    void Finish();
+    // After Finish: whether the command changed the tower and was recorded.
+    bool Recorded() const { return m_recorded; }
+
+private:
+    CTower* m_tower;
+    CUndoBuffers& m_buffers;
+    std::unique_ptr<CDesignRecord> m_before;
+    int64_t m_generation = 0;
+    bool m_recorded = false;
+};
+
 // Takes back the newest design step in the current tower: the objects it changed or removed come
 // back as they were, then the objects it made go (with their display entities). 0 without a
 // record or a tower, else 1.

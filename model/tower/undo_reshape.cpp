@@ -79,7 +79,11 @@ template <class Visit> void NodeFields(CNode& node, Visit&& visit)
     }
 }
 
-template <class Visit> void PlankFields(CPlankPart& plate, Visit&& visit) { visit(plate.datumNodeHandle); }
+template <class Visit> void PlankFields(CPlankPart& plate, Visit&& visit)
+{
+    visit(plate.datumNodeHandle);
+    visit(plate.datumJgHandle);
+}
 
 template <class Visit> void JointFields(CJoint& joint, Visit&& visit)
 {
@@ -178,13 +182,14 @@ void CReshapeRecord::SaveBoltDesign(const CLsPart& bolt)
     if (!m_savedBolts.insert(bolt.handle).second)
         return;
     const uint32_t h = bolt.handle;
-    const uint32_t datum1 = bolt.posDesign.datumJg1Handle, datum2 = bolt.posDesign.datumJg2Handle;
-    const int32_t normDatum = bolt.normDesign.hDatumPart;
+    // The whole records: removing what the step made forgets the designs that named it (the
+    // position style and the datum normal with the datum).
+    const CLsPosPara pos = bolt.posDesign;
+    const CDesignVector norm = bolt.normDesign;
     m_restores.push_back([=](CTower& tower, std::vector<uint32_t>&) {
         if (CLsPart* b = tower.Ls.FromHandle(h)) {
-            b->posDesign.datumJg1Handle = datum1;
-            b->posDesign.datumJg2Handle = datum2;
-            b->normDesign.hDatumPart = normDatum;
+            b->posDesign = pos;
+            b->normDesign = norm;
         }
     });
 }
@@ -232,11 +237,29 @@ void CReshapeRecord::SaveHandleRefs(CTower& tower, uint32_t h)
     save(&CTower::Foot, [](CFootPlank& o, auto&& v) { FootFields(o, v); });
 }
 
+void CReshapeRecord::KeepOrder(CTower& tower)
+{
+    m_jgOrder.clear();
+    for (const CJgPart& jg : tower.Jg)
+        m_jgOrder.push_back(jg.handle);
+}
+
 std::vector<uint32_t> CReshapeRecord::Restore(CTower& tower) const
 {
+    std::set<uint32_t> missing;
+    for (uint32_t h : m_jgOrder) {
+        if (!tower.Jg.FromHandle(h))
+            missing.insert(h);
+    }
     std::vector<uint32_t> shown;
     for (auto it = m_restores.rbegin(); it != m_restores.rend(); ++it)
         (*it)(tower, shown);
+    std::set<uint32_t> back;
+    for (uint32_t h : missing) {
+        if (tower.Jg.FromHandle(h))
+            back.insert(h);
+    }
+    vek::towerdel::PutInPlace(tower.Jg, m_jgOrder, back);
     return shown;
 }
 
@@ -265,6 +288,7 @@ CReshapeUndoStep::CReshapeUndoStep(CTower& tower, CUndoBuffers& buffers)
     , m_step(UNDO_RESHAPE_JGS, buffers)
     , m_before(MemberAndNodeHandles(tower))
 {
+    m_record.KeepOrder(tower);
 }
 
 void CReshapeUndoStep::Finish()

@@ -34,6 +34,10 @@ public:
     // CTower::ReplaceHandleRef rewrites), to be set back to it.
     void SaveHandleRefs(CTower& tower, uint32_t h);
 
+    // The order of the angle list before the step, so that angles the step removed come back at
+    // their places.
+    void KeepOrder(CTower& tower);
+
     // Puts everything back, the newest save first; angles that no longer exist come back under
     // their handles. The handles of the angles put back, for the display.
     std::vector<uint32_t> Restore(CTower& tower) const;
@@ -42,6 +46,7 @@ public:
 private:
     std::vector<std::function<void(CTower&, std::vector<uint32_t>&)>> m_restores;
     std::set<uint32_t> m_savedJgs, m_savedNodes, m_savedBolts, m_savedBents;
+    std::vector<uint32_t> m_jgOrder;
 };
 
 // Records one reshaping step: the kind on the kinds ring, the handles of the angles and nodes that

@@ -179,7 +179,8 @@ int CLsPart::CheckData() const
     if (pos.posStyle >= LS_POS_LS_MIRROR && pos.posStyle <= LS_POS_LS_RELATIVE &&
         !InList(bolts, pos.datumLsHandle))
         return -3;
-    if (!normDesign.bManual && !InList(jg, uint32_t(normDesign.hDatumPart)))
+    // An anchor bolt stands on its foot's base plate, whose normal it takes: it has no datum angle.
+    if (!normDesign.bManual && !footAnchor && !InList(jg, uint32_t(normDesign.hDatumPart)))
         return -4;
     return 0;
 }

@@ -75,8 +75,11 @@ void PlankStoredFields::ApplyTo(CPlankPart& p) const
     for (int i = 0; i < 2; ++i) {
         p.huoQuDatum[i].gap = gap[i];
         p.huoQuDatum[i].xWing = xWing[i];
-        p.huoQuDatum[i].jg
-            = tower && jgHandle[i] >= kFirstHandle ? tower->Jg.FromHandle(jgHandle[i]) : nullptr;
+        // The bend datum may be a combined angle as well (converted after the plate was designed).
+        CJgPart* datum = tower && jgHandle[i] >= kFirstHandle ? tower->Jg.FromHandle(jgHandle[i]) : nullptr;
+        if (!datum && tower && jgHandle[i] >= kFirstHandle)
+            datum = tower->GroupJg.FromHandle(jgHandle[i]);
+        p.huoQuDatum[i].jg = datum;
         SetCoords(p.huoQuLine[i].startPt, lineStart[i]);
         SetCoords(p.huoQuLine[i].endPt, lineEnd[i]);
         p.huoQuLine[i].feature = lineFeature[i];

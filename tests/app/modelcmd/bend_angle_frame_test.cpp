@@ -7,6 +7,8 @@
 #include "model/tower/tower.h"
 #include "view_clicks.h"
 
+#include <cstdio>
+
 
 using namespace frametest;
 
@@ -139,6 +141,27 @@ TEST_F(BendAngleFrame, JoinedFromTheMenuWithClicksUndoneAndSaved)
     EXPECT_EQ(Prompts().front(), CString("请选择火曲中的任一根火曲子角钢!"));
     EXPECT_EQ(ui.LastMessage(), CString("火曲角钢已被成功打碎!"));
     EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+}
+
+// 角钢制弯 of numbered angles gives the bent angle its first segment's number, as the model read
+// back gives it: the bent angle saved and opened again is the one saved.
+TEST_F(BendAngleFrame, AJoinedBentAngleTakesItsFirstSegmentsNumber)
+{
+    std::snprintf(tower->Jg.FromHandle(leg)->partNo, sizeof(CJgPart::partNo), "%s", "101");
+    std::snprintf(tower->Jg.FromHandle(brace)->partNo, sizeof(CJgPart::partNo), "%s", "102");
+    ui.AnswerDialog("CDesBendLineDlg", IDOK);
+    InPicks({
+        [&] { ClickAngle(leg); },
+        [&] { ClickAngle(brace); },
+        [&] { view->OnKeyDown(27); },
+    });
+    FromMenu(32860);
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    EXPECT_STREQ(tower->HuoQuJg.GetFirst()->partNo, "101");
+    EXPECT_STREQ(tower->Jg.FromHandle(brace)->partNo, "102");
+    SaveAndReopen("joined.vek");
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    EXPECT_STREQ(tower->HuoQuJg.GetFirst()->partNo, "101");
 }
 
 TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)

@@ -5,10 +5,12 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "model/parts/angle/groupjg.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/tower/undo.h"
 #include "model/tower/view_items.h"
 #include "view_clicks.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <tuple>
@@ -206,6 +208,71 @@ TEST_F(ModelIntegrityFrame, ConversionPassesOverBentSegments)
     EXPECT_EQ(ui.LastMessage(), CString("已成功转换0根角钢为组合角钢!"));
     EXPECT_EQ(tower->GroupJg.GetNodeNum(), 0);
     EXPECT_EQ(*bent->segList.begin(), lower);
+}
+
+// 转换为组合角钢 and back to 转换为单角钢 keep the member's father angle, its mirror partners (which
+// still name it) and its part number; the way back used to drop all of them, and the way there
+// the part number.
+TEST_F(ModelIntegrityFrame, ConversionsKeepFatherMirrorsAndPartNumber)
+{
+    tower->GenStraightBody(2000, 4000, 10000);
+    CJgPart* member = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.fatherJgHandle >= kFirstHandle && jg.mirXHandle >= kFirstHandle) {
+            member = &jg;
+            break;
+        }
+    }
+    ASSERT_NE(member, nullptr);
+    AddViewRod(member); // shown, so that it can be selected
+    const uint32_t h = member->handle;
+    const JgLinks links = AngleLinks()[h];
+    std::snprintf(member->partNo, sizeof member->partNo, "%s", "105");
+
+    Select(h);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+    ASSERT_TRUE(Frame()->OnCommand(32901));
+    CGroupJgPart* g = tower->GroupJg.FromHandle(h);
+    ASSERT_NE(g, nullptr);
+    EXPECT_STREQ(g->partNo, "105");
+    auto sameLinks = [&](const JgLinks& now) {
+        EXPECT_EQ(std::get<2>(now), std::get<2>(links));
+        EXPECT_EQ(std::get<3>(now), std::get<3>(links));
+        EXPECT_EQ(std::get<4>(now), std::get<4>(links));
+        EXPECT_EQ(std::get<5>(now), std::get<5>(links));
+    };
+    sameLinks(AngleLinks()[h]);
+
+    Select(h);
+    ASSERT_TRUE(Frame()->OnCommand(32973));
+    CJgPart* back = tower->Jg.FromHandle(h);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->partNo, "105");
+    sameLinks(AngleLinks()[h]);
+}
+
+// A two-face plate whose bend datum angle is converted to a combined angle keeps it as its datum
+// through a save and a reopen (the reader looked for it among the plain angles only).
+TEST_F(ModelIntegrityFrame, ABendDatumConvertedToACombinedAngleIsReadBack)
+{
+    CJgPart* a = Jg(Node(0, 0, 0), Node(0, 0, 3000));
+    const uint32_t h = a->handle;
+    CPlankPart* plate = tower->Plank.Add(true);
+    plate->faceCount = 2;
+    plate->SetThick(8);
+    plate->huoQuDatum[0].jg = a;
+    const uint32_t hPlate = plate->handle;
+
+    Select(h);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+    ASSERT_TRUE(Frame()->OnCommand(32901));
+    ASSERT_NE(tower->GroupJg.FromHandle(h), nullptr);
+    EXPECT_EQ(plate->huoQuDatum[0].jg, tower->GroupJg.FromHandle(h));
+    SaveAndReopen("bend-datum.vek");
+    CPlankPart* back = tower->Plank.FromHandle(hPlate);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->huoQuDatum[0].jg, nullptr);
+    EXPECT_EQ(back->huoQuDatum[0].jg->handle, h);
 }
 
 } // namespace

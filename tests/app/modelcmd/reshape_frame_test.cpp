@@ -301,6 +301,46 @@ TEST_F(ReshapeFrame, SplitPickedWithTheMouseIsUndoneAndMadeAgain)
 
 // 合并角钢 with the angles clicked in the view and a right click to end the picking; 编辑 > 撤消
 // brings the chain back, and the merge is made again.
+// 撤消 of 打断角钢 gives the bolts handed to the new piece back their whole design: the position
+// style and the datum normal (the piece's removal used to forget them, leaving style 0 and a
+// typed normal).
+TEST_F(ReshapeFrame, UndoOfASplitGivesTheMovedBoltsTheirDesignBack)
+{
+    CNode* e = Node(0, 0, 6000);
+    CJgPart* a = Jg(Node(0, 0, 0), e);
+    const uint32_t hA = a->handle;
+    CNode* at = Node(0, 0, 2000);
+    at->fatherJgHandle = hA;
+    CLsPart* bolt = tower->Ls.Add(true);
+    bolt->basePos = f3dPoint(0, 0, 5000);
+    bolt->posDesign.posStyle = LS_POS_JG_END;
+    bolt->posDesign.datumJg1Handle = hA;
+    bolt->posDesign.direction = 1;
+    bolt->posDesign.lenOffset = 1000;
+    bolt->normDesign.hDatumPart = static_cast<int32_t>(hA);
+    bolt->normDesign.bManual = 0;
+    a->lsRefList->Append(bolt, 1);
+    const CLsPosPara pos = bolt->posDesign;
+    const CDesignVector norm = bolt->normDesign;
+
+    ASSERT_TRUE(Frame()->OnCommand(335)); // 输入 > 打断角钢
+    Pick(a);
+    Pick(at);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+    const uint32_t hB = tower->Jg.GetTail()->handle;
+    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hB);
+    view->OnKeyDown(27);
+
+    ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑 > 撤消
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
+    EXPECT_EQ(bolt->posDesign.posStyle, pos.posStyle);
+    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+    EXPECT_EQ(bolt->posDesign.direction, pos.direction);
+    EXPECT_EQ(bolt->posDesign.lenOffset, pos.lenOffset);
+    EXPECT_EQ(bolt->normDesign.hDatumPart, norm.hDatumPart);
+    EXPECT_EQ(bolt->normDesign.bManual, 0);
+}
+
 TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
 {
     CNode* n0 = Node(0, 0, 0);

@@ -54,6 +54,69 @@ TEST(DelLsPart, PadPlateGoesUncountedAndCombinedAnglesLetGo)
     EXPECT_EQ(group->lsRefList->GetNodeNum(), 0);
 }
 
+// Two bolts through one pad: the first deleted leaves the pad to the other (which becomes its
+// master), the pad goes with the last one.
+TEST(DelLsPart, APadSharedByAnotherBoltStaysForIt)
+{
+    TowerFixture f;
+    CPlankPart* pad = f.NewPlate();
+    const uint32_t hPad = pad->handle;
+    CLsPart* bolts[2] = { f.NewBolt(), f.NewBolt() };
+    for (int i = 0; i < 2; ++i) {
+        bolts[i]->gasket.gasketType = 1;
+        bolts[i]->gasket.padHandle = hPad;
+        bolts[i]->gasket.padMaster = i == 0 ? 1 : 0;
+        bolts[i]->throughThick = 26;
+        f.Ref(pad, bolts[i]);
+    }
+    CLsPart* second = bolts[1];
+    f.tower.DelLsPart(bolts[0]->handle);
+    ASSERT_TRUE(f.HasPlate(hPad));
+    EXPECT_EQ(second->gasket.padHandle, hPad);
+    EXPECT_EQ(second->gasket.padMaster, 1);
+    EXPECT_EQ(second->throughThick, 26);
+    f.tower.DelLsPart(second->handle);
+    EXPECT_FALSE(f.HasPlate(hPad));
+}
+
+// Deleting a pad plate leaves its bolts to the parts they join, with washers filling the gap the
+// pad leaves (an M20 takes one washer of 10 for a gap of 10) and a grip through them.
+TEST(DelPart, APadPlatesBoltsStayWithoutThePad)
+{
+    TowerFixture f;
+    CPlankPart* pad = f.NewPlate();
+    pad->SetThick(10);
+    CPlankPart* plate = f.NewPlate();
+    CJgPart* jg = f.NewJg(f.NewNode(), f.NewNode(f3dPoint(0, 0, 1000)));
+    const uint32_t hPad = pad->handle;
+    std::vector<uint32_t> handles;
+    for (int i = 0; i < 2; ++i) {
+        CLsPart* bolt = f.NewBolt();
+        bolt->gasket.gasketType = 1;
+        bolt->gasket.padHandle = hPad;
+        bolt->gasket.padMaster = i == 0 ? 1 : 0;
+        bolt->throughThick = 26;
+        bolt->SetDiameter(20);
+        f.Ref(pad, bolt);
+        f.Ref(plate, bolt);
+        f.Ref(jg, bolt);
+        handles.push_back(bolt->handle);
+    }
+    EXPECT_EQ(f.tower.DelPart(hPad), 1);
+    EXPECT_FALSE(f.HasPlate(hPad));
+    for (uint32_t h : handles) {
+        CLsPart* bolt = f.tower.Ls.FromHandle(h);
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_EQ(bolt->gasket.gasketType, 0);
+        EXPECT_EQ(bolt->gasket.padHandle, 0u);
+        EXPECT_EQ(bolt->gasket.thick, 10);
+        EXPECT_EQ(bolt->gasket.count, 1);
+        EXPECT_EQ(bolt->throughThick, 26);
+    }
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), 2);
+    EXPECT_EQ(jg->lsRefList->GetNodeNum(), 2);
+}
+
 TEST(DelPart, AttachedPlatesAndBoltsGoEvenWhenTheyListEachOther)
 {
     TowerFixture f;

@@ -168,9 +168,11 @@ TEST(DelNode, DesignObjectsOfTheNodeGo)
         EXPECT_FALSE(f.HasPlate(p)) << std::hex << p;
     EXPECT_FALSE(f.HasBolt(hB1));
     EXPECT_FALSE(f.HasBolt(hB2));
-    EXPECT_TRUE(f.HasJg(hSplice)); // the joint's angles keep their place; only their bolts go
+    // The joint goes whole: a splice angle left behind would float in space with its part number,
+    // and the joint would name no node.
+    EXPECT_FALSE(f.HasJg(hSplice));
     EXPECT_EQ(f.tower.Foot.FromHandle(hFoot), nullptr);
-    EXPECT_NE(f.tower.Joint.FromHandle(hJoint), nullptr);
+    EXPECT_EQ(f.tower.Joint.FromHandle(hJoint), nullptr);
     CNode* node = f.tower.Node.FromHandle(n->handle);
     EXPECT_EQ(node->linkRec.jointHandle, 0u);
     EXPECT_EQ(node->linkRec.plankHandle[1], 0u);

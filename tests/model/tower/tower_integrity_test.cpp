@@ -69,6 +69,8 @@ TEST(TowerIntegrity, EachBrokenLinkIsNamed)
             "a segment of no bent angle", false },
         { "bolt datum angle gone", [](SoundModel& f) { f.bolt->posDesign.datumJg1Handle = 0x7777; }, "datum angle 1",
             false },
+        { "a handle carried twice", [](SoundModel& f) { f.tower.GroupJg.SetHandle(f.tower.GroupJg.Add(true), f.a->handle); },
+            "is carried by 2 objects", false },
         { "end node of another tower", [](SoundModel& f) { f.a->endNode = f.other.Node.Add(true); }, "end node is freed",
             true },
         { "part editor on a part of another tower", [](SoundModel& f) { f.tower.m_pEditPart = f.other.Plank.Add(true); },

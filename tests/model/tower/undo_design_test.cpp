@@ -1,12 +1,16 @@
 // Undo of a design step: what the design removed comes back as it was, the anchor bolts of a
-// foot's base plate with their anchor flag, which their stored record does not carry.
+// foot's base plate with their anchor flag, which their stored record does not carry; a handle
+// another object carries now is never given twice; a command is one step unless it recorded its own.
 #include "tower_fixture.h"
 
 #include "model/tower/tower_delete_support.h"
 #include "model/tower/undo.h"
 #include "model/tower/undo_design.h"
+#include "model/tower/tower_integrity.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -39,6 +43,94 @@ TEST(UndoDesign, RemovedAnchorBoltsComeBackAsAnchorBolts)
     ASSERT_NE(f.tower.Ls.FromHandle(hShoeBolt), nullptr);
     EXPECT_EQ(f.tower.Ls.FromHandle(hAnchor)->footAnchor, 1);
     EXPECT_EQ(f.tower.Ls.FromHandle(hShoeBolt)->footAnchor, 0);
+}
+
+// The step changed an angle whose handle a combined angle carries by now (a conversion that
+// recorded no step): undo leaves the combined angle alone instead of making a second object
+// with its handle.
+TEST(UndoDesign, AHandleCarriedByAnotherObjectIsNotGivenTwice)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CNode* s = f.NewNode(f3dPoint(0, 0, 0));
+    CNode* e = f.NewNode(f3dPoint(0, 0, 3000));
+    CJgPart* a = f.NewJg(s, e);
+    CLsPart* bolt = f.NewBolt();
+    f.Ref(a, bolt);
+    const uint32_t h = a->handle, hBolt = bolt->handle;
+    {
+        CDesignUndoStep step(f.tower, "2.71.1.6", buffers);
+        f.tower.DelLsPart(hBolt);
+    }
+    CGroupJgPart* g = f.tower.GroupJg.Add(true);
+    g->startNode = s;
+    g->endNode = e;
+    f.tower.GroupJg.SetHandle(g, h);
+    vek::towerdel::RemoveJg(f.tower, h, vek::towerdel::HandleRefs::keep);
+
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    EXPECT_EQ(f.tower.Jg.FromHandle(h), nullptr);
+    EXPECT_EQ(f.tower.GroupJg.FromHandle(h), g);
+    EXPECT_NE(f.tower.Ls.FromHandle(hBolt), nullptr);
+    EXPECT_EQ(CheckTowerIntegrity(f.tower), std::vector<std::string>());
+}
+
+// A conversion recorded as a step: its undo brings the angle back under the handle and the
+// combined angle made under it goes.
+TEST(UndoDesign, AConversionIsTakenBackUnderTheSameHandle)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CJgPart* a = f.NewJg(f.NewNode(f3dPoint(0, 0, 0)), f.NewNode(f3dPoint(0, 0, 3000)));
+    const uint32_t h = a->handle;
+    {
+        CCommandUndoStep step(&f.tower, "2.71.1.6", buffers);
+        CGroupJgPart* g = f.tower.GroupJg.Add(true);
+        g->startNode = a->startNode;
+        g->endNode = a->endNode;
+        f.tower.GroupJg.SetHandle(g, h);
+        vek::towerdel::RemoveJg(f.tower, h, vek::towerdel::HandleRefs::keep);
+        step.Finish();
+        EXPECT_TRUE(step.Recorded());
+    }
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    ASSERT_NE(f.tower.Jg.FromHandle(h), nullptr);
+    EXPECT_EQ(f.tower.GroupJg.FromHandle(h), nullptr);
+    EXPECT_EQ(CheckTowerIntegrity(f.tower), std::vector<std::string>());
+}
+
+// A command that records a step of its own, or one that changes nothing, leaves no step of the
+// command besides; nested command steps record once, for the outermost.
+TEST(UndoDesign, ACommandIsOneStep)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CJgPart* a = f.NewJg(f.NewNode(), f.NewNode(f3dPoint(0, 0, 1000)));
+    {
+        CCommandUndoStep step(&f.tower, "2.71.1.6", buffers);
+    }
+    EXPECT_EQ(buffers.kinds.GetCount(), 0);
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+        std::snprintf(a->partNo, sizeof a->partNo, "%s", "101");
+        design.Finish();
+        command.Finish();
+        EXPECT_FALSE(command.Recorded());
+    }
+    EXPECT_EQ(buffers.kinds.GetCount(), 1);
+    {
+        CCommandUndoStep outer(&f.tower, "2.71.1.6", buffers);
+        {
+            CCommandUndoStep inner(&f.tower, "2.71.1.6", buffers);
+            std::snprintf(a->partNo, sizeof a->partNo, "%s", "102");
+        }
+        outer.Finish();
+        EXPECT_TRUE(outer.Recorded());
+    }
+    EXPECT_EQ(buffers.kinds.GetCount(), 2);
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    EXPECT_STREQ(a->partNo, "101");
 }
 
 } // namespace
