@@ -237,14 +237,14 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// The example tower with feet is a clean tower: the check passes it. It reported the shoe plates of
-// each foot against its through plate, which lie against each other in the gap between them and
-// share no volume (8 findings), and a real clash drowned among them. Faces that touch are no
-// collision.
-TEST_F(CheckMenus, CollisionCheckPassesTheExampleTowerWithFeet)
+// The example towers with feet and without are clean towers: the check passes them. It reported
+// the shoe plates of each foot against its through plate, which lie against each other in the gap
+// between them and share no volume (8 findings), and a real clash drowned among them. Faces that
+// touch are no collision.
+TEST_F(CheckMenus, CollisionCheckPassesTheCleanExamples)
 {
     const std::filesystem::path folder = ExamplePath().parent_path();
-    for (const char* name : { "tower-with-feet.vek" }) {
+    for (const char* name : { "tower-with-feet.vek", "tower.vek" }) {
         SCOPED_TRACE(name);
         app.reset();
         ui.ClearEvents();
