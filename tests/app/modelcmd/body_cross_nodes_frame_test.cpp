@@ -4,7 +4,7 @@
 #include "app/vekview.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
-#include "frame_test_support.h"
+#include "view_clicks.h"
 #include "model/parts/angle/placement_dialog.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/undo.h"
@@ -15,19 +15,14 @@ using namespace frametest;
 
 namespace {
 
-class BodyCrossNodesFrame : public StartupFixture {
+class BodyCrossNodesFrame : public ViewClicksFrame {
 protected:
     BodyCrossNodesFrame() { designsParts = true; }
     void SetUp() override
     {
-        ASSERT_TRUE(Start());
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        tower = CTower::GetCurTower();
-        ASSERT_NE(tower, nullptr);
+        ViewClicksFrame::SetUp();
         UndoBuffers().OnViewUpdate();
         LinkJgDlg() = CLinkJgDlg();
-        ui.ClearEvents();
     }
     CNode* At(double x, double y, double z)
     {
@@ -37,7 +32,6 @@ protected:
         }
         return nullptr;
     }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     void Link(CNode* a, CNode* b, const std::function<void(CLinkJgDlg&)>& fill, bool placement = false)
     {
         ASSERT_TRUE(a && b);
@@ -82,8 +76,6 @@ protected:
         }
         return nodes;
     }
-    CVekView* view = nullptr;
-    CTower* tower = nullptr;
 };
 
 // How the X brace of each face was linked.
@@ -108,8 +100,9 @@ TEST_P(BodyCrossNodesOfBracing, CrossingsAreMadeCountedAndBolted)
     };
     view->m_nViewKind = VIEW_KIND_FRONT;
     ASSERT_NO_FATAL_FAILURE(Link(At(-1500, 1500, 0), At(2100, 2100, 6000), diagonal));
-    if (b.links == 2)
+    if (b.links == 2) {
         ASSERT_NO_FATAL_FAILURE(Link(At(1500, 1500, 0), At(-2100, 2100, 6000), diagonal));
+    }
     ASSERT_EQ(tower->Jg.GetNodeNum(), 12); // the legs and two diagonals on each of the four faces
 
     ui.AnswerMessage(IDYES, "真的要定义塔身正面斜材交叉点吗?");

@@ -212,8 +212,9 @@ TEST_F(NcMenu, TheSelectionOfEveryViewGetsItsNumbersOnce)
                 std::string::npos)
                 << message;
         }
-        if (viewId == 32954u)
+        if (viewId == 32954u) {
             EXPECT_EQ(selected, model);
+        }
     }
 }
 
