@@ -397,10 +397,13 @@ TEST_F(NcCommands, TheDirectoryFilesListOnlyTheAnglesWritten)
     AnswerWidth(0);
     GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
     EXPECT_FALSE(fs::exists(Folder() / "PARTLIST.TXT"));
-    EXPECT_EQ(ui.LastMessage(),
-              FormatText("以下NC数据文件未能生成:\n0X%X角钢: 没有构件编号,请先进行构件编号\n0X%X角钢: 没有构件编号,请先进行构件编号\n"
-                         "共生成0个文件",
-                         a->handle, b->handle));
+    // The closing lines after the count say where the (no) files went.
+    EXPECT_EQ(ui.LastMessage().Find(
+                  FormatText("以下NC数据文件未能生成:\n0X%X角钢: 没有构件编号,请先进行构件编号\n0X%X角钢: 没有构件编号,请先进行构件编号\n"
+                             "共生成0个文件\n其中0个角钢编号的NC数据",
+                             a->handle, b->handle)),
+              0)
+        << ui.LastMessage().GetString();
     std::strcpy(b->partNo, "202");
     AnswerWidth(0);
     GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
