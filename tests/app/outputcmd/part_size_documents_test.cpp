@@ -151,6 +151,18 @@ protected:
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
             "tower-with-feet.vek";
     }
+    // The workbook written from the menu with the sheets the options choose, no spreadsheet
+    // program opening it.
+    template <class Options>
+    void WriteWorkbook(const std::filesystem::path& book, Options options)
+    {
+        setenv("VEK_SPREADSHEET", "/bin/true", 1);
+        ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, options);
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                             [&](CFileDialogRecord& d) { d.m_sFileName = book.string(); });
+        FromMenu(33006);
+        unsetenv("VEK_SPREADSHEET");
+    }
     // The model's file drawn by the plug-in in the cadhost program: the script's lines after the
     // import, then the drawing saved; its read-back.
     // Lines given in before are run before the import (drawing settings).
@@ -185,16 +197,11 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
 
     // The program's tables: the workbook's data sheet and the XML table.
-    setenv("VEK_SPREADSHEET", "/bin/true", 1);
     const std::filesystem::path book = vektest::Home() / "book.xlsx";
-    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+    WriteWorkbook(book, [](CExcelOptionDlg& d) {
         d.m_bDataSheet = 1;
         d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 0;
     });
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                         [&](CFileDialogRecord& d) { d.m_sFileName = book.string(); });
-    FromMenu(33006);
-    unsetenv("VEK_SPREADSHEET");
     const std::filesystem::path xmlPath = vektest::Home() / "t.xml";
     ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
                                          [&](CFileDialogRecord& d) { d.m_sFileName = xmlPath.string(); });
@@ -580,18 +587,13 @@ TEST_F(PartSizeDocuments, AWasherHasOneSizeInTheBillsAndTheWorkbook)
     const std::filesystem::path model = vektest::Home() / "washers.vek";
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
 
-    // The workbook's bolt sheet: the washer rows are the sizes of column C that start with "-".
-    setenv("VEK_SPREADSHEET", "/bin/true", 1);
+    // The workbook's bolt sheet: the washer rows are the sizes of column C such as "-4X20".
     const std::filesystem::path book = vektest::Home() / "washers.xlsx";
-    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+    WriteWorkbook(book, [](CExcelOptionDlg& d) {
         d.m_bLsTable = 1;
         d.m_iLsTableStyle = 0;
         d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
     });
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                         [&](CFileDialogRecord& d) { d.m_sFileName = book.string(); });
-    FromMenu(33006);
-    unsetenv("VEK_SPREADSHEET");
     const vektest::XlsxBook workbook = vektest::ReadXlsxBack(book);
     ASSERT_TRUE(workbook.read) << workbook.error;
     const vektest::XlsxSheet* bolts = workbook.Sheet("螺栓汇总表");
