@@ -1,9 +1,9 @@
 // Edits of the shipped example with feet through the main frame, as a user makes them: deletes,
 // conversions and numbering, each one undo step of its own, so that 撤消 after a command that kept
 // no step of its own (删除指定构件, the combined-angle conversions, 构件编号) takes back that
-// command, never an older step against today's model; a pad plate deleted by its handle. The
-// frame fixture checks every reference of the model after each action, including that no handle
-// is carried by two objects.
+// command, never an older step against today's model; a pad plate deleted by its handle; the
+// examples passing the program's data check. The frame fixture checks every reference of the
+// model after each action, including that no handle is carried by two objects.
 #include "commands/reshape_commands.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -376,9 +376,8 @@ TEST_F(ExampleEditsFrame, DeletingASegmentLeavesTheOthersPlain)
     SaveAndReopen("without-segment.vek");
 }
 
-// Every kind of object of each shipped example deleted by its handle (删除指定构件): the model
-// reads back as saved, and 撤消 gives back the model of before, content and order alike.
-class ExampleDeletesFrame : public ExampleEditsFrame, public ::testing::WithParamInterface<const char*> {
+// Each shipped example as shipped and with every kind of its objects deleted.
+class ShippedExampleFrame : public ExampleEditsFrame, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override { StartOn({ ExamplePath(GetParam()).string() }); }
 
@@ -402,7 +401,18 @@ protected:
     }
 };
 
-TEST_P(ExampleDeletesFrame, EachKindDeletedIsUndoneToTheSameModel)
+// It passes the program's own 数据完整性校验 (F3): the anchor bolts of a foot's base plate, whose
+// normal the plate gives, are whole.
+TEST_P(ShippedExampleFrame, PassesTheDataCheck)
+{
+    ASSERT_GT(tower->Node.GetNodeNum(), 0);
+    FromMenu(33008); // 文件 > 数据完整性校验
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
+}
+
+// Every kind of its objects deleted by its handle (删除指定构件): the model reads back as saved,
+// and 撤消 gives back the model of before, content and order alike.
+TEST_P(ShippedExampleFrame, EachKindDeletedIsUndoneToTheSameModel)
 {
     const auto kinds = FirstOfEachKind();
     ASSERT_FALSE(kinds.empty());
@@ -421,7 +431,7 @@ TEST_P(ExampleDeletesFrame, EachKindDeletedIsUndoneToTheSameModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedExamples, ExampleDeletesFrame,
+INSTANTIATE_TEST_SUITE_P(ShippedExamples, ShippedExampleFrame,
     ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"),
     [](const ::testing::TestParamInfo<const char*>& info) {
         std::string name = info.param;

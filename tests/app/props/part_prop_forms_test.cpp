@@ -141,9 +141,9 @@ TEST_F(PartPropForms, AngleEndNodeChangedThroughTheHandleDialogIsSaved)
     });
 }
 
-// 撤消 of a control point takes back what the command made and nothing else: the angle that a
-// later change in its properties ended at the new node stays, and the node with it (the undo used
-// to take the angle along with the node).
+// 撤消 takes back the steps in turn, never more than one: first the change in the properties that
+// ended the angle at the new node (a step of its own), then the control point; the angle stays
+// through both (the undo used to take the angle along with the node).
 TEST_F(PartPropForms, UndoOfANewNodeKeepsTheAngleALaterChangeEndedAtIt)
 {
     OnNextModal([&](QWidget* dialog) {
@@ -171,6 +171,7 @@ TEST_F(PartPropForms, UndoOfANewNodeKeepsTheAngleALaterChangeEndedAtIt)
         Click(sheet, "btnModifyNodes");
         Click(sheet, "IDOK");
     });
+    const uint32_t endBefore = tower->Jg.FromHandle(jgHandle)->endNode->handle;
     PickForProperties(jgHandle);
     ASSERT_EQ(tower->Jg.FromHandle(jgHandle)->endNode, made);
 
@@ -178,7 +179,15 @@ TEST_F(PartPropForms, UndoOfANewNodeKeepsTheAngleALaterChangeEndedAtIt)
     CJgPart* jg = tower->Jg.FromHandle(jgHandle);
     ASSERT_NE(jg, nullptr);
     EXPECT_EQ(tower->Node.FromHandle(madeHandle), made);
-    EXPECT_EQ(jg->endNode, made);
+    ASSERT_NE(jg->endNode, nullptr);
+    EXPECT_EQ(jg->endNode->handle, endBefore);
+
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    jg = tower->Jg.FromHandle(jgHandle);
+    ASSERT_NE(jg, nullptr);
+    EXPECT_EQ(tower->Node.FromHandle(madeHandle), nullptr);
+    ASSERT_NE(jg->endNode, nullptr);
+    EXPECT_EQ(jg->endNode->handle, endBefore);
 }
 
 TEST_F(PartPropForms, NodeAttachAngleTypedThroughItsButtonIsSavedEvenWhenTheSheetIsCancelled)

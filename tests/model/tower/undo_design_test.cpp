@@ -45,6 +45,18 @@ TEST(UndoDesign, RemovedAnchorBoltsComeBackAsAnchorBolts)
     EXPECT_EQ(f.tower.Ls.FromHandle(hShoeBolt)->footAnchor, 0);
 }
 
+// The angle replaced by a combined angle under its handle, as the conversion does.
+CGroupJgPart* ConvertByHand(TowerFixture& f, CJgPart& a)
+{
+    const uint32_t h = a.handle;
+    CGroupJgPart* g = f.tower.GroupJg.Add(true);
+    g->startNode = a.startNode;
+    g->endNode = a.endNode;
+    f.tower.GroupJg.SetHandle(g, h);
+    vek::towerdel::RemoveJg(f.tower, h, vek::towerdel::HandleRefs::keep);
+    return g;
+}
+
 // The step changed an angle whose handle a combined angle carries by now (a conversion that
 // recorded no step): undo leaves the combined angle alone instead of making a second object
 // with its handle.
@@ -52,9 +64,7 @@ TEST(UndoDesign, AHandleCarriedByAnotherObjectIsNotGivenTwice)
 {
     TowerFixture f;
     CUndoBuffers buffers;
-    CNode* s = f.NewNode(f3dPoint(0, 0, 0));
-    CNode* e = f.NewNode(f3dPoint(0, 0, 3000));
-    CJgPart* a = f.NewJg(s, e);
+    CJgPart* a = f.NewJg(f.NewNode(f3dPoint(0, 0, 0)), f.NewNode(f3dPoint(0, 0, 3000)));
     CLsPart* bolt = f.NewBolt();
     f.Ref(a, bolt);
     const uint32_t h = a->handle, hBolt = bolt->handle;
@@ -62,11 +72,7 @@ TEST(UndoDesign, AHandleCarriedByAnotherObjectIsNotGivenTwice)
         CDesignUndoStep step(f.tower, "2.71.1.6", buffers);
         f.tower.DelLsPart(hBolt);
     }
-    CGroupJgPart* g = f.tower.GroupJg.Add(true);
-    g->startNode = s;
-    g->endNode = e;
-    f.tower.GroupJg.SetHandle(g, h);
-    vek::towerdel::RemoveJg(f.tower, h, vek::towerdel::HandleRefs::keep);
+    CGroupJgPart* g = ConvertByHand(f, *a);
 
     EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
     EXPECT_EQ(f.tower.Jg.FromHandle(h), nullptr);
@@ -85,11 +91,7 @@ TEST(UndoDesign, AConversionIsTakenBackUnderTheSameHandle)
     const uint32_t h = a->handle;
     {
         CCommandUndoStep step(&f.tower, "2.71.1.6", buffers);
-        CGroupJgPart* g = f.tower.GroupJg.Add(true);
-        g->startNode = a->startNode;
-        g->endNode = a->endNode;
-        f.tower.GroupJg.SetHandle(g, h);
-        vek::towerdel::RemoveJg(f.tower, h, vek::towerdel::HandleRefs::keep);
+        ConvertByHand(f, *a);
         step.Finish();
         EXPECT_TRUE(step.Recorded());
     }
