@@ -13,7 +13,9 @@
 #include "solids/ls_solid.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -25,12 +27,19 @@ struct SolidDrawRun {
     CTower* tower;
     const std::vector<uint32_t>* selectedPlates = nullptr; // drawn highlighted
     CPart* current = nullptr;
+    // Set: the walk makes and draws nothing, it only gathers here, once each, the bolts it would
+    // make a body for.
+    std::vector<CLsPart*>* boltsToMake = nullptr;
+    std::unordered_set<const CLsPart*> gathered {};
 
     void DrawBody(fBody* body)
     {
-        if (body)
+        if (body && !boltsToMake)
             entities->DrawBody(body);
     }
+    // The view sets' parts and nodes that the display shows, in their order; `step` is called for
+    // each item of the sets.
+    void DrawViewSets(const std::function<void()>& step);
     void DrawLsRef(CLsRef& ref);
     void DrawPartLs(CPart& part);
     void DrawPlank(CPlankPart& plank, int depth = 0);
@@ -55,6 +64,11 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     CLsPart* ls = ref.GetLsPtr();
     if (!ls)
         return;
+    if (boltsToMake) {
+        if ((!ls->body || ls->solidDirty) && gathered.insert(ls).second)
+            boltsToMake->push_back(ls);
+        return;
+    }
     if (ls->gasket.gasketType == 1 && ls->gasket.padHandle >= kFirstHandle && sys.dispSolidPlank) {
         if (CPlankPart* pad = tower->Plank.FromHandle(ls->gasket.padHandle)) {
             if (g_pfnCreatePlankSolid)
@@ -117,7 +131,7 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
     DrawPartLs(plank);
     if (plank.vertexList.GetNodeNum() < 2)
         return;
-    if (g_pfnCreatePlankSolid) {
+    if (g_pfnCreatePlankSolid && !boltsToMake) {
         g_pfnCreatePlankSolid(&plank);
         const bool selected = selectedPlates
             && std::find(selectedPlates->begin(), selectedPlates->end(), plank.handle) != selectedPlates->end();
@@ -143,7 +157,7 @@ void SolidDrawRun::DrawFootPlanks(CFootPlank& foot)
 
 void SolidDrawRun::DrawPlainJg(CJgPart& jg)
 {
-    if (!jg.body || jg.isModified) {
+    if ((!jg.body || jg.isModified) && !boltsToMake) {
         CJgSolidMaker maker;
         maker.CreateJgSolid(&jg);
     }
@@ -161,7 +175,7 @@ void SolidDrawRun::DrawJg(CRodPart& rod)
         return;
     if (rod.classFlags & JG_CLASS_BENT) {
         CHuoQuJgPart& huoqu = static_cast<CHuoQuJgPart&>(rod);
-        if (g_pfnCreateHuoQuJgSolid) {
+        if (g_pfnCreateHuoQuJgSolid && !boltsToMake) {
             g_pfnCreateHuoQuJgSolid(&huoqu);
             DrawBody(huoqu.body);
         }
@@ -240,6 +254,28 @@ void SolidDrawRun::DrawViewPart(CPart& part)
     DrawJg(rod);
 }
 
+void SolidDrawRun::DrawViewSets(const std::function<void()>& step)
+{
+    if (tower->DispPartSet.GetNodeNum() > 0)
+        for (CPart* p : tower->DispPartSet) {
+            step();
+            if (!p || !PassesPermissionTest(*p) || !sys.dispSolidJg || PartShowFlag(*p) == 0 || !PassesLegTest(*p))
+                continue;
+            PartShowFlag(*p) = 1;
+            current = p;
+            DrawViewPart(*p);
+        }
+    if (tower->DispNodeSet.GetNodeNum() > 0)
+        for (CNode* n : tower->DispNodeSet) {
+            step();
+            if (!n || !PassesPermissionTest(*n) || PartShowFlag(*n) == 0 || !PassesLegTest(*n))
+                continue;
+            PartShowFlag(*n) = 1;
+            current = n;
+            DrawNodeParts(*n);
+        }
+}
+
 } // namespace
 
 int g_solidProgressFrom = 2000;
@@ -256,37 +292,37 @@ void SolidDrawCallback()
     if (auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow()))
         run.selectedPlates = &host->SolidSelection();
     // The solids of a big view take seconds to make: the progress window shows how far they are,
-    // a step for each part and node of the view sets.
-    const int64_t total = int64_t(tower->DispPartSet.GetNodeNum()) + tower->DispNodeSet.GetNodeNum();
+    // a step for each part and node of the view sets and for each bolt made.
+    const int64_t items = int64_t(tower->DispPartSet.GetNodeNum()) + tower->DispNodeSet.GetNodeNum();
     std::optional<CProgressScope> progress;
-    if (total > 0 && total >= g_solidProgressFrom)
+    if (items > 0 && items >= g_solidProgressFrom)
         progress.emplace(CString {});
+    int64_t total = items;
     int64_t done = 0;
+    auto show = [&] {
+        if (progress && total > 0)
+            progress->SetPos(static_cast<int>(std::min(done, total) * 100 / total));
+    };
     auto step = [&] {
         ++done;
-        if (progress)
-            progress->SetPos(static_cast<int>(done * 100 / total));
+        show();
     };
     try {
-        if (tower->DispPartSet.GetNodeNum() > 0)
-            for (CPart* p : tower->DispPartSet) {
-                step();
-                if (!p || !PassesPermissionTest(*p) || !sys.dispSolidJg || PartShowFlag(*p) == 0
-                    || !PassesLegTest(*p))
-                    continue;
-                PartShowFlag(*p) = 1;
-                run.current = p;
-                run.DrawViewPart(*p);
-            }
-        if (tower->DispNodeSet.GetNodeNum() > 0)
-            for (CNode* n : tower->DispNodeSet) {
-                step();
-                if (!n || !PassesPermissionTest(*n) || PartShowFlag(*n) == 0 || !PassesLegTest(*n))
-                    continue;
-                PartShowFlag(*n) = 1;
-                run.current = n;
-                run.DrawNodeParts(*n);
-            }
+        // The bolts, most of the bodies of a tower, are made first, several at a time; the walk that
+        // draws then finds their bodies made.
+        std::vector<CLsPart*> bolts;
+        if (sys.dispSolidLs) {
+            SolidDrawRun gather { run.entities, tower };
+            gather.boltsToMake = &bolts;
+            gather.DrawViewSets([] {});
+        }
+        total += static_cast<int64_t>(bolts.size());
+        CreateLsSolids(bolts, [&](size_t made) {
+            done = static_cast<int64_t>(made);
+            show();
+        });
+        done = static_cast<int64_t>(bolts.size());
+        run.DrawViewSets(step);
     } catch (...) {
         progress.reset();
         CString text = CurrentExceptionText();

@@ -40,13 +40,19 @@ struct CCmdUI {
 
 // The handlers of one command: run, and optionally update (enabled state, check mark).
 struct CommandHandler {
-    CommandHandler(std::function<void()> runIt = {}, std::function<void(CCmdUI&)> updateIt = {})
+    // Whether the command may change the model: only such a command keeps an image of the tower to
+    // record its undo step from (for a big tower the image takes longer than a view command itself).
+    enum Kind { ChangesModel, ViewOnly };
+    CommandHandler(std::function<void()> runIt = {}, std::function<void(CCmdUI&)> updateIt = {},
+        Kind kindOf = ChangesModel)
         : run(std::move(runIt))
         , update(std::move(updateIt))
+        , kind(kindOf)
     {
     }
     std::function<void()> run;
     std::function<void(CCmdUI&)> update;
+    Kind kind = ChangesModel;
 };
 
 // Makes the frame's central view; null when it could not be made (the frame then fails to create).

@@ -67,10 +67,11 @@ bool CMainFrame::OnCommand(uint32_t id)
         return false;
     // Copied: a handler may replace the table (the part-editor switch rebuilds menus).
     std::function<void()> run = m_handlers[id].run;
+    const bool viewOnly = m_handlers[id].kind == CommandHandler::ViewOnly;
     {
         // What a command changes in the model is one undo step; undo itself takes one back.
         std::optional<CCommandUndoStep> step;
-        if (id != kUndoCommand)
+        if (id != kUndoCommand && !viewOnly)
             step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
         // Nothing a command throws may reach the event loop.
         RunShowingErrors(run);
@@ -181,7 +182,8 @@ void CMainFrame::RegisterViewCommands()
     SetCommandHandler(32955, {[view] { view->ResetPickMode(); }});
     SetCommandHandler(32980, {[view] { view->RefreshDisplay(); }});
     SetCommandHandler(32800, {[view] { view->OnSolidView(); },
-                                 [view](CCmdUI& ui) { ui.check = view->m_bSolidDisplay ? 1 : 0; }});
+                                 [view](CCmdUI& ui) { ui.check = view->m_bSolidDisplay ? 1 : 0; },
+                                 CommandHandler::ViewOnly});
 }
 
 void CMainFrame::RegisterDocumentCommands()

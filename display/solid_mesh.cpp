@@ -7,6 +7,7 @@
 #include "display/render_internal.h"
 #include "display/renderer.h"
 #include "display/window_cells.h"
+#include "platform/ui.h"
 
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -19,6 +20,8 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <climits>
@@ -26,6 +29,8 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -605,6 +610,10 @@ void CSolidMesh::Clear()
     m_haveUcs = false;
 }
 
+namespace {
+constexpr size_t kBlockVertices = size_t(1) << 20;
+}
+
 void CSolidMesh::Retire(const Piece& piece)
 {
     if (piece.block >= m_blocks.size())
@@ -613,11 +622,32 @@ void CSolidMesh::Retire(const Piece& piece)
     b.liveVertices -= std::min<size_t>(b.liveVertices, piece.vertices.count);
     b.deadVertices += piece.vertices.count;
     if (b.liveVertices == 0) {
-        // Nothing in it is drawn any more: it is filled again from the start (its memory kept).
-        b.vertices.clear();
-        b.indices.clear();
+        // Nothing in it is drawn any more: it is filled again from the start, its memory kept unless it
+        // is a big build's (which later compiles would hardly fill).
+        if (b.vertices.capacity() > kBlockVertices) {
+            std::vector<Vertex>().swap(b.vertices);
+            std::vector<uint32_t>().swap(b.indices);
+        } else {
+            b.vertices.clear();
+            b.indices.clear();
+        }
         b.deadVertices = 0;
     }
+}
+
+uint32_t CSolidMesh::Adopt(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices)
+{
+    uint32_t slot = 0;
+    while (slot < m_blocks.size() && !(m_blocks[slot]->vertices.empty() && m_blocks[slot]->vertices.capacity() == 0))
+        ++slot;
+    if (slot == m_blocks.size())
+        m_blocks.push_back(std::make_unique<Block>());
+    Block& block = *m_blocks[slot];
+    block.vertices = std::move(vertices);
+    block.indices = std::move(indices);
+    block.liveVertices = block.vertices.size();
+    block.deadVertices = 0;
+    return slot;
 }
 
 size_t CSolidMesh::VertexCount() const
@@ -636,15 +666,18 @@ size_t CSolidMesh::IndexCount() const
     return n;
 }
 
-namespace {
-constexpr size_t kBlockVertices = size_t(1) << 20;
-}
-
 uint32_t CSolidMesh::BlockFor(size_t n)
 {
     auto fits = [n](const Block& b) { return b.vertices.empty() || b.vertices.size() + n <= b.vertices.capacity(); };
-    if (m_fill < m_blocks.size() && fits(*m_blocks[m_fill]))
+    if (m_fill < m_blocks.size() && fits(*m_blocks[m_fill])) {
+        Block& b = *m_blocks[m_fill];
+        if (b.vertices.size() + n > b.vertices.capacity()) {
+            // An emptied block whose memory went back.
+            b.vertices.reserve(std::max(n, kBlockVertices));
+            b.indices.reserve(2 * kBlockVertices);
+        }
         return m_fill;
+    }
     for (uint32_t i = 0; i < m_blocks.size(); ++i)
         if (m_blocks[i]->vertices.empty()) {
             m_blocks[i]->vertices.reserve(std::max(n, kBlockVertices));
@@ -680,6 +713,8 @@ void CSolidMesh::BeginCompile(double windingRule)
 namespace {
 // Bodies under this many are made on the compiling thread alone.
 constexpr size_t kParallelBodies = 512;
+// Of a build with progress, the bodies the compiling thread makes between two settings of it.
+constexpr size_t kProgressSlice = 256;
 constexpr unsigned kMaxHelpers = 4;
 } // namespace
 
@@ -691,9 +726,7 @@ void CSolidMesh::BuildPending()
     unsigned threads = 1;
     if (count >= kParallelBodies && !m_pendingTwice)
         threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxHelpers);
-    // The shares keep their storage from one compile to the next.
-    if (m_shares.size() < threads)
-        m_shares.resize(threads);
+    m_shares.resize(threads);
     while (m_helpers.size() + 1 < threads)
         m_helpers.push_back(std::make_unique<Builder>());
     std::vector<Share>& shares = m_shares;
@@ -709,12 +742,27 @@ void CSolidMesh::BuildPending()
             room += static_cast<size_t>(m_pending[i].piece->vertexCount) * 4 + 32;
         share.vertices.reserve(room);
         share.indices.reserve(2 * room);
+        share.made.resize(share.to - share.from);
     }
     const double windingRule = m_windingRule;
-    auto work = [this, windingRule](Builder& b, Share& share) {
+    std::vector<std::atomic<size_t>> doneBy(threads);
+    std::mutex mutex;
+    std::condition_variable madeMore;
+    auto madeSoFar = [&doneBy] {
+        size_t done = 0;
+        for (const std::atomic<size_t>& d : doneBy)
+            done += d.load(std::memory_order_relaxed);
+        return done;
+    };
+    // The bodies from..to of the share; `done` counts them as they are made, and a slice made is told to
+    // the compiling thread.
+    auto work = [&, windingRule](Builder& b, Share& share, size_t from, size_t to, std::atomic<size_t>& done) {
         b.windingRule = windingRule;
-        share.made.resize(share.to - share.from);
-        for (size_t i = share.from; i < share.to; ++i) {
+        auto tell = [&] {
+            { std::lock_guard<std::mutex> lock(mutex); }
+            madeMore.notify_one();
+        };
+        for (size_t i = from; i < to; ++i) {
             const Pending& job = m_pending[i];
             Made& made = share.made[i - share.from];
             b.SetUcs(job.ucs);
@@ -739,32 +787,59 @@ void CSolidMesh::BuildPending()
             b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
             made.vertexCount = b.Count();
-            auto keep = [&share](const std::vector<uint32_t>& from, uint32_t& first, uint32_t& n) {
+            auto keep = [&share](const std::vector<uint32_t>& level, uint32_t& first, uint32_t& n) {
                 first = static_cast<uint32_t>(share.indices.size());
-                n = static_cast<uint32_t>(from.size());
-                share.indices.insert(share.indices.end(), from.begin(), from.end());
+                n = static_cast<uint32_t>(level.size());
+                share.indices.insert(share.indices.end(), level.begin(), level.end());
             };
             keep(b.full, made.full, made.fullCount);
             keep(b.plain, made.plain, made.plainCount);
             keep(b.boxLevel, made.boxLevel, made.boxCount);
             made.messages = std::move(b.errors);
             b.errors.clear();
+            done.fetch_add(1, std::memory_order_relaxed);
+            if ((i + 1 - from) % kProgressSlice == 0 || i + 1 == to)
+                tell();
         }
     };
-    if (threads == 1) {
-        work(*m_builder, shares[0]);
-    } else {
-        std::vector<std::thread> running;
-        for (unsigned t = 1; t < threads; ++t)
-            running.emplace_back(work, std::ref(*m_helpers[t - 1]), std::ref(shares[t]));
-        work(*m_builder, shares[0]);
-        for (std::thread& t : running)
-            t.join();
+    std::vector<std::thread> running;
+    for (unsigned t = 1; t < threads; ++t)
+        running.emplace_back(work, std::ref(*m_helpers[t - 1]), std::ref(shares[t]), shares[t].from, shares[t].to,
+            std::ref(doneBy[t]));
+    // A big build shows how far it is, so that the window is not left without a sign of life: the
+    // compiling thread makes its share in slices and sets the progress from what every thread has made
+    // between them.
+    std::optional<CProgressScope> progress;
+    if (m_progressFrom > 0 && count >= m_progressFrom)
+        progress.emplace(CString {});
+    const size_t slice = progress ? kProgressSlice : count;
+    for (size_t from = shares[0].from; from < shares[0].to;) {
+        const size_t to = std::min(shares[0].to, from + slice);
+        work(*m_builder, shares[0], from, to, doneBy[0]);
+        from = to;
+        if (progress)
+            progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
     }
-    // Placed in the blocks in the order the bodies came.
+    // The other threads' slices, as they are made.
+    if (progress) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (size_t seen = madeSoFar(); seen < count; seen = madeSoFar()) {
+            madeMore.wait(lock, [&] { return madeSoFar() != seen; });
+            lock.unlock();
+            progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
+            lock.lock();
+        }
+    }
+    for (std::thread& t : running)
+        t.join();
+    progress.reset();
+    // Placed in the blocks in the order the bodies came. The share of a thread among several becomes a
+    // block as it is (a copy of a big tower's meshes would leave the window without a frame for long):
+    // its pieces' indices are made block-local where they lie.
     std::vector<std::pair<std::string, bool>> messages; // text, from the tessellator
     for (unsigned t = 0; t < threads; ++t) {
         Share& share = shares[t];
+        const uint32_t adopted = threads > 1 ? Adopt(share.vertices, share.indices) : UINT32_MAX;
         for (size_t i = share.from; i < share.to; ++i) {
             const Pending& job = m_pending[i];
             const Made& made = share.made[i - share.from];
@@ -774,22 +849,36 @@ void CSolidMesh::BuildPending()
                 job.scope->VerifyVertex(f3dPoint(box[0], box[1], box[2]));
                 job.scope->VerifyVertex(f3dPoint(box[3], box[4], box[5]));
             }
-            piece.block = BlockFor(made.vertexCount);
-            Block& block = *m_blocks[piece.block];
-            const uint32_t base = static_cast<uint32_t>(block.vertices.size());
-            block.vertices.insert(block.vertices.end(), share.vertices.begin() + made.firstVertex,
-                share.vertices.begin() + made.firstVertex + made.vertexCount);
-            piece.vertices = { base, made.vertexCount };
-            block.liveVertices += made.vertexCount;
-            auto append = [&](uint32_t first, uint32_t n, Range& range) {
-                range.first = static_cast<uint32_t>(block.indices.size());
-                range.count = n;
-                for (uint32_t k = 0; k < n; ++k)
-                    block.indices.push_back(share.indices[first + k] + base);
-            };
-            append(made.full, made.fullCount, piece.full);
-            append(made.plain, made.plainCount, piece.plain);
-            append(made.boxLevel, made.boxCount, piece.boxLevel);
+            if (adopted != UINT32_MAX) {
+                Block& block = *m_blocks[adopted];
+                piece.block = adopted;
+                piece.vertices = { made.firstVertex, made.vertexCount };
+                auto rebase = [&](uint32_t first, uint32_t n, Range& range) {
+                    range = { first, n };
+                    for (uint32_t k = 0; k < n; ++k)
+                        block.indices[first + k] += made.firstVertex;
+                };
+                rebase(made.full, made.fullCount, piece.full);
+                rebase(made.plain, made.plainCount, piece.plain);
+                rebase(made.boxLevel, made.boxCount, piece.boxLevel);
+            } else {
+                piece.block = BlockFor(made.vertexCount);
+                Block& block = *m_blocks[piece.block];
+                const uint32_t base = static_cast<uint32_t>(block.vertices.size());
+                block.vertices.insert(block.vertices.end(), share.vertices.begin() + made.firstVertex,
+                    share.vertices.begin() + made.firstVertex + made.vertexCount);
+                piece.vertices = { base, made.vertexCount };
+                block.liveVertices += made.vertexCount;
+                auto append = [&](uint32_t first, uint32_t n, Range& range) {
+                    range.first = static_cast<uint32_t>(block.indices.size());
+                    range.count = n;
+                    for (uint32_t k = 0; k < n; ++k)
+                        block.indices.push_back(share.indices[first + k] + base);
+                };
+                append(made.full, made.fullCount, piece.full);
+                append(made.plain, made.plainCount, piece.plain);
+                append(made.boxLevel, made.boxCount, piece.boxLevel);
+            }
             for (const std::string& text : made.messages)
                 messages.emplace_back(text, true);
             if (made.error) {
@@ -805,6 +894,8 @@ void CSolidMesh::BuildPending()
     }
     m_pending.clear();
     m_pendingTwice = false;
+    // What a single thread made was copied into the blocks: its memory goes back.
+    m_shares.clear();
     for (const auto& [text, fromTessellator] : messages) {
         if (fromTessellator)
             ShowGlMessage(text, kGlErrorCaption, true);

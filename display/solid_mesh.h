@@ -69,6 +69,9 @@ public:
     void SetBackFaceCulling(bool on) { m_cullBackFaces = on; }
     // Drops every piece.
     void Clear();
+    // A compile that makes at least this many pieces shows the progress window while it makes them
+    // (0: never).
+    void SetProgressFrom(size_t pieces) { m_progressFrom = pieces; }
 
     // What the last frame drew, and how many pieces there are.
     size_t PieceCount() const { return m_order.size(); }
@@ -125,6 +128,9 @@ private:
     void BuildPending();
     // A block with room for n more vertices (the one being filled, an emptied one or a new one).
     uint32_t BlockFor(size_t n);
+    // A block made of the given vertices and indices (taken over, not copied), in a slot without memory
+    // or a new one.
+    uint32_t Adopt(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices);
     // Copies every piece, in drawing order, into fresh blocks when much of the blocks is dead or the
     // order hops between blocks too often.
     void RepackIfWasteful();
@@ -187,4 +193,5 @@ private:
     size_t m_lastClosedTriangles = 0;
     size_t m_lastTurnedAway = 0;
     bool m_cullBackFaces = true;
+    size_t m_progressFrom = 2000;
 };

@@ -11,8 +11,13 @@
 #include "platform/ui.h"
 #include "solids/solid_faces.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,7 +138,10 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
 
 } // namespace
 
-int CreateLsSolid(CLsPart* pLs)
+namespace {
+
+// CreateLsSolid without showing anything: the text of a failure goes to `failure`.
+int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
 {
     if (!pLs)
         return 0;
@@ -148,14 +156,78 @@ int CreateLsSolid(CLsPart* pLs)
         if (!BuildBoltBody(*pLs, *pLs->body))
             return 0; // a failed move into model coordinates is not reported
     } catch (const char* text) {
-        ShowMessage(CString(text), MB_OK);
+        failure = CString(text);
         return 0;
     } catch (const CString& text) {
-        ShowMessage(text, MB_OK);
+        failure = text;
         return 0;
     } catch (const std::string& text) {
-        ShowMessage(CString(text.c_str()), MB_OK);
+        failure = CString(text.c_str());
         return 0;
     }
     return 1;
+}
+
+// Bolts under this many are made on the calling thread alone.
+constexpr size_t kParallelBolts = 512;
+constexpr unsigned kMaxBoltThreads = 4;
+// The bolts the calling thread makes between two reports of how far it is.
+constexpr size_t kBoltSlice = 256;
+
+} // namespace
+
+int CreateLsSolid(CLsPart* pLs)
+{
+    std::optional<CString> failure;
+    const int made = MakeLsSolid(pLs, failure);
+    if (failure)
+        ShowMessage(*failure, MB_OK);
+    return made;
+}
+
+void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress)
+{
+    const size_t count = bolts.size();
+    if (count == 0)
+        return;
+    unsigned threads = 1;
+    if (count >= kParallelBolts)
+        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBoltThreads);
+    std::vector<std::optional<CString>> failures(count);
+    std::vector<std::exception_ptr> errors(count);
+    std::vector<std::atomic<size_t>> doneBy(threads);
+    // Each thread makes its own run of the list; a bolt is in the list once, so no two touch one bolt.
+    auto work = [&](size_t from, size_t to, std::atomic<size_t>& done) {
+        for (size_t i = from; i < to; ++i, done.fetch_add(1, std::memory_order_relaxed)) {
+            try {
+                MakeLsSolid(bolts[i], failures[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> running;
+    for (unsigned t = 1; t < threads; ++t)
+        running.emplace_back(work, count * t / threads, count * (t + 1) / threads, std::ref(doneBy[t]));
+    const size_t own = count / threads;
+    for (size_t from = 0; from < own;) {
+        const size_t to = std::min(own, from + kBoltSlice);
+        work(from, to, doneBy[0]);
+        from = to;
+        if (progress) {
+            size_t done = 0;
+            for (const std::atomic<size_t>& d : doneBy)
+                done += d.load(std::memory_order_relaxed);
+            progress(done);
+        }
+    }
+    for (std::thread& t : running)
+        t.join();
+    // What went wrong is said in the order of the list, as one bolt after another would have.
+    for (size_t i = 0; i < count; ++i) {
+        if (errors[i])
+            std::rethrow_exception(errors[i]);
+        if (failures[i])
+            ShowMessage(*failures[i], MB_OK);
+    }
 }

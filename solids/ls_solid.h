@@ -1,6 +1,10 @@
 // CreateLsSolid: the faceted solid of a bolt (head, shank, nut and washers), cached on the bolt.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <vector>
+
 struct CLsPart;
 
 // Returns 1 when the bolt's cached body is current or was rebuilt, 0 when the build failed. The body
@@ -13,3 +17,9 @@ struct CLsPart;
 // a failed move into model coordinates gives 0 silently.
 //   An M20 bolt of length 60 without washers has 36 vertices and 24 faces; with washers 60 and 38.
 int CreateLsSolid(CLsPart* pLs);
+
+// CreateLsSolid for each bolt of the list (each at most once in it), several at a time for a long
+// list: the bodies are those CreateLsSolid makes one after another, and the messages of the bolts
+// whose build failed are shown afterwards in the order of the list. `progress`, when given, is told
+// now and then on the calling thread how many bolts are made.
+void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress = {});

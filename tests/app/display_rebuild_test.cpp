@@ -4,6 +4,7 @@
 #include "view_test_support.h"
 
 #include "app/display_rebuild.h"
+#include "geometry/containers/body.h"
 #include "model/base/bitword.h"
 #include "model/base/client_mode.h"
 
@@ -348,6 +349,54 @@ TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
     g_solidProgressFrom = savedFrom;
     EXPECT_EQ(DrawnHandles().size(), 3u);
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// The bolts of a view, most of its bodies, are made first, several at a time: each once, though two
+// angles hold it; the bodies go to the server in the order of the walk as before, the progress counts
+// the bolts too, and a bolt that cannot be made is said once.
+TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
+{
+    std::vector<CJgPart*> angles;
+    for (int i = 0; i < 3; ++i)
+        angles.push_back(AddJg(AddNode(1000.0 * i, 0, 0), AddNode(1000.0 * i, 0, 20000)));
+    std::vector<CLsPart*> bolts;
+    for (int k = 0; k < 600; ++k) {
+        CJgPart* jg = angles[static_cast<size_t>(k % 3)];
+        CLsPart* bolt = tower.Ls.Add(true);
+        bolt->workNorm = jg->normX;
+        bolt->basePos = f3dPoint(1000.0 * (k % 3), 0, 100.0 + 30 * k);
+        jg->lsRefList->Append(bolt, 1);
+        if (k % 3 == 0 && k % 5 == 0)
+            angles[1]->lsRefList->Append(bolt, 1); // held by a second angle as well
+        bolts.push_back(bolt);
+    }
+    bolts[301]->workNorm.Set(0, 0, 0);
+    view->OnInitialUpdate();
+    ShowInView({ angles[0], angles[1], angles[2] }, {});
+    std::vector<uint32_t> expected;
+    for (CJgPart* jg : angles) {
+        expected.push_back(jg->handle);
+        for (CLsRef& ref : *jg->lsRefList)
+            expected.push_back(ref.GetLsPtr()->handle);
+    }
+    const int savedFrom = g_solidProgressFrom;
+    g_solidProgressFrom = 1;
+    ui.ClearEvents();
+    server.entities_RebuildSolids();
+    g_solidProgressFrom = savedFrom;
+    EXPECT_EQ(DrawnHandles(), expected);
+    for (CLsPart* bolt : bolts)
+        EXPECT_EQ(bolt->solidDirty, 0);
+    EXPECT_EQ(bolts[0]->body->faces.GetNodeNum(), 24);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("螺栓方向为空值") });
+    std::vector<int> steps;
+    for (const UIEvent& e : ui.EventsOf(UIEvent::progressSet))
+        steps.push_back(e.percent);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), 100);
+    EXPECT_EQ(ui.EventsOf(UIEvent::progressBegin).size(), 1u);
+    EXPECT_EQ(ui.EventsOf(UIEvent::progressEnd).size(), 1u);
 }
 
 TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)

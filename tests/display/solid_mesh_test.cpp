@@ -12,6 +12,7 @@
 #include "model/parts/plate/plankpart_fields.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
+#include "platform/scripted_ui.h"
 #include "render_test_host.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -147,6 +149,14 @@ private:
     }
 };
 
+// A look at the scene: the view box about `centre`, `width` world units across, turned by (a, b).
+struct LookCase {
+    const char* what;
+    f3dPoint centre;
+    double width;
+    double a, b;
+};
+
 class SolidMeshTest : public testing::Test {
 protected:
     void SetUp() override
@@ -247,19 +257,13 @@ Comparison Compare(const std::vector<uint8_t>& reference, const std::vector<uint
 // faces meet (triangles split differently decide which of two touching faces wins a pixel).
 TEST_F(SolidMeshTest, SmallTowerLooksAsWithTheDisplayList)
 {
-    struct Case {
-        const char* what;
-        f3dPoint centre;
-        double width;
-        double a, b;
-    };
-    const Case cases[] = {
+    const LookCase cases[] = {
         { "whole tower turned", { 1000, 1000, 1500 }, 4200, 60, 25 },
         { "from the front", { 1000, 1000, 1500 }, 4200, 90, 0 },
         { "from above", { 1000, 1000, 1500 }, 3000, 0, 0 },
         { "one joint close up", { 1000, 300, 1500 }, 700, 50, -30 },
     };
-    for (const Case& k : cases) {
+    for (const LookCase& k : cases) {
         Look(k.centre, k.width, k.a, k.b);
         Compile(0);
         const std::vector<uint8_t> reference = Frame();
@@ -537,6 +541,71 @@ TEST_F(SolidMeshTest, ManyBodiesMadeTogetherLookAsOneByOne)
     Compile(1);
     c = Compare(fast, Frame(), view.backColor);
     EXPECT_EQ(c.differing, 0);
+}
+
+// A big compile shows the progress window while it makes the pieces, the compiling thread making its
+// share in slices between the settings; the picture is the one of a compile made in one go, and the one
+// of the same pieces made a few hundred at a time on the compiling thread alone, to the pixel.
+TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
+{
+    for (int i = 0; i < 900; ++i)
+        boxes.push_back(Cube(-1500 + (i % 30) * 170.0, -1500 + (i / 30) * 170.0, 3600, 50,
+            0x00204080u + static_cast<uint32_t>(i % 7) * 0x00100C08u));
+    const LookCase cases[] = {
+        { "everything turned", { 1000, 1000, 2000 }, 7000, 60, 25 },
+        { "one joint close up", { 1000, 300, 1500 }, 700, 50, -30 },
+    };
+    for (const LookCase& k : cases) {
+        Look(k.centre, k.width, k.a, k.b);
+        auto makeAll = [&](size_t progressFrom) {
+            for (fBody* body : tower.Bodies())
+                body->Touch();
+            for (auto& box : boxes)
+                box->Touch();
+            renderer.SolidMesh().SetProgressFrom(progressFrom);
+            Compile(1);
+            return Frame();
+        };
+        MessageLog log;
+        const std::vector<uint8_t> whole = makeAll(0);
+        const SCOPE_STRU wholeScope = scope;
+        EXPECT_TRUE(log.ui.Events().empty()) << k.what;
+        const std::vector<uint8_t> inSlices = makeAll(600);
+        EXPECT_TRUE(whole == inSlices) << k.what;
+        const std::vector<UIEvent> events = log.ui.Events();
+        log.ui.ClearEvents();
+
+        // Fewer new bodies at a time than a compile shares out among threads.
+        std::vector<std::unique_ptr<fBody>> all = std::move(boxes);
+        boxes.clear();
+        renderer.SolidMesh().SetProgressFrom(0);
+        for (fBody* body : tower.Bodies())
+            body->Touch();
+        for (size_t n = 0; n < all.size();) {
+            const size_t next = std::min(all.size(), n + 400);
+            for (; n < next; ++n) {
+                all[n]->Touch();
+                boxes.push_back(std::move(all[n]));
+            }
+            Compile(1);
+        }
+        EXPECT_TRUE(whole == Frame()) << k.what;
+        EXPECT_TRUE(log.ui.Events().empty()) << k.what;
+        EXPECT_GT(Compare(whole, inSlices, view.backColor).drawn, W * H / 50) << k.what;
+        EXPECT_EQ(scope.fMinX, wholeScope.fMinX) << k.what;
+        EXPECT_EQ(scope.fMaxZ, wholeScope.fMaxZ) << k.what;
+
+        ASSERT_GE(events.size(), 3u) << k.what;
+        EXPECT_EQ(events.front().kind, UIEvent::progressBegin) << k.what;
+        EXPECT_EQ(events.back().kind, UIEvent::progressEnd) << k.what;
+        int last = 0;
+        for (size_t i = 1; i + 1 < events.size(); ++i) {
+            EXPECT_EQ(events[i].kind, UIEvent::progressSet) << k.what;
+            EXPECT_GE(events[i].percent, last) << k.what;
+            EXPECT_LE(events[i].percent, 100) << k.what;
+            last = events[i].percent;
+        }
+    }
 }
 
 namespace {

@@ -210,3 +210,68 @@ TEST_F(LsSolid, ZeroWorkNormalIsShownAndFails)
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(CreateLsSolid(nullptr), 0);
 }
+
+namespace {
+
+// Every vertex and face of the body, in order, as (x, y, z) and (colour, first vertex, edge count).
+std::vector<double> Outline(fBody* body)
+{
+    std::vector<double> out;
+    if (!body)
+        return out;
+    for (f3dPoint* p = body->vertices.GetFirst(); p; p = body->vertices.GetNext())
+        out.insert(out.end(), { p->x, p->y, p->z });
+    for (f3dPolyFace* f = body->faces.GetFirst(); f; f = body->faces.GetNext()) {
+        f3dAtomLine* e = f->outerEdges.GetFirst();
+        out.insert(out.end(), { double(f->color), e && e->pStart ? e->pStart->z : 0.0, double(f->outerEdges.GetNodeNum()) });
+    }
+    return out;
+}
+
+} // namespace
+
+// A long list of bolts is made several at a time: each body is the one CreateLsSolid makes alone, a
+// body kept is kept, and the failures are said afterwards in the order of the list.
+TEST_F(LsSolid, ManyBoltsMadeTogetherAsOneByOne)
+{
+    std::vector<CLsPart*> together, alone;
+    for (int i = 0; i < 1500; ++i) {
+        const f3dPoint base(i * 7.0, (i % 13) * 40.0, (i % 5) * 90.0);
+        const f3dPoint norm(i % 3 == 0 ? 1 : 0, i % 3 == 1 ? 1 : 0.3, i % 3 == 2 ? 1 : 0.2);
+        const int d = i % 4 == 0 ? 16 : 20;
+        together.push_back(MakeLs(base, norm, d, 40.0 + i % 30));
+        alone.push_back(MakeLs(base, norm, d, 40.0 + i % 30));
+        if (i % 7 == 0)
+            together.back()->antiTheft = alone.back()->antiTheft = 1;
+    }
+    for (int i : { 10, 700, 1400 })
+        together[i]->workNorm.Set(0, 0, 0), alone[i]->workNorm.Set(0, 0, 0);
+    ASSERT_EQ(CreateLsSolid(together[3]), 1);
+    fBody* kept = together[3]->body;
+    kept->vertices.GetByIndex(0)->x = 777;
+
+    std::vector<size_t> told;
+    CreateLsSolids(together, [&](size_t made) { told.push_back(made); });
+    const std::vector<UIEvent> togetherEvents = ui.Events();
+    ui.ClearEvents();
+    for (CLsPart* ls : alone)
+        CreateLsSolid(ls);
+
+    EXPECT_EQ(together[3]->body, kept);
+    EXPECT_EQ(kept->vertices.GetByIndex(0)->x, 777);
+    for (size_t i = 0; i < together.size(); ++i) {
+        if (i == 3)
+            continue;
+        EXPECT_EQ(Outline(together[i]->body), Outline(alone[i]->body)) << "bolt " << i;
+        EXPECT_EQ(together[i]->solidDirty, 0) << "bolt " << i;
+    }
+    ASSERT_EQ(togetherEvents.size(), 3u);
+    ASSERT_EQ(ui.Events().size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(togetherEvents[k].text, ui.Events()[k].text);
+    EXPECT_EQ(togetherEvents[0].text, "螺栓方向为空值");
+    ASSERT_FALSE(told.empty());
+    for (size_t k = 1; k < told.size(); ++k)
+        EXPECT_GE(told[k], told[k - 1]);
+    EXPECT_LE(told.back(), together.size());
+}
