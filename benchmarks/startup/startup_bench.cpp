@@ -73,7 +73,7 @@ struct Programs {
         }
         root = home;
         setenv("VEK_HOME", home.c_str(), 1);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT})
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE})
             std::signal(sig, RemoveRootAndStop);
         if (!Run({(bin / "vekregsvr").string(), (bin / "libplexa.so").string()}))
             error = "the display server could not be registered";

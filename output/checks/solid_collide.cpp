@@ -411,6 +411,23 @@ void MarkHoleSolids(CTower& tower)
 
 } // namespace
 
+CSolidCollideDlg& SolidCollideOptions()
+{
+    static CSolidCollideDlg options = [] {
+        CSolidCollideDlg all;
+        for (int32_t& on : all.m_bCheck)
+            on = 1;
+        return all;
+    }();
+    return options;
+}
+
+void ResetSolidCollideOptions()
+{
+    for (int32_t& on : SolidCollideOptions().m_bCheck)
+        on = 1;
+}
+
 int OnSolidCollideCheck(CTower& tower, const CheckContext& context, CSolidCollideDlg& options)
 {
     CCheckReport report(context.reportFolder, kSolidCollideReportName);

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -50,11 +51,11 @@ public:
         Add(text);
     }
     // The success message when every file was written, else the list; both say how many files
-    // were written.
-    void Report(const char* success, int written) const
+    // were written, and then what the caller adds (what was written, where, what was left out).
+    void Report(const char* success, int written, const CString& more = CString()) const
     {
         if (m_items.empty()) {
-            ShowMessage(FormatText("%s\n共生成%d个文件", success, written), MB_OK);
+            ShowMessage(FormatText("%s\n共生成%d个文件", success, written) + more, MB_OK);
             return;
         }
         CString text = "以下NC数据文件未能生成:\n";
@@ -63,7 +64,7 @@ public:
         if (m_items.size() > kListedFailures)
             text.AppendFormat("……共%d项\n", static_cast<int>(m_items.size()));
         text.AppendFormat("共生成%d个文件", written);
-        ShowMessage(text, MB_OK | MB_ICONWARNING);
+        ShowMessage(text + more, MB_OK | MB_ICONWARNING);
     }
 
 private:
@@ -165,7 +166,20 @@ void ReportStagingFailure(const std::string& reason)
 
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth)
 {
+    std::vector<CRodPart*> met;
+    CollectNcJgPartsInto(tower, ids, minWidth, met);
+    // Each part once, in the order first met: two segments of one bent angle, or an angle picked
+    // and also brought by its node, were listed twice in the directory files.
     std::vector<CRodPart*> parts;
+    std::set<const CRodPart*> seen;
+    for (CRodPart* part : met)
+        if (seen.insert(part).second)
+            parts.push_back(part);
+    return parts;
+}
+
+void CollectNcJgPartsInto(CTower& tower, const std::vector<uint32_t>& ids, int minWidth, std::vector<CRodPart*>& parts)
+{
     for (uint32_t id : ids) {
         CPart* part = tower.FromHandle(id);
         if (!part)
@@ -197,8 +211,43 @@ std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_
             }
         }
     }
-    return parts;
 }
+
+namespace {
+
+// The angles of the model that stand as parts of their own (not segments, hidden, split or virtual)
+// with their numbers: what a selection could have brought.
+void ModelAngleNumbers(CTower& tower, int minWidth, std::set<std::string>& numbers)
+{
+    for (CJgPart& jg : tower.Jg) {
+        if ((jg.classFlags & (JG_CLASS_SEGMENT | JG_CLASS_HIDDEN | JG_CLASS_GROUP)) || jg.classFlags == JG_CLASS_SPLIT
+            || jg.isVirtual || jg.partNo[0] == '\0' || jg.GetWidth() < minWidth)
+            continue;
+        numbers.insert(jg.partNo);
+    }
+    for (CHuoQuJgPart& bent : tower.HuoQuJg)
+        if (bent.partNo[0] != '\0' && bent.GetWidth() >= minWidth)
+            numbers.insert(bent.partNo);
+}
+
+// "a, b, c" of at most kListedFailures numbers, then how many there are.
+CString NumberList(const std::set<std::string>& numbers)
+{
+    CString text;
+    size_t n = 0;
+    for (const std::string& number : numbers) {
+        if (n == kListedFailures) {
+            text.AppendFormat("……共%d个", static_cast<int>(numbers.size()));
+            break;
+        }
+        if (n++)
+            text += ", ";
+        text += CString(number);
+    }
+    return text;
+}
+
+} // namespace
 
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings)
 {
@@ -229,6 +278,13 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         ShowMessage(FormatText("选中的构件中没有肢宽不小于%dmm的角钢,没有生成NC数据", minWidth), MB_OK | MB_ICONWARNING);
         return;
     }
+    // Selected angles narrower than asked are left out on purpose: the message says so.
+    std::vector<CRodPart*> all;
+    CollectNcJgPartsInto(tower, ids, 0, all);
+    std::set<std::string> narrow;
+    for (CRodPart* part : all)
+        if (part->GetWidth() < minWidth && part->partNo[0] != '\0')
+            narrow.insert(part->partNo);
     const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
     if (folder.empty())
         return;
@@ -241,6 +297,8 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     // Part files: one per angle, one per member of a combined angle. The directory files list only
     // the angles whose files are all written.
     std::vector<CRodPart*> listed;
+    std::map<std::filesystem::path, std::string> numberOfFile;
+    std::set<std::string> tried;
     for (CRodPart* part : parts) {
         std::vector<CRodPart*> pieces;
         if (part->classFlags & JG_CLASS_GROUP) {
@@ -259,6 +317,7 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                 whole = false;
                 continue;
             }
+            tried.insert(piece->partNo);
             try {
                 writer.SetPart(piece);
                 const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
@@ -273,6 +332,7 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                     return;
                 }
                 staged.insert(path);
+                numberOfFile[path] = piece->partNo;
             } catch (...) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
                 whole = false;
@@ -292,7 +352,10 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         std::string bytes;
         writer.SetRenderMode(block.printMode);
+        std::set<std::string> numbersListed; // one line per part number: parts of one number are one part
         for (CRodPart* part : listed) {
+            if (part->partNo[0] != '\0' && !numbersListed.insert(part->partNo).second)
+                continue;
             try {
                 writer.SetPart(part);
                 writer.prefix = prefix;
@@ -310,7 +373,26 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         staged.insert(path);
     }
-    failures.Report("NC数据已生成!", CommitBatch(batch, staged, failures));
+    const int written = CommitBatch(batch, staged, failures);
+    std::set<std::string> numbers;
+    for (const auto& [path, number] : numberOfFile)
+        if (staged.count(path))
+            numbers.insert(number);
+    CString more = FormatText("\n其中%d个角钢编号的NC数据,保存在%s", static_cast<int>(numbers.size()), FromPath(folder).GetString());
+    for (const std::string& number : tried)
+        narrow.erase(number);
+    if (!narrow.empty())
+        more += FormatText("\n肢宽小于%dmm未生成:", minWidth) + NumberList(narrow);
+    // Numbers of the model the selection did not bring (a selection made in one view holds only what
+    // that view shows).
+    std::set<std::string> unselected;
+    ModelAngleNumbers(tower, minWidth, unselected);
+    for (const std::set<std::string>* done : { &tried, &narrow })
+        for (const std::string& number : *done)
+            unselected.erase(number);
+    if (!unselected.empty())
+        more += FormatText("\n模型中另有%d个角钢编号未选中,未生成:", static_cast<int>(unselected.size())) + NumberList(unselected);
+    failures.Report("NC数据已生成!", written, more);
 }
 
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,

@@ -102,19 +102,28 @@ bool SetSelPartsSegI(CTower& tower, const std::vector<uint32_t>& ids)
         tower.m_nSegNum = static_cast<uint16_t>(typedSegNo);
     }
     const int32_t segNo = static_cast<int16_t>(tower.m_nSegNum);
+    int given = 0;
     for (CPart* part : parts) {
         if (CGroupJgPart* group = tower.GroupJg.FromHandle(part->handle)) {
             group->segNo = segNo;
             group->UpdateSonJgBasicInfo();
+            ++given;
         } else if (CJgPart* jg = tower.Jg.FromHandle(part->handle)) {
             jg->segNo = segNo;
+            ++given;
         } else if (CPlankPart* plate = tower.Plank.FromHandle(part->handle)) {
             plate->segNo = segNo;
+            ++given;
         }
         // Bolts, joints and the other kinds have no segment number of their own.
     }
     for (CNode* node : nodes)
         node->GetCurModuleRec()->segNo = segNo;
+    // Say what took the number: a fence that caught less than the user meant shows here.
+    if (parts.empty() && nodes.empty())
+        ShowMessage(FormatText("没有选中构件,未指定分段号%d", segNo));
+    else
+        ShowMessage(FormatText("已为%d个构件和%d个节点指定分段号%d", given, static_cast<int>(nodes.size()), segNo));
     return !parts.empty() || !nodes.empty();
 }
 

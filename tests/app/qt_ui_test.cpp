@@ -165,6 +165,8 @@ TEST_F(QtUI, ProgressShowsThePercentage)
     ui.BeginProgress("正在生成");
     ASSERT_NE(ui.Progress(), nullptr);
     EXPECT_EQ(ui.Progress()->windowTitle(), QStringLiteral("正在生成"));
+    // The window has no border to show its caption: the title stands inside it.
+    EXPECT_EQ(ui.Progress()->TitleText(), QStringLiteral("正在生成"));
     ui.SetProgress(42);
     EXPECT_EQ(ui.Progress()->value(), 42);
     EXPECT_EQ(ui.Progress()->labelText(), QStringLiteral("42%"));

@@ -56,6 +56,15 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How many times piece stands in text.
+inline size_t Occurrences(const std::string& text, const std::string& piece)
+{
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
 inline std::string Example(const char* name) { return std::string(VEK_EXAMPLES_DIR) + "/" + name; }
 
 // A saved drawing as an outside reader sees it: ezdxf's audit and listing, one fact a line

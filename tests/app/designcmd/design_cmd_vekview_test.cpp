@@ -183,9 +183,11 @@ TEST_F(DesignCommandsFrame, CrossNodeCommandsFromTheMenu)
     EXPECT_EQ(Prompts().back(), CString("请选择要设计的交叉节点"));
     view->OnKeyDown(27);
     EXPECT_TRUE(Frame()->QueryCommandUI(kDesignAllCrossNodesCommand).enabled);
+    // With no crossing node in the model nothing is designed, and the message says so (it said
+    // "塔身斜材交叉点设计完毕!").
     ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
     ASSERT_TRUE(Frame()->OnCommand(kDesignAllCrossNodesCommand));
-    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!"));
+    EXPECT_EQ(ui.LastMessage().Str().rfind("没有找到塔身斜材交叉点", 0), 0u) << ui.LastMessage().Str();
 }
 
 } // namespace

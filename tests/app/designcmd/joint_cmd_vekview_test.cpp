@@ -11,6 +11,10 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "view_clicks.h"
+#include "widget_input.h"
+#include "model/parts/plate/plankpart.h"
+
+#include <QComboBox>
 #include "model/tower/undo.h"
 #include "dialogs/search/search_dialogs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -413,6 +417,54 @@ TEST_F(JointCommandsFrame, MirrorCopyAtANodeWithAPlateIsLaidOutBeyondItsPlates)
     // The copy's pieces are cut beyond the plate: the lower piece at J' runs further up than the
     // left one does.
     EXPECT_GT(lowers[1]->startOddment, lowers[0]->startOddment);
+}
+
+} // namespace
+
+namespace {
+
+// Under legs of Q345 the joint's window offers every splice part in Q345, and the splice angle and
+// plates are made so: the tables and NC data carry the legs' grade.
+TEST_F(JointCommandsFrame, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
+{
+    MakeSplit();
+    upper->material = lower->material = 'H';
+    OneWindowUI windows("CDesJointDlg");
+    CScopedUI scope(windows);
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    Pick(j);
+    windows.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    windows.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    windows.AnswerDialog("CJointGaugeDlg", IDOK);
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        for (const char* row : { "m_iMaterialA", "m_iMaterialB", "m_iMaterialE", "m_iMaterialF" }) {
+            auto* combo = Child<QComboBox>(dialog, row);
+            ASSERT_NE(combo, nullptr) << row;
+            EXPECT_EQ(combo->currentText(), QStringLiteral("1.Q345")) << row;
+        }
+        auto* mir = Child<QComboBox>(dialog, "m_iMirMsg");
+        ASSERT_NE(mir, nullptr);
+        mir->setCurrentIndex(0);
+        ::Click(dialog, "IDOK");
+    });
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    CJoint* joint = tower->Joint.GetFirst();
+    int splices = 0;
+    for (CRodPart* jg = joint->GetFirstJg(); jg; jg = joint->GetNextJg()) {
+        EXPECT_EQ(jg->material, 'H') << std::hex << jg->handle;
+        ++splices;
+    }
+    for (CPlankPart* plate = joint->GetFirstPlank(); plate; plate = joint->GetNextPlank()) {
+        EXPECT_EQ(plate->material, 'H') << std::hex << plate->handle;
+        ++splices;
+    }
+    EXPECT_GT(splices, 0);
 }
 
 } // namespace

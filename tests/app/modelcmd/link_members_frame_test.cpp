@@ -116,7 +116,8 @@ protected:
     CTower* tower = nullptr;
 };
 
-TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithoutAPrompt)
+// The link says what to pick (it armed the view without a word).
+TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithItsPrompt)
 {
     for (uint32_t id : { 32775u, 32978u })
         EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
@@ -125,7 +126,8 @@ TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithoutAPrompt)
     ASSERT_TRUE(Frame()->OnCommand(32775));
     EXPECT_EQ(view->m_nPickOperCode, kPickLinkJg);
     EXPECT_EQ(view->m_nPickCount, 0);
-    EXPECT_TRUE(ui.EventsOf(UIEvent::prompt).empty());
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请依次选择塔材的起始节点和终止节点(Esc结束)"));
     EXPECT_EQ(FindPickOperation(kPickLinkJg)->arming.pickMode, 6);
     // A member among the picks is refused, and the operation waits for the next pair.
     CNode* a = Node(0, 0, 0);

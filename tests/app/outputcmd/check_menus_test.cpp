@@ -127,6 +127,68 @@ TEST_F(CheckMenus, ARectangleFenceGivesTheSegmentNumber)
     ui.Verify();
 }
 
+// Parts selected before 指定构件分段号 take the number at once, wherever they stand: all of them
+// after 全选 in the perspective view, where a window in the front view reaches only that face; the
+// message says how many parts and nodes took it. The fence ignored the selection and left the side
+// faces unsegmented without a word.
+TEST_F(CheckMenus, TheSelectionTakesTheSegmentNumber)
+{
+    CJgPart* front = SegJg(0, 0, 0, 1000);
+    CJgPart* side = SegJg(0, 0, 0, 1000);
+    for (CNode* n : { side->startNode, side->endNode })
+        n->pos = f3dPoint(1500, n->pos.x - 500, n->pos.z);
+    side->startPos = side->startNode->pos;
+    side->endPos = side->endNode->pos;
+    ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图
+    FromMenu(57642); // 编辑 > 全选
+    ASSERT_TRUE(Highlighted(side->handle));
+    app->GetVekDoc()->SetModifiedFlag(false);
+    ui.AnswerInput(CString("3"), "请输入当前分段号");
+    FromMenu(40079);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone) << "nothing left to fence";
+    for (CJgPart* jg : { front, side }) {
+        EXPECT_EQ(jg->segNo, 3) << std::hex << jg->handle;
+        EXPECT_EQ(jg->startNode->linkRec.segNo, 3);
+        EXPECT_EQ(jg->endNode->linkRec.segNo, 3);
+    }
+    EXPECT_EQ(ui.LastMessage(), CString("已为2个构件和4个节点指定分段号3"));
+    EXPECT_FALSE(Highlighted(side->handle));
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // With nothing selected the command arms its fence as before.
+    FromMenu(40079);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperSetSegNo);
+    view->OnKeyDown(27);
+    ui.Verify();
+}
+
+// The collision check's first use offers all six checks (they were all off, and OK only said
+// "没有要检测的项目!").
+TEST_F(CheckMenus, TheCollisionCheckOffersEveryCheckAtFirst)
+{
+    ResetSolidCollideOptions();
+    bool offered = false;
+    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [&](CSolidCollideDlg& d) {
+        offered = true;
+        for (int32_t on : d.m_bCheck)
+            EXPECT_EQ(on, 1);
+    });
+    FromMenu(32976);
+    EXPECT_TRUE(offered);
+    ui.Verify();
+}
+
+// Within the limit the length check says it passed ("有0根角钢长度,超限" read as a finding) and
+// opens no report.
+TEST_F(CheckMenus, ALengthCheckThatPassesSaysSo)
+{
+    SegJg(1, 0, 0, 2000);
+    tower->m_fMaxJgLength = 9000;
+    FromMenu(32926);
+    EXPECT_EQ(ui.LastMessage(), CString("通过角钢长度超限校核:没有角钢长度超过9000mm"));
+    EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty());
+    ui.Verify();
+}
+
 TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
 {
     CJgPart* jg = SegJg(1, 0, 0, 9000);
@@ -175,14 +237,14 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// The example tower with feet is a clean tower: the check passes it. It reported the shoe plates of
-// each foot against its through plate, which lie against each other in the gap between them and
-// share no volume (8 findings), and a real clash drowned among them. Faces that touch are no
-// collision.
-TEST_F(CheckMenus, CollisionCheckPassesTheExampleTowerWithFeet)
+// The example towers with feet and without are clean towers: the check passes them. It reported
+// the shoe plates of each foot against its through plate, which lie against each other in the gap
+// between them and share no volume (8 findings), and a real clash drowned among them. Faces that
+// touch are no collision.
+TEST_F(CheckMenus, CollisionCheckPassesTheCleanExamples)
 {
     const std::filesystem::path folder = ExamplePath().parent_path();
-    for (const char* name : { "tower-with-feet.vek" }) {
+    for (const char* name : { "tower-with-feet.vek", "tower.vek", "tower-with-bent-legs.vek" }) {
         SCOPED_TRACE(name);
         app.reset();
         ui.ClearEvents();

@@ -10,14 +10,6 @@ using namespace plugintest;
 
 namespace {
 
-size_t Occurrences(const std::string& text, const std::string& piece)
-{
-    size_t n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++n;
-    return n;
-}
-
 // The front structure drawing of the example and the A0 frame, saved.
 StartResult DrawStructureAndFrame(const std::filesystem::path& saved)
 {

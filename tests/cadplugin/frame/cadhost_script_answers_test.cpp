@@ -13,14 +13,6 @@ using namespace plugintest;
 
 namespace {
 
-size_t Occurrences(const std::string& text, const std::string& piece)
-{
-    size_t n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++n;
-    return n;
-}
-
 StartResult RunLines(const std::string& name, const std::string& lines)
 {
     const auto script = vektest::Home() / (name + ".scr");

@@ -16,14 +16,6 @@ namespace {
 
 std::filesystem::path Shipped(const char* name) { return std::filesystem::path(VEK_SUPPORT_SYS_DIR) / (std::string(name) + ".dwg"); }
 
-size_t Occurrences(const std::string& text, const std::string& piece)
-{
-    size_t n = 0;
-    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
-        ++n;
-    return n;
-}
-
 // A drawing written by the host's own writer, made by fill.
 std::filesystem::path WriteDrawing(const std::string& name, const std::function<void(cad::Database&)>& fill)
 {

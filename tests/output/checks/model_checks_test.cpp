@@ -301,6 +301,13 @@ TEST_F(ModelChecksTest, AnglesOverTheLengthLimit)
     EXPECT_EQ(ui.EventsOf(UIEvent::report).size(), 1u);
     EXPECT_EQ(selected, std::vector<uint32_t> { longer->handle });
 
+    // Within the limit the check passes and says so; there is no report to open.
+    longer->endPos = longer->startPos + f3dPoint(0, 0, 8000);
+    ui.ClearEvents();
+    EXPECT_EQ(OnCheckJgLengthLimit(tower, context), 0);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { "通过角钢长度超限校核:没有角钢长度超过8500mm" });
+    EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty());
+
     // A report that cannot be created: the message, nothing else.
     WriteTextFile(vektest::Home() / "blocked", "x");
     context.reportFolder = vektest::Home() / "blocked";

@@ -75,7 +75,9 @@ TEST_F(NcCommands, AnglesOfTheMinimumWidthAndTheDirectoryFiles)
     EXPECT_EQ(Read(Folder() / "LIST.TXT"), "A101,1000.0\r\n");
     EXPECT_EQ(Read(Folder() / "INDEX.BIN"), std::string("\x3F\x00", 2));
     EXPECT_FALSE(fs::exists(Folder() / "EMPTY.TXT")) << "a block without lines gives no file";
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成3个文件");
+    // The narrow angle is named as left out; the hidden one is no part of its own.
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成3个文件\n其中1个角钢编号的NC数据,保存在" + FromPath(Folder() / "")
+                                    + "\n肢宽小于63mm未生成:102");
 }
 
 TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
@@ -102,9 +104,10 @@ TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
     EXPECT_EQ(Read(Folder() / "301.dat"), "301\r\n");
     EXPECT_EQ(Read(Folder() / "401.dat"), "401\r\n");
     EXPECT_EQ(Read(Folder() / "402.dat"), "402\r\n");
-    // Both segments were selected: the bent angle is listed twice; the combined angle once.
-    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;301;402;");
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件") << "the bent angle's file counts once";
+    // Both segments were selected: the bent angle is listed once, as the combined angle is.
+    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;402;");
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件\n其中3个角钢编号的NC数据,保存在" + FromPath(Folder() / ""))
+        << "the bent angle's file counts once";
 }
 
 TEST_F(NcCommands, NamesThatWouldLeaveTheFolderAreRefused)
@@ -394,10 +397,13 @@ TEST_F(NcCommands, TheDirectoryFilesListOnlyTheAnglesWritten)
     AnswerWidth(0);
     GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
     EXPECT_FALSE(fs::exists(Folder() / "PARTLIST.TXT"));
-    EXPECT_EQ(ui.LastMessage(),
-              FormatText("以下NC数据文件未能生成:\n0X%X角钢: 没有构件编号,请先进行构件编号\n0X%X角钢: 没有构件编号,请先进行构件编号\n"
-                         "共生成0个文件",
-                         a->handle, b->handle));
+    // The closing lines after the count say where the (no) files went.
+    EXPECT_EQ(ui.LastMessage().Find(
+                  FormatText("以下NC数据文件未能生成:\n0X%X角钢: 没有构件编号,请先进行构件编号\n0X%X角钢: 没有构件编号,请先进行构件编号\n"
+                             "共生成0个文件\n其中0个角钢编号的NC数据",
+                             a->handle, b->handle)),
+              0)
+        << ui.LastMessage().GetString();
     std::strcpy(b->partNo, "202");
     AnswerWidth(0);
     GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
