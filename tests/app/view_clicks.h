@@ -11,6 +11,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
+#include "model/tower/body_gen.h"
 #include "tower_builder.h"
 
 #include <QAction>
@@ -91,6 +92,52 @@ protected:
     CJgPart* AddJg(CNode* s, CNode* e, f3dPoint normX, const char* layer, double width = 63, double thick = 6)
     {
         return vektest::AddAngle(*tower, s, e, width, thick, normX, layer);
+    }
+
+    // An end placed as linking the members puts it: on the datum angle's X-leg gauge line, its X
+    // leg on that leg, no ridge offset.
+    static void OnDatumXLegGauge(CJgPosPara& para)
+    {
+        para.basePosStyle = 2;
+        para.offsetXStyle = 4;
+        para.offsetXDist = 0;
+        para.offsetYStyle = 0;
+    }
+
+    // A leg's two pieces meeting at its node M as File New designs them: M's father the lower
+    // piece, M on its ridge, the upper piece's end on the lower piece's ridge.
+    static void LegEndsAtTheNodeAsFileNewDesignsThem(CNode* mid, CJgPart* lower, CJgPart* upper)
+    {
+        mid->fatherJgHandle = lower->handle;
+        SetNodeOnRidge(lower->startPosPara);
+        SetNodeOnRidge(upper->endPosPara);
+        upper->endPosPara.basePosStyle = 1;
+    }
+    // A front face whose leg changes slope at the node M (1500, 1500, 4000): below M the leg L
+    // 100X10 stands in the plane y = 1500 down to (1500, 1500, 8000), above M the leg U of the size
+    // given leans in to (top, top, 0); both X legs in their faces, their outer faces outwards, the
+    // legs pointing inwards. The horizontal H 63X6 from (-1500, 1500, 4000) ends at M on L's X-leg
+    // gauge line. The legs' ends at M as File New designs them.
+    struct SlopeChangeFace {
+        CNode* mid = nullptr;
+        CNode* across = nullptr;
+        CJgPart* lower = nullptr;
+        CJgPart* upper = nullptr;
+        CJgPart* horizontal = nullptr;
+    };
+    SlopeChangeFace MakeSlopeChangeFace(double top, double upperWidth, double upperThick)
+    {
+        SlopeChangeFace f;
+        f.mid = AddNode(1500, 1500, 4000, "SZQ");
+        CNode* foot = AddNode(1500, 1500, 8000, "SZQ");
+        CNode* upperTop = AddNode(top, top, 0, "SZQ");
+        f.across = AddNode(-1500, 1500, 4000, "SZQ");
+        f.lower = AddJg(f.mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
+        f.upper = AddJg(upperTop, f.mid, f3dPoint(0, 4000, top - 1500), "SZQ", upperWidth, upperThick);
+        f.horizontal = AddJg(f.across, f.mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
+        OnDatumXLegGauge(f.horizontal->endPosPara);
+        LegEndsAtTheNodeAsFileNewDesignsThem(f.mid, f.lower, f.upper);
+        return f;
     }
 
     // A part picked as the display server reports it to the view's pick dispatcher.

@@ -73,10 +73,7 @@ protected:
     CJgPart* Ray(f3dPoint to, f3dPoint normX)
     {
         CJgPart* ray = AddJg(mid, AddNode(to.x, to.y, to.z, "SXQ"), normX, "SXQ", 63, 6);
-        ray->startPosPara.basePosStyle = 2;
-        ray->startPosPara.offsetXStyle = 4;
-        ray->startPosPara.offsetXDist = 0;
-        ray->startPosPara.offsetYStyle = 0;
+        OnDatumXLegGauge(ray->startPosPara);
         ray->ClearCalFlags();
         ray->CalPosition();
         return ray;
@@ -244,10 +241,7 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
     CNode* far = AddNode(1500, 600, 3000, "SXQ");
     far->fatherJgHandle = brace->handle;
     CJgPart* right = AddJg(far, mid, f3dPoint(0.4, -1, 0), "SXQ", 63, 6);
-    right->endPosPara.basePosStyle = 2;
-    right->endPosPara.offsetXStyle = 4;
-    right->endPosPara.offsetXDist = 0;
-    right->endPosPara.offsetYStyle = 0;
+    OnDatumXLegGauge(right->endPosPara);
     right->normXDesign.specified = 0;
     right->normXDesign.byOtherWing = 0;
     right->normXDesign.refJgHandle = brace->handle;
@@ -292,36 +286,21 @@ class SlopeChangePlate : public BentNodePlateFrame {
 protected:
     // The legs' ends at M designed as File New designs a leg's: M's father the lower leg, its
     // node on the lower leg's ridge, the upper leg's end on the lower leg's ridge.
-    void LegEndsAtMAsFileNewDesignsThem()
-    {
-        mid->fatherJgHandle = lower->handle;
-        SetNodeOnRidge(lower->startPosPara);
-        SetNodeOnRidge(upper->endPosPara);
-        upper->endPosPara.basePosStyle = 1;
-    }
+    void LegEndsAtMAsFileNewDesignsThem() { LegEndsAtTheNodeAsFileNewDesignsThem(mid, lower, upper); }
     void MakeFace()
     {
-        mid = AddNode(1500, 1500, 4000, "SZQ");
-        CNode* foot = AddNode(1500, 1500, 8000, "SZQ");
-        CNode* top = AddNode(1000, 1000, 0, "SZQ");
-        CNode* across = AddNode(-1500, 1500, 4000, "SZQ");
-        // The legs' X legs in the face, their outer faces outwards, the legs pointing inwards.
-        lower = AddJg(mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
-        upper = AddJg(top, mid, f3dPoint(0, 8, -1), "SZQ", 100, 10);
-        // The horizontal ends at M, its ridge on top and its leg in the face hanging down, its
-        // gauge line through the nodes as members are linked: its end at M on the lower leg's
-        // X-leg gauge line, its X leg on it, its ridge a gauge above.
-        horizontal = AddJg(across, mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
+        const SlopeChangeFace face = MakeSlopeChangeFace(1000, 100, 10);
+        mid = face.mid;
+        lower = face.lower;
+        upper = face.upper;
+        horizontal = face.horizontal;
+        // The horizontal's ridge on top and its leg in the face hanging down, its gauge line through
+        // the nodes as members are linked: its X leg on the lower leg's X-leg gauge line, its ridge
+        // a gauge above; the far ends stay where they were put.
         JgZhunJu zj {};
         ASSERT_TRUE(GetJgZhunJu(zj, 63));
-        horizontal->SetStartPos(across->pos - f3dPoint(0, 0, zj.g));
+        horizontal->SetStartPos(face.across->pos - f3dPoint(0, 0, zj.g));
         horizontal->SetEndPos(mid->pos - f3dPoint(0, 0, zj.g));
-        horizontal->endPosPara.basePosStyle = 2;
-        horizontal->endPosPara.offsetXStyle = 4;
-        horizontal->endPosPara.offsetXDist = 0;
-        horizontal->endPosPara.offsetYStyle = 0;
-        // The far ends stay where they were put.
-        LegEndsAtMAsFileNewDesignsThem();
         ShowFront();
         ui.ClearEvents();
     }
@@ -418,10 +397,7 @@ protected:
     void DesignThreeFaces(f3dPoint outTo, f3dPoint outNormX, const char* when)
     {
         CJgPart* out = AddJg(mid, AddNode(outTo.x, outTo.y, outTo.z, "SXQ"), outNormX, "SXQ", 63, 6);
-        out->startPosPara.basePosStyle = 2;
-        out->startPosPara.offsetXStyle = 4;
-        out->startPosPara.offsetXDist = 0;
-        out->startPosPara.offsetYStyle = 0;
+        OnDatumXLegGauge(out->startPosPara);
         out->ClearCalFlags();
         out->CalPosition();
         ShowFront();

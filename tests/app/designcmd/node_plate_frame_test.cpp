@@ -8,7 +8,6 @@
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/library/library_lookup.h"
-#include "model/tower/body_gen.h"
 #include "view_clicks.h"
 
 #include <algorithm>
@@ -200,21 +199,11 @@ class SmallSlopeChangePlate : public NodePlateFrame {
 protected:
     void MakeFace()
     {
-        mid = AddNode(1500, 1500, 4000, "SZQ");
-        CNode* foot = AddNode(1500, 1500, 8000, "SZQ");
-        CNode* top = AddNode(1480, 1480, 0, "SZQ");
-        CNode* across = AddNode(-1500, 1500, 4000, "SZQ");
-        lower = AddJg(mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
-        upper = AddJg(top, mid, f3dPoint(0, 200, -1), "SZQ", 80, 7);
-        horizontal = AddJg(across, mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
-        horizontal->endPosPara.basePosStyle = 2;
-        horizontal->endPosPara.offsetXStyle = 4;
-        horizontal->endPosPara.offsetXDist = 0;
-        horizontal->endPosPara.offsetYStyle = 0;
-        mid->fatherJgHandle = lower->handle;
-        SetNodeOnRidge(lower->startPosPara);
-        SetNodeOnRidge(upper->endPosPara);
-        upper->endPosPara.basePosStyle = 1;
+        const SlopeChangeFace face = MakeSlopeChangeFace(1480, 80, 7);
+        mid = face.mid;
+        lower = face.lower;
+        upper = face.upper;
+        horizontal = face.horizontal;
         for (CJgPart* jg : { lower, upper, horizontal }) {
             jg->ClearCalFlags();
             jg->CalPosition();
