@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <filesystem>
@@ -131,8 +132,25 @@ int WindowUI::RunDialog(CDialogRecord& record)
 
 void WindowUI::ShowMessageWindow(const CString& text)
 {
-    if (!text.IsEmpty())
-        MessageBox(text, CString(), MB_OK | MB_ICONINFORMATION);
+    HostUI::ShowMessageWindow(text); // the command line keeps every text
+    if (text.IsEmpty()) {
+        delete m_progress;
+        return;
+    }
+    if (!m_progress) {
+        m_progress = new QLabel(m_window);
+        m_progress->setObjectName(QStringLiteral("progressText"));
+        m_progress->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        m_progress->setAutoFillBackground(true);
+        m_progress->setMargin(12);
+    }
+    m_progress->setText(QString::fromStdString(text.Str()));
+    m_progress->adjustSize();
+    m_progress->move((m_window->width() - m_progress->width()) / 2, (m_window->height() - m_progress->height()) / 2);
+    m_progress->show();
+    m_progress->raise();
+    // The command goes on without returning to the event loop: paint the text now.
+    m_progress->repaint();
 }
 
 } // namespace cad

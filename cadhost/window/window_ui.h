@@ -5,8 +5,10 @@
 
 #include "cadhost/host/host_ui.h"
 
+#include <QPointer>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace cad {
@@ -21,10 +23,13 @@ public:
     int MessageBox(const CString& text, const CString& caption, unsigned flags) override;
     std::optional<CString> InputText(const CString& prompt, const CString& initial) override;
     int RunDialog(CDialogRecord& record) override;
+    // The progress text of a command that runs on (a part drawn, a cell plotted): shown over the
+    // window without waiting for anybody, replaced by the next text, gone with an empty one.
     void ShowMessageWindow(const CString& text) override;
 
 private:
     QWidget* m_window;
+    QPointer<QLabel> m_progress;
 };
 
 } // namespace cad

@@ -250,8 +250,10 @@ int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
         dlg.jg[1].guiGe = OfferedWrapSize(width1, thick1, sides, widths);
         const double plateThick = IsGroup(baseJg1) ? static_cast<CGroupJgPart*>(baseJg1)->jgSpace : thick1;
         dlg.plank[0].thick = dlg.plank[1].thick = static_cast<int>(plateThick);
-        // The splice parts are offered in the grade of the legs they join ("0.Q235", "1.Q345").
-        const int grade = baseJg1->material == 'H' || baseJg2->material == 'H' ? 1 : 0;
+        // The splice parts are offered in the grade of the legs they join ("0.Q235", "1.Q345"), read
+        // as the tables read it: only 'S' is Q235; a leg without a material letter (the legs File New
+        // makes) is Q345 in every table and NC file.
+        const int grade = baseJg1->material != 'S' || baseJg2->material != 'S' ? 1 : 0;
         for (JointJgRow& row : dlg.jg)
             row.material = grade;
         for (JointPlankRow& row : dlg.plank)

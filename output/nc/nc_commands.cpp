@@ -409,9 +409,15 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     std::string bytes, reason;
     std::set<std::filesystem::path> staged;
     bool stagingFailed = false;
+    int plates = 0;
     auto write = [&](CPlankPart* plate) {
         if (!plate || stagingFailed)
             return;
+        // A single-bolt connection (a crossing's bolt, a ray bolted straight to the datum angle) is
+        // kept as a plate without outline: there is nothing to cut and numbering gives it no number.
+        if (plate->designType == 6 && plate->vertexList.GetNodeNum() < 3)
+            return;
+        ++plates;
         if (plate->partNo[0] == '\0') {
             failures.AddPart("板", plate->handle, plate->partNo, "没有构件编号,请先进行构件编号");
             return;
@@ -465,6 +471,10 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     }
     if (stagingFailed) {
         ReportStagingFailure(reason);
+        return;
+    }
+    if (plates == 0) {
+        ShowMessage("选中的节点上没有连接板,未生成板NC数据", MB_OK | MB_ICONWARNING);
         return;
     }
     failures.Report("板NC数据已生成!", CommitBatch(batch, staged, failures));

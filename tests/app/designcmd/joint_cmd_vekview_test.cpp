@@ -317,6 +317,7 @@ TEST_F(JointCommandsFrame, JointBetweenTwoLegSizesBoltsEachSideThroughItsOwnLeg)
 TEST_F(JointCommandsFrame, TwoRowsAreOfferedAWrapAngleThatHoldsThemAtTheEdgeDistance)
 {
     MakeSplit();
+    upper->material = lower->material = 'S';
     ASSERT_TRUE(Frame()->OnCommand(32914));
     Pick(j);
     for (int side = 0; side < 2; ++side)
@@ -423,12 +424,23 @@ TEST_F(JointCommandsFrame, MirrorCopyAtANodeWithAPlateIsLaidOutBeyondItsPlates)
 
 namespace {
 
-// Under legs of Q345 the joint's window offers every splice part in Q345, and the splice angle and
-// plates are made so: the tables and NC data carry the legs' grade.
-TEST_F(JointCommandsFrame, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
+// The legs' grade as the tables print it, and the grade the joint's window offers and the splice
+// parts get. The legs File New makes carry no material letter and are Q345 in every table and NC
+// file, yet their joint offered a Q235 splice angle.
+struct LegGrade {
+    const char* name;
+    char legs;
+    const char* offered;
+    char made;
+};
+
+class JointSpliceGrade : public JointCommandsFrame, public ::testing::WithParamInterface<LegGrade> {};
+
+TEST_P(JointSpliceGrade, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
 {
+    const LegGrade g = GetParam();
     MakeSplit();
-    upper->material = lower->material = 'H';
+    upper->material = lower->material = g.legs;
     OneWindowUI windows("CDesJointDlg");
     CScopedUI scope(windows);
     ASSERT_TRUE(Frame()->OnCommand(32914));
@@ -442,7 +454,7 @@ TEST_F(JointCommandsFrame, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
         for (const char* row : { "m_iMaterialA", "m_iMaterialB", "m_iMaterialE", "m_iMaterialF" }) {
             auto* combo = Child<QComboBox>(dialog, row);
             ASSERT_NE(combo, nullptr) << row;
-            EXPECT_EQ(combo->currentText(), QStringLiteral("1.Q345")) << row;
+            EXPECT_EQ(combo->currentText(), QString::fromUtf8(g.offered)) << row;
         }
         auto* mir = Child<QComboBox>(dialog, "m_iMirMsg");
         ASSERT_NE(mir, nullptr);
@@ -457,14 +469,19 @@ TEST_F(JointCommandsFrame, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
     CJoint* joint = tower->Joint.GetFirst();
     int splices = 0;
     for (CRodPart* jg = joint->GetFirstJg(); jg; jg = joint->GetNextJg()) {
-        EXPECT_EQ(jg->material, 'H') << std::hex << jg->handle;
+        EXPECT_EQ(jg->material, g.made) << std::hex << jg->handle;
         ++splices;
     }
     for (CPlankPart* plate = joint->GetFirstPlank(); plate; plate = joint->GetNextPlank()) {
-        EXPECT_EQ(plate->material, 'H') << std::hex << plate->handle;
+        EXPECT_EQ(plate->material, g.made) << std::hex << plate->handle;
         ++splices;
     }
     EXPECT_GT(splices, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Legs, JointSpliceGrade,
+    ::testing::Values(LegGrade { "Q345", 'H', "1.Q345", 'H' }, LegGrade { "NoLetterFromFileNew", 0, "1.Q345", 'H' },
+        LegGrade { "Q235", 'S', "0.Q235", 'S' }),
+    [](const ::testing::TestParamInfo<LegGrade>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -150,6 +150,46 @@ TEST_P(BodyCrossNodesOfBracing, CrossingsAreMadeCountedAndBolted)
     }
 }
 
+// A detailer's sequence on the braced body: crossings and their bolts, segment and numbers, then the
+// plate NC data of everything selected. The crossing bolts are connections without a plate: the
+// command listed each as "0X..板: 没有构件编号,请先进行构件编号" although the parts were numbered,
+// and with no plate at all it said "板NC数据已生成!" over no file.
+TEST_F(BodyCrossNodesFrame, CrossingBoltsAreNoPlatesForThePlateNcData)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLegs());
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    ASSERT_NO_FATAL_FAILURE(Link(At(-1500, 1500, 0), At(2100, 2100, 6000), [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 1;
+        d.m_iSymmetry = 4;
+        d.m_bMirSide = 1;
+        d.m_sJgGuiGe = "63X5";
+    }));
+    for (uint32_t id : { 32792u, 32794u }) {
+        ui.AnswerMessage(IDYES, id == 32792u ? "真的要定义塔身正面斜材交叉点吗?" : "真的要定义塔身侧面斜材交叉点吗?");
+        ASSERT_TRUE(Frame()->OnCommand(id));
+    }
+    ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
+    ASSERT_TRUE(Frame()->OnCommand(40074));
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 4);
+
+    FromMenu(32954); // 透视图
+    FromMenu(57642); // 全选
+    ui.AnswerInput(CString("1"), "请输入当前分段号");
+    FromMenu(40079);
+    FromMenu(57642);
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+    FromMenu(40010);
+    for (CJgPart& jg : tower->Jg)
+        EXPECT_NE(jg.partNo[0], '\0') << std::hex << jg.handle;
+
+    FromMenu(57642);
+    FromMenu(32875); // NC加工 > 生成板NC数据
+    EXPECT_EQ(ui.LastMessage(), CString("选中的节点上没有连接板,未生成板NC数据"));
+    ui.Verify();
+}
+
 INSTANTIATE_TEST_SUITE_P(LinkedWithTheInputMenu, BodyCrossNodesOfBracing,
     ::testing::Values(Bracing { "OneLinkMirroredAcross", 1, 4 }, Bracing { "TwoLinksFrontAndBack", 2, 2 }),
     [](const ::testing::TestParamInfo<Bracing>& info) { return std::string(info.param.name); });

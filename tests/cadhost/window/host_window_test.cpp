@@ -334,3 +334,34 @@ TEST(HostWindow, MessageBoxButtonsSpeakTheMessagesLanguage)
     expected.sort();
     EXPECT_EQ(texts, expected);
 }
+
+// The progress texts of a command that draws part after part (PartMapGroupJg: "正在生成第%d个角钢类
+// 构件") stand over the window while the command goes on: no box waits for a click per part, each
+// text replaces the last, the empty text takes it away, and the command line keeps them all.
+TEST(HostWindow, ProgressTextsStandOverTheWindowWithoutWaitingForAClick)
+{
+    WindowHost host;
+    cad::WindowUI ui(host.Ed(), &host.Window());
+    int boxes = 0;
+    vektest::EveryModalAnswered closeEvery([&](QWidget* window) {
+        ++boxes;
+        window->close();
+    });
+    auto shown = [&]() {
+        QStringList texts;
+        for (QLabel* label : host.Window().findChildren<QLabel*>(QStringLiteral("progressText")))
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    };
+    ui.ShowMessageWindow("正在生成第1个角钢类构件");
+    EXPECT_EQ(shown(), QStringList { "正在生成第1个角钢类构件" });
+    ui.ShowMessageWindow("正在生成第2个角钢类构件");
+    EXPECT_EQ(shown(), QStringList { "正在生成第2个角钢类构件" });
+    ui.ShowMessageWindow("");
+    QApplication::processEvents();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(host.Printed("正在生成第1个角钢类构件"));
+    EXPECT_TRUE(host.Printed("正在生成第2个角钢类构件"));
+}
