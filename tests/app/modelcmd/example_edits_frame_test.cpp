@@ -148,6 +148,19 @@ protected:
         view->OnPickFinish(member, 1);
         view->OnKeyDown(27);
     }
+    // Every bolt's position design gives the place the bolt has: a later design of the bolts
+    // leaves them where they are.
+    void ExpectDesignsGiveTheirPlaces(const char* when)
+    {
+        for (CLsPart& bolt : tower->Ls) {
+            const f3dPoint place = bolt.basePos;
+            bolt.CalBasePos();
+            EXPECT_LT((bolt.basePos - place).mod(), 0.5)
+                << "bolt 0x" << std::hex << bolt.handle << " designed " << when << std::dec << " moves by "
+                << (bolt.basePos - place).mod();
+            bolt.SetBasePoint(place);
+        }
+    }
     // A pad plate: the plate a bolt names as its pad.
     uint32_t PadPlate()
     {
@@ -313,7 +326,9 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointLeavesNoReferenceToTheAngleMergedAw
 // The same merge, alone and with all three mirrors: the bolts the angles merged away held (those of
 // the joint and of its plates) are in the merged angles' bolt lists, each inside its length and
 // legs at the table's edge distances, with nothing to report, and stay so once the model is
-// reopened. The merged angle keeps its direction whichever way the chain grows.
+// reopened. The merged angle keeps its direction whichever way the chain grows, and the bolt
+// designs counted from an end that is now inside it count from its node: a later design of the
+// bolts leaves them where they are.
 TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
 {
     for (const int symmetry : { 0, 4 }) {
@@ -336,6 +351,7 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
         }
         ASSERT_FALSE(bolts.empty());
         ExpectFitsADetailer("before the merge");
+        ExpectDesignsGiveTheirPlaces("before the merge");
         ui.ClearEvents();
         Merge({ first, second }, symmetry);
         ASSERT_EQ(tower->Jg.FromHandle(second), nullptr);
@@ -349,6 +365,7 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
             EXPECT_NE(jg->lsRefList->FromHandle(h), nullptr) << std::hex << h;
         }
         ExpectFitsADetailer("after the merge");
+        ExpectDesignsGiveTheirPlaces("after the merge");
         SaveAndReopen("merged.vek");
         ExpectFitsADetailer("after reopening");
     }
