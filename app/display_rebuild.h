@@ -36,8 +36,10 @@ extern void (*g_pfnCreatePlankSolid)(CPlankPart* plank);
 extern void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu);
 
 // The solid-draw callback registered with the display server: draws the view sets of the current
-// view's tower (CVekView::GetCurrent()). Never lets an exception out into the server.
+// view's tower (CVekView::GetCurrent()). Never lets an exception out into the server. Views of at
+// least g_solidProgressFrom parts and nodes show the progress window while their solids are made.
 void SolidDrawCallback();
+extern int g_solidProgressFrom;
 // The part editor's callback: draws the part under edit. Never throws into the server.
 void EditorSolidDrawCallback();
 

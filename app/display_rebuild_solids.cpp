@@ -13,6 +13,7 @@
 #include "solids/ls_solid.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -241,6 +242,8 @@ void SolidDrawRun::DrawViewPart(CPart& part)
 
 } // namespace
 
+int g_solidProgressFrom = 2000;
+
 void SolidDrawCallback()
 {
     CVekView* view = CVekView::GetCurrent();
@@ -252,9 +255,22 @@ void SolidDrawCallback()
     SolidDrawRun run { view->Entities(), tower };
     if (auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow()))
         run.selectedPlates = &host->SolidSelection();
+    // The solids of a big view take seconds to make: the progress window shows how far they are,
+    // a step for each part and node of the view sets.
+    const int64_t total = int64_t(tower->DispPartSet.GetNodeNum()) + tower->DispNodeSet.GetNodeNum();
+    std::optional<CProgressScope> progress;
+    if (total > 0 && total >= g_solidProgressFrom)
+        progress.emplace(CString {});
+    int64_t done = 0;
+    auto step = [&] {
+        ++done;
+        if (progress)
+            progress->SetPos(static_cast<int>(done * 100 / total));
+    };
     try {
         if (tower->DispPartSet.GetNodeNum() > 0)
             for (CPart* p : tower->DispPartSet) {
+                step();
                 if (!p || !PassesPermissionTest(*p) || !sys.dispSolidJg || PartShowFlag(*p) == 0
                     || !PassesLegTest(*p))
                     continue;
@@ -264,6 +280,7 @@ void SolidDrawCallback()
             }
         if (tower->DispNodeSet.GetNodeNum() > 0)
             for (CNode* n : tower->DispNodeSet) {
+                step();
                 if (!n || !PassesPermissionTest(*n) || PartShowFlag(*n) == 0 || !PassesLegTest(*n))
                     continue;
                 PartShowFlag(*n) = 1;
@@ -271,6 +288,7 @@ void SolidDrawCallback()
                 run.DrawNodeParts(*n);
             }
     } catch (...) {
+        progress.reset();
         CString text = CurrentExceptionText();
         uint32_t h = run.current ? run.current->handle : 0;
         bool isNode = run.current && run.current->partType == PART_TYPE_NODE;

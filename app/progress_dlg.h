@@ -7,14 +7,16 @@
 class QLabel;
 class QProgressBar;
 
-// A modeless window, centred on the screen and visible from its creation, with the bar (0 to 100)
-// and the text "%d%%". It neither pumps messages nor offers a cancel button: the work it shows
-// runs on the same thread, so only the controls redraw themselves when they are set.
+// A modeless window, centred on the screen and visible from its creation, with the title of the
+// running work above the bar (0 to 100) and the text "%d%%". It offers no cancel button: the work
+// it shows runs on the same thread, so the controls redraw themselves when they are set, and a new
+// title lets the window system show the window (events other than the user's are handled then).
 class CProgressDlg : public QWidget {
 public:
     explicit CProgressDlg(QWidget* parent = nullptr);
-    // Sets the window's text only.
+    // The window's text and the title line inside it (a borderless window shows no caption).
     void SetTitle(const QString& title);
+    QString TitleText() const;
     // The bar takes the value within its range; the text shows the number as given.
     void SetPos(int percent);
 
@@ -25,4 +27,5 @@ public:
 private:
     QProgressBar* m_bar;
     QLabel* m_text;
+    QLabel* m_title;
 };

@@ -9,11 +9,14 @@
 #include "platform/process.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -160,6 +163,36 @@ void CQtUI::EndProgress()
         m_progress->deleteLater();
         m_progress = nullptr;
     }
+}
+
+bool CQtUI::RunCancellable(const CString& text, const std::function<void()>& work,
+                           const std::function<void()>& cancel)
+{
+    // A busy bar with a cancel button, modal, while this thread keeps handling events; the
+    // worker's end is posted to the loop, which may only be running by then.
+    QProgressDialog dialog(ToQString(text), QStringLiteral("取消"), 0, 0, Parent());
+    dialog.setWindowTitle(ToQString(GetAppCaption()));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setMinimumDuration(0);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    QEventLoop loop;
+    bool cancelled = false;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        if (cancelled)
+            return;
+        cancelled = true;
+        dialog.setLabelText(QStringLiteral("正在取消…"));
+        cancel();
+    });
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    dialog.show();
+    loop.exec();
+    worker.join();
+    return !cancelled;
 }
 
 namespace {

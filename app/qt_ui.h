@@ -52,6 +52,8 @@ public:
     void ClosePrompt() override;
     void ShowTextReport(const std::filesystem::path& path) override;
     void ShowMessageWindow(const CString& text) override;
+    bool RunCancellable(const CString& text, const std::function<void()>& work,
+                        const std::function<void()>& cancel) override;
 
     CProgressDlg* Progress() const { return m_progress.data(); }
 

@@ -68,7 +68,10 @@ bool GetExeFolder(CString& folder, const CString& programPath)
     return ::chdir(folder.GetString()) == 0;
 }
 
-CString TowerSysText(const CString& programFolder) { return programFolder + "\n" + programFolder + "Sys/"; }
+CString TowerSysText(const CString& programFolder, const CString& settingsFolder)
+{
+    return settingsFolder + "\n" + programFolder + "Sys/";
+}
 
 CVekApp::CVekApp()
 {
@@ -104,7 +107,7 @@ void CVekApp::WriteTowerSys()
     try {
         std::filesystem::path path = GetSystemFolder() / "Tower.sys";
         // The same folder as at the last start leaves the file alone: a write syncs the disk.
-        const CString text = TowerSysText(m_programFolder);
+        const CString text = TowerSysText(m_programFolder, FromPath(GetConfigRoot() / ""));
         std::string bytes;
         if (ReadWholeFile(path, bytes) && bytes == text.Str())
             return;

@@ -46,9 +46,10 @@ ClientSwitch ParseClientSwitch(const std::vector<std::string>& args);
 // Returns true when the folder was changed to (false for an empty folder or a failed change).
 bool GetExeFolder(CString& folder, const CString& programPath);
 
-// The text of "Tower.sys": the program folder, a line break, the program folder followed by
-// "Sys/", no line break after it.
-CString TowerSysText(const CString& programFolder);
+// The text of "Tower.sys": the folder the CAD plug-in keeps its drawing settings ("map.set") in,
+// a line break, the program folder followed by "Sys/", no line break after it. The settings folder
+// is the configuration root: the program folder is only read.
+CString TowerSysText(const CString& programFolder, const CString& settingsFolder);
 
 // Makes the program's one document; the document class lives in the model folder and is bound by
 // the program (tests may make their own).

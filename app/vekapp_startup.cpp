@@ -88,6 +88,13 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     if (!ec)
         SetWorkingFolder(started);
     GetExeFolder(m_programFolder, args.empty() ? CString() : CString(args[0]));
+    // Started in the program folder (make run, a desktop launcher), a new model would be offered
+    // there, where nothing of the user's belongs: the user's home is offered instead.
+    if (!ec && !m_programFolder.IsEmpty()) {
+        std::error_code same;
+        if (std::filesystem::equivalent(started, ToPath(m_programFolder), same) && !same)
+            SetWorkingFolder({});
+    }
 
     // 4. The client switch of the first argument.
     ClientSwitch sw = ParseClientSwitch(args);

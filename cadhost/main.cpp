@@ -1,5 +1,6 @@
 // cadhost: the CAD host. "cadhost [--load MODULE]... [--script FILE] [--window] [DRAWING]" loads
-// the modules named in "Acad.rx" beside it and those given, opens the drawing, and reads commands
+// the modules named in "Acad.rx" beside it and in the configuration root's "Acad.rx" (where Vek's
+// F8 writes it, the program folder being only read) and those given, opens the drawing, and reads commands
 // in its window when there is a display (or --window asks for one), else from the terminal or,
 // with --script, one input a line from the file. "--loaded MARK" makes the file MARK once
 // "Acad.rx" was read, so whoever wrote it knows it may remove it.
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
             return Usage();
     }
     options.loadFile = GetProgramFolder() / "Acad.rx";
+    options.rootLoadFile = GetConfigRoot() / "Acad.rx";
     options.strict = !script.empty();
     if (script.empty() && (window || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
         return RunWindow(argc, argv, options);

@@ -4,6 +4,9 @@
 #include "model/base/version.h"
 #include "platform/codepage.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 namespace {
@@ -52,13 +55,79 @@ const char* LoginResultMessage(LoginResult result)
     return "";
 }
 
-CCollabClient::CCollabClient(CollabTransport transport) : m_transport(std::move(transport)) {}
+CCollabClient::CCollabClient(CollabTransport transport) : m_transport(std::move(transport))
+{
+    if (::pipe2(m_cancel, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_cancel[0] = m_cancel[1] = -1;
+}
 
-CCollabClient::~CCollabClient() { Disconnect(); }
+CCollabClient::~CCollabClient()
+{
+    Disconnect();
+    for (int fd : m_cancel)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void CCollabClient::PrepareLogin()
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    m_loginRunning = true;
+    m_loginCancelled = false;
+}
+
+void CCollabClient::CancelLogin()
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    if (!m_loginRunning || m_cancel[1] < 0)
+        return;
+    m_loginCancelled = true;
+    char c = 1;
+    ssize_t n = ::write(m_cancel[1], &c, 1);
+    (void)n;
+}
 
 LoginResult CCollabClient::Login(bool localServer, const CString& server, const CString& user, const CString& ownVersion)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_cancelMutex);
+        if (!m_loginRunning) {
+            m_loginRunning = true;
+            m_loginCancelled = false;
+        }
+    }
+    LoginResult result = LoginSteps(localServer, server, user, ownVersion);
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    m_loginRunning = false;
+    // A cancel that came while it ran is spent here: the pipes kept do not see it later.
+    char drain[16];
+    while (m_cancel[0] >= 0 && ::read(m_cancel[0], drain, sizeof drain) > 0) {
+    }
+    if (m_loginCancelled && result == LoginResult::Ok) {
+        Disconnect();
+        result = LoginResult::Register;
+    }
+    return result;
+}
+
+namespace {
+
+// Why the server would not open a pipe, when its answer said so.
+std::string PipeRefusal(const CPipe& pipe, bool core)
+{
+    if (pipe.LastAnswer() != kPipeAnswerBusy)
+        return {};
+    return core ? "协同服务器的连接已满，请稍后再试" : "该用户在协同服务器上的连接已满";
+}
+
+} // namespace
+
+LoginResult CCollabClient::LoginSteps(bool localServer, const CString& server, const CString& user,
+                                      const CString& ownVersion)
+{
     Disconnect();
+    m_loginReason.clear();
+    m_transport.cancelFd = m_cancel[0];
     m_local = localServer;
     m_serverName = server;
     m_userName = user;
@@ -75,7 +144,7 @@ LoginResult CCollabClient::Login(bool localServer, const CString& server, const 
     CPipe pipe;
     switch (pipe.Open(core, m_transport)) {
     case PipeOpen::NoServer: return LoginResult::CoreWait1;
-    case PipeOpen::Refused: return LoginResult::CoreOpen1;
+    case PipeOpen::Refused: m_loginReason = PipeRefusal(pipe, true); return LoginResult::CoreOpen1;
     case PipeOpen::Opened: break;
     }
     PipeMsgHeader login{int32_t(name.size()), PIPE_REQ_LOGIN, 0};
@@ -86,13 +155,15 @@ LoginResult CCollabClient::Login(bool localServer, const CString& server, const 
     size_t pos = 0;
     ReadInt32(std::string_view(reinterpret_cast<char*>(reply), 4), pos, userNo);
     pipe.Close();
-    if (userNo < 0 || userNo > 30)
+    if (userNo < 0 || userNo > 30) {
+        m_loginReason = LoginRefusalText(userNo);
         return LoginResult::BadUser;
+    }
     m_userNo = userNo;
 
     switch (pipe.Open(core, m_transport)) {
     case PipeOpen::NoServer: return LoginResult::CoreWait2;
-    case PipeOpen::Refused: return LoginResult::CoreOpen2;
+    case PipeOpen::Refused: m_loginReason = PipeRefusal(pipe, true); return LoginResult::CoreOpen2;
     case PipeOpen::Opened: break;
     }
     char version[kVersionReplyBytes] = {};
@@ -103,8 +174,10 @@ LoginResult CCollabClient::Login(bool localServer, const CString& server, const 
     if (CompareVersion(serverVersion.c_str(), ownVersion) != 0)
         return LoginResult::VersionMismatch;
 
-    if (m_listen.Open(listen, m_transport) != PipeOpen::Opened)
+    if (m_listen.Open(listen, m_transport) != PipeOpen::Opened) {
+        m_loginReason = PipeRefusal(m_listen, false);
         return LoginResult::Register;
+    }
     if (m_send.Open(send, m_transport) != PipeOpen::Opened) {
         m_listen.Close();
         return LoginResult::Register;
@@ -229,7 +302,34 @@ uint32_t CCollabClient::GetNewHandle()
         m_listen.Close();
         throw CString("服务器已关闭！");
     }
-    return uint32_t(reply[0]) | uint32_t(reply[1]) << 8 | uint32_t(reply[2]) << 16 | uint32_t(reply[3]) << 24;
+    uint32_t handle = uint32_t(reply[0]) | uint32_t(reply[1]) << 8 | uint32_t(reply[2]) << 16 | uint32_t(reply[3]) << 24;
+    if (handle == 0) {
+        // No handle could be kept for us: the server says why.
+        std::string error;
+        if (Confirm(&error))
+            error = "协同服务器未能分配新构件的句柄";
+        throw CString(error);
+    }
+    return handle;
+}
+
+bool CCollabClient::Confirm(std::string* error)
+{
+    std::string data;
+    if (!Request(PIPE_REQ_FETCH_OWNERS, 0, {}, error))
+        return false;
+    if (!ReceiveFrameStream(m_listen, data, nullptr)) {
+        SetError(error, "与协同服务器的连接中断，无法确认服务器已保存");
+        m_listen.Close();
+        return false;
+    }
+    std::string reason;
+    if (DecodeRefusal(data, &reason)) {
+        if (error)
+            *error = FromWire(reason, kMaxNoticeBytes).Str();
+        return false;
+    }
+    return true;
 }
 
 bool CCollabClient::SendShortMsg(const CString& receiver, const CString& text, std::string* error)
@@ -275,7 +375,7 @@ bool CCollabClient::GrantOwners(const std::vector<PermRecord>& records, std::str
     std::lock_guard<std::mutex> lock(m_listenMutex);
     if (!Request(PIPE_REQ_GRANT, 0, EncodeFrameStream(EncodePermStream(records)), error))
         return false;
-    return true;
+    return Confirm(error);
 }
 
 bool CCollabClient::Fetch(bool taskLoad, int32_t permFlag, uint32_t mask, std::vector<PermRecord>* perms,
@@ -327,5 +427,5 @@ bool CCollabClient::Upload(int32_t taskValue, int32_t permFlag, std::vector<Perm
         m_listen.Close();
         return false;
     }
-    return true;
+    return Confirm(error);
 }

@@ -56,6 +56,16 @@ public:
     // started. Names (code page 936 on the wire) that would leave the pipe folder, or a user
     // number outside 0 to 30, are refused.
     LoginResult Login(bool localServer, const CString& server, const CString& user, const CString& ownVersion);
+    // Why the server refused the last login, when it said so (UTF-8; empty when it did not).
+    const std::string& LoginReason() const { return m_loginReason; }
+    // Makes CancelLogin effective from now until the next login has returned: called before
+    // that login is started on another thread, so a cancel that comes before it begins counts.
+    void PrepareLogin();
+    // From any thread: ends the login in progress (or prepared) at once: its waits fail and it
+    // returns a failure with nothing left open. Does nothing when no login runs.
+    void CancelLogin();
+    // Whether the last login ended because it was cancelled.
+    bool LoginCancelled() const { return m_loginCancelled; }
     bool LoggedIn() const { return m_listen.IsOpen(); }
     // The logout: request 2 on the core pipe. waitFailed / openFailed tell which message to show;
     // then the listener is stopped and joined and both pipes closed.
@@ -68,7 +78,8 @@ public:
     bool LocalServer() const { return m_local; }
 
     // ---- IHandleSession ----
-    // Request 3; throws the text "服务器已关闭！" when the server cannot answer.
+    // Request 3; throws the text "服务器已关闭！" when the server cannot answer, and the server's
+    // reason when it answers that it has no handle to give (the reply 0).
     uint32_t GetNewHandle() override;
     uint32_t GetCurUserPerm() const override { return UserBit(m_userNo); }
 
@@ -80,14 +91,17 @@ public:
     bool FetchUserList(USER_STRU users[kUserCount], std::string* error = nullptr);
     // Request 9: the permission records.
     bool FetchOwners(std::vector<PermRecord>& records, std::string* error = nullptr);
-    // Request 8: the grant.
+    // Request 8: the grant; true only once the server has stored it (see Upload).
     bool GrantOwners(const std::vector<PermRecord>& records, std::string* error = nullptr);
     // Request 6 (task load: taskLoad true, mask -1) and its replies: permission records when
     // permFlag was set, then the image.
     bool Fetch(bool taskLoad, int32_t permFlag, uint32_t mask, std::vector<PermRecord>* perms, std::string& image,
                std::string* error = nullptr);
     // Request 5: the permission records come back first when permFlag was set; the image is
-    // produced only then (so it carries the masks just received) and sent.
+    // produced only then (so it carries the masks just received) and sent. The upload itself has
+    // no reply: the owners request (9) that follows it on the same pipe is answered only once the
+    // server is done with the upload, and with a refusal when it did not store it. True only
+    // once the server has stored the upload; false with the server's reason otherwise.
     bool Upload(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
                 const std::function<std::string()>& makeImage, std::string* error = nullptr);
 
@@ -97,7 +111,11 @@ public:
                                    CStreamBudget* budget = nullptr);
 
 private:
+    LoginResult LoginSteps(bool localServer, const CString& server, const CString& user, const CString& ownVersion);
     bool Request(int32_t code, int32_t length, const std::string& payload, std::string* error);
+    // Request 9 after an upload, a grant or a refused handle: false with the server's reason
+    // when it refused what came before, or when no answer came. Under m_listenMutex.
+    bool Confirm(std::string* error);
     void ListenLoop(int fd);
 
     CollabTransport m_transport;
@@ -111,4 +129,10 @@ private:
     CString m_userName;
     CString m_serverName;
     bool m_local = false;
+    std::string m_loginReason;
+    // The cancel of a login: a pipe whose reading end the login's waits watch.
+    int m_cancel[2] = {-1, -1};
+    std::mutex m_cancelMutex;
+    bool m_loginRunning = false;
+    std::atomic<bool> m_loginCancelled{false};
 };

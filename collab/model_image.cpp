@@ -10,7 +10,10 @@
 #include "platform/exceptions.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include <unordered_set>
 
@@ -248,6 +251,90 @@ void ReadInto(CTower& t, CMemBuffer& buf, const ImageLayout& layout, ImageRead m
 
 } // namespace
 
+namespace {
+
+std::array<uint32_t, 3> Masks(const CPart& p) { return {p.permission, p.permission, p.permission}; }
+std::array<uint32_t, 3> Masks(const CJgPart& a) { return {a.permission, a.startPermission, a.endPermission}; }
+
+// Whether an upload's record may stand for the object the tower holds under its handle: every
+// mask the record changes, and every section it carries, must be one the uploader holds there.
+template <class T>
+bool MayReplace(const T& record, const T& held, uint32_t select)
+{
+    std::array<uint32_t, 3> now = Masks(held), sent = Masks(record);
+    for (size_t i = 0; i < 3; ++i)
+        if (((sent[i] & select) != 0 || sent[i] != now[i]) && (now[i] & select) == 0)
+            return false;
+    return true;
+}
+
+// The lists of two towers side by side, in image order.
+template <class Fn>
+void EachListPair(CTower& a, CTower& b, Fn fn)
+{
+    fn(a.DatumPoint, b.DatumPoint, "基准点");
+    fn(a.DatumLine, b.DatumLine, "基准线");
+    fn(a.DatumPlane, b.DatumPlane, "基准面");
+    fn(a.Node, b.Node, "节点");
+    fn(a.Ls, b.Ls, "螺栓");
+    fn(a.Jg, b.Jg, "角钢");
+    fn(a.GroupJg, b.GroupJg, "组合角钢");
+    fn(a.HuoQuJg, b.HuoQuJg, "制弯角钢");
+    fn(a.Plank, b.Plank, "钢板");
+    fn(a.Joint, b.Joint, "接头");
+    fn(a.Foot, b.Foot, "塔脚");
+}
+
+} // namespace
+
+std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo)
+{
+    std::vector<uint32_t> foreign;
+    const uint32_t select = UploadSelectMask(userNo);
+    EachListPair(records, tower, [&](auto& sent, auto& held, const char*) {
+        for (auto& r : sent) {
+            auto* h = held.FromHandle(r.handle);
+            if (h ? !MayReplace(r, *h, select) : tower.FromHandle(r.handle) != nullptr || (AnyMask(r) & select) == 0)
+                foreign.push_back(r.handle);
+        }
+        // What the upload leaves out of the user's objects goes; only the owner of the object
+        // itself (an angle: of its main section) may let it go.
+        for (auto& h : held)
+            if ((AnyMask(h) & select) != 0 && (h.permission & select) == 0 && !sent.FromHandle(h.handle))
+                foreign.push_back(h.handle);
+    });
+    return foreign;
+}
+
+std::string DescribeParts(CTower& tower, const std::vector<uint32_t>& handles)
+{
+    constexpr size_t kNamed = 20;
+    std::string out;
+    size_t named = 0;
+    EachListPair(tower, tower, [&](auto& list, auto&, const char* kind) {
+        for (uint32_t h : handles) {
+            if (!list.FromHandle(h) || named == kNamed)
+                continue;
+            char text[48];
+            std::snprintf(text, sizeof text, "%s%s0X%X", named ? "、" : "", kind, h);
+            out += text;
+            ++named;
+        }
+    });
+    // Handles the tower does not hold: records that would take a handle of another kind.
+    for (uint32_t h : handles) {
+        if (tower.FromHandle(h) || named == kNamed)
+            continue;
+        char text[48];
+        std::snprintf(text, sizeof text, "%s构件0X%X", named ? "、" : "", h);
+        out += text;
+        ++named;
+    }
+    if (handles.size() > named)
+        out += "等" + std::to_string(handles.size()) + "个构件";
+    return out;
+}
+
 void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout)
 {
     auto check = [&](auto& list) {
@@ -289,7 +376,7 @@ void WriteModelImage(CTower& tower, CMemBuffer& out, const ImageLayout& layout, 
 }
 
 bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLayout& layout, ImageRead mode,
-                    int32_t* taskValue, std::string* error)
+                    int32_t* taskValue, std::string* error, const ImageVetting& vet)
 {
     if (size > size_t(INT32_MAX)) {
         if (error)
@@ -328,6 +415,8 @@ bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLa
         CTower::SetCurTower(previous);
     };
     CTower::SetCurTower(previous);
+    if (ok && vet && mode == ImageRead::Merge)
+        ok = vet(*scratch);
     if (!ok) {
         dropScratch();
         return false;

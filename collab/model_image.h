@@ -6,7 +6,9 @@
 #include "model/base/membuffer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class CTower;
 
@@ -47,10 +49,22 @@ void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout);
 // image no longer holds are deleted, after every link to them was cut. Either way the whole image
 // is read into a scratch tower first: a cut or damaged image changes nothing and returns false
 // with the reason in *error; the gauge table (header) is replaced only on success.
+// vet (merge only): shown the image as read, in a tower of its records alone, before anything of
+// the model changes; false leaves the model as it was and returns false.
 enum class ImageRead { Load, Merge };
+using ImageVetting = std::function<bool(CTower& records)>;
 bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLayout& layout, ImageRead mode,
-                    int32_t* taskValue, std::string* error = nullptr);
+                    int32_t* taskValue, std::string* error = nullptr, const ImageVetting& vet = {});
 
 // The upload's selection mask for a user: the user's bit and the open bit 0x40000000.
 uint32_t UploadSelectMask(int32_t userNo);
 inline constexpr uint32_t kOpenOwnerBit = 0x40000000u;
+
+// The server's check of an upload by userNo, read into a tower of its records alone, against the
+// owner masks of its tower, record by record: the handles of records that would change what the
+// user does not hold (an object none of whose changed masks or carried sections is the user's, or
+// a handle the tower gives another kind of object), of new objects that are not the user's, and
+// of objects of the user's that the upload would delete although their own mask is not his.
+std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo);
+// The parts named for a message: kind and handle ("节点0X22、角钢0X25"), the first twenty.
+std::string DescribeParts(CTower& tower, const std::vector<uint32_t>& handles);

@@ -70,7 +70,11 @@ bool ParsePipeName(const std::string& name, PipeAddress& address)
     return !address.pipe.empty();
 }
 
-CPipe::CPipe(CPipe&& other) noexcept : m_fd(other.m_fd), m_timeoutMs(other.m_timeoutMs) { other.m_fd = -1; }
+CPipe::CPipe(CPipe&& other) noexcept
+    : m_fd(other.m_fd), m_timeoutMs(other.m_timeoutMs), m_answer(other.m_answer), m_cancelFd(other.m_cancelFd)
+{
+    other.m_fd = -1;
+}
 
 CPipe& CPipe::operator=(CPipe&& other) noexcept
 {
@@ -78,6 +82,8 @@ CPipe& CPipe::operator=(CPipe&& other) noexcept
         Close();
         m_fd = other.m_fd;
         m_timeoutMs = other.m_timeoutMs;
+        m_answer = other.m_answer;
+        m_cancelFd = other.m_cancelFd;
         other.m_fd = -1;
     }
     return *this;
@@ -98,8 +104,23 @@ void CPipe::Shutdown()
 
 namespace {
 
+// Waits for the events on fd within the time limit (-1 none): 1 when they came, 0 when the time
+// ran out, -1 on an error or when the cancel descriptor became readable first.
+int Wait(int fd, short events, int cancelFd, int timeoutMs)
+{
+    for (;;) {
+        pollfd p[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
+        int ready = ::poll(p, cancelFd >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (cancelFd >= 0 && p[1].revents != 0))
+            return -1;
+        return ready == 0 ? 0 : 1;
+    }
+}
+
 // Connects without blocking longer than the time limit; the socket stays non-blocking.
-bool ConnectWithin(int fd, const sockaddr* addr, socklen_t len, int timeoutMs)
+bool ConnectWithin(int fd, const sockaddr* addr, socklen_t len, int timeoutMs, int cancelFd)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
@@ -108,22 +129,22 @@ bool ConnectWithin(int fd, const sockaddr* addr, socklen_t len, int timeoutMs)
         // A local server whose queue of new connections is full: the socket is not connecting,
         // so it asks again shortly, within the time limit.
         if (errno == EAGAIN && addr->sa_family == AF_UNIX && std::chrono::steady_clock::now() < deadline) {
-            ::poll(nullptr, 0, 5);
+            if (Wait(-1, 0, cancelFd, 5) < 0)
+                return false;
             continue;
         }
         if (errno != EINPROGRESS)
             return false;
         break;
     }
-    pollfd p{fd, POLLOUT, 0};
-    if (::poll(&p, 1, timeoutMs) != 1)
+    if (Wait(fd, POLLOUT, cancelFd, timeoutMs) != 1)
         return false;
     int error = 0;
     socklen_t n = sizeof error;
     return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &n) == 0 && error == 0;
 }
 
-int ConnectLocal(const std::filesystem::path& path, int timeoutMs)
+int ConnectLocal(const std::filesystem::path& path, int timeoutMs, int cancelFd)
 {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -134,14 +155,14 @@ int ConnectLocal(const std::filesystem::path& path, int timeoutMs)
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (!ConnectWithin(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr, timeoutMs)) {
+    if (!ConnectWithin(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr, timeoutMs, cancelFd)) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs)
+int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs, int cancelFd)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -155,7 +176,7 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs)
         fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
         if (fd < 0)
             continue;
-        if (!ConnectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs)) {
+        if (!ConnectWithin(fd, a->ai_addr, a->ai_addrlen, timeoutMs, cancelFd)) {
             ::close(fd);
             fd = -1;
         }
@@ -173,12 +194,14 @@ int ConnectTcp(const std::string& host, uint16_t port, int timeoutMs)
 PipeOpen CPipe::Open(const CString& name, const CollabTransport& transport)
 {
     Close();
+    m_answer = kPipeAnswerNone;
     m_timeoutMs = transport.timeoutMs;
+    m_cancelFd = transport.cancelFd;
     PipeAddress address;
     if (!ParsePipeName(name.Str(), address))
         return PipeOpen::NoServer;
-    int fd = address.local ? ConnectLocal(transport.socketPath, transport.timeoutMs)
-                           : ConnectTcp(address.host, transport.port, transport.timeoutMs);
+    int fd = address.local ? ConnectLocal(transport.socketPath, transport.timeoutMs, m_cancelFd)
+                           : ConnectTcp(address.host, transport.port, transport.timeoutMs, m_cancelFd);
     if (fd < 0)
         return PipeOpen::NoServer;
     m_fd = fd;
@@ -189,8 +212,10 @@ PipeOpen CPipe::Open(const CString& name, const CollabTransport& transport)
     hello.push_back(char(pipeName.size() & 0xFF));
     hello.push_back(char(pipeName.size() >> 8));
     hello += pipeName;
-    uint8_t answer = 0;
-    if (!WriteFull(hello) || !ReadFull(&answer, 1) || answer != 1) {
+    uint8_t answer = kPipeAnswerNone;
+    if (WriteFull(hello) && ReadFull(&answer, 1))
+        m_answer = answer;
+    if (m_answer != kPipeAnswerOpen) {
         Close();
         return PipeOpen::Refused;
     }
@@ -202,12 +227,8 @@ bool CPipe::ReadSome(char* destination, size_t n, int timeoutMs, size_t* got)
     for (;;) {
         if (m_fd < 0)
             return false;
-        pollfd pfd{m_fd, POLLIN, 0};
-        int ready = ::poll(&pfd, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false; // time limit without a byte, or an error
+        if (Wait(m_fd, POLLIN, m_cancelFd, timeoutMs) != 1)
+            return false; // time limit without a byte, an error or a cancel
         ssize_t r = ::recv(m_fd, destination, n, MSG_NOSIGNAL);
         if (r < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
@@ -257,11 +278,7 @@ bool CPipe::WriteFull(const void* source, size_t n)
     while (n > 0) {
         if (m_fd < 0)
             return false;
-        pollfd pfd{m_fd, POLLOUT, 0};
-        int ready = ::poll(&pfd, 1, m_timeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
+        if (Wait(m_fd, POLLOUT, m_cancelFd, m_timeoutMs) != 1)
             return false;
         ssize_t put = ::send(m_fd, p, n, MSG_NOSIGNAL);
         if (put < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))

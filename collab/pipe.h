@@ -19,6 +19,9 @@ struct CollabTransport {
     std::filesystem::path socketPath; // the local server's socket
     uint16_t port = 7086;              // the remote server's TCP port
     int timeoutMs = 30000;             // longest wait for a connection, a read or a write
+    // When not -1: a descriptor that becomes readable when the waits are to end at once (a login
+    // the user cancelled); connecting, reading and writing on the pipes opened with it fail then.
+    int cancelFd = -1;
 };
 // <root>/pipes/vekcollabd.sock.
 std::filesystem::path DefaultCollabSocketPath(const std::filesystem::path& root);
@@ -46,6 +49,12 @@ enum class PipeOpen {
     NoServer, // nothing listens there (the wait for the pipe failed)
     Refused,  // the server is there but has no such pipe for us (the open failed)
 };
+// The server's answer byte to a pipe's name. Anything but kPipeAnswerOpen refuses the pipe;
+// kPipeAnswerBusy says why: the server serves as many connections as it will (or the user has as
+// many listen pipes as he may) and may take this one later.
+inline constexpr uint8_t kPipeAnswerNone = 0;
+inline constexpr uint8_t kPipeAnswerOpen = 1;
+inline constexpr uint8_t kPipeAnswerBusy = 2;
 
 class CPipe {
 public:
@@ -59,6 +68,8 @@ public:
 
     // Connects to the pipe of that name and names it to the server.
     PipeOpen Open(const CString& name, const CollabTransport& transport);
+    // The answer byte the server gave the last Open (kPipeAnswerNone when none came).
+    uint8_t LastAnswer() const { return m_answer; }
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
     // Shuts the connection down for reading and writing without closing the descriptor, so a
@@ -90,4 +101,6 @@ private:
     bool ReadSome(char* destination, size_t n, int timeoutMs, size_t* got);
     int m_fd = -1;
     int m_timeoutMs = 30000;
+    uint8_t m_answer = kPipeAnswerNone;
+    int m_cancelFd = -1;
 };

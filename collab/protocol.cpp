@@ -170,6 +170,38 @@ bool ReadCountedText(std::string_view bytes, size_t& pos, std::string& text)
     return true;
 }
 
+std::string EncodeRefusal(std::string_view reason)
+{
+    std::string out;
+    AppendInt32(out, -1);
+    AppendCountedText(out, reason);
+    return out;
+}
+
+bool DecodeRefusal(std::string_view bytes, std::string* reason)
+{
+    size_t pos = 0;
+    int32_t count = 0;
+    if (!ReadInt32(bytes, pos, count) || count != -1)
+        return false;
+    std::string text;
+    if (reason)
+        *reason = ReadCountedText(bytes, pos, text) ? text : std::string();
+    return true;
+}
+
+const char* LoginRefusalText(int32_t reply)
+{
+    switch (reply) {
+    case kLoginNoNumber: return "协同服务器的用户编号已用完";
+    case kLoginNameInUse: return "该用户名已在别处登录";
+    case kLoginStoreFull: return "协同服务器磁盘已满，无法登记新用户";
+    case kLoginStoreFailed: return "协同服务器无法写入数据库，无法登记新用户";
+    case kLoginBadName: return "协同服务器不接受这个用户名";
+    }
+    return "";
+}
+
 std::string EncodeShortMsg(std::string_view name, std::string_view text)
 {
     std::string out;

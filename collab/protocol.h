@@ -128,6 +128,26 @@ std::string EncodePermStream(const std::vector<PermRecord>& records);
 // or negative.
 bool DecodePermStream(std::string_view bytes, std::vector<PermRecord>& records);
 
+// The server's word that a store could not keep a change, in the bytes of the owners reply
+// (request 9): the count -1, which every reader of a permission stream takes for no records,
+// then a counted text saying why (code page 936). The server gives it in answer to the request 9
+// that follows a refused upload, grant or handle request on the same listen pipe; otherwise the
+// reply is the records.
+std::string EncodeRefusal(std::string_view reason);
+// True when the bytes are a refusal; its text goes to *reason.
+bool DecodeRefusal(std::string_view bytes, std::string* reason);
+
+// What a login reply below 0 means. Every number outside 0 to 30 fails the login; these say why.
+enum : int32_t {
+    kLoginNoNumber = -1,   // every user number is taken by someone who owns parts or is logged in
+    kLoginNameInUse = -2,  // the name is logged in from elsewhere
+    kLoginStoreFull = -3,  // the server's disk is full: the new user could not be kept
+    kLoginStoreFailed = -4, // the server's store could not keep the new user for another reason
+    kLoginBadName = -5,    // the name can make no pipe name
+};
+// The text of a login reply below 0 (UTF-8), empty for any other number.
+const char* LoginRefusalText(int32_t reply);
+
 // Counted texts: int32 byte count, then the bytes.
 void AppendCountedText(std::string& out, std::string_view bytes);
 // Reads one counted text at pos; false (pos unchanged) when the count is negative or runs past

@@ -442,6 +442,8 @@ void RegisterLinkingCommands()
     link.picks = 2;
     link.kinds = { PART_TYPE_NODE, PART_TYPE_NODE };
     link.kindMessage = "选中了不适宜的塔构件,请重新选择";
+    // Without a word the view waited for two nodes nobody asked for.
+    link.arming.prompt = "请依次选择塔材的起始节点和终止节点(Esc结束)";
     link.step = [](ICommandHost& host, CTower& tower, const std::vector<CPart*>& picks) {
         if (picks.size() < 2)
             return 0;

@@ -42,9 +42,18 @@ int FinishSingleJgPos(ICommandHost& host, CTower& tower, CPart* part); // 36
 // 32792 / 32794: the front or side tower-body diagonal crossing nodes.
 void OnFrontCrossNodes(ICommandHost& host, CTower& tower);
 void OnSideCrossNodes(ICommandHost& host, CTower& tower);
-// The crossing nodes of the tower-body diagonals the layer filter selects ("SXQ,SXH"); FALSE
-// for a filter of two characters or less. One undo step.
-int DesignBodyCrossNodes(CTower& tower, const char* filter);
+// What one run over the tower-body diagonals found: the diagonals the filter selects, the crossing
+// nodes made, and the crossings that had a node before.
+struct BodyCrossCount {
+    int bracing = 0;
+    int made = 0;
+    int existing = 0;
+};
+// The crossing nodes of the tower-body diagonals the layer filter selects ("SXQ,SXH"): each
+// diagonal with its mirror partner, and any two diagonals of one face crossing inside both; a
+// crossing that has its node already is left alone. FALSE for a filter of two characters or less.
+// One undo step, none when nothing was made.
+int DesignBodyCrossNodes(CTower& tower, const char* filter, BodyCrossCount* count = nullptr);
 
 // 32790 "全塔到位(&A)": every node and member recomputed, with the progress window.
 void OnWholeTowerPos(CTower& tower);

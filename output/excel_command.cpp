@@ -81,6 +81,8 @@ void OnExcelMatTable(CTower& tower, const std::filesystem::path& docPath)
             ShowMessage(FormatText("打不开指定文件！\n%s", error.c_str()), MB_OK | MB_ICONWARNING);
             return;
         }
+        if (const CString note = UnweighedBoltsText(summary); options.m_bLsTable && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
         OpenWorkbook(*path);
     });
 }

@@ -138,6 +138,10 @@ public:
     // are keyed by part number, so such parts would all fall into one row: the tables that list
     // part rows refuse while there is any (UnnumberedPartsText).
     int UnnumberedParts() const { return m_unnumbered; }
+    // The double-nut bolts whose weight the bolt library lacks (no row at the length they are
+    // weighed at, or no double-nut weight in it), by size ("6.8M20X60"), each once in the order
+    // met: the bolt tables count them at 0 kg and say so (UnweighedBoltsText).
+    const std::vector<CString>& UnweighedDoubleNutBolts() const { return m_unweighed; }
     CTower& Tower() const { return m_tower; }
 
 private:
@@ -186,11 +190,16 @@ private:
     std::unordered_set<const CPlankPart*> m_plankPath; // plates being added, against attach cycles
     std::unordered_map<const void*, ModuleList> m_credited; // parts met, with their modules
     std::unordered_set<uint64_t> m_boltModules; // bolt handle and module counted
+    std::vector<CString> m_unweighed;
+    std::unordered_set<std::string> m_unweighedKeys;
 };
 
 // The refusal of a part table while parts have no number: the numbering command's message and how
 // many parts lack one. Empty when every part has its number.
 CString UnnumberedPartsText(const CMatSummary& summary);
+// The warning of the bolt tables when double-nut bolts have no weight in the bolt library: which
+// sizes, and that they count 0 kg. Empty when every double-nut bolt is weighed.
+CString UnweighedBoltsText(const CMatSummary& summary);
 
 // The material names the tables write: "Q235" for 'S', "Q390" for 'G', else "Q345".
 const char* MaterialName(char letter);

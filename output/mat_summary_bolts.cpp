@@ -117,6 +117,14 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 {
     const int32_t length = static_cast<int32_t>(bolt.validLen);
     const CString grade(bolt.grade);
+    if (bolt.doubleNut) {
+        const int libraryLength = DoubleNutLength(bolt.diameter, length);
+        if (!(libraryLength > 0 && QueryLsWeight(bolt.diameter, libraryLength, 2) > 0)) {
+            const CString size = FormatText("%sM%dX%d", grade.GetString(), bolt.diameter, length);
+            if (m_unweighedKeys.insert(size.Str()).second)
+                m_unweighed.push_back(size);
+        }
+    }
     std::string key = FormatText("0|%d|%d|%s|%d|%d", moduleNo, m_segSplit ? segNo : 0, UpperText(grade).c_str(),
                                  bolt.diameter, length).Str();
     auto [it, added] = m_lsIndex.emplace(std::move(key), m_ls.size());
@@ -165,4 +173,16 @@ void CMatSummary::AddWashers(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
     row.unitWeight = CalLsPadWeight(thick, bolt.diameter);
     row.count = 0;
     row.AddLs(false, false, false, bolt.gasket.count);
+}
+
+CString UnweighedBoltsText(const CMatSummary& summary)
+{
+    const std::vector<CString>& sizes = summary.UnweighedDoubleNutBolts();
+    if (sizes.empty())
+        return CString();
+    CString text = "螺栓库中没有以下双帽螺栓的重量,螺栓表中按0kg计:\n";
+    for (const CString& size : sizes)
+        text += size + "\n";
+    text += "请在螺栓库中补上它们的双帽重量";
+    return text;
 }

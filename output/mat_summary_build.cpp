@@ -90,6 +90,8 @@ bool CMatSummary::Build(bool segSplit)
 {
     m_segSplit = segSplit;
     m_unnumbered = 0;
+    m_unweighed.clear();
+    m_unweighedKeys.clear();
     m_towerModules.clear();
     m_moduleNames.clear();
     for (CTowerModule& module : m_tower.Module) {

@@ -34,8 +34,13 @@ void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::f
         if (!path)
             return;
         std::string error;
-        if (!WriteTextFile(*path, format(summary), &error, encoding, true))
+        if (!WriteTextFile(*path, format(summary), &error, encoding, true)) {
             ShowMessage(FormatText("打不开指定文件！\n%s", error.c_str()), MB_OK | MB_ICONWARNING);
+            return;
+        }
+        // The bolt table (its rows split by segment) weighs what the library lacks at 0 kg.
+        if (const CString note = UnweighedBoltsText(summary); segSplit && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
     });
 }
 

@@ -1,10 +1,12 @@
 // CScriptedUI: recording of what was shown, the answer queue and its failure reports.
 #include "platform/scripted_ui.h"
+
 #include "platform/file_dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -178,6 +180,21 @@ void CScriptedUI::SetProgress(int percent)
 }
 
 void CScriptedUI::EndProgress() { m_events.push_back(MakeEvent(UIEvent::progressEnd, CString())); }
+
+bool CScriptedUI::RunCancellable(const CString& text, const std::function<void()>& work,
+                                 const std::function<void()>& cancel)
+{
+    m_events.push_back(MakeEvent(UIEvent::wait, text));
+    bool cancelIt = m_waitsToCancel > 0;
+    if (cancelIt)
+        --m_waitsToCancel;
+    m_events.back().answer = cancelIt ? IDCANCEL : IDOK;
+    std::thread worker(work);
+    if (cancelIt)
+        cancel();
+    worker.join();
+    return !cancelIt;
+}
 
 int CScriptedUI::RunDialog(CDialogRecord& record)
 {

@@ -23,6 +23,7 @@ struct UIEvent {
         promptClosed,
         report,
         messageWindow, // text; empty when closed
+        wait,          // a cancellable wait: its text; answer IDCANCEL when the script cancelled it
     };
     Kind kind = message;
     CString caption; // message boxes
@@ -86,6 +87,14 @@ public:
         });
     }
 
+    // The next cancellable wait is cancelled as soon as its work has been started; the others
+    // run to their end.
+    CScriptedUI& CancelNextWait()
+    {
+        ++m_waitsToCancel;
+        return *this;
+    }
+
     void SetFailureHandler(FailureHandler handler);
     // Reports the answers left over, then forgets them.
     void Verify();
@@ -112,6 +121,8 @@ public:
     void ClosePrompt() override;
     void ShowTextReport(const std::filesystem::path& path) override;
     void ShowMessageWindow(const CString& text) override;
+    bool RunCancellable(const CString& text, const std::function<void()>& work,
+                        const std::function<void()>& cancel) override;
 
 private:
     struct Answer {
@@ -130,5 +141,6 @@ private:
     std::vector<std::string> m_failures;
     FailureHandler m_handler;
     bool m_installed;
+    int m_waitsToCancel = 0;
     IUserInterface* m_previous = nullptr;
 };

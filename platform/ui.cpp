@@ -123,6 +123,15 @@ void ShowMessageWindow(const CString& text) { GetUI().ShowMessageWindow(text); }
 void ShowException(std::exception_ptr error) { ShowMessage(ExceptionText(error), MB_OK); }
 void ShowCurrentException() { ShowException(std::current_exception()); }
 
+bool IUserInterface::RunCancellable(const CString& text, const std::function<void()>& work,
+                                    const std::function<void()>& cancel)
+{
+    (void)text;
+    (void)cancel;
+    work();
+    return true;
+}
+
 CProgressScope::CProgressScope(const CString& title) { GetUI().BeginProgress(title); }
 
 CProgressScope::~CProgressScope() { GetUI().EndProgress(); }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -75,6 +76,13 @@ public:
     // The small message window that shows the stage of a long operation until an empty text
     // closes it. Bindings without such a window may ignore it.
     virtual void ShowMessageWindow(const CString& text) { (void)text; }
+    // A wait for something that may take long and that the person may give up: `work` runs on a
+    // thread of its own while the window shows `text` with a button to cancel, and this thread
+    // goes on handling its events. When the person cancels, `cancel` is called here; it must
+    // make `work` return soon. Returns once `work` has returned: true when it was not cancelled.
+    // Bindings without a window run it and wait.
+    virtual bool RunCancellable(const CString& text, const std::function<void()>& work,
+                                const std::function<void()>& cancel);
 };
 
 // The interface in force; never null (the headless default until something else is set).

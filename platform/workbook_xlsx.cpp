@@ -5,11 +5,13 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,7 +19,7 @@
 namespace {
 
 #define VEK_XLSXWRITER_FUNCTIONS(X)                                                                           \
-    X(workbook_new) X(workbook_add_format) X(workbook_add_worksheet) X(workbook_close)                        \
+    X(workbook_new_opt) X(workbook_add_format) X(workbook_add_worksheet) X(workbook_close)                        \
     X(format_set_num_format) X(format_set_align) X(format_set_bold) X(format_set_font_size)                  \
     X(format_set_left) X(format_set_top) X(format_set_bottom) X(format_set_right) X(worksheet_activate)     \
     X(worksheet_set_column) X(worksheet_set_row) X(worksheet_merge_range) X(worksheet_write_blank)           \
@@ -159,6 +161,19 @@ bool ValidSheetName(const CString& name, std::string* why)
     return true;
 }
 
+// A merged rectangle, its corners in order.
+struct Merge {
+    CellRef first;
+    CellRef last;
+    bool Covers(int col) const { return col >= first.col && col <= last.col; }
+};
+
+// Writes the sheet row by row, first row first, each row whole before the next: the writer keeps
+// one row in memory and writes it out when the next begins (a row it has written out cannot be
+// written again). A merged rectangle is declared at its first row without writing any cell; its
+// cells are written with the rows they stand in: what the sheet recorded of a cell, else a blank
+// with the look of the rectangle's first cell (the cells under the first keep their look but no
+// value).
 bool WriteSheet(const XlsxWriter& xl, lxw_workbook* wb, FormatCache& formats, const CWorksheet& sheet,
                 std::string* why)
 {
@@ -171,43 +186,84 @@ bool WriteSheet(const XlsxWriter& xl, lxw_workbook* wb, FormatCache& formats, co
         xl.worksheet_activate(ws);
     for (const auto& [col, width] : sheet.ColumnWidths())
         xl.worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
-    for (const auto& [row, height] : sheet.RowHeights())
-        xl.worksheet_set_row(ws, static_cast<lxw_row_t>(row), height, nullptr);
-    // The cells under a merged rectangle other than its first keep their look but no value.
-    std::set<CellRef> hidden;
-    for (const auto& [first, last] : sheet.Merges()) {
-        lxw_error e = xl.worksheet_merge_range(ws, static_cast<lxw_row_t>(first.row), static_cast<lxw_col_t>(first.col),
-                                            static_cast<lxw_row_t>(last.row), static_cast<lxw_col_t>(last.col), "",
-                                            formats.Of(sheet.Cell(first)));
-        if (e != LXW_NO_ERROR) {
-            *why = xl.lxw_strerror(e);
-            return false;
+
+    std::vector<Merge> merges;
+    merges.reserve(sheet.Merges().size());
+    for (const auto& [a, b] : sheet.Merges())
+        merges.push_back({ { std::min(a.row, b.row), std::min(a.col, b.col) }, { std::max(a.row, b.row), std::max(a.col, b.col) } });
+    std::stable_sort(merges.begin(), merges.end(), [](const Merge& a, const Merge& b) { return a.first.row < b.first.row; });
+
+    const std::vector<CCellStore::Row>& rows = sheet.Cells().Rows();
+    const std::map<int, double>& heights = sheet.RowHeights();
+    int lastRow = static_cast<int>(rows.size()) - 1;
+    for (const Merge& m : merges)
+        lastRow = std::max(lastRow, m.last.row);
+    if (!heights.empty())
+        lastRow = std::max(lastRow, heights.rbegin()->first);
+
+    auto fail = [&](lxw_error e, CellRef cell) {
+        *why = FormatText("%s: %s", CellName(cell), xl.lxw_strerror(e)).Str();
+        return false;
+    };
+    static const CCellStore::Row kNoCells;
+    std::vector<const Merge*> active; // the merges over the current row
+    size_t nextMerge = 0;
+    auto nextHeight = heights.begin();
+    for (int r = 0; r <= lastRow; ++r) {
+        const auto row = static_cast<lxw_row_t>(r);
+        if (nextHeight != heights.end() && nextHeight->first == r) {
+            xl.worksheet_set_row(ws, row, nextHeight->second, nullptr);
+            ++nextHeight;
         }
-        for (int r = first.row; r <= last.row; ++r) {
-            for (int c = first.col; c <= last.col; ++c) {
-                if (r != first.row || c != first.col)
-                    hidden.insert({ r, c });
+        active.erase(std::remove_if(active.begin(), active.end(), [r](const Merge* m) { return m->last.row < r; }),
+                     active.end());
+        for (; nextMerge < merges.size() && merges[nextMerge].first.row == r; ++nextMerge) {
+            const Merge& m = merges[nextMerge];
+            // Without a look the rectangle's cells are not written: only the rectangle is declared.
+            lxw_error e = xl.worksheet_merge_range(ws, row, static_cast<lxw_col_t>(m.first.col),
+                                                   static_cast<lxw_row_t>(m.last.row), static_cast<lxw_col_t>(m.last.col),
+                                                   "", nullptr);
+            if (e != LXW_NO_ERROR)
+                return fail(e, m.first);
+            active.push_back(&m);
+        }
+        const CCellStore::Row& cells = static_cast<size_t>(r) < rows.size() ? rows[static_cast<size_t>(r)] : kNoCells;
+        // The cells of merged rectangles the sheet holds nothing for.
+        for (const Merge* m : active) {
+            lxw_format* f = formats.Of(sheet.Cell(m->first));
+            if (!f)
+                continue;
+            auto it = std::lower_bound(cells.begin(), cells.end(), m->first.col,
+                                       [](const std::pair<int, CellData>& c, int col) { return c.first < col; });
+            for (int c = m->first.col; c <= m->last.col; ++c) {
+                while (it != cells.end() && it->first < c)
+                    ++it;
+                if (it != cells.end() && it->first == c)
+                    continue;
+                lxw_error e = xl.worksheet_write_blank(ws, row, static_cast<lxw_col_t>(c), f);
+                if (e != LXW_NO_ERROR)
+                    return fail(e, { r, c });
             }
         }
-    }
-    for (const auto& [cell, d] : sheet.Cells()) {
-        const auto row = static_cast<lxw_row_t>(cell.row);
-        const auto col = static_cast<lxw_col_t>(cell.col);
-        lxw_format* f = formats.Of(d);
-        lxw_error e = LXW_NO_ERROR;
-        if (hidden.count(cell) || d.kind == CellData::Kind::empty)
-            e = f ? xl.worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
-        else if (d.kind == CellData::Kind::text)
-            e = xl.worksheet_write_string(ws, row, col, d.text.GetString(), f);
-        else if (d.kind == CellData::Kind::number) // stored as its format shows it
-            e = xl.worksheet_write_number(ws, row, col, RoundedAsShown(d.number, d.numberFormat), f);
-        else if (d.hasValue)
-            e = xl.worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
-        else
-            e = xl.worksheet_write_formula(ws, row, col, d.text.GetString(), f);
-        if (e != LXW_NO_ERROR) {
-            *why = FormatText("%s: %s", CellName(cell), xl.lxw_strerror(e)).Str();
-            return false;
+        for (const auto& [c, d] : cells) {
+            const auto col = static_cast<lxw_col_t>(c);
+            lxw_format* f = formats.Of(d);
+            const bool hidden = std::any_of(active.begin(), active.end(), [&, c = c](const Merge* m) {
+                return m->Covers(c) && !(m->first.row == r && m->first.col == c);
+            });
+            lxw_error e = LXW_NO_ERROR;
+            if (hidden || d.kind == CellData::Kind::empty)
+                e = f ? xl.worksheet_write_blank(ws, row, col, f) : LXW_NO_ERROR;
+            else if (d.kind == CellData::Kind::text)
+                e = xl.worksheet_write_string(ws, row, col, d.text.GetString(), f);
+            else if (d.kind == CellData::Kind::number) // stored as its format shows it
+                e = xl.worksheet_write_number(ws, row, col, RoundedAsShown(d.number, d.numberFormat), f);
+            else if (d.hasValue)
+                e = xl.worksheet_write_formula_num(ws, row, col, d.text.GetString(), f, d.number);
+            else
+                e = xl.worksheet_write_formula(ws, row, col, d.text.GetString(), f);
+            if (e != LXW_NO_ERROR)
+                return fail(e, { r, c });
         }
     }
     return true;
@@ -242,7 +298,13 @@ bool CWorkbook::SaveAs(const std::filesystem::path& path, std::string* error) co
             *error = xl.error;
         return false;
     }
-    lxw_workbook* wb = xl.workbook_new(temp.string().c_str());
+    // Constant memory: the writer keeps one row of a sheet in memory at a time and writes the rest
+    // out to temporary files of its own, in the same folder as ours.
+    std::string tempFolder = std::filesystem::temp_directory_path().string();
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tempFolder.data();
+    lxw_workbook* wb = xl.workbook_new_opt(temp.string().c_str(), &options);
     bool ok = wb != nullptr;
     if (ok) {
         FormatCache formats(xl, wb);

@@ -19,6 +19,7 @@
 #include <QMetaObject>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +46,31 @@ void SignalUi(CVekApp& app, QObject* context)
     }, Qt::QueuedConnection);
 }
 
+// One login attempt with the names the application holds, run off the user-interface thread
+// while a window says so and offers to cancel it: a server that does not answer keeps nobody
+// waiting without a word. nullopt when the user cancelled it.
+std::optional<LoginResult> LoginAttempt(CVekApp& app, CCollabClient& client)
+{
+    const bool local = app.m_bLocalServer != 0;
+    const CString server = app.m_sServerName, user = app.m_sUserName, version = CVekApp::GetProductVersion();
+    LoginResult result = LoginResult::CoreWait1;
+    client.PrepareLogin();
+    bool finished = GetUI().RunCancellable(
+        "正在登录协同服务器……", [&] { result = client.Login(local, server, user, version); },
+        [&] { client.CancelLogin(); });
+    if (!finished || client.LoginCancelled())
+        return std::nullopt;
+    return result;
+}
+
+// The message of a failed login, with the server's reason when it gave one.
+CString LoginFailureText(LoginResult result, const CCollabClient& client)
+{
+    if (client.LoginReason().empty())
+        return LoginResultMessage(result);
+    return FormatText("%s\n%s", LoginResultMessage(result), client.LoginReason());
+}
+
 // On the user-interface thread, after the listener of that client stopped without a logout: one
 // new login under the same names (the server keeps the number and the messages that came
 // meanwhile); when it fails the client is disconnected cleanly and the user told so. Either way
@@ -53,8 +79,9 @@ void ListenerLost(CVekApp& app, CCollabClient* client)
 {
     if (!g_client || g_client.get() != client)
         return; // logged out (or in again) meanwhile
-    LoginResult result =
-        g_client->Login(app.m_bLocalServer != 0, app.m_sServerName, app.m_sUserName, CVekApp::GetProductVersion());
+    std::optional<LoginResult> result = LoginAttempt(app, *client);
+    if (!g_client || g_client.get() != client)
+        return;
     if (result == LoginResult::Ok) {
         app.m_nUserId = g_client->UserNo();
         ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
@@ -62,8 +89,8 @@ void ListenerLost(CVekApp& app, CCollabClient* client)
         return;
     }
     g_client->Disconnect();
-    ShowMessage(FormatText("与协同服务器的连接已中断，重新登录失败（%s）。本机的修改仍在，请另存为文件后重新启动。",
-                           LoginResultMessage(result)),
+    CString why = result ? LoginFailureText(*result, *g_client) : CString("已取消");
+    ShowMessage(FormatText("与协同服务器的连接已中断，重新登录失败（%s）。本机的修改仍在，请另存为文件后重新启动。", why),
                 MB_OK | MB_ICONWARNING);
 }
 
@@ -94,15 +121,16 @@ bool LoginLoop(CVekApp& app)
             return false;
         app.m_sServerName = g_loginDlg.m_sServerName;
         app.m_sUserName = g_loginDlg.m_sUserName;
-        LoginResult result =
-            g_client->Login(app.m_bLocalServer != 0, app.m_sServerName, app.m_sUserName, CVekApp::GetProductVersion());
-        if (result == LoginResult::Ok) {
+        std::optional<LoginResult> result = LoginAttempt(app, *g_client);
+        if (!result)
+            continue; // cancelled: back to the dialog
+        if (*result == LoginResult::Ok) {
             app.m_nUserId = g_client->UserNo();
             SetClientSession(g_client.get());
             return true;
         }
-        ShowMessage(LoginResultMessage(result));
-        if (result == LoginResult::VersionMismatch)
+        ShowMessage(LoginFailureText(*result, *g_client));
+        if (*result == LoginResult::VersionMismatch)
             return false;
     }
 }

@@ -74,8 +74,6 @@ void RegisterCheckCommands(CMainFrame& frame)
     }));
     frame.SetCommandHandler(32926, withTower([](CVekView& v, CTower& t) { OnCheckJgLengthLimit(t, MakeCheckContext(v)); }));
     frame.SetCommandHandler(32976, withTower([](CVekView& v, CTower& t) {
-        // The options keep their boxes from one use to the next.
-        static CSolidCollideDlg options;
-        OnSolidCollideCheck(t, MakeCheckContext(v), options);
+        OnSolidCollideCheck(t, MakeCheckContext(v), SolidCollideOptions());
     }));
 }

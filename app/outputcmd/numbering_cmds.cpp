@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/outputcmd/output_context.h"
 #include "app/vekview.h"
+#include "app/viewcmd/view_cmd_vekview.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "output/numbering/custom_part_no.h"
@@ -59,7 +60,21 @@ void RegisterNumberingCommands(CMainFrame& frame)
         if (OnCustomPartNo(t))
             v.SetDocModified();
     }));
-    frame.SetCommandHandler(40079, withTower([](CVekView& v, CTower&) { v.ArmPickOperation(kPickOperSetSegNo); }));
+    frame.SetCommandHandler(40079, withTower([](CVekView& v, CTower& t) {
+        // Parts selected before the command take the number at once (a selection made in any view,
+        // or 全选 of the perspective view, reaches parts a fence in one view cannot); with nothing
+        // selected the fence is armed.
+        const std::vector<uint32_t> selected = CVekViewCmdHost(v).GetSelectedIds();
+        if (selected.empty()) {
+            v.ArmPickOperation(kPickOperSetSegNo);
+            return;
+        }
+        if (SetSelPartsSegI(t, selected))
+            v.SetDocModified();
+        if (v.Entities())
+            v.Entities()->ClearSelection();
+        v.update();
+    }));
     frame.SetCommandHandler(32969, withTower([](CVekView& v, CTower& t) {
         OnClearPartSegI(t);
         v.SetDocModified();

@@ -1,5 +1,5 @@
 // 32773 "Acad绘图" (F8): starts the CAD host so that it loads the drawing plug-in, through the
-// host's load file "Acad.rx" beside it.
+// host's load file "Acad.rx" under the configuration root (the program folder is only read).
 #include "app/viewcmd/view_commands.h"
 
 #include "platform/files.h"
@@ -30,9 +30,13 @@ bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait)
 {
     acadPath = GetProfileString("ACAD", "ACAD_PATH", CString());
     const std::filesystem::path host = AcadHostPath(acadPath);
-    // The host folder is the folder of the path, whatever the program is called.
+    // The host starts in its own folder, whatever the program is called; its load file and the
+    // mark of its reading go under the configuration root.
     const std::filesystem::path folder = host.parent_path();
-    const std::filesystem::path loadFile = folder / "Acad.rx";
+    const std::filesystem::path root = GetConfigRoot();
+    std::error_code made;
+    std::filesystem::create_directories(root, made);
+    const std::filesystem::path loadFile = root / "Acad.rx";
     if (!WriteFileAtomically(loadFile, GetProgramFolderText().Str() + "MapZun.arx\n")) {
         ShowMessage("绘图启动文件创建失败,不能启动绘图模块!");
         return false;
@@ -40,7 +44,7 @@ bool ViewAcadDraw(CString& acadPath, std::chrono::milliseconds readWait)
     // The host makes the mark once it has read the load file; only then does the file go, so
     // a slow start still finds it. The host is started from an argument list, never a shell.
     static int starts = 0;
-    const std::filesystem::path mark = folder / ("Acad.rx.read-" + std::to_string(::getpid()) + "-" + std::to_string(++starts));
+    const std::filesystem::path mark = root / ("Acad.rx.read-" + std::to_string(::getpid()) + "-" + std::to_string(++starts));
     StartOptions options;
     options.workingDirectory = folder;
     options.inputFromNull = true; // the host has its own window or command line, not our terminal

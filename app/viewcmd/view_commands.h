@@ -89,8 +89,8 @@ void ViewExitPartEditor(IViewCmdHost& host, CTower& tower);
 // (a failed write is reported). Cancel changes nothing. True when a path was chosen.
 bool ViewLocateAcad(CString& acadPath);
 // 32773 "Acad绘图" (F8): reads "ACAD"/"ACAD_PATH" into acadPath and starts that program (the
-// cadhost beside vek when the value is empty) with the load file "Acad.rx" in its folder naming
-// the program folder's "MapZun.arx". The load file is removed once the host has read it (it says
+// cadhost beside vek when the value is empty) with the load file "Acad.rx" under the
+// configuration root naming the program folder's "MapZun.arx". The load file is removed once the host has read it (it says
 // so with --loaded) or has ended, at the latest after readWait; with NoReadDeadline it waits
 // for one of the two however long the host takes. False with a message when the load file cannot
 // be written or the host cannot be started.

@@ -6,8 +6,10 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
 #include "model/tower/undo.h"
+#include "platform/paths.h"
 #include "platform/settings.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -23,6 +25,18 @@ bool ViewLocateAcad(CString& acadPath)
     CLocateAcadFileDlg dlg(acadPath);
     if (RunDialog(dlg) != IDOK || dlg.m_sFileName.IsEmpty())
         return false;
+    // F8 starts what is stored here: a folder, a document or a file nobody may run would only
+    // fail there, far from the choice.
+    const std::filesystem::path chosen = ToPath(dlg.m_sFileName);
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(chosen, ec);
+    using std::filesystem::perms;
+    if (ec || !std::filesystem::is_regular_file(status)
+        || (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) == perms::none) {
+        ShowMessage(FormatText("%s 不是可执行的程序,Acad路径未改变。\n请选择CAD程序,如vek旁的cadhost", dlg.m_sFileName.GetString()));
+        acadPath = GetProfileString(kAcadSection, kAcadPathEntry, CString());
+        return false;
+    }
     acadPath = dlg.m_sFileName;
     // The drawing command reads the path from the profile: a path that did not reach it must
     // not pass for stored.

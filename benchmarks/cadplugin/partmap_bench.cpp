@@ -2,6 +2,7 @@
 // gaps that the drawing compresses), and of 250 bent angles of two segments bent 15 degrees with 4
 // bolts on each: the records built and every drawing output into its cell.
 #include "cadhost/host/session.h"
+#include "benchmarks/cadplugin/plugin_tower.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
 #include "cadplugin/settings/sys_set_para.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-void BuildSegment(CTower& tower, int angles)
+void BuildSegment(int angles)
 {
-    tower.Empty();
+    CTower& tower = EmptyPluginTower();
     for (int i = 0; i < angles; ++i) {
         CJgPart* jg = tower.Jg.Add(true);
         std::snprintf(jg->partNo, sizeof jg->partNo, "%d", 100 + i);
@@ -64,9 +65,9 @@ CJgPart* BentSegment(CTower& tower, int i, f3dPoint a, f3dPoint dir, double leng
     return jg;
 }
 
-void BuildBentSegment(CTower& tower, int bents)
+void BuildBentSegment(int bents)
 {
-    tower.Empty();
+    CTower& tower = EmptyPluginTower();
     const double a = 15 * 3.14159265358979323846 / 180;
     for (int i = 0; i < bents; ++i) {
         CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
@@ -92,19 +93,19 @@ void RunGroupJg(benchmark::State& state)
         entities = session.Ed().Db().Entities().size();
     }
     state.counters["entities"] = double(entities);
-    PluginTower().Empty();
+    EmptyPluginTower();
 }
 
 void BM_PartMapGroupJg500(benchmark::State& state)
 {
-    BuildSegment(PluginTower(), 500);
+    BuildSegment(500);
     RunGroupJg(state);
 }
 BENCHMARK(BM_PartMapGroupJg500)->Unit(benchmark::kMillisecond);
 
 void BM_PartMapGroupBent250(benchmark::State& state)
 {
-    BuildBentSegment(PluginTower(), 250);
+    BuildBentSegment(250);
     RunGroupJg(state);
 }
 BENCHMARK(BM_PartMapGroupBent250)->Unit(benchmark::kMillisecond);

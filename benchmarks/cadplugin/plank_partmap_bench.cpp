@@ -4,6 +4,7 @@
 // 2,000 plates of towers of 5,000 and 10,000 angles (twice the plates should take about twice the
 // time).
 #include "cadhost/host/session.h"
+#include "benchmarks/cadplugin/plugin_tower.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/part_map_commands.h"
 #include "cadplugin/settings/sys_set_para.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
-void BuildPlates(CTower& tower, int plates)
+void BuildPlates(int plates)
 {
-    tower.Empty();
+    CTower& tower = EmptyPluginTower();
     for (int i = 0; i < plates; ++i) {
         CPlankPart* plate = tower.Plank.Add(true);
         std::snprintf(plate->partNo, sizeof plate->partNo, "%d", 100 + i);
@@ -53,8 +54,7 @@ void RunGroup(benchmark::State& state, int plates, bool cards)
 {
     CConsoleUI quiet;
     CScopedUI ui(quiet);
-    CTower& tower = PluginTower();
-    BuildPlates(tower, plates);
+    BuildPlates(plates);
     g_sysSetPara.SetDefaults();
     g_sysSetPara.PartMapStyle = 1;
     g_sysSetPara.DimPlankOutline = 1;
@@ -68,7 +68,6 @@ void RunGroup(benchmark::State& state, int plates, bool cards)
     }
     state.counters["entities"] = double(entities);
     g_sysSetPara.SetDefaults();
-    tower.Empty();
 }
 
 void BM_PartMapGroupPlank500(benchmark::State& state) { RunGroup(state, 500, false); }

@@ -5,6 +5,7 @@
 #include "cadhost/host/session.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
+#include "benchmarks/cadplugin/plugin_tower.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/tower.h"
@@ -23,11 +24,11 @@ void BM_ReadPluginModel(benchmark::State& state)
     CConsoleUI quiet;
     CScopedUI ui(quiet);
     for (auto _ : state) {
-        PluginTower().Empty();
+        EmptyPluginTower();
         benchmark::DoNotOptimize(ReadPluginModel(data));
     }
     state.counters["angles"] = PluginTower().Jg.GetNodeNum();
-    PluginTower().Empty();
+    EmptyPluginTower();
 }
 BENCHMARK(BM_ReadPluginModel)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "cadplugin/session/plugin_session.h"
 #include "cadplugin/labels/label_commands.h"
 #include "cadplugin/labels/part_size_labels.h"
+#include "benchmarks/cadplugin/plugin_tower.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/parts/bolt/lspart.h"
@@ -44,8 +45,7 @@ constexpr double kPanel = 1500.0; // mm
 // and a plate at each of the first `plates` nodes with the bolts of its corner.
 void BuildFace(int cols, int angles, int boltsPerAngle, int plates)
 {
-    CTower& tower = PluginTower();
-    tower.Empty();
+    CTower& tower = EmptyPluginTower();
     CTowerModule* module = tower.Module.Add(true);
     module->number = 1;
     tower.m_hActiveModule = module->handle;
@@ -121,7 +121,7 @@ void RunFrontSegStru(benchmark::State& state, int cols, int angles, int boltsPer
     state.counters["entities"] = double(entities);
     state.counters["per_angle"] = benchmark::Counter(double(PluginTower().Jg.GetNodeNum()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    PluginTower().Empty();
+    EmptyPluginTower();
 }
 
 void BM_FrontSegStruSegment(benchmark::State& state) { RunFrontSegStru(state, 4, 500, 4, 100); }
@@ -170,7 +170,7 @@ void RunDimPartSpec(benchmark::State& state, int angles, int plates)
     state.counters["labels"] = double(labels);
     state.counters["entities"] = double(entities);
     FreeLabelDialogs();
-    PluginTower().Empty();
+    EmptyPluginTower();
 }
 void BM_DimPartSpecSegment(benchmark::State& state) { RunDimPartSpec(state, 500, 100); }
 BENCHMARK(BM_DimPartSpecSegment)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // segment; each should stay well under a second.
 #include "cadhost/host/session.h"
 #include "cadplugin/cad/cad_access.h"
+#include "benchmarks/cadplugin/plugin_tower.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/tables/draw_table.h"
 #include "cadplugin/tables/segment_bom.h"
@@ -19,9 +20,9 @@ namespace {
 
 // Angles of 100 sizes with part numbers shared by four angles each, a plate on every fifth angle,
 // four bolts through every angle (one in twenty a step bolt, every other one with a washer).
-void BuildBigTower(CTower& tower)
+void BuildBigTower()
 {
-    tower.Empty();
+    CTower& tower = EmptyPluginTower();
     tower.m_nSegNum = 12;
     CNoPool* pool = tower.NoPool.FindPool(NO_POOL_MODULE);
     if (!pool)
@@ -81,12 +82,14 @@ void BuildBigTower(CTower& tower)
     }
 }
 
+// The big tower, built once and again whenever another benchmark has emptied the plug-in's tower
+// since.
 CTower& BigTower()
 {
-    static bool built = false;
-    if (!built) {
-        BuildBigTower(PluginTower());
-        built = true;
+    static uint64_t builtAfter = ~uint64_t(0);
+    if (builtAfter != PluginTowerEmptyings()) {
+        BuildBigTower();
+        builtAfter = PluginTowerEmptyings();
     }
     return PluginTower();
 }

@@ -279,14 +279,19 @@ void BM_SaveTower(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTower)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(300000);
 
-// Repeated loads into one tower, emptied before each (the emptying is timed too).
+// Repeated loads into one tower, emptied before each (the emptying is timed too). The archive
+// takes over a copy of the file's bytes made outside the timing, as File Open's archive takes over
+// the bytes it read from the file: the load makes no copy of its own.
 void BM_LoadTower(benchmark::State& state)
 {
     Fixture& f = Sized(int(state.range(0)));
     CTower target;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<uint8_t> bytes = f.bytes;
+        state.ResumeTiming();
         target.Empty();
-        CArchive ar {std::span<const uint8_t>(f.bytes)};
+        CArchive ar(std::move(bytes));
         LoadTowerFile(ar, target, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
         benchmark::DoNotOptimize(target.Ls.GetNodeNum());
     }
@@ -294,23 +299,5 @@ void BM_LoadTower(benchmark::State& state)
                                        target.Plank.GetNodeNum());
 }
 BENCHMARK(BM_LoadTower)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(300000);
-
-// The same with the archive taking over a copy of the bytes made outside the timing, as File
-// Open's archive takes over the bytes read from the file: the emptying and the read alone.
-void BM_LoadTower100kMoved(benchmark::State& state)
-{
-    Fixture& f = Sized(100000);
-    CTower target;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<uint8_t> copy = f.bytes;
-        state.ResumeTiming();
-        target.Empty();
-        CArchive ar(std::move(copy));
-        LoadTowerFile(ar, target, CVekDoc::kProductTitle, CVekDoc::kFileVersion, [](int) {});
-        benchmark::DoNotOptimize(target.Ls.GetNodeNum());
-    }
-}
-BENCHMARK(BM_LoadTower100kMoved)->Unit(benchmark::kMillisecond);
 
 } // namespace

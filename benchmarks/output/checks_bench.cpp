@@ -1,6 +1,7 @@
 // Speed of the solid collision check and of part numbering for a tower of 5,000 angles, 1,000
 // plates and 20,000 bolts.
 #include "dialogs/tower/tower_dialogs.h"
+#include "model/document/vekdoc.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "output/checks/model_checks.h"
@@ -11,9 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +29,42 @@ LatticeTower& Tower()
     return big;
 }
 
-// The check as a user runs it on a model just opened: no part has a solid yet. Each repetition
-// checks a tower of its own, built (and the one before destroyed) outside the timing.
-void BM_SolidCollideCheck(benchmark::State& state)
+// The tower's model file, written once under the temporary folder by a child process (the
+// measuring processes never hold a tower before they open it) and removed at the end.
+struct TowerFile {
+    std::filesystem::path path;
+    TowerFile()
+    {
+        path = std::filesystem::temp_directory_path() / ("vek_bench_checks_" + std::to_string(getpid()) + ".vek");
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            LatticeTower lattice;
+            CVekDoc doc(lattice.tower.get());
+            const bool saved = doc.OnSaveDocument(path);
+            std::fflush(nullptr);
+            _exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            path.clear();
+    }
+    ~TowerFile()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove(path, ec);
+    }
+};
+
+const std::filesystem::path& TheTowerFile()
+{
+    static TowerFile file;
+    return file.path;
+}
+
+// The check with every kind on, as a user runs it on the tower given; the number of findings.
+int RunCheck(CTower& tower)
 {
     QuietUI ui;
     CScopedUI scope(ui);
@@ -34,6 +73,68 @@ void BM_SolidCollideCheck(benchmark::State& state)
     CSolidCollideDlg options;
     for (int32_t& on : options.m_bCheck)
         on = 1;
+    return OnSolidCollideCheck(tower, context, options);
+}
+
+// The check as a user runs it on a model just opened: the program started, the file opened (no
+// part has a solid yet) and checked. Each repetition is a process of its own, as the program's:
+// the solids are made in memory the process has never used, where a second check in one process
+// would reuse the memory the first one's tower gave back. Only the check is timed.
+void BM_SolidCollideCheck(benchmark::State& state)
+{
+    const std::filesystem::path& path = TheTowerFile();
+    if (path.empty()) {
+        state.SkipWithError("the tower file was not written");
+        return;
+    }
+    struct Figures {
+        double seconds = 0;
+        int findings = 0;
+    };
+    Figures f;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(fds[0]);
+            CTower tower;
+            CTower::SetCurTower(&tower);
+            CVekDoc doc(&tower);
+            Figures mine;
+            bool ok = doc.OnOpenDocument(path);
+            if (ok) {
+                const auto start = std::chrono::steady_clock::now();
+                mine.findings = RunCheck(tower);
+                mine.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                ok = write(fds[1], &mine, sizeof mine) == sizeof mine;
+            }
+            std::fflush(nullptr);
+            _exit(ok ? 0 : 1);
+        }
+        close(fds[1]);
+        const bool read = child > 0 && ::read(fds[0], &f, sizeof f) == sizeof f;
+        close(fds[0]);
+        int status = 0;
+        const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!read || !ended) {
+            state.SkipWithError("the tower was not opened and checked");
+            break;
+        }
+        state.SetIterationTime(f.seconds);
+    }
+    state.counters["findings"] = f.findings;
+}
+BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The same check on the tower as built in memory, never written or read, each repetition in the
+// same process on a tower of its own built (and the one before destroyed) outside the timing.
+void BM_SolidCollideCheckBuilt(benchmark::State& state)
+{
     CTower* previous = CTower::GetCurTower();
     std::unique_ptr<LatticeTower> fresh;
     int findings = 0;
@@ -42,13 +143,13 @@ void BM_SolidCollideCheck(benchmark::State& state)
         fresh.reset();
         fresh = std::make_unique<LatticeTower>();
         state.ResumeTiming();
-        findings = OnSolidCollideCheck(*fresh->tower, context, options);
+        findings = RunCheck(*fresh->tower);
     }
     state.counters["findings"] = findings;
-    fresh.reset();
     CTower::SetCurTower(previous);
+    fresh.reset();
 }
-BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SolidCollideCheckBuilt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PartNumbering(benchmark::State& state)
 {

@@ -2,11 +2,14 @@
 // model, as a user starts it) with -exitafterfirstpaint against a bare Qt main window that also ends
 // after its first paint. The programs are the ones beside this benchmark; the platform is the
 // caller's (an X display, or the off-screen one where there is neither DISPLAY nor
-// QT_QPA_PLATFORM). The program runs under a configuration root of its own, with the display
-// server registered there once.
+// QT_QPA_PLATFORM). The program runs under a configuration root of its own in the temporary
+// folder (TMPDIR), with the display server registered there once; the root is removed when the
+// benchmark ends, also when it is stopped by a signal or aborts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -63,12 +66,15 @@ struct Programs {
         bare = (bin / "bare_window").string();
         if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        char home[] = "/tmp/vek-startup-XXXXXX";
-        if (!mkdtemp(home)) {
+        std::string home = (fs::temp_directory_path() / "vek-startup-XXXXXX").string();
+        if (!mkdtemp(home.data())) {
             error = "no temporary configuration root";
             return;
         }
-        setenv("VEK_HOME", home, 1);
+        root = home;
+        setenv("VEK_HOME", home.c_str(), 1);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE})
+            std::signal(sig, RemoveRootAndStop);
         if (!Run({(bin / "vekregsvr").string(), (bin / "libplexa.so").string()}))
             error = "the display server could not be registered";
         // One start of each, not timed: the first start writes the configuration root, and the
@@ -79,19 +85,32 @@ struct Programs {
             error = "the bare window did not start and end after its first paint";
     }
 
-    ~Programs()
+    ~Programs() { RemoveRoot(); }
+
+    void RemoveRoot()
     {
-        if (const char* home = std::getenv("VEK_HOME")) {
-            std::error_code ec;
-            fs::remove_all(home, ec);
-        }
+        std::error_code ec;
+        if (!root.empty())
+            fs::remove_all(root, ec);
+        root.clear();
     }
+
+    static void RemoveRootAndStop(int sig);
+
+    fs::path root;
 };
 
 Programs& ThePrograms()
 {
     static Programs programs;
     return programs;
+}
+
+void Programs::RemoveRootAndStop(int sig)
+{
+    ThePrograms().RemoveRoot();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
 }
 
 double Seconds(const std::vector<std::string>& args, bool& ok)
@@ -101,25 +120,43 @@ double Seconds(const std::vector<std::string>& args, bool& ok)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Every benchmark of this program reports the same counters (the CSV output wants them in each
+// row): the bare window's time in milliseconds and the ratio of the timed program's to it.
+void Counters(benchmark::State& state, double program, double bare)
+{
+    const double n = std::max<double>(1, double(state.iterations()));
+    state.counters["bare_ms"] = 1e3 * bare / n;
+    state.counters["ratio"] = bare > 0 ? program / bare : 0;
+}
+
 // The reference: a bare main window, started and painted once.
 void BM_StartupBareWindow(benchmark::State& state)
 {
+    Counters(state, 0, 0);
     Programs& p = ThePrograms();
     if (!p.error.empty()) {
         state.SkipWithError(p.error.c_str());
         return;
     }
     bool ok = true;
-    for (auto _ : state)
-        state.SetIterationTime(Seconds({p.bare}, ok));
-    if (!ok)
+    double bare = 0;
+    for (auto _ : state) {
+        const double t = Seconds({p.bare}, ok);
+        bare += t;
+        state.SetIterationTime(t);
+    }
+    if (!ok) {
         state.SkipWithError("the bare window failed");
+        return;
+    }
+    Counters(state, bare, bare);
 }
 
 // The program to its first painted main window, args after the program's name. Each repetition
 // also starts the bare window right after it, so that "ratio" compares the two under the same load.
 void Startup(benchmark::State& state, const std::vector<std::string>& extra)
 {
+    Counters(state, 0, 0);
     Programs& p = ThePrograms();
     if (!p.error.empty()) {
         state.SkipWithError(p.error.c_str());
@@ -141,8 +178,7 @@ void Startup(benchmark::State& state, const std::vector<std::string>& extra)
         state.SkipWithError("a start failed");
         return;
     }
-    state.counters["bare_ms"] = 1e3 * bare / static_cast<double>(state.iterations());
-    state.counters["ratio"] = bare > 0 ? program / bare : 0;
+    Counters(state, program, bare);
 }
 
 // As a user starts it: the splash, then the main window with a new model.

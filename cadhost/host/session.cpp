@@ -24,7 +24,13 @@ bool HostSession::Start(const HostOptions& options)
     m_editor.SetStrict(options.strict);
     bool ok = true;
     std::vector<std::string> errors;
-    const auto listed = options.loadFile.empty() ? std::vector<std::string>() : PluginHost::ReadLoadFile(options.loadFile);
+    std::vector<std::string> listed;
+    for (const std::filesystem::path& file : { options.loadFile, options.rootLoadFile }) {
+        if (file.empty())
+            continue;
+        for (std::string& module : PluginHost::ReadLoadFile(file))
+            listed.push_back(std::move(module)); // a module named twice is loaded once
+    }
     // Whoever wrote the load file may remove it now.
     if (!options.loadFileRead.empty())
         std::ofstream(options.loadFileRead) << "read\n";

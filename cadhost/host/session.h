@@ -14,6 +14,7 @@ namespace cad {
 
 struct HostOptions {
     std::filesystem::path loadFile;             // "Acad.rx" beside the host; empty: none
+    std::filesystem::path rootLoadFile;         // "Acad.rx" under the configuration root (Vek's F8 writes it there); empty: none
     std::filesystem::path loadFileRead;         // made once the load file was read (--loaded)
     std::vector<std::filesystem::path> modules; // --load
     std::filesystem::path drawing;              // opened at the start

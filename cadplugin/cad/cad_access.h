@@ -124,6 +124,10 @@ void NewMText(Handle& entityId, Handle record, const char* contents, const f3dPo
 Handle GetBlockId(const char* blockName);
 int InsertBlockDwg(Handle record, const f3dPoint& position, const char* blockName, double scale, double rotation,
                    uint32_t handle = 0);
+// The blocks InsertBlockDwg could not draw since the last TakeMissingBlocksReport, and the one
+// line that names them and the support folder, or why there is none; empty when none was missed.
+// The plug-in's commands print it once at their end.
+std::string TakeMissingBlocksReport();
 
 // The distance of two nodes of the loaded model: type 0 |dx|, 1 |dy|, 2 in space, else |dz|.
 double GetNodeDist(uint32_t handle1, uint32_t handle2, int type);

@@ -7,7 +7,9 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -198,6 +200,37 @@ Handle GetBlockId(const char* blockName)
     return GetCurDatabase().FindBlock(blockName);
 }
 
+namespace {
+
+std::vector<std::string> g_missingBlocks;
+
+void MissBlock(const std::string& name)
+{
+    if (std::find(g_missingBlocks.begin(), g_missingBlocks.end(), name) == g_missingBlocks.end())
+        g_missingBlocks.push_back(name);
+}
+
+} // namespace
+
+std::string TakeMissingBlocksReport()
+{
+    if (g_missingBlocks.empty())
+        return {};
+    std::string names;
+    for (const std::string& name : g_missingBlocks)
+        names.append(names.empty() ? "" : "、").append(name);
+    g_missingBlocks.clear();
+    std::string why;
+    std::error_code ec;
+    if (SupportPath.IsEmpty())
+        why = "没有支持文件夹(系统文件" + (GetSystemFolder() / "Tower.sys").string() + "缺少或没有第2行)";
+    else if (!std::filesystem::is_directory(ToPath(SupportPath), ec))
+        why = std::string("支持文件夹") + SupportPath.GetString() + "不存在";
+    else
+        why = std::string("支持文件夹") + SupportPath.GetString() + "中没有可读的图块文件";
+    return why + ",图块" + names + "没有画出\n";
+}
+
 int InsertBlockDwg(Handle record, const f3dPoint& position, const char* blockName, double scale, double rotation, uint32_t handle)
 {
     if (!blockName || !*blockName)
@@ -209,8 +242,10 @@ int InsertBlockDwg(Handle record, const f3dPoint& position, const char* blockNam
         if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "..")
             return 0;
         cad::Database source;
-        if (SupportPath.IsEmpty() || !cad::ReadDxf(source, ToPath(JoinPath(SupportPath, CString(name + ".dwg")))))
+        if (SupportPath.IsEmpty() || !cad::ReadDxf(source, ToPath(JoinPath(SupportPath, CString(name + ".dwg"))))) {
+            MissBlock(name + (SupportPath.IsEmpty() ? "" : ".dwg"));
             return 0;
+        }
         if (!cad::InsertDatabaseAsBlock(db, source, name))
             return 0;
     }

@@ -42,11 +42,18 @@ double Distance(const f3dPoint& a, const f3dPoint& b)
 
 int DragSelSet(double point[3], const char* prompt)
 {
+    DragSelSetPlaced(point, prompt);
+    return cad::RTNORM;
+}
+
+bool DragSelSetPlaced(double point[3], const char* prompt)
+{
     cad::Editor& ed = cad::Ed();
     g_dragBase = { point[0], point[1], point[2] };
     g_lastTransform = cad::Matrix4();
     cad::Point3 released;
-    if (ed.Drag(g_entSelSet.Set(), prompt ? prompt : "", g_dragBase, DragTransform, released) == cad::RTNORM) {
+    const bool placed = ed.Drag(g_entSelSet.Set(), prompt ? prompt : "", g_dragBase, DragTransform, released) == cad::RTNORM;
+    if (placed) {
         // The transform of the released point, whatever the last callback saw.
         cad::Matrix4 m;
         DragTransform(released, m);
@@ -56,7 +63,7 @@ int DragSelSet(double point[3], const char* prompt)
         point[1] = released.y;
         point[2] = released.z;
     }
-    return cad::RTNORM;
+    return placed;
 }
 
 void SelectAllOnLayer(cad::SelectionSet& out, const char* layerPattern, bool useLayerFilter)

@@ -11,6 +11,8 @@
 // Drags every entity of the plug-in's selection set from the point under the prompt. Always
 // RTNORM; point returns where the user let go (the base point when cancelled, nothing moved).
 int DragSelSet(double point[3], const char* prompt);
+// The same, true when the user placed the entities (false: Enter or Esc, nothing moved).
+bool DragSelSetPlaced(double point[3], const char* prompt);
 void SelectAllOnLayer(cad::SelectionSet& out, const char* layerPattern, bool useLayerFilter);
 // How many entities a crossing polygon through the four corners catches (0 on failure).
 int CountEntsInPolygon(const f3dPoint corners[4], const cad::FilterList* filter = nullptr);

@@ -271,10 +271,12 @@ void SpreadFaceLine() { RunSpreadFace(nullptr); }
 int ReadViewFileFaces(const std::filesystem::path& path, bool structure, UCS_STRU& ucs, f3dPoint& base)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> fp(std::fopen(path.string().c_str(), "rt"), std::fclose);
-    if (!fp)
+    if (!fp) {
+        ShowMessage(FormatText("打不开视图文件%s", path.string().c_str()));
         return 0;
+    }
     if (!ReadClipUcs(ucs, fp.get()))
-        return 0;
+        return 0; // the reader said what it missed
     CTower& tower = PluginTower();
     CHandleList<CNode*>& nodes = FaceNodeList();
     CHandleList<CJgPart*>& angles = FaceJgList();

@@ -217,6 +217,12 @@ void DrawFootPlanform()
         ShowMessage("绘图比例不能为零!");
         return;
     }
+    if (dialog.scale < 0) {
+        // A negative scale drew the plate mirrored through the origin, its holes with negative
+        // radii.
+        ShowMessage(FormatText("绘图比例1:%d不合理,比例必须是正数!", int(dialog.scale)));
+        return;
+    }
     const double scale = dialog.scale;
     ClearStruLsList();
     g_entSelSet.Reset();

@@ -42,8 +42,11 @@ void DrawModuleFace(bool front, bool legsOnly)
 {
     CTower& tower = PluginTower();
     CTowerModule* module = ActiveModule(tower);
-    if (!module)
+    if (!module) {
+        ShowMessage(tower.Module.GetNodeNum() > 0 ? "没有当前呼高,请先用SelModuleNo指定呼高"
+                                                   : "没有导入模型,请先用ImportVek导入塔模型文件");
         return;
+    }
     CHandleList<CNode*> allNodes, nodes;
     CHandleList<CJgPart*> allAngles, angles;
     GetLegPartSet(tower, *module, allNodes, allAngles, false);
@@ -58,6 +61,16 @@ void DrawModuleFace(bool front, bool legsOnly)
             DrawLegCode(**p) = 0;
             angles.Append(*p);
         }
+    if (angles.GetNodeNum() == 0) {
+        // Nothing to draw: the user is told which parts the drawing takes, not left with an
+        // empty drag.
+        if (legsOnly)
+            ShowMessage(FormatText("当前呼高%d中没有%s的腿部构件(图层第一个字母为L,第三个字母为%s)可画",
+                                   int(module->number), front ? "正面" : "侧面", front ? "Q、1或2" : "Y、1或3"));
+        else
+            ShowMessage(FormatText("当前呼高%d中没有%s的构件可画", int(module->number), front ? "正面" : "侧面"));
+        return;
+    }
     SCOPE_STRU scope;
     GetNodeListScope(nodes, scope);
     const double scale = g_sysSetPara.SingleLineScale;
@@ -141,6 +154,7 @@ void DimSegI()
     cad::Handle textStyle = 0;
     GetTowerTextStyle(textStyle, nullptr, 2.5);
     const cad::Handle record = GetModelSpaceRecord();
+    std::string unplaced;
     for (int n = 1; n <= int(tower.m_nSegNum); ++n) {
         std::vector<cad::Handle> marked;
         for (cad::Handle entity : all.Items()) {
@@ -164,7 +178,16 @@ void DimSegI()
         cad::Handle textId = 0;
         NewText(textId, record, at, text.Str().c_str(), textStyle, 5.0, 0.0);
         double base[3] = { at.x, at.y, 0.0 };
-        DragSelSet(base, "请输入插入点\n");
+        // A mark the user did not place (Enter or Esc) is taken back: left where it was
+        // offered, every segment's mark would stand in the one circle at the drawing's centre.
+        if (!DragSelSetPlaced(base, "请输入插入点\n")) {
+            for (cad::Handle entity : g_entSelSet.Set().Items())
+                db.Erase(entity);
+            g_entSelSet.Reset();
+            unplaced.append(unplaced.empty() ? "" : "、").append(std::to_string(n));
+        }
         ed.Highlight(highlighted, false);
     }
+    if (!unplaced.empty())
+        ed.Print("没有给出插入点的段号标记没有画: 第" + unplaced + "段\n");
 }

@@ -16,6 +16,7 @@
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -58,10 +59,23 @@ void SelSegI()
         CurSegI = int16_t(numbers.front());
     dialog.chosen.Format("%d", unsigned(uint16_t(CurSegI)));
     RunDialog(dialog);
+    const int16_t before = CurSegI;
     CurSegI = SegmentNumber(dialog.chosen);
     if (CurSegI == 0) {
         ShowMessage("输入了非法段号");
         CurSegI = 1;
+        return;
+    }
+    // A number the model has no part or node of would draw nothing later, and the drawing
+    // commands would blame the data file: the segment stays as it was, and the user is told
+    // which segments there are.
+    if (std::find(numbers.begin(), numbers.end(), int32_t(CurSegI)) == numbers.end()) {
+        std::string known;
+        for (int32_t n : numbers)
+            known.append(known.empty() ? "" : ",").append(std::to_string(n));
+        ShowMessage(FormatText("模型中没有第%d段,当前段仍是第%d段(模型中的段号: %s)", int(CurSegI),
+                               int(uint16_t(before)), known.c_str()));
+        CurSegI = before;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cadplugin/frame/command_table.h"
 
 #include "cadhost/sdk/cad_host.h"
+#include "cadplugin/cad/cad_access.h"
 #include "cadplugin/drawings/face_commands.h"
 #include "cadplugin/drawings/polar_csys.h"
 #include "cadplugin/drawings/foot_planform.h"
@@ -82,7 +83,12 @@ void RunPluginCommand(const PluginCommand& command)
         NotBuilt(command.name);
         return;
     }
-    if (RunShowingErrors(command.handler))
+    TakeMissingBlocksReport(); // what an earlier run outside a command missed is not this one's
+    const bool done = RunShowingErrors(command.handler);
+    // Symbols and frames the support folder could not give, named once for the command.
+    if (const std::string missing = TakeMissingBlocksReport(); !missing.empty())
+        cad::Ed().Print(missing);
+    if (done)
         return;
     // The command stopped half way: the drawing's state it changed goes back.
     cad::Database& now = cad::Ed().Db();

@@ -23,6 +23,8 @@
 #include "model/library/library_files.h"
 #include "model/settings/syspara.h"
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<CDialogBehaviour> MakeBehaviour(CDialogRecord& record)
@@ -63,8 +65,14 @@ int RunDialogByLines(CDialogRecord& record, const cad::DialogValues& values, boo
     behaviour->OnInitDialog(controls);
     for (const auto& [name, value] : values) {
         controls.SetText(name.c_str(), CString(value));
+        // A list takes the item whose text is typed ("SegNo=1" is segment 1, not the second
+        // item); a number that is no item's text is the item's place, counted from 0.
+        const std::vector<CString> items = controls.GetItems(name.c_str());
+        const auto item = std::find(items.begin(), items.end(), CString(value));
         int64_t number = 0;
-        if (ParseInteger(CString(value), number))
+        if (item != items.end())
+            controls.SetValue(name.c_str(), static_cast<int>(item - items.begin()));
+        else if (ParseInteger(CString(value), number))
             controls.SetValue(name.c_str(), static_cast<int>(number));
         behaviour->OnControl(controls, name, ControlEvent::Changed);
     }
@@ -84,6 +92,7 @@ void PluginStartUp()
     cad::SetHostTitle("Vekora");
     CurSegI = 1;
     PluginTower();
+    ForgetTowerSysMessage();
     ReadDrawSetFile(0);
     ReadTowerSysLine2(SupportPath);
     if (const CString jg = ReadJgGuiGeFilePath(); !jg.IsEmpty())

@@ -5,11 +5,13 @@
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/intersect.h"
 #include "model/tower/tower.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 #include <vector>
@@ -63,8 +65,10 @@ void DimLsInfo()
         std::snprintf(label.text, sizeof label.text, "M%dX%.0f", int(bolt->diameter), bolt->validLen);
         labels.push_back(label);
     }
-    if (labels.empty())
+    if (labels.empty()) {
+        cad::Ed().Print("选中的图块中没有用MapZun画出的构件(没有构件标记),没有标注\n");
         return;
+    }
     double rotation = 0.0;
     if (labels.size() >= 2) {
         const f3dPoint v(labels[1].position.x - labels[0].position.x, labels[1].position.y - labels[0].position.y, 0);
@@ -85,6 +89,36 @@ void DimLsInfo()
     DragSelSet(base, "请选择螺栓文本标注信息插入点:");
 }
 
+namespace {
+
+// The box of a washer label written at a leader's corner, as DragBoltPadLeader writes it.
+TEXT_BOX LeaderLabelBox(const f3dPoint& corner, const char* text)
+{
+    cad::Text label;
+    label.text = text;
+    label.height = g_sysSetPara.LsGuigeTextSize;
+    label.position = { corner.x, corner.y + 0.5, 0 };
+    return TextBoxOf(label);
+}
+
+// The leader's corner offered for a washer: up and to the left as before, unless its label would
+// cover a text or a dimension's text; then the first of the other corners around the washer,
+// nearer ones first, whose label covers none.
+f3dPoint FreeLeaderCorner(const f3dPoint& washer, const char* text, const std::vector<TEXT_BOX>& texts)
+{
+    const double offsets[][2] = { { -7, 12 }, { 7, 12 }, { -7, -12 }, { 7, -12 }, { -14, 18 }, { 14, 18 },
+                                  { -14, -18 }, { 14, -18 }, { -21, 24 }, { 21, 24 }, { -21, -24 }, { 21, -24 } };
+    for (const auto& offset : offsets) {
+        const f3dPoint corner(washer.x + offset[0], washer.y + offset[1], 0);
+        const TEXT_BOX box = LeaderLabelBox(corner, text);
+        if (std::none_of(texts.begin(), texts.end(), [&](const TEXT_BOX& t) { return t.Overlaps(box); }))
+            return corner;
+    }
+    return f3dPoint(washer.x - 7, washer.y + 12, 0);
+}
+
+} // namespace
+
 void DragBoltPadLeader(cad::Handle record, const f3dPoint& washer, const f3dPoint& corner, const char* text)
 {
     cad::Handle style = 0;
@@ -96,6 +130,7 @@ void DragBoltPadLeader(cad::Handle record, const f3dPoint& washer, const f3dPoin
     cad::Ed().Command({ std::string("zoom"), cad::Point3 { washer.x - 30, washer.y + 30, 0 },
         cad::Point3 { washer.x + 30, washer.y - 30, 0 } });
     cad::Database& db = GetCurDatabase();
+    cad::Ed().Print(std::string("\n请点取") + text + "的标注位置<Enter保持当前位置>:");
     // The figure follows the cursor until a pick; Esc, a right click, a typed line or the end of
     // a script leave it where it was last set.
     for (;;) {
@@ -129,12 +164,19 @@ void DimBoltPad()
     if (status != cad::RTNORM)
         return;
     const cad::Handle record = GetModelSpaceRecord();
+    int labelled = 0;
+    std::vector<TEXT_BOX> texts = DrawnTextBoxes(GetCurDatabase());
     for (cad::Handle h : picked.Items()) {
         const auto* point = GetCurDatabase().GetAs<cad::PointEntity>(h);
         char text[20];
         if (!point || !TaggedBolt(h) || !GetEntXrecString(h, text, sizeof text))
             continue;
         const f3dPoint washer = FromCadPoint(point->position);
-        DragBoltPadLeader(record, washer, f3dPoint(washer.x - 7, washer.y + 12, 0), text);
+        ++labelled;
+        const f3dPoint corner = FreeLeaderCorner(washer, text, texts);
+        DragBoltPadLeader(record, washer, corner, text);
+        texts.push_back(LeaderLabelBox(corner, text));
     }
+    if (labelled == 0)
+        cad::Ed().Print("选中的点中没有用MapZun画出的构件(没有构件标记),没有标注\n");
 }

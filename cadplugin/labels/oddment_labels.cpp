@@ -133,6 +133,7 @@ void DimOddment()
         return;
     const cad::Handle record = GetModelSpaceRecord();
     CTower& tower = PluginTower();
+    int labelled = 0;
     for (cad::Handle h : picked.Items()) {
         int32_t kind = 0;
         const uint32_t handle = GetEntXrecHandle(h, &kind);
@@ -140,6 +141,9 @@ void DimOddment()
         CJgPart* angle = kind == 1 ? tower.Jg.FromHandle(handle) : nullptr;
         if (!angle || !line)
             continue;
+        ++labelled;
         LabelAngleLine(record, *angle, FromCadPoint(line->start), FromCadPoint(line->end), style);
     }
+    if (labelled == 0)
+        cad::Ed().Print("选中的直线中没有用MapZun画出的构件(没有构件标记),没有标注\n");
 }

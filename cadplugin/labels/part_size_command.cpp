@@ -84,6 +84,8 @@ void DimPartSpec()
     g_partSpecLabels.SetSymMode(g_symDlg->symMode);
     for (cad::Handle h : picked.Items())
         AddLabelOf(h);
+    if (g_partSpecLabels.Count() == 0)
+        cad::Ed().Print("选中的对象中没有用MapZun画出的构件(没有构件标记),没有标注\n");
     g_partSpecLabels.PlaceLabels(GetModelSpaceRecord(), g_symDlg->drawLeader != 0);
     PointMode("1");
 }

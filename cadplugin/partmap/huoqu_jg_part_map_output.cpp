@@ -3,6 +3,7 @@
 #include "cadplugin/partmap/jg_part_map_output.h"
 
 #include "cadplugin/cad/cad_access.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
 #include "cadplugin/partmap/jg_part_map_card.h"
@@ -16,7 +17,9 @@
 
 #include <cstdio>
 
-int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
+namespace {
+
+int DrawBentAngle(CHuoQuJgPart* bent, int index, int pieceCount)
 {
     CHuoQuJgPartMap map;
     g_PartMapScale = PartMapScaleDivisor();
@@ -29,15 +32,17 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     const double length = BentAngleSize(*bent).length;
     const char* partNo = first && *first ? (*first)->partNo : bent->partNo;
     f3dPoint drawAt = origin;
+    // A card carries the part number; a drawing whose card cannot be made gets the title.
+    bool card = false;
     if (g_sysSetPara.CreatePartCard) {
         // The text room is that of a drawing without zones, whatever the bent angle has.
-        DrawAngleCardAndFit(FillHuoQuJgCard(bent, pieceCount), map.GetMapRect(g_PartMapScale),
-                            g_sysSetPara.PartGuigeTextSize * 14, drawAt);
-    } else {
-        g_PartMapYScale = 1.0;
+        card = DrawAngleCardAndFit(FillHuoQuJgCard(bent, pieceCount), map.GetMapRect(g_PartMapScale),
+                                   g_sysSetPara.PartGuigeTextSize * 14, drawAt);
     }
+    if (!card)
+        g_PartMapYScale = 1.0;
     OutputHuoQuJgPartMap(&map, drawAt);
-    if (g_sysSetPara.CreatePartCard)
+    if (card)
         return 1;
     char title[512];
     std::snprintf(title, sizeof title, "塔型-%s 件号. %s* %d  %s 长度=%.0f mm 需要制弯", PluginTower().m_sTaType, partNo,
@@ -47,4 +52,16 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     const f3dPoint at(origin.x, origin.y - (bent->GetWidth() + 100) / PartMapScaleDivisor(), 0);
     NewText(id, GetModelSpaceRecord(), at, title, style, g_sysSetPara.PartNoTextSize, 0.0);
     return 1;
+}
+
+} // namespace
+
+// The drawing, then its texts kept clear of each other.
+int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
+{
+    const uint64_t generation = g_entSelSet.Generation();
+    const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
+    const int drawn = DrawBentAngle(bent, index, pieceCount);
+    SpreadNewPartMapTexts(generation, drawnBefore);
+    return drawn;
 }

@@ -249,6 +249,15 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
         }
         addLink(lm, std::fabs(length - pos.back().x));
     }
+    if (truePos[0].empty() && truePos[1].empty()) {
+        // No hole gives a chain: the length alone, under the drawing.
+        SIZE_DIM_STRU dim;
+        dim.dimStart.Set(0, -w - 5);
+        dim.dimEnd.Set(lm, -w - 5);
+        dim.dimLinePos.Set(lm / 2, -w - 10);
+        dim.dist = length;
+        sizeDims.push_back(dim);
+    }
     CreateKaiHeZones(jg);
     return true;
 }
@@ -278,13 +287,39 @@ bool CJgPartMap::AddZhunJuLine(const f3dPoint& hole)
 
 void CJgPartMap::CreateKaiHeZones(CJgPart* jg)
 {
-    const char layer0 = *jg->GetLayerChar(0), layer1 = *jg->GetLayerChar(1);
-    if ((layer0 == 'S' || layer0 == 'L') && layer1 == 'Z')
-        return;
     // Legs within 2 degrees of square (a leg angle of 88.0 computed as 87.9999999 among them).
     if (std::fabs(jg->GetDecWingAngle() - 90) <= 2 + 1e-9)
         return;
-    AddKaiHeZones(jg, 0.0, 0.0, false);
+    const char layer0 = *jg->GetLayerChar(0), layer1 = *jg->GetLayerChar(1);
+    if (!((layer0 == 'S' || layer0 == 'L') && layer1 == 'Z'))
+        AddKaiHeZones(jg, 0.0, 0.0, false);
+    // The bills ask for the angle to be opened or closed: a main member, or an angle without a
+    // plate measured at its nodes, is opened or closed over its whole length, and the drawing
+    // and the card say so.
+    if (kaiHeZones.empty())
+        AddWholeLengthZone(jg);
+}
+
+void CJgPartMap::AddWholeLengthZone(CJgPart* jg)
+{
+    const double a = jg->GetRadWingAngle();
+    KAIHE_ZONE_STRU zone;
+    if (a > std::numbers::pi / 2)
+        std::snprintf(zone.note, sizeof zone.note, "全长/+%.1f°", (a - std::numbers::pi / 2) * kDegPerRad);
+    else
+        std::snprintf(zone.note, sizeof zone.note, "全长/-%.1f°", (std::numbers::pi / 2 - a) * kDegPerRad);
+    const double y = -width - 10;
+    zone.pt[0].Set(0, y);
+    zone.pt[4].Set(length, y);
+    zone.pt[1] = zone.pt[0];
+    zone.pt[5] = zone.pt[4];
+    zone.pt[8].Set(length / 2, y - 140);
+    zone.length = length;
+    for (int i : { 0, 4, 8 })
+        zone.pt[i].x = ModulateX(zone.pt[i].x);
+    zone.side = IsLsMainOnXWing(*jg, jg->openWing) != 0 ? 0 : 1;
+    zone.wholeLength = true;
+    kaiHeZones.push_back(zone);
 }
 
 bool CJgPartMap::AddKaiHeZones(CJgPart* jg, double xk, double sk, bool bentNotes)

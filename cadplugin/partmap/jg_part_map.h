@@ -48,6 +48,7 @@ struct KAIHE_ZONE_STRU {
     double length = 0.0; // true length
     char note[100] = {}; // "LE/+3.5°"
     int32_t side = 0;    // 1: below the angle (its bolts are not mainly on the X leg)
+    bool wholeLength = false; // no plate marks where: the legs are opened or closed end to end
 };
 
 // A position label of a hole station: the true distance from the physical start.
@@ -128,6 +129,8 @@ protected:
     // A zone at every plate of a node on the angle, drawn from xk, its true ends moved by sk;
     // bentNotes: "LE ", "RE ", "L%.0fmm " instead of "LE/", "RE/", "L%.0f/". False without nodes.
     bool AddKaiHeZones(CJgPart* jg, double xk, double sk, bool bentNotes);
+    // One zone over the whole length, its note "全长/+2.2°".
+    void AddWholeLengthZone(CJgPart* jg);
     // Zones sorted by drawn start; a zone starting within two leg widths of the end of the one
     // before joins it, which takes an end zone's note when takeEndNote is set.
     void MergeKaiHeZones(bool takeEndNote);

@@ -44,7 +44,7 @@ void FillCommon(JG_CARD_STRU& card, const CRodPart& rod, int pieceCount, double 
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
     card.unitWeight = Format("%.1f", pieceWeight);
-    card.sumWeight = Format("%.1f", towers * pieceCount * pieceWeight);
+    card.sumWeight = Format("%.1f", PiecesWeight(pieceWeight, towers * pieceCount));
     card.designSize = Format2("L%.0fX%.0f", rod.GetWidth(), rod.GetThick());
     card.rootClean = rootProcess % 10 == 1 ? CardMark() : " ";
     card.backShovel = rootProcess % 10 == 2 ? CardMark() : " ";
@@ -138,12 +138,15 @@ JG_CARD_STRU FillHuoQuJgCard(CHuoQuJgPart* bent, int pieceCount)
     return card;
 }
 
-void DrawAngleCardAndFit(const JG_CARD_STRU& card, const f2dRect& mapRect, double textRoom, f3dPoint& origin)
+bool DrawAngleCardAndFit(const JG_CARD_STRU& card, const f2dRect& mapRect, double textRoom, f3dPoint& origin)
 {
-    const f2dRect sketch = DrawJgCard(GetModelSpaceRecord(), f2dPoint(origin.x, origin.y), card);
+    f2dRect sketch;
+    if (!DrawJgCardChecked(GetModelSpaceRecord(), f2dPoint(origin.x, origin.y), card, sketch))
+        return false;
     const PART_MAP_FIT fit = FitPartMapIntoCard(sketch, mapRect, textRoom, g_PartMapScale, origin);
     g_PartMapScale = fit.scale;
     // An empty sketch area leaves the drawing as it is, without an earlier drawing's stretch.
     g_PartMapYScale = fit.yScale;
     origin = fit.origin;
+    return true;
 }

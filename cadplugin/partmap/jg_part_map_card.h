@@ -18,5 +18,6 @@ JG_CARD_STRU FillHuoQuJgCard(CHuoQuJgPart* bent, int pieceCount);
 
 // Draws the card at origin and fits the drawing of box mapRect (taken at the present scale) into
 // its sketch area: g_PartMapScale, g_PartMapYScale and origin are set for the output. textRoom is
-// the height kept free for the texts under the drawing.
-void DrawAngleCardAndFit(const JG_CARD_STRU& card, const f2dRect& mapRect, double textRoom, f3dPoint& origin);
+// the height kept free for the texts under the drawing. False when the card template cannot be
+// used (said on the command line): nothing is drawn or changed, the drawing goes without a card.
+bool DrawAngleCardAndFit(const JG_CARD_STRU& card, const f2dRect& mapRect, double textRoom, f3dPoint& origin);

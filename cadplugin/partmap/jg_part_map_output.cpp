@@ -3,6 +3,7 @@
 #include "cadplugin/partmap/jg_part_map_output.h"
 
 #include "cadplugin/cad/cad_access.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/huoqu_jg_part_map.h"
 #include "cadplugin/partmap/jg_part_map_card.h"
@@ -37,6 +38,14 @@ std::string HalfMillimetreText(double dist)
 {
     const double half = ftol(2.0 * dist) / 2.0;
     return Printf(half - std::floor(half) > 1e-9 ? "%.1f" : "%.0f", half);
+}
+
+// A distance along a bent angle in whole millimetres, as its length stands in the title, the card,
+// the bills and the NC data (4152.3 gives 4152 where half millimetres gave 4152.5, and the end's
+// label 8304.6 the 8305 of the title rather than 8304.5).
+std::string WholeMillimetreText(double dist)
+{
+    return Printf("%.0f", dist < 0 ? -WholeMillimetres(-dist) : WholeMillimetres(dist));
 }
 
 std::string HoleBlockName(double diameter)
@@ -74,7 +83,7 @@ void OutputZones(CJgPartMap& map, const Mapper& at, cad::Handle record, cad::Han
             p0.y = p4.y = highY + 1;
             p8.y = highY + 1 + dimText;
         }
-        if (zone.note[1] != 'E') {
+        if (zone.note[1] != 'E' && !zone.wholeLength) {
             // The holes inside the zone, measured from its ends along the zone line.
             const POS_LABEL_STRU* a = nullptr;
             const POS_LABEL_STRU* b = nullptr;
@@ -196,7 +205,8 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             }
         }
         cad::Handle id = 0;
-        NewRotatedDim(id, record, start, end, linePos, HalfMillimetreText(dim.dist).c_str(), dimStyle, dim.angle);
+        const std::string text = bent ? WholeMillimetreText(dim.dist) : HalfMillimetreText(dim.dist);
+        NewRotatedDim(id, record, start, end, linePos, text.c_str(), dimStyle, dim.angle);
     }
     const int gaugeOverhang = 15 / std::max(g_sysSetPara.PartMapScale, 1);
     for (DRAW_LINE_STRU gauge : map->zhunJuLines) {
@@ -223,7 +233,8 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             highY = std::max(highY, p.y + 3 * guige);
         }
         cad::Handle id = 0;
-        NewText(id, record, p, HalfMillimetreText(label.dist).c_str(), textStyle, guige, std::numbers::pi / 2);
+        const std::string text = bent ? WholeMillimetreText(label.dist) : HalfMillimetreText(label.dist);
+        NewText(id, record, p, text.c_str(), textStyle, guige, std::numbers::pi / 2);
     }
 
     if (bent)
@@ -245,7 +256,9 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
 int OutputJgPartMap(CJgPartMap* map, const f3dPoint& origin) { return OutputPartMap(map, origin, nullptr); }
 int OutputHuoQuJgPartMap(CHuoQuJgPartMap* map, const f3dPoint& origin) { return OutputPartMap(map, origin, map); }
 
-void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
+namespace {
+
+void DrawStraightAngle(CJgPart* jg, int index, int pieceCount)
 {
     CJgPartMap map;
     g_PartMapScale = PartMapScaleDivisor();
@@ -256,13 +269,15 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     const char* size = sizeText.GetString();
     const double length = AngleSize(*jg).length;
     SetCurLayer("0");
+    // A card carries the part number; a drawing whose card cannot be made gets the title.
+    bool card = false;
     if (g_sysSetPara.CreatePartCard) {
         const double textRoom = g_sysSetPara.PartGuigeTextSize * (map.kaiHeZones.empty() ? 14 : 18);
-        DrawAngleCardAndFit(FillJgCard(jg, pieceCount, map), map.GetMapRect(g_PartMapScale), textRoom, origin);
-    } else {
-        g_PartMapYScale = 1.0;
+        card = DrawAngleCardAndFit(FillJgCard(jg, pieceCount, map), map.GetMapRect(g_PartMapScale), textRoom, origin);
     }
-    if (!OutputJgPartMap(&map, origin) || g_sysSetPara.CreatePartCard)
+    if (!card)
+        g_PartMapYScale = 1.0;
+    if (!OutputJgPartMap(&map, origin) || card)
         return;
     char title[256];
     std::snprintf(title, sizeof title, "塔型-%s 件号. %s* %d  %s 长度=%.0f mm", PluginTower().m_sTaType, jg->partNo,
@@ -272,4 +287,15 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     const int scale = std::max(g_sysSetPara.PartMapScale, 1);
     const f3dPoint at(origin.x + g_sysSetPara.nColumnWidth / 10, origin.y - 250 / scale, 0);
     NewText(id, GetModelSpaceRecord(), at, title, style, g_sysSetPara.PartNoTextSize, 0.0);
+}
+
+} // namespace
+
+// The drawing, then its texts kept clear of each other.
+void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
+{
+    const uint64_t generation = g_entSelSet.Generation();
+    const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
+    DrawStraightAngle(jg, index, pieceCount);
+    SpreadNewPartMapTexts(generation, drawnBefore);
 }

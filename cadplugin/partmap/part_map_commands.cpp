@@ -199,8 +199,12 @@ void PartMapGroupPlank()
     TellCardOverGrid(g_sysSetPara.PlankCard);
     // One choice of title items serves every plate of the run.
     PLANK_MAP_OPT_STRU options;
-    if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle)
-        options = PlankMapOptionsFromDialog();
+    if (!g_sysSetPara.CreatePartCard && !g_sysSetPara.PartMapStyle) {
+        const std::optional<PLANK_MAP_OPT_STRU> chosen = PlankMapOptionsFromDialog();
+        if (!chosen)
+            return; // cancelled: nothing is drawn
+        options = *chosen;
+    }
     const CPartNoIndex parts(tower);
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -236,8 +240,12 @@ void PartMapOneByOne()
     if (part->partType == PART_TYPE_PLATE) {
         // A card chooses the plate's titles itself.
         PLANK_MAP_OPT_STRU options;
-        if (!g_sysSetPara.CreatePartCard)
-            options = PlankMapOptionsFromDialog();
+        if (!g_sysSetPara.CreatePartCard) {
+            const std::optional<PLANK_MAP_OPT_STRU> chosen = PlankMapOptionsFromDialog();
+            if (!chosen)
+                return; // cancelled: nothing is drawn
+            options = *chosen;
+        }
         DrawPlankPartMap(static_cast<CPlankPart*>(part), -1, count, &options);
     } else {
         DrawAnglePartMap(part, -1, count);

@@ -5,6 +5,7 @@
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/plank_part_map.h"
 #include "cadplugin/partmap/plank_part_map_output.h"
+#include "cadplugin/partmap/process_card.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/draw_table.h"
 #include "cadplugin/tables/segment_bom.h"
@@ -44,7 +45,7 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
     card.unitWeight = Tenths(weight);
-    card.sumWeight = Tenths(towers * pieceCount * weight);
+    card.sumWeight = Tenths(PiecesWeight(weight, towers * pieceCount));
     CLsRefList& bolts = *plate->lsRefList;
     card.holes135 = std::to_string(bolts.GetLsCount(12));
     card.holes175 = std::to_string(bolts.GetLsCount(16));
@@ -57,13 +58,15 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     return card;
 }
 
-void FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, cad::Handle record, f3dPoint& origin)
+bool FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, cad::Handle record, f3dPoint& origin)
 {
-    const f2dRect sketch = DrawPlankCard(record, f2dPoint(origin.x, origin.y), FillPlankCard(plate, pieceCount));
+    f2dRect sketch;
+    if (!DrawPlankCardChecked(record, f2dPoint(origin.x, origin.y), FillPlankCard(plate, pieceCount), sketch))
+        return false;
     const f2dRect extents = map.GetMapRect();
     const double sw = sketch.Width(), sh = sketch.Height();
     if (!(sw > 0.03 && sh > 0.03))
-        return;
+        return true;
     const bool tables = g_sysSetPara.DimPlankCoord != 0;
     const double h1 = tables ? map.lsTable.GetTableHeight() : 0, w1 = tables ? map.lsTable.GetTableWide() : 0;
     const double h2 = tables ? map.vertexTable.GetTableHeight() : 0;
@@ -81,7 +84,7 @@ void FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, 
     origin.x = minX + 10 - mapMinX / g_PartMapScale;
     origin.y = minY + 10 - mapMinY / g_PartMapScale;
     if (!tables)
-        return;
+        return true;
     map.lsTable.SetLocateStyle(1);
     map.lsTable.SetBasePos(f2dPoint(maxX, maxY));
     map.vertexTable.SetLocateStyle(1);
@@ -90,4 +93,5 @@ void FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, 
         DrawTable(record, map.lsTable, false, 1.0);
     if (map.vertexTable.GetRowsNum() > 0)
         DrawTable(record, map.vertexTable, false, 1.0);
+    return true;
 }

@@ -14,5 +14,6 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount);
 
 // Draws the card at origin and fits the drawing into its sketch area: g_PartMapScale and origin
 // are changed so that the drawing fills the area; with DimPlankCoord the two tables are drawn
-// in the area's upper right corner.
-void FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, cad::Handle record, f3dPoint& origin);
+// in the area's upper right corner. False when the card template cannot be used (said on the
+// command line): nothing is drawn or changed, the drawing goes without a card.
+bool FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, cad::Handle record, f3dPoint& origin);

@@ -3,6 +3,7 @@
 #include "cadplugin/partmap/plank_part_map_output.h"
 
 #include "cadplugin/cad/cad_access.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/part_map_grid.h"
@@ -131,7 +132,8 @@ void OutputDimensions(CPlankPartMap& map, cad::Handle record, const f3dPoint& or
         const bool backwards = dim.angle >= kPi / 2 && dim.angle < 3 * kPi / 2;
         const f3dPoint at = GetPtInPolar(mid, backwards ? dim.angle + kPi / 2 : dim.angle - kPi / 2, 1.5);
         cad::Handle id = 0;
-        NewText(id, record, at, Fixed("%.0f", dim.dist).c_str(), textStyle, 3 * g_sysSetPara.DimTextSize / g_PartMapScale,
+        // As high as the outline dimensions' texts, whatever the drawing's scale.
+        NewText(id, record, at, Fixed("%.0f", dim.dist).c_str(), textStyle, g_sysSetPara.DimTextSize,
                 backwards ? dim.angle + kPi : dim.angle, 1, 3);
     }
     SetCurLayer("AXISLINE");
@@ -184,7 +186,7 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
     if (opt.bUnitWeight)
         title += "单重:" + Fixed("%.2f", sizes.unitWeight) + "(kg)";
     if (opt.bSumWeight)
-        title += "总重:" + Fixed("%.2f", sizes.unitWeight * pieceCount) + "(kg)";
+        title += "总重:" + Fixed("%.2f", PiecesWeight(sizes.unitWeight, pieceCount)) + "(kg)";
     const int k = 10 / std::max(g_sysSetPara.PartMapScale, 1);
     const bool backwards = angle > kPi / 2 && angle <= 3 * kPi / 2;
     const f3dPoint at = GetPtInPolar(anchor, angle + kPi / 2, backwards ? k + g_sysSetPara.PartNoTextSize : k);
@@ -247,10 +249,11 @@ CPlankMapOptDlgRecord& PlankMapOptDialog()
 
 void ResetPlankMapOptDialog() { PlankMapOptDialog() = CPlankMapOptDlgRecord(); }
 
-PLANK_MAP_OPT_STRU PlankMapOptionsFromDialog()
+std::optional<PLANK_MAP_OPT_STRU> PlankMapOptionsFromDialog()
 {
     CPlankMapOptDlgRecord& dialog = PlankMapOptDialog();
-    RunDialog(dialog);
+    if (RunDialog(dialog) != IDOK)
+        return std::nullopt;
     PLANK_MAP_OPT_STRU options;
     options.bPrjName = dialog.PrjName;
     options.bPrjCode = dialog.PrjCode;
@@ -273,11 +276,13 @@ cad::Handle NewPartMapCircle(cad::Handle record, const f3dCircle& hole)
     return id;
 }
 
-void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT_STRU* options)
+namespace {
+
+void DrawPlate(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT_STRU* options)
 {
     if (!plate)
         return;
-    const PLANK_MAP_OPT_STRU opt = options ? *options : PLANK_MAP_OPT_STRU();
+    PLANK_MAP_OPT_STRU opt = options ? *options : PLANK_MAP_OPT_STRU();
     CPlankPartMap map;
     g_PartMapScale = PartMapScaleDivisor();
     f3dPoint origin = GetPartMapCellOrigin(index);
@@ -286,8 +291,8 @@ void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_
     const cad::Handle record = GetModelSpaceRecord();
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TOWER_TXT", g_sysSetPara.PartNoTextSize);
-    if (g_sysSetPara.CreatePartCard)
-        FitPlankMapIntoCard(map, plate, pieceCount, record, origin);
+    // A card carries the part number; a drawing whose card cannot be made gets the title.
+    const bool card = g_sysSetPara.CreatePartCard && FitPlankMapIntoCard(map, plate, pieceCount, record, origin);
 
     if (g_sysSetPara.DimPlankCoord)
         OutputLabels(map, record, origin, style);
@@ -297,9 +302,16 @@ void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_
     OutputDimensions(map, record, origin, style);
     SetCurLayer("0");
 
-    if (g_sysSetPara.CreatePartCard)
+    if (card)
         return;
-    const double height = 3 * g_sysSetPara.PartNoTextSize / g_PartMapScale;
+    if (g_sysSetPara.CreatePartCard) {
+        // The card that was to carry the part's number and sizes could not be made: the title
+        // carries them all.
+        opt.bPrjName = opt.bPrjCode = opt.bTaType = opt.bPartNo = opt.bMaterial = opt.bThick = opt.bGuige = 1;
+        opt.bUnitWeight = opt.bSumWeight = 1;
+    }
+    // The title as high as an angle drawing's, whatever the drawing's scale.
+    const double height = g_sysSetPara.PartNoTextSize;
     const f3dPoint anchor = Map(map.longEdgeMid, origin);
     if (g_sysSetPara.PartMapStyle == 0 && !map.outlineDims.empty()) {
         // Along the longest edge the title ran through the outline sizes around the plate: with
@@ -312,4 +324,15 @@ void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_
         OutputStandardTitle(plate, pieceCount, opt, sizes, record, anchor, map.longEdgeAngle, style, height);
     else if (g_sysSetPara.PartMapStyle == 1)
         OutputCustomerNotes(plate, pieceCount, sizes, record, anchor, style, height);
+}
+
+} // namespace
+
+// The drawing, then its texts kept clear of each other.
+void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT_STRU* options)
+{
+    const uint64_t generation = g_entSelSet.Generation();
+    const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
+    DrawPlate(plate, index, pieceCount, options);
+    SpreadNewPartMapTexts(generation, drawnBefore);
 }

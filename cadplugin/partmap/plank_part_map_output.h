@@ -3,6 +3,8 @@
 // (standard style), a note block (customer style) or, in the card form, a process card.
 #pragma once
 
+#include <optional>
+
 #include "cadhost/sdk/cad_editor.h"
 #include "dialogs/dialog_behaviour.h"
 #include "geometry/entities/circle.h"
@@ -56,8 +58,9 @@ private:
 // The plug-in's one options dialog, which keeps its boxes from one command to the next.
 CPlankMapOptDlgRecord& PlankMapOptDialog();
 void ResetPlankMapOptDialog();
-// Shows the dialog and copies its ten boxes, whatever button closed it.
-PLANK_MAP_OPT_STRU PlankMapOptionsFromDialog();
+// Shows the dialog and copies its ten boxes; nothing when it is cancelled, and the command that
+// asked ends without drawing.
+std::optional<PLANK_MAP_OPT_STRU> PlankMapOptionsFromDialog();
 
 // A hole: its circle and a small cross through its centre on the current layer.
 cad::Handle NewPartMapCircle(cad::Handle record, const f3dCircle& hole);

@@ -4,6 +4,7 @@
 
 #include "cadhost/sdk/cad_drawing.h"
 #include "cadhost/sdk/cad_dxf.h"
+#include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
@@ -13,6 +14,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <ctime>
@@ -128,30 +130,79 @@ f2dRect MovedRect(double x0, double y0, double x1, double y1, const f2dPoint& or
 
 CCardTemplateRun* g_cardRun = nullptr;
 
-// The template drawing, from the run's bytes when a run is alive.
-bool ReadTemplate(cad::Database& side, const CString& templatePath)
+// The template drawing, from the run's bytes when a run is alive. problem, when given, says why
+// it could not be read.
+bool ReadTemplate(cad::Database& side, const CString& templatePath, std::string* problem = nullptr)
 {
-    if (templatePath.IsEmpty())
+    auto fail = [problem](const char* why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    if (templatePath.IsEmpty())
+        return fail("没有设置");
     if (CCardTemplateRun* run = CCardTemplateRun::Current()) {
         const std::string* bytes = run->Bytes(templatePath);
-        return bytes && cad::ReadDxfBytes(side, *bytes);
+        if (!bytes)
+            return fail(std::filesystem::exists(ToPath(templatePath)) ? "读不出" : "文件不存在");
+        return cad::ReadDxfBytes(side, *bytes) || fail("不是可读的图形文件");
     }
-    return cad::ReadDxf(side, ToPath(templatePath));
+    if (!std::filesystem::exists(ToPath(templatePath)))
+        return fail("文件不存在");
+    return cad::ReadDxf(side, ToPath(templatePath)) || fail("不是可读的图形文件");
+}
+
+// Cells only an angle card fills, and cells only a plate card fills.
+bool AngleOnlyCell(int32_t code)
+{
+    return code == CARD_ROOT_CLEAN || code == CARD_BACK_SHOVEL || code == CARD_FLATTEN || code == CARD_OPEN_ANGLE
+        || code == CARD_CLOSE_ANGLE || (code >= CARD_CUT_START_X && code <= CARD_CUT_END_Y);
+}
+bool PlateOnlyCell(int32_t code) { return code == CARD_EDGE_SHOVEL || code == CARD_ROLL_EDGE; }
+
+// Why a read template cannot make a card of its kind, or empty: a card must carry the part
+// number, and an angle card the angle's processing (a plate card given for angles has none of
+// its cells), a plate card none of the angle's cells, which it would leave marked.
+std::string TemplateProblem(const cad::Database& side, const std::vector<CARD_CELL>& cells, bool angle)
+{
+    if (side.Entities(side.ModelSpace()).empty())
+        return "是空图";
+    if (cells.empty())
+        return "中没有单元格标记(用DefTable定义单元格)";
+    bool partNo = false, angleCell = false, plateCell = false;
+    for (const CARD_CELL& cell : cells) {
+        partNo |= cell.dataType != 3 && cell.code == CARD_PART_NO;
+        angleCell |= cell.dataType != 3 && AngleOnlyCell(cell.code);
+        plateCell |= cell.dataType != 3 && PlateOnlyCell(cell.code);
+    }
+    if (!partNo)
+        return "中没有件号单元格";
+    if (angle && (!angleCell || plateCell))
+        return "是钢板工艺卡(没有刨根、铲背、压扁、开合角、切角单元格),不能用作角钢工艺卡";
+    if (!angle && angleCell)
+        return "是角钢工艺卡(有刨根、铲背、压扁、开合角或切角单元格),不能用作钢板工艺卡";
+    return {};
 }
 
 template <class ValueOf>
-f2dRect DrawCard(cad::Handle record, const f2dPoint& origin, const CString& templatePath, const char* blockBase,
-                 ValueOf valueOf)
+bool DrawCard(cad::Handle record, const f2dPoint& origin, const CString& templatePath, const char* blockBase,
+              ValueOf valueOf, f2dRect& result, std::string* problem)
 {
     g_entSelSet.Reset();
+    result = MovedRect(0, kDefaultSketchHeight, kDefaultSketchWidth, 0, origin);
     cad::Database side;
-    if (!ReadTemplate(side, templatePath))
-        return MovedRect(0, kDefaultSketchHeight, kDefaultSketchWidth, 0, origin);
+    if (!ReadTemplate(side, templatePath, problem))
+        return false;
+    const std::vector<CARD_CELL> cells = ReadCardTemplate(side);
+    if (problem) {
+        *problem = TemplateProblem(side, cells, std::string(blockBase) == "JgCard");
+        if (!problem->empty())
+            return false;
+    }
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TOWER_TXT", 3.0);
     double sketch[4] = { 0, kDefaultSketchHeight, kDefaultSketchWidth, 0 };
-    for (const CARD_CELL& cell : ReadCardTemplate(side)) {
+    for (const CARD_CELL& cell : cells) {
         if (cell.dataType == 3) {
             sketch[0] = cell.minX;
             sketch[1] = cell.maxY;
@@ -192,7 +243,26 @@ f2dRect DrawCard(cad::Handle record, const f2dPoint& origin, const CString& temp
         for (cad::Handle piece : pieces)
             g_entSelSet.AddEntById(piece);
     }
-    return MovedRect(sketch[0], sketch[1], sketch[2], sketch[3], origin);
+    result = MovedRect(sketch[0], sketch[1], sketch[2], sketch[3], origin);
+    return true;
+}
+
+// The card of a part drawing: drawn when its template makes one; otherwise the template and why
+// it cannot be used are named on the command line, once a run for each template.
+template <class ValueOf>
+bool DrawCheckedCard(cad::Handle record, const f2dPoint& origin, const CString& templatePath, const char* blockBase,
+                     const char* kindName, ValueOf valueOf, f2dRect& sketch)
+{
+    std::string problem;
+    if (DrawCard(record, origin, templatePath, blockBase, valueOf, sketch, &problem))
+        return true;
+    CCardTemplateRun* run = CCardTemplateRun::Current();
+    if (!run || run->FirstProblem(templatePath)) {
+        const std::string named = templatePath.IsEmpty() ? std::string(kindName) + "模板"
+                                                         : std::string(kindName) + "模板" + templatePath.GetString();
+        cad::Ed().Print(named + problem + ",构件图不带工艺卡绘制,件号写在图的标题中\n");
+    }
+    return false;
 }
 
 } // namespace
@@ -206,6 +276,8 @@ CCardTemplateRun::CCardTemplateRun()
 CCardTemplateRun::~CCardTemplateRun() { g_cardRun = m_outer; }
 
 CCardTemplateRun* CCardTemplateRun::Current() { return g_cardRun; }
+
+bool CCardTemplateRun::FirstProblem(const CString& templatePath) { return m_told.insert(templatePath.Str()).second; }
 
 const std::string* CCardTemplateRun::Bytes(const CString& templatePath)
 {
@@ -301,7 +373,22 @@ CARD_VALUE PlankCardValue(const PLANK_CARD_STRU& card, const CARD_CELL& cell)
 
 f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STRU& card)
 {
-    return DrawCard(record, origin, g_sysSetPara.JgCard, "JgCard", [&](const CARD_CELL& cell) { return JgCardValue(card, cell); });
+    f2dRect sketch;
+    DrawCard(record, origin, g_sysSetPara.JgCard, "JgCard", [&](const CARD_CELL& cell) { return JgCardValue(card, cell); },
+             sketch, nullptr);
+    return sketch;
+}
+
+bool DrawJgCardChecked(cad::Handle record, const f2dPoint& origin, const JG_CARD_STRU& card, f2dRect& sketch)
+{
+    return DrawCheckedCard(record, origin, g_sysSetPara.JgCard, "JgCard", "角钢工艺卡",
+                           [&](const CARD_CELL& cell) { return JgCardValue(card, cell); }, sketch);
+}
+
+bool DrawPlankCardChecked(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card, f2dRect& sketch)
+{
+    return DrawCheckedCard(record, origin, g_sysSetPara.PlankCard, "PlankCard", "钢板工艺卡",
+                           [&](const CARD_CELL& cell) { return PlankCardValue(card, cell); }, sketch);
 }
 
 bool CardTemplateSize(const CString& templatePath, double& width, double& height)
@@ -323,6 +410,8 @@ bool CardTemplateSize(const CString& templatePath, double& width, double& height
 
 f2dRect DrawPlankCard(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card)
 {
-    return DrawCard(record, origin, g_sysSetPara.PlankCard, "PlankCard",
-                    [&](const CARD_CELL& cell) { return PlankCardValue(card, cell); });
+    f2dRect sketch;
+    DrawCard(record, origin, g_sysSetPara.PlankCard, "PlankCard",
+             [&](const CARD_CELL& cell) { return PlankCardValue(card, cell); }, sketch, nullptr);
+    return sketch;
 }

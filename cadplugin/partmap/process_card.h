@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,14 @@ f2dRect DrawJgCard(cad::Handle record, const f2dPoint& origin, const JG_CARD_STR
 bool CardTemplateSize(const CString& templatePath, double& width, double& height);
 f2dRect DrawPlankCard(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card);
 
+// The cards of part drawings. A template that is not set, missing, unreadable or empty, that has
+// no cell marks or no part-number cell, or that is made for the other kind of part (a plate card
+// given for angles) draws no card: the template and why are named on the command line (once a
+// run for each template) and false is returned, so that the part is drawn with its title as
+// without cards. Otherwise the card is drawn and sketch is its sketch area.
+bool DrawJgCardChecked(cad::Handle record, const f2dPoint& origin, const JG_CARD_STRU& card, f2dRect& sketch);
+bool DrawPlankCardChecked(cad::Handle record, const f2dPoint& origin, const PLANK_CARD_STRU& card, f2dRect& sketch);
+
 // One run of cards (a group drawing): while it lives, each card template is read from disk once
 // and every card of the run is drawn from those bytes. Runs nest; without one, every card reads
 // its template.
@@ -104,8 +113,11 @@ public:
     static CCardTemplateRun* Current();
     // The bytes of the template file, read on first use; null when it cannot be read.
     const std::string* Bytes(const CString& templatePath);
+    // True the first time a problem with the template is to be told in this run.
+    bool FirstProblem(const CString& templatePath);
 
 private:
     std::map<std::string, std::optional<std::string>> m_files;
+    std::set<std::string> m_told;
     CCardTemplateRun* m_outer = nullptr;
 };

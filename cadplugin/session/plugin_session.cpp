@@ -12,6 +12,8 @@ CString SupportPath;
 namespace {
 
 int g_resourceDepth = 0;
+// "Tower.sys" could not be read and the user was told so: not again until it is read.
+bool g_toldTowerSys = false;
 
 bool ReadTowerSysLine(int index, CString& line)
 {
@@ -22,10 +24,14 @@ bool ReadTowerSysLine(int index, CString& line)
         read = ReadWholeFile(GetSystemFolder() / "Tower.sys", bytes);
     } catch (const std::exception&) {
     }
+    // Told once while the file stays unreadable, not at every reader of one of its lines.
     if (!read) {
-        ShowMessage("系统文件读取错误！");
+        if (!g_toldTowerSys)
+            ShowMessage("系统文件读取错误！");
+        g_toldTowerSys = true;
         return false;
     }
+    g_toldTowerSys = false;
     const auto lines = ReadLinePieces(bytes);
     if (size_t(index) < lines.size()) {
         std::string text = lines[index];
@@ -56,6 +62,8 @@ std::vector<std::string> ReadLinePieces(std::string_view bytes, size_t limit)
         pieces.push_back(std::move(current));
     return pieces;
 }
+
+void ForgetTowerSysMessage() { g_toldTowerSys = false; }
 
 bool ReadTowerSysLine1(CString& line) { return ReadTowerSysLine(0, line); }
 bool ReadTowerSysLine2(CString& line) { return ReadTowerSysLine(1, line); }

@@ -25,6 +25,8 @@ std::vector<std::string> ReadLinePieces(std::string_view bytes, size_t limit = k
 // Line 1 (the folder of "map.set") or line 2 (the support folder) of "Tower.sys", without its
 // line feed. When the file cannot be read: "系统文件读取错误！", an empty text and false. The host
 // goes on either way.
+// A new start-up tells an unreadable "Tower.sys" again (once).
+void ForgetTowerSysMessage();
 bool ReadTowerSysLine1(CString& line);
 bool ReadTowerSysLine2(CString& line);
 

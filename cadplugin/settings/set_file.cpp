@@ -162,24 +162,24 @@ std::string ValueText(const std::string& line, const char* stops)
     return rest.substr(0, rest.find_first_of(stops));
 }
 
-void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* refused)
+void ReadSetting(const SetLine* entryPtr, const std::string& key, const std::string& line, CSysSetPara& set,
+                 std::vector<CString>* refused, std::vector<CString>* damaged)
 {
-    const std::string key = line.substr(0, line.find_first_of("=,;"));
-    const SetLine* entry = FindKey(key);
-    if (!entry)
-        return;
+    const SetLine* entry = entryPtr;
     std::string scan = line;
     for (char& c : scan)
         if (c == '=')
             c = ' ';
-    auto refuse = [&] {
-        if (refused) {
+    auto listed = [&](std::vector<CString>* list) {
+        if (list) {
             std::string shown = line;
-            while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' '))
+            while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r' || shown.back() == ' '))
                 shown.pop_back();
-            refused->push_back(CString(TryCp936ToUtf8(shown).value_or(key)));
+            list->push_back(CString(TryCp936ToUtf8(shown).value_or(key)));
         }
     };
+    auto refuse = [&] { listed(refused); };
+    auto damage = [&] { listed(damaged); };
     auto inRange = [&](double v) { return !entry->range.IsSet() || (v >= entry->range.low && v <= entry->range.high); };
     switch (entry->kind) {
     case Kind::Title: break;
@@ -196,7 +196,7 @@ void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* r
             return;
         }
         if (std::sscanf(scan.c_str(), "%*s%d", &v) != 1)
-            return;
+            return damage();
         if (entry->kind != Kind::Int && v != 0)
             v = 1;
         if (entry->intField == &CSysSetPara::LsKongStyle && (v < 0 || v > 2))
@@ -208,14 +208,15 @@ void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* r
     }
     case Kind::IntReal: {
         int v = 0;
-        if (std::sscanf(scan.c_str(), "%*s%d", &v) == 1)
-            set.*(entry->realField) = v;
+        if (std::sscanf(scan.c_str(), "%*s%d", &v) != 1)
+            return damage();
+        set.*(entry->realField) = v;
         break;
     }
     case Kind::Real: {
         double v = 0.0;
         if (std::sscanf(scan.c_str(), "%*s%lf", &v) != 1)
-            return;
+            return damage();
         if (!std::isfinite(v) || !inRange(v))
             return refuse();
         set.*(entry->realField) = v;
@@ -228,7 +229,7 @@ void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* r
         // feed are not part of it.
         const auto converted = TryCp936ToUtf8(ValueText(line, ",;="));
         if (!converted)
-            return; // a damaged line loses only its own setting
+            return damage(); // a damaged line loses only its own setting
         CString value(*converted);
         value.Trim();
         if (!value.IsEmpty())
@@ -236,6 +237,18 @@ void ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* r
         break;
     }
     }
+}
+
+// Reads one line into set; false when it names no setting. A value out of its range goes to
+// refused, one that cannot be read to damaged; either leaves the setting as it was.
+bool ReadLine(const std::string& line, CSysSetPara& set, std::vector<CString>* refused, std::vector<CString>* damaged)
+{
+    const std::string key = line.substr(0, line.find_first_of("=,;"));
+    const SetLine* entry = FindKey(key);
+    if (!entry)
+        return false;
+    ReadSetting(entry, key, line, set, refused, damaged);
+    return true;
 }
 
 // "map.set" in the folder on line 1 of "Tower.sys"; without that line, in the configuration root
@@ -282,10 +295,12 @@ CString DrawSetFileText(const CSysSetPara& set)
     return text;
 }
 
-void ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CString>* refused)
+int ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CString>* refused, std::vector<CString>* damaged)
 {
+    int settings = 0;
     for (const std::string& line : ReadLinePieces(bytes))
-        ReadLine(line, set, refused);
+        settings += ReadLine(line, set, refused, damaged);
+    return settings;
 }
 
 bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set)
@@ -295,14 +310,26 @@ bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set)
         ShowMessage("打不开指定的配置文件!");
         return false;
     }
-    std::vector<CString> refused;
-    ParseDrawSetFile(bytes, set, &refused);
-    if (!refused.empty()) {
-        CString message = "配置文件中以下数值超出范围,保留原值:";
-        for (const CString& line : refused)
-            message += "\n" + line;
-        ShowMessage(message, MB_ICONWARNING);
+    std::vector<CString> refused, damaged;
+    if (ParseDrawSetFile(bytes, set, &refused, &damaged) == 0) {
+        // Not one line names a setting: another file, or one damaged beyond reading.
+        ShowMessage(FormatText("配置文件%s中没有可读的绘图设置,设置保持不变", path.string().c_str()), MB_ICONWARNING);
+        return false;
     }
+    CString message;
+    auto list = [&message](const char* heading, const std::vector<CString>& lines) {
+        if (lines.empty())
+            return;
+        if (!message.IsEmpty())
+            message += "\n";
+        message += heading;
+        for (const CString& line : lines)
+            message += "\n" + line;
+    };
+    list("配置文件中以下数值超出范围,保留原值:", refused);
+    list("配置文件中以下设置读不出,保留原值:", damaged);
+    if (!message.IsEmpty())
+        ShowMessage(message, MB_ICONWARNING);
     return true;
 }
 

@@ -68,7 +68,10 @@ CString DrawSetFileText(const CSysSetPara& set);
 // Reads the lines of a settings file (code page 936 bytes) into the record by the file's rules.
 // Values that later divide and lie outside their range keep the record's value; their lines
 // ("key=value") are added to *refused.
-void ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CString>* refused = nullptr);
+// Returns how many lines named a setting; values that cannot be read go to damaged, and leave
+// their settings as they were.
+int ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CString>* refused = nullptr,
+                     std::vector<CString>* damaged = nullptr);
 
 // The file reader and writer with their messages ("打不开指定的配置文件!"). Flag 0: "map.set" in
 // the folder on line 1 of "Tower.sys"; flag 1: a file chosen in a file dialog.

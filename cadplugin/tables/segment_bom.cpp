@@ -46,18 +46,19 @@ void CopyField(char* field, size_t room, const char* text)
     field[length] = '\0';
 }
 
+// A row's total is its count times its printed unit weight, as in every other document.
 void CPartBomRecord::SetUnitWeight(double value)
 {
     if (value < 0)
         return;
     unitWeight = value;
-    totalWeight = count * unitWeight;
+    totalWeight = PiecesWeight(unitWeight, count);
 }
 
 void CPartBomRecord::AddPieces(int32_t n)
 {
     count += n;
-    totalWeight = count * unitWeight;
+    totalWeight = PiecesWeight(unitWeight, count);
 }
 
 void CPartBomRecord::AppendNote(const char* text)
@@ -215,7 +216,8 @@ void CSegmentBom::CollectPlate(CPlankPart& plate)
         return;
     ForEachPlateOf(m_tower, plate.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
     CollectBolts(plate.lsRefList);
-    if (plate.vertexList.GetNodeNum() > 3)
+    // A plate of three corners is a part like any other (every other document lists it).
+    if (plate.vertexList.GetNodeNum() >= 3)
         RegisterPart(plate.partNo, PlateSizeText(plate));
 }
 
@@ -406,7 +408,7 @@ void CSegmentBom::CountPlate(CPlankPart& plate)
         return;
     for (int32_t i = 0; i < plate.statMatCoef; ++i)
         CountBolts(plate.lsRefList);
-    if (plate.vertexList.GetNodeNum() < 4)
+    if (plate.vertexList.GetNodeNum() < 3)
         return;
     CPartBomRecord* record = PartRecord(plate.partNo);
     if (!record)

@@ -144,8 +144,14 @@ void SetBlock(CFormatTable& table, int r, int k, const CString& name)
 void BoltPadBOM()
 {
     CSegmentBom bom(PluginTower());
-    bom.Build(CurSegI); // drawn from whatever the size lists hold
+    const int built = bom.Build(CurSegI); // drawn from whatever the size lists hold
     const int b = bom.GetBoltCount(), n = bom.GetNailCount(), w = bom.GetPadCount();
+    if (built && b + n + w == 0 && bom.GetPartCount() == 0) {
+        // A segment without parts: the user is told why, as the part list tells it, rather than
+        // handed an empty table that totals 0.0kg.
+        ShowMessage(EmptySegmentMessage(PluginTower(), CurSegI));
+        return;
+    }
     const int nailRows = n > 0 ? n + BlankRows(n) : 0;
     const int padRows = w > 0 ? w + BlankRows(w) : 0;
     const int rows = b + n + w + BlankRows(n) + BlankRows(w) + 5;

@@ -1,11 +1,15 @@
 // vekcollabd: the collaboration server. Usage:
 //   vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text A.B.C.D] [--timeout MS]
-//              [--greeting-timeout MS] [--stream-memory BYTES]
+//              [--greeting-timeout MS] [--stream-memory BYTES] [--store-pages N]
 // Local clients reach it through DIR/pipes/vekcollabd.sock. TCP opens only when --port or --bind
 // asks for it: port N (7086 when only --bind is given; 0 any free port, written to
-// DIR/pipes/vekcollabd.port) on 127.0.0.1 unless --bind names another address.
+// DIR/pipes/vekcollabd.port) on 127.0.0.1 unless --bind names another address. --store-pages caps
+// the database at N pages of 4 KiB: past it, changes are refused as on a full disk. One server
+// serves a root: a second one started on it refuses to start.
 #include "collab/server/server.h"
 #include "model/document/vekdoc.h"
+
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -43,9 +47,11 @@ int main(int argc, char** argv)
             opt.greetingMs = std::max(10, std::atoi(argv[++i]));
         else if (a == "--stream-memory" && v)
             opt.streamMemory = size_t(std::max(0LL, std::atoll(argv[++i])));
+        else if (a == "--store-pages" && v)
+            opt.maxStorePages = std::max(0LL, std::atoll(argv[++i]));
         else {
             std::fprintf(stderr, "usage: vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text V] [--timeout MS]"
-                                 " [--greeting-timeout MS] [--stream-memory BYTES]\n");
+                                 " [--greeting-timeout MS] [--stream-memory BYTES] [--store-pages N]\n");
             return 2;
         }
     }
@@ -57,6 +63,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Whatever the server makes under its root is its account's alone.
+    ::umask(077);
     CCollabServer server(opt);
     std::string error;
     if (!server.Start(&error)) {

@@ -15,15 +15,19 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 
 CCollabServer::CCollabServer(ServerOptions options) : m_opt(std::move(options)), m_streams(m_opt.streamMemory) {}
 
 CCollabServer::~CCollabServer()
 {
-    for (int fd : {m_unixFd, m_tcpFd, m_wake[0], m_wake[1]})
+    for (int fd : {m_unixFd, m_tcpFd, m_wake[0], m_wake[1], m_lockFd})
         if (fd >= 0)
             ::close(fd);
     // Connections still being served hold the server: wait for them, within a bound.
@@ -36,36 +40,68 @@ bool CCollabServer::MakePrivateFolder(const std::filesystem::path& folder, std::
     ::mkdir(folder.c_str(), 0700);
     struct stat st{};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        *error = "the pipe folder is not a folder: " + folder.string();
+        *error = "not a folder: " + folder.string();
         return false;
     }
     if (st.st_uid != ::geteuid()) {
-        *error = "the pipe folder belongs to another user: " + folder.string();
+        *error = "the folder belongs to another user: " + folder.string();
         return false;
     }
     if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
-        *error = "the pipe folder cannot be made private: " + folder.string();
+        *error = "the folder cannot be made private: " + folder.string();
         return false;
+    }
+    return true;
+}
+
+bool CCollabServer::LockRoot(std::string* error)
+{
+    std::filesystem::path path = m_opt.root / "vekcollabd.lock";
+    m_lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0) {
+        *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        std::string holder;
+        char pid[32] = {};
+        if (::pread(m_lockFd, pid, sizeof pid - 1, 0) > 0)
+            holder = " (pid " + std::string(pid, std::strcspn(pid, "\n")) + ")";
+        *error = "another vekcollabd" + holder + " serves " + m_opt.root.string() + "; not started";
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        return false;
+    }
+    // Who holds it, for the message of a server started beside it.
+    std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(m_lockFd, 0) == 0) {
+        ssize_t n = ::pwrite(m_lockFd, pid.data(), pid.size(), 0);
+        (void)n; // the lock holds without the note
     }
     return true;
 }
 
 bool CCollabServer::Start(std::string* error)
 {
+    // The root and everything in it are the server's account's alone.
     std::error_code ec;
-    std::filesystem::create_directories(m_opt.root, ec);
+    if (m_opt.root.has_parent_path())
+        std::filesystem::create_directories(m_opt.root.parent_path(), ec);
+    if (!MakePrivateFolder(m_opt.root, error) || !LockRoot(error))
+        return false;
     std::filesystem::path pipes = m_opt.root / "pipes";
     if (!MakePrivateFolder(pipes, error))
         return false;
-    if (!m_store.Open(m_opt.root / "vekcollabd.db", error))
+    if (!m_store.Open(m_opt.root / "vekcollabd.db", error, m_opt.maxStorePages))
         return false;
     m_tower = std::make_unique<CTower>();
     CTower::SetCurTower(m_tower.get());
     m_tower->Empty();
-    std::string image = m_store.TowerImage();
-    if (!image.empty()) {
+    m_committed = m_store.TowerImage();
+    if (!m_committed.empty()) {
         int32_t task = 0;
-        if (!ReadModelImage(*m_tower, image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task, error))
+        if (!ReadModelImage(*m_tower, m_committed.data(), m_committed.size(), TaskLoadLayout(), ImageRead::Load, &task,
+                            error))
             return false;
     }
     std::vector<std::string> names = m_store.UserNames();
@@ -143,10 +179,18 @@ void CCollabServer::Run()
         for (int i = 1; i < 3; ++i) {
             if (!(fds[i].revents & POLLIN))
                 continue;
-            int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+            sockaddr_in from{};
+            socklen_t fromLen = sizeof from;
+            int fd = i == 1 ? ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC)
+                            : ::accept4(fds[i].fd, reinterpret_cast<sockaddr*>(&from), &fromLen, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
-            if (i == 1) {
+            std::string peer = "local";
+            if (i == 2) {
+                char text[INET_ADDRSTRLEN] = {};
+                ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+                peer = std::string("tcp:") + text;
+            } else {
                 // Only the server's own user may use the local socket.
                 ucred cred{};
                 socklen_t len = sizeof cred;
@@ -155,10 +199,10 @@ void CCollabServer::Run()
                     continue;
                 }
             }
-            uint64_t id = AddGreeting(fd);
+            uint64_t id = AddGreeting(fd, peer);
             ++m_threads;
-            std::thread([this, fd, id] {
-                Serve(fd, id);
+            std::thread([this, fd, id, peer] {
+                Serve(fd, id, peer);
                 std::lock_guard<std::mutex> lock(m_connMutex);
                 --m_threads;
                 m_connDone.notify_all();
@@ -168,8 +212,8 @@ void CCollabServer::Run()
     // Wake the connections still open so their threads end.
     {
         std::lock_guard<std::mutex> lock(m_greetMutex);
-        for (auto& waiting : m_greeting)
-            ::shutdown(waiting.second, SHUT_RDWR);
+        for (Greeting& waiting : m_greeting)
+            ::shutdown(waiting.fd, SHUT_RDWR);
         m_greeting.clear();
     }
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -178,16 +222,34 @@ void CCollabServer::Run()
             u.send->Shutdown();
 }
 
-uint64_t CCollabServer::AddGreeting(int fd)
+uint64_t CCollabServer::AddGreeting(int fd, const std::string& peer)
 {
     std::lock_guard<std::mutex> lock(m_greetMutex);
-    while (!m_greeting.empty() && int(m_greeting.size()) >= m_opt.maxGreeting) {
+    auto oldestOf = [&](const std::string& who) {
+        return std::find_if(m_greeting.begin(), m_greeting.end(), [&](const Greeting& g) { return g.peer == who; });
+    };
+    auto pushOut = [&](std::list<Greeting>::iterator it) {
         // Its thread's read fails at once; the thread closes the descriptor.
-        ::shutdown(m_greeting.front().second, SHUT_RDWR);
-        m_greeting.pop_front();
+        ::shutdown(it->fd, SHUT_RDWR);
+        m_greeting.erase(it);
+    };
+    const int share = std::max(1, std::min(m_opt.maxGreetingPerPeer, m_opt.maxGreeting));
+    while (!m_greeting.empty()) {
+        std::map<std::string, int> held;
+        for (const Greeting& g : m_greeting)
+            ++held[g.peer];
+        if (held[peer] >= share) {
+            pushOut(oldestOf(peer));
+            continue;
+        }
+        if (int(m_greeting.size()) < m_opt.maxGreeting)
+            break;
+        auto most = std::max_element(held.begin(), held.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        pushOut(oldestOf(most->first));
     }
     uint64_t id = ++m_nextId;
-    m_greeting.emplace_back(id, fd);
+    m_greeting.push_back({id, fd, peer});
     return id;
 }
 
@@ -195,14 +257,14 @@ bool CCollabServer::LeaveGreeting(uint64_t id)
 {
     std::lock_guard<std::mutex> lock(m_greetMutex);
     for (auto it = m_greeting.begin(); it != m_greeting.end(); ++it)
-        if (it->first == id) {
+        if (it->id == id) {
             m_greeting.erase(it);
             return true;
         }
     return false;
 }
 
-bool CCollabServer::ResolvePipe(const std::string& name, int32_t& user, bool& listen)
+bool CCollabServer::ResolvePipe(const std::string& name, const std::string& peer, int32_t& user, bool& listen)
 {
     static const std::string kPrefix = "Vek\\";
     if (name.compare(0, kPrefix.size(), kPrefix) != 0)
@@ -218,17 +280,46 @@ bool CCollabServer::ResolvePipe(const std::string& name, int32_t& user, bool& li
             continue;
         std::string who = rest.substr(0, rest.size() - s.size());
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (int i = 0; i < kUserCount; ++i)
-            if (m_users[size_t(i)].loggedIn && m_users[size_t(i)].name == who) {
+        for (int i = 0; i < kUserCount; ++i) {
+            const User& u = m_users[size_t(i)];
+            if (u.loggedIn && u.name == who && u.peer == peer) {
                 user = i;
                 listen = s == "_ListenPipe";
                 return true;
             }
+        }
     }
     return false;
 }
 
-void CCollabServer::Serve(int fd, uint64_t id)
+bool CCollabServer::JoinListen(int32_t user, uint64_t& session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    User& u = m_users[size_t(user)];
+    if (!u.loggedIn || u.listenPipes >= m_opt.maxListenPipes)
+        return false;
+    ++u.listenPipes;
+    ++u.sessionPipes;
+    session = u.session;
+    return true;
+}
+
+void CCollabServer::LeaveListen(int32_t user, uint64_t session)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    User& u = m_users[size_t(user)];
+    --u.listenPipes;
+    // A pipe of an earlier session (the user logged in again meanwhile) leaves the new one be.
+    if (u.session != session || --u.sessionPipes > 0 || !u.loggedIn)
+        return;
+    // The session's last listen pipe went: the client is gone, whether it logged out or not.
+    u.loggedIn = false;
+    if (u.send)
+        u.send->Shutdown();
+    u.send.reset();
+}
+
+void CCollabServer::Serve(int fd, uint64_t id, const std::string& peer)
 {
     auto pipe = std::make_unique<CPipe>(fd, m_opt.timeoutMs);
     // The greeting, and a core pipe's request, come within the greeting time, however the
@@ -241,6 +332,7 @@ void CCollabServer::Serve(int fd, uint64_t id)
     int32_t user = -1;
     bool listen = false;
     bool known = false;
+    bool busy = false;
     do {
         uint8_t len[2];
         if (!read(len, 2))
@@ -251,11 +343,17 @@ void CCollabServer::Serve(int fd, uint64_t id)
         name.assign(n, '\0');
         if (!read(name.data(), n))
             break;
-        known = ResolvePipe(name, user, listen);
+        known = ResolvePipe(name, peer, user, listen);
         if (known && user < 0) {
+            // A core pipe the server cannot take now is told so rather than left to wait.
+            if (m_connections.load() >= m_opt.maxConnections) {
+                busy = true;
+                greeted = true;
+                break;
+            }
             // The core pipe carries one request, right after its greeting.
             uint8_t bytes[kPipeHeaderBytes];
-            if (!pipe->WriteFull("\1", 1) || !read(bytes, sizeof bytes))
+            if (!pipe->WriteFull(&kPipeAnswerOpen, 1) || !read(bytes, sizeof bytes))
                 break;
             head = DecodeHeader(bytes);
             if (head.code == PIPE_REQ_LOGIN && (head.length < 0 || size_t(head.length) > kMaxUserNameBytes))
@@ -270,24 +368,39 @@ void CCollabServer::Serve(int fd, uint64_t id)
     // Off the waiting list before the descriptor can be closed.
     if (!LeaveGreeting(id) || !greeted)
         return;
-    if (m_connections.load() >= m_opt.maxConnections)
+    if (busy) {
+        pipe->WriteFull(&kPipeAnswerBusy, 1);
         return;
+    }
+    if (known && listen) {
+        // A listen pipe is kept for the session and counts against its user's bound only.
+        uint64_t session = 0;
+        if (!JoinListen(user, session)) {
+            pipe->WriteFull(&kPipeAnswerBusy, 1);
+            return;
+        }
+        if (pipe->WriteFull(&kPipeAnswerOpen, 1))
+            ServeListen(*pipe, user);
+        LeaveListen(user, session);
+        return;
+    }
+    if (m_connections.load() >= m_opt.maxConnections) {
+        pipe->WriteFull(&kPipeAnswerBusy, 1);
+        return;
+    }
     ++m_connections;
     struct Count {
         std::atomic<int>& n;
         ~Count() { --n; }
     } count{m_connections};
     if (known && user < 0) {
-        ServeCore(*pipe, head, payload);
+        ServeCore(*pipe, head, payload, peer);
         return;
     }
-    if (known && !listen) {
+    if (known) {
         // The send pipe is in place before the client hears it is open: no notice is lost.
         AttachSend(std::move(pipe), user);
         return;
     }
-    uint8_t answer = known ? 1 : 0;
-    if (!pipe->WriteFull(&answer, 1) || !known)
-        return;
-    ServeListen(*pipe, user);
+    pipe->WriteFull(&kPipeAnswerNone, 1);
 }

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class CTower;
@@ -31,7 +32,19 @@ struct ServerOptions {
     // and a new one pushes out the oldest, so silent connections never keep a login out.
     int greetingMs = 2000;
     int maxGreeting = 64;
-    int maxConnections = 64;              // connections past their greeting
+    // No peer (a TCP address; every local client is one peer) holds more than this many of them:
+    // past it, the peer's own oldest waiting connection is pushed out, so a flood from one peer
+    // never keeps another's greeting out.
+    int maxGreetingPerPeer = 16;
+    int maxConnections = 64;              // core and send pipe connections past their greeting
+    // Listen pipes are kept for a whole session and do not count against maxConnections; a user
+    // holds at most this many at once.
+    int maxListenPipes = 4;
+    // Messages kept for a user who is away: at most this many, of at most this many bytes
+    // together; the sender of one more is told that it was not kept.
+    int64_t maxWaitingMessages = 200;
+    int64_t maxWaitingBytes = int64_t(1) << 20;
+    int64_t maxStorePages = 0;            // > 0: the database grows to at most this many pages
     // What all unfinished frame streams may hold together; the stream that would pass it is
     // refused and its connection closed.
     size_t streamMemory = size_t(512) << 20;
@@ -57,42 +70,71 @@ private:
         std::string name; // code page 936 bytes
         bool loggedIn = false;
         std::unique_ptr<CPipe> send;
+        // Who logged in ("local", or the TCP peer's address): only that peer opens the user's
+        // pipes and logs the user out.
+        std::string peer;
+        uint64_t session = 0; // counts the logins; a listen pipe belongs to the session it opened in
+        int listenPipes = 0;  // of every session
+        int sessionPipes = 0; // of this session
+    };
+    // A request on a listen pipe that the store could not keep: the reason (UTF-8) waits for the
+    // owners request the client asks next.
+    struct ListenState {
+        int32_t user = -1;
+        std::string refusal;
     };
 
     bool MakePrivateFolder(const std::filesystem::path& folder, std::string* error);
-    // A new connection waits for its greeting; the oldest waiting one is shut down when there
-    // are too many.
-    uint64_t AddGreeting(int fd);
+    // Holds the root's lock file for the server's life; false when another server holds it.
+    bool LockRoot(std::string* error);
+    // A new connection waits for its greeting; when its peer holds its share, or all wait, the
+    // oldest waiting one of that peer (or of the peer holding most) is shut down.
+    uint64_t AddGreeting(int fd, const std::string& peer);
     // Off the waiting list (before the descriptor is closed); false when it was shut down.
     bool LeaveGreeting(uint64_t id);
-    void Serve(int fd, uint64_t id);
-    void ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& payload);
+    void Serve(int fd, uint64_t id, const std::string& peer);
+    void ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& payload, const std::string& peer);
     void ServeListen(CPipe& pipe, int32_t user);
     void AttachSend(std::unique_ptr<CPipe> pipe, int32_t user);
-    // Which pipe a connection asked for: -1 core, else the user (listen: *listen true).
-    bool ResolvePipe(const std::string& name, int32_t& user, bool& listen);
+    // Which pipe a connection asked for: -1 core, else the user (listen: *listen true); a user's
+    // pipes only for the peer that logged the user in.
+    bool ResolvePipe(const std::string& name, const std::string& peer, int32_t& user, bool& listen);
+    // A listen pipe joins its user's session; false when the user holds as many as he may.
+    bool JoinListen(int32_t user, uint64_t& session);
+    // The listen pipe ended: the last one of the session logs the user out.
+    void LeaveListen(int32_t user, uint64_t session);
 
     // The number of a name logging in: its own, a free one, or the number of a user who is
-    // away and owns nothing, which is given up for it. -1 when none is left. Under m_mutex.
+    // away and owns nothing, which is given up for it. -1 when none is left, -2 when the store
+    // failed. Under m_mutex.
     int32_t UserNumberLocked(const std::string& name);
+    // The reply to a login: the user's number, or why there is none (kLogin…). Under m_mutex.
+    int32_t LoginLocked(const std::string& name, const std::string& peer);
 
     // Requests of the listen pipe; false ends the connection.
-    bool OnNewHandle(CPipe& pipe);
+    bool OnNewHandle(CPipe& pipe, ListenState& state);
     bool OnShortMsg(CPipe& pipe, int32_t user, const PipeMsgHeader& h);
-    bool OnUpload(CPipe& pipe, int32_t user);
+    bool OnUpload(CPipe& pipe, ListenState& state);
     bool OnFetch(CPipe& pipe, int32_t user, const PipeMsgHeader& h);
     bool OnUserList(CPipe& pipe);
-    bool OnGrant(CPipe& pipe, int32_t user);
-    bool OnFetchOwners(CPipe& pipe);
+    bool OnGrant(CPipe& pipe, ListenState& state);
+    bool OnFetchOwners(CPipe& pipe, ListenState& state);
+    // Under m_mutex: a short message from the server itself to a logged-in user (text in code
+    // page 936).
+    void NoticeFromServer(int32_t user, const std::string& text);
 
     // Under m_mutex: a notice to every logged-in user but one (-1: all).
     void NotifyOthers(int32_t except, int32_t code, const std::string& payload);
+    // Stores the tower as it stands now; when the store fails, the tower goes back to what was
+    // stored last and false is returned, the reason in the store.
     bool SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants);
 
     ServerOptions m_opt;
     std::mutex m_mutex; // the store, the tower and the users
     CCollabStore m_store;
     std::unique_ptr<CTower> m_tower;
+    std::string m_committed; // the tower's image as the store holds it
+    int m_lockFd = -1;
     std::array<User, kUserCount> m_users;
     int m_unixFd = -1;
     int m_tcpFd = -1;
@@ -101,7 +143,12 @@ private:
     CStreamBudget m_streams;
     std::atomic<int> m_connections{0}; // past their greeting
     std::mutex m_greetMutex;
-    std::list<std::pair<uint64_t, int>> m_greeting; // id and descriptor, oldest first
+    struct Greeting {
+        uint64_t id;
+        int fd;
+        std::string peer;
+    };
+    std::list<Greeting> m_greeting; // oldest first
     uint64_t m_nextId = 0;
     std::atomic<int> m_threads{0};
     std::mutex m_connMutex;

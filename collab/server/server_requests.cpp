@@ -6,6 +6,7 @@
 #include "collab/model_image.h"
 #include "collab/permissions.h"
 #include "model/tower/tower.h"
+#include "platform/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,28 +26,37 @@ std::string Int32Bytes(int32_t v)
     return out;
 }
 
+// A text of the server's own (UTF-8) in the bytes of the wire.
+std::string Wire(std::string_view utf8)
+{
+    auto bytes = TryUtf8ToCp936(utf8);
+    return bytes ? *bytes : std::string(utf8);
+}
+
+// The sender name of the notices the server writes itself.
+const char* const kServerSender = "协同服务器";
+
 } // namespace
 
-void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& name)
+void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& name, const std::string& peer)
 {
     if (h.code == PIPE_REQ_LOGIN) {
-        int32_t number = -1;
         // Names that could leave the pipe folder or make no pipe name get no number.
+        int32_t reply = kLoginBadName;
         if (IsAcceptableUserName(name)) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            number = UserNumberLocked(name);
-            if (number >= 0) {
-                m_users[size_t(number)].name = name;
-                m_users[size_t(number)].loggedIn = true;
-            }
+            reply = LoginLocked(name, peer);
         }
-        pipe.WriteFull(Int32Bytes(number));
+        pipe.WriteFull(Int32Bytes(reply));
     } else if (h.code == PIPE_REQ_VERSION) {
         pipe.WriteFull(EncodeVersionReply(m_opt.version));
     } else if (h.code == PIPE_REQ_LOGOUT) {
+        // Only the peer that logged the user in logs him out.
         if (h.user < kUserCount) {
             std::lock_guard<std::mutex> lock(m_mutex);
             User& u = m_users[h.user];
+            if (!u.loggedIn || u.peer != peer)
+                return;
             u.loggedIn = false;
             if (u.send)
                 u.send->Shutdown();
@@ -55,10 +65,31 @@ void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::st
     }
 }
 
+int32_t CCollabServer::LoginLocked(const std::string& name, const std::string& peer)
+{
+    // A name in use is not taken over from another peer: its number, pipes and messages stay
+    // with the peer that logged it in.
+    for (const User& u : m_users)
+        if (u.loggedIn && u.name == name && u.peer != peer)
+            return kLoginNameInUse;
+    int32_t number = UserNumberLocked(name);
+    if (number == -2)
+        return m_store.LastErrorFull() ? kLoginStoreFull : kLoginStoreFailed;
+    if (number < 0)
+        return kLoginNoNumber;
+    User& u = m_users[size_t(number)];
+    u.name = name;
+    u.loggedIn = true;
+    u.peer = peer;
+    ++u.session;
+    u.sessionPipes = 0;
+    return number;
+}
+
 int32_t CCollabServer::UserNumberLocked(const std::string& name)
 {
     int32_t number = m_store.UserNumber(name);
-    if (number >= 0)
+    if (number != -1)
         return number;
     // Every number is taken: a user who is away and owns nothing in the tower gives his up.
     uint32_t owned = 0;
@@ -66,8 +97,10 @@ int32_t CCollabServer::UserNumberLocked(const std::string& name)
         owned |= r.mask | r.startMask | r.endMask;
     for (int32_t i = 0; i < kUserCount; ++i) {
         User& u = m_users[size_t(i)];
-        if (u.loggedIn || (owned & UserBit(i)) || !m_store.ReassignUser(i, name))
+        if (u.loggedIn || (owned & UserBit(i)))
             continue;
+        if (!m_store.ReassignUser(i, name))
+            return -2;
         u.send.reset();
         return i;
     }
@@ -113,26 +146,50 @@ bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload,
 {
     CMemBuffer image(ImageGrowthStep(*m_tower));
     WriteModelImage(*m_tower, image, TaskLoadLayout(), m_store.TaskValue());
-    return m_store.SaveTower(std::string(image.GetBufferPtr(), size_t(image.GetLength())), uploader, upload, grants);
+    std::string bytes(image.GetBufferPtr(), size_t(image.GetLength()));
+    if (m_store.SaveTower(bytes, uploader, upload, grants)) {
+        m_committed = std::move(bytes);
+        return true;
+    }
+    // What the store does not hold, nobody loads: the tower goes back to the stored one.
+    int32_t task = 0;
+    if (m_committed.empty() ||
+        !ReadModelImage(*m_tower, m_committed.data(), m_committed.size(), TaskLoadLayout(), ImageRead::Load, &task))
+        m_tower->Empty();
+    return false;
+}
+
+void CCollabServer::NoticeFromServer(int32_t user, const std::string& text)
+{
+    User& u = m_users[size_t(user)];
+    std::string notice = EncodeShortMsg(Wire(kServerSender), text);
+    if (u.loggedIn && u.send &&
+        !u.send->WriteFull(EncodeHeader({int32_t(notice.size()), PIPE_NOTICE_SHORT_MSG, uint8_t(user)}) + notice))
+        u.send.reset();
 }
 
 void CCollabServer::ServeListen(CPipe& pipe, int32_t user)
 {
+    ListenState state;
+    state.user = user;
     for (;;) {
         uint8_t head[kPipeHeaderBytes];
         if (!pipe.ReadFullUnlimited(head, sizeof head))
             return;
         PipeMsgHeader h = DecodeHeader(head);
+        // A refusal is told to the owners request right after it, or not at all.
+        if (h.code != PIPE_REQ_FETCH_OWNERS)
+            state.refusal.clear();
         // The user is the pipe's, whatever the header's user byte says.
         bool ok = false;
         switch (h.code) {
-        case PIPE_REQ_NEW_HANDLE: ok = OnNewHandle(pipe); break;
+        case PIPE_REQ_NEW_HANDLE: ok = OnNewHandle(pipe, state); break;
         case PIPE_REQ_SHORT_MSG: ok = OnShortMsg(pipe, user, h); break;
-        case PIPE_REQ_UPLOAD: ok = OnUpload(pipe, user); break;
+        case PIPE_REQ_UPLOAD: ok = OnUpload(pipe, state); break;
         case PIPE_REQ_FETCH: ok = OnFetch(pipe, user, h); break;
         case PIPE_REQ_USER_LIST: ok = OnUserList(pipe); break;
-        case PIPE_REQ_GRANT: ok = OnGrant(pipe, user); break;
-        case PIPE_REQ_FETCH_OWNERS: ok = OnFetchOwners(pipe); break;
+        case PIPE_REQ_GRANT: ok = OnGrant(pipe, state); break;
+        case PIPE_REQ_FETCH_OWNERS: ok = OnFetchOwners(pipe, state); break;
         default: ok = false; // the length of an unknown request cannot be known
         }
         if (!ok)
@@ -140,14 +197,18 @@ void CCollabServer::ServeListen(CPipe& pipe, int32_t user)
     }
 }
 
-bool CCollabServer::OnNewHandle(CPipe& pipe)
+bool CCollabServer::OnNewHandle(CPipe& pipe, ListenState& state)
 {
-    uint32_t h = 0;
+    // A handle whose counter is not stored could be given out again after a restart: none is
+    // given then, and the 0 (never a handle) says so.
+    std::optional<uint32_t> h;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         h = m_store.NextHandle();
+        if (!h)
+            state.refusal = "无法分配新构件的句柄：" + m_store.LastError();
     }
-    return pipe.WriteFull(Int32Bytes(int32_t(h)));
+    return pipe.WriteFull(Int32Bytes(h ? int32_t(*h) : 0));
 }
 
 bool CCollabServer::OnShortMsg(CPipe& pipe, int32_t user, const PipeMsgHeader& h)
@@ -173,14 +234,21 @@ bool CCollabServer::OnShortMsg(CPipe& pipe, int32_t user, const PipeMsgHeader& h
             u.send->WriteFull(EncodeHeader({int32_t(notice.size()), PIPE_NOTICE_SHORT_MSG, uint8_t(i)}) + notice))
             return true;
         u.send.reset();
-        m_store.AddMessage(receiver, sender, text);
+        // What waits for one user is bounded; the sender hears of a message that was not kept.
+        CCollabStore::Queue queue = m_store.WaitingMessages(receiver);
+        if (queue.count >= m_opt.maxWaitingMessages ||
+            queue.bytes + int64_t(sender.size() + text.size()) > m_opt.maxWaitingBytes)
+            NoticeFromServer(user, Wire("用户") + receiver + Wire("的待收消息已满，这条消息未能送达。"));
+        else if (!m_store.AddMessage(receiver, sender, text))
+            NoticeFromServer(user, Wire("给用户") + receiver + Wire("的消息未能保存：" + m_store.LastError()));
         return true;
     }
     return true; // no such user: the message goes nowhere
 }
 
-bool CCollabServer::OnUpload(CPipe& pipe, int32_t user)
+bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
 {
+    const int32_t user = state.user;
     std::string payload;
     if (!ReadPayload(pipe, payload, 8))
         return false;
@@ -200,12 +268,27 @@ bool CCollabServer::OnUpload(CPipe& pipe, int32_t user)
     std::string image;
     if (!CCollabClient::ReceiveFrameStream(pipe, image, nullptr, &m_streams))
         return false;
+    // The whole stream was read: whatever becomes of the upload, the pipe is in step, and the
+    // client hears of a refusal from the owners request it asks next.
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Each record is checked against the owner masks before anything of the tower changes.
+    std::string error;
+    std::vector<uint32_t> foreign;
+    auto vet = [&](CTower& records) {
+        foreign = ForeignRecords(*m_tower, records, user);
+        return foreign.empty();
+    };
     int32_t none = 0;
-    if (!ReadModelImage(*m_tower, image.data(), image.size(), UploadLayout(user), ImageRead::Merge, &none))
-        return false; // a damaged upload changes nothing; the client learns it by the closed pipe
-    if (!SaveTowerLocked(user, image, {}))
-        return false;
+    if (!ReadModelImage(*m_tower, image.data(), image.size(), UploadLayout(user), ImageRead::Merge, &none, &error,
+                        vet)) {
+        state.refusal = foreign.empty() ? "上传的数据无法读取，未保存：" + error
+                                        : "上传被拒绝，数据未保存：无权修改或删除" + DescribeParts(*m_tower, foreign);
+        return true;
+    }
+    if (!SaveTowerLocked(user, image, {})) {
+        state.refusal = "数据未保存：" + m_store.LastError();
+        return true;
+    }
     NotifyOthers(user, PIPE_NOTICE_DATA_CHANGED, Int32Bytes(int32_t(UserBit(user))));
     return true;
 }
@@ -250,8 +333,9 @@ bool CCollabServer::OnUserList(CPipe& pipe)
     return pipe.WriteFull(EncodeFrameStream(EncodeUserList(users)));
 }
 
-bool CCollabServer::OnGrant(CPipe& pipe, int32_t user)
+bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
 {
+    const int32_t user = state.user;
     std::string data;
     if (!CCollabClient::ReceiveFrameStream(pipe, data, nullptr, &m_streams))
         return false;
@@ -263,16 +347,21 @@ bool CCollabServer::OnGrant(CPipe& pipe, int32_t user)
     for (const PermRecord& r : records)
         if (ApplyPermRecord(*m_tower, r, UserBit(user)))
             applied.push_back(r);
-    if (!SaveTowerLocked(-1, {}, EncodePermStream(applied)))
-        return false;
+    if (!SaveTowerLocked(-1, {}, EncodePermStream(applied))) {
+        state.refusal = "权限未保存：" + m_store.LastError();
+        return true;
+    }
     NotifyOthers(user, PIPE_NOTICE_OWNERS, {});
     return true;
 }
 
-bool CCollabServer::OnFetchOwners(CPipe& pipe)
+bool CCollabServer::OnFetchOwners(CPipe& pipe, ListenState& state)
 {
     std::string out;
-    {
+    if (!state.refusal.empty()) {
+        out = EncodeFrameStream(EncodeRefusal(Wire(state.refusal)));
+        state.refusal.clear();
+    } else {
         std::lock_guard<std::mutex> lock(m_mutex);
         out = EncodeFrameStream(EncodePermStream(CollectPermRecords(*m_tower)));
     }

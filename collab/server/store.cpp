@@ -3,6 +3,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // One prepared statement, finalised at scope end.
@@ -47,8 +56,60 @@ CCollabStore::~CCollabStore()
 
 bool CCollabStore::Exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool CCollabStore::Open(const std::filesystem::path& path, std::string* error)
+bool CCollabStore::Fail()
 {
+    m_full = sqlite3_errcode(m_db) == SQLITE_FULL;
+    m_error = m_full ? std::string("协同服务器磁盘已满") : std::string("协同服务器无法写入数据库：") + sqlite3_errmsg(m_db);
+    return false;
+}
+
+template <class Steps>
+bool CCollabStore::Transaction(Steps steps)
+{
+    if (!Exec("BEGIN IMMEDIATE"))
+        return Fail();
+    if (!steps() || !Exec("COMMIT")) {
+        Fail();
+        Exec("ROLLBACK"); // fails harmlessly when the failed commit ended the transaction already
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The database and the files SQLite keeps beside it are the server's alone: made 0600 before
+// SQLite opens them (it gives its -wal and -shm files the database's mode), and put right when an
+// older server left them readable.
+bool MakePrivateFiles(const std::filesystem::path& path, std::string* error)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (error)
+            *error = "cannot make " + path.string() + " private: " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = path.string() + suffix;
+        struct stat st{};
+        if (::lstat(side.c_str(), &st) == 0 && (st.st_mode & 077) != 0 && ::chmod(side.c_str(), 0600) != 0) {
+            if (error)
+                *error = "cannot make " + side.string() + " private: " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CCollabStore::Open(const std::filesystem::path& path, std::string* error, int64_t maxPages)
+{
+    if (!MakePrivateFiles(path, error))
+        return false;
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         if (error)
@@ -66,6 +127,8 @@ bool CCollabStore::Open(const std::filesystem::path& path, std::string* error)
                    " sender BLOB NOT NULL, text BLOB NOT NULL)") &&
               Exec("INSERT OR IGNORE INTO meta VALUES('handle', 32)") &&
               Exec("INSERT OR IGNORE INTO meta VALUES('task', 1)");
+    if (ok && maxPages > 0)
+        ok = Exec(("PRAGMA max_page_count=" + std::to_string(maxPages)).c_str());
     if (!ok && error)
         *error = sqlite3_errmsg(m_db);
     return ok;
@@ -89,23 +152,21 @@ int32_t CCollabStore::UserNumber(const std::string& name)
         if (used[size_t(n)])
             continue;
         Stmt add(m_db, "INSERT INTO users(number, name) VALUES(?, ?)");
-        return add.Bind(1, n).Bind(2, name).Done() ? n : -1;
+        if (add.Bind(1, n).Bind(2, name).Done())
+            return n;
+        Fail();
+        return -2;
     }
     return -1;
 }
 
 bool CCollabStore::ReassignUser(int32_t number, const std::string& name)
 {
-    if (!Exec("BEGIN IMMEDIATE"))
-        return false;
-    bool ok = Stmt(m_db, "DELETE FROM users WHERE number = ?").Bind(1, number).Done() &&
-              Stmt(m_db, "DELETE FROM uploads WHERE user = ?").Bind(1, number).Done() &&
-              Stmt(m_db, "INSERT INTO users(number, name) VALUES(?, ?)").Bind(1, number).Bind(2, name).Done();
-    if (!ok) {
-        Exec("ROLLBACK");
-        return false;
-    }
-    return Exec("COMMIT");
+    return Transaction([&] {
+        return Stmt(m_db, "DELETE FROM users WHERE number = ?").Bind(1, number).Done() &&
+               Stmt(m_db, "DELETE FROM uploads WHERE user = ?").Bind(1, number).Done() &&
+               Stmt(m_db, "INSERT INTO users(number, name) VALUES(?, ?)").Bind(1, number).Bind(2, name).Done();
+    });
 }
 
 std::vector<std::string> CCollabStore::UserNames()
@@ -118,18 +179,21 @@ std::vector<std::string> CCollabStore::UserNames()
     return names;
 }
 
-uint32_t CCollabStore::NextHandle()
+std::optional<uint32_t> CCollabStore::NextHandle()
 {
-    Exec("BEGIN IMMEDIATE");
-    int64_t h = 32;
-    {
-        Stmt get(m_db, "SELECT value FROM meta WHERE key = 'handle'");
-        if (get.Step())
+    int64_t h = -1;
+    bool ok = Transaction([&] {
+        {
+            Stmt get(m_db, "SELECT value FROM meta WHERE key = 'handle'");
+            if (!get.Step())
+                return false;
             h = get.Int(0);
-    }
-    Stmt put(m_db, "UPDATE meta SET value = ? WHERE key = 'handle'");
-    put.Bind(1, h + 1).Done();
-    Exec("COMMIT");
+        }
+        return h >= 32 && h < int64_t(UINT32_MAX) &&
+               Stmt(m_db, "UPDATE meta SET value = ? WHERE key = 'handle'").Bind(1, h + 1).Done();
+    });
+    if (!ok)
+        return std::nullopt;
     return uint32_t(h);
 }
 
@@ -148,27 +212,39 @@ std::string CCollabStore::TowerImage()
 bool CCollabStore::SaveTower(const std::string& image, int32_t uploader, const std::string& upload,
                              const std::string& grants)
 {
-    if (!Exec("BEGIN IMMEDIATE"))
-        return false;
-    bool ok = Stmt(m_db, "INSERT OR REPLACE INTO tower(id, image) VALUES(1, ?)").Bind(1, image).Done();
-    if (ok && uploader >= 0)
-        ok = Stmt(m_db, "INSERT OR REPLACE INTO uploads(user, image) VALUES(?, ?)").Bind(1, uploader).Bind(2, upload).Done();
-    if (ok && !grants.empty())
-        ok = Stmt(m_db, "INSERT INTO grants(records) VALUES(?)").Bind(1, grants).Done();
-    if (!ok) {
-        Exec("ROLLBACK");
-        return false;
-    }
-    return Exec("COMMIT");
+    return Transaction([&] {
+        bool ok = Stmt(m_db, "INSERT OR REPLACE INTO tower(id, image) VALUES(1, ?)").Bind(1, image).Done();
+        if (ok && uploader >= 0)
+            ok = Stmt(m_db, "INSERT OR REPLACE INTO uploads(user, image) VALUES(?, ?)")
+                     .Bind(1, uploader)
+                     .Bind(2, upload)
+                     .Done();
+        if (ok && !grants.empty())
+            ok = Stmt(m_db, "INSERT INTO grants(records) VALUES(?)").Bind(1, grants).Done();
+        return ok;
+    });
 }
 
-void CCollabStore::AddMessage(const std::string& receiver, const std::string& sender, const std::string& text)
+bool CCollabStore::AddMessage(const std::string& receiver, const std::string& sender, const std::string& text)
 {
-    Stmt(m_db, "INSERT INTO messages(receiver, sender, text) VALUES(?, ?, ?)")
-        .Bind(1, receiver)
-        .Bind(2, sender)
-        .Bind(3, text)
-        .Done();
+    if (Stmt(m_db, "INSERT INTO messages(receiver, sender, text) VALUES(?, ?, ?)")
+            .Bind(1, receiver)
+            .Bind(2, sender)
+            .Bind(3, text)
+            .Done())
+        return true;
+    return Fail();
+}
+
+CCollabStore::Queue CCollabStore::WaitingMessages(const std::string& receiver)
+{
+    Stmt get(m_db, "SELECT count(*), coalesce(sum(length(sender) + length(text)), 0) FROM messages WHERE receiver = ?");
+    Queue q;
+    if (get.Bind(1, receiver).Step()) {
+        q.count = get.Int(0);
+        q.bytes = get.Int(1);
+    }
+    return q;
 }
 
 std::vector<CCollabStore::Message> CCollabStore::PendingMessages(const std::string& receiver)

@@ -158,6 +158,35 @@ int CJointDesigner::DesignJoint(CJoint* designed, int interactive)
     return 0;
 }
 
+int CJointDesigner::PlateReach()
+{
+    // How far the node's plates reach beyond base angle 1's end at the joint.
+    const bool atStart = JointEndFlag(*baseJg1) == 0;
+    const double oldOdd = atStart ? baseJg1->startOddment : baseJg1->endOddment;
+    if (atStart)
+        baseJg1->startOddment = 1000;
+    else
+        baseJg1->endOddment = 1000;
+    const double len = (baseJg1->GetEndPos() - baseJg1->GetStartPos()).mod();
+    f3dPoint low(0, 0, atStart ? 0 : len);
+    f3dPoint high = low;
+    if (node)
+        VerifyNodePlank(baseJg1, node, low, high);
+    if (atStart)
+        baseJg1->startOddment = oldOdd;
+    else
+        baseJg1->endOddment = oldOdd;
+    return atStart ? static_cast<int>(std::fabs(low.z)) : static_cast<int>(std::fabs(high.z - len));
+}
+
+int CJointDesigner::GroupLen1() const
+{
+    int len = CalLsGroupLen(linkPara1.lsDiameter, linkPara1.lsCount, linkPara1.lsRows);
+    if (linkPara1.lsRows == 1)
+        len += lsSpace1.singleRowSpace / 2;
+    return len;
+}
+
 int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
 {
     CDesJointDlg& dlg = JointDesignDlg();
@@ -185,28 +214,8 @@ int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
         if (!AskBaseJgBolts(ctx, *baseJg1, linkPara1))
             return 0;
         GetLsSpace(lsSpace1, linkPara1.lsDiameter);
-
-        // How far the node's plates reach beyond base angle 1's end at the joint.
-        const bool atStart = JointEndFlag(*baseJg1) == 0;
-        const double oldOdd = atStart ? baseJg1->startOddment : baseJg1->endOddment;
-        if (atStart)
-            baseJg1->startOddment = 1000;
-        else
-            baseJg1->endOddment = 1000;
-        const double len = (baseJg1->GetEndPos() - baseJg1->GetStartPos()).mod();
-        f3dPoint low(0, 0, atStart ? 0 : len);
-        f3dPoint high = low;
-        if (node)
-            VerifyNodePlank(baseJg1, node, low, high);
-        if (atStart)
-            baseJg1->startOddment = oldOdd;
-        else
-            baseJg1->endOddment = oldOdd;
-        const int reach = atStart ? static_cast<int>(std::fabs(low.z)) : static_cast<int>(std::fabs(high.z - len));
-
-        groupLen1 = CalLsGroupLen(linkPara1.lsDiameter, linkPara1.lsCount, linkPara1.lsRows);
-        if (linkPara1.lsRows == 1)
-            groupLen1 += lsSpace1.singleRowSpace / 2;
+        const int reach = PlateReach();
+        groupLen1 = GroupLen1();
         dlg.m_nUpOffset = reach + kJointPlankClearance + groupLen1;
         for (JointPlankRow& row : dlg.plank)
             row.width = static_cast<int>(minWingFlat);
@@ -251,6 +260,14 @@ int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
             return 0;
         upOffset = dlg.m_nUpOffset;
         JointOriginOffset() = dlg.m_nUpOffset - groupLen1 - kJointPlankClearance;
+        upOffsetBeyondReach = upOffset - (reach + kJointPlankClearance + groupLen1);
+    } else if (node) {
+        // A copy is laid out for the plates of its own node, with what the user added to (or took
+        // from) the offered offset at the first: the node plates of a mirror node may reach
+        // further along the leg than those the first joint was offered for.
+        groupLen1 = GroupLen1();
+        upOffset = PlateReach() + kJointPlankClearance + groupLen1 + upOffsetBeyondReach;
+        JointOriginOffset() = upOffset - groupLen1 - kJointPlankClearance;
     }
     lsArrange = dlg.m_iLsArrange;
     downLsLayout = dlg.m_iDownLsLayout;
@@ -582,7 +599,10 @@ void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
     CJgPart* keep1 = baseJg1;
     CJgPart* keep2 = baseJg2;
     const f3dPoint keepX = wingNormX, keepY = wingNormY;
+    const int keepOffset = upOffset, keepOrigin = JointOriginOffset();
     const int ok = DesignJoint(mir, 0);
+    upOffset = keepOffset;
+    JointOriginOffset() = keepOrigin;
     joint = keepJoint;
     node = keepNode;
     baseJg1 = keep1;

@@ -57,6 +57,10 @@ public:
     // The splice parts of the joint form; always 1 (failures are thrown).
     int CreateSpliceParts(CJgPart** ppJgB, CJgPart** ppJgA, CPlankPart** ppPlankF, CPlankPart** ppPlankE,
         CPlankPart** ppPlankG, CPlankPart** ppPlankH);
+    // How far the plates of the joint's node reach along base angle 1 beyond its end there.
+    int PlateReach();
+    // The length of base angle 1's bolt group, with half a spacing for a single row.
+    int GroupLen1() const;
     void PlaceWrapJg(CJgPart* jg);
     void InitSplicePlank(CPlankPart* plate, int leg, int filler);
 
@@ -76,6 +80,8 @@ public:
     CJgPart* baseJg1 = nullptr;
     CJgPart* baseJg2 = nullptr;
     int upOffset = 0; // "上偏移量"
+    // What the user typed beyond the offset offered for the first joint's node plates.
+    int upOffsetBeyondReach = 0;
     double minWingFlat = 0;
     double width1 = 0, thick1 = 0, width2 = 0, thick2 = 0;
     int lsArrange = 1; // 0 "对眼", 1 "互补"

@@ -242,17 +242,41 @@ int DesignAllCrossNodes(CDesignContext& ctx)
         if (layer[0] == 'S' && layer[1] == 'P' && node.attachType == NODE_ATTACH_CROSS)
             nodes.push_back(&node);
     }
+    if (nodes.empty()) {
+        // Nothing to design is no success: say where the crossings come from.
+        ShowMessage("没有找到塔身斜材交叉点(图层SP?的交叉节点),未设计螺栓。\n"
+                    "请先用 输入 > 定义中间点 > 正面塔身斜材交叉点 / 侧面塔身斜材交叉点 定义交叉点");
+        return 1;
+    }
     GetUI().BeginProgress("设计进度");
     const int n = static_cast<int>(nodes.size());
+    int designed = 0;
+    int before = 0;
     for (int i = 0; i < n; ++i) {
         CNode* node = nodes[i];
+        const int slot = SlotOfLayer(node);
+        if (node->linkRec.plankHandle[slot] != 0)
+            ++before;
         ctx.view.SetEntitySelected(node->handle, 1);
-        DesignCrossNodeLs(ctx, node, SlotOfLayer(node));
+        designed += DesignCrossNodeLs(ctx, node, slot);
         ctx.view.SetEntitySelected(node->handle, 0);
         GetUI().SetProgress((100 * i + 1) / n);
     }
     GetUI().EndProgress();
-    ShowMessage("塔身斜材交叉点设计完毕!");
-    ctx.view.SetDocModified();
+    CString text;
+    if (designed > 0)
+        text.Format("塔身斜材交叉点设计完毕!\n共设计%d个交叉点螺栓", designed);
+    else if (before == n)
+        text.Format("塔身斜材交叉点(%d个)此前都已设计,未布置新的螺栓", n);
+    else
+        text.Format("塔身斜材交叉点(%d个)没有一个设计成功,未布置螺栓", n);
+    if (designed > 0 && designed < n) {
+        CString rest;
+        rest.Format("\n未设计%d个:其中%d个此前已设计,其余原因见前面的提示", n - designed, before);
+        text += rest;
+    }
+    ShowMessage(text);
+    if (designed > 0)
+        ctx.view.SetDocModified();
     return 1;
 }

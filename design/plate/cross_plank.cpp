@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -333,6 +334,13 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     // are turned can send a pair back onto the crossing.
     bool firstTowardStart = s > 0;
     CLsPart* prev[2] = {};
+    // The plate's bolts on the other angle, laid before: the bolts of this angle keep the
+    // single-row spacing from them.
+    std::vector<CLsPart*> laid;
+    for (CLsRef* ref = plank->lsRefList->GetFirst(); ref; ref = plank->lsRefList->GetNext())
+        if (ref->pLs)
+            laid.push_back(ref->pLs);
+    std::vector<CLsPart*> chain[2];
     for (int pair = 0; pair < lsCount / 2; ++pair) {
         CLsPart* bolts[2];
         for (int k = 0; k < 2; ++k) {
@@ -357,6 +365,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
             }
             design(bolt);
             bolts[k] = bolt;
+            chain[k].push_back(bolt);
         }
         prev[0] = bolts[0];
         prev[1] = bolts[1];
@@ -364,6 +373,42 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         a->midLink.lsLine1.endPt = onGauge(bolts[1]);
         if (pair == 0)
             firstTowardStart = (a->midLink.lsLine1.endPt - a->midLink.lsLine1.startPt) * alongA > 0;
+    }
+    // At a shallow crossing a pair laid clear of B's legs may still stand closer to the bolts of
+    // the same rank on B than the single-row spacing: each side's first bolt moves out along A, 5 mm
+    // at a time, and the bolts after it follow, until the side is clear.
+    auto tooClose = [&](const CLsPart* bolt) {
+        for (const CLsPart* other : laid) {
+            if (std::fabs(other->GetWorkNorm() * bolt->GetWorkNorm()) < 0.999)
+                continue;
+            // Two sizes keep the spacing of the larger.
+            LsSpace wider {};
+            const double spacing = other->GetDiameter() > bolt->GetDiameter() && GetLsSpace(wider, other->GetDiameter())
+                ? std::max<double>(wider.singleRowSpace, lsSpace.singleRowSpace)
+                : lsSpace.singleRowSpace;
+            f3dPoint d = other->GetBasePoint() - bolt->GetBasePoint();
+            d = d - z * (d * z);
+            if (d.mod() < spacing - 0.5)
+                return true;
+        }
+        return false;
+    };
+    bool moved = false;
+    for (int k = 0; k < 2; ++k) {
+        if (chain[k].empty())
+            continue;
+        CLsPosPara& first = chain[k].front()->posDesign;
+        const int outward = first.gauge2 <= gB.g ? -5 : 5;
+        for (int step = 0; step < 200 && std::any_of(chain[k].begin(), chain[k].end(), tooClose); ++step) {
+            first.gauge2 += outward;
+            for (CLsPart* bolt : chain[k])
+                bolt->CalBasePos();
+            moved = true;
+        }
+    }
+    if (moved && prev[0] && prev[1]) {
+        a->midLink.lsLine1.startPt = onGauge(prev[0]);
+        a->midLink.lsLine1.endPt = onGauge(prev[1]);
     }
 
     if (a == datumJg) {
@@ -379,12 +424,15 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         pos.gauge2 = gB.g;
         pos.offsetWing = legA;
         const double centralGrip = plank->GetThick() + a->GetThick() + b->GetThick();
+        // The central bolt passes B's leg as well: no larger than B's leg width takes, so that it
+        // keeps the rolled-edge distance there (an M20 of a 75 leg stood 24 mm from a 56 leg's edge).
+        const int centralDiameter = std::min(temp.GetDiameter(), SelLsDByWingWide(b->GetWidth()));
         CLsPart central;
-        central.SetDiameter(temp.GetDiameter());
+        central.SetDiameter(centralDiameter);
         central.throughThick = centralGrip;
         if (!central.CalGuiGe()) {
             CString text;
-            text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", temp.GetDiameter(), centralGrip);
+            text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", centralDiameter, centralGrip);
             throw text;
         }
         bolt->posDesign.normOffset = centralOffset;
@@ -392,6 +440,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         bolt->normDesign.norm_wing = legA;
         bolt->normDesign.direction = ra ? 0 : 1;
         bolt->CopyProperty(temp);
+        bolt->SetDiameter(centralDiameter);
         bolt->SetLength(central.GetLength());
         bolt->throughThick = centralGrip;
         bolt->CalWorkNorm();

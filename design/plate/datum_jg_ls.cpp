@@ -97,7 +97,7 @@ void CPlankDesigner::DesignJgEndPara(int show, int datum)
     }
 
     CJgEndParaDlg dlg;
-    dlg.m_bSymmetric = curJg == datumJg ? 1 : 0;
+    dlg.m_bSymmetric = curJg == datumJg && !datumLsOneSided ? 1 : 0;
     dlg.m_nG = g[0];
     dlg.m_nG1 = g[1];
     dlg.m_nG2 = g[2];
@@ -464,6 +464,7 @@ bool CPlankDesigner::LayDatumJgLs()
         }
         if (over) {
             plank->lsRayCounter = ray - 1;
+            datumLsOneSided = true;
             ShowMessage(kDatumLsOverBendLine);
             return false;
         }

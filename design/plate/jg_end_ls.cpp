@@ -20,6 +20,67 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// Where the bolts of the list will stand on the main angle M's leg, worked out as the bolts will be
+// laid (on the ray R's leg, measured from the end q), before anything changes: a bolt whose hole
+// reaches M's leg lies there at M's end distance from its ends and at its rolled-edge distance
+// from the leg's edge, else the layout is refused naming the distance. (The ridge offset the
+// design sets moves R's end only square to the leg, so the places in the leg are the same.)
+void CheckOnMainLeg(CJgPart& m, int mLeg, CJgPart& r, int rLeg, const f3dPoint& n, int q, const std::vector<LsPosItem>& items,
+    double oddment, const LsSpace& space)
+{
+    const f3dPoint w = rLeg == 0 ? r.GetWingVecX() : r.GetWingVecY();
+    f3dPoint a = q == 1 ? r.GetStartPos() - r.GetEndPos() : r.GetEndPos() - r.GetStartPos();
+    normalize(a);
+    const f3dPoint o = q == 1 ? r.GetEndPos() : r.GetStartPos();
+    const f3dPoint mWing = mLeg == 0 ? m.GetWingVecX() : m.GetWingVecY();
+    f3dPoint u = m.GetEndPos() - m.GetStartPos();
+    const double len = u.mod();
+    normalize(u);
+    const double total = len + m.startOddment + m.endOddment;
+    const double hole = space.holeD > 0 ? space.holeD : space.diameter + 1.5;
+    f3dPoint last;
+    bool haveLast = false;
+    for (const LsPosItem& item : items) {
+        f3dPoint p;
+        if (item.posMode == 1) {
+            const f3dPoint mOff = mWing * item.lenPos, rOff = w * item.wingPos;
+            Int3dll(m.GetStartPos() + mOff, m.GetEndPos() + mOff, r.GetStartPos() + rOff, r.GetEndPos() + rOff, p);
+        } else if (item.posMode == 2 && haveLast) {
+            p = last + w * item.wingPos + a * item.lenPos;
+        } else {
+            p = o + a * (item.lenPos - oddment) + w * item.wingPos;
+        }
+        last = p;
+        haveLast = true;
+        // The place in M's leg plane: along M from its cut start, across from its ridge.
+        const f3dPoint d = p - m.GetStartPos();
+        const double along = d * u + m.startOddment;
+        const double across = (d - n * (d * n)) * mWing;
+        if (across < -hole / 2 || across > m.GetWidth() + hole / 2 || along < -hole / 2 || along > total + hole / 2)
+            continue;
+        CString text;
+        const double edge = m.GetWidth() - across;
+        const double end = std::min(along, total - along);
+        if (across < m.GetThick() + hole / 2) {
+            text.Format("螺栓距主角钢0X%X的楞线%.1fmm,螺栓孔穿过另一肢,请调整螺栓位置!", m.handle, across);
+            throw text;
+        }
+        if (edge < space.rollingEdgeSpace - 0.5) {
+            text.Format("螺栓距主角钢0X%X的肢边%.1fmm,小于螺栓轧制边距%dmm,请调整螺栓位置!", m.handle, edge,
+                space.rollingEdgeSpace);
+            throw text;
+        }
+        if (end < space.endSpace - 0.5) {
+            text.Format("螺栓距主角钢0X%X的端头%.1fmm,小于螺栓端距%dmm,请调整螺栓位置!", m.handle, end, space.endSpace);
+            throw text;
+        }
+    }
+}
+
+} // namespace
+
 int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
 {
     try {
@@ -59,7 +120,8 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
 
         CInputDlg gripDlg;
         gripDlg.m_sValueTitle = "螺栓通厚";
-        gripDlg.m_nValue = static_cast<int>(std::lround(r->GetThick()));
+        // The end bolts pass the ray's leg and the main angle's: the grip of both is offered.
+        gripDlg.m_nValue = static_cast<int>(std::lround(r->GetThick() + m->GetThick()));
         if (RunDialog(gripDlg) != IDOK)
             return 0;
         CLayJgEndLsDlg layDlg;
@@ -133,6 +195,9 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         oddDlg.m_bOddmentEditable = q < 2 ? 1 : 0;
         if (RunDialog(oddDlg) != IDOK)
             return 0;
+
+        // Every bolt that passes the main angle's leg keeps its end and edge distances there.
+        CheckOnMainLeg(*m, mLeg, *r, rLeg, n, q, oddDlg.m_lsList, oddDlg.m_fOddment, typed);
 
         // Every answer is in: the model changes from here on.
         m->SetModified();
@@ -239,12 +304,21 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
             // The ray angle counts the bolt; the main angle only when the ray angle does not hold it.
             if (onR)
                 refOnR(bolt->GetLsRef(kCounted));
-            if (m->IsLsInWing(bolt)) {
+            const bool onM = m->IsLsInWing(bolt);
+            if (onM) {
                 if (!facing) {
                     pos.normOffset -= m->GetThick();
                     bolt->CalBasePos();
                 }
                 m->AppendMidLsRef(bolt->GetLsRef(onR ? kHoleOnly : kCounted));
+            }
+            // A bolt that misses one of the two angles grips only the other.
+            if (!onM || !onR) {
+                const double missed = (onM ? 0 : m->GetThick()) + (onR ? 0 : r->GetThick());
+                if (bolt->throughThick > missed + 0.5) {
+                    bolt->throughThick -= missed;
+                    bolt->CalGuiGe();
+                }
             }
             last = bolt;
             s = std::min(s, item.lenPos);

@@ -252,6 +252,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
     if (!plate)
         return 0;
     plank = plate;
+    datumLsOneSided = false;
     datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
     datumJg = datumNode ? FindJg(datumNode->fatherJgHandle) : nullptr;
     if (plank->designType == 1)
@@ -263,19 +264,28 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
     std::vector<CJgPart*>& face1 = faceJgList[0];
     // A plate at a node its father angle passes through is bolted to that angle: designed from the
     // rays alone it lay on the first ray's leg, bolted to nothing of the father angle it named.
-    if (datumJg && !(datumJg->classFlags & JG_CLASS_GROUP) && GetJgLinkEnd(datumJg) == 1) {
+    // The same where the father angle ends or begins at the node (a leg piece at a leg node): the
+    // plate lay on the first picked angle and named the father, which it shares no bolt with.
+    if (datumJg && !(datumJg->classFlags & JG_CLASS_GROUP)) {
         bool picked = false;
         for (const auto& list : faceJgList)
             picked = picked || std::find(list.begin(), list.end(), datumJg) != list.end();
+        const bool through = GetJgLinkEnd(datumJg) == 1;
         if (!picked) {
             CString text;
-            text.Format("节点父角钢0X%X穿过此节点,请把它选为节点板第一面的角钢!", datumJg->handle);
+            if (through)
+                text.Format("节点父角钢0X%X穿过此节点,请把它选为节点板第一面的角钢!", datumJg->handle);
+            else
+                text.Format("节点父角钢0X%X端连接于此节点,请把它选为节点板第一面的角钢!", datumJg->handle);
             ShowMessage(text);
             return 0;
         }
     }
-    if (std::find(face1.begin(), face1.end(), datumJg) == face1.end())
+    // The datum the plate is designed on is the one it names.
+    if (std::find(face1.begin(), face1.end(), datumJg) == face1.end()) {
         datumJg = face1.empty() ? nullptr : face1.front();
+        plank->datumJgHandle = datumJg ? datumJg->handle : 0;
+    }
     // A plate on one angle alone joins nothing: it was made with no bolt, bolted to nothing, and
     // the design reported as done.
     if (datumJg) {

@@ -210,6 +210,9 @@ public:
     double normOffset = 0;
     int32_t lsSymmetric = 0;
     int32_t firstLsOnBase = 0;
+    // The datum angle's bolts laid about its base point reached over a bend line: the end dialog
+    // offers them on one side of the base point, away from the bend, when it comes back.
+    bool datumLsOneSided = false;
     int32_t lsRows = 1;
     int32_t lsCount = 0;
     int32_t lsArrange = 0;

@@ -124,6 +124,8 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
         base = d - n * tF;
     }
     temp.SetBasePoint(base);
+    // The bolt passes the father's leg and the member's: its grip is both, as its length was chosen.
+    temp.throughThick = tF + tM;
 
     CLsPart* bolt = tower.Ls.Add(true);
     bolt->CopyProperty(temp);

@@ -9,7 +9,10 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
+#include "model/library/library_bolt.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/datum/datum_lookup.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
@@ -125,6 +128,69 @@ void CFootPlankParaDlgBehaviour::DoDataExchange(CDataExchange& dx)
     DDX_Text(dx, "m_nDownShoeThick", m_r.m_nDownShoeThick);
     DDX_CBIndex(dx, "m_iBaseMaterial", m_r.m_iBaseMaterial);
     DDX_CBIndex(dx, "m_iShoeMaterial", m_r.m_iShoeMaterial);
+}
+
+namespace {
+
+// The bolts through a shoe plate and the base angle's legs need a bolt of the library for that
+// grip: the shoe thickness of the angle when none fits ("" when it fits, or there is nothing to
+// check), with the thicknesses that would.
+CString ShoeThickOutOfRange(const CFootPlank& foot, uint32_t jgHandle, int32_t thick, const char* which)
+{
+    CJgPart* jg = FootBaseJg(jgHandle);
+    if (!jg)
+        return CString();
+    const bool atStart = jg->startNode && jg->startNode->handle == foot.baseNodeHandle;
+    const int d = (atStart ? jg->startLink : jg->endLink).lsDiameter;
+    if (d <= 0)
+        return CString();
+    // A cross combined angle passes two legs, the shoe plate between.
+    const bool cross = (jg->classFlags & JG_CLASS_GROUP) && static_cast<CGroupJgPart*>(jg)->groupStyle != 0;
+    const double legs = jg->GetThick() * (cross ? 2 : 1);
+    auto fits = [&](int t) {
+        CLsPart bolt;
+        return t > 0 && SelLsGuiGeByL0(&bolt, d, t + legs) != 0;
+    };
+    if (fits(thick))
+        return CString();
+    int low = 0, high = 0;
+    for (int t = 1; t <= 300; ++t) {
+        if (fits(t)) {
+            low = low ? low : t;
+            high = t;
+        }
+    }
+    CString text = FormatText("%s靴板厚度%dmm超出螺栓规格库范围:找不到M%dX%d规格的螺栓(靴板与角钢肢厚%dmm)", which, thick,
+        d, static_cast<int>(std::lround(thick + legs)), static_cast<int>(std::lround(legs)));
+    if (low > 0)
+        text += FormatText(",\n按螺栓规格库,M%d螺栓可用的靴板厚度为%d～%dmm", d, low, high);
+    return text;
+}
+
+} // namespace
+
+bool CFootPlankParaDlgBehaviour::OnOK(IDialogControls& c)
+{
+    if (!UpdateData(c, true))
+        return false;
+    if (m_r.m_iJgShoeLink != 0 || !m_r.m_pFoot)
+        return true; // welded: no bolt passes the shoe plate
+    const struct {
+        uint32_t handle;
+        int32_t thick;
+        const char* control;
+        const char* which;
+    } shoes[2] = { { m_r.m_pFoot->baseJgHandle, m_r.m_nUpShoeThick, "m_nUpShoeThick", "上" },
+        { m_r.m_bTwoBaseJg ? m_r.m_pFoot->secondJgHandle : 0u, m_r.m_nDownShoeThick, "m_nDownShoeThick", "下" } };
+    for (const auto& shoe : shoes) {
+        const CString refused = ShoeThickOutOfRange(*m_r.m_pFoot, shoe.handle, shoe.thick, shoe.which);
+        if (!refused.IsEmpty()) {
+            ShowMessage(refused);
+            c.SetFocus(shoe.control);
+            return false;
+        }
+    }
+    return true;
 }
 
 void CFootPlankParaDlgBehaviour::UpdateEnabling(IDialogControls& c)

@@ -131,6 +131,9 @@ public:
     void DoDataExchange(CDataExchange& dx) override;
     void OnInitDialog(IDialogControls& c) override;
     void OnControl(IDialogControls& c, const std::string& name, ControlEvent event) override;
+    // A bolted shoe plate whose thickness no bolt of the library passes with the base angle's
+    // legs is refused, naming the thickness and the range that fits.
+    bool OnOK(IDialogControls& c) override;
 
 private:
     void UpdateEnabling(IDialogControls& c);

@@ -42,6 +42,10 @@ public:
     // 1 when an edge of either body pierces or touches a face of the other, else 0. Changes neither body
     // (not even their cursors). A body wholly inside the other is not reported.
     int IsIntWith(const fBody* other) const;
+    // 1 when the bodies meet (IsIntWith) and still meet however this one is moved by depth along the
+    // normal of any face of either, both ways: bodies that only touch (faces against each other, a
+    // plate in a gap as wide as it is thick) are parted by one such move and give 0.
+    int SharesVolumeWith(const fBody* other, double depth) const;
     // Does nothing.
     void GetProfile(f3dPoint, f3dPoint, fPolyFaceList*) { }
 

@@ -246,27 +246,64 @@ bool EdgeMeetsFace(const EdgeEnds& edge, const FaceRegion& face)
         && f3dLine(*edge.start, *edge.end).PtInLine(meet, EPS) > 0;
 }
 
-bool AnyEdgePierces(const BodyProbe& edgeBody, BodyProbe& faceBody)
+// Does an edge of edgeBody, moved by shift, pierce or touch a face of faceBody?
+bool AnyEdgePierces(const BodyProbe& edgeBody, BodyProbe& faceBody, const f3dPoint& shift = f3dPoint(0, 0, 0))
 {
     // The grid pads every box by the largest margin any pair of these two bodies can have, so it never
     // drops a pair that Near would keep; Near then decides.
     const double pad
         = 2 * (kBoxMarginAbs + kBoxMarginRel * std::max(edgeBody.box.extent, faceBody.box.extent));
     FaceGrid grid(faceBody.faces, faceBody.box, pad);
+    const bool moved = shift.x != 0 || shift.y != 0 || shift.z != 0;
     for (const EdgeProbe& edge : edgeBody.edges) {
-        if (!Near(edge.box, faceBody.box))
+        Bounds box = edge.box;
+        const double d[3] = { shift.x, shift.y, shift.z };
+        for (int k = 0; k < 3; ++k) {
+            box.lo[k] += d[k];
+            box.hi[k] += d[k];
+        }
+        if (!Near(box, faceBody.box))
             continue;
-        const bool hit = grid.AnyCandidate(edge.box, [&](uint32_t index) {
+        const f3dPoint start = *edge.ends.start + shift, end = *edge.ends.end + shift;
+        const EdgeEnds ends = moved ? EdgeEnds { &start, &end } : edge.ends;
+        const bool hit = grid.AnyCandidate(box, [&](uint32_t index) {
             FaceProbe& face = faceBody.faces[index];
-            if (!Near(edge.box, face.box))
+            if (!Near(box, face.box))
                 return false;
             const FaceRegion* region = Prepare(face);
-            return region && EdgeMeetsFace(edge.ends, *region);
+            return region && EdgeMeetsFace(ends, *region);
         });
         if (hit)
             return true;
     }
     return false;
+}
+
+// The bodies meet with the first moved by shift.
+bool MeetMoved(BodyProbe& a, BodyProbe& b, const f3dPoint& shift)
+{
+    return AnyEdgePierces(a, b, shift) || AnyEdgePierces(b, a, -shift);
+}
+
+// The distinct directions of the faces of a body that can make a region, one of each pair of
+// opposite ones, appended to dirs.
+void FaceDirections(BodyProbe& body, std::vector<f3dPoint>& dirs)
+{
+    for (FaceProbe& face : body.faces) {
+        const FaceRegion* region = Prepare(face);
+        if (!region)
+            continue;
+        f3dPoint n = region->ucs.axis_z;
+        const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (!(length > 1e-12))
+            continue;
+        n = f3dPoint(n.x / length, n.y / length, n.z / length);
+        const bool known = std::any_of(dirs.begin(), dirs.end(), [&](const f3dPoint& d) {
+            return std::fabs(std::fabs(d.x * n.x + d.y * n.y + d.z * n.z) - 1) < 1e-9;
+        });
+        if (!known)
+            dirs.push_back(n);
+    }
 }
 
 } // namespace
@@ -279,7 +316,29 @@ int fBody::IsIntWith(const fBody* other) const
         return 0;
     BodyProbe self(*this);
     BodyProbe that(*other);
-    if (!Near(self.box, that.box))
+    return Near(self.box, that.box) && MeetMoved(self, that, f3dPoint(0, 0, 0)) ? 1 : 0;
+}
+
+// Example: two 10 mm cubes side by side (faces against each other) meet but share no volume: moved
+// 0.05 mm apart along the normal of the touching faces they no longer meet. Overlapping by 1 mm, or
+// lying one on the other, every such move leaves them meeting, and they share volume.
+int fBody::SharesVolumeWith(const fBody* other, double depth) const
+{
+    if (!other)
         return 0;
-    return (AnyEdgePierces(self, that) || AnyEdgePierces(that, self)) ? 1 : 0;
+    BodyProbe self(*this);
+    BodyProbe that(*other);
+    if (!Near(self.box, that.box) || !MeetMoved(self, that, f3dPoint(0, 0, 0)))
+        return 0;
+    std::vector<f3dPoint> dirs;
+    FaceDirections(self, dirs);
+    FaceDirections(that, dirs);
+    for (const f3dPoint& n : dirs) {
+        for (double sign : { 1.0, -1.0 }) {
+            const f3dPoint shift(n.x * depth * sign, n.y * depth * sign, n.z * depth * sign);
+            if (!MeetMoved(self, that, shift))
+                return 0;
+        }
+    }
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
+#include "platform/workbook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,10 @@ double WholeMillimetres(double size)
         return 0.0;
     return std::round(std::min(size, kLargestSize));
 }
+
+double ShownPieceWeight(double pieceWeight) { return RoundedAsShown(pieceWeight, "0.0"); }
+
+double PiecesWeight(double pieceWeight, double pieces) { return ShownPieceWeight(pieceWeight) * pieces; }
 
 CPartSize AngleSize(const CJgPart& jg) { return AngleOf(jg.wingWide, jg.wingThick, jg.GetLength()); }
 

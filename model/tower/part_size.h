@@ -21,6 +21,14 @@ struct CPartSize {
 // A size in whole millimetres: 3605.4 gives 3605, 3605.5 gives 3606; negative or not a number 0.
 double WholeMillimetres(double size);
 
+// The weight of one piece as the tables print it: kg to one decimal, rounded as a spreadsheet
+// shows it (6.16 gives 6.2, 6.15 gives 6.2).
+double ShownPieceWeight(double pieceWeight);
+// The weight of several pieces in every document: their count times the printed weight of one,
+// so that each row's total is its unit weight times its count as printed, and the workbook's
+// formula works out the same (2 pieces of 6.16 kg weigh 12.4 kg).
+double PiecesWeight(double pieceWeight, double pieces);
+
 // An angle: its length (`CJgPart::GetLength`) and the size library's unit weight.
 CPartSize AngleSize(const CJgPart& jg);
 // A bent angle: its length before bending; the angle's system is left as it was.

@@ -4,6 +4,7 @@
 
 #include "platform/exceptions.h"
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,6 +79,7 @@ void CTower::SyncLegWordFromNodes()
 
 void CTower::RelinkHandleRefs()
 {
+    std::set<uint32_t> padsOfAngles; // pad plates that an angle's bolts give their segment
     for (CNode& node : Node) {
         for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
             const uint32_t word = rec->cfgWord;
@@ -111,8 +113,10 @@ void CTower::RelinkHandleRefs()
             if (!ref.pLs)
                 throw CPtrException();
             const DIANQUAN_STRU& gasket = ref.pLs->gasket;
-            if (gasket.gasketType == 1 && gasket.padHandle > kFirstHandle)
+            if (gasket.gasketType == 1 && gasket.padHandle > kFirstHandle) {
                 SetPlateLegAndSeg(Plank.FromHandle(gasket.padHandle), jg.cfgWord, jg.segNo);
+                padsOfAngles.insert(gasket.padHandle);
+            }
         }
     }
 
@@ -121,4 +125,21 @@ void CTower::RelinkHandleRefs()
 
     for (CPlankPart& plate : Plank)
         SetAttachedPlates(*this, plate.attachPlankList, plate.cfgWord, plate.segNo);
+
+    // A pad plate under the bolts of a plate only (an end-connected ray standing off its plate)
+    // takes that plate's, as the material tables count it: it kept the segment it was made in,
+    // and the part drawings listed it in another segment than the bills.
+    for (CPlankPart& plate : Plank) {
+        if (!plate.lsRefList)
+            continue;
+        for (const CLsRef& ref : *plate.lsRefList) {
+            if (!ref.pLs)
+                continue;
+            const DIANQUAN_STRU& gasket = ref.pLs->gasket;
+            if (gasket.gasketType != 1 || gasket.padHandle <= kFirstHandle || padsOfAngles.count(gasket.padHandle))
+                continue;
+            if (CPlankPart* pad = Plank.FromHandle(gasket.padHandle); pad && pad != &plate)
+                SetPlateLegAndSeg(pad, plate.cfgWord, plate.segNo);
+        }
+    }
 }

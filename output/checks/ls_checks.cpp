@@ -103,8 +103,10 @@ int OnPlankLsEdgeCheck(CTower& tower, const CheckContext& context)
         for (CPlankPart& plate : tower.Plank) {
             if (!Examined(plate))
                 continue;
-            if (plate.CheckLsEdgeSpace(tol) == 0) {
-                report.Add(FormatText("0X%X连接板螺栓边距不满足！\n", plate.handle));
+            CString fault;
+            if (plate.CheckLsEdgeSpace(tol, &fault) == 0) {
+                // The plate, and the bolt and what it misses (the plate alone said too little).
+                report.Add(FormatText("0X%X连接板螺栓边距不满足！(%s)\n", plate.handle, fault.GetString()));
                 context.Select(plate.datumNodeHandle);
                 ++failed;
             }

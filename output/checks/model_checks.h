@@ -36,8 +36,13 @@ int OnLayerCheck(CTower& tower, const CheckContext& context);
 // "重复节点合并": nodes at one point merged into the first where their designs allow it. Returns
 // the number of coincident pairs; *merged, when given, the number of nodes removed.
 int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged = nullptr);
-// "角钢长度超限校核": angles longer than the tower's limit; always says how many and opens the report.
+// "角钢长度超限校核": angles longer than the tower's limit; says how many and opens the report, or
+// that the check passed.
 int OnCheckJgLengthLimit(CTower& tower, const CheckContext& context);
 
 // "实体碰撞检测": the options dialog, fresh solids without holes, then the chosen pair tests.
 int OnSolidCollideCheck(CTower& tower, const CheckContext& context, CSolidCollideDlg& options);
+// The options the command keeps from one use to the next: every check on at the first use (with
+// all six off, OK only said "没有要检测的项目!"). The reset gives them their first state again.
+CSolidCollideDlg& SolidCollideOptions();
+void ResetSolidCollideOptions();

@@ -165,6 +165,11 @@ int OnCheckJgLengthLimit(CTower& tower, const CheckContext& context)
     }
     if (!report.Write())
         return count;
+    if (count == 0) {
+        // A pass says so: "有0根…超限" read as a finding.
+        ShowMessage(FormatText("通过角钢长度超限校核:没有角钢长度超过%dmm", limit));
+        return count;
+    }
     // The report lies where the checks keep their reports, not in the program's folder.
     ShowMessage(FormatText("有%d根角钢长度,超限,具体情况请查看%s", count, FromPath(report.Path()).GetString()));
     ShowTextReport(report.Path());

@@ -64,9 +64,15 @@ bool Refers(CLsRefList* refs, const CLsPart* bolt)
     return false;
 }
 
+// How deep two solids must go into each other to collide: parts laid against each other (a plate on
+// a leg, a plate standing in a gap as wide as it is thick, a bolt head on its plate) only touch, and
+// so do two sloping plates mitred against each other, which the modelled outlines leave crossing by
+// a wedge of a tenth of a millimetre (the shoe plates of the example's feet).
+constexpr double kTouchDepth = 0.5; // mm
+
 bool Collide(const fBody* a, const fBody* b)
 {
-    return a && b && a->IsIntWith(b) != 0;
+    return a && b && a->SharesVolumeWith(b, kTouchDepth) != 0;
 }
 
 // The bolt's solid, made now when it has none or a stale one.
@@ -404,6 +410,23 @@ void MarkHoleSolids(CTower& tower)
 }
 
 } // namespace
+
+CSolidCollideDlg& SolidCollideOptions()
+{
+    static CSolidCollideDlg options = [] {
+        CSolidCollideDlg all;
+        for (int32_t& on : all.m_bCheck)
+            on = 1;
+        return all;
+    }();
+    return options;
+}
+
+void ResetSolidCollideOptions()
+{
+    for (int32_t& on : SolidCollideOptions().m_bCheck)
+        on = 1;
+}
 
 int OnSolidCollideCheck(CTower& tower, const CheckContext& context, CSolidCollideDlg& options)
 {

@@ -74,6 +74,59 @@ std::string Cut(std::string_view text, size_t max)
     return std::string(text.substr(0, max));
 }
 
+// The keys that write something of the part (BYTE writes a constant).
+bool IsPartKey(std::string_view key)
+{
+    for (const char* known : { "LENGTH", "WING_WIDE", "WING_THICK", "MATERIAL", "PART_NO", "HOLE_HEAD", "JG_GUIGE",
+                               "HOLE_G_POS", "HOLE_LEN_POS", "MARK_POS" })
+        if (SameNoCase(key, known))
+            return true;
+    return false;
+}
+
+// Walks a record line's markers as the writer reads them: the marker left open at the line's end
+// ('\0' when all close; an open type part before an open field, that before an open bracket), and
+// whether a field of the part is closed on the line.
+struct MarkerScan {
+    char open = '\0';
+    bool partField = false;
+};
+
+MarkerScan ScanMarkers(std::string_view line)
+{
+    struct Marker {
+        char c;
+        size_t start;
+    };
+    std::vector<Marker> markers;
+    MarkerScan scan;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const char top = markers.empty() ? '\0' : markers.back().c;
+        if (c == '<') {
+            markers.push_back({ c, i + 1 });
+        } else if (c == '>') {
+            if (top == '<')
+                markers.pop_back();
+        } else if (c == '%' && top == '%') {
+            std::string_view field = line.substr(markers.back().start, i - markers.back().start);
+            field = field.substr(0, field.find('$'));
+            scan.partField = scan.partField || IsPartKey(field);
+            markers.pop_back();
+        } else if (c == '%' || c == '$') {
+            if (c == '$' && top == '$')
+                markers.pop_back();
+            else
+                markers.push_back({ c, i + 1 });
+        }
+    }
+    // A type part left open is the fault of its field too; a field left open that of its bracket.
+    for (char c : { '$', '%', '<' })
+        if (std::any_of(markers.begin(), markers.end(), [c](const Marker& m) { return m.c == c; }))
+            return { c, scan.partField };
+    return scan;
+}
+
 } // namespace
 
 int CJgNcDriver::LoadDriverFile(const std::filesystem::path& path)
@@ -95,8 +148,12 @@ void CJgNcDriver::LoadDriverText(std::string_view bytes)
     dirBlocks.clear();
     holeCodes.clear();
     recordLines.clear();
+    m_lineNo = 0;
+    m_openMarker.clear();
+    m_partField = false;
     bool inBlock = false;
     for (const std::string& line : SplitLines(bytes)) {
+        ++m_lineNo;
         if (inBlock)
             inBlock = ReadBlockLine(dirBlocks.back(), line);
         else if (std::vector<std::string_view> t = Tokens(line); !t.empty() && SameNoCase(t[0], "</DIRECTORY>")) {
@@ -115,6 +172,11 @@ void CJgNcDriver::ReadTopLine(const std::string& line)
         recordLines.push_back(line);
         return;
     }
+    auto addRecord = [&] {
+        CheckRecordLine(line);
+        m_partField = m_partField || ScanMarkers(line).partField;
+        recordLines.push_back(line);
+    };
     // A keyword whose value is missing is ignored; only the extension may be set empty.
     const std::string_view key = t[0];
     const bool hasValue = t.size() > 1;
@@ -133,7 +195,7 @@ void CJgNcDriver::ReadTopLine(const std::string& line)
         if (hasValue)
             holeCodes.push_back({ static_cast<int32_t>(LeadingInt(key.substr(1))), Cut(t[1], kCodeMax) });
     } else {
-        recordLines.push_back(line);
+        addRecord();
     }
 }
 
@@ -154,7 +216,36 @@ bool CJgNcDriver::ReadBlockLine(CJgNcDirBlock& block, const std::string& line)
         if (t.size() > 1)
             block.fileName = Cut(t[1], kDirFileNameMax);
     } else {
+        CheckRecordLine(line);
         block.recordLines.push_back(line);
     }
     return true;
+}
+
+void CJgNcDriver::CheckRecordLine(std::string_view line)
+{
+    if (!m_openMarker.empty())
+        return;
+    switch (ScanMarkers(line).open) {
+    case '%':
+        m_openMarker = "第" + std::to_string(m_lineNo) + "行的字段缺少结尾的\"%\"";
+        break;
+    case '$':
+        m_openMarker = "第" + std::to_string(m_lineNo) + "行的类型缺少结尾的\"$\"";
+        break;
+    case '<':
+        m_openMarker = "第" + std::to_string(m_lineNo) + "行的\"<\"缺少对应的\">\"";
+        break;
+    default:
+        break;
+    }
+}
+
+std::string CJgNcDriver::Fault() const
+{
+    if (!m_openMarker.empty())
+        return m_openMarker;
+    if (!m_partField)
+        return "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)";
+    return {};
 }

@@ -47,8 +47,20 @@ public:
     // The same from the bytes of a driver file.
     void LoadDriverText(std::string_view bytes);
 
+    // Why the loaded driver cannot make NC data, empty when it can: a record line that leaves a
+    // bracket, a field or a type part open (its line named), or a part template that writes no
+    // field of the part (an empty, cut or foreign file). Loading keeps such a driver as it reads;
+    // the angle NC command refuses it before it writes any file.
+    std::string Fault() const;
+
 private:
     void ReadTopLine(const std::string& line);
     // False when the line closes the block.
     bool ReadBlockLine(CJgNcDirBlock& block, const std::string& line);
+    // Notes the first record line whose markers do not close.
+    void CheckRecordLine(std::string_view line);
+
+    int m_lineNo = 0; // of the line being read, from 1
+    std::string m_openMarker; // the first unclosed marker met, with its line
+    bool m_partField = false; // a part-template line holds a field of the part
 };

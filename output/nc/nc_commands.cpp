@@ -18,9 +18,15 @@
 #include "output/nc/plank_nc_writer.h"
 #include "platform/exceptions.h"
 #include "platform/paths.h"
+#include "platform/temporary_files.h"
 #include "platform/ui.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <set>
 
 namespace {
@@ -45,11 +51,11 @@ public:
         Add(text);
     }
     // The success message when every file was written, else the list; both say how many files
-    // were written.
-    void Report(const char* success, int written) const
+    // were written, and then what the caller adds (what was written, where, what was left out).
+    void Report(const char* success, int written, const CString& more = CString()) const
     {
         if (m_items.empty()) {
-            ShowMessage(FormatText("%s\n共生成%d个文件", success, written), MB_OK);
+            ShowMessage(FormatText("%s\n共生成%d个文件", success, written) + more, MB_OK);
             return;
         }
         CString text = "以下NC数据文件未能生成:\n";
@@ -58,7 +64,7 @@ public:
         if (m_items.size() > kListedFailures)
             text.AppendFormat("……共%d项\n", static_cast<int>(m_items.size()));
         text.AppendFormat("共生成%d个文件", written);
-        ShowMessage(text, MB_OK | MB_ICONWARNING);
+        ShowMessage(text + more, MB_OK | MB_ICONWARNING);
     }
 
 private:
@@ -116,24 +122,64 @@ std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString&
 
 namespace {
 
-// The model's NC folder made on disk; empty, with the message shown, for a title that would leave
-// the output folder.
+// The model's NC folder made on disk and open for writing; empty, with the message shown, for a
+// title that would leave the output folder or a folder that cannot be made or written (a
+// read-only file system is said once, not as a missing folder under every part file).
 std::filesystem::path MakeOutputFolder(const CNcSettings& settings, const CString& docTitle)
 {
     CString error;
     const std::filesystem::path folder = NcOutputFolder(settings.outputFolder, docTitle, &error);
-    if (folder.empty())
+    if (folder.empty()) {
         ShowMessage(error, MB_OK | MB_ICONWARNING);
-    else
-        MakeDirPath(FromPath(folder));
-    return folder;
+        return folder;
+    }
+    std::string reason;
+    if (!MakeDirPath(FromPath(folder))) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        reason = ec ? ec.message() : std::string("不是目录");
+    } else {
+        std::filesystem::path probe;
+        const int fd = CreateTemporaryFile(folder / "NC", probe);
+        if (fd < 0) {
+            reason = std::strerror(errno);
+        } else {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (reason.empty())
+        return folder;
+    ShowMessage(FormatText("不能写入NC数据目录%s: %s,没有生成NC数据", FromPath(folder).GetString(), reason.c_str()),
+                MB_OK | MB_ICONWARNING);
+    return {};
+}
+
+// A file that could not be staged for want of space or rights: the run stops and commits nothing,
+// so that no directory file lists parts whose files are missing.
+void ReportStagingFailure(const std::string& reason)
+{
+    ShowMessage(FormatText("NC数据文件写入失败: %s\n没有生成NC数据", reason.c_str()), MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
 
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth)
 {
+    std::vector<CRodPart*> met;
+    CollectNcJgPartsInto(tower, ids, minWidth, met);
+    // Each part once, in the order first met: two segments of one bent angle, or an angle picked
+    // and also brought by its node, were listed twice in the directory files.
     std::vector<CRodPart*> parts;
+    std::set<const CRodPart*> seen;
+    for (CRodPart* part : met)
+        if (seen.insert(part).second)
+            parts.push_back(part);
+    return parts;
+}
+
+void CollectNcJgPartsInto(CTower& tower, const std::vector<uint32_t>& ids, int minWidth, std::vector<CRodPart*>& parts)
+{
     for (uint32_t id : ids) {
         CPart* part = tower.FromHandle(id);
         if (!part)
@@ -165,8 +211,43 @@ std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_
             }
         }
     }
-    return parts;
 }
+
+namespace {
+
+// The angles of the model that stand as parts of their own (not segments, hidden, split or virtual)
+// with their numbers: what a selection could have brought.
+void ModelAngleNumbers(CTower& tower, int minWidth, std::set<std::string>& numbers)
+{
+    for (CJgPart& jg : tower.Jg) {
+        if ((jg.classFlags & (JG_CLASS_SEGMENT | JG_CLASS_HIDDEN | JG_CLASS_GROUP)) || jg.classFlags == JG_CLASS_SPLIT
+            || jg.isVirtual || jg.partNo[0] == '\0' || jg.GetWidth() < minWidth)
+            continue;
+        numbers.insert(jg.partNo);
+    }
+    for (CHuoQuJgPart& bent : tower.HuoQuJg)
+        if (bent.partNo[0] != '\0' && bent.GetWidth() >= minWidth)
+            numbers.insert(bent.partNo);
+}
+
+// "a, b, c" of at most kListedFailures numbers, then how many there are.
+CString NumberList(const std::set<std::string>& numbers)
+{
+    CString text;
+    size_t n = 0;
+    for (const std::string& number : numbers) {
+        if (n == kListedFailures) {
+            text.AppendFormat("……共%d个", static_cast<int>(numbers.size()));
+            break;
+        }
+        if (n++)
+            text += ", ";
+        text += CString(number);
+    }
+    return text;
+}
+
+} // namespace
 
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings)
 {
@@ -177,6 +258,12 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         ShowMessage(settings.driverPath.IsEmpty()
                         ? CString("没有指定角钢NC驱动文件,请在\"NC加工/设置NC驱动\"中指定")
                         : FormatText("读不到角钢NC驱动文件%s,请在\"NC加工/设置NC驱动\"中指定", settings.driverPath.GetString()),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // A driver that would write empty or broken part files is refused before any file is written.
+    if (const std::string fault = writer.driver.Fault(); !fault.empty()) {
+        ShowMessage(FormatText("角钢NC驱动文件%s不能使用: %s,没有生成NC数据", settings.driverPath.GetString(), fault.c_str()),
                     MB_OK | MB_ICONWARNING);
         return;
     }
@@ -191,6 +278,13 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         ShowMessage(FormatText("选中的构件中没有肢宽不小于%dmm的角钢,没有生成NC数据", minWidth), MB_OK | MB_ICONWARNING);
         return;
     }
+    // Selected angles narrower than asked are left out on purpose: the message says so.
+    std::vector<CRodPart*> all;
+    CollectNcJgPartsInto(tower, ids, 0, all);
+    std::set<std::string> narrow;
+    for (CRodPart* part : all)
+        if (part->GetWidth() < minWidth && part->partNo[0] != '\0')
+            narrow.insert(part->partNo);
     const std::filesystem::path folder = MakeOutputFolder(settings, docTitle);
     if (folder.empty())
         return;
@@ -200,9 +294,57 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     std::string reason;
     std::set<std::filesystem::path> staged;
 
-    // Directory files: each block's lines once for every part, in the block's print mode.
+    // Part files: one per angle, one per member of a combined angle. The directory files list only
+    // the angles whose files are all written.
+    std::vector<CRodPart*> listed;
+    std::map<std::filesystem::path, std::string> numberOfFile;
+    std::set<std::string> tried;
+    for (CRodPart* part : parts) {
+        std::vector<CRodPart*> pieces;
+        if (part->classFlags & JG_CLASS_GROUP) {
+            for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
+                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                    pieces.push_back(member);
+        } else {
+            pieces.push_back(part);
+        }
+        bool whole = true;
+        for (CRodPart* piece : pieces) {
+            // Files are named by part numbers: an angle without one would be written as the bare
+            // prefix, or not at all, and was reported as a name with path characters.
+            if (piece->partNo[0] == '\0') {
+                failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
+                whole = false;
+                continue;
+            }
+            tried.insert(piece->partNo);
+            try {
+                writer.SetPart(piece);
+                const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
+                const std::string name = path.filename().string();
+                if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
+                    failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
+                    whole = false;
+                    continue;
+                }
+                if (!batch.Stage(path, writer.RenderPartFile(prefix), &reason)) {
+                    ReportStagingFailure(reason);
+                    return;
+                }
+                staged.insert(path);
+                numberOfFile[path] = piece->partNo;
+            } catch (...) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
+                whole = false;
+            }
+        }
+        if (whole && !pieces.empty())
+            listed.push_back(part);
+    }
+
+    // Directory files: each block's lines once for every listed angle, in the block's print mode.
     for (const CJgNcDirBlock& block : writer.driver.dirBlocks) {
-        if (block.recordLines.empty())
+        if (block.recordLines.empty() || listed.empty())
             continue;
         if (!IsSafeNcFileName(block.fileName)) {
             failures.Add(UnsafeNameText(block.fileName));
@@ -210,7 +352,10 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         std::string bytes;
         writer.SetRenderMode(block.printMode);
-        for (CRodPart* part : parts) {
+        std::set<std::string> numbersListed; // one line per part number: parts of one number are one part
+        for (CRodPart* part : listed) {
+            if (part->partNo[0] != '\0' && !numbersListed.insert(part->partNo).second)
+                continue;
             try {
                 writer.SetPart(part);
                 writer.prefix = prefix;
@@ -222,47 +367,32 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         }
         writer.ResetRenderMode();
         const std::filesystem::path path = folder / block.fileName;
-        if (batch.Stage(path, bytes, &reason))
-            staged.insert(path);
-        else
-            failures.Add(FromPath(path.filename()) + ": " + reason);
-    }
-
-    // Part files: one per angle, one per member of a combined angle.
-    for (CRodPart* part : parts) {
-        std::vector<CRodPart*> pieces;
-        if (part->classFlags & JG_CLASS_GROUP) {
-            for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
-                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
-                    pieces.push_back(member);
-        } else {
-            pieces.push_back(part);
+        if (!batch.Stage(path, bytes, &reason)) {
+            ReportStagingFailure(reason);
+            return;
         }
-        for (CRodPart* piece : pieces) {
-            // Files are named by part numbers: an angle without one would be written as the bare
-            // prefix, or not at all, and was reported as a name with path characters.
-            if (piece->partNo[0] == '\0') {
-                failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
-                continue;
-            }
-            try {
-                writer.SetPart(piece);
-                const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
-                const std::string name = path.filename().string();
-                if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
-                    failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
-                    continue;
-                }
-                if (batch.Stage(path, writer.RenderPartFile(prefix), &reason))
-                    staged.insert(path);
-                else
-                    failures.AddPart("角钢", piece->handle, piece->partNo, reason);
-            } catch (...) {
-                failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
-            }
-        }
+        staged.insert(path);
     }
-    failures.Report("NC数据已生成!", CommitBatch(batch, staged, failures));
+    const int written = CommitBatch(batch, staged, failures);
+    std::set<std::string> numbers;
+    for (const auto& [path, number] : numberOfFile)
+        if (staged.count(path))
+            numbers.insert(number);
+    CString more = FormatText("\n其中%d个角钢编号的NC数据,保存在%s", static_cast<int>(numbers.size()), FromPath(folder).GetString());
+    for (const std::string& number : tried)
+        narrow.erase(number);
+    if (!narrow.empty())
+        more += FormatText("\n肢宽小于%dmm未生成:", minWidth) + NumberList(narrow);
+    // Numbers of the model the selection did not bring (a selection made in one view holds only what
+    // that view shows).
+    std::set<std::string> unselected;
+    ModelAngleNumbers(tower, minWidth, unselected);
+    for (const std::set<std::string>* done : { &tried, &narrow })
+        for (const std::string& number : *done)
+            unselected.erase(number);
+    if (!unselected.empty())
+        more += FormatText("\n模型中另有%d个角钢编号未选中,未生成:", static_cast<int>(unselected.size())) + NumberList(unselected);
+    failures.Report("NC数据已生成!", written, more);
 }
 
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
@@ -278,9 +408,14 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     CNcFileBatch batch;
     std::string bytes, reason;
     std::set<std::filesystem::path> staged;
+    bool stagingFailed = false;
     auto write = [&](CPlankPart* plate) {
-        if (!plate || plate->partNo[0] == '\0')
+        if (!plate || stagingFailed)
             return;
+        if (plate->partNo[0] == '\0') {
+            failures.AddPart("板", plate->handle, plate->partNo, "没有构件编号,请先进行构件编号");
+            return;
+        }
         const std::string name = std::string(plate->partNo) + ".pbj";
         if (!IsSafeNcFileName(plate->partNo) || !IsSafeNcFileName(name)) {
             failures.AddPart("板", plate->handle, plate->partNo, UnsafeNameText(name));
@@ -293,7 +428,7 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
             else if (batch.Stage(folder / name, bytes, &reason))
                 staged.insert(folder / name);
             else
-                failures.AddPart("板", plate->handle, plate->partNo, reason);
+                stagingFailed = true;
         } catch (...) {
             failures.AddPart("板", plate->handle, plate->partNo, CurrentExceptionText());
         }
@@ -327,6 +462,10 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
                 for (CPlankPart* plate = foot->GetFirstPlank(); plate; plate = foot->GetNextPlank())
                     write(plate);
         }
+    }
+    if (stagingFailed) {
+        ReportStagingFailure(reason);
+        return;
     }
     failures.Report("板NC数据已生成!", CommitBatch(batch, staged, failures));
 }

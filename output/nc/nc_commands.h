@@ -24,19 +24,25 @@ struct CNcSettings {
 // would name a folder outside the output folder.
 std::filesystem::path NcOutputFolder(const CString& outputFolder, const CString& docTitle, CString* error = nullptr);
 
-// The parts the angle NC command writes for the selected handles, in order (a part met twice
-// stays twice): angles of at least the minimum leg width (a bent angle's segment gives its bent
+// The parts the angle NC command writes for the selected handles, in order, each once: angles of at least the minimum leg width (a bent angle's segment gives its bent
 // angle), and the short angles and joint angles of selected nodes.
 std::vector<CRodPart*> CollectNcJgParts(CTower& tower, const std::vector<uint32_t>& ids, int minWidth);
+// The same, appended to parts as met (a part met twice stays twice).
+void CollectNcJgPartsInto(CTower& tower, const std::vector<uint32_t>& ids, int minWidth, std::vector<CRodPart*>& parts);
 
 // "生成角钢NC数据": refuses an empty selection, loads the driver (says where it looked when it
-// cannot be read), asks for the minimum leg width, writes the directory files and one part file
-// per angle, none when no angle was collected. Files that cannot be written are listed in the
-// closing message; "NC数据已生成!" only when every file was written; both count the files written.
+// cannot be read, and what is wrong with one that would write empty or broken files), asks for the
+// minimum leg width, writes one part file per angle and the directory files of the angles whose
+// files are written (one line per part number), none when no angle was collected. Parts that cannot
+// be written are listed in the closing message; "NC数据已生成!" only when every file was written;
+// both count the files written, then say how many angle numbers got NC data and in which folder,
+// which numbers of the selection were narrower than asked, and which numbers of the model the
+// selection did not bring. A folder that cannot be written, or a file that cannot be staged (a full
+// disk), stops the run with its reason and writes nothing.
 void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle, const CNcSettings& settings);
 
 // "生成板NC数据": refuses an empty selection; one ".pbj" file per numbered plate of the selected
-// nodes' joints, link records and feet, named by its part number; the closing message as for the
-// angles.
+// nodes' joints, link records and feet, named by its part number (an unnumbered plate is listed as
+// not written); the closing message and the refusals as for the angles.
 void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString& docTitle,
                     const CNcSettings& settings);

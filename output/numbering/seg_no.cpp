@@ -12,16 +12,17 @@
 
 namespace {
 
-// The typed segment number when it is a whole number of 16 bits; otherwise the current one stays.
-int16_t ParseSegNo(const CString& text, int16_t current)
+// The typed segment number: a whole number from 1 to the largest of 16 bits, as the plug-in takes
+// segments; 0 for anything else ("abc", 70000, 0, -3).
+int16_t ParseSegNo(const CString& text)
 {
     CString trimmed = text;
     trimmed.Trim();
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(trimmed.GetString(), &end, 10);
-    if (trimmed.IsEmpty() || errno != 0 || *end != '\0' || value < SHRT_MIN || value > SHRT_MAX)
-        return current;
+    if (trimmed.IsEmpty() || errno != 0 || *end != '\0' || value < 1 || value > SHRT_MAX)
+        return 0;
     return static_cast<int16_t>(value);
 }
 
@@ -90,22 +91,39 @@ bool SetSelPartsSegI(CTower& tower, const std::vector<uint32_t>& ids)
         else
             parts.push_back(part);
     }
-    if (std::optional<CString> typed = InputText("请输入当前分段号", FormatText("%d", tower.m_nSegNum)))
-        tower.m_nSegNum = static_cast<uint16_t>(ParseSegNo(*typed, static_cast<int16_t>(tower.m_nSegNum)));
+    if (std::optional<CString> typed = InputText("请输入当前分段号", FormatText("%d", tower.m_nSegNum))) {
+        // A number the tables could not print as a segment changes nothing: it was taken silently
+        // as the current segment ("abc", 70000) or given as segment 0 or -3.
+        const int16_t typedSegNo = ParseSegNo(*typed);
+        if (typedSegNo == 0) {
+            ShowMessage("输入了非法段号");
+            return false;
+        }
+        tower.m_nSegNum = static_cast<uint16_t>(typedSegNo);
+    }
     const int32_t segNo = static_cast<int16_t>(tower.m_nSegNum);
+    int given = 0;
     for (CPart* part : parts) {
         if (CGroupJgPart* group = tower.GroupJg.FromHandle(part->handle)) {
             group->segNo = segNo;
             group->UpdateSonJgBasicInfo();
+            ++given;
         } else if (CJgPart* jg = tower.Jg.FromHandle(part->handle)) {
             jg->segNo = segNo;
+            ++given;
         } else if (CPlankPart* plate = tower.Plank.FromHandle(part->handle)) {
             plate->segNo = segNo;
+            ++given;
         }
         // Bolts, joints and the other kinds have no segment number of their own.
     }
     for (CNode* node : nodes)
         node->GetCurModuleRec()->segNo = segNo;
+    // Say what took the number: a fence that caught less than the user meant shows here.
+    if (parts.empty() && nodes.empty())
+        ShowMessage(FormatText("没有选中构件,未指定分段号%d", segNo));
+    else
+        ShowMessage(FormatText("已为%d个构件和%d个节点指定分段号%d", given, static_cast<int>(nodes.size()), segNo));
     return !parts.empty() || !nodes.empty();
 }
 

@@ -20,8 +20,10 @@ void OnSegICheck(CTower& tower, const CheckContext& context);
 
 // The fence of "指定构件分段号": asks for the segment number (the tower's current one as the
 // default) and gives it to every caught part (a combined angle to its sub-angles too) and to the
-// active module's group of every caught node. Identifiers that name nothing are passed over.
-// True when anything was caught (the model is then modified).
+// active module's group of every caught node. Identifiers that name nothing are passed over. A
+// typed number that is no segment (not a whole number from 1 to 32767) is refused with
+// "输入了非法段号" and changes nothing. Says how many parts (angles, combined angles, plates) and
+// nodes took the number. True when anything was given a segment (the model is then modified).
 bool SetSelPartsSegI(CTower& tower, const std::vector<uint32_t>& ids);
 // "清空构件分段号": nodes, angles and combined angles lose their segment numbers (plates keep
 // theirs); says so.

@@ -317,6 +317,39 @@ TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
     EXPECT_EQ(ui.LastMessage(), expected);
 }
 
+// The solids of a big view take seconds: the window shows their progress, a step for each part and
+// node of the view sets, from the first step to the whole; a small view is drawn without it.
+TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
+{
+    std::vector<CJgPart*> angles;
+    for (int i = 0; i < 3; ++i)
+        angles.push_back(AddJg(AddNode(1000.0 * i, 0, 0), AddNode(1000.0 * i, 0, 2000)));
+    CNode* node = AddNode(5000, 0, 0);
+    view->OnInitialUpdate();
+    ShowInView({ angles[0], angles[1], angles[2] }, { node });
+    const int savedFrom = g_solidProgressFrom;
+    struct Case {
+        int from;
+        std::vector<int> steps; // empty: no progress window
+    } cases[] = { { 4, { 25, 50, 75, 100 } }, { 1, { 25, 50, 75, 100 } }, { 5, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        g_solidProgressFrom = c.from;
+        ui.ClearEvents();
+        server.entities_RebuildSolids();
+        std::vector<int> steps;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::progressSet))
+            steps.push_back(e.percent);
+        EXPECT_EQ(steps, c.steps);
+        const size_t windows = c.steps.empty() ? 0 : 1;
+        EXPECT_EQ(ui.EventsOf(UIEvent::progressBegin).size(), windows);
+        EXPECT_EQ(ui.EventsOf(UIEvent::progressEnd).size(), windows);
+    }
+    g_solidProgressFrom = savedFrom;
+    EXPECT_EQ(DrawnHandles().size(), 3u);
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)
 {
     CJgPart* jg = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));

@@ -5,6 +5,7 @@
 #include "detail_check.h"
 #include "qt_app.h"
 #include "app/mainfrm.h"
+#include "app/qt_ui.h"
 #include "app/vekapp.h"
 #include "app/vekview_hooks.h"
 #include "display/drawsolid.h"
@@ -62,6 +63,25 @@ inline std::filesystem::path MakeModelFile(const std::string& name)
 using vektest::OnModalTitled;
 using vektest::ChooseInFileDialog;
 using vektest::OnNextModal;
+
+// The scripted interface with the program's real window for the one dialog named; every other
+// dialog is answered from the script.
+class OneWindowUI : public CScriptedUI {
+public:
+    explicit OneWindowUI(CString dialogName) : CScriptedUI(false), m_name(std::move(dialogName))
+    {
+        SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+    }
+    int RunDialog(CDialogRecord& record) override
+    {
+        if (record.GetDialogName() == m_name)
+            return RunDialogForm(record, nullptr);
+        return CScriptedUI::RunDialog(record);
+    }
+
+private:
+    CString m_name;
+};
 
 // Fails the test for every reference of the current tower that leads nowhere.
 inline void ExpectSoundModel(const char* when)

@@ -7,6 +7,7 @@
 #include "app/mainfrm_menu_table.h"
 #include "dialogs/output/excel_option_dlg.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
 
 #include <filesystem>
 #include <functional>
@@ -96,6 +97,17 @@ TEST_F(SaveDialogs, ANewModelIsOfferedInTheFolderTheProgramWasStartedFrom)
 {
     StartFrom(vektest::Home() / "work", {});
     ExpectEveryDialogOffers(Real(vektest::Home() / "work"), "无标题");
+}
+
+// Started in its own folder (as make run starts it), the program offers a new model in the user's
+// home: the program folder is only read. It offered the program folder.
+TEST_F(SaveDialogs, ANewModelStartedInTheProgramFolderIsOfferedInTheHomeFolder)
+{
+    StartFrom(programDir, {});
+    ASSERT_FALSE(GetUserHomeFolder().empty());
+    const std::filesystem::path home = std::filesystem::absolute(GetUserHomeFolder()).lexically_normal();
+    ASSERT_NE(home, Real(programDir));
+    ExpectEveryDialogOffers(home, "无标题");
 }
 
 TEST_F(SaveDialogs, AnOpenedModelIsOfferedInItsFolderUnderItsTitle)

@@ -76,17 +76,21 @@ TEST_F(FrameWiring, UndoIsEnabledOnlyWithARecordedStep)
 
 TEST_F(FrameWiring, LocateAcadAndTheSupplementTable)
 {
+    const std::filesystem::path acad = vektest::Home() / "acad.exe";
+    std::ofstream(acad) << "#!/bin/sh\n";
+    std::filesystem::permissions(acad, std::filesystem::perms::owner_all);
     ui.AnswerDialogAs<CLocateAcadFileDlg>(
-        "CFileDialog", IDOK, [](CLocateAcadFileDlg& d) { d.m_sFileName = "/opt/cad/acad.exe"; });
+        "CFileDialog", IDOK, [&](CLocateAcadFileDlg& d) { d.m_sFileName = CString(acad.string()); });
     EXPECT_TRUE(Frame()->OnCommand(32906));
-    EXPECT_EQ(view->m_sAcadPath, CString("/opt/cad/acad.exe"));
-    EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), CString("/opt/cad/acad.exe"));
+    EXPECT_EQ(view->m_sAcadPath, CString(acad.string()));
+    EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), CString(acad.string()));
     ui.AnswerDialog("CAttachPartTblDlg", IDOK);
     EXPECT_TRUE(Frame()->OnCommand(32819));
 }
 
 // F8 starts the CAD host named by ACAD_PATH (here a stand-in that notes what it was given and
-// what the load file held, then says it has read it); the load file is gone afterwards.
+// what the load file held, then says it has read it); the load file lies in the configuration
+// root, not beside the host, and is gone afterwards.
 TEST_F(FrameWiring, AcadDrawStartsTheHostWithThePlugIn)
 {
     const auto folder = vektest::Home() / "cad host";
@@ -94,7 +98,7 @@ TEST_F(FrameWiring, AcadDrawStartsTheHostWithThePlugIn)
     const auto host = folder / "h";
     {
         std::ofstream script(host);
-        script << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\ncat Acad.rx > seen.txt\necho \"$@\" >> seen.txt\n"
+        script << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\ncat \"$VEK_HOME/Acad.rx\" > seen.txt\necho \"$@\" >> seen.txt\n"
                   "sleep 0.3\ntouch \"$2\"\n";
     }
     std::filesystem::permissions(host, std::filesystem::perms::owner_all);
@@ -108,18 +112,20 @@ TEST_F(FrameWiring, AcadDrawStartsTheHostWithThePlugIn)
     f8->trigger();
     EXPECT_EQ(view->m_sAcadPath, CString(host.string()));
     EXPECT_FALSE(std::filesystem::exists(folder / "Acad.rx"));
+    EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "Acad.rx"));
     std::ifstream seen(folder / "seen.txt");
     std::string rx, args;
     std::getline(seen, rx);
     std::getline(seen, args);
     EXPECT_EQ(rx, GetProgramFolderText().Str() + "MapZun.arx");
-    EXPECT_EQ(args.rfind("--loaded " + (folder / "Acad.rx.read-").string(), 0), 0u) << args;
+    EXPECT_EQ(args.rfind("--loaded " + (vektest::Home() / "Acad.rx.read-").string(), 0), 0u) << args;
     EXPECT_TRUE(ui.Events().empty());
 }
 
 // Without a value the cadhost beside vek is the host. The real host, copied under another name
-// into a folder of its own (so the load file lands there), reads the load file and says so;
-// F8 then removes it and the host, whose input is not ours, ends at the end of its input.
+// into a folder of its own, reads the load file of the configuration root and says so; F8 then
+// removes it and the host, whose input is not ours, ends at the end of its input. Nothing is
+// written beside the host.
 TEST_F(FrameWiring, AcadDrawStartsTheRealHost)
 {
     const auto beside = AcadHostPath(CString());
@@ -141,8 +147,9 @@ TEST_F(FrameWiring, AcadDrawStartsTheRealHost)
     for (const auto& [name, value] : displays)
         ::setenv(name, value.c_str(), 1);
     EXPECT_TRUE(ui.Events().empty());
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        EXPECT_NE(entry.path().filename().string().rfind("Acad.rx", 0), 0u) << "left behind: " << entry.path();
+    for (const auto& dir : { folder, vektest::Home() })
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_NE(entry.path().filename().string().rfind("Acad.rx", 0), 0u) << "left behind: " << entry.path();
 }
 
 TEST_F(FrameWiring, AcadDrawSaysWhenTheHostCannotStart)
@@ -154,10 +161,12 @@ TEST_F(FrameWiring, AcadDrawSaysWhenTheHostCannotStart)
     EXPECT_NE(ui.Events()[0].text.Str().find("绘图模块未能启动"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "Acad.rx"));
     ui.ClearEvents();
-    ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", CString((vektest::Home() / "no folder" / "cadhost").string())));
+    // A load file that cannot be written (a folder stands in its place) starts nothing.
+    std::filesystem::create_directory(vektest::Home() / "Acad.rx");
     EXPECT_TRUE(Frame()->OnCommand(32773));
     ASSERT_EQ(ui.Events().size(), 1u);
     EXPECT_EQ(ui.Events()[0].text, CString("绘图启动文件创建失败,不能启动绘图模块!"));
+    std::filesystem::remove(vektest::Home() / "Acad.rx");
 }
 
 TEST_F(FrameWiring, DelDeletesTheSelectedNodesAndAnglesWithTheirDependants)

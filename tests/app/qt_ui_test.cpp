@@ -1,13 +1,16 @@
 // The UI seam bound to Qt: message boxes, dialogs by record (the file dialog, an unknown dialog),
 // progress and text reports.
 #include "fifo_record.h"
+#include "app/progress_dlg.h"
 #include "app/qt_ui.h"
 #include "frame_test_support.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -162,6 +165,8 @@ TEST_F(QtUI, ProgressShowsThePercentage)
     ui.BeginProgress("正在生成");
     ASSERT_NE(ui.Progress(), nullptr);
     EXPECT_EQ(ui.Progress()->windowTitle(), QStringLiteral("正在生成"));
+    // The window has no border to show its caption: the title stands inside it.
+    EXPECT_EQ(ui.Progress()->TitleText(), QStringLiteral("正在生成"));
     ui.SetProgress(42);
     EXPECT_EQ(ui.Progress()->value(), 42);
     EXPECT_EQ(ui.Progress()->labelText(), QStringLiteral("42%"));
@@ -170,6 +175,35 @@ TEST_F(QtUI, ProgressShowsThePercentage)
     ui.EndProgress();
     EXPECT_EQ(ui.Progress(), nullptr);
     ui.SetProgress(10); // nothing to move
+}
+
+// The work a progress window shows runs on the program's thread and handles no events: the bar
+// and its percentage are drawn as they are set, before the window system has said the new window
+// is on screen (no event is handled here between the window's making and its steps).
+TEST_F(QtUI, ProgressIsDrawnWhileTheWorkRuns)
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    CQtUI ui;
+    ui.BeginProgress("正在生成");
+    ASSERT_NE(ui.Progress(), nullptr);
+    Paints bar, text;
+    ui.Progress()->Bar()->installEventFilter(&bar);
+    ui.Progress()->findChild<QLabel*>(QStringLiteral("PercentText"))->installEventFilter(&text);
+    for (int percent : { 10, 20, 30 }) {
+        SCOPED_TRACE(percent);
+        const int barBefore = bar.count, textBefore = text.count;
+        ui.SetProgress(percent);
+        EXPECT_GT(bar.count, barBefore);
+        EXPECT_GT(text.count, textBefore);
+    }
+    ui.EndProgress();
 }
 
 TEST_F(QtUI, TextReportsOpenInTheViewerFromAnArgumentList)

@@ -92,9 +92,9 @@ TEST(ExeFolder, APathWithoutFolderLeavesTheCurrentFolderAlone)
     EXPECT_FALSE(GetExeFolder(folder, "vek"));
     EXPECT_EQ(folder, "");
     EXPECT_EQ(std::filesystem::current_path(), before);
-    // "Tower.sys" then holds an empty first line and "Sys/" as its second.
-    EXPECT_EQ(TowerSysText(""), "\nSys/");
-    EXPECT_EQ(TowerSysText("/opt/vek/"), "/opt/vek/\n/opt/vek/Sys/");
+    // "Tower.sys" then holds "Sys/" as its second line; its first is the settings folder.
+    EXPECT_EQ(TowerSysText("", "/home/d/.config/vek/"), "/home/d/.config/vek/\nSys/");
+    EXPECT_EQ(TowerSysText("/opt/vek/", "/home/d/.config/vek/"), "/home/d/.config/vek/\n/opt/vek/Sys/");
 }
 
 class Startup : public StartupFixture {};
@@ -102,9 +102,10 @@ class Startup : public StartupFixture {};
 TEST_F(Startup, WritesTowerSysAndTheSupportFolderAndMakesANewDocument)
 {
     ASSERT_TRUE(Start());
-    // "Tower.sys" in the system folder: the program folder, a line break, the support folder,
-    // no line break after it. Built here byte by byte.
-    std::string expected = Folder().Str() + "\n" + Folder().Str() + "Sys/";
+    // "Tower.sys" in the system folder: the configuration root (where the CAD plug-in writes its
+    // "map.set"; the program folder is only read), a line break, the support folder, no line
+    // break after it. Built here byte by byte.
+    std::string expected = (vektest::Home() / "").string() + "\n" + Folder().Str() + "Sys/";
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(vektest::Home() / "system" / "Tower.sys", bytes));
     EXPECT_EQ(bytes, expected);

@@ -11,6 +11,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "platform/archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -76,6 +77,43 @@ inline std::filesystem::path WriteNumberedExample(const std::string& name, int a
             std::snprintf(plate.partNo, sizeof plate.partNo, "P%d", ++numbered);
     }
     tower.m_nSegNum = 1;
+    return SaveTestModel(name);
+}
+
+// The example in two segments by height (segment 1 the nodes below the median of their heights,
+// segment 2 the others), its first angle of each segment numbered "J1" and "J2", no other number.
+inline std::filesystem::path WriteTwoSegmentExample(const std::string& name)
+{
+    LoadExample();
+    CTower& tower = PluginTower();
+    std::vector<double> heights;
+    for (CNode& node : tower.Node)
+        heights.push_back(node.pos.z);
+    std::sort(heights.begin(), heights.end());
+    const double middle = heights.empty() ? 0 : heights[heights.size() / 2];
+    auto segmentOf = [middle](const CNode& node) { return node.pos.z < middle ? 1 : 2; };
+    for (CNode& node : tower.Node)
+        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+            rec->segNo = segmentOf(node);
+    bool numbered[3] = { false, false, false };
+    for (CJgPart& jg : tower.Jg) {
+        jg.partNo[0] = 0;
+        if (!jg.startNode || !jg.endNode) {
+            jg.segNo = 1;
+            continue;
+        }
+        jg.segNo = segmentOf(*jg.startNode);
+        const bool drawnAlone = !(jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) && jg.groupJgHandle < 0x20;
+        if (!numbered[jg.segNo] && drawnAlone && segmentOf(*jg.endNode) == jg.segNo) {
+            std::snprintf(jg.partNo, sizeof jg.partNo, "J%d", int(jg.segNo));
+            numbered[jg.segNo] = true;
+        }
+    }
+    for (CPlankPart& plate : tower.Plank) {
+        plate.segNo = 1;
+        plate.partNo[0] = 0;
+    }
+    tower.m_nSegNum = 2;
     return SaveTestModel(name);
 }
 

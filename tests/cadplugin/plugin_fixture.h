@@ -56,6 +56,15 @@ inline std::string ReadFile(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How many times piece stands in text.
+inline size_t Occurrences(const std::string& text, const std::string& piece)
+{
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
 inline std::string Example(const char* name) { return std::string(VEK_EXAMPLES_DIR) + "/" + name; }
 
 // A saved drawing as an outside reader sees it: ezdxf's audit and listing, one fact a line
@@ -99,7 +108,8 @@ inline std::vector<DrawnItem> DrawingGeometry(const std::filesystem::path& drawi
             char* end = nullptr;
             const double value = std::strtod(fields[i].c_str(), &end);
             if (i + 1 == fields.size() && (end == fields[i].c_str() || *end != 0 || item.kind == "TEXT" || item.kind == "MTEXT"
-                                           || item.kind == "INSERT" || item.kind == "HOLE" || item.kind == "DIM"))
+                                           || item.kind == "INSERT" || item.kind == "HOLE" || item.kind == "DIM"
+                                           || item.kind == "DIMTEXT"))
                 item.text = fields[i];
             else
                 item.v.push_back(value);

@@ -10,14 +10,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +97,57 @@ private:
     pid_t m_pid = -1;
     int m_port = -1;
 };
+
+// The TCP ports a process listens on, each with the connections waiting in its accept queue, from
+// the process's socket descriptors and the kernel's tables.
+inline std::map<int, int> TcpListeners(pid_t pid)
+{
+    std::set<std::string> inodes;
+    std::error_code ec;
+    std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    for (const auto& entry : std::filesystem::directory_iterator(proc / "fd", ec)) {
+        std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::map<int, int> listeners;
+    for (const char* table : {"net/tcp", "net/tcp6"}) {
+        std::ifstream in(proc / table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if (state == "0A" && inodes.count(inode))
+                listeners[std::stoi(local.substr(local.find(':') + 1), nullptr, 16)] =
+                    std::stoi(queues.substr(queues.find(':') + 1), nullptr, 16);
+        }
+    }
+    return listeners;
+}
+
+inline std::set<int> TcpListenPorts(pid_t pid)
+{
+    std::set<int> ports;
+    for (const auto& [port, waiting] : TcpListeners(pid))
+        ports.insert(port);
+    return ports;
+}
+
+// A connection to the local socket that says nothing.
+inline int ConnectSilently(const std::filesystem::path& socket)
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socket.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Waits until the condition holds, however long the server takes: what the condition looks for
 // comes from another process or thread and has no notice to wait on. There is no deadline; a

@@ -7,6 +7,7 @@
 #include "collab/model_image.h"
 #include "collab_tower.h"
 #include "model/document/vekdoc.h"
+#include "platform/codepage.h"
 #include "test_env.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,57 @@ TEST_F(FaultyServer, ARequestForAHandleThatGetsNoAnswerThrowsTheServerClosedText
     }
 }
 
+TEST_F(FaultyServer, AnUploadIsSavedOnlyWhenTheServerConfirmsItAndARefusalSaysWhy)
+{
+    const std::string reason = "协同服务器磁盘已满";
+    struct Case {
+        const char* what;
+        bool hangUp;  // the server takes the frames and goes away without a word
+        bool refuse;  // the server answers the confirmation with a refusal
+    };
+    for (Case c : {Case{"hang-up", true, false}, Case{"refusal", false, true}, Case{"confirmed", false, false}}) {
+        FaultServer server(transport.socketPath);
+        server.script = [&](CPipe& p, const PipeMsgHeader& h) {
+            if (h.code == PIPE_REQ_UPLOAD) {
+                if (Payload(server, p, 8).substr(4) == Le32(1))
+                    p.WriteFull(EncodeFrameStream(EncodePermStream({})));
+                std::string data;
+                CCollabClient::ReceiveFrameStream(p, data, nullptr);
+                if (c.hangUp)
+                    p.Close();
+            } else if (h.code == PIPE_REQ_FETCH_OWNERS) {
+                p.WriteFull(EncodeFrameStream(c.refuse ? EncodeRefusal(*TryUtf8ToCp936(reason))
+                                                       : EncodePermStream({})));
+            } else if (h.code == PIPE_REQ_NEW_HANDLE) {
+                p.WriteFull(Le32(0)); // no handle, the reason to follow
+            }
+        };
+        CCollabClient client(transport);
+        ASSERT_EQ(client.Login(true, "", "zhang", CVekDoc::kProductVersion), LoginResult::Ok) << c.what;
+        std::atomic<int32_t> dataMask{0}, ownersChanged{1};
+        std::string error;
+        bool saved = UploadModel(client, tower, {dataMask, ownersChanged}, 9, &error);
+        EXPECT_EQ(saved, !c.hangUp && !c.refuse) << c.what;
+        if (c.refuse) {
+            EXPECT_EQ(error, reason);
+        } else if (c.hangUp) {
+            EXPECT_FALSE(error.empty());
+        }
+        // The owners flag goes back when the save failed: the next upload asks for them again.
+        EXPECT_EQ(ownersChanged.load(), saved ? 0 : 1) << c.what;
+        if (c.refuse) {
+            try {
+                client.GetNewHandle();
+                ADD_FAILURE() << "a handle of 0 was taken";
+            } catch (const CString& text) {
+                EXPECT_EQ(text.Str(), reason);
+            }
+        }
+        client.Disconnect();
+        std::filesystem::remove(transport.socketPath);
+    }
+}
+
 TEST_F(FaultyServer, AnOversizedNoticeEndsTheListenerQuietly)
 {
     FaultServer server(transport.socketPath);
@@ -191,6 +243,8 @@ TEST_F(FaultyServer, TheRequestBytesAreThoseOfTheProtocol)
             CCollabClient::ReceiveFrameStream(p, data, nullptr);
             std::lock_guard<std::mutex> lock(server.mutex);
             server.received += data.substr(0, 4);
+        } else if (h.code == PIPE_REQ_FETCH_OWNERS) {
+            p.WriteFull(EncodeFrameStream(EncodePermStream({})));
         }
     };
     CCollabClient client(transport);
@@ -214,7 +268,15 @@ TEST_F(FaultyServer, TheRequestBytesAreThoseOfTheProtocol)
     EXPECT_EQ(server.received.substr(0, expected.size()), expected);
     std::string rest = server.received.substr(expected.size());
     EXPECT_EQ(rest.substr(0, 7), "[frames");
-    EXPECT_NE(rest.find(EncodeHeader({0, 8, 2}) + Le32(0)), std::string::npos); // grant of nothing
+    // The upload and the grant are each confirmed by the owners request that follows them: it
+    // is answered only once the server is done with what came before.
+    const std::string confirm = EncodeHeader({0, 9, 2});
+    size_t afterFrames = rest.find(']') + 1;
+    EXPECT_EQ(rest.substr(afterFrames, confirm.size()), confirm);
+    const std::string grant = EncodeHeader({0, 8, 2}) + Le32(0); // grant of nothing
+    size_t at = rest.find(grant);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(rest.substr(at + grant.size(), confirm.size()), confirm);
     EXPECT_NE(rest.find(EncodeHeader({0, 3, 2})), std::string::npos);
 }
 

@@ -333,6 +333,43 @@ TEST_F(NodeCommandsTest, AxisCoordinateNodeLiesOnTheAngle)
     EXPECT_EQ(ui.LastMessage(), CString("没有选中合适的角钢构件"));
 }
 
+// Diagonals linked one by one have no mirror partner: the two of a face that cross inside both
+// get their node; two meeting at an end (a K brace) and two on different faces do not; a crossing
+// that has its node keeps it, and a run that makes nothing leaves no undo step.
+TEST_F(NodeCommandsTest, BodyCrossNodesOfDiagonalsLinkedOneByOne)
+{
+    CNode* bl = Node(-1000, -1000, 0);
+    CNode* br = Node(1000, -1000, 0);
+    CNode* tl = Node(-800, -800, 3000);
+    CNode* tr = Node(800, -800, 3000);
+    CJgPart* up = Jg(bl, tr);
+    CJgPart* down = Jg(br, tl);
+    CJgPart* k = Jg(bl, Node(0, -900, 1500)); // ends on the crossing's height, meets up only at bl
+    CJgPart* back = Jg(Node(-1000, 1000, 0), Node(800, 800, 3000), "SXH");
+    (void)k;
+    (void)back;
+    BodyCrossCount count;
+    ASSERT_EQ(DesignBodyCrossNodes(tower, "SXQ,SXH", &count), 1);
+    EXPECT_EQ(count.bracing, 4);
+    EXPECT_EQ(count.made, 1);
+    EXPECT_EQ(count.existing, 0);
+    CNode* cross = tower.Node.GetTail();
+    EXPECT_EQ(cross->attachType, NODE_ATTACH_CROSS);
+    EXPECT_EQ(Layer(*cross), "SPQ");
+    EXPECT_EQ(cross->attachJg[0], up->handle);
+    EXPECT_EQ(cross->attachJg[1], down->handle);
+    EXPECT_NEAR(cross->pos.x, 0, 1e-6);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
+    EXPECT_EQ(*UndoBuffers().handles.PeekAt(0), 1);
+
+    const int32_t nodes = tower.Node.GetNodeNum();
+    ASSERT_EQ(DesignBodyCrossNodes(tower, "SXQ,SXH", &count), 1);
+    EXPECT_EQ(count.made, 0);
+    EXPECT_EQ(count.existing, 1);
+    EXPECT_EQ(tower.Node.GetNodeNum(), nodes);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
+}
+
 TEST_F(NodeCommandsTest, BodyCrossCommandDoesNothingWhileAnotherCommandRuns)
 {
     host.locked = true;

@@ -8,6 +8,7 @@
 #include "platform/exceptions.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ImageRead mode = (data[0] / 5) % 2 ? ImageRead::Merge : ImageRead::Load;
     int32_t task = 0;
     std::string error;
-    bool ok = ReadModelImage(tower, reinterpret_cast<const char*>(data + 1), size - 1, layout, mode, &task, &error);
+    // The server's owner check sees every record an upload's merge would take.
+    const int32_t uploader = data[0] % 5 == 3 ? 2 : 0;
+    ImageVetting vet;
+    if (data[0] % 5 >= 3)
+        vet = [&](CTower& records) {
+            std::vector<uint32_t> foreign = ForeignRecords(tower, records, uploader);
+            DescribeParts(tower, foreign);
+            return foreign.empty();
+        };
+    bool ok = ReadModelImage(tower, reinterpret_cast<const char*>(data + 1), size - 1, layout, mode, &task, &error, vet);
     if (!ok && ImageOf(tower) != before)
         vekfuzz::Fail("a refused image changed the tower");
     if (ok) {

@@ -1,5 +1,5 @@
 // Fuzz target of the readers of the collaboration wire: message headers, frame streams, the user
-// list, permission records, short-message payloads, the version reply, pipe names and login
+// list, permission records and refusals, short-message payloads, the version reply, pipe names and login
 // names. The first byte picks the reader; each must take any bytes without reading out of bounds,
 // and what it accepts must write back to the same bytes.
 #include "fuzz_support.h"
@@ -46,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 3: {
+        // The owners reply: permission records, or the server's refusal of what came before.
+        std::string reason;
+        if (DecodeRefusal(bytes, &reason)) {
+            std::vector<PermRecord> none;
+            if (DecodePermStream(bytes, none))
+                vekfuzz::Fail("a refusal read as permission records");
+            if (4 + reason.size() > bytes.size() ||
+                (!reason.empty() && EncodeRefusal(reason) != bytes.substr(0, 8 + reason.size())))
+                vekfuzz::Fail("a refusal's reason does not come from its bytes");
+        }
         std::vector<PermRecord> records;
         if (DecodePermStream(bytes, records)) {
             if (4 + records.size() * kPermRecordBytes > bytes.size())

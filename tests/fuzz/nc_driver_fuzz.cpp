@@ -1,6 +1,6 @@
-// Fuzz target of the angle NC driver reader and the template language: the bytes are a driver
-// file; every template line and every directory block is rendered for an angle with holes on both
-// legs, in both print modes.
+// Fuzz target of the angle NC driver reader, its check and the template language: the bytes are a
+// driver file; every template line and every directory block is rendered for an angle with holes
+// on both legs, in both print modes.
 #include "fuzz_support.h"
 
 #include "output/nc/jg_nc_writer.h"
@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const CJgNcDirBlock& block : d.dirBlocks)
         if (block.fileName.size() > CJgNcDriver::kDirFileNameMax)
             vekfuzz::Fail("a directory file name is longer than its field");
+    // The command refuses a driver with a fault; one without has a part record to write.
+    const std::string fault = d.Fault();
+    if (fault.empty() && d.recordLines.empty())
+        vekfuzz::Fail("a driver without part records passed as usable");
 
     writer.wingWide = 63;
     writer.wingThick = 5;
@@ -49,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // at most a few hundred), and every line is written at most once per hole.
         if (out.size() > (lineBytes + 1) * 400 * 4)
             vekfuzz::Fail("a part file grew beyond the bounds of its fields");
+        if (fault.empty() && mode == NcPrintMode::Text && out.empty())
+            vekfuzz::Fail("a usable driver wrote an empty part file");
         if (mode == NcPrintMode::Text)
             for (size_t i = 0; i < out.size(); ++i)
                 if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r'))

@@ -119,6 +119,32 @@ TEST_F(TextTablesTest, TextBoltTableBytes)
     EXPECT_EQ(FileBytes(path), expected);
 }
 
+// Double-nut bolts the bolt library cannot weigh (M20X60 is weighed at 45 mm, a length the library
+// lacks; M30 has no double-nut length) weighed 0 kg in the bolt table without a word; the table
+// still counts them at 0 kg and says which they are. M20X80 (weighed at 65) is weighed.
+TEST_F(TextTablesTest, DoubleNutBoltsTheLibraryCannotWeighAreNamed)
+{
+    CJgPart* jg = AddJg("101", 1, 63, 5, 2000);
+    for (auto [d, length] : { std::pair { 20, 60 }, std::pair { 30, 80 }, std::pair { 20, 80 }, std::pair { 20, 60 } }) {
+        CLsPart* bolt = AddBolt(d, length);
+        bolt->doubleNut = 1;
+        Ref(jg, bolt);
+    }
+    std::filesystem::path path = AnswerSave("t.lsb", "lsb");
+    OnTextLsTable(tower);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { "螺栓库中没有以下双帽螺栓的重量,螺栓表中按0kg计:\n6.8M20X60\n6.8M30X80\n"
+                                                    "请在螺栓库中补上它们的双帽重量" });
+    // A tower whose double-nut bolts are all weighed says nothing more.
+    ui.ClearEvents();
+    for (CLsPart& bolt : tower.Ls)
+        bolt.doubleNut = bolt.diameter == 20 && bolt.validLen == 80 ? 1 : 0;
+    AnswerSave("u.lsb", "lsb");
+    OnTextLsTable(tower);
+    EXPECT_TRUE(ui.Messages().empty());
+    ui.Verify();
+}
+
 TEST_F(TextTablesTest, XmlMaterialTableBytes)
 {
     MakeFixtureTower();

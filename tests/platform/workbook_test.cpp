@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <link.h>
@@ -164,6 +167,44 @@ TEST(Workbook, SavedFileReadsBackInOpenpyxl)
     EXPECT_EQ(sheet.cells.at("A3").value, "2");
     EXPECT_EQ(sheet.cells.count("A4"), 0u);
     EXPECT_EQ(sheet.widths.count("B"), 1u);
+}
+
+// The writer keeps one row in memory and writes rows out as later ones begin: merges over
+// several rows, the cells beside and under them, rows recorded out of order and row heights all
+// reach the file whole.
+TEST(Workbook, RowsAroundMergesOverSeveralRowsAreAllSaved)
+{
+    CWorkbook book;
+    CWorksheet& s = book.Worksheet(1);
+    s.Range("A10").SetValue("last");
+    s.Range("B2", "C4").Merge(false);
+    s.Range("B2").SetValue("merged");
+    s.Range("B2", "C4").SetBorders(xl::LineContinuous, xl::WeightThin);
+    s.Range("C3").SetValue("under"); // hidden under the merge
+    for (int r = 1; r <= 5; ++r) {
+        s.Range(CellRef { r, 0 }, CellRef { r, 0 }).SetValue(int32_t(r));
+        s.Range(CellRef { r, 3 }, CellRef { r, 3 }).SetValue(CString(FormatText("d%d", r + 1)));
+    }
+    s.Range("E3", "F3").Merge(true);
+    s.Range("E3").SetValue("across");
+    s.Range("A7", "A9").Merge(false); // nothing recorded in it
+    s.Range("A8").SetRowHeight(30);
+    s.Range("A1").SetValue("first");
+
+    const std::filesystem::path path = vektest::Home() / "rows.xlsx";
+    std::string error;
+    ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+    vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(back.read) << back.error;
+    const vektest::XlsxSheet& sheet = back.sheets.at(0);
+    EXPECT_EQ(sheet.merges, (std::set<std::string> { "B2:C4", "E3:F3", "A7:A9" }));
+    std::map<std::string, std::string> values;
+    for (const auto& [name, cell] : sheet.cells)
+        values[name] = cell.value;
+    const std::map<std::string, std::string> expected { { "A1", "first" }, { "A2", "1" }, { "A3", "2" }, { "A4", "3" },
+        { "A5", "4" }, { "A6", "5" }, { "A10", "last" }, { "B2", "merged" }, { "D2", "d2" }, { "D3", "d3" },
+        { "D4", "d4" }, { "D5", "d5" }, { "D6", "d6" }, { "E3", "across" } };
+    EXPECT_EQ(values, expected);
 }
 
 // Numbers are stored as their cells show them, so that a sum in the spreadsheet is the sum of what

@@ -121,20 +121,33 @@ int CJgPart::CheckLsLegality(CString& msg, int rolledEdge, int cutEdge, int endD
             coord_trans(p, frame, 0);
             const double g = GetLsRefG(&ref);
 
+            // Each finding names the bolt and what it measures against the table, so that the
+            // detailer can go to it.
             if (endDistance) {
                 const double e = space.endSpace;
                 if (e - startOddment - tol > p.z) {
-                    msg.Format("0X%X角钢{%s}上始端螺栓不满足端距范围要求", handle, partNoText);
+                    msg.Format("0X%X角钢{%s}上始端螺栓不满足端距范围要求(0X%X螺栓端距%.1f,应不小于%d)", handle,
+                        partNoText, bolt->handle, p.z + startOddment, space.endSpace);
                     return kLsCheckEnd;
                 }
                 if (p.z > ridgeLen + endOddment - e + tol) {
-                    msg.Format("0X%X角钢{%s}上终端螺栓不满足端距范围要求", handle, partNoText);
+                    msg.Format("0X%X角钢{%s}上终端螺栓不满足端距范围要求(0X%X螺栓端距%.1f,应不小于%d)", handle,
+                        partNoText, bolt->handle, ridgeLen + endOddment - p.z, space.endSpace);
                     return kLsCheckEnd;
                 }
             }
-            if (rolledEdge && (g < wingThick || g > wingWide - space.rollingEdgeSpace + tol)) {
-                msg.Format("0X%X角钢{%s}(L%.0fX%.0f:M%d)%c肢上螺栓不满足轧制边距要求", handle, partNoText, wingWide,
-                    wingThick, static_cast<int>(bolt->diameter), legName);
+            // A gauge inside the other leg's thickness or beyond the leg's width puts the hole off
+            // its leg: no edge distance can be kept there (it was reported as a rolled-edge distance).
+            if (rolledEdge && (g < wingThick || g > wingWide)) {
+                msg.Format("0X%X角钢{%s}(L%.0fX%.0f:M%d)%c肢上0X%X螺栓孔不在肢上(心距%.1f,应在%.0f至%.0f之间)", handle,
+                    partNoText, wingWide, wingThick, static_cast<int>(bolt->diameter), legName, bolt->handle, g, wingThick,
+                    wingWide);
+                return kLsCheckRolledEdge;
+            }
+            if (rolledEdge && g > wingWide - space.rollingEdgeSpace + tol) {
+                msg.Format("0X%X角钢{%s}(L%.0fX%.0f:M%d)%c肢上螺栓不满足轧制边距要求(0X%X螺栓轧制边距%.1f,应不小于%d)",
+                    handle, partNoText, wingWide, wingThick, static_cast<int>(bolt->diameter), legName, bolt->handle,
+                    wingWide - g, space.rollingEdgeSpace);
                 return kLsCheckRolledEdge;
             }
             if (cutEdge) {
@@ -149,8 +162,8 @@ int CJgPart::CheckLsLegality(CString& msg, int rolledEdge, int cutEdge, int endD
                 else if (test.LegCut(1, lend))
                     finding = "终端螺栓不满足切肢边距要求";
                 if (finding) {
-                    msg.Format("0X%X角钢{%s}(L%.0fX%.0f:M%d)%c肢上%s", handle, partNoText, wingWide, wingThick,
-                        static_cast<int>(bolt->diameter), legName, finding);
+                    msg.Format("0X%X角钢{%s}(L%.0fX%.0f:M%d)%c肢上%s(0X%X螺栓)", handle, partNoText, wingWide, wingThick,
+                        static_cast<int>(bolt->diameter), legName, finding, bolt->handle);
                     return kLsCheckCut;
                 }
             }

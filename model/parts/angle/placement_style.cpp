@@ -51,6 +51,20 @@ int32_t BasePosStyle(CTower* tower, CJgPart* jg, CJgPart* f, const f3dPoint& des
     return c > 0.707 ? 2 : 3;
 }
 
+// Whether the face the member start-end makes with angle `better` looks more squarely at the
+// view than the one it makes with `worse`: at a slope change, the upper face through the member
+// and the upper piece of the other leg is seen nearly face on (|n . view| about 1), the plane
+// through the member and the lower piece is turned some 45° from it.
+bool FacesTheViewBetter(const CNode* start, const CNode* end, CJgPart* better, CJgPart* worse, const f3dPoint& viewDir)
+{
+    auto facing = [&](CJgPart* jg) {
+        f3dPoint n = CalFaceNormByLines(start->pos, end->pos, jg->GetStartPos(), jg->GetEndPos());
+        const double len = std::sqrt(n * n);
+        return len < 1e-9 ? 0.0 : std::fabs(n * viewDir) / len;
+    };
+    return facing(better) > facing(worse) + 1e-6;
+}
+
 } // namespace
 
 int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBaseOnRidge)
@@ -102,10 +116,12 @@ int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBa
         if (!b)
             throw FormatText("节点0X%X的父角钢丢失,肢法线方向计算失败!", end->handle);
         ref = b;
-    } else if (a && HasEndNode(a, start) && b && !HasEndNode(b, start)) {
-        // The start node ends its father angle (a slope change, where the lower piece of the leg
-        // ends and the upper one begins): that piece need not lie in the member's face, the angle
-        // the far end lies on does, whichever end was picked first.
+    } else if (a && HasEndNode(a, start) && b && !HasEndNode(b, start) && FacesTheViewBetter(start, end, b, a, viewDir)) {
+        // The start node ends its father angle where the leg goes on in another piece (a slope
+        // change, where the lower piece of the leg ends and the upper one begins): that piece need
+        // not lie in the member's face, the angle the far end lies on does, whichever end was
+        // picked first. A top node that begins (or ends) its father is no such place: there the
+        // father lies in the face and the far end's angle may be the piece below a slope change.
         ref = b;
     } else if (a && !HasEndNode(a, end)) {
         ref = a;

@@ -145,8 +145,9 @@ struct CPlankPart : CPart {
     // Signed area of the outline, positive counter-clockwise; 0 below three vertices.
     double CalArea();
     // 1 when every bolt lies inside the outline at its edge distance less the tolerance from every
-    // edge (outlines of fewer than three vertices pass); else 0.
-    int CheckLsEdgeSpace(double tolerance);
+    // edge (outlines of fewer than three vertices pass); else 0, with the fault (the bolt and its
+    // distance, or the outline's fault) in *fault when given.
+    int CheckLsEdgeSpace(double tolerance, CString* fault = nullptr);
     // Base point, frame, bent-face normals from the design records, then DesignProfile with the
     // setting "连接板邻边内角最小值". Records that give no normal (a plate read from a file) leave
     // the frame and bent normals as they are. 1 when the outline was rebuilt; 0 for a three-face

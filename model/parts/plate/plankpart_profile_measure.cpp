@@ -57,9 +57,17 @@ f3dPoint OutlineVertex(double x, double y)
 }
 
 // Width and height of the outline's box in the frame along each edge; the edge whose box has the
-// smallest area wins (the first on a tie). False when no edge has a length.
+// smallest area wins. Areas within a millionth of each other are a tie, which the box with the
+// longer shorter side wins (the first of them when those agree too): two plates numbered alike
+// whose outlines differ in the last digits get one rectangle, whatever the rounding of each edge.
+// The quadrilateral (0, 0), (300, 0), (280, 190), (-94.7196439533526, 200) ties 394.7 x 200 along
+// its first edge with 399.9 x 197.4 along its third; the first edge's box wins on both sides of the
+// tie.
+// False when no edge has a length.
 bool SmallestEdgeBox(const std::vector<f3dPoint>& pts, double& width, double& height)
 {
+    constexpr double kAreaTie = 1e-6; // relative
+    constexpr double kSideTie = 1e-6; // mm
     const size_t n = pts.size();
     double best = 1e16;
     bool found = false;
@@ -80,8 +88,13 @@ bool SmallestEdgeBox(const std::vector<f3dPoint>& pts, double& width, double& he
         }
         const double w = std::max(box.fMaxX - box.fMinX, 0.0);
         const double h = std::max(box.fMaxY - box.fMinY, 0.0);
-        if (w * h < best) {
-            best = w * h;
+        const double area = w * h;
+        const double tie = kAreaTie * best;
+        bool wins = !found || area < best - tie;
+        if (found && !wins && area <= best + tie)
+            wins = std::min(w, h) > std::min(width, height) + kSideTie;
+        if (wins) {
+            best = area;
             width = w;
             height = h;
             found = true;
@@ -172,8 +185,13 @@ double CPlankPart::CalArea()
     return area;
 }
 
-int CPlankPart::CheckLsEdgeSpace(double tolerance)
+int CPlankPart::CheckLsEdgeSpace(double tolerance, CString* fault)
 {
+    auto fails = [fault](CString text) {
+        if (fault)
+            *fault = std::move(text);
+        return 0;
+    };
     std::vector<f3dPoint> pts = OutlinePoints(vertexList);
     if (pts.size() < 3)
         return 1;
@@ -190,10 +208,10 @@ int CPlankPart::CheckLsEdgeSpace(double tolerance)
         p.z = 0;
     fPolygonRgn region;
     if (!region.CreatePolygonRgn(pts.data(), int(pts.size())))
-        return 0;
+        return fails("外形无法构成区域");
     // An outline that crosses itself keeps no edge distance anywhere near the crossing.
     if (OutlineCrossesItself(pts))
-        return 0;
+        return fails("外形自相交");
     const size_t m = pts.size();
     for (CLsRef* ref = lsRefList->GetFirst(); ref; ref = lsRefList->GetNext()) {
         CLsPart* bolt = ref->GetLsPtr();
@@ -204,7 +222,7 @@ int CPlankPart::CheckLsEdgeSpace(double tolerance)
         GetLsSpreadPos(bolt, P);
         P.z = 0;
         if (region.PtInRgn(P) != RGN_PT_INSIDE)
-            return 0;
+            return fails(FormatText("0X%X螺栓不在板内", bolt->handle));
         for (size_t i = 0; i < m; ++i) {
             const f3dPoint& a = pts[i];
             const f3dPoint& b = pts[(i + 1) % m];
@@ -221,7 +239,7 @@ int CPlankPart::CheckLsEdgeSpace(double tolerance)
             else if (c <= 0)
                 continue;
             if (e - tolerance > room)
-                return 0;
+                return fails(FormatText("0X%X螺栓边距%.1f,应不小于%.0f", bolt->handle, room, e));
         }
     }
     return 1;

@@ -9,6 +9,7 @@
 #include "collab/exchange.h"
 #include "collab_server_fixture.h"
 #include "collab_tower.h"
+#include "collab_write_blocker.h"
 #include "dialogs/collab/collab_dlgs.h"
 #include "dialogs/memory_controls.h"
 #include "dialogs/search/search_dialogs.h"
@@ -16,7 +17,13 @@
 #include "model/base/client_mode.h"
 
 
+#include "platform/settings.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <array>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <QTest>
@@ -415,6 +422,84 @@ TEST_F(CollabFrame, WithTheServerGoneLoadUpdateAndSaveSaySoAndKeepTheModel)
     EXPECT_EQ(texts[texts.size() - 2], CString("登录服务器失败！"));
     EXPECT_EQ(texts.back(), CString("用户注销失败！"));
     app.reset();
+}
+
+TEST_F(CollabFrame, ASaveTheServerCouldNotStoreIsReportedAndTheModelKept)
+{
+    StartAsAlice();
+    CTower* model = CTower::GetCurTower();
+    CNode* node = model->Node.Add(true);
+    node->pos = f3dPoint(0, 0, 1500);
+    uint32_t h = node->handle;
+    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+    doc->SetModifiedFlag(true);
+    CCollabClient bob(server.Transport());
+    ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
+    {
+        // The server's store takes nothing more: the save is refused, and Vek says so (before,
+        // it said nothing and cleared the modified flag).
+        collabtest::WriteBlocker full(vektest::Home() / "vekcollabd.db");
+        ASSERT_TRUE(full.held);
+        ASSERT_TRUE(Frame()->OnCommand(57603));
+        EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机"), std::string::npos) << ui.LastMessage().Str();
+        EXPECT_NE(ui.LastMessage().Str().find("数据未保存"), std::string::npos) << ui.LastMessage().Str();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(model->Node.FromHandle(h), node);
+        // Nobody else loads what was not stored. (Bob's tower asks nobody for handles.)
+        CClientSessionScope standalone(nullptr);
+        CTower bobTower;
+        CTower::SetCurTower(&bobTower);
+        int32_t task = 0;
+        std::string error;
+        EXPECT_TRUE(LoadTask(bob, bobTower, &task, &error)) << error;
+        EXPECT_EQ(bobTower.Node.FromHandle(h), nullptr);
+        CTower::SetCurTower(model);
+    }
+    // Once the store writes again, the same command saves.
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(CollabFrame, ALoginTheServerDoesNotAnswerCanBeCancelled)
+{
+    // Something listens on the socket and never answers; the wait for it would outlast the test.
+    server.Kill(SIGTERM);
+    std::filesystem::path socketPath = DefaultCollabSocketPath(vektest::Home());
+    std::filesystem::remove(socketPath);
+    int silent = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    ASSERT_TRUE(WriteProfileInt("Settings", "CollabTimeout", 24 * 3600 * 1000));
+    // The login runs while a window offers to cancel it; cancelled, the dialog is back.
+    ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "alice"; });
+    ui.CancelNextWait();
+    ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDCANCEL, [](CLoginServerDlg& d) {
+        EXPECT_EQ(d.m_sUserName, CString("alice"));
+    });
+    EXPECT_FALSE(Start({"-dc", "-nologo"}));
+    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].text, CString("正在登录协同服务器……"));
+    EXPECT_EQ(waits[0].answer, IDCANCEL);
+    // A cancel is no failure to report.
+    EXPECT_TRUE(ui.Messages().empty());
+    ::close(silent);
+}
+
+TEST_F(CollabFrame, ALoginTheServerRefusesSaysWhy)
+{
+    // The server cannot keep a new user: its store takes nothing more.
+    collabtest::WriteBlocker full(vektest::Home() / "vekcollabd.db");
+    ASSERT_TRUE(full.held);
+    ui.AnswerDialogAs<CLoginServerDlg>("CLoginServerDlg", IDOK, [](CLoginServerDlg& d) { d.m_sUserName = "alice"; });
+    ui.AnswerDialog("CLoginServerDlg", IDCANCEL);
+    EXPECT_FALSE(Start({"-dc", "-nologo"}));
+    EXPECT_EQ(ui.LastMessage(), CString("用户注册失败！\n") + LoginRefusalText(kLoginStoreFailed));
 }
 
 TEST_F(CollabFrame, AServerThatWentAwayIsReportedAndTheClientLogsInAgain)

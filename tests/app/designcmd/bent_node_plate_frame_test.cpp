@@ -538,8 +538,10 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
 // bolts laid about M, as the end dialog offers, stand 30 mm below and above M and lengthen the leg
 // by 60 mm past M: the upper bolt's end distance and the leg's end reached 19 mm over the bend line,
 // the plate's outline crossed itself there and the upper leg's bolts fell outside face 2. Now that
-// layout is refused before a bolt is made, the user is told why and the end dialog is shown again;
-// laid from M down, the plate is designed and fits a detailer (checked at the end of the test).
+// layout is refused before a bolt is made, the user is told why and the end dialog is shown again,
+// offering the bolts laid from M down, away from the bend (it offered the refused layout again, so
+// that taking the offer went round for ever); taken as offered, the plate is designed and fits a
+// detailer (checked at the end of the test).
 TEST_F(SlopeChangePlate, DatumBoltsReachingOverTheBendLineAreAskedAgain)
 {
     MakeFace();
@@ -548,9 +550,8 @@ TEST_F(SlopeChangePlate, DatumBoltsReachingOverTheBendLineAreAskedAgain)
                      EXPECT_EQ(d.m_nLsCount, 2);
                  },
         [](CJgEndParaDlg& d) {
-            // Offered as the first time.
-            EXPECT_EQ(d.m_bSymmetric, 1);
-            FromTheNodeDown(d);
+            EXPECT_EQ(d.m_bSymmetric, 0);
+            EXPECT_EQ(d.m_bFirstLsOnBase, 0);
         } });
     CPlankPart* plate = ExpectARefusedLayoutLeftNothing(kDatumLsOverBendLine, 1);
     ASSERT_NE(plate, nullptr);

@@ -33,15 +33,41 @@ constexpr uint32_t kNodePlankCommand = 40073;
 class CrossPlankFrame : public ViewClicksFrame {
 protected:
     CrossPlankFrame() { designsParts = true; }
-    // A crossing angle 75x6 moved off the front face by yShift, its legs turned as the program
-    // designs them (Y-leg normal = X-leg normal x axis).
-    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift)
+    // A crossing angle (75x6 unless given) moved off the front face by yShift, its legs turned as
+    // the program designs them (Y-leg normal = X-leg normal x axis).
+    CJgPart* Jg(CNode* s, CNode* e, f3dPoint normX, double yShift, double width = 75, double thick = 6)
     {
-        CJgPart* jg = AddJg(s, e, normX, "SXQ", 75, 6);
+        CJgPart* jg = AddJg(s, e, normX, "SXQ", width, thick);
         jg->SetStartPos(s->pos + f3dPoint(0, yShift, 0));
         jg->SetEndPos(e->pos + f3dPoint(0, yShift, 0));
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
         return jg;
+    }
+    // The node where A and B cross, A its father, in the front view with the node plate command
+    // armed from its menu entry and the kind "内部交叉板" chosen.
+    CNode* CrossingShownWithTheCommandArmed(CJgPart* a, CJgPart* b)
+    {
+        CNode* cross = AddNode(0, 0, 1000, "SPQ");
+        cross->attachType = NODE_ATTACH_CROSS;
+        cross->attachJg[0] = a->handle;
+        cross->attachJg[1] = b->handle;
+        cross->fatherJgHandle = a->handle;
+        ShowFront();
+        ui.ClearEvents();
+        FromMenu(kNodePlankCommand);
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+        return cross;
+    }
+    // The crossing clicked, the dialogs answered as scripted before, then Esc; nothing is said.
+    void DesignAtTheCrossing(CNode* cross)
+    {
+        // The display server hands the picked node to the view as a posted notice.
+        Click(cross->pos);
+        for (int i = 0; i < 10 && tower->Plank.GetNodeNum() == 0; ++i)
+            QCoreApplication::sendPostedEvents();
+        for (const CString& m : ui.Messages())
+            ADD_FAILURE() << m.Str();
+        view->OnKeyDown(27);
     }
 };
 
@@ -120,29 +146,14 @@ TEST_F(CrossPlankFrame, BackToBackCrossingAnglesGetThePlateBetweenTheirLegs)
 {
     CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, 1, 0), 0);
     CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), -20);
-    CNode* cross = AddNode(0, 0, 1000, "SPQ");
-    cross->attachType = NODE_ATTACH_CROSS;
-    cross->attachJg[0] = a->handle;
-    cross->attachJg[1] = b->handle;
-    cross->fatherJgHandle = a->handle;
-    ShowFront();
-    ui.ClearEvents();
-
-    FromMenu(kNodePlankCommand);
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
     ui.AnswerDialogAs<CDesCrossLjbDlg>("CDesCrossLjbDlg", IDOK, [](CDesCrossLjbDlg& d) { EXPECT_EQ(d.m_nThick, 8); });
     for (int angle = 0; angle < 2; ++angle)
         ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
             d.m_sLsDiameter = "16";
             d.m_nLsCount = 2;
         });
-    // The display server hands the picked node to the view as a posted notice.
-    Click(cross->pos);
-    for (int i = 0; i < 10 && tower->Plank.GetNodeNum() == 0; ++i)
-        QCoreApplication::sendPostedEvents();
-    for (const CString& m : ui.Messages())
-        ADD_FAILURE() << m.Str();
-    view->OnKeyDown(27);
+    DesignAtTheCrossing(cross);
 
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     CPlankPart* plate = tower->Plank.GetFirst();
@@ -157,6 +168,28 @@ TEST_F(CrossPlankFrame, BackToBackCrossingAnglesGetThePlateBetweenTheirLegs)
         const bool central = l->throughThick > 15;
         EXPECT_DOUBLE_EQ(l->throughThick, central ? 20 : 14);
     }
+}
+
+// A shallow crossing: a 75x6 and a 56x5 meet at 32°, offered M20 and M16. Each angle's first pair
+// stands clear of the other's legs by the outer hole gap, measured along its own angle; there a bolt
+// of the 56 stood 58 mm from the bolt of the same rank on the 75, inside the 60 mm single-row
+// spacing of the M20, as nothing measured them against each other; and the central bolt, an M20
+// as the 75 takes, stood 24 mm from the 56's rolled edge. Designed as offered, every two bolts of
+// the plate keep the spacing of the larger and the central bolt is one the 56 takes (the frame
+// fixture's detailer's check).
+TEST_F(CrossPlankFrame, ShallowCrossingKeepsTheSpacingBetweenTheBoltsOfTheTwoAngles)
+{
+    const double rise = 1000 * std::tan(16 * 3.14159265358979 / 180);
+    CJgPart* a = Jg(AddNode(-1000, 0, 1000 - rise, "SPQ"), AddNode(1000, 0, 1000 + rise, "SPQ"), f3dPoint(0, -1, 0), 0);
+    CJgPart* b = Jg(AddNode(1000, 0, 1000 - rise, "SPQ"), AddNode(-1000, 0, 1000 + rise, "SPQ"), f3dPoint(0, 1, 0), -8, 56, 5);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) { EXPECT_EQ(d.m_sLsDiameter, CString("20")); });
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) { EXPECT_EQ(d.m_sLsDiameter, CString("16")); });
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(a->lsRefList->GetNodeNum(), b->lsRefList->GetNodeNum());
+    EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "dialogs/link/link_jg_dlg.h"
 #include "frame_test_support.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
@@ -182,9 +183,11 @@ TEST_F(DesignCommandsFrame, CrossNodeCommandsFromTheMenu)
     EXPECT_EQ(Prompts().back(), CString("请选择要设计的交叉节点"));
     view->OnKeyDown(27);
     EXPECT_TRUE(Frame()->QueryCommandUI(kDesignAllCrossNodesCommand).enabled);
+    // With no crossing node in the model nothing is designed, and the message says so (it said
+    // "塔身斜材交叉点设计完毕!").
     ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
     ASSERT_TRUE(Frame()->OnCommand(kDesignAllCrossNodesCommand));
-    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!"));
+    EXPECT_EQ(ui.LastMessage().Str().rfind("没有找到塔身斜材交叉点", 0), 0u) << ui.LastMessage().Str();
 }
 
 } // namespace
@@ -214,6 +217,79 @@ TEST_F(DesignCommandsFrame, CrossNodeBoltStoresItsGrip)
     const CLsPart* bolt = tower->Ls.GetFirst();
     EXPECT_DOUBLE_EQ(bolt->throughThick, 18);
     EXPECT_EQ(bolt->gasket.count, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A vertical 100X10 through its middle node N, the father of N, and a 63X5 diagonal in the front
+// face linked from above down to N with one M16 bolt at N. The single-bolt end, picked after the
+// menu entry or designed by the batch of every such end, chose the bolt's length for both legs but
+// stored its grip as 0; now it keeps the 15 mm it passes, and the end fits a detailer.
+class SingleBoltEndsFrame : public DesignCommandsFrame {
+protected:
+    void MakeDiagonalEndingOnAVertical()
+    {
+        CNode* top = Node(0, 0, 0);
+        CNode* bottom = Node(0, 0, 3000);
+        mid = Node(0, 0, 1500);
+        vertical = vektest::AddAngle(*tower, top, bottom, 100, 10, f3dPoint(0, -1, 0), "SZQ");
+        for (CNode* n : { top, bottom, mid }) {
+            n->fatherJgHandle = vertical->handle;
+            n->SetLayer("SZQ");
+        }
+        CNode* far = Node(1500, 0, 0);
+        far->SetLayer("SXQ");
+        LinkJgDlg() = CLinkJgDlg();
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+            d.m_iPosition = 1; // 塔身
+            d.m_iJgType = 1; // 斜材
+            d.m_sJgGuiGe = "63X5";
+            d.m_nEndLsCount = 1;
+            d.m_sEndLsGuiGe = "16";
+        });
+        view->m_nViewKind = VIEW_KIND_FRONT;
+        ASSERT_TRUE(Frame()->OnCommand(32775));
+        Pick(far);
+        Pick(mid);
+        view->OnKeyDown(27);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
+        diagonal = tower->Jg.GetByIndex(1);
+        ASSERT_EQ(diagonal->endNode, mid);
+        ASSERT_EQ(diagonal->endLink.lsCount, 1);
+        ui.ClearEvents();
+    }
+    void ExpectOneBoltThroughBothLegs()
+    {
+        ASSERT_EQ(tower->Ls.GetNodeNum(), 1);
+        const CLsPart* bolt = tower->Ls.GetFirst();
+        EXPECT_EQ(bolt->GetDiameter(), 16);
+        EXPECT_DOUBLE_EQ(bolt->throughThick, 15);
+    }
+    CNode* mid = nullptr;
+    CJgPart* vertical = nullptr;
+    CJgPart* diagonal = nullptr;
+};
+
+TEST_F(SingleBoltEndsFrame, PickedEndStoresTheGripOfBothLegs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDiagonalEndingOnAVertical());
+    ui.AnswerDialog("CInputDlg", IDOK); // "切割间隙" as offered
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    Pick(mid);
+    Pick(diagonal);
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.LastMessage(), CString("设计完毕"));
+    ExpectOneBoltThroughBothLegs();
+}
+
+TEST_F(SingleBoltEndsFrame, EveryEndOfTheBatchStoresTheGripOfBothLegs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeDiagonalEndingOnAVertical());
+    ui.AnswerMessage(IDYES, "你真的要设计所有的塔材端点单螺栓连接吗?");
+    ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
+    ExpectOneBoltThroughBothLegs();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/footplank.h"
 #include "view_clicks.h"
+#include "widget_input.h"
 #include "model/tower/undo.h"
 
 #include <algorithm>
@@ -159,6 +160,45 @@ TEST_F(FootCommandsFrame, HoofPlateTakesANodeAndTwoAngles)
     CFootPlank* made = tower->Foot.FromHandle(foot->GetCurModuleRec()->footHandle);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->secondJgHandle, lower->handle);
+}
+
+} // namespace
+
+namespace {
+
+// A shoe plate 200 mm thick (a slip for 20) is refused in the parameter window, naming the value
+// and what the bolt library allows; corrected there, the foot is designed. It was taken, and the
+// design failed with only "找不到M20X210规格的螺栓!".
+TEST_F(FootCommandsFrame, AShoeThicknessNoBoltPassesIsRefusedInTheParameterWindow)
+{
+    OneWindowUI windows("CFootPlankParaDlg");
+    CScopedUI scope(windows);
+    bool refusedAndStillOpen = false;
+    OnNextModal([&](QWidget* dialog) {
+        TypeInto(dialog, "m_nUpShoeThick", QStringLiteral("200"));
+        ::Click(dialog, "IDOK");
+        refusedAndStillOpen = dialog->isVisible();
+        if (!refusedAndStillOpen)
+            return;
+        TypeInto(dialog, "m_nUpShoeThick", QStringLiteral("20"));
+        ::Click(dialog, "IDOK");
+    });
+    windows.AnswerDialog("CFootPlankDlg", IDOK);
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    Pick(foot);
+    Pick(leg);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(refusedAndStillOpen);
+    ASSERT_FALSE(windows.Messages().empty());
+    const std::string refusal = windows.Messages().front().Str();
+    EXPECT_NE(refusal.find("上靴板厚度200mm超出螺栓规格库范围"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("M20X210"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("可用的靴板厚度"), std::string::npos) << refusal;
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    EXPECT_GT(tower->Ls.GetNodeNum(), 0);
+    // The design that follows finds its bolts.
+    for (size_t i = 1; i < windows.Messages().size(); ++i)
+        EXPECT_EQ(windows.Messages()[i].Str().find("找不到M"), std::string::npos) << windows.Messages()[i].Str();
 }
 
 } // namespace

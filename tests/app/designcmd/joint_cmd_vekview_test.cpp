@@ -11,8 +11,13 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "view_clicks.h"
+#include "widget_input.h"
+#include "model/parts/plate/plankpart.h"
+
+#include <QComboBox>
 #include "model/tower/undo.h"
 #include "dialogs/search/search_dialogs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -339,6 +344,127 @@ TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)
     EXPECT_EQ(j->linkRec.jointHandle, 0u);
     EXPECT_DOUBLE_EQ(lower->startOddment, 0);
     view->OnKeyDown(27);
+}
+
+// Two legs of the front face, left and right of the axis, each in two pieces meeting at J (z 1500),
+// the lower piece J's father. At the right J' a node plate joins the lower piece and a diagonal from
+// J' up to the left top, designed with the node plate command as offered: its bolts on the lower
+// piece stand about J', and the piece runs up past J'. The joint at the left J, where no plate is,
+// is designed with its copy at J' by the symmetry the joint dialog offers: the copy took the left
+// joint's offset, cut the pieces at J' under the plate's bolts and laid its own bolts among them.
+// Now the copy is laid out beyond the plates of its own node, and the tower fits a detailer.
+TEST_F(JointCommandsFrame, MirrorCopyAtANodeWithAPlateIsLaidOutBeyondItsPlates)
+{
+    const f3dPoint front(0, -1, 0);
+    CJgPart* lowers[2] = {};
+    CJgPart* uppers[2] = {};
+    CNode* joints[2] = {};
+    CNode* tops[2] = {};
+    for (int side = 0; side < 2; ++side) {
+        const double x = side == 0 ? -1000 : 1000;
+        tops[side] = Node(x, 0, 0);
+        joints[side] = Node(x, 0, 1500);
+        CNode* foot = Node(x, 0, 3000);
+        uppers[side] = AddJg(tops[side], joints[side], front, "SZQ", 100, 10);
+        lowers[side] = AddJg(joints[side], foot, front, "SZQ", 100, 10);
+        for (CJgPart* jg : { uppers[side], lowers[side] })
+            jg->SetWingNormY(f3dPoint(side == 0 ? -1 : 1, 0, 0), 1);
+        tops[side]->fatherJgHandle = uppers[side]->handle;
+        joints[side]->fatherJgHandle = lowers[side]->handle;
+        foot->fatherJgHandle = lowers[side]->handle;
+    }
+    CJgPart* diagonal = AddJg(joints[1], tops[0], front, "SXQ", 63, 6);
+    ShowFront();
+    ui.ClearEvents();
+
+    // The node plate at J': the lower piece and the diagonal, every dialog as offered.
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    for (int end = 0; end < 2; ++end) {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    }
+    ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+        d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0;
+    });
+    ClickInTurn({ At(f3dPoint(1000, 0, 2300), [this, h = lowers[1]->handle] { return Highlighted(h); }),
+        At(f3dPoint(0, 0, 750), [this, h = diagonal->handle] { return Highlighted(h); }),
+        { [this] { view->OnContextMenu(10, 10); }, [this] { return PromptCount() > 0; } } });
+    FromMenu(40073);
+    view->OnPickFinish(joints[1]->handle, 0);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1) << ui.LastMessage().Str();
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    ExpectFitsADetailer("after the node plate");
+    ui.ClearEvents();
+
+    // The joint at J on the upper piece and the lower one (the angle the plates are on, which runs
+    // on through the joint), its copy at J' as offered.
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 1; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(joints[0]);
+    Pick(uppers[0]);
+    Pick(lowers[0]);
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->Joint.GetNodeNum(), 2) << ui.LastMessage().Str();
+    // The copy's pieces are cut beyond the plate: the lower piece at J' runs further up than the
+    // left one does.
+    EXPECT_GT(lowers[1]->startOddment, lowers[0]->startOddment);
+}
+
+} // namespace
+
+namespace {
+
+// Under legs of Q345 the joint's window offers every splice part in Q345, and the splice angle and
+// plates are made so: the tables and NC data carry the legs' grade.
+TEST_F(JointCommandsFrame, TheJointWindowOffersTheSplicePartsInTheLegsGrade)
+{
+    MakeSplit();
+    upper->material = lower->material = 'H';
+    OneWindowUI windows("CDesJointDlg");
+    CScopedUI scope(windows);
+    ASSERT_TRUE(Frame()->OnCommand(32914));
+    Pick(j);
+    windows.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    windows.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    windows.AnswerDialog("CJointGaugeDlg", IDOK);
+    bool shown = false;
+    OnNextModal([&](QWidget* dialog) {
+        shown = true;
+        for (const char* row : { "m_iMaterialA", "m_iMaterialB", "m_iMaterialE", "m_iMaterialF" }) {
+            auto* combo = Child<QComboBox>(dialog, row);
+            ASSERT_NE(combo, nullptr) << row;
+            EXPECT_EQ(combo->currentText(), QStringLiteral("1.Q345")) << row;
+        }
+        auto* mir = Child<QComboBox>(dialog, "m_iMirMsg");
+        ASSERT_NE(mir, nullptr);
+        mir->setCurrentIndex(0);
+        ::Click(dialog, "IDOK");
+    });
+    Pick(upper);
+    Pick(lower);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    CJoint* joint = tower->Joint.GetFirst();
+    int splices = 0;
+    for (CRodPart* jg = joint->GetFirstJg(); jg; jg = joint->GetNextJg()) {
+        EXPECT_EQ(jg->material, 'H') << std::hex << jg->handle;
+        ++splices;
+    }
+    for (CPlankPart* plate = joint->GetFirstPlank(); plate; plate = joint->GetNextPlank()) {
+        EXPECT_EQ(plate->material, 'H') << std::hex << plate->handle;
+        ++splices;
+    }
+    EXPECT_GT(splices, 0);
 }
 
 } // namespace

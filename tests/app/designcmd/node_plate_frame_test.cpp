@@ -49,7 +49,10 @@ protected:
     {
         std::vector<ClickStep> steps;
         for (CJgPart* jg : angles) {
-            const f3dPoint at = jg == vertical ? f3dPoint(0, 0, 700) : jg == up ? f3dPoint(750, 0, 750) : f3dPoint(750, 0, 2250);
+            const f3dPoint at = jg == vertical ? f3dPoint(0, 0, upperPiece ? 2300 : 700)
+                : jg == upperPiece             ? f3dPoint(0, 0, 700)
+                : jg == up                     ? f3dPoint(750, 0, 750)
+                                               : f3dPoint(750, 0, 2250);
             steps.push_back(At(at, [this, h = jg->handle] { return Highlighted(h); }));
         }
         steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("你确定已经选完了第一面的所有射线角钢了吗?"); } });
@@ -65,6 +68,25 @@ protected:
         return std::find_if(messages.begin(), messages.end(), [text](const CString& m) { return m.Find(text) >= 0; })
             != messages.end();
     }
+    // The vertical in two pieces at M: the upper one ends there, the lower one, M's father, starts
+    // there; the rays as MakeVerticalWithRays lays them.
+    void MakeSplitVerticalWithRays()
+    {
+        const f3dPoint front(0, -1, 0);
+        CNode* top = AddNode(0, 0, 0, "SZQ");
+        CNode* bottom = AddNode(0, 0, 3000, "SZQ");
+        mid = AddNode(0, 0, 1500, "SZQ");
+        upperPiece = AddJg(top, mid, front, "SZQ", 100, 10);
+        vertical = AddJg(mid, bottom, front, "SZQ", 100, 10);
+        top->fatherJgHandle = upperPiece->handle;
+        mid->fatherJgHandle = vertical->handle;
+        bottom->fatherJgHandle = vertical->handle;
+        up = AddJg(mid, AddNode(1500, 0, 0, "SXQ"), front, "SXQ", 63, 6);
+        down = AddJg(mid, AddNode(1500, 0, 3000, "SXQ"), front, "SXQ", 63, 6);
+        ShowFront();
+        ui.ClearEvents();
+    }
+    CJgPart* upperPiece = nullptr;
     CNode* mid = nullptr;
     CJgPart* vertical = nullptr;
     CJgPart* up = nullptr;
@@ -136,6 +158,33 @@ TEST_F(NodePlateFrame, PlateFromTheRaysAloneIsRefusedWithTheFatherAngleToPick)
     EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
     EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+}
+
+// At a leg node where the lower leg piece, the node's father, starts, the two rays were picked
+// without the leg: the plate was designed on the first ray's leg, bolted to no piece of the leg,
+// while it named the lower piece as its datum. Now it is refused as where the father passes
+// through, naming the father to pick, and nothing is made; so is a plate on the upper piece and the
+// rays, which shares no bolt with the father either.
+TEST_F(NodePlateFrame, PlateFromTheRaysAloneAtTheStartOfTheFatherIsRefused)
+{
+    MakeSplitVerticalWithRays();
+    CString reason;
+    reason.Format("节点父角钢0X%X端连接于此节点,请把它选为节点板第一面的角钢!", vertical->handle);
+    for (const bool withUpperPiece : { false, true }) {
+        SCOPED_TRACE(withUpperPiece ? "the upper piece and the rays" : "the rays alone");
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        if (withUpperPiece)
+            DesignOnMid({ upperPiece, up, down });
+        else
+            DesignOnMid({ up, down });
+        EXPECT_TRUE(Said(reason.Str().c_str()));
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+        EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+    }
 }
 
 } // namespace

@@ -116,7 +116,8 @@ protected:
     CTower* tower = nullptr;
 };
 
-TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithoutAPrompt)
+// The link says what to pick (it armed the view without a word).
+TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithItsPrompt)
 {
     for (uint32_t id : { 32775u, 32978u })
         EXPECT_TRUE(Frame()->QueryCommandUI(id).enabled) << id;
@@ -125,7 +126,8 @@ TEST_F(LinkMembersFrame, MenuEntriesAndButtonArmTheLinkWithoutAPrompt)
     ASSERT_TRUE(Frame()->OnCommand(32775));
     EXPECT_EQ(view->m_nPickOperCode, kPickLinkJg);
     EXPECT_EQ(view->m_nPickCount, 0);
-    EXPECT_TRUE(ui.EventsOf(UIEvent::prompt).empty());
+    ASSERT_FALSE(Prompts().empty());
+    EXPECT_EQ(Prompts().back(), CString("请依次选择塔材的起始节点和终止节点(Esc结束)"));
     EXPECT_EQ(FindPickOperation(kPickLinkJg)->arming.pickMode, 6);
     // A member among the picks is refused, and the operation waits for the next pair.
     CNode* a = Node(0, 0, 0);
@@ -639,6 +641,85 @@ TEST_F(LinkMembersFrame, DiagonalFromASlopeChangeNodeLiesInItsFaceWhicheverEndIs
         EXPECT_GT(inFace, 0.999);
         ASSERT_TRUE(Frame()->OnCommand(57643)); // 撤消
     }
+}
+
+} // namespace
+
+namespace {
+
+// A body of four legs bent at slope changes S (z 3000): the lower pieces spread from the slope
+// changes to the feet (2000 off the axes at z 6000), ending there; the upper pieces close to 800 at
+// the top (z 0), laid from the top down or from the slope change up. A front diagonal from the left
+// top T to the right slope change S', linked with all three mirrors, lies with one leg in the upper
+// face of its side whichever end is picked first: linked downwards from T where T begins its father,
+// the slope-change rule took the lower piece at S' as reference and the diagonal and its mirrors
+// lay about 45° out of their faces.
+class SlopeChangeBody : public LinkMembersFrame {
+protected:
+    void DiagonalsLieInTheirFaces(bool upperFromTop)
+    {
+        const f3dPoint corners[4] = { f3dPoint(-1, -1, 0), f3dPoint(1, -1, 0), f3dPoint(1, 1, 0), f3dPoint(-1, 1, 0) };
+        CNode* slope[4] = {};
+        CNode* top[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const f3dPoint& d = corners[k];
+            CNode* foot = Node(d.x * 2000, d.y * 2000, 6000);
+            slope[k] = Node(d.x * 1000, d.y * 1000, 3000);
+            top[k] = Node(d.x * 800, d.y * 800, 0);
+            for (CNode* n : { foot, slope[k], top[k] })
+                n->SetLayer("SZQ");
+            CJgPart* lower = vektest::AddAngle(*tower, foot, slope[k], 125, 10, f3dPoint(0, -1, 0), "SZQ");
+            CJgPart* upper = upperFromTop ? vektest::AddAngle(*tower, top[k], slope[k], 125, 10, f3dPoint(0, -1, 0), "SZQ")
+                                          : vektest::AddAngle(*tower, slope[k], top[k], 125, 10, f3dPoint(0, -1, 0), "SZQ");
+            foot->fatherJgHandle = lower->handle;
+            slope[k]->fatherJgHandle = lower->handle;
+            top[k]->fatherJgHandle = upper->handle;
+        }
+        for (const bool topFirst : { true, false }) {
+            SCOPED_TRACE(topFirst ? "top picked first" : "slope change picked first");
+            ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+                d.m_iPosition = 1; // 塔身
+                d.m_iJgType = 1; // 斜材
+                d.m_iSymmetry = 4;
+                d.m_sJgGuiGe = "63X5";
+            });
+            view->m_nViewKind = VIEW_KIND_FRONT;
+            ASSERT_TRUE(Frame()->OnCommand(32775));
+            Pick(topFirst ? top[0] : slope[1]);
+            Pick(topFirst ? slope[1] : top[0]);
+            view->OnKeyDown(27);
+            ASSERT_EQ(tower->Jg.GetNodeNum(), 12);
+            int diagonals = 0;
+            for (int i = 8; i < 12; ++i) {
+                CJgPart* m = tower->Jg.GetByIndex(i);
+                // The upper face holding both its ends: the one through the slope changes and
+                // the top of two neighbouring legs.
+                for (int k = 0; k < 4; ++k) {
+                    const f3dPoint a = slope[k]->pos, b = slope[(k + 1) % 4]->pos, t = top[k]->pos;
+                    const f3dPoint face = ((b - a) ^ (t - a)).normalized();
+                    if (std::fabs((m->startNode->pos - a) * face) > 1 || std::fabs((m->endNode->pos - a) * face) > 1)
+                        continue;
+                    ++diagonals;
+                    const double inFace
+                        = std::max(std::fabs(m->GetWingNormX() * face), std::fabs(m->GetWingNormY() * face));
+                    EXPECT_GT(inFace, 0.999) << "diagonal " << i - 8;
+                }
+            }
+            EXPECT_EQ(diagonals, 4);
+            ASSERT_TRUE(Frame()->OnCommand(57643)); // 撤消
+            ASSERT_EQ(tower->Jg.GetNodeNum(), 8);
+        }
+    }
+};
+
+TEST_F(SlopeChangeBody, DiagonalFromATopNodeToASlopeChangeLiesInItsFaceUpperPiecesLaidDown)
+{
+    DiagonalsLieInTheirFaces(true);
+}
+
+TEST_F(SlopeChangeBody, DiagonalFromATopNodeToASlopeChangeLiesInItsFaceUpperPiecesLaidUp)
+{
+    DiagonalsLieInTheirFaces(false);
 }
 
 } // namespace

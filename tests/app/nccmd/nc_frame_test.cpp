@@ -7,10 +7,13 @@
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/plate/plankpart.h"
+#include "output/nc/nc_commands.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -123,7 +126,10 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
     ASSERT_FALSE(angles.empty());
     EXPECT_EQ(Files(".nc"), angles);
     // A file for each angle and the sample driver's part list.
-    EXPECT_EQ(ui.LastMessage(), FormatText("NC数据已生成!\n共生成%d个文件", static_cast<int>(angles.size()) + 1));
+    EXPECT_EQ(ui.LastMessage(),
+        FormatText("NC数据已生成!\n共生成%d个文件\n其中%d个角钢编号的NC数据,保存在", static_cast<int>(angles.size()) + 1,
+            static_cast<int>(angles.size()))
+            + FromPath(ToPath(GetProfileString("Settings", "WorkDirectory")) / "tower-with-feet" / ""));
 
     // Every plate, the pad plate under the front left horizontal's bolts among them: no node holds
     // it, its node plate brings it (it got no file).
@@ -148,6 +154,68 @@ TEST_F(NcMenu, TheNumberedExampleGivesOneFilePerAngleAndPlate)
     emit view->contextCommand(32875);
     EXPECT_EQ(ui.LastMessage(), FormatText("板NC数据已生成!\n共生成%d个文件", static_cast<int>(plates.size())));
     EXPECT_EQ(Files(".pbj"), plates);
+}
+
+// The example as numbered (its four legs alike share their numbers): what 全选 selects in a view
+// gets NC data, each number one file and one line of the part list, and the message counts the
+// numbers, says where they are and names the numbers of the model the selection did not bring.
+// In the right-side view the part list named shared numbers twice and the numbers not shown there
+// went without a word.
+TEST_F(NcMenu, TheSelectionOfEveryViewGetsItsNumbersOnce)
+{
+    const fs::path folder = ToPath(GetProfileString("Settings", "WorkDirectory")) / "tower-with-feet";
+    std::set<std::string> model;
+    for (CJgPart& jg : tower->Jg)
+        if (!(jg.classFlags & (JG_CLASS_SEGMENT | JG_CLASS_HIDDEN)) && jg.classFlags != JG_CLASS_SPLIT && !jg.isVirtual)
+            model.insert(jg.partNo);
+    for (CHuoQuJgPart& bent : tower->HuoQuJg)
+        model.insert(bent.partNo);
+    ASSERT_FALSE(model.count(""));
+    for (uint32_t viewId : { 32785u, 32954u }) { // 右侧面, then 透视图
+        SCOPED_TRACE(viewId);
+        fs::remove_all(folder);
+        FromMenu(viewId);
+        FromMenu(57642); // 全选
+        int32_t* ids = nullptr;
+        const int32_t n = view->Pick()->GetSelectedIds(&ids);
+        ASSERT_GT(n, 0);
+        // The angles selected and those their selected nodes bring (joint angles among them).
+        std::set<std::string> selected;
+        for (CRodPart* part : CollectNcJgParts(*tower, std::vector<uint32_t>(ids, ids + n), 0))
+            selected.insert(part->partNo);
+        ASSERT_FALSE(selected.empty());
+        ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
+        FromMenu(32846);
+        EXPECT_EQ(Files(".nc"), selected);
+        std::string list;
+        ASSERT_TRUE(ReadWholeFile(folder / "PARTLIST.TXT", list));
+        std::vector<std::string> listed;
+        for (size_t at = 0; at < list.size();) {
+            const size_t end = std::min(list.find("\r\n", at), list.size());
+            listed.push_back(list.substr(at, list.find(',', at) - at));
+            at = end + 2;
+        }
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), selected);
+        EXPECT_EQ(listed.size(), selected.size()) << list;
+        const std::string message = ui.LastMessage().Str();
+        EXPECT_NE(message.find(FormatText("其中%d个角钢编号的NC数据,保存在", static_cast<int>(selected.size())).Str()
+                      + FromPath(folder / "").Str()),
+            std::string::npos)
+            << message;
+        std::set<std::string> left;
+        std::set_difference(model.begin(), model.end(), selected.begin(), selected.end(), std::inserter(left, left.end()));
+        if (left.empty()) {
+            EXPECT_EQ(message.find("未选中"), std::string::npos) << message;
+        } else {
+            EXPECT_NE(message.find(FormatText("模型中另有%d个角钢编号未选中,未生成:", static_cast<int>(left.size())).Str()
+                          + *left.begin()),
+                std::string::npos)
+                << message;
+        }
+        if (viewId == 32954u) {
+            EXPECT_EQ(selected, model);
+        }
+    }
 }
 
 // With nothing selected both commands say so and write nothing (the angle command wrote an empty

@@ -127,6 +127,68 @@ TEST_F(CheckMenus, ARectangleFenceGivesTheSegmentNumber)
     ui.Verify();
 }
 
+// Parts selected before 指定构件分段号 take the number at once, wherever they stand: all of them
+// after 全选 in the perspective view, where a window in the front view reaches only that face; the
+// message says how many parts and nodes took it. The fence ignored the selection and left the side
+// faces unsegmented without a word.
+TEST_F(CheckMenus, TheSelectionTakesTheSegmentNumber)
+{
+    CJgPart* front = SegJg(0, 0, 0, 1000);
+    CJgPart* side = SegJg(0, 0, 0, 1000);
+    for (CNode* n : { side->startNode, side->endNode })
+        n->pos = f3dPoint(1500, n->pos.x - 500, n->pos.z);
+    side->startPos = side->startNode->pos;
+    side->endPos = side->endNode->pos;
+    ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图
+    FromMenu(57642); // 编辑 > 全选
+    ASSERT_TRUE(Highlighted(side->handle));
+    app->GetVekDoc()->SetModifiedFlag(false);
+    ui.AnswerInput(CString("3"), "请输入当前分段号");
+    FromMenu(40079);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperNone) << "nothing left to fence";
+    for (CJgPart* jg : { front, side }) {
+        EXPECT_EQ(jg->segNo, 3) << std::hex << jg->handle;
+        EXPECT_EQ(jg->startNode->linkRec.segNo, 3);
+        EXPECT_EQ(jg->endNode->linkRec.segNo, 3);
+    }
+    EXPECT_EQ(ui.LastMessage(), CString("已为2个构件和4个节点指定分段号3"));
+    EXPECT_FALSE(Highlighted(side->handle));
+    EXPECT_TRUE(app->GetVekDoc()->IsModified());
+    // With nothing selected the command arms its fence as before.
+    FromMenu(40079);
+    EXPECT_EQ(view->m_nPickOperCode, kPickOperSetSegNo);
+    view->OnKeyDown(27);
+    ui.Verify();
+}
+
+// The collision check's first use offers all six checks (they were all off, and OK only said
+// "没有要检测的项目!").
+TEST_F(CheckMenus, TheCollisionCheckOffersEveryCheckAtFirst)
+{
+    ResetSolidCollideOptions();
+    bool offered = false;
+    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [&](CSolidCollideDlg& d) {
+        offered = true;
+        for (int32_t on : d.m_bCheck)
+            EXPECT_EQ(on, 1);
+    });
+    FromMenu(32976);
+    EXPECT_TRUE(offered);
+    ui.Verify();
+}
+
+// Within the limit the length check says it passed ("有0根角钢长度,超限" read as a finding) and
+// opens no report.
+TEST_F(CheckMenus, ALengthCheckThatPassesSaysSo)
+{
+    SegJg(1, 0, 0, 2000);
+    tower->m_fMaxJgLength = 9000;
+    FromMenu(32926);
+    EXPECT_EQ(ui.LastMessage(), CString("通过角钢长度超限校核:没有角钢长度超过9000mm"));
+    EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty());
+    ui.Verify();
+}
+
 TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
 {
     CJgPart* jg = SegJg(1, 0, 0, 9000);
@@ -175,56 +237,30 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
     ui.Verify();
 }
 
-// What the check reports on the example is what a detailer passes, numbered in turn, each pair
-// once: the shoe plates of each foot welded against its through plate (bodies that touch count,
-// and the check has no rule that passes welded parts over), two to a foot. Every middle node of
-// the body has its plates on each face and the legs' joints splice them where no other member
-// meets them: no member meets another, no bolt passes a part that does not list it and no angle
-// meets a plate; the plates on the two legs of a leg keep off its ridge, clear of each other.
-TEST_F(CheckMenus, CollisionCheckOfTheExampleTowerWithFeet)
+// The example towers with feet and without are clean towers: the check passes them. It reported
+// the shoe plates of each foot against its through plate, which lie against each other in the gap
+// between them and share no volume (8 findings), and a real clash drowned among them. Faces that
+// touch are no collision.
+TEST_F(CheckMenus, CollisionCheckPassesTheCleanExamples)
 {
-    app.reset();
-    StartOn({ ExamplePath().string() });
-    ASSERT_GT(tower->Plank.GetNodeNum(), 0);
-    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
-        for (int32_t& on : d.m_bCheck)
-            on = 1;
-    });
-    FromMenu(32976);
-    EXPECT_TRUE(Reported(kSolidCollideReportName));
-    CString text;
-    ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
-    auto footOf = [this](const CPlankPart& plate) -> uint32_t {
-        for (CFootPlank& foot : tower->Foot)
-            for (uint32_t h : foot.plankList)
-                if (h == plate.handle)
-                    return foot.handle;
-        return 0;
-    };
-    std::set<std::string> pairs;
-    int number = 0, welded = 0;
-    for (const CString& line : SplitLines(text)) {
-        // "2#0X7F{205}连接板与0X81{206}连接板可能发生碰撞。": the numbered parts name their numbers.
-        std::smatch m;
-        const std::string text = line.Str();
-        ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(^([0-9]+)#0X([0-9A-F]+)\S*?0X([0-9A-F]+))"))) << text;
-        const unsigned n = static_cast<unsigned>(std::stoul(m[1].str()));
-        const uint32_t h1 = static_cast<uint32_t>(std::stoul(m[2].str(), nullptr, 16));
-        const uint32_t h2 = static_cast<uint32_t>(std::stoul(m[3].str(), nullptr, 16));
-        EXPECT_EQ(n, static_cast<unsigned>(++number));
-        EXPECT_TRUE(pairs.insert(FormatText("%X-%X", h1, h2).Str()).second) << line.Str();
-        CPlankPart* p1 = tower->Plank.FromHandle(h1);
-        CPlankPart* p2 = tower->Plank.FromHandle(h2);
-        if (p1 && p2) {
-            EXPECT_NE(footOf(*p1), 0u) << line.Str();
-            EXPECT_EQ(footOf(*p1), footOf(*p2)) << line.Str();
-            ++welded;
-        } else {
-            ADD_FAILURE() << "a bolt, an angle against a plate or two angles: " << line.Str();
-        }
+    const std::filesystem::path folder = ExamplePath().parent_path();
+    for (const char* name : { "tower-with-feet.vek", "tower.vek" }) {
+        SCOPED_TRACE(name);
+        app.reset();
+        ui.ClearEvents();
+        StartOn({ (folder / name).string() });
+        ASSERT_GT(tower->Plank.GetNodeNum() + tower->Jg.GetNodeNum(), 0);
+        ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
+            for (int32_t& on : d.m_bCheck)
+                on = 1;
+        });
+        FromMenu(32976);
+        CString text;
+        ASSERT_TRUE(ReadTextFile(ReportPath(kSolidCollideReportName), text));
+        EXPECT_TRUE(text.IsEmpty()) << text.Str();
+        EXPECT_FALSE(Reported(kSolidCollideReportName));
+        EXPECT_EQ(ui.LastMessage(), "通过构件实体碰撞检测!");
     }
-    EXPECT_EQ(welded, 2 * static_cast<int>(tower->Foot.GetNodeNum()));
-    EXPECT_EQ(number, welded);
     // The options are kept for the next use.
     ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDCANCEL, [](CSolidCollideDlg& d) {
         EXPECT_EQ(d.m_bCheck[5], 1);

@@ -5,8 +5,12 @@
 #include "view_clicks.h"
 
 #include "dialogs/output/excel_option_dlg.h"
+#include "dialogs/nodecmd/value_dlgs.h"
+#include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "output/nc/nc_commands.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #if defined(CADHOST_PROGRAM) && defined(MAPZUN_MODULE)
@@ -128,6 +133,18 @@ std::map<std::string, TableRow> XmlRows(const std::string& xml)
 class PartSizeDocuments : public ViewClicksFrame {
 protected:
     void SetUp() override {}
+    // All of the tower one segment, numbered from the drawing menu.
+    void NumberAsOneSegment()
+    {
+        for (CJgPart& jg : tower->Jg)
+            jg.segNo = 1;
+        for (CNode& node : tower->Node)
+            for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
+                rec->segNo = 1;
+        ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+        ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
+        FromMenu(40010);
+    }
     static std::filesystem::path ExamplePath()
     {
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
@@ -135,12 +152,16 @@ protected:
     }
     // The model's file drawn by the plug-in in the cadhost program: the script's lines after the
     // import, then the drawing saved; its read-back.
-    Drawing DrawnByPlugin(const std::filesystem::path& model, const std::string& name, const std::vector<std::string>& lines)
+    // Lines given in before are run before the import (drawing settings).
+    Drawing DrawnByPlugin(const std::filesystem::path& model, const std::string& name, const std::vector<std::string>& lines,
+                          const std::vector<std::string>& before = {})
     {
         const std::filesystem::path script = vektest::Home() / (name + ".scr");
         const std::filesystem::path drawing = vektest::Home() / (name + ".dxf");
         {
             std::ofstream out(script);
+            for (const std::string& line : before)
+                out << line << "\n";
             out << "ImportVek\n" << model.string() << "\nSelSegI\nSegNo=0\nOK\n";
             for (const std::string& line : lines)
                 out << line << "\n";
@@ -158,14 +179,7 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
 {
     StartOn({ ExamplePath().string() });
     // Numbered from the drawing menu, all of it one segment, and saved for the plug-in.
-    for (CJgPart& jg : tower->Jg)
-        jg.segNo = 1;
-    for (CNode& node : tower->Node)
-        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next)
-            rec->segNo = 1;
-    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
-    ui.AnswerMessage(IDNO, "是否将编号过程保存下来");
-    FromMenu(40010);
+    NumberAsOneSegment();
     const std::filesystem::path model = vektest::Home() / "numbered.vek";
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
 
@@ -283,6 +297,260 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
             EXPECT_NE(t.text.find(FormatText("单重:%.2f(kg)", plate.weight).Str()), std::string::npos) << t.text;
         }
     EXPECT_TRUE(plateTitle);
+}
+
+
+// The numbers of a part drawing's position labels (upright texts that are a number).
+std::vector<std::string> NumberTexts(const Drawing& drawing)
+{
+    std::vector<std::string> out;
+    for (const DrawnText& t : drawing.texts)
+        if (!t.text.empty() && std::regex_match(t.text, std::regex(R"([0-9]+(\.[0-9]+)?)")))
+            out.push_back(t.text);
+    return out;
+}
+
+// The texts of the card in the grid cell whose texts include the part number: the cards stand in
+// cells of the drawing settings' column width and row height (250 x 165 by default), from the
+// origin down.
+std::set<std::string> CardTexts(const Drawing& drawing, const std::string& partNo)
+{
+    constexpr double kColumn = 250, kRow = 165;
+    auto cell = [&](const DrawnText& t) { return std::make_pair(std::floor(t.x / kColumn), std::floor(t.y / kRow)); };
+    std::set<std::string> texts;
+    for (const DrawnText& t : drawing.texts)
+        if (t.text == partNo)
+            for (const DrawnText& u : drawing.texts)
+                if (cell(u) == cell(t))
+                    texts.insert(u.text);
+    return texts;
+}
+
+// The parts that gave one part two sizes, two segments or two weights across the documents, added
+// to the example tower with bent legs and read back from every document: twin plates on either
+// side of a tie of their smallest rectangles (394.7 x 200 and 399.9 x 197.4, equal areas), a pad
+// plate under two bolts of a node plate (made in segment 2, its node plate in segment 1), a plate
+// of three corners, and the example's bent legs. The tables (the XML table and the NC data) and the
+// plug-in's PartBOM, SumTaMat, part drawings and cards give each one size, length, segment and
+// weight.
+TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
+{
+    StartOn({ (ExamplePath().parent_path() / "tower-with-bent-legs.vek").string() });
+    NumberAsOneSegment();
+
+    // The added plates hang on a numbered angle of segment 1.
+    CJgPart* host = nullptr;
+    for (CJgPart& jg : tower->Jg)
+        if (!host && jg.classFlags == JG_CLASS_PLAIN && !jg.isVirtual && jg.startNode && jg.endNode && jg.partNo[0])
+            host = &jg;
+    ASSERT_NE(host, nullptr);
+    auto plate = [&](const char* no, int thick, std::vector<f3dPoint> outline, int32_t seg = 1) {
+        CPlankPart* p = tower->Plank.Add(true);
+        std::strcpy(p->partNo, no);
+        p->SetThick(thick);
+        p->material = 'S';
+        p->segNo = seg;
+        p->ucs.origin = f3dPoint(5000, 5000, 0);
+        p->ucs.axis_x = f3dPoint(1, 0, 0);
+        p->ucs.axis_y = f3dPoint(0, 1, 0);
+        p->ucs.axis_z = f3dPoint(0, 0, 1);
+        for (f3dPoint v : outline) {
+            v.feature = PLANK_FACE_BASE;
+            p->vertexList.append(v);
+        }
+        return p;
+    };
+    constexpr double kTieX = -94.71964395335257;
+    for (double nudge : { 1e-8, -1e-8 }) {
+        const std::vector<f3dPoint> outline { { 0, 0, 0 }, { 300, 0, 0 }, { 280, 190, 0 }, { kTieX + nudge, 200, 0 } };
+        host->attachPlankList->Append(plate("T2", 10, outline)->handle);
+    }
+    host->attachPlankList->Append(plate("T3", 8, { { 0, 0, 0 }, { 300, 0, 0 }, { 0, 200, 0 } })->handle);
+    CPlankPart* nodePlate = plate("T4", 10, { { 0, 0, 0 }, { 300, 0, 0 }, { 300, 200, 0 }, { 0, 200, 0 } });
+    host->attachPlankList->Append(nodePlate->handle);
+    CPlankPart* pad = plate("T5", 10, { { 100, 50, 0 }, { 150, 50, 0 }, { 150, 150, 0 }, { 100, 150, 0 } }, 2);
+    pad->plankStyle = PLANK_STYLE_PAD;
+    for (int master : { 1, 0 }) {
+        CLsPart* bolt = tower->Ls.Add(true);
+        std::strcpy(bolt->grade, "6.8");
+        bolt->SetDiameter(20);
+        bolt->validLen = 60;
+        bolt->workNorm = f3dPoint(0, 0, 1);
+        bolt->basePos = f3dPoint(5125, master ? 5075 : 5125, 0);
+        bolt->gasket.gasketType = 1;
+        bolt->gasket.padHandle = pad->handle;
+        bolt->gasket.padMaster = master;
+        nodePlate->lsRefList->Append(bolt, 1);
+        pad->lsRefList->Append(bolt, 0);
+    }
+    ASSERT_GT(tower->HuoQuJg.GetNodeNum(), 0);
+    CHuoQuJgPart* bent = &*tower->HuoQuJg.begin();
+    CJgPart* firstSeg = *bent->segList.begin();
+    const std::string bentNo = firstSeg->partNo;
+    ASSERT_FALSE(bentNo.empty());
+    ASSERT_EQ(std::string(bent->partNo), bentNo);
+    const std::filesystem::path model = vektest::Home() / "added.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+
+    // The program's tables: the XML table, and the NC data of the bent legs.
+    const std::filesystem::path xmlPath = vektest::Home() / "added.xml";
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = xmlPath.string(); });
+    FromMenu(33028);
+    std::string xml;
+    ASSERT_TRUE(ReadWholeFile(xmlPath, xml));
+    const std::map<std::string, TableRow> table = XmlRows(xml);
+    const struct {
+        const char* no;
+        const char* size;
+        double length;
+        int count;
+        double weight; // kg, of the enclosing rectangle
+    } plates[] = {
+        { "T2", "-10*200", 395, 2, 395 * 200 * 10 * 7.85e-6 },
+        { "T3", "-8*200", 300, 1, 300 * 200 * 8 * 7.85e-6 },
+        { "T4", "-10*200", 300, 1, 300 * 200 * 10 * 7.85e-6 },
+        { "T5", "-10*50", 100, 1, 100 * 50 * 10 * 7.85e-6 },
+    };
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.no);
+        ASSERT_EQ(table.count(p.no), 1u);
+        EXPECT_EQ(table.at(p.no).size, p.size);
+        EXPECT_EQ(table.at(p.no).length, p.length);
+        EXPECT_EQ(table.at(p.no).count, p.count);
+        EXPECT_NEAR(table.at(p.no).weight, p.weight, 0.005);
+    }
+    ASSERT_EQ(table.count(bentNo), 1u);
+    const TableRow& bentRow = table.at(bentNo);
+
+    CNcSettings nc;
+    nc.driverPath = FromPath(vektest::Home() / "holes.drv");
+    nc.outputFolder = FromPath(vektest::Home() / "NC");
+    ASSERT_TRUE(WriteFileAtomically(ToPath(nc.driverPath), "<%PART_NO%,%LENGTH$INTEGER$%>\n</WING_X_HOLE>\n<%HOLE_LEN_POS$INTEGER$%>\n"
+                                                              "<WING_X_HOLE>\n</WING_Y_HOLE>\n<%HOLE_LEN_POS$INTEGER$%>\n<WING_Y_HOLE>\n"));
+    ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
+    GenJgNcData(*tower, { firstSeg->handle }, "added", nc);
+    std::string ncText;
+    ASSERT_TRUE(ReadWholeFile(vektest::Home() / "NC" / "added" / (bentNo + ".dat"), ncText)) << ui.LastMessage().Str();
+    std::vector<std::string> ncLines;
+    std::istringstream ncIn(ncText);
+    for (std::string line; std::getline(ncIn, line);)
+        ncLines.push_back(line.substr(0, line.find('\r')));
+    ASSERT_GE(ncLines.size(), 2u);
+    EXPECT_EQ(ncLines[0], bentNo + FormatText(",%.0f", bentRow.length).Str());
+
+    // PartBOM: each row as the table gives it, its total its count times its printed unit weight.
+    const Drawing bom = DrawnByPlugin(model, "added-bom", { "PartBOM", "LocateStyle=0", "OK", "0,0" });
+    std::map<std::string, std::vector<std::string>> bomRows;
+    for (const std::vector<std::string>& row : TableRows(bom))
+        if (row.size() >= 6 && table.count(row[0]))
+            bomRows[row[0]] = row;
+    auto numbers = [](const std::string& size) {
+        std::smatch m;
+        return std::regex_search(size, m, std::regex(R"(([0-9]+)[*X]([0-9]+))")) ? m[1].str() + "x" + m[2].str() : size;
+    };
+    for (const char* no : { "T2", "T3", "T4", "T5", bentNo.c_str() }) {
+        SCOPED_TRACE(no);
+        ASSERT_EQ(bomRows.count(no), 1u) << "PartBOM lists every numbered part";
+        const std::vector<std::string>& row = bomRows.at(no);
+        const TableRow& t = table.at(no);
+        EXPECT_EQ(numbers(row[1]), numbers(t.size));
+        EXPECT_EQ(row[2], FormatText("%.0f", t.length).Str());
+        EXPECT_EQ(std::atoi(row[3].c_str()), t.count);
+        const double unit = std::round(t.weight * 10) / 10;
+        EXPECT_EQ(row[4], FormatText("%.1f", unit).Str());
+        EXPECT_EQ(row[5], FormatText("%.1f", unit * t.count).Str());
+    }
+
+    // SumTaMat: the -10 plates of segment 1 weigh what the table's -10 plates weigh, the pad
+    // plate's among them.
+    double tenMm = 0;
+    int tenMmRows = 0;
+    for (const auto& [no, row] : table)
+        if (row.size.rfind("-10*", 0) == 0) {
+            tenMm += row.weight * row.count;
+            ++tenMmRows;
+        }
+    const Drawing sum = DrawnByPlugin(model, "added-sum", { "SumTaMat", "LocateStyle=0", "OK", "0,0" });
+    double summedTen = 0;
+    int tenRows = 0;
+    for (const std::vector<std::string>& row : TableRows(sum)) {
+        const auto at = std::find(row.begin(), row.end(), "-10");
+        if (at != row.end() && at + 1 != row.end()) {
+            ++tenRows;
+            summedTen += std::atof((at + 1)->c_str());
+        }
+    }
+    ASSERT_GT(tenRows, 0);
+    // Each printed cell rounds to 0.1 kg, each table weight to 0.01 kg; the pad plate weighs 0.39.
+    EXPECT_NEAR(summedTen, tenMm, 0.05 * tenRows + 0.005 * tenMmRows + 1e-9);
+
+    // The plate drawings: the rectangle and weight of the tables, the pad among segment 1's plates.
+    for (const char* no : { "T2", "T3", "T5" }) {
+        SCOPED_TRACE(no);
+        const TableRow& t = table.at(no);
+        const Drawing map = DrawnByPlugin(model, std::string("added-") + no,
+            { "PartMapOneByOne", std::string("PartNo=") + no, "OK", "PartNo=1", "Thick=1", "Guige=1", "UnitWeight=1", "OK", "0,0" });
+        bool title = false;
+        for (const DrawnText& text : map.texts)
+            if (text.text.find(std::string(no) + "*") != std::string::npos) {
+                title = true;
+                EXPECT_NE(text.text.find(FormatText("%.0f*%.0f(mm)", t.width, t.length).Str()), std::string::npos) << text.text;
+                EXPECT_NE(text.text.find(FormatText("单重:%.2f(kg)", t.weight).Str()), std::string::npos) << text.text;
+            }
+        EXPECT_TRUE(title);
+    }
+    const Drawing segmentPlates = DrawnByPlugin(model, "added-plates", { "PartMapGroupPlank", "OK" });
+    bool padDrawn = false;
+    for (const DrawnText& text : segmentPlates.texts)
+        padDrawn = padDrawn || text.text.rfind("T5*", 0) == 0 || text.text.find(" T5*") != std::string::npos;
+    EXPECT_TRUE(padDrawn) << "the pad plate's drawing stands in the segment of its bills";
+
+    // The bent legs' drawing: its length once, in whole millimetres as the title gives it, and the
+    // holes where the NC data puts them.
+    const Drawing bentMap = DrawnByPlugin(model, "added-bent", { "PartMapOneByOne", "PartNo=" + bentNo, "OK", "0,0" });
+    bool bentTitle = false;
+    for (const DrawnText& text : bentMap.texts)
+        if (text.text.find("件号. " + bentNo + "*") != std::string::npos) {
+            bentTitle = true;
+            EXPECT_NE(text.text.find(FormatText("长度=%.0f mm", bentRow.length).Str()), std::string::npos) << text.text;
+        }
+    EXPECT_TRUE(bentTitle);
+    const std::vector<std::string> labels = NumberTexts(bentMap);
+    ASSERT_FALSE(labels.empty());
+    double longest = 0;
+    for (const std::string& label : labels) {
+        EXPECT_EQ(label.find('.'), std::string::npos) << label << ": whole millimetres";
+        longest = std::max(longest, std::atof(label.c_str()));
+    }
+    EXPECT_EQ(longest, bentRow.length);
+    const std::set<std::string> labelSet(labels.begin(), labels.end());
+    for (size_t i = 1; i < ncLines.size(); ++i) {
+        if (!ncLines[i].empty()) {
+            EXPECT_EQ(labelSet.count(ncLines[i]), 1u) << "an NC hole at " << ncLines[i] << " has no label";
+        }
+    }
+
+    // The cards: the sizes, lengths and weights of the tables.
+    const std::string sys = (GetProgramFolder() / "Sys").string();
+    // With cards the plates' drawing asks nothing.
+    const Drawing plateCards = DrawnByPlugin(model, "added-plate-cards", { "PartMapGroupPlank" },
+                                             { "EnvGeneralSet", "CreatePartCard=1", "PlankCard=" + sys + "/PlankCard.dwg", "OK" });
+    for (const char* no : { "T2", "T3", "T5" }) {
+        SCOPED_TRACE(no);
+        const TableRow& t = table.at(no);
+        const std::set<std::string> card = CardTexts(plateCards, no);
+        ASSERT_FALSE(card.empty());
+        EXPECT_EQ(card.count(FormatText("-%dX%.0f", std::atoi(t.size.c_str() + 1), t.width).Str()), 1u);
+        EXPECT_EQ(card.count(FormatText("%.0f", t.length).Str()), 1u);
+        EXPECT_EQ(card.count(FormatText("%.1f", t.weight).Str()), 1u);
+    }
+    const Drawing angleCards = DrawnByPlugin(model, "added-angle-cards", { "PartMapGroupJg" },
+                                             { "EnvGeneralSet", "CreatePartCard=1", "JgCard=" + sys + "/JgCard.dwg", "OK" });
+    const std::set<std::string> bentCard = CardTexts(angleCards, bentNo);
+    ASSERT_FALSE(bentCard.empty());
+    EXPECT_EQ(bentCard.count(FormatText("%.0f", bentRow.length).Str()), 1u);
+    EXPECT_EQ(bentCard.count(FormatText("%.1f", std::round(bentRow.weight * 10) / 10).Str()), 1u);
 }
 
 } // namespace

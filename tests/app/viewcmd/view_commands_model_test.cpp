@@ -10,10 +10,13 @@
 #include "platform/exceptions.h"
 #include "platform/scripted_ui.h"
 #include "platform/settings.h"
+#include "test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -60,18 +63,22 @@ TEST_F(ViewCommandsModelTest, LocateAcadOffersTheStoredPathAndStoresTheChosenOne
 {
     ASSERT_TRUE(WriteProfileString("ACAD", "ACAD_PATH", "/opt/cad/acad.exe"));
     CString path = "stale";
-    ui.AnswerDialogAs<CLocateAcadFileDlg>("CFileDialog", IDOK, [](CLocateAcadFileDlg& d) {
+    // A program of this system has no ".exe": every file is offered, no extension added.
+    const std::filesystem::path chosen = vektest::Home() / "新cad";
+    std::ofstream(chosen) << "#!/bin/sh\n";
+    std::filesystem::permissions(chosen, std::filesystem::perms::owner_all);
+    ui.AnswerDialogAs<CLocateAcadFileDlg>("CFileDialog", IDOK, [&](CLocateAcadFileDlg& d) {
         EXPECT_TRUE(d.m_bOpenFileDialog);
-        EXPECT_EQ(d.m_sDefExt, CString("exe"));
+        EXPECT_EQ(d.m_sDefExt, CString(""));
         EXPECT_EQ(d.m_sFileName, CString("/opt/cad/acad.exe"));
-        EXPECT_EQ(d.m_sFilter, CString("可执行文件(*.exe)|*.exe||"));
+        EXPECT_EQ(d.m_sFilter, CString("可执行程序(*)|*||"));
         EXPECT_EQ(d.m_sTitle, CString("定位Acad启动文件"));
         EXPECT_EQ(d.m_dwFlags, 0x4u | 0x2u);
-        d.m_sFileName = "/usr/local/cad/新acad.exe";
+        d.m_sFileName = CString(chosen.string());
     });
     EXPECT_TRUE(ViewLocateAcad(path));
-    EXPECT_EQ(path, CString("/usr/local/cad/新acad.exe"));
-    EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), CString("/usr/local/cad/新acad.exe"));
+    EXPECT_EQ(path, CString(chosen.string()));
+    EXPECT_EQ(GetProfileString("ACAD", "ACAD_PATH"), CString(chosen.string()));
     EXPECT_TRUE(ui.Messages().empty());
 }
 

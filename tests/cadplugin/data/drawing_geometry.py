@@ -10,6 +10,7 @@ separated by tabs: kind, layer, then numbers, the text (or block name) last.
     HOLE     layer x y r name                      (a circle of an inserted block, as drawn)
     DIM      layer x1 y1 x2 y2 lx ly tx ty angle text  (extension line starts, the dimension line
                                                    point, the text's middle, the line's angle)
+    DIMTEXT  layer x y height x0 y0 x1 y1 text     (the text a dimension is drawn with, after its DIM)
     POLYLINE layer x0 y0 x1 y1 vx vy …             (its box, then its vertices in order)
 
 A text's box is estimated as the host paints it (its font's em is the text height / 0.72): a CJK
@@ -27,17 +28,45 @@ def advance(text):
 
 
 def text_box(x, y, height, width, lines, halign, valign, rotation=0.0):
-    """halign 0 left 1 centre 2 right; valign 0 baseline/bottom 1 middle 2 top."""
+    """halign 0 left 1 centre 2 right; valign 0 baseline/bottom 1 middle 2 top; rotation in
+    degrees about (x, y): the box of the turned rectangle."""
     total = height * (1 + 1.74 * (lines - 1))
-    x0 = x - (width / 2 if halign == 1 else width if halign == 2 else 0)
-    y0 = y - (total / 2 if valign == 1 else total if valign == 2 else 0)
-    if valign == 2:
-        y0 = y - total
-    return x0, y0, x0 + width, y0 + total
+    u0 = -(width / 2 if halign == 1 else width if halign == 2 else 0)
+    v0 = -(total / 2 if valign == 1 else total if valign == 2 else 0)
+    a = math.radians(rotation)
+    c, s = math.cos(a), math.sin(a)
+    xs, ys = [], []
+    for u in (u0, u0 + width):
+        for v in (v0, v0 + total):
+            xs.append(x + u * c - v * s)
+            ys.append(y + u * s + v * c)
+    return min(xs), min(ys), max(xs), max(ys)
 
 
 def fmt(values):
     return "\t".join("%.4f" % v for v in values)
+
+
+def text_fields(e):
+    """The numbers and the text of a TEXT or MTEXT row."""
+    if e.dxftype() == "TEXT":
+        h = e.dxf.height
+        wf = e.dxf.get("width", 1.0)
+        halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+        at = e.dxf.align_point if (halign or valign) and e.dxf.hasattr("align_point") else e.dxf.insert
+        width = advance(e.dxf.text) * h * wf
+        va = {0: 0, 1: 0, 2: 1, 3: 2}.get(valign, 0)
+        box = text_box(at.x, at.y, h, width, 1, min(halign, 2) if halign < 3 else 1, va, e.dxf.get("rotation", 0.0))
+        return [fmt([e.dxf.insert.x, e.dxf.insert.y, h] + list(box)), e.dxf.text]
+    h = e.dxf.char_height
+    plain = e.plain_text()
+    lines = plain.split("\n")
+    width = max(advance(line) for line in lines) * h  # painted without the style's width factor
+    ap = e.dxf.get("attachment_point", 1)
+    halign, valign = (ap - 1) % 3, 2 - (ap - 1) // 3
+    at = e.dxf.insert
+    box = text_box(at.x, at.y, h, width, len(lines), halign, valign, e.dxf.get("rotation", 0.0))
+    return [fmt([at.x, at.y, h] + list(box)), plain.replace("\n", "\\P")]
 
 
 def main(path):
@@ -51,25 +80,8 @@ def main(path):
             out.append(["CIRCLE", layer, fmt([e.dxf.center.x, e.dxf.center.y, e.dxf.radius])])
         elif kind == "POINT":
             out.append(["POINT", layer, fmt([e.dxf.location.x, e.dxf.location.y])])
-        elif kind == "TEXT":
-            h = e.dxf.height
-            wf = e.dxf.get("width", 1.0)
-            halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
-            at = e.dxf.align_point if (halign or valign) and e.dxf.hasattr("align_point") else e.dxf.insert
-            width = advance(e.dxf.text) * h * wf
-            va = {0: 0, 1: 0, 2: 1, 3: 2}.get(valign, 0)
-            box = text_box(at.x, at.y, h, width, 1, min(halign, 2) if halign < 3 else 1, va)
-            out.append(["TEXT", layer, fmt([e.dxf.insert.x, e.dxf.insert.y, h] + list(box)), e.dxf.text])
-        elif kind == "MTEXT":
-            h = e.dxf.char_height
-            plain = e.plain_text()
-            lines = plain.split("\n")
-            width = max(advance(line) for line in lines) * h  # painted without the style's width factor
-            ap = e.dxf.get("attachment_point", 1)
-            halign, valign = (ap - 1) % 3, 2 - (ap - 1) // 3
-            at = e.dxf.insert
-            box = text_box(at.x, at.y, h, width, len(lines), halign, valign)
-            out.append(["MTEXT", layer, fmt([at.x, at.y, h] + list(box)), plain.replace("\n", "\\P")])
+        elif kind in ("TEXT", "MTEXT"):
+            out.append([kind, layer] + text_fields(e))
         elif kind == "INSERT":
             out.append(["INSERT", layer, fmt([e.dxf.insert.x, e.dxf.insert.y, e.dxf.xscale, e.dxf.rotation]), e.dxf.name])
             for v in e.virtual_entities():
@@ -80,6 +92,9 @@ def main(path):
             t = e.dxf.get("text_midpoint", d)
             text = e.dxf.get("text", "")
             out.append(["DIM", layer, fmt([p1.x, p1.y, p2.x, p2.y, d.x, d.y, t.x, t.y, e.dxf.get("angle", 0.0)]), text])
+            for v in e.virtual_entities():
+                if v.dxftype() in ("TEXT", "MTEXT"):
+                    out.append(["DIMTEXT", layer] + text_fields(v))
         elif kind == "LWPOLYLINE":
             pts = list(e.get_points("xy"))
             xs, ys = [p[0] for p in pts], [p[1] for p in pts]

@@ -104,7 +104,7 @@ TEST_F(FaceTower, SelModuleNoActivatesTheFirstModuleOfTheChosenNumber)
     std::strcpy(second->name, "呼高2");
     CTowerModule* twin = tower.Module.Add(true);
     twin->number = 2;
-    ASSERT_EQ(host.Run({ "SelModuleNo", "ModuleList=1", "OK" }), 0);
+    ASSERT_EQ(host.Run({ "SelModuleNo", "ModuleList=2", "OK" }), 0); // the first item "2"
     EXPECT_EQ(tower.m_hActiveModule, second->handle);
     ASSERT_EQ(host.Run({ "SelModuleNo", "ModuleList=0", "CANCEL" }), 0);
     EXPECT_EQ(tower.m_hActiveModule, second->handle);
@@ -134,10 +134,12 @@ TEST_F(FaceTower, SelSegIPresetsTheSmallestSegmentAndRefusesIllegalNumbers)
     EXPECT_EQ(CurSegI, 5);
     ASSERT_EQ(host.Run({ "SelSegI", "SegCount=7", "SegNo=6", "OK" }), 0);
     EXPECT_EQ(CurSegI, 6);
-    // a number no part carries is taken; the drawing then finds nothing
+    // A number no part carries was taken, and the drawing then blamed the data file: it is
+    // refused with the segments the model has, and the segment stays.
     ASSERT_EQ(host.Run({ "SelSegI", "SegNo=9", "OK", "FrontSegLine" }), 0);
-    EXPECT_EQ(CurSegI, 9);
-    EXPECT_TRUE(host.Printed("没有选到足够的合法角钢或节点,请检查是否打开了正确的数据文件!"));
+    EXPECT_EQ(CurSegI, 6);
+    EXPECT_TRUE(host.Printed("模型中没有第9段,当前段仍是第6段(模型中的段号: 5,6)"));
+    EXPECT_FALSE(host.Printed("没有选到足够的合法角钢或节点,请检查是否打开了正确的数据文件!"));
     // not a number, and a number beyond 16 bits (never wrapped round to 4464)
     for (const char* typed : { "SegNo=abc", "SegNo=70000", "SegNo=-3" }) {
         CurSegI = 6;

@@ -75,8 +75,8 @@ TEST(StruExampleSegments, FrontSegStruDrawsEverySegmentOfTheExampleWithoutAMessa
     for (int segment = 1; segment <= 2; ++segment) {
         host.Db().Clear();
         const size_t transcript = host.Ed().Transcript().size();
-        // The segment chosen in the dialog's list: segments 1 and 2 are its entries 0 and 1.
-        ASSERT_EQ(host.Run({ "SelSegI", "SegNo=" + std::to_string(segment - 1), "OK", "FrontSegStru", "OK", "0,0" }), 0);
+        // The segment chosen in the dialog's list by its text.
+        ASSERT_EQ(host.Run({ "SelSegI", "SegNo=" + std::to_string(segment), "OK", "FrontSegStru", "OK", "0,0" }), 0);
         ASSERT_EQ(CurSegI, segment);
         const auto& said = host.Ed().Transcript();
         for (size_t i = transcript; i < said.size(); ++i)

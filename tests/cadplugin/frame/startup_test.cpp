@@ -61,7 +61,8 @@ TEST(PluginStartUp, ReadsTheSettingsFileOfTheProgramFolder)
 TEST(PluginStartUp, AMissingTowerSysIsReportedAndTheHostGoesOnWithoutASupportFolder)
 {
     PluginHost host(false);
-    EXPECT_EQ(host.CountPrinted("系统文件读取错误！"), 2);
+    // Said once, not once for each line the start-up reads.
+    EXPECT_EQ(host.CountPrinted("系统文件读取错误！"), 1);
     EXPECT_TRUE(SupportPath.IsEmpty());
     EXPECT_TRUE(host.Ed().HasCommand("ImportVek"));
     EXPECT_EQ(host.Run({ "CloseVek" }), 0);

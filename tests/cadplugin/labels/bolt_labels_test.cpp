@@ -255,20 +255,31 @@ TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing
         drawn.insert(text.text);
     EXPECT_EQ(drawn.count("-10X1"), 1u);
     EXPECT_EQ(drawn.count(*pads.begin()), 1u) << "one label for the one pad plate";
-    // Each washer text stands on its shoulder, 7 left of and 12 above a washer mark, the leader
-    // from the mark to the shoulder's start.
+    // Each washer text stands on its shoulder, the leader from a washer mark to the shoulder's
+    // start: 7 to the left of and 12 above the mark, unless the text would stand over another
+    // text there (the pad's name stood over a dimension), then at the nearest corner around the
+    // mark where it covers none. The drag asks for the place.
     auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
     for (const DrawnItem& text : texts) {
         EXPECT_EQ(washers.count(text.text) + pads.count(text.text), 1u) << text.text;
+        EXPECT_NE(run.output.find("请点取" + text.text + "的标注位置<Enter保持当前位置>:"), std::string::npos) << run.output;
         const double kx = text.v[0], ky = text.v[1] - 0.5;
-        bool mark = false, leader = false, shoulder = false;
-        for (const DrawnItem& p : marks)
-            mark = mark || (near(p.v[0], kx + 7) && near(p.v[1], ky - 12));
+        bool leader = false, shoulder = false;
         for (const DrawnItem& l : lines) {
-            leader = leader || (near(l.v[0], kx + 7) && near(l.v[1], ky - 12) && near(l.v[2], kx) && near(l.v[3], ky));
+            bool fromMark = false;
+            for (const DrawnItem& p : marks)
+                fromMark = fromMark || (near(p.v[0], l.v[0]) && near(p.v[1], l.v[1]));
+            leader = leader || (fromMark && near(l.v[2], kx) && near(l.v[3], ky) && std::fabs(l.v[0] - kx) >= 7 - 1e-3);
             shoulder = shoulder || (near(l.v[0], kx) && near(l.v[1], ky) && near(l.v[2], kx + 7) && near(l.v[3], ky));
         }
-        EXPECT_TRUE(mark && leader && shoulder) << text.text << " at " << kx << "," << ky;
+        EXPECT_TRUE(leader && shoulder) << text.text << " at " << kx << "," << ky;
+        for (const DrawnItem& other : items)
+            if ((other.kind == "TEXT" || other.kind == "MTEXT" || other.kind == "DIMTEXT") && &other != &text
+                && !(other.kind == "TEXT" && other.text == text.text && near(other.v[0], text.v[0]))) {
+                const bool over = text.v[3] + 0.05 < other.v[5] && other.v[3] + 0.05 < text.v[5] && text.v[4] + 0.05 < other.v[6]
+                    && other.v[4] + 0.05 < text.v[6];
+                EXPECT_FALSE(over) << text.text << " over " << other.kind << " " << other.text;
+            }
     }
     EXPECT_EQ(lines.size(), 2 * texts.size());
 }

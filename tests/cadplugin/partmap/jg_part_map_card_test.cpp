@@ -9,6 +9,7 @@
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/part_map_commands.h"
 #include "cadplugin/partmap/part_map_grid.h"
+#include "cadplugin/partmap/process_card.h"
 #include "platform/paths.h"
 #include "cadhost/sdk/cad_dxf.h"
 
@@ -142,12 +143,59 @@ TEST_F(AngleCard, OpenAndCloseAnglesOfStraightAndBentAngles)
     }
 }
 
+namespace {
+
+// A template of the sketch area (0, 0)-(236, 110), with a part-number and an open-angle cell above.
+std::filesystem::path WriteSmallAngleTemplate()
+{
+    cad::Database db;
+    auto mark = [&db](int32_t type, int32_t code, double x0, double y0, double x1, double y1) {
+        auto point = std::make_unique<cad::PointEntity>();
+        const cad::Handle h = db.AppendEntity(std::move(point));
+        using cad::DataItem;
+        db.SetXrecord(db.GetOrCreateExtensionDictionary(h), "TOWER_XREC",
+                      { DataItem::Int(90, type), DataItem::Int(90, code), DataItem::Real(40, 3), DataItem::Real(40, 0.7),
+                        DataItem::Real(40, x0), DataItem::Real(40, y0), DataItem::Real(40, x1), DataItem::Real(40, y1) });
+    };
+    mark(3, 0, 0, 0, 236, 110);
+    mark(1, CARD_PART_NO, 0, 110, 40, 120);
+    mark(1, CARD_OPEN_ANGLE, 40, 110, 80, 120);
+    const auto path = vektest::Home() / "small-card.dwg";
+    EXPECT_TRUE(cad::WriteDxf(db, path));
+    return path;
+}
+
+} // namespace
+
+// Without a template the drawing went without card, title and part number, quietly: it is
+// drawn as without cards, with its title, and the missing template is named.
+TEST_F(AngleCard, WithoutATemplateTheDrawingGetsItsTitleAndTheTemplateIsNamed)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    g_sysSetPara.CreatePartCard = 1;
+    g_sysSetPara.JgCard = "";
+    CJgPart* jg = Angle(1000);
+    DrawJgPartMap(jg, 5, 1);
+    DrawHuoQuJgPartMap(benttest::AddBentAngle("B3", 63, 5, 1000, 1000), 6, 1);
+    int titles = 0;
+    host.Db().ForEachEntity(host.Db().ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* t = dynamic_cast<const cad::Text*>(&e))
+            titles += t->text.find("件号") != std::string::npos;
+    });
+    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(host.CountPrinted("角钢工艺卡模板没有设置,构件图不带工艺卡绘制,件号写在图的标题中"), 2); // one a drawing
+    EXPECT_EQ(g_PartMapScale, 5);
+    EXPECT_EQ(g_PartMapYScale, 1);
+    g_sysSetPara.SetDefaults();
+}
+
 TEST_F(AngleCard, WithACardTheDrawingIsFittedIntoItsSketchAreaAndHasNoTitle)
 {
     PluginHost host;
     g_sysSetPara.ModulateLongJg = 0;
     g_sysSetPara.CreatePartCard = 1;
-    g_sysSetPara.JgCard = ""; // no template: the sketch area (0, 0)-(236, 110) of the cell
+    g_sysSetPara.JgCard = WriteSmallAngleTemplate().string().c_str();
     CJgPart* jg = Angle(1000);
     DrawJgPartMap(jg, 5, 1);
     CHuoQuJgPart* bent = benttest::AddBentAngle("B3", 63, 5, 1000, 1000);

@@ -245,8 +245,13 @@ TEST_F(JgMap, CutLegShapesAtBothEndsAndTheirDimensions)
     EXPECT_EQ(map.outlinePt[9], f3dPoint(1150, -100, 0));
     EXPECT_EQ(map.GetStartContourCount(), 4); // three cut lines and the plain Y leg
     EXPECT_EQ(map.GetEndContourCount(), 4);
-    ASSERT_EQ(map.GetSizeDimCount(), 6);
+    // The six cut dimensions, then the length: without a hole the angle had no length at all.
+    ASSERT_EQ(map.GetSizeDimCount(), 7);
     SIZE_DIM_STRU dim;
+    map.GetSizeDim(6, &dim);
+    EXPECT_DOUBLE_EQ(dim.dist, 1200);
+    EXPECT_DOUBLE_EQ(dim.dimStart.x, 0);
+    EXPECT_DOUBLE_EQ(dim.dimEnd.x, 1200);
     map.GetSizeDim(2, &dim);
     EXPECT_DOUBLE_EQ(dim.dist, 20);
     EXPECT_DOUBLE_EQ(dim.dimLinePos.x, -20);
@@ -260,7 +265,7 @@ TEST_F(JgMap, CutLegShapesAtBothEndsAndTheirDimensions)
     CJgPartMap customer;
     customer.Create(jg);
     EXPECT_EQ(customer.GetStartContourCount(), 4);
-    EXPECT_EQ(customer.GetSizeDimCount(), 0);
+    EXPECT_EQ(customer.GetSizeDimCount(), 1); // the length alone
 }
 
 TEST_F(JgMap, ACutLegWithoutRootWidthKeepsTheThicknessCorner)
@@ -283,9 +288,9 @@ TEST_F(JgMap, CutAnglesOnBothLegs)
     EXPECT_EQ(map.outlinePt[8], f3dPoint(40, -100, 0));
     EXPECT_EQ(map.outlinePt[0], f3dPoint(30, 100, 0));
     EXPECT_EQ(map.GetStartContourCount(), 4);
-    ASSERT_EQ(map.GetSizeDimCount(), 4);
-    const double dists[] = { 20, 40, 15, 30 };
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(map.GetSizeDimCount(), 5); // the four cuts and the length of an angle without holes
+    const double dists[] = { 20, 40, 15, 30, 1000 };
+    for (int i = 0; i < 5; ++i) {
         SIZE_DIM_STRU dim;
         map.GetSizeDim(i, &dim);
         EXPECT_DOUBLE_EQ(dim.dist, dists[i]) << i;

@@ -103,6 +103,9 @@ TEST_F(ZoneTower, AStraightAngleGetsAZoneAtEveryPlateWhereItsLegsStandOpen)
     EXPECT_DOUBLE_EQ(map.kaiHeZones[2].pt[4].x, 2000);
 }
 
+// Legs within 2° of square give no zone. Main members (layers "SZ", "LZ") had none either, though
+// the bills ask for them to be opened: they are opened over their whole length, and so is an
+// angle without a plate at its nodes.
 TEST_F(ZoneTower, LegAnglesAndLayersThatGiveNoZone)
 {
     struct Case {
@@ -115,8 +118,10 @@ TEST_F(ZoneTower, LegAnglesAndLayersThatGiveNoZone)
         { 3, "SX1", { "L890/+3.0°" } },
         { -2, "SX1", {} },
         { -2.5, "SX1", { "L890/-2.5°" } },
-        { 3, "SZ1", {} },
-        { 3, "LZ2", {} },
+        { 3, "SZ1", { "全长/+3.0°" } },
+        { 3, "LZ2", { "全长/+3.0°" } },
+        { -2.5, "LZ2", { "全长/-2.5°" } },
+        { 2, "LZ2", {} },
         { 3, "TZ1", { "L890/+3.0°" } },
     };
     for (const Case& c : cases) {

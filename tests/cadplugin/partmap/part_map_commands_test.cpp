@@ -354,6 +354,25 @@ TEST_F(PartMapTower, OneByOneFindsThePartWithoutCaseDrawsItAndDragsItIntoPlace)
     EXPECT_EQ(atOrigin, 1);
 }
 
+// A bent angle's drawing gave its length twice: the title 8305 (whole millimetres, as the card, the
+// bills and the NC data give it), the end's label 8304.5; and its holes at half millimetres where
+// the NC data gives whole ones (2076.5 for 2076.3). Its labels and spacings are whole millimetres.
+TEST_F(PartMapTower, ABentAnglesLabelsAreWholeMillimetresAsItsLength)
+{
+    PluginHost host;
+    benttest::AddBentAngle("B8", 63, 5, 4152.6, 4152); // a bolt halfway along each segment
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=B8", "OK", "0,0" }), 0);
+    const Drawn drawn = Collect(host.Db());
+    std::set<std::string> texts;
+    for (const cad::Text* t : drawn.texts)
+        texts.insert(t->text);
+    EXPECT_EQ(texts.count("塔型- 件号. B8* 1  L63X5 长度=8305 mm 需要制弯"), 1u) << host.Transcript();
+    for (const char* label : { "2076", "4153", "6229", "8305" })
+        EXPECT_EQ(texts.count(label), 1u) << label;
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find(".5"), std::string::npos) << text;
+}
+
 TEST_F(PartMapTower, OneByOneDrawsABentAngleAndRefusesWhatItCannotDraw)
 {
     PluginHost host;

@@ -132,14 +132,18 @@ TEST_F(PlankOutputTest, AFlatPlateAtScaleFiveInItsCellWithHolesRayAndStandardTit
     EXPECT_NEAR(upright->rotation, 270, 1e-9);
     const cad::Text* title = FindText(drawn, "单重");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text, "P  C T 101*3  Q345 -10 100*200(mm) 单重:1.57(kg)总重:4.71(kg)");
+    // The total is the pieces times the unit weight as the bills print it (1.6 x 3), as in every document.
+    EXPECT_EQ(title->text, "P  C T 101*3  Q345 -10 100*200(mm) 单重:1.57(kg)总重:4.80(kg)");
     // With the outline sizes around the plate the title stands level under the whole drawing
     // (its extents -80 to 200 across, down to the bottom sizes at -80), its height and 1 below;
-    // along the longest edge it ran through the sizes.
+    // along the longest edge it ran through the sizes. It is as high as an angle's title (it was
+    // 1.5, three fifths of that, at the part scale 5).
     EXPECT_DOUBLE_EQ(title->alignPoint.x, 250 + 60.0 / 5);
-    EXPECT_DOUBLE_EQ(title->alignPoint.y, -165 - 80.0 / 5 - 1.5 - 1);
+    EXPECT_DOUBLE_EQ(title->alignPoint.y, -165 - 80.0 / 5 - 2.5 - 1);
     EXPECT_DOUBLE_EQ(title->rotation, 0);
-    EXPECT_DOUBLE_EQ(title->height, 1.5);
+    EXPECT_DOUBLE_EQ(title->height, g_sysSetPara.PartNoTextSize);
+    // The spacings along the rays as high as the other dimensions' texts (they were 1.2).
+    EXPECT_DOUBLE_EQ(spacing->height, g_sysSetPara.DimTextSize);
 }
 
 TEST_F(PlankOutputTest, TheCustomerStyleWritesSixLinesAndAnyOtherStyleNone)
@@ -155,13 +159,13 @@ TEST_F(PlankOutputTest, TheCustomerStyleWritesSixLinesAndAnyOtherStyleNone)
     DrawPlankPartMap(plate, 0, 2, nullptr);
     std::vector<std::pair<std::string, double>> lines;
     for (const cad::Text* t : CollectPlankDrawing(host.Db()).texts)
-        if (t->height == 1.5)
+        if (t->height == g_sysSetPara.PartNoTextSize)
             lines.emplace_back(t->text, t->alignPoint.y);
     ASSERT_EQ(lines.size(), 6u);
     const std::vector<std::string> expected { "工程 ", "7#_8 Q390", "2件", "%%c17.5X1 %%c21.5X2 ", " ", " " };
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(lines[i].first, expected[i]);
-        EXPECT_DOUBLE_EQ(lines[i].second, -2.5 * double(i));
+        EXPECT_DOUBLE_EQ(lines[i].second, -3.5 * double(i)); // a line's height and 1 apart
     }
 
     const size_t before = CollectPlankDrawing(host.Db()).texts.size();
@@ -189,9 +193,9 @@ TEST_F(PlankOutputTest, TheGroupCommandAsksOnceAndDrawsThePlatesInTextOrderIntoC
         titles[t->text] = t->alignPoint.y;
     ASSERT_EQ(titles.size(), 3u);
     // The bottom edge of each plate at its cell's top left, the title 2 above it.
-    EXPECT_EQ(titles.at("    10*1  Q235 50*100(mm) 单重:0.31(kg)总重:0.31(kg)"), 2.0);
-    EXPECT_EQ(titles.at("    1A*2  Q235 50*100(mm) 单重:0.31(kg)总重:0.63(kg)"), -163.0);
-    EXPECT_EQ(titles.at("    9*1  Q235 50*100(mm) 单重:0.31(kg)总重:0.31(kg)"), -493.0);
+    EXPECT_EQ(titles.at("    10*1  Q235 50*100(mm) 单重:0.31(kg)总重:0.30(kg)"), 2.0);
+    EXPECT_EQ(titles.at("    1A*2  Q235 50*100(mm) 单重:0.31(kg)总重:0.60(kg)"), -163.0);
+    EXPECT_EQ(titles.at("    9*1  Q235 50*100(mm) 单重:0.31(kg)总重:0.30(kg)"), -493.0);
 
     // The options are kept; the customer style asks nothing.
     EXPECT_EQ(PlankMapOptDialog().Thick, 0);

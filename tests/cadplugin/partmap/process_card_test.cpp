@@ -109,7 +109,7 @@ TEST_F(CardTest, ThePlateCardGivesThePlatesRoundedSizeAndWeight)
     EXPECT_EQ(card.designSize, "-8X181");
     EXPECT_EQ(card.unitWeight, "2.8"); // 250 x 181 x 8 mm3
     EXPECT_EQ(card.processCount, "6");
-    EXPECT_EQ(card.sumWeight, "17.1");
+    EXPECT_EQ(card.sumWeight, "16.8"); // the printed unit weight times the pieces, as the bills total it: 2.8 x 6
     EXPECT_EQ(card.designMaterial, "Q235");
     EXPECT_EQ(card.firstBend, "√");
     EXPECT_EQ(card.secondBend, "");

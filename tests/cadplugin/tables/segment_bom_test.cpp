@@ -105,7 +105,8 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
         EXPECT_DOUBLE_EQ(r.length, want[i].length);
         EXPECT_EQ(r.count, want[i].count);
         EXPECT_NEAR(r.unitWeight, want[i].unit, 1e-9);
-        EXPECT_NEAR(r.totalWeight, want[i].unit * want[i].count, 1e-9);
+        // The total is the count times the unit weight as printed (to 0.1 kg), as in the workbook.
+        EXPECT_NEAR(r.totalWeight, std::round(want[i].unit * 10) / 10 * want[i].count, 1e-9);
         EXPECT_STREQ(r.notes, want[i].notes);
     }
     EXPECT_EQ(bom.GetPart(4), nullptr);
@@ -155,7 +156,8 @@ TEST_F(BomTower, PartBomDrawsTheTitleHeaderRowsAndTotal)
     EXPECT_EQ(rows[5], (Row { "2", "-10X200", "300", "2", "4.7", "9.4", "火曲" }));
     EXPECT_EQ(rows[6], (Row { "12a", "L63X4", "2000", "3", "7.8", "23.4", "切肢开角处理铲背" }));
     EXPECT_EQ(rows[7], (Row { "30", "Q345-10X200", "300", "3", "5.0", "15.0", "焊" }));
-    EXPECT_EQ(rows[8], (Row { "合      计", "52.7kg" }));
+    // The rows add up as printed: 4.8 + 9.4 + 23.4 + 15.0 (the exact weights gave 52.7).
+    EXPECT_EQ(rows[8], (Row { "合      计", "52.6kg" }));
 }
 
 TEST_F(BomTower, TheSavedDrawingOpensInAnOutsideReaderWithTheTableTexts)
@@ -170,7 +172,7 @@ TEST_F(BomTower, TheSavedDrawingOpensInAnOutsideReaderWithTheTableTexts)
     ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
     const std::string& facts = run.output;
     EXPECT_EQ(facts.rfind("errors 0\n", 0), 0u) << facts;
-    for (const char* text : { "构 件 明 细 表", "编\\P号", "长  度\\P(mm)", "12a", "L63X4", "切肢开角处理铲背", "Q345-10X200", "52.7kg" })
+    for (const char* text : { "构 件 明 细 表", "编\\P号", "长  度\\P(mm)", "12a", "L63X4", "切肢开角处理铲背", "Q345-10X200", "52.6kg" })
         EXPECT_NE(facts.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << facts;
 }
 
@@ -297,7 +299,7 @@ TEST(SegmentBomExample, BothTablesOfTheTowerWithFeetAddUp)
     for (int i = 0; i < bom.GetPartCount(); ++i) {
         const CPartBomRecord& r = *bom.GetPart(i);
         EXPECT_GT(r.count, 0) << r.partNo;
-        EXPECT_NEAR(r.totalWeight, r.count * r.unitWeight, 1e-9);
+        EXPECT_NEAR(r.totalWeight, r.count * std::round(r.unitWeight * 10) / 10, 1e-9);
         sum += r.totalWeight;
     }
     ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
@@ -312,18 +314,9 @@ TEST(SegmentBomExample, BothTablesOfTheTowerWithFeetAddUp)
 TEST_F(BomTower, APadPlateUnderItsBoltsIsCountedOnce)
 {
     CPlankPart* plate = Plate("2", 10, 300, 200);
-    CPlankPart* pad = Plate("5", 10, 50, 100);
-    pad->plankStyle = PLANK_STYLE_PAD;
+    PadUnder(plate, "5");
     CJgPart* angle = Angle("1", 63, 5, 1000);
     angle->attachPlankList->Append(plate->handle);
-    for (int master : { 1, 0 }) {
-        CLsPart* bolt = Bolt("4.8", 16, 55);
-        bolt->gasket.gasketType = 1;
-        bolt->gasket.padHandle = pad->handle;
-        bolt->gasket.padMaster = master;
-        plate->lsRefList->Append(bolt, 1);
-        pad->lsRefList->Append(bolt, 0);
-    }
     CSegmentBom bom(tower);
     ASSERT_EQ(bom.Build(1), 1);
     const CPartBomRecord* row = nullptr;
@@ -337,3 +330,42 @@ TEST_F(BomTower, APadPlateUnderItsBoltsIsCountedOnce)
     ASSERT_EQ(bom.GetBoltCount(), 1);
     EXPECT_EQ(bom.GetBolt(0)->count, 2);
 }
+
+// A plate of three corners was left out of the part list (every other document lists it).
+TEST_F(BomTower, APlateOfThreeCornersIsListed)
+{
+    CJgPart* angle = Angle("1", 63, 5, 1000);
+    CPlankPart* triangle = tower.Plank.Add(true);
+    std::strcpy(triangle->partNo, "7");
+    triangle->SetThick(8);
+    triangle->segNo = 1;
+    triangle->material = 'S';
+    for (const f3dPoint& p : { f3dPoint(0, 0, 0), f3dPoint(300, 0, 0), f3dPoint(0, 200, 0) })
+        triangle->vertexList.append(p);
+    angle->attachPlankList->Append(triangle->handle);
+    CSegmentBom bom(tower);
+    ASSERT_EQ(bom.Build(1), 1);
+    ASSERT_EQ(bom.GetPartCount(), 2);
+    const CPartBomRecord& row = *bom.GetPart(1);
+    EXPECT_STREQ(row.partNo, "7");
+    EXPECT_STREQ(row.size, "-8X200");
+    EXPECT_DOUBLE_EQ(row.length, 300);
+    EXPECT_EQ(row.count, 1);
+    EXPECT_NEAR(row.unitWeight, 300 * 200 * 8 * 7.85e-6, 1e-9); // its enclosing rectangle's steel
+}
+
+// A segment without parts drew an empty bolt table totalling 0.0kg; it is told so, as the part
+// list tells it, and nothing is drawn.
+TEST_F(BomTower, TheBoltTableOfASegmentWithoutPartsSaysSo)
+{
+    BuildWorkedTower();
+    PluginHost host;
+    CurSegI = 3;
+    ASSERT_EQ(host.Run({ "BoltPadBOM" }), 0);
+    EXPECT_TRUE(host.Printed("第3段中没有构件,请用SelSegI选择模型中有构件的分段")) << host.Transcript();
+    ASSERT_EQ(host.Run({ "PartBOM" }), 0);
+    EXPECT_EQ(host.CountPrinted("第3段中没有构件"), 2);
+    EXPECT_TRUE(host.Db().Entities().empty());
+    CurSegI = 1;
+}
+

@@ -291,3 +291,21 @@ TEST(SumTaMatExample, TheTowerWithFeetSumsToTheWeightOfItsParts)
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().at(1), FormatText("%.1f", segment).Str());
 }
+
+// A pad plate under the bolts of a node plate hangs on no angle or plate of its own: the summary
+// left it out of the steel (41.6 kg of -10 where the parts weigh 42.0). It is steel of the segment
+// its bolts are met in, once however many of its bolts name it.
+TEST_F(SummaryTower, APadPlateUnderItsBoltsIsInTheSteelTotal)
+{
+    tower.m_nSegNum = 2;
+    Module(1, "呼高1", 1);
+    CPlankPart* plate = Plate("2", 10, 300, 200);
+    plate->cfgWord = 1;
+    n1->linkRec.plankHandle[0] = plate->handle;
+    n1->cfgWord = 1;
+    n1->linkRec.cfgWord = 1;
+    PadUnder(plate, "5")->segNo = 2;
+    CTaMatSummary sum(tower);
+    ASSERT_EQ(sum.Build(), 1);
+    ExpectGroup(sum, kQ235Plates, { { "-10", 4.71 + 0.3925, 0, 4.71 + 0.3925, 0 } });
+}

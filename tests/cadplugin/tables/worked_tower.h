@@ -81,6 +81,22 @@ struct TowerBuilder {
         s->piece_weight = weight;
         return s;
     }
+    // A pad plate numbered partNo (50 x 100, 10 thick) under two M16 bolts of the plate, the first
+    // bolt its master: an end-connected ray standing off the plate.
+    CPlankPart* PadUnder(CPlankPart* plate, const char* partNo)
+    {
+        CPlankPart* pad = Plate(partNo, 10, 50, 100);
+        pad->plankStyle = PLANK_STYLE_PAD;
+        for (int master : { 1, 0 }) {
+            CLsPart* bolt = Bolt("4.8", 16, 55);
+            bolt->gasket.gasketType = 1;
+            bolt->gasket.padHandle = pad->handle;
+            bolt->gasket.padMaster = master;
+            plate->lsRefList->Append(bolt, 1);
+            pad->lsRefList->Append(bolt, 0);
+        }
+        return pad;
+    }
     // A calculation module of that number and body number, its number marked used.
     CTowerModule* Module(int32_t number, const char* name, uint32_t body)
     {

@@ -43,47 +43,6 @@ struct Peer {
     std::atomic<int> stopped{0};
 };
 
-// The TCP ports a process listens on, from its socket descriptors and the kernel's tables.
-std::set<int> TcpListenPorts(pid_t pid)
-{
-    std::set<std::string> inodes;
-    std::error_code ec;
-    std::filesystem::path proc = "/proc/" + std::to_string(pid);
-    for (const auto& entry : std::filesystem::directory_iterator(proc / "fd", ec)) {
-        std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
-        if (target.rfind("socket:[", 0) == 0)
-            inodes.insert(target.substr(8, target.size() - 9));
-    }
-    std::set<int> ports;
-    for (const char* table : {"net/tcp", "net/tcp6"}) {
-        std::ifstream in(proc / table);
-        std::string line;
-        std::getline(in, line); // the heading
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-            if (state == "0A" && inodes.count(inode))
-                ports.insert(std::stoi(local.substr(local.find(':') + 1), nullptr, 16));
-        }
-    }
-    return ports;
-}
-
-// A connection to the local socket that says nothing.
-int ConnectSilently(const std::filesystem::path& socket)
-{
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strcpy(addr.sun_path, socket.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // A grant request whose frame stream carries no record and `frames` frames; the last one ends the
 // stream only when `finish` is set.
 std::string GrantStream(size_t frames, bool finish)

@@ -190,9 +190,9 @@ TEST_F(Vekcollabd, AKilledServerKeepsEveryConfirmedUpload)
         auto parts = MakeTower(a.tower, UserBit(0));
         node2 = parts.node2;
         a.tower.Node.FromHandle(node2)->pos.z = 1234;
+        // The upload is reported saved only once the server has stored it: killed right after,
+        // the server loses nothing of it.
         ASSERT_TRUE(UploadModel(a.client, a.tower, a.pending, 1, &error)) << error;
-        // The next answer on the same pipe confirms the upload.
-        a.client.GetNewHandle();
         server.Kill(SIGKILL);
     }
     ASSERT_TRUE(server.Start(root));

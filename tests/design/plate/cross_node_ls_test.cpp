@@ -27,7 +27,7 @@ TEST_F(CrossNodeLsTest, BatchLaysOneBoltWithWashersForTheGap)
     CrossingDiagonals c = Make(6);
     ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
     EXPECT_EQ(DesignAllCrossNodes(ctx), 1);
-    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!"));
+    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!\n共设计1个交叉点螺栓"));
     ASSERT_EQ(tower.Ls.GetNodeNum(), 1);
     CLsPart* bolt = tower.Ls.GetFirst();
     // M20 and a 6 mm gap: two 3 mm washers, no question.
@@ -40,6 +40,20 @@ TEST_F(CrossNodeLsTest, BatchLaysOneBoltWithWashersForTheGap)
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->designType, 6);
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
+}
+
+// A second run finds the crossing designed: it says so and lays no bolt (it said "设计完毕").
+TEST_F(CrossNodeLsTest, BatchOverDesignedCrossingsSaysNothingWasLaid)
+{
+    Make(6);
+    ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
+    ASSERT_EQ(DesignAllCrossNodes(ctx), 1);
+    ui.ClearEvents();
+    ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
+    EXPECT_EQ(DesignAllCrossNodes(ctx), 1);
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { "真的要设计所有塔身斜材交叉点吗？", "选择了已设计的节点",
+                                 "塔身斜材交叉点(1个)此前都已设计,未布置新的螺栓" }));
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 1);
 }
 
 TEST_F(CrossNodeLsTest, ThickWasherAsksForAPadPlate)

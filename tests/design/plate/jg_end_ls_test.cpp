@@ -16,11 +16,8 @@ protected:
     void SetUp() override { t = MakeVerticalWithRays(10, 8); }
     void AnswerLayout(int count, int arrange, int rows = 0)
     {
-        // The grip offered is the ray's thickness; both legs together are typed in.
-        ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) {
-            EXPECT_EQ(d.m_nValue, 8);
-            d.m_nValue = 18;
-        });
+        // The grip offered is both legs the end bolts pass: the ray's 8 and the main angle's 10.
+        ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [](CInputDlg& d) { EXPECT_EQ(d.m_nValue, 18); });
         ui.AnswerDialogAs<CLayJgEndLsDlg>("CLayJgEndLsDlg", IDOK, [=](CLayJgEndLsDlg& d) {
             EXPECT_EQ(d.m_iEnd, 0); // the ray starts on the main angle
             d.m_nLsCount = count;
@@ -61,16 +58,49 @@ TEST_F(JgEndLsTest, BoltListByRowsAndArrangement)
     }
 }
 
+// The ray lies at 45° with its ridge on the vertical's ridge, its X leg reaching away from the
+// vertical's X leg: a bolt on the vertical's leg lies on the far side of the ray's ridge (gauge -35,
+// 46 mm across the vertical's leg).
 TEST_F(JgEndLsTest, BoltsLaidOnTheRayAfterTheLastOk)
 {
-    AnswerLayout(2, 0);
-    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    AnswerLayout(1, 0);
+    ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [](CJgOddLsDlg& d) {
+        for (LsPosItem& item : d.m_lsList)
+            item.wingPos = -35;
+    });
     ASSERT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 1);
     EXPECT_EQ(ui.LastMessage(), CString("角钢端螺栓设计成功"));
-    EXPECT_EQ(tower.Ls.GetNodeNum(), 2);
-    EXPECT_EQ(t.ray1->lsRefList->GetNodeNum(), 2);
+    EXPECT_EQ(tower.Ls.GetNodeNum(), 1);
+    EXPECT_EQ(t.ray1->lsRefList->GetNodeNum(), 1);
+    EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(view.modified, 1);
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
+}
+
+// Where a bolt would stand on the main angle's leg too near its ridge (its hole through the other
+// leg) or its rolled edge, the layout is refused naming the distance, before anything changes.
+TEST_F(JgEndLsTest, BoltsOffTheMainLegsDistancesAreRefusedBeforeAnyChange)
+{
+    const struct {
+        double wingPos;
+        const char* said;
+    } rows[] = {
+        { 35, "的楞线" }, // on the ray's own gauge: across the vertical's ridge
+        { -90, "的肢边" }, // 85 mm across the 100 leg, 15 from its edge
+    };
+    for (const auto& row : rows) {
+        AnswerLayout(1, 0);
+        ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [&](CJgOddLsDlg& d) {
+            for (LsPosItem& item : d.m_lsList)
+                item.wingPos = row.wingPos;
+        });
+        const CJgPosPara before = t.ray1->startPosPara;
+        EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
+        EXPECT_GE(ui.LastMessage().Find(row.said), 0) << ui.LastMessage().Str();
+        EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
+        EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, before.offsetXStyle);
+        EXPECT_EQ(t.ray1->startOddment, 0);
+    }
 }
 
 TEST_F(JgEndLsTest, CancelLeavesTheRayAsItWas)

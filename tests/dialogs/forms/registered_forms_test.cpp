@@ -192,7 +192,7 @@ const RecordRow kRecords[] = {
     Row<CRollEdgeDlg>("卷边设定"),
     Row<CStackPlankDlg>("叠放平行钢板"),
     Row<CSlopeRibPlankDlg>("附加倾斜肋板"),
-    Row<CExcelOptionDlg>("Exel输出选项"),
+    Row<CExcelOptionDlg>("Excel输出选项"), // the caption read "Exel"
 };
 
 class RegisteredFormsTest : public testing::TestWithParam<RecordRow> {

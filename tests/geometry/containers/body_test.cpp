@@ -230,6 +230,35 @@ TEST(Body, InterferenceOfCubes)
         EXPECT_EQ(Interferes(c.a, c.b), c.expected) << c.name;
 }
 
+// Bodies that only touch (a face against a face, a bar lying in the gap between two blocks as wide
+// as it is) meet but share no volume; bodies that overlap, however their faces line up, share it.
+TEST(Body, SharingVolumeIsMoreThanTouching)
+{
+    struct Case {
+        const char* name;
+        double a[6], b[6]; // x0 y0 z0 dx dy dz
+        int expected;
+    };
+    const Case cases[] = {
+        { "sharing a face", { 0, 0, 0, 10, 10, 10 }, { 10, 0, 0, 10, 10, 10 }, 0 },
+        { "lying on it, smaller", { 0, 0, 0, 10, 10, 10 }, { 2, 2, 10, 5, 5, 5 }, 0 },
+        { "sharing an edge", { 0, 0, 0, 10, 10, 10 }, { 10, 10, 0, 10, 10, 10 }, 0 },
+        { "standing in the gap", { 0, 0, 0, 10, 30, 30 }, { 10, -5, -5, 10, 40, 40 }, 0 },
+        { "overlapping by 1 with faces in line", { 0, 0, 0, 10, 10, 10 }, { 9, 0, 0, 10, 10, 10 }, 1 },
+        { "overlapping on a corner", { 0, 0, 0, 10, 10, 10 }, { 5, 5, 5, 10, 10, 10 }, 1 },
+        { "the same block", { 0, 0, 0, 10, 10, 10 }, { 0, 0, 0, 10, 10, 10 }, 1 },
+        { "a bar through it", { 0, 0, 0, 10, 10, 10 }, { -5, 4, 4, 20, 2, 2 }, 1 },
+        { "apart", { 0, 0, 0, 10, 10, 10 }, { 10.5, 0, 0, 10, 10, 10 }, 0 },
+    };
+    for (const Case& c : cases) {
+        fBody a, b;
+        shapes::Box(a, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.a[5]);
+        shapes::Box(b, c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5]);
+        EXPECT_EQ(a.SharesVolumeWith(&b, 0.05), c.expected) << c.name;
+        EXPECT_EQ(b.SharesVolumeWith(&a, 0.05), c.expected) << c.name;
+    }
+}
+
 TEST(Body, InterferenceOfABarThroughACube)
 {
     fBody cube, bar;

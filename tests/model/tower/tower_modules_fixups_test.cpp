@@ -107,6 +107,44 @@ TEST(RelinkHandleRefs, PlatesTakeTheWordOfWhatTheyHangOn)
     EXPECT_EQ(lost->footHandle, 0u);
 }
 
+// A pad plate under the bolts of a node plate only (an end-connected ray standing off it) kept the
+// segment it was made in, so the part drawings listed it in another segment than the bills; it
+// takes the plate's word and segment. A pad under an angle's bolts keeps the angle's.
+TEST(RelinkHandleRefs, APadPlateUnderAPlatesBoltsTakesThatPlatesSegment)
+{
+    TowerFixture f;
+    CNode* n = f.NewNode();
+    n->linkRec.cfgWord = 0x3;
+    n->linkRec.segNo = 1;
+    CPlankPart* plate = f.NewPlate();
+    n->linkRec.plankHandle[0] = plate->handle;
+    CPlankPart* pad = f.NewPlate();
+    pad->segNo = 2;
+    CPlankPart* anglePad = f.NewPlate();
+    anglePad->segNo = 2;
+    CJgPart* jg = f.NewJg(nullptr, nullptr);
+    jg->segNo = 5;
+    for (int master : { 1, 0 }) {
+        CLsPart* bolt = f.NewBolt();
+        bolt->gasket.gasketType = 1;
+        bolt->gasket.padHandle = pad->handle;
+        bolt->gasket.padMaster = master;
+        TowerFixture::Ref(plate, bolt);
+        pad->lsRefList->Append(bolt, 0);
+    }
+    CLsPart* through = f.NewBolt();
+    through->gasket.gasketType = 1;
+    through->gasket.padHandle = anglePad->handle;
+    TowerFixture::Ref(jg, through);
+    TowerFixture::Ref(plate, through);
+
+    f.tower.SyncLegWordFromNodes();
+    f.tower.RelinkHandleRefs();
+    EXPECT_EQ(pad->segNo, 1);
+    EXPECT_EQ(pad->cfgWord, 0x3u);
+    EXPECT_EQ(anglePad->segNo, 5);
+}
+
 TEST(RelinkHandleRefs, ReferenceWithoutBoltThrows)
 {
     TowerFixture f;

@@ -4,6 +4,7 @@
 
 #include "dialogs/props/ls_design_dlgs.h"
 #include "model/base/client_mode.h"
+#include "model/parts/plate/plankpart_profile.h"
 #include "model/settings/syspara.h"
 #include "output/checks/model_checks.h"
 #include "platform/paths.h"
@@ -127,8 +128,13 @@ TEST_F(ModelChecksTest, AnAngleFailingEachCriterionGetsThreeNumberedLines)
     ui.AnswerDialog(CLsValidCondDlg::kDialogName, IDOK);
     EXPECT_EQ(OnJgLsCheck(tower, context, conditions), 3);
     const std::string text = Report(kLsCheckReportName);
-    const std::string rolled = FormatText("   1#  0X%X角钢{}(L63X5:M20)X肢上螺栓不满足轧制边距要求;\n", jg->handle).Str();
-    const std::string end = FormatText("   3#  0X%X角钢{}上始端螺栓不满足端距范围要求;\n", jg->handle).Str();
+    // Each line names the bolt and what it measures against the table.
+    const std::string rolled = FormatText("   1#  0X%X角钢{}(L63X5:M20)X肢上螺栓不满足轧制边距要求(0X%X螺栓轧制边距3.0,"
+                                          "应不小于26);\n",
+                                          jg->handle, ls->handle)
+                                   .Str();
+    const std::string end
+        = FormatText("   3#  0X%X角钢{}上始端螺栓不满足端距范围要求(0X%X螺栓端距10.0,应不小于30);\n", jg->handle, ls->handle).Str();
     EXPECT_EQ(text.rfind(rolled, 0), 0u) << text;
     EXPECT_NE(text.find("   2#  "), std::string::npos) << text;
     EXPECT_EQ(text.size() - end.size(), text.rfind(end)) << text;
@@ -146,8 +152,11 @@ TEST_F(ModelChecksTest, PlateEdgesAndTheirProgress)
     ui.AnswerInput(CString("1.5"), "输入边距误差范围：");
     EXPECT_EQ(OnPlankLsEdgeCheck(tower, context), 1);
     EXPECT_DOUBLE_EQ(PlankEdgeTolerance(), 1.5);
+    // The bolt and its distance are named (the plate alone said too little).
     EXPECT_EQ(Report(kPlankLsEdgeReportName),
-              FormatText("0X%X连接板螺栓边距不满足！\n\n总计：1块板不满足螺栓边距要求。", bad->handle).Str());
+              FormatText("0X%X连接板螺栓边距不满足！(0X%X螺栓边距5.0,应不小于%d)\n\n总计：1块板不满足螺栓边距要求。", bad->handle,
+                         corner->handle, PlankLsEdgeDistance(corner->GetDiameter()))
+                  .Str());
     EXPECT_EQ(selected, std::vector<uint32_t> { bad->datumNodeHandle });
     EXPECT_EQ(ui.EventsOf(UIEvent::progressSet).back().percent, 100);
     PlankEdgeTolerance() = 0.5;
@@ -291,6 +300,13 @@ TEST_F(ModelChecksTest, AnglesOverTheLengthLimit)
               "有1根角钢长度,超限,具体情况请查看" + FromPath(context.reportFolder / kJgLenLimitReportName));
     EXPECT_EQ(ui.EventsOf(UIEvent::report).size(), 1u);
     EXPECT_EQ(selected, std::vector<uint32_t> { longer->handle });
+
+    // Within the limit the check passes and says so; there is no report to open.
+    longer->endPos = longer->startPos + f3dPoint(0, 0, 8000);
+    ui.ClearEvents();
+    EXPECT_EQ(OnCheckJgLengthLimit(tower, context), 0);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { "通过角钢长度超限校核:没有角钢长度超过8500mm" });
+    EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty());
 
     // A report that cannot be created: the message, nothing else.
     WriteTextFile(vektest::Home() / "blocked", "x");

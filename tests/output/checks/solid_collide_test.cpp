@@ -89,6 +89,34 @@ TEST_F(SolidCollideTest, KnownClashesAreFoundOnceEachAndNothingElse)
     EXPECT_EQ(crossed->isModified, 1);
 }
 
+// Parts laid against each other share no volume: a plate on a plate, two plates edge to edge and a
+// plate standing in the gap between two coplanar plates, as wide as it is thick, were reported as
+// clashes (the shoe plates of every foot of the shipped tower). A plate sunk 1 mm into another
+// still is.
+TEST_F(SolidCollideTest, PartsThatOnlyTouchAreNoClash)
+{
+    auto plate = [&](const f3dPoint& origin) {
+        CPlankPart* p = Plate(origin);
+        p->thick = 10;
+        return p;
+    };
+    plate(f3dPoint(0, 0, 0));
+    plate(f3dPoint(100, 50, 10)); // lying on the first
+    plate(f3dPoint(1000, 0, 0));
+    plate(f3dPoint(1200, 0, 0)); // edge to edge
+    plate(f3dPoint(2000, 0, 0));
+    plate(f3dPoint(2210, 0, 0));
+    CPlankPart* standing = plate(f3dPoint(2200, 0, -50)); // in the 10 mm gap, across it
+    standing->ucs.axis_x = f3dPoint(0, 1, 0);
+    standing->ucs.axis_y = f3dPoint(0, 0, 1);
+    standing->ucs.axis_z = f3dPoint(1, 0, 0);
+    CPlankPart* under = plate(f3dPoint(4000, 0, 0));
+    CPlankPart* sunk = plate(f3dPoint(4100, 50, 9));
+    CSolidCollideDlg options;
+    options.m_bCheck[3] = 1; // "连板—连板碰撞"
+    EXPECT_EQ(Run(options), FormatText("1#0X%X{}连接板与0X%X{}连接板可能发生碰撞。\n", under->handle, sunk->handle).Str());
+}
+
 TEST_F(SolidCollideTest, OnlyThePlatePairsNumberFromOne)
 {
     Plate(f3dPoint(0, 0, 0));

@@ -160,3 +160,35 @@ TEST(JgNcDriver, DirectoryFileNamesAreBounded)
 }
 
 } // namespace
+
+// A driver that reads but would write empty or broken part files says what is wrong with it: the
+// command refuses it before any file is written (nc_commands_test.cpp).
+TEST(JgNcDriver, AFaultNamesTheLineOrTheMissingRecords)
+{
+    const struct {
+        const char* text;
+        std::string fault;
+    } cases[] = {
+        { "<N>%PART_NO%\n<S>%JG_GUIGE$S@6$%\n", "" },
+        { "<N>%part_no%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%LENGTH%>\n", "" },
+        { "</WING_X_HOLE>\n<X>%HOLE_LEN_POS$INTEGER$%\n", "" }, // a section without its closing line
+        { "", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
+        { "PRINT_MODE TEXT\nD12 P13\n<N><END>\n", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
+        { "<N>%BYTE$13$%\n", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
+        { "<N>%PART_NO%\n<L>%LENGTH$INTEGER$\n", "第2行的字段缺少结尾的\"%\"" },
+        { "<N>%PART_NO%\n\n<L>%LENGTH$INTEGER%\n", "第3行的类型缺少结尾的\"$\"" },
+        { "<N>%PART_NO%\n<L\n", "第2行的\"<\"缺少对应的\">\"" },
+        // Directory lines are rendered by the same rules.
+        { "<N>%PART_NO%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%PART_NO%,%LENGTH>\n<DIRECTORY>\n",
+          "第4行的字段缺少结尾的\"%\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Load(c.text).Fault(), c.fault);
+    }
+    // Loading again starts afresh.
+    CJgNcDriver d;
+    d.LoadDriverText("<L>%LENGTH\n");
+    d.LoadDriverText("<L>%LENGTH%\n");
+    EXPECT_EQ(d.Fault(), "");
+}

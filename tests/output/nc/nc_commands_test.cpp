@@ -12,9 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -70,7 +75,9 @@ TEST_F(NcCommands, AnglesOfTheMinimumWidthAndTheDirectoryFiles)
     EXPECT_EQ(Read(Folder() / "LIST.TXT"), "A101,1000.0\r\n");
     EXPECT_EQ(Read(Folder() / "INDEX.BIN"), std::string("\x3F\x00", 2));
     EXPECT_FALSE(fs::exists(Folder() / "EMPTY.TXT")) << "a block without lines gives no file";
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成3个文件");
+    // The narrow angle is named as left out; the hidden one is no part of its own.
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成3个文件\n其中1个角钢编号的NC数据,保存在" + FromPath(Folder() / "")
+                                    + "\n肢宽小于63mm未生成:102");
 }
 
 TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
@@ -97,9 +104,10 @@ TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
     EXPECT_EQ(Read(Folder() / "301.dat"), "301\r\n");
     EXPECT_EQ(Read(Folder() / "401.dat"), "401\r\n");
     EXPECT_EQ(Read(Folder() / "402.dat"), "402\r\n");
-    // Both segments were selected: the bent angle is listed twice; the combined angle once.
-    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;301;402;");
-    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件") << "the bent angle's file counts once";
+    // Both segments were selected: the bent angle is listed once, as the combined angle is.
+    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;402;");
+    EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件\n其中3个角钢编号的NC数据,保存在" + FromPath(Folder() / ""))
+        << "the bent angle's file counts once";
 }
 
 TEST_F(NcCommands, NamesThatWouldLeaveTheFolderAreRefused)
@@ -241,7 +249,7 @@ TEST_F(NcCommands, WithoutADriverTheCommandSaysWhereItLooked)
 // is refused the same way.
 TEST_F(NcCommands, NothingSelectedWritesNothing)
 {
-    Driver("</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<x>\n");
+    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<x>\n");
     GenJgNcData(t.tower, {}, "T1.vek", settings);
     EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的角钢或节点");
     GenPlankNcData(t.tower, {}, "T1.vek", settings);
@@ -282,10 +290,125 @@ TEST_F(NcCommands, PlatesOfTheSelectedNodes)
     EXPECT_TRUE(fs::exists(Folder() / "B4.pbj"));
     EXPECT_FALSE(fs::exists(Folder() / ".pbj"));
     EXPECT_FALSE(fs::exists(Folder() / "B3.pbj"));
-    // The plate without an outline is listed; the unnumbered one is no file to write.
+    // The plate without an outline is listed; the unnumbered one is no file to write, and is
+    // named (it was skipped without a word under "板NC数据已生成!").
     const CString message = ui.LastMessage();
     EXPECT_NE(message.Find("B3"), -1) << message.GetString();
     EXPECT_EQ(message.Find("B1"), -1);
+    EXPECT_NE(message.Find(FormatText("0X%X板: 没有构件编号", unnumbered->handle)), -1) << message.GetString();
+    EXPECT_EQ(message.Find("板NC数据已生成!"), -1);
+}
+
+// A damaged driver wrote empty or broken part files and said "NC数据已生成!": now it is refused
+// with its fault before any file is written, and the width is not even asked.
+TEST_F(NcCommands, ADamagedDriverIsRefusedBeforeAnyFileIsWritten)
+{
+    const std::string shipped = "PRINT_MODE TEXT\nFILE_EXTENSION nc\nQ235 Q235B\nQ345 Q345B\nD12 P13\nD16 P17\n"
+                                "D20 P21\nD24 P25\n<N>%PART_NO%\n<S>%JG_GUIGE%\n<M>%MATERIAL%\n<L>%LENGTH$INTEGER$%\n"
+                                "</WING_X_HOLE>\n<X>%HOLE_HEAD%<,>%HOLE_LEN_POS%<,>%HOLE_G_POS%\n<WING_X_HOLE>\n<END>\n"
+                                "</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n"
+                                "<%PART_NO%,%JG_GUIGE%,%MATERIAL%,%LENGTH$INTEGER$%>\n<DIRECTORY>\n";
+    std::mt19937 random(84);
+    std::string noise(2000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    const struct {
+        std::string text;
+        std::string fault;
+    } cases[] = {
+        { "", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
+        { noise, "第" },
+        { shipped.substr(0, 130), "第12行的\"<\"缺少对应的\">\"" },
+        { "<N>%PART_NO%\n<L>%LENGTH$INTEGER$\n", "第2行的字段缺少结尾的\"%\"" },
+    };
+    CJgPart* jg = t.AngleAlongX(0, 1000, "101");
+    t.BoltOn(jg, 300, 25, 20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ui.ClearEvents();
+        Driver(c.text);
+        GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        const CString message = ui.Messages()[0];
+        EXPECT_TRUE(message.View().starts_with("角钢NC驱动文件" + settings.driverPath.Str() + "不能使用: " + c.fault))
+            << message.GetString();
+        EXPECT_FALSE(fs::exists(vektest::Home() / "NC"));
+    }
+    // The whole driver writes its files (the angle has no material letter: Q345).
+    Driver(shipped);
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { jg->handle }, "T1", settings);
+    EXPECT_EQ(Read(Folder() / "A101.nc"), "NA101\r\nSL63*5\r\nMQ345B\r\nL1000\r\nXP21,300.0,25.0\r\nEND\r\n");
+    EXPECT_EQ(Read(Folder() / "PARTLIST.TXT"), "A101,L63*5,Q345B,1000\r\n");
+}
+
+// A folder that cannot be made or written was reported as "No such file or directory" under every
+// part file; the run now stops once with the real reason.
+TEST_F(NcCommands, AFolderThatCannotBeWrittenIsSaidOnceWithItsReason)
+{
+    Driver("<%PART_NO%>\n");
+    ASSERT_TRUE(WriteFileAtomically(vektest::Home() / "NC", "a file where the folder goes"));
+    CJgPart* a = t.AngleAlongX(0, 1000, "101");
+    CJgPart* b = t.AngleAlongX(0, 1000, "102");
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
+    const CString expected = "不能写入NC数据目录" + FromPath(Folder()) + "/: " + std::strerror(ENOTDIR) + ",没有生成NC数据";
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { expected });
+    ui.ClearEvents();
+    GenPlankNcData(t.tower, { a->handle }, "T1", settings);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { expected });
+    EXPECT_TRUE(fs::is_regular_file(vektest::Home() / "NC"));
+}
+
+// On a full disk the directory file was written while the part files failed; now a file that
+// cannot be staged stops the run and nothing is written. The file size limit stands in for the
+// full disk.
+TEST_F(NcCommands, AFileThatCannotBeStagedWritesNothing)
+{
+    Driver("<%PART_NO%>\n<" + std::string(150, 'x') + ">#\n<" + std::string(150, 'y') + ">\n"
+           "</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n<%PART_NO%>\n<DIRECTORY>\n");
+    CJgPart* a = t.AngleAlongX(0, 1000, "101");
+    CJgPart* b = t.AngleAlongX(0, 1000, "102");
+    fs::create_directories(Folder());
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 0);
+    const CString message = ui.LastMessage();
+    EXPECT_NE(message.Find(std::strerror(EFBIG)), -1) << message.GetString();
+    EXPECT_NE(message.Find("没有生成NC数据"), -1) << message.GetString();
+}
+
+// The directory files list only the angles whose files were written: an unnumbered tower gave a
+// directory file of empty numbers, counted as a file generated.
+TEST_F(NcCommands, TheDirectoryFilesListOnlyTheAnglesWritten)
+{
+    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n<%PART_NO%;>\n<DIRECTORY>\n");
+    CJgPart* a = t.AngleAlongX(0, 1000, "");
+    CJgPart* b = t.AngleAlongX(0, 1000, "");
+    settings.prefix = "";
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
+    EXPECT_FALSE(fs::exists(Folder() / "PARTLIST.TXT"));
+    // The closing lines after the count say where the (no) files went.
+    EXPECT_EQ(ui.LastMessage().Find(
+                  FormatText("以下NC数据文件未能生成:\n0X%X角钢: 没有构件编号,请先进行构件编号\n0X%X角钢: 没有构件编号,请先进行构件编号\n"
+                             "共生成0个文件\n其中0个角钢编号的NC数据",
+                             a->handle, b->handle)),
+              0)
+        << ui.LastMessage().GetString();
+    std::strcpy(b->partNo, "202");
+    AnswerWidth(0);
+    GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
+    EXPECT_EQ(Read(Folder() / "PARTLIST.TXT"), "202;\r\n");
+    EXPECT_NE(ui.LastMessage().Find("共生成2个文件"), -1) << ui.LastMessage().GetString();
 }
 
 } // namespace

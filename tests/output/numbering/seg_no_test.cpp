@@ -78,6 +78,30 @@ TEST_F(SegNoTest, AFenceGivesPartsAndNodesTheSegment)
     ui.Verify();
 }
 
+// "abc" and 70000 were taken silently as the current segment, 0 and -3 given as segments that the
+// tables then printed; they are refused as the plug-in's segment choice refuses them, and nothing
+// changes.
+TEST_F(SegNoTest, ANumberThatIsNoSegmentIsRefused)
+{
+    CJgPart* a = AddJg(4, 1000);
+    CNode* node = AddNode(0, 0, 0, "SPQ", 4);
+    tower.m_nSegNum = 4;
+    for (const char* typed : { "abc", "70000", "0", "-3", "", "2x", "32768" }) {
+        SCOPED_TRACE(typed);
+        ui.ClearEvents();
+        ui.AnswerInput(CString(typed), "请输入当前分段号");
+        EXPECT_FALSE(SetSelPartsSegI(tower, { a->handle, node->handle }));
+        EXPECT_EQ(ui.Messages(), std::vector<CString> { "输入了非法段号" });
+        EXPECT_EQ(tower.m_nSegNum, 4);
+        EXPECT_EQ(a->segNo, 4);
+        EXPECT_EQ(node->linkRec.segNo, 4);
+    }
+    ui.AnswerInput(CString(" 32767 "));
+    EXPECT_TRUE(SetSelPartsSegI(tower, { a->handle }));
+    EXPECT_EQ(a->segNo, 32767);
+    ui.Verify();
+}
+
 TEST_F(SegNoTest, ClearingLeavesPlatesTheirSegments)
 {
     CJgPart* a = AddJg(3, 1000);

@@ -57,6 +57,23 @@ protected:
         std::snprintf(head, sizeof head, "0X%X", static_cast<unsigned>(jg->handle));
         return std::string(head) + "角钢{J7}" + rest;
     }
+    // A rolled-edge finding names its bolt after the text; an off-leg one names it in the text:
+    // "(L..)X肢上" "0X<bolt>螺栓" "孔不在肢上(...)".
+    std::string OffLegOrRolled(const char* rest, const CLsPart* bolt, const char* measured) const
+    {
+        if (std::strstr(rest, "轧制边距"))
+            return Text(rest, bolt, measured);
+        char named[32];
+        std::snprintf(named, sizeof named, "0X%X螺栓", static_cast<unsigned>(bolt->handle));
+        return Text(rest) + named + measured + ")";
+    }
+    // The finding's text followed by the bolt it names and what that bolt measures.
+    std::string Text(const char* rest, const CLsPart* bolt, const char* measured) const
+    {
+        char named[64];
+        std::snprintf(named, sizeof named, "(0X%X螺栓", static_cast<unsigned>(bolt->handle));
+        return Text(rest) + named + measured + ")";
+    }
 
     CScriptedUI ui;
     CTower tower;
@@ -81,6 +98,7 @@ struct EndCase {
     double endOddment;
     int result;
     const char* rest;  // null: no finding
+    const char* measured;
 };
 
 TEST_F(LsCheckTest, EndDistance)
@@ -89,23 +107,23 @@ TEST_F(LsCheckTest, EndDistance)
         { 45, 0, 0, 0, nullptr },
         { 30, 0, 0, 0, nullptr },
         { 29.5, 0, 0, 0, nullptr }, // 30 - 0.5 is not greater than 29.5
-        { 29, 0, 0, -1, "上始端螺栓不满足端距范围要求" },
+        { 29, 0, 0, -1, "上始端螺栓不满足端距范围要求", "端距29.0,应不小于30" },
         { 19.5, 10, 0, 0, nullptr },
-        { 19, 10, 0, -1, "上始端螺栓不满足端距范围要求" },
+        { 19, 10, 0, -1, "上始端螺栓不满足端距范围要求", "端距29.0,应不小于30" },
         { 970.5, 0, 0, 0, nullptr },
-        { 971, 0, 0, -1, "上终端螺栓不满足端距范围要求" },
+        { 971, 0, 0, -1, "上终端螺栓不满足端距范围要求", "端距29.0,应不小于30" },
         { 980, 0, 10, 0, nullptr },
-        { 970, 0, -10, -1, "上终端螺栓不满足端距范围要求" },
+        { 970, 0, -10, -1, "上终端螺栓不满足端距范围要求", "端距20.0,应不小于30" },
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.z);
         jg->lsRefList->Empty();
         jg->startOddment = c.startOddment;
         jg->endOddment = c.endOddment;
-        Bolt(0, 45, c.z);
+        const CLsPart* bolt = Bolt(0, 45, c.z);
         EXPECT_EQ(Check(kEnd), c.result);
         if (c.rest)
-            EXPECT_EQ(std::string(msg), Text(c.rest));
+            EXPECT_EQ(std::string(msg), Text(c.rest, bolt, c.measured));
         else
             EXPECT_EQ(std::string(msg), "untouched");
         // The other categories leave the end distance alone.
@@ -117,21 +135,31 @@ TEST_F(LsCheckTest, RolledEdge)
 {
     jg->wingWide = 56;
     jg->wingThick = 5;
+    // A hole off its leg (inside the other leg's thickness, or beyond the leg) is said to be so; it
+    // was reported as a rolled-edge distance.
     struct Case {
         int leg;
         double g;
         int result;
+        const char* rest;
+        const char* measured;
     } cases[] = {
-        { 0, 35.5, 0 }, { 0, 36, -2 }, { 0, 4, -2 }, { 0, 5.5, 0 }, { 1, 35.5, 0 }, { 1, 36, -2 }, { 1, 4, -2 },
+        { 0, 35.5, 0, nullptr, nullptr },
+        { 0, 36, -2, "(L56X5:M16)X肢上螺栓不满足轧制边距要求", "轧制边距20.0,应不小于21" },
+        { 0, 4, -2, "(L56X5:M16)X肢上", "孔不在肢上(心距4.0,应在5至56之间" },
+        { 0, 5.5, 0, nullptr, nullptr },
+        { 1, 35.5, 0, nullptr, nullptr },
+        { 1, 36, -2, "(L56X5:M16)Y肢上螺栓不满足轧制边距要求", "轧制边距20.0,应不小于21" },
+        { 1, 4, -2, "(L56X5:M16)Y肢上", "孔不在肢上(心距4.0,应在5至56之间" },
+        { 1, 60, -2, "(L56X5:M16)Y肢上", "孔不在肢上(心距60.0,应在5至56之间" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.leg << " " << c.g);
         jg->lsRefList->Empty();
-        Bolt(c.leg, c.g, 500, 16);
+        const CLsPart* bolt = Bolt(c.leg, c.g, 500, 16);
         EXPECT_EQ(Check(kRolled), c.result);
         if (c.result) {
-            EXPECT_EQ(std::string(msg),
-                Text(c.leg == 0 ? "(L56X5:M16)X肢上螺栓不满足轧制边距要求" : "(L56X5:M16)Y肢上螺栓不满足轧制边距要求"));
+            EXPECT_EQ(std::string(msg), OffLegOrRolled(c.rest, bolt, c.measured));
         }
     }
 }
@@ -141,7 +169,7 @@ TEST_F(LsCheckTest, NormalBetweenLegsCountsAsYLeg)
     CLsPart* b = Bolt(1, 4, 500);
     b->workNorm = (jg->normX + jg->normY).normalized();
     EXPECT_EQ(Check(kRolled), -2);
-    EXPECT_EQ(std::string(msg), Text("(L100X10:M20)Y肢上螺栓不满足轧制边距要求"));
+    EXPECT_EQ(std::string(msg), OffLegOrRolled("(L100X10:M20)Y肢上", b, "孔不在肢上(心距4.0,应在10至100之间"));
 }
 
 // The bolt's axis is taken to its crossing with the leg's plane before any distance is measured.
@@ -220,10 +248,10 @@ TEST_F(LsCheckTest, CutEdges)
         fresh->normY = jg->normY;
         jg = fresh;
         c.cut(*jg);
-        Bolt(c.leg, c.g, c.z);
+        const CLsPart* bolt = Bolt(c.leg, c.g, c.z);
         if (c.rest) {
             EXPECT_EQ(Check(kCut), -3);
-            EXPECT_EQ(std::string(msg), Text(c.rest));
+            EXPECT_EQ(std::string(msg), Text(c.rest, bolt, ""));
         } else {
             EXPECT_EQ(Check(kCut), 0);
         }
@@ -264,10 +292,10 @@ TEST_F(LsCheckTest, CleanAngleAndSwitchesOff)
 
 TEST_F(LsCheckTest, StopsAtFirstFindingInListOrder)
 {
-    Bolt(0, 45, 990);
+    const CLsPart* first = Bolt(0, 45, 990);
     Bolt(0, 45, 10);
     EXPECT_EQ(Check(kEnd), -1);
-    EXPECT_EQ(std::string(msg), Text("上终端螺栓不满足端距范围要求"));
+    EXPECT_EQ(std::string(msg), Text("上终端螺栓不满足端距范围要求", first, "端距10.0,应不小于30"));
 }
 
 TEST_F(LsCheckTest, DiameterWithoutSpacingRowIsAFinding)

@@ -66,6 +66,28 @@ TEST_F(PlankMeasure, WrappingRectangles)
     EXPECT_EQ(none.endPt.y, 0);
 }
 
+// Two plates numbered alike whose outlines differ in the last digits stood on either side of a tie
+// of two edges' boxes (394.7 x 200 and 399.9 x 197.4, equal areas) and got different rectangles,
+// so one part had two sizes across the documents. A tie within a millionth of the area is won by
+// the box with the longer shorter side, on both sides of it.
+TEST_F(PlankMeasure, PlatesOnEitherSideOfATieGetOneRectangle)
+{
+    constexpr double kTieX = -94.71964395335257;
+    for (double nudge : { 1e-8, -1e-8, 1e-13, 0.0 }) {
+        SCOPED_TRACE(nudge);
+        CPlankPart* plate = MakePlate();
+        SetOutline(plate, { { 0, 0, 1 }, { 300, 0, 1 }, { 280, 190, 1 }, { kTieX + nudge, 200, 1 } });
+        const f2dRect rect = plate->GetMinWrapRect(0);
+        EXPECT_NEAR(rect.endPt.x, 300 - kTieX, 1e-6);
+        EXPECT_NEAR(rect.endPt.y, 200, 1e-6);
+        EXPECT_NEAR(plate->GetMinRectArea(), (300 - kTieX) * 200, 1e-3);
+    }
+    // Outside the tie the smaller box still wins.
+    CPlankPart* plate = MakePlate();
+    SetOutline(plate, { { 0, 0, 1 }, { 300, 0, 1 }, { 280, 190, 1 }, { -100, 200, 1 } });
+    EXPECT_NEAR(std::min(plate->GetMinWrapRect(0).endPt.y, plate->GetMinWrapRect(0).endPt.x), 197.3, 0.1);
+}
+
 TEST_F(PlankMeasure, SignedArea)
 {
     CPlankPart* plate = MakePlate();

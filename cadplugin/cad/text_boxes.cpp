@@ -1,0 +1,174 @@
+// Text boxes, and the texts of one part drawing moved clear of each other, of the card's texts and
+// of the dimensions' texts.
+#include "cadplugin/cad/text_boxes.h"
+
+#include "cadhost/sdk/cad_drawing.h"
+#include "cadplugin/cad/cad_access.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Advance of a UTF-8 text in text heights: wide characters 1.39, the others 0.75.
+double Advance(const std::string& text)
+{
+    double advance = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned code = c < 0x80 ? c : c < 0xE0 ? c & 0x1F : c < 0xF0 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k < length && i + size_t(k) < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+        advance += code > 0x2E7F ? 1.39 : 0.75;
+        i += size_t(length);
+    }
+    return advance;
+}
+
+// The box of a rectangle given in its own axes (from its reference point, along and across
+// the angle in degrees).
+TEXT_BOX TurnedBox(const cad::Point3& at, double along0, double along1, double across0, double across1, double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    TEXT_BOX box { 1e300, 1e300, -1e300, -1e300 };
+    for (double u : { along0, along1 })
+        for (double v : { across0, across1 }) {
+            const double x = at.x + u * c - v * s, y = at.y + u * s + v * c;
+            box.x0 = std::min(box.x0, x);
+            box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x);
+            box.y1 = std::max(box.y1, y);
+        }
+    return box;
+}
+
+} // namespace
+
+TEXT_BOX TextBoxOf(const cad::Text& text)
+{
+    const double h = text.height, w = Advance(text.text) * h * text.widthFactor;
+    const bool aligned = text.horizontalMode != 0 || text.verticalMode != 0;
+    const cad::Point3 at = aligned ? text.alignPoint : text.position;
+    const int hm = text.horizontalMode;
+    const double left = hm == 1 || hm == 4 ? -w / 2 : hm == 2 ? -w : 0;
+    const int vm = hm == 4 ? 2 : text.verticalMode;
+    const double bottom = vm == 2 ? -h / 2 : vm == 3 ? -h : 0;
+    return TurnedBox(at, left, left + w, bottom, bottom + h, text.rotation);
+}
+
+TEXT_BOX MTextBoxOf(const cad::MText& text)
+{
+    int lines = 1;
+    double widest = 0, line = 0;
+    std::string current;
+    for (size_t i = 0; i <= text.contents.size(); ++i) {
+        const bool end = i == text.contents.size();
+        if (!end && !(text.contents.compare(i, 2, "\\P") == 0)) {
+            current.push_back(text.contents[i]);
+            continue;
+        }
+        line = Advance(current) * text.height;
+        widest = std::max(widest, line);
+        current.clear();
+        if (!end) {
+            ++lines;
+            ++i;
+        }
+    }
+    const double h = text.height * (1 + 1.74 * (lines - 1));
+    const int column = (text.attachment - 1) % 3, row = (text.attachment - 1) / 3;
+    const double left = column == 1 ? -widest / 2 : column == 2 ? -widest : 0;
+    const double bottom = row == 0 ? -h : row == 1 ? -h / 2 : 0;
+    return TurnedBox(text.location, left, left + widest, bottom, bottom + h, text.rotation);
+}
+
+std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension)
+{
+    std::vector<TEXT_BOX> boxes;
+    for (const auto& piece : cad::DimensionGeometry(db, dimension)) {
+        if (const auto* t = dynamic_cast<const cad::Text*>(piece.get()))
+            boxes.push_back(TextBoxOf(*t));
+        else if (const auto* m = dynamic_cast<const cad::MText*>(piece.get()))
+            boxes.push_back(MTextBoxOf(*m));
+    }
+    return boxes;
+}
+
+std::vector<TEXT_BOX> DrawnTextBoxes(const cad::Database& db)
+{
+    std::vector<TEXT_BOX> boxes;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (const auto* text = dynamic_cast<const cad::Text*>(&e)) {
+            if (!text->text.empty())
+                boxes.push_back(TextBoxOf(*text));
+        } else if (const auto* mtext = dynamic_cast<const cad::MText*>(&e)) {
+            if (!mtext->contents.empty())
+                boxes.push_back(MTextBoxOf(*mtext));
+        } else if (const auto* dimension = dynamic_cast<const cad::Dimension*>(&e)) {
+            const std::vector<TEXT_BOX> pieces = DimensionTextBoxes(db, *dimension);
+            boxes.insert(boxes.end(), pieces.begin(), pieces.end());
+        }
+    });
+    return boxes;
+}
+
+void SpreadPartMapTexts(cad::Database& db, const std::vector<cad::Handle>& entities)
+{
+    std::vector<TEXT_BOX> placed;
+    std::vector<cad::Handle> movable;
+    for (cad::Handle h : entities) {
+        const cad::Object* object = db.Get(h);
+        if (!object)
+            continue;
+        if (dynamic_cast<const cad::Text*>(object))
+            movable.push_back(h);
+        else if (const auto* mtext = dynamic_cast<const cad::MText*>(object)) {
+            if (!mtext->contents.empty())
+                placed.push_back(MTextBoxOf(*mtext));
+        } else if (const auto* dimension = dynamic_cast<const cad::Dimension*>(object)) {
+            const std::vector<TEXT_BOX> pieces = DimensionTextBoxes(db, *dimension);
+            placed.insert(placed.end(), pieces.begin(), pieces.end());
+        }
+    }
+    auto free = [&placed](const TEXT_BOX& box) {
+        return std::none_of(placed.begin(), placed.end(), [&](const TEXT_BOX& p) { return p.Overlaps(box); });
+    };
+    for (cad::Handle h : movable) {
+        auto* text = db.OpenAs<cad::Text>(h);
+        if (!text || text->text.empty())
+            continue;
+        const TEXT_BOX box = TextBoxOf(*text);
+        if (free(box)) {
+            placed.push_back(box);
+            continue;
+        }
+        const double a = text->rotation * std::numbers::pi / 180, step = 0.6 * text->height;
+        const cad::Point3 across { -std::sin(a) * step, std::cos(a) * step, 0 };
+        const cad::Point3 position = text->position, alignPoint = text->alignPoint;
+        bool moved = false;
+        for (int k = 1; k <= 8 && !moved; ++k)
+            for (double sign : { -1.0, 1.0 }) {
+                const cad::Point3 shift { across.x * k * sign, across.y * k * sign, 0 };
+                text->position = { position.x + shift.x, position.y + shift.y, position.z };
+                text->alignPoint = { alignPoint.x + shift.x, alignPoint.y + shift.y, alignPoint.z };
+                if (free(TextBoxOf(*text))) {
+                    moved = true;
+                    break;
+                }
+            }
+        if (!moved) {
+            text->position = position;
+            text->alignPoint = alignPoint;
+        }
+        placed.push_back(TextBoxOf(*text));
+    }
+}
+
+void SpreadNewPartMapTexts(uint64_t generation, size_t from)
+{
+    const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
+    const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
+    SpreadPartMapTexts(GetCurDatabase(), std::vector<cad::Handle>(items.begin() + std::ptrdiff_t(start), items.end()));
+}

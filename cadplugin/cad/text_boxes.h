@@ -1,0 +1,39 @@
+// Where the texts of a drawing stand: their boxes estimated as the host paints them, so that a
+// part drawing's texts are moved clear of each other and a label is offered where it covers none.
+#pragma once
+
+#include "cadhost/sdk/cad_database.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An axis-parallel box of drawing coordinates.
+struct TEXT_BOX {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Overlaps(const TEXT_BOX& other, double touch = 0.05) const
+    {
+        return x0 + touch < other.x1 && other.x0 + touch < x1 && y0 + touch < other.y1 && other.y0 + touch < y1;
+    }
+};
+
+// The box a single-line text covers (its turned rectangle's box): a CJK character 1.39 heights
+// wide, any other 0.75, times the width factor.
+TEXT_BOX TextBoxOf(const cad::Text& text);
+TEXT_BOX MTextBoxOf(const cad::MText& text);
+// The boxes of the texts a dimension is drawn with.
+std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension);
+// The boxes of every text of the drawing's model space: texts, multi-line texts and the texts
+// of dimensions.
+std::vector<TEXT_BOX> DrawnTextBoxes(const cad::Database& db);
+
+// The texts among entities that cover a text, a card's text or a dimension's text met before them
+// are moved across their base lines, a step of 0.6 of their height at a time, one way and the
+// other in turn, to the nearest place within eight steps where they cover nothing; a text that finds
+// none stays. Multi-line texts and dimensions do not move.
+void SpreadPartMapTexts(cad::Database& db, const std::vector<cad::Handle>& entities);
+
+// The texts of the drawing just made spread apart: the entities the plug-in's selection set
+// gained since it held `from` of them in its `generation` (all of them when it was emptied
+// since, as a card does).
+void SpreadNewPartMapTexts(uint64_t generation, size_t from);

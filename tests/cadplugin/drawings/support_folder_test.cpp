@@ -1,0 +1,102 @@
+// Without a support folder, or without "Tower.sys" that names it, the structure drawing lost every
+// bolt symbol and InsertMapFrm drew no frame without a word (or after "系统文件读取错误！" twice).
+// The cadhost program now names the missing file or folder and the blocks not drawn, once a
+// command; with the folder the same script draws them.
+#include "plugin_fixture.h"
+
+#include <set>
+
+using namespace plugintest;
+
+namespace {
+
+// The front structure drawing of the example and the A0 frame, saved.
+StartResult DrawStructureAndFrame(const std::filesystem::path& saved)
+{
+    const auto script = vektest::Home() / "support.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-feet.vek") << "\nFrontSegStru\nOK\n0,0\n"
+                          << "InsertMapFrm\nFrame=0\nOK\n0,0\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    return RunHostScript(script);
+}
+
+// The lines of the run that report blocks not drawn.
+std::vector<std::string> MissingLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("没有画出") != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// The block names of a report line: between "图块" and "没有画出", parted by "、".
+std::vector<std::string> BlockNames(const std::string& line)
+{
+    const std::string first = "图块", last = "没有画出", comma = "、";
+    const size_t from = line.find(first) + first.size();
+    const std::string list = line.substr(from, line.find(last) - from);
+    std::vector<std::string> names;
+    for (size_t at = 0;;) {
+        const size_t next = list.find(comma, at);
+        names.push_back(list.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos)
+            return names;
+        at = next + comma.size();
+    }
+}
+
+size_t Inserts(const std::filesystem::path& drawing)
+{
+    return OfKind(DrawingGeometry(drawing), "INSERT").size();
+}
+
+} // namespace
+
+TEST(SupportFolder, WithoutTowerSysTheFileAndTheBlocksNotDrawnAreNamedOnce)
+{
+    std::filesystem::remove(GetSystemFolder() / "Tower.sys");
+    const auto saved = vektest::Home() / "no-sys.dxf";
+    const StartResult run = DrawStructureAndFrame(saved);
+    EXPECT_EQ(Occurrences(run.output, "系统文件读取错误！"), 1u) << run.output;
+    const std::vector<std::string> lines = MissingLines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output; // one a command
+    const std::string sys = (GetSystemFolder() / "Tower.sys").string();
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("没有支持文件夹(系统文件" + sys + "缺少或没有第2行)"), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("图块M"), std::string::npos) << lines[0]; // the bolt symbols
+    const std::vector<std::string> names = BlockNames(lines[0]);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << lines[0]; // each once
+    EXPECT_NE(lines[1].find("图块A0没有画出"), std::string::npos) << lines[1];
+    EXPECT_EQ(Inserts(saved), 0u);
+}
+
+TEST(SupportFolder, AMissingFolderIsNamedWithTheBlocksItShouldHaveGiven)
+{
+    std::filesystem::create_directories(ProgramFolder());
+    const std::string folder = (vektest::Home() / "gone" / "Sys").string() + "/";
+    WriteTowerSys(ProgramFolder().string() + "/\n" + folder);
+    const auto saved = vektest::Home() / "no-folder.dxf";
+    const StartResult run = DrawStructureAndFrame(saved);
+    EXPECT_EQ(run.output.find("系统文件读取错误！"), std::string::npos) << run.output;
+    const std::vector<std::string> lines = MissingLines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("支持文件夹" + folder + "不存在"), std::string::npos) << line;
+    EXPECT_NE(lines[1].find("图块A0.dwg没有画出"), std::string::npos) << lines[1];
+}
+
+TEST(SupportFolder, WithTheBuiltFolderTheSymbolsAndTheFrameAreDrawnWithoutAWord)
+{
+    WriteBuiltSupportTowerSys();
+    const auto saved = vektest::Home() / "with-folder.dxf";
+    const StartResult run = DrawStructureAndFrame(saved);
+    EXPECT_TRUE(MissingLines(run.output).empty()) << run.output;
+    size_t frames = 0, symbols = 0;
+    for (const DrawnItem& item : OfKind(DrawingGeometry(saved), "INSERT")) {
+        frames += item.text == "A0";
+        symbols += item.text.rfind("M", 0) == 0;
+    }
+    EXPECT_EQ(frames, 1u);
+    EXPECT_GT(symbols, 10u);
+}
