@@ -38,8 +38,9 @@ void TakeEnd(CJgPart& to, bool toStart, const CJgPart& from, const CNode* fromNo
     (toStart ? to.startLink : to.endLink) = fromStart ? from.startLink : from.endLink;
     (toStart ? to.startOddment : to.endOddment) = fromStart ? from.startOddment : from.endOddment;
     // The same legs on the same sides when the normals agree; turned round, an angle's legs swap.
-    const bool same = from.normX * to.normX > EPS_COS_NORM_PARALLEL && from.normY * to.normY > EPS_COS_NORM_PARALLEL;
-    const bool swapped = from.normX * to.normY > EPS_COS_NORM_PARALLEL && from.normY * to.normX > EPS_COS_NORM_PARALLEL;
+    const double parallel = EPS_COS_NORM_PARALLEL;
+    const bool same = from.normX * to.normX > parallel && from.normY * to.normY > parallel;
+    const bool swapped = from.normX * to.normY > parallel && from.normY * to.normX > parallel;
     if (!same && !swapped)
         return;
     to.cutWing[t] = from.cutWing[f];
@@ -134,7 +135,8 @@ std::vector<AlongChain> DesignsAlong(CTower& tower, const std::map<uint32_t, uin
         d.leg = LegVec(*jg, pos.offsetWing == 0 ? 0 : 1);
         if (pos.posStyle == LS_POS_JG_END) {
             d.node = fromStart ? jg->startNode : jg->endNode;
-            d.from = (fromStart ? jg->startPos : jg->endPos) - d.along * (fromStart ? jg->startOddment : jg->endOddment);
+            const double oddment = fromStart ? jg->startOddment : jg->endOddment;
+            d.from = (fromStart ? jg->startPos : jg->endPos) - d.along * oddment;
         } else if (pos.posStyle == LS_POS_NODE) {
             d.node = tower.Node.FromHandle(pos.datumNodeHandle);
             if (!d.node)
@@ -170,7 +172,8 @@ void DesignOnMerged(CTower& tower, const AlongChain& d)
     CNode* end = direction == 0 ? jg->startNode : jg->endNode;
     f3dPoint from;
     if (pos.posStyle == LS_POS_JG_END && end == d.node) {
-        from = (direction == 0 ? jg->startPos : jg->endPos) - d.along * (direction == 0 ? jg->startOddment : jg->endOddment);
+        const double oddment = direction == 0 ? jg->startOddment : jg->endOddment;
+        from = (direction == 0 ? jg->startPos : jg->endPos) - d.along * oddment;
     } else {
         pos.posStyle = LS_POS_NODE;
         pos.datumNodeHandle = d.node->handle;

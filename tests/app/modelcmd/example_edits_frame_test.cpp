@@ -107,7 +107,8 @@ protected:
     // told).
     void Merge(std::vector<uint32_t> angles, int symmetry = 0)
     {
-        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [symmetry](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
+        ui.AnswerDialogAs<CSymmetryDlg>(
+            "CSymmetryDlg", IDOK, [symmetry](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
         std::vector<ClickStep> steps;
         for (uint32_t h : angles) {
             const CJgPart* jg = tower->Jg.FromHandle(h);
@@ -160,6 +161,36 @@ protected:
                 << (bolt.basePos - place).mod();
             bolt.SetBasePoint(place);
         }
+    }
+    // A main angle with all three mirrors that is no segment of a bent angle, shown in the view
+    // when asked.
+    const CJgPart* MirroredMember(bool shown)
+    {
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3) && !(jg.classFlags & JG_CLASS_SEGMENT)
+                && (!shown || Shown(jg.handle)))
+                return &jg;
+        }
+        return nullptr;
+    }
+    // A member of a kind to cut in pieces: 0 a mirrored angle, 1 a combined angle (one converted to
+    // a cross first when the model has none), 2 a segment of a bent angle; null when there is none.
+    const CJgPart* MemberToSubdivide(int kind)
+    {
+        if (kind == 0)
+            return MirroredMember(false);
+        if (kind == 1) {
+            if (tower->GroupJg.GetNodeNum() == 0) {
+                if (const CJgPart* jg = MirroredMember(true))
+                    ConvertToCross(jg->handle);
+            }
+            return tower->GroupJg.GetNodeNum() > 0 ? &*tower->GroupJg.begin() : nullptr;
+        }
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.classFlags & JG_CLASS_SEGMENT)
+                return &jg;
+        }
+        return nullptr;
     }
     // A pad plate: the plate a bolt names as its pad.
     uint32_t PadPlate()
@@ -397,29 +428,7 @@ TEST_F(ExampleEditsFrame, UndoOfASubdivisionGivesBackTheModel)
                 SCOPED_TRACE(testing::Message() << example << " kind " << kind << " symmetry " << symmetry);
                 app.reset();
                 StartOn({ ExamplePath(example).string() });
-                const CJgPart* member = nullptr;
-                if (kind == 0) {
-                    for (CJgPart& jg : tower->Jg) {
-                        if (!member && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3) && !(jg.classFlags & JG_CLASS_SEGMENT))
-                            member = &jg;
-                    }
-                } else if (kind == 1) {
-                    // A member converted to a combined angle (a cross) first when the example has none.
-                    if (tower->GroupJg.GetNodeNum() == 0) {
-                        for (CJgPart& jg : tower->Jg) {
-                            if (!member && jg.GetMirJg(1) && !(jg.classFlags & JG_CLASS_SEGMENT) && Shown(jg.handle))
-                                member = &jg;
-                        }
-                        if (member)
-                            ConvertToCross(member->handle);
-                    }
-                    member = tower->GroupJg.GetNodeNum() > 0 ? &*tower->GroupJg.begin() : nullptr;
-                } else if (kind == 2) {
-                    for (CJgPart& jg : tower->Jg) {
-                        if (!member && (jg.classFlags & JG_CLASS_SEGMENT))
-                            member = &jg;
-                    }
-                }
+                const CJgPart* member = MemberToSubdivide(kind);
                 if (!member)
                     continue;
                 const uint32_t h = member->handle;
@@ -474,12 +483,7 @@ TEST_F(ExampleEditsFrame, UndoGivesBackTheViewAsItWas)
         ShowFront();
         const std::string before = picture("before.bmp");
         if (subdivision) {
-            const CJgPart* member = nullptr;
-            for (CJgPart& jg : tower->Jg) {
-                if (!member && Shown(jg.handle) && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3)
-                    && !(jg.classFlags & JG_CLASS_SEGMENT))
-                    member = &jg;
-            }
+            const CJgPart* member = MirroredMember(true);
             ASSERT_NE(member, nullptr);
             Subdivide(member->handle, 4, { 500, 500 });
         } else {
