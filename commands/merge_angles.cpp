@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace {
@@ -36,8 +38,9 @@ void TakeEnd(CJgPart& to, bool toStart, const CJgPart& from, const CNode* fromNo
     (toStart ? to.startLink : to.endLink) = fromStart ? from.startLink : from.endLink;
     (toStart ? to.startOddment : to.endOddment) = fromStart ? from.startOddment : from.endOddment;
     // The same legs on the same sides when the normals agree; turned round, an angle's legs swap.
-    const bool same = from.normX * to.normX > EPS_COS_NORM_PARALLEL && from.normY * to.normY > EPS_COS_NORM_PARALLEL;
-    const bool swapped = from.normX * to.normY > EPS_COS_NORM_PARALLEL && from.normY * to.normX > EPS_COS_NORM_PARALLEL;
+    const double parallel = EPS_COS_NORM_PARALLEL;
+    const bool same = from.normX * to.normX > parallel && from.normY * to.normY > parallel;
+    const bool swapped = from.normX * to.normY > parallel && from.normY * to.normX > parallel;
     if (!same && !swapped)
         return;
     to.cutWing[t] = from.cutWing[f];
@@ -94,6 +97,89 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to, std::vector<uint32
         if (static_cast<uint32_t>(bolt.normDesign.hDatumPart) == from.handle)
             bolt.normDesign.hDatumPart = static_cast<int32_t>(target);
     }
+}
+
+// A bolt position designed along an angle of the chain (from one of its ends, from a node on it, or
+// from another bolt), kept as the place it gives: where its length offset counts from, in which
+// direction, and the leg its cross offset lies in. Once the chain is one angle the design is
+// written again on the merged angle so that it gives the same place: an end that is no end of the
+// merged angle any more becomes its node.
+struct AlongChain {
+    CLsPart* bolt = nullptr;
+    uint32_t into = 0; // the merged angle the bolt's datum angle becomes
+    CNode* node = nullptr; // the node of the end it counts from, or its datum node
+    f3dPoint from; // where a length offset of 0 puts it
+    f3dPoint along; // the direction it counts in
+    f3dPoint leg; // the leg its cross offset lies in
+};
+
+f3dPoint LegVec(const CJgPart& jg, int leg)
+{
+    return leg == 0 ? jg.GetWingVecX() : jg.GetWingVecY();
+}
+
+std::vector<AlongChain> DesignsAlong(CTower& tower, const std::map<uint32_t, uint32_t>& into)
+{
+    std::vector<AlongChain> designs;
+    for (CLsPart& bolt : tower.Ls) {
+        const CLsPosPara& pos = bolt.posDesign;
+        const auto target = into.find(pos.datumJg1Handle);
+        CJgPart* jg = target == into.end() ? nullptr : tower.Jg.FromHandle(pos.datumJg1Handle);
+        if (!jg || !jg->startNode || !jg->endNode || (pos.direction != 0 && pos.direction != 1))
+            continue;
+        AlongChain d;
+        d.bolt = &bolt;
+        d.into = target->second;
+        const bool fromStart = pos.direction == 0;
+        d.along = (fromStart ? jg->endPos - jg->startPos : jg->startPos - jg->endPos).normalized();
+        d.leg = LegVec(*jg, pos.offsetWing == 0 ? 0 : 1);
+        if (pos.posStyle == LS_POS_JG_END) {
+            d.node = fromStart ? jg->startNode : jg->endNode;
+            const double oddment = fromStart ? jg->startOddment : jg->endOddment;
+            d.from = (fromStart ? jg->startPos : jg->endPos) - d.along * oddment;
+        } else if (pos.posStyle == LS_POS_NODE) {
+            d.node = tower.Node.FromHandle(pos.datumNodeHandle);
+            if (!d.node)
+                continue;
+            d.from = jg->GetDatumPosBer(d.node);
+        } else if (pos.posStyle != LS_POS_LS_RELATIVE) {
+            continue;
+        }
+        designs.push_back(d);
+    }
+    return designs;
+}
+
+void DesignOnMerged(CTower& tower, const AlongChain& d)
+{
+    CJgPart* jg = tower.Jg.FromHandle(d.into);
+    if (!jg || !tower.Ls.FromHandle(d.bolt->handle))
+        return;
+    CLsPosPara& pos = d.bolt->posDesign;
+    const int direction = (jg->GetEndPos() - jg->GetStartPos()) * d.along > 0 ? 0 : 1;
+    int leg = pos.offsetWing == 0 ? 0 : 1;
+    if (LegVec(*jg, 0) * d.leg > EPS_COS_NORM_PARALLEL)
+        leg = 0;
+    else if (LegVec(*jg, 1) * d.leg > EPS_COS_NORM_PARALLEL)
+        leg = 1;
+    else if (std::fabs(pos.wingOffset) > EPS)
+        return; // the merged angle has no leg where the offset lay: the design stays as it was
+    pos.datumJg1Handle = jg->handle;
+    pos.direction = direction;
+    pos.offsetWing = leg;
+    if (pos.posStyle == LS_POS_LS_RELATIVE)
+        return;
+    CNode* end = direction == 0 ? jg->startNode : jg->endNode;
+    f3dPoint from;
+    if (pos.posStyle == LS_POS_JG_END && end == d.node) {
+        const double oddment = direction == 0 ? jg->startOddment : jg->endOddment;
+        from = (direction == 0 ? jg->startPos : jg->endPos) - d.along * oddment;
+    } else {
+        pos.posStyle = LS_POS_NODE;
+        pos.datumNodeHandle = d.node->handle;
+        from = jg->GetDatumPosBer(d.node);
+    }
+    pos.lenOffset += (d.from - from) * d.along;
 }
 
 // Of the bolts handed over to a merged angle, those that lie in none of its legs (the angles of the
@@ -288,6 +374,21 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             if (firstMir[t])
                 record.SaveJg(*firstMir[t]);
 
+        // The bolt designs along the chain, each for the merged angle its datum angle becomes.
+        std::map<uint32_t, uint32_t> into;
+        for (size_t i = 0; i < picked.size(); ++i) {
+            into[pickedHandles[i]] = first->handle;
+            for (int t : types)
+                if (mirs[i][t] && firstMir[t])
+                    into.emplace(mirs[i][t], firstMir[t]->handle);
+        }
+        for (int t : types)
+            if (firstMir[t])
+                into[firstMir[t]->handle] = firstMir[t]->handle;
+        const std::vector<AlongChain> designs = DesignsAlong(tower, into);
+        for (const AlongChain& d : designs)
+            record.SaveBoltDesign(*d.bolt);
+
         CJgPart* last = picked.back();
         CJgPart* lastMir[4] = {};
         for (int t : types)
@@ -339,6 +440,8 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             if (x && i > 0 && !kept.count(hx))
                 RemoveMerged(tower, x, first, removed, record, handed[0]);
         }
+        for (const AlongChain& d : designs)
+            DesignOnMerged(tower, d);
         DropOneWayMirrors(tower, kept);
         offAngle = BoltsOffTheAngle(tower, first, handed[0]);
         for (int t : types) {

@@ -54,6 +54,22 @@ protected:
         jg.lsRefList->Append(bolt, 1);
         return bolt;
     }
+    // The bolt designed from an end of the angle (direction 0 its start, 1 its end), 45 mm into
+    // the X leg, at the place it has.
+    static void DesignFromEnd(CLsPart& bolt, CJgPart& jg, int direction)
+    {
+        CLsPosPara& pos = bolt.posDesign;
+        pos.posStyle = LS_POS_JG_END;
+        pos.datumJg1Handle = jg.handle;
+        pos.direction = direction;
+        pos.offsetWing = 0;
+        pos.wingOffset = 45;
+        const f3dPoint end = direction == 0 ? jg.startPos : jg.endPos;
+        const double odd = direction == 0 ? jg.startOddment : jg.endOddment;
+        const f3dPoint u = (direction == 0 ? jg.endPos - jg.startPos : jg.startPos - jg.endPos).normalized();
+        pos.lenOffset = (bolt.basePos - end) * u + odd;
+        ASSERT_EQ(bolt.CalBasePos(), 1);
+    }
     PickingHost picking;
 };
 
@@ -148,11 +164,16 @@ TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)
     a->cutWing[0].L = 60;
     a->cutAngle[0] = 25;
     a->endLink.lsCount = 4;
-    // Bolts in the X leg of each: near a's start, near b's end.
+    // Bolts in the X leg of each: near a's start, near b's end, and near the node between them,
+    // designed from that end of b.
     CLsPart* nearStart = BoltInLegX(*a, -30);
     CLsPart* nearEnd = BoltInLegX(*b, 2000);
+    CLsPart* nearJoint = BoltInLegX(*b, 50);
     ASSERT_TRUE(a->IsLsInWing(nearStart));
     ASSERT_TRUE(b->IsLsInWing(nearEnd));
+    DesignFromEnd(*nearStart, *a, 0);
+    DesignFromEnd(*nearEnd, *b, 1);
+    DesignFromEnd(*nearJoint, *b, 0);
     const f3dPoint normX = b->normX, normY = b->normY;
     Picks({ b, a });
     AnswerSymmetry(0);
@@ -171,10 +192,20 @@ TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)
     EXPECT_EQ(b->cutWingSide[0], 2);
     EXPECT_EQ(b->cutWing[0].L, 60);
     EXPECT_EQ(b->cutAngle[0], 25);
-    for (CLsPart* bolt : { nearStart, nearEnd }) {
+    for (CLsPart* bolt : { nearStart, nearEnd, nearJoint }) {
         EXPECT_NE(b->lsRefList->FromHandle(bolt->handle), nullptr) << std::hex << bolt->handle;
         EXPECT_TRUE(b->IsLsInWing(bolt)) << std::hex << bolt->handle;
+        // Designed again, each stays where it is.
+        const f3dPoint place = bolt->basePos;
+        EXPECT_EQ(bolt->posDesign.datumJg1Handle, b->handle);
+        ASSERT_EQ(bolt->CalBasePos(), 1);
+        EXPECT_LT((bolt->basePos - place).mod(), 1e-6) << std::hex << bolt->handle;
     }
+    // Its ends are the merged angle's ends; the node between the angles is none.
+    EXPECT_EQ(nearStart->posDesign.posStyle, LS_POS_JG_END);
+    EXPECT_EQ(nearEnd->posDesign.posStyle, LS_POS_JG_END);
+    EXPECT_EQ(nearJoint->posDesign.posStyle, LS_POS_NODE);
+    EXPECT_EQ(nearJoint->posDesign.datumNodeHandle, n1->handle);
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -107,7 +107,8 @@ protected:
     // told).
     void Merge(std::vector<uint32_t> angles, int symmetry = 0)
     {
-        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [symmetry](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
+        ui.AnswerDialogAs<CSymmetryDlg>(
+            "CSymmetryDlg", IDOK, [symmetry](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
         std::vector<ClickStep> steps;
         for (uint32_t h : angles) {
             const CJgPart* jg = tower->Jg.FromHandle(h);
@@ -147,6 +148,49 @@ protected:
         FromMenu(32774);
         view->OnPickFinish(member, 1);
         view->OnKeyDown(27);
+    }
+    // Every bolt's position design gives the place the bolt has: a later design of the bolts
+    // leaves them where they are.
+    void ExpectDesignsGiveTheirPlaces(const char* when)
+    {
+        for (CLsPart& bolt : tower->Ls) {
+            const f3dPoint place = bolt.basePos;
+            bolt.CalBasePos();
+            EXPECT_LT((bolt.basePos - place).mod(), 0.5)
+                << "bolt 0x" << std::hex << bolt.handle << " designed " << when << std::dec << " moves by "
+                << (bolt.basePos - place).mod();
+            bolt.SetBasePoint(place);
+        }
+    }
+    // A main angle with all three mirrors that is no segment of a bent angle, shown in the view
+    // when asked.
+    const CJgPart* MirroredMember(bool shown)
+    {
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3) && !(jg.classFlags & JG_CLASS_SEGMENT)
+                && (!shown || Shown(jg.handle)))
+                return &jg;
+        }
+        return nullptr;
+    }
+    // A member of a kind to cut in pieces: 0 a mirrored angle, 1 a combined angle (one converted to
+    // a cross first when the model has none), 2 a segment of a bent angle; null when there is none.
+    const CJgPart* MemberToSubdivide(int kind)
+    {
+        if (kind == 0)
+            return MirroredMember(false);
+        if (kind == 1) {
+            if (tower->GroupJg.GetNodeNum() == 0) {
+                if (const CJgPart* jg = MirroredMember(true))
+                    ConvertToCross(jg->handle);
+            }
+            return tower->GroupJg.GetNodeNum() > 0 ? &*tower->GroupJg.begin() : nullptr;
+        }
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.classFlags & JG_CLASS_SEGMENT)
+                return &jg;
+        }
+        return nullptr;
     }
     // A pad plate: the plate a bolt names as its pad.
     uint32_t PadPlate()
@@ -313,7 +357,9 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointLeavesNoReferenceToTheAngleMergedAw
 // The same merge, alone and with all three mirrors: the bolts the angles merged away held (those of
 // the joint and of its plates) are in the merged angles' bolt lists, each inside its length and
 // legs at the table's edge distances, with nothing to report, and stay so once the model is
-// reopened. The merged angle keeps its direction whichever way the chain grows.
+// reopened. The merged angle keeps its direction whichever way the chain grows, and the bolt
+// designs counted from an end that is now inside it count from its node: a later design of the
+// bolts leaves them where they are.
 TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
 {
     for (const int symmetry : { 0, 4 }) {
@@ -336,6 +382,7 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
         }
         ASSERT_FALSE(bolts.empty());
         ExpectFitsADetailer("before the merge");
+        ExpectDesignsGiveTheirPlaces("before the merge");
         ui.ClearEvents();
         Merge({ first, second }, symmetry);
         ASSERT_EQ(tower->Jg.FromHandle(second), nullptr);
@@ -349,6 +396,7 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
             EXPECT_NE(jg->lsRefList->FromHandle(h), nullptr) << std::hex << h;
         }
         ExpectFitsADetailer("after the merge");
+        ExpectDesignsGiveTheirPlaces("after the merge");
         SaveAndReopen("merged.vek");
         ExpectFitsADetailer("after reopening");
     }
@@ -380,29 +428,7 @@ TEST_F(ExampleEditsFrame, UndoOfASubdivisionGivesBackTheModel)
                 SCOPED_TRACE(testing::Message() << example << " kind " << kind << " symmetry " << symmetry);
                 app.reset();
                 StartOn({ ExamplePath(example).string() });
-                const CJgPart* member = nullptr;
-                if (kind == 0) {
-                    for (CJgPart& jg : tower->Jg) {
-                        if (!member && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3) && !(jg.classFlags & JG_CLASS_SEGMENT))
-                            member = &jg;
-                    }
-                } else if (kind == 1) {
-                    // A member converted to a combined angle (a cross) first when the example has none.
-                    if (tower->GroupJg.GetNodeNum() == 0) {
-                        for (CJgPart& jg : tower->Jg) {
-                            if (!member && jg.GetMirJg(1) && !(jg.classFlags & JG_CLASS_SEGMENT) && Shown(jg.handle))
-                                member = &jg;
-                        }
-                        if (member)
-                            ConvertToCross(member->handle);
-                    }
-                    member = tower->GroupJg.GetNodeNum() > 0 ? &*tower->GroupJg.begin() : nullptr;
-                } else if (kind == 2) {
-                    for (CJgPart& jg : tower->Jg) {
-                        if (!member && (jg.classFlags & JG_CLASS_SEGMENT))
-                            member = &jg;
-                    }
-                }
+                const CJgPart* member = MemberToSubdivide(kind);
                 if (!member)
                     continue;
                 const uint32_t h = member->handle;
@@ -457,12 +483,7 @@ TEST_F(ExampleEditsFrame, UndoGivesBackTheViewAsItWas)
         ShowFront();
         const std::string before = picture("before.bmp");
         if (subdivision) {
-            const CJgPart* member = nullptr;
-            for (CJgPart& jg : tower->Jg) {
-                if (!member && Shown(jg.handle) && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3)
-                    && !(jg.classFlags & JG_CLASS_SEGMENT))
-                    member = &jg;
-            }
+            const CJgPart* member = MirroredMember(true);
             ASSERT_NE(member, nullptr);
             Subdivide(member->handle, 4, { 500, 500 });
         } else {
