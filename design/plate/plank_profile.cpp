@@ -3,7 +3,10 @@
 #include "design/plate/plank_designer.h"
 
 #include "geometry/algorithms/intersect.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/line3d.h"
+#include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
 
 #include <cmath>
@@ -56,6 +59,40 @@ bool GroupExchange(std::vector<f3dPoint>& v, size_t i)
         return true;
     }
     return false;
+}
+
+// How far past its datum angle's ridge a bend crossing may lie before it is moved back (mm).
+constexpr double kRidgeTolerance = 0.01;
+
+// A two-face plate on a leg that bends at the node: face 1 lies on the datum angle's leg and stops
+// short of its ridge, face 2 on the bent face's angle up to its ridge, and the bend line crosses
+// the ridge where the leg bends. The straight edge from the last vertex of face 1 to the first of
+// face 2 cuts the corner the ridge makes there, and its crossing of the bend line lay past the
+// ridge, inside the plate the other face of the leg carries (1.9 mm on a leg bent from 1:8 to 1:4).
+// Such a crossing goes back along the bend line onto the ridge: the plates of the leg's two faces
+// meet at the ridge and share no volume. ridgeA-ridgeB is the ridge and inward the unit direction
+// across the leg from it, both in plate coordinates.
+void KeepBendCrossingsOffTheRidge(std::vector<f3dPoint>& v, const f3dLine& bend, const f3dPoint& ridgeA,
+                                  const f3dPoint& ridgeB, const f3dPoint& inward)
+{
+    auto across = [&](const f3dPoint& p) { return (p.x - ridgeA.x) * inward.x + (p.y - ridgeA.y) * inward.y; };
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        f3dPoint& c = v[i];
+        if (c.feature != PLANK_FACE_BEND_12 || across(c) > -kRidgeTolerance)
+            continue;
+        const f3dPoint& prev = v[(i + n - 1) % n];
+        const f3dPoint& next = v[(i + 1) % n];
+        const f3dPoint* face1 = prev.feature == PLANK_FACE_BASE ? &prev : next.feature == PLANK_FACE_BASE ? &next : nullptr;
+        // A face whose own vertices reach past the ridge is left as it was laid out.
+        if (!face1 || across(*face1) < -kRidgeTolerance)
+            continue;
+        f3dPoint meet;
+        if (!MeetInPlane(bend.startPt, bend.endPt, ridgeA, ridgeB, meet))
+            continue;
+        c.x = meet.x;
+        c.y = meet.y;
+    }
 }
 
 [[noreturn]] void TooFewVertices()
@@ -218,6 +255,19 @@ void CPlankDesigner::DesignProfile()
     }
     if (v.size() < 3)
         TooFewVertices();
+
+    if (plank->faceCount == 2 && datumJg && !(datumJg->classFlags & JG_CLASS_GROUP)) {
+        int wing = 0;
+        GetJgWorkWing(datumJg, &wing);
+        f3dPoint ridgeA = datumJg->GetStartPos(), ridgeB = datumJg->GetEndPos();
+        f3dPoint inward = wing == 0 ? datumJg->GetWingVecX() : datumJg->GetWingVecY();
+        coord_trans(ridgeA, plank->ucs, 0);
+        coord_trans(ridgeB, plank->ucs, 0);
+        vector_trans(inward, plank->ucs, 0);
+        inward.z = 0;
+        if (normalize(inward) != 0)
+            KeepBendCrossingsOffTheRidge(v, bend[0], ridgeA, ridgeB, inward);
+    }
 
     if (plank->faceCount == 3 && plank->designType == 0) {
         for (size_t i = 0; i < v.size() && v.size() >= 2;) {

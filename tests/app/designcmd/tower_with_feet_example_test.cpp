@@ -24,6 +24,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/tower/tower_dialogs.h"
 #include "dialogs/tower/tower_tables.h"
 #include "frame_test_support.h"
 #include "pick_inputs.h"
@@ -717,6 +718,16 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
 
     const std::map<uint32_t, int> made = PartsOf(*Tower());
     ExpectFitsADetailer("as made");
+    // The plates on a leg's two faces meet at its ridge and share no volume: the collision check
+    // passes the tower. Where the plate bends, its edge ran past the ridge, 1.9 mm into the plate
+    // of the leg's other face (four findings).
+    ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
+        for (int32_t& on : d.m_bCheck)
+            on = 1;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32976));
+    EXPECT_EQ(ui.LastMessage(), CString("通过构件实体碰撞检测!"));
+    EXPECT_TRUE(ui.EventsOf(UIEvent::report).empty());
     const std::filesystem::path saved = vektest::Home() / "tower-with-bent-legs.vek";
     SaveAsTheExample(saved, BentExamplePath());
     if (HasFatalFailure())

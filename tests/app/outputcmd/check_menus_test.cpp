@@ -244,7 +244,7 @@ TEST_F(CheckMenus, EachCheckFromItsMenuEntry)
 TEST_F(CheckMenus, CollisionCheckPassesTheCleanExamples)
 {
     const std::filesystem::path folder = ExamplePath().parent_path();
-    for (const char* name : { "tower-with-feet.vek", "tower.vek" }) {
+    for (const char* name : { "tower-with-feet.vek", "tower.vek", "tower-with-bent-legs.vek" }) {
         SCOPED_TRACE(name);
         app.reset();
         ui.ClearEvents();

@@ -77,7 +77,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
         {"tower-with-feet.vek", "031f83307d163a01"},
-        {"tower-with-bent-legs.vek", "d5fe7c37f645f668"},
+        {"tower-with-bent-legs.vek", "7d4f65eeb9f0ea51"},
     };
     for (const auto& c : cases) {
         Load(ReadModelFileBytes(ExamplesFolder() / c.name));
