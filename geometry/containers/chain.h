@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "geometry/entities/geom_texts.h"
 
@@ -12,10 +13,15 @@ template <class T> struct fListNode {
     fListNode* next = nullptr;
 };
 
-// How a chain reaches the element of a node. The edge list is the exception: its element is its own node
-// (see line_list.h, which specialises this for f3dAtomLine).
+// The node storage of a chain whose nodes come one by one from the heap.
+struct fNoNodePool { };
+
+// How a chain reaches the element of a node, and where its nodes are kept. The edge list is the
+// exception: its element is its own node, kept in blocks of the list's own (see line_list.h, which
+// specialises this for f3dAtomLine).
 template <class Node> struct fChainTraits {
     using Elem = decltype(Node::data);
+    using Pool = fNoNodePool;
     static Elem* ElemOf(Node* node) { return node ? &node->data : nullptr; }
 };
 
@@ -47,6 +53,7 @@ struct fChainRulesFaces {
 template <class Node, class Rules> class fChain {
 public:
     using Elem = typename fChainTraits<Node>::Elem;
+    using Pool = typename fChainTraits<Node>::Pool;
 
     fChain() = default;
     fChain(const fChain& other);
@@ -99,13 +106,20 @@ protected:
         cursor = node;
         cursorIndex = index;
     }
+    static constexpr bool kPooled = !std::is_same_v<Pool, fNoNodePool>;
+    // The storage the list's own nodes come from; copies and moves of the chain never share it.
+    Pool& NodePool() { return pool; }
+    const Pool& NodePool() const { return pool; }
 
 private:
     void Unlink(Node* node);
+    Node* CloneNode(const Node* src);
+    void FreeNode(Node* node);
 
     int32_t cursorIndex = 0;
     int32_t count = 0;
     Node* cursor = nullptr;
     Node* tail = nullptr;
     Node* head = nullptr;
+    [[no_unique_address]] Pool pool;
 };

@@ -17,6 +17,22 @@ template <class Node> struct fChainNodeOps {
     static void Free(Node* node) { delete node; }
 };
 
+template <class Node, class Rules> Node* fChain<Node, Rules>::CloneNode(const Node* src)
+{
+    if constexpr (kPooled)
+        return fChainNodeOps<Node>::Clone(pool, src);
+    else
+        return fChainNodeOps<Node>::Clone(src);
+}
+
+template <class Node, class Rules> void fChain<Node, Rules>::FreeNode(Node* node)
+{
+    if constexpr (kPooled)
+        fChainNodeOps<Node>::Free(pool, node);
+    else
+        fChainNodeOps<Node>::Free(node);
+}
+
 template <class Node, class Rules> fChain<Node, Rules>::fChain(const fChain& other)
 {
     *this = other;
@@ -32,9 +48,11 @@ template <class Node, class Rules> fChain<Node, Rules>& fChain<Node, Rules>::ope
     if (this == &other)
         return *this;
     Empty();
+    if constexpr (kPooled)
+        pool.Reserve(other.count);
     Node* newCursor = nullptr;
     for (Node* src = other.head; src; src = src->next) {
-        Node* node = fChainNodeOps<Node>::Clone(src);
+        Node* node = CloneNode(src);
         node->prev = tail;
         node->next = nullptr;
         if (tail)
@@ -62,6 +80,8 @@ fChain<Node, Rules>& fChain<Node, Rules>::operator=(fChain&& other) noexcept
     cursor = std::exchange(other.cursor, nullptr);
     count = std::exchange(other.count, 0);
     cursorIndex = std::exchange(other.cursorIndex, 0);
+    if constexpr (kPooled)
+        pool = std::move(other.pool);
     return *this;
 }
 
@@ -216,7 +236,7 @@ template <class Node, class Rules> void fChain<Node, Rules>::DeleteIndex(int32_t
     Node* before = node->prev;
     Node* after = node->next;
     Unlink(node);
-    fChainNodeOps<Node>::Free(node);
+    FreeNode(node);
     if (!before)
         SetCursor(head, 0);
     else if (!after)
@@ -236,7 +256,7 @@ template <class Node, class Rules> void fChain<Node, Rules>::DeleteNodeLandingBe
         ++index;
     Node* before = node->prev;
     Unlink(node);
-    fChainNodeOps<Node>::Free(node);
+    FreeNode(node);
     if (before)
         SetCursor(before, index - 1);
     else
@@ -245,11 +265,16 @@ template <class Node, class Rules> void fChain<Node, Rules>::DeleteNodeLandingBe
 
 template <class Node, class Rules> void fChain<Node, Rules>::Empty()
 {
-    Node* node = tail;
-    while (node) {
-        Node* prev = node->prev;
-        fChainNodeOps<Node>::Free(node);
-        node = prev;
+    if constexpr (kPooled) {
+        // The pool's nodes are plain records: its blocks go whole.
+        pool.Release();
+    } else {
+        Node* node = tail;
+        while (node) {
+            Node* prev = node->prev;
+            fChainNodeOps<Node>::Free(node);
+            node = prev;
+        }
     }
     head = tail = cursor = nullptr;
     count = 0;

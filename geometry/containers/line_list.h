@@ -4,9 +4,50 @@
 #include "geometry/containers/chain.h"
 #include "geometry/entities/atomline.h"
 
-// The edge record carries its own links, so it is the node of the edge list.
+// The storage of one edge list's edges: blocks of edges that grow with the list (4 edges, then
+// each as large as all held before, at most kMaxBlockEdges), an edge given back reused before a
+// block is carved further. A face's outline of 6 edges takes two blocks from the heap instead of
+// six edges. Every block goes at once when the list is emptied or destroyed; a moved list takes
+// its blocks along.
+class fEdgePool {
+public:
+    static constexpr int32_t kFirstBlockEdges = 4;
+    static constexpr int32_t kMaxBlockEdges = 1024;
+
+    fEdgePool() = default;
+    fEdgePool(const fEdgePool&) = delete;
+    fEdgePool& operator=(const fEdgePool&) = delete;
+    fEdgePool(fEdgePool&& other) noexcept;
+    fEdgePool& operator=(fEdgePool&& other) noexcept;
+    ~fEdgePool() { Release(); }
+
+    // A fresh edge (f3dAtomLine()); throws std::bad_alloc.
+    f3dAtomLine* New();
+    // Takes back an edge New gave; it is reused by the next New.
+    void Free(f3dAtomLine* edge) noexcept;
+    // On an empty pool: the first block holds exactly n edges (a copy of a list of n edges).
+    void Reserve(int32_t n);
+    // Frees every block: every edge the pool gave is gone.
+    void Release() noexcept;
+    // Edges the blocks hold, given out or not, and the blocks.
+    int32_t Capacity() const { return m_held; }
+    int32_t BlockCount() const;
+
+private:
+    struct Block;
+    void Grow(int32_t edges);
+
+    Block* m_blocks = nullptr; // the block being carved first, the older ones after it
+    f3dAtomLine* m_free = nullptr; // edges given back, linked through `next`
+    int32_t m_used = 0; // edges carved from the first block
+    int32_t m_held = 0;
+};
+
+// The edge record carries its own links, so it is the node of the edge list; the list keeps its
+// edges in a pool of its own.
 template <> struct fChainTraits<f3dAtomLine> {
     using Elem = f3dAtomLine;
+    using Pool = fEdgePool;
     static Elem* ElemOf(f3dAtomLine* node) { return node; }
 };
 
@@ -36,6 +77,8 @@ public:
     int DeleteById(int32_t id);
     // The last id handed out.
     int32_t GetIdCounter() const { return idCounter; }
+    // Where the edges are kept.
+    const fEdgePool& EdgeStorage() const { return NodePool(); }
 
 private:
     f3dAtomLine* NewEdge(const f3dAtomLine& edge);

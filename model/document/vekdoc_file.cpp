@@ -6,6 +6,7 @@
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
 #include "platform/archive.h"
+#include "platform/huge_pages.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
 
@@ -141,6 +142,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         SetModifiedFlag(true);
         tower->SwapModel(scratch->Tower());
         scratch.reset();
+        ReturnFreeHeapPages();
         UpdateAllViews(nullptr);
         SetModifiedFlag(false);
         return true;
@@ -160,6 +162,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         DeleteContents();
         return false;
     }
+    ReturnFreeHeapPages();
     UpdateAllViews(nullptr);
     SetModifiedFlag(false);
     return true;
