@@ -3,6 +3,7 @@
 #include "commands/reshape_commands.h"
 
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "geometry/entities/tolerances.h"
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
@@ -22,9 +23,51 @@ CNode* MirNodeOr(CNode* node, int type)
     return mir ? mir : node;
 }
 
+// The end of `to` at `at` takes over the end that `from` has at `from`'s node `fromNode`: its
+// connection record, its oddment and its cuts, so that the bolts near that end stay inside the
+// merged angle. Cuts of a leg go to the leg of `to` that lies where it lay (none when the legs of
+// the two angles differ).
+void TakeEnd(CJgPart& to, bool toStart, const CJgPart& from, const CNode* fromNode)
+{
+    const bool fromStart = from.startNode == fromNode;
+    if (!fromStart && from.endNode != fromNode)
+        return;
+    const int t = toStart ? 0 : 1, f = fromStart ? 0 : 1;
+    (toStart ? to.startLink : to.endLink) = fromStart ? from.startLink : from.endLink;
+    (toStart ? to.startOddment : to.endOddment) = fromStart ? from.startOddment : from.endOddment;
+    // The same legs on the same sides when the normals agree; turned round, an angle's legs swap.
+    const bool same = from.normX * to.normX > EPS_COS_NORM_PARALLEL && from.normY * to.normY > EPS_COS_NORM_PARALLEL;
+    const bool swapped = from.normX * to.normY > EPS_COS_NORM_PARALLEL && from.normY * to.normX > EPS_COS_NORM_PARALLEL;
+    if (!same && !swapped)
+        return;
+    to.cutWing[t] = from.cutWing[f];
+    const int side = from.cutWingSide[f];
+    to.cutWingSide[t] = side == 0 || same ? side : 3 - side;
+    for (int leg = 0; leg < 2; ++leg) {
+        const int into = same ? leg : 1 - leg;
+        to.cutAngle[t * 4 + into * 2] = from.cutAngle[f * 4 + leg * 2];
+        to.cutAngle[t * 4 + into * 2 + 1] = from.cutAngle[f * 4 + leg * 2 + 1];
+    }
+}
+
+// Moves the end of `jg` that is not at `kept` to `to` (the start when `kept` is neither end), the
+// end of `last` at `lastNode` taken over with it; the ridge points follow the nodes.
+void Stretch(CJgPart& jg, CNode* kept, CNode* to, const CJgPart* last, const CNode* lastNode)
+{
+    const bool moveStart = jg.endNode == kept;
+    if (!moveStart && jg.startNode != kept)
+        jg.startNode = kept;
+    (moveStart ? jg.startNode : jg.endNode) = to;
+    if (last)
+        TakeEnd(jg, moveStart, *last, lastNode);
+    jg.SetStartPos(jg.startNode->pos);
+    jg.SetEndPos(jg.endNode->pos);
+    jg.SetModified();
+}
+
 // The merged-away angle's bolts stay in the model: its references go over to the merged angle
 // (once per bolt), and every bolt designed from it is designed from the merged angle.
-void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to)
+void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to, std::vector<uint32_t>& handed)
 {
     if (to && from.lsRefList && to->lsRefList) {
         std::vector<CLsRef> refs;
@@ -37,6 +80,7 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to)
                 continue;
             if (!to->lsRefList->FromHandle(ref.pLs->handle))
                 to->lsRefList->Append(ref.pLs, ref.GetFlagWord(), ref.attr1, ref.attr2);
+            handed.push_back(ref.pLs->handle);
         }
         for (uint32_t h : bolts)
             from.lsRefList->DeleteByLsHandle(h);
@@ -50,6 +94,19 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to)
         if (static_cast<uint32_t>(bolt.normDesign.hDatumPart) == from.handle)
             bolt.normDesign.hDatumPart = static_cast<int32_t>(target);
     }
+}
+
+// Of the bolts handed over to a merged angle, those that lie in none of its legs (the angles of the
+// chain had their legs elsewhere), each once.
+std::vector<uint32_t> BoltsOffTheAngle(CTower& tower, CJgPart* jg, const std::vector<uint32_t>& handed)
+{
+    std::vector<uint32_t> off;
+    for (uint32_t h : handed) {
+        const CLsPart* bolt = tower.Ls.FromHandle(h);
+        if (jg && bolt && !jg->IsLsInWing(bolt) && std::find(off.begin(), off.end(), h) == off.end())
+            off.push_back(h);
+    }
+    return off;
 }
 
 // A merged-away segment of a bent angle: the merged angle takes its place in the bent angle, unless
@@ -67,7 +124,8 @@ void HandOverSegment(CTower& tower, const CJgPart& from, CJgPart* to)
 
 // Removes a merged-away angle and moves every reference to it to `into` (0 when there is none);
 // the undo record keeps what that changes.
-void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>& removed, CReshapeRecord& undo)
+void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>& removed, CReshapeRecord& undo,
+    std::vector<uint32_t>& handed)
 {
     const uint32_t h = jg->handle;
     vek::towerdel::DelViewEntity(h);
@@ -79,7 +137,7 @@ void RemoveMerged(CTower& tower, CJgPart* jg, CJgPart* into, std::set<uint32_t>&
     undo.SaveJg(*jg);
     undo.SaveBoltsDesignedFrom(tower, h);
     undo.SaveHandleRefs(tower, h);
-    HandOverBolts(tower, *jg, into);
+    HandOverBolts(tower, *jg, into, handed);
     HandOverSegment(tower, *jg, into);
     tower.DispPartSet.DeleteByHandle(h);
     vek::towerdel::RepointJg(tower, jg, into);
@@ -183,6 +241,10 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
 
     // One undo step: the chain, its mirrors and their end nodes are saved before anything moves.
     CReshapeUndoStep undo(tower);
+    // The bolts handed over from the merged-away angles, by the mirror type of the angle that
+    // took them (0 the merged angle itself), and those of them that it does not hold in a leg.
+    std::vector<uint32_t> handed[4];
+    std::vector<uint32_t> offAngle;
     RunShowingErrors([&] {
         host.ClearSelection();
         std::vector<int> types;
@@ -226,11 +288,10 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             if (firstMir[t])
                 record.SaveJg(*firstMir[t]);
 
-        const bool turned = chainStart == first->endNode;
-        if (turned)
-            first->startLink = first->endLink;
         CJgPart* last = picked.back();
-        first->endLink = last->startNode == farEnd ? last->startLink : last->endLink;
+        CJgPart* lastMir[4] = {};
+        for (int t : types)
+            lastMir[t] = tower.Jg.FromHandle(mirs.back()[t]);
 
         for (CJgPart* x : picked) {
             for (CNode* node : { x->startNode, x->endNode }) {
@@ -241,22 +302,17 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             }
         }
 
-        first->startNode = chainStart;
-        first->endNode = farEnd;
-        first->SetStartPos(chainStart->pos);
-        first->SetEndPos(farEnd->pos);
+        // The merged angle keeps its direction and its legs: a chain turned round grows from its
+        // start. (Turned end for end with its leg normals kept, it would lay its legs over on the
+        // other side of its ridge, off every bolt it holds.)
+        Stretch(*first, chainStart, farEnd, last, farEnd);
         first->fatherJgHandle = 0;
-        first->SetModified();
         for (int t : types) {
             CJgPart* m = firstMir[t];
             if (!m)
                 continue;
             m->fatherJgHandle = first->handle;
-            m->startNode = MirNodeOr(chainStart, t);
-            m->endNode = MirNodeOr(farEnd, t);
-            m->SetStartPos(m->startNode->pos);
-            m->SetEndPos(m->endNode->pos);
-            m->SetModified();
+            Stretch(*m, MirNodeOr(chainStart, t), MirNodeOr(farEnd, t), lastMir[t], MirNodeOr(farEnd, t));
         }
 
         // The merged angle and its mirrors are never removed, whatever else they mirror.
@@ -273,7 +329,7 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
                 vek::towerdel::DelViewEntity(hm);
                 CJgPart* m = tower.Jg.FromHandle(hm);
                 if (m && i > 0 && !kept.count(hm))
-                    RemoveMerged(tower, m, firstMir[t], removed, record);
+                    RemoveMerged(tower, m, firstMir[t], removed, record, handed[t]);
             }
             const uint32_t hx = pickedHandles[i];
             if (removed.count(hx))
@@ -281,9 +337,14 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
             vek::towerdel::DelViewEntity(hx);
             CJgPart* x = tower.Jg.FromHandle(hx);
             if (x && i > 0 && !kept.count(hx))
-                RemoveMerged(tower, x, first, removed, record);
+                RemoveMerged(tower, x, first, removed, record, handed[0]);
         }
         DropOneWayMirrors(tower, kept);
+        offAngle = BoltsOffTheAngle(tower, first, handed[0]);
+        for (int t : types) {
+            const std::vector<uint32_t> off = BoltsOffTheAngle(tower, firstMir[t], handed[t]);
+            offAngle.insert(offAngle.end(), off.begin(), off.end());
+        }
         AddViewRod(first);
         for (int t : types)
             if (firstMir[t])
@@ -293,4 +354,10 @@ void OnCombineJg(ICommandHost& host, CTower& tower)
     host.Invalidate();
     ClosePrompt();
     host.SetDocModified();
+    if (!offAngle.empty()) {
+        CString list;
+        for (uint32_t h : offAngle)
+            list += FormatText(list.IsEmpty() ? "0X%X" : ",0X%X", h);
+        ShowMessage(FormatText("下列螺栓不在合并后的角钢上,请检查:%s", list.GetString()));
+    }
 }

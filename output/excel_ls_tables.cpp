@@ -1,5 +1,6 @@
 // The bolt sheet "螺栓汇总表": the bolt summary (style 0) and the fastener statistics by module with
 // their formulas (style 1).
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "output/excel_tables.h"
 #include "output/mat_summary.h"
@@ -13,7 +14,7 @@ namespace {
 
 CString SizeText(const CLsSumRec& row)
 {
-    return row.kind == 1 ? FormatText("-%dX%d", row.length, row.diameter)
+    return row.kind == 1 ? CString(WasherSizeText(row.length, row.diameter))
                          : FormatText("%sM%dX%d", row.grade, row.diameter, row.length);
 }
 

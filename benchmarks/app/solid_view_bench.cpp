@@ -11,6 +11,7 @@
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
+#include "benchmarks/child_process.h"
 #include "benchmarks/output/lattice_tower.h"
 #include "display/drawsolid.h"
 #include "model/document/vekdoc.h"
@@ -36,7 +37,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -79,25 +79,6 @@ RunFolder& Folder()
     return folder;
 }
 
-// Runs fn in a child process and waits for it; false when it did not end with 0.
-template <class Fn>
-bool InChild(Fn&& fn)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        // The run folder belongs to the parent: a child that is stopped leaves it alone.
-        for (int sig : {SIGINT, SIGTERM, SIGABRT, SIGHUP, SIGPIPE})
-            std::signal(sig, SIG_DFL);
-        alarm(600);
-        _exit(fn() ? 0 : 1);
-    }
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The model file of the lattice tower of the given number of angles, written once per size by a
 // child process (the measuring processes never hold a tower of their own before they open it).
 const fs::path& TowerFile(int angles)
@@ -106,7 +87,7 @@ const fs::path& TowerFile(int angles)
     fs::path& file = files[angles];
     if (file.empty()) {
         const fs::path path = Folder().path / ("lattice-" + std::to_string(angles) + ".vek");
-        if (InChild([&] {
+        if (bench::RunInChild([&] {
                 LatticeTower lattice(angles);
                 CVekDoc doc(lattice.tower.get());
                 return doc.OnSaveDocument(path);
@@ -173,7 +154,7 @@ bool PaintedWhole(PaintClock& app, CVekView& view, Clock::time_point deadline)
 
 // One start of the program in this process: the file opened and painted in lines, the switch to
 // solids timed.
-bool MeasureSwitch(const fs::path& file, int writeFd)
+bool MeasureSwitch(const fs::path& file, Figures& f)
 {
     setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
     if (!std::getenv("DISPLAY"))
@@ -205,7 +186,6 @@ bool MeasureSwitch(const fs::path& file, int writeFd)
     CTower* tower = CTower::GetCurTower();
     if (!tower || view->m_bSolidDisplay)
         return false;
-    Figures f;
     f.objects = tower->Node.GetNodeNum() + tower->Jg.GetNodeNum() + tower->Ls.GetNodeNum() + tower->Plank.GetNodeNum();
     qapp.paints.clear();
     const Clock::time_point start = Clock::now();
@@ -220,7 +200,7 @@ bool MeasureSwitch(const fs::path& file, int writeFd)
     }
     f.wireBytes = (double(lines) - double(empty)) / f.objects;
     f.solidBytes = (double(ResidentBytes()) - double(lines)) / f.objects;
-    return write(writeFd, &f, sizeof f) == sizeof f;
+    return true;
 }
 
 void BM_SwitchToSolidView(benchmark::State& state)
@@ -236,24 +216,8 @@ void BM_SwitchToSolidView(benchmark::State& state)
     }
     Figures sum;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        const bool ran = InChild([&] {
-            close(fds[0]);
-            const bool ok = MeasureSwitch(file, fds[1]);
-            // The program's windows and tower are left to the end of the process.
-            std::fflush(nullptr);
-            _exit(ok ? 0 : 1);
-            return ok;
-        });
-        close(fds[1]);
         Figures f;
-        const bool read = ::read(fds[0], &f, sizeof f) == sizeof f;
-        close(fds[0]);
-        if (!ran || !read) {
+        if (!bench::RunInChild(f, [&](Figures& mine) { return MeasureSwitch(file, mine); })) {
             state.SkipWithError("the program did not open the tower and switch to the solid view");
             break;
         }

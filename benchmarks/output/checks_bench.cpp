@@ -8,6 +8,7 @@
 #include "output/numbering/part_no.h"
 #include "platform/ui.h"
 
+#include "benchmarks/child_process.h"
 #include "lattice_tower.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +19,6 @@
 #include <memory>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -36,17 +36,12 @@ struct TowerFile {
     TowerFile()
     {
         path = std::filesystem::temp_directory_path() / ("vek_bench_checks_" + std::to_string(getpid()) + ".vek");
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
+        const bool saved = bench::RunInChild([&] {
             LatticeTower lattice;
             CVekDoc doc(lattice.tower.get());
-            const bool saved = doc.OnSaveDocument(path);
-            std::fflush(nullptr);
-            _exit(saved ? 0 : 1);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return doc.OnSaveDocument(path);
+        });
+        if (!saved)
             path.clear();
     }
     ~TowerFile()
@@ -93,35 +88,18 @@ void BM_SolidCollideCheck(benchmark::State& state)
     };
     Figures f;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            break;
-        }
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
+        const bool ran = bench::RunInChild(f, [&](Figures& mine) {
             CTower tower;
             CTower::SetCurTower(&tower);
             CVekDoc doc(&tower);
-            Figures mine;
-            bool ok = doc.OnOpenDocument(path);
-            if (ok) {
-                const auto start = std::chrono::steady_clock::now();
-                mine.findings = RunCheck(tower);
-                mine.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                ok = write(fds[1], &mine, sizeof mine) == sizeof mine;
-            }
-            std::fflush(nullptr);
-            _exit(ok ? 0 : 1);
-        }
-        close(fds[1]);
-        const bool read = child > 0 && ::read(fds[0], &f, sizeof f) == sizeof f;
-        close(fds[0]);
-        int status = 0;
-        const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!read || !ended) {
+            if (!doc.OnOpenDocument(path))
+                return false;
+            const auto start = std::chrono::steady_clock::now();
+            mine.findings = RunCheck(tower);
+            mine.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            return true;
+        });
+        if (!ran) {
             state.SkipWithError("the tower was not opened and checked");
             break;
         }

@@ -4,6 +4,7 @@
 #include "cadhost/sdk/cad_host.h"
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/outline_grid.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/containers/polygon_rgn.h"
 
@@ -177,7 +178,20 @@ int FindFreeLabelPos(f3dPoint& anchor, const f3dPoint corners[4], const cad::Fil
     const f3dPoint side1(corners[2].x - corners[1].x, corners[2].y - corners[1].y, corners[2].z - corners[1].z);
     const f3dPoint x = Unit(mode == 1 ? side1 : side0);
     const f3dPoint y = Unit(mode == 1 ? side0 : side1);
-    if (CountEntsInPolygon(corners, filter) < 1)
+    // A crossing polygon catches a text only where it meets the box the host keeps of it, which
+    // stands at the text's insertion point whatever its alignment, and misses a text whose box
+    // holds the whole polygon: without a filter a place is also taken where it covers a text
+    // (or a dimension's text) as painted.
+    const std::vector<TEXT_RECT> texts = filter ? std::vector<TEXT_RECT>() : DrawnTextRects(GetCurDatabase());
+    auto taken = [&](const f3dPoint c[4]) {
+        if (CountEntsInPolygon(c, filter) >= 1)
+            return true;
+        TEXT_RECT area;
+        for (int k = 0; k < 4; ++k)
+            area[size_t(k)] = ToCadPoint(c[k]);
+        return std::any_of(texts.begin(), texts.end(), [&](const TEXT_RECT& text) { return QuadsOverlap(text, area); });
+    };
+    if (!taken(corners))
         return 0;
     // Candidate offsets in search order.
     std::vector<std::pair<int, int>> walk;
@@ -198,7 +212,7 @@ int FindFreeLabelPos(f3dPoint& anchor, const f3dPoint corners[4], const cad::Fil
         f3dPoint moved[4];
         for (int k = 0; k < 4; ++k)
             moved[k] = f3dPoint(corners[k].x + shift.x, corners[k].y + shift.y, corners[k].z + shift.z);
-        if (CountEntsInPolygon(moved, filter) >= 1)
+        if (taken(moved))
             return false;
         anchor = f3dPoint(anchor.x + shift.x, anchor.y + shift.y, anchor.z + shift.z);
         return true;

@@ -27,26 +27,68 @@ double Advance(const std::string& text)
     return advance;
 }
 
-// The box of a rectangle given in its own axes (from its reference point, along and across
+// The corners of a rectangle given in its own axes (from its reference point, along and across
 // the angle in degrees).
-TEXT_BOX TurnedBox(const cad::Point3& at, double along0, double along1, double across0, double across1, double degrees)
+TEXT_RECT TurnedRect(const cad::Point3& at, double along0, double along1, double across0, double across1, double degrees)
 {
     const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    TEXT_RECT rect;
+    const double corners[4][2] = { { along0, across0 }, { along1, across0 }, { along1, across1 }, { along0, across1 } };
+    for (int k = 0; k < 4; ++k) {
+        const auto [u, v] = corners[k];
+        rect[size_t(k)] = { at.x + u * c - v * s, at.y + u * s + v * c, at.z };
+    }
+    return rect;
+}
+
+TEXT_BOX BoxOf(const TEXT_RECT& rect)
+{
     TEXT_BOX box { 1e300, 1e300, -1e300, -1e300 };
-    for (double u : { along0, along1 })
-        for (double v : { across0, across1 }) {
-            const double x = at.x + u * c - v * s, y = at.y + u * s + v * c;
-            box.x0 = std::min(box.x0, x);
-            box.y0 = std::min(box.y0, y);
-            box.x1 = std::max(box.x1, x);
-            box.y1 = std::max(box.y1, y);
-        }
+    for (const cad::Point3& p : rect) {
+        box.x0 = std::min(box.x0, p.x);
+        box.y0 = std::min(box.y0, p.y);
+        box.x1 = std::max(box.x1, p.x);
+        box.y1 = std::max(box.y1, p.y);
+    }
     return box;
+}
+
+// The rectangles of the texts a dimension is drawn with.
+void AddDimensionTextRects(const cad::Database& db, const cad::Dimension& dimension, std::vector<TEXT_RECT>& rects)
+{
+    for (const auto& piece : cad::DimensionGeometry(db, dimension)) {
+        if (const auto* t = dynamic_cast<const cad::Text*>(piece.get()))
+            rects.push_back(TextRectOf(*t));
+        else if (const auto* m = dynamic_cast<const cad::MText*>(piece.get()))
+            rects.push_back(MTextRectOf(*m));
+    }
+}
+
+// Whether the shapes' extents along the normal of side k of `sides` leave a gap (or overlap
+// by no more than touch).
+bool Separated(const TEXT_RECT& sides, int k, const TEXT_RECT& a, const TEXT_RECT& b, double touch)
+{
+    const cad::Point3& p = sides[size_t(k)];
+    const cad::Point3& q = sides[size_t((k + 1) % 4)];
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    if (length < 1e-12)
+        return false;
+    const double nx = -(q.y - p.y) / length, ny = (q.x - p.x) / length;
+    double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+    for (const cad::Point3& c : a) {
+        a0 = std::min(a0, c.x * nx + c.y * ny);
+        a1 = std::max(a1, c.x * nx + c.y * ny);
+    }
+    for (const cad::Point3& c : b) {
+        b0 = std::min(b0, c.x * nx + c.y * ny);
+        b1 = std::max(b1, c.x * nx + c.y * ny);
+    }
+    return !(a0 + touch < b1 && b0 + touch < a1);
 }
 
 } // namespace
 
-TEXT_BOX TextBoxOf(const cad::Text& text)
+TEXT_RECT TextRectOf(const cad::Text& text)
 {
     const double h = text.height, w = Advance(text.text) * h * text.widthFactor;
     const bool aligned = text.horizontalMode != 0 || text.verticalMode != 0;
@@ -55,10 +97,10 @@ TEXT_BOX TextBoxOf(const cad::Text& text)
     const double left = hm == 1 || hm == 4 ? -w / 2 : hm == 2 ? -w : 0;
     const int vm = hm == 4 ? 2 : text.verticalMode;
     const double bottom = vm == 2 ? -h / 2 : vm == 3 ? -h : 0;
-    return TurnedBox(at, left, left + w, bottom, bottom + h, text.rotation);
+    return TurnedRect(at, left, left + w, bottom, bottom + h, text.rotation);
 }
 
-TEXT_BOX MTextBoxOf(const cad::MText& text)
+TEXT_RECT MTextRectOf(const cad::MText& text)
 {
     int lines = 1;
     double widest = 0, line = 0;
@@ -81,37 +123,56 @@ TEXT_BOX MTextBoxOf(const cad::MText& text)
     const int column = (text.attachment - 1) % 3, row = (text.attachment - 1) / 3;
     const double left = column == 1 ? -widest / 2 : column == 2 ? -widest : 0;
     const double bottom = row == 0 ? -h : row == 1 ? -h / 2 : 0;
-    return TurnedBox(text.location, left, left + widest, bottom, bottom + h, text.rotation);
+    return TurnedRect(text.location, left, left + widest, bottom, bottom + h, text.rotation);
 }
+
+TEXT_BOX TextBoxOf(const cad::Text& text) { return BoxOf(TextRectOf(text)); }
+
+TEXT_BOX MTextBoxOf(const cad::MText& text) { return BoxOf(MTextRectOf(text)); }
 
 std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension)
 {
+    std::vector<TEXT_RECT> rects;
+    AddDimensionTextRects(db, dimension, rects);
     std::vector<TEXT_BOX> boxes;
-    for (const auto& piece : cad::DimensionGeometry(db, dimension)) {
-        if (const auto* t = dynamic_cast<const cad::Text*>(piece.get()))
-            boxes.push_back(TextBoxOf(*t));
-        else if (const auto* m = dynamic_cast<const cad::MText*>(piece.get()))
-            boxes.push_back(MTextBoxOf(*m));
-    }
+    for (const TEXT_RECT& rect : rects)
+        boxes.push_back(BoxOf(rect));
     return boxes;
+}
+
+std::vector<TEXT_RECT> DrawnTextRects(const cad::Database& db)
+{
+    std::vector<TEXT_RECT> rects;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (const auto* text = dynamic_cast<const cad::Text*>(&e)) {
+            if (!text->text.empty())
+                rects.push_back(TextRectOf(*text));
+        } else if (const auto* mtext = dynamic_cast<const cad::MText*>(&e)) {
+            if (!mtext->contents.empty())
+                rects.push_back(MTextRectOf(*mtext));
+        } else if (const auto* dimension = dynamic_cast<const cad::Dimension*>(&e)) {
+            AddDimensionTextRects(db, *dimension, rects);
+        }
+    });
+    return rects;
 }
 
 std::vector<TEXT_BOX> DrawnTextBoxes(const cad::Database& db)
 {
     std::vector<TEXT_BOX> boxes;
-    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
-        if (const auto* text = dynamic_cast<const cad::Text*>(&e)) {
-            if (!text->text.empty())
-                boxes.push_back(TextBoxOf(*text));
-        } else if (const auto* mtext = dynamic_cast<const cad::MText*>(&e)) {
-            if (!mtext->contents.empty())
-                boxes.push_back(MTextBoxOf(*mtext));
-        } else if (const auto* dimension = dynamic_cast<const cad::Dimension*>(&e)) {
-            const std::vector<TEXT_BOX> pieces = DimensionTextBoxes(db, *dimension);
-            boxes.insert(boxes.end(), pieces.begin(), pieces.end());
-        }
-    });
+    for (const TEXT_RECT& rect : DrawnTextRects(db))
+        boxes.push_back(BoxOf(rect));
     return boxes;
+}
+
+bool QuadsOverlap(const TEXT_RECT& a, const TEXT_RECT& b, double touch)
+{
+    if (!BoxOf(a).Overlaps(BoxOf(b), touch))
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (Separated(a, k, a, b, touch) || Separated(b, k, a, b, touch))
+            return false;
+    return true;
 }
 
 void SpreadPartMapTexts(cad::Database& db, const std::vector<cad::Handle>& entities)

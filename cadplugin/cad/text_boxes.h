@@ -4,6 +4,7 @@
 
 #include "cadhost/sdk/cad_database.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,10 +18,22 @@ struct TEXT_BOX {
     }
 };
 
-// The box a single-line text covers (its turned rectangle's box): a CJK character 1.39 heights
-// wide, any other 0.75, times the width factor.
+// The corners of a turned rectangle, in turn round it.
+using TEXT_RECT = std::array<cad::Point3, 4>;
+
+// The rectangle a single-line text covers: a CJK character 1.39 heights wide, any other 0.75,
+// times the width factor; turned with the text.
+TEXT_RECT TextRectOf(const cad::Text& text);
+TEXT_RECT MTextRectOf(const cad::MText& text);
+// The boxes of those rectangles.
 TEXT_BOX TextBoxOf(const cad::Text& text);
 TEXT_BOX MTextBoxOf(const cad::MText& text);
+// The rectangles of every text of the drawing's model space: texts, multi-line texts and the texts
+// of dimensions.
+std::vector<TEXT_RECT> DrawnTextRects(const cad::Database& db);
+// Whether two convex four-corner shapes overlap by more than `touch` across every side of either
+// (shapes that only touch, or lie side by side, do not).
+bool QuadsOverlap(const TEXT_RECT& a, const TEXT_RECT& b, double touch = 0.05);
 // The boxes of the texts a dimension is drawn with.
 std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension);
 // The boxes of every text of the drawing's model space: texts, multi-line texts and the texts

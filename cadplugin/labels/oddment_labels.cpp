@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -73,6 +74,9 @@ void LabelEnd(cad::Handle record, const OddmentEnd& end, double a0, double rotat
     double width = std::fabs(end.oddment) >= 100 ? k * 2.25 : k * 1.5;
     if (end.oddment < 0)
         width += 2.25;
+    // The place looked for is as long as the text is painted (three quarters of a height a
+    // character, at the width factor 0.75): "+45" runs past 1.5 heights.
+    width = std::max(width, double(std::strlen(text)) * 0.75 * 0.75 * k);
     const f3dPoint m = Dir(rotation + cad::kPi / 2);
     const f3dPoint c0 = Add(end.at, m, -(k / 2 + 0.3));
     const f3dPoint c1 = Add(c0, end.run, width);

@@ -181,8 +181,10 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
         title.append(std::toupper(static_cast<unsigned char>(plate->material)) == 'H' ? " Q345 " : " Q235 ");
     if (opt.bThick)
         title.append("-").append(std::to_string(sizes.thick)).append(" ");
+    // The sizes are the plate's smallest enclosing rectangle, as the tables count it, which may lie
+    // turned against the drawing: named as such, they are not read as the drawn outline's sizes.
     if (opt.bGuige)
-        title.append(std::to_string(sizes.width)).append("*").append(std::to_string(sizes.length)).append("(mm) ");
+        title.append("外接矩形").append(std::to_string(sizes.width)).append("*").append(std::to_string(sizes.length)).append("(mm) ");
     // The total is the pieces times the unit weight printed beside it.
     const CStatedWeights weights = StatedWeights(sizes.unitWeight, pieceCount);
     if (opt.bUnitWeight)

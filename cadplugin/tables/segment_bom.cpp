@@ -27,7 +27,7 @@ CString BoltSizeText(const CLsPart& bolt)
     return FormatText("%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
 }
 
-CString PadSizeText(const CLsPart& bolt) { return FormatText("M%dX%d", bolt.diameter, int(bolt.gasket.thick)); }
+CString PadSizeText(const CLsPart& bolt) { return WasherSizeText(int(bolt.gasket.thick), bolt.diameter); }
 
 bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0; }
 

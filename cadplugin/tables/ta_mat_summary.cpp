@@ -34,7 +34,7 @@ CString BeforeX(const char* size)
 }
 
 CString BoltSize(const CLsPart& bolt) { return FormatText("M%dX%.0f", bolt.diameter, bolt.validLen); }
-CString WasherSize(const CLsPart& bolt) { return FormatText("M%dX%d", bolt.diameter, int(bolt.gasket.thick)); }
+CString WasherSize(const CLsPart& bolt) { return WasherSizeText(int(bolt.gasket.thick), bolt.diameter); }
 bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0; }
 
 int SupplementGroup(const CSupplementPart& part)

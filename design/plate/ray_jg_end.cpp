@@ -60,6 +60,28 @@ f3dPoint CrossOnFirst(const f3dPoint& a0, const f3dPoint& ua, const f3dPoint& c0
     return a0 + ua * s;
 }
 
+// Whether a bolt of the given diameter at `base`, its axis `norm`, stands nearer to a bolt the plate
+// holds already, on a parallel axis through the same parts, than the single-row spacing of the
+// larger of the two.
+bool NearerThanSpacing(CLsRefList& plateBolts, const f3dPoint& base, const f3dPoint& norm, int diameter, double grip)
+{
+    for (CLsRef& ref : plateBolts) {
+        const CLsPart* other = ref.GetLsPtr();
+        if (!other || std::fabs(other->workNorm * norm) < 0.999)
+            continue;
+        f3dPoint d = other->basePos - base;
+        if (std::fabs(d * norm) > std::max(grip, other->throughThick) + 1)
+            continue;
+        d = d - norm * (d * norm);
+        LsSpace space {};
+        if (!GetLsSpace(space, std::max(diameter, static_cast<int>(other->diameter))))
+            continue;
+        if (d.mod() < space.singleRowSpace - 0.5)
+            return true;
+    }
+    return false;
+}
+
 void SizeText(char* out, size_t room, const CLsPart& bolt)
 {
     std::snprintf(out, room, "%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
@@ -382,6 +404,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     };
     std::vector<CLsPart*> padBolts;
     CLsPart* previous = nullptr;
+    double pushed = 0; // how far the end's bolts were moved off the plate's bolts
     double minLen = 5000, maxLen = -5000, minLat = curJg->GetWidth(), maxLat = 0;
     auto track = [&](const LsPosItem& item) {
         minLen = std::min(minLen, item.lenPos);
@@ -412,7 +435,19 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             base = previous->basePos - previous->workNorm * previous->posDesign.normOffset + faceNorm * item.depthOffset
                 + legDir * item.wingPos + axis * item.lenPos;
         } else {
+            item.lenPos += pushed;
             base = endPt + axis * (item.lenPos - odd) + legDir * item.wingPos + faceNorm * item.depthOffset;
+        }
+        // A bolt laid where the plate holds a bolt already, nearer than the spacing, would be taken
+        // for that one by the plate and leave its hole in this angle alone: it moves away from the
+        // end along the angle until clear, and the end's later bolts with it.
+        if (mode != 1) {
+            for (int step = 0;
+                 step < 400 && NearerThanSpacing(*plank->lsRefList, base, faceNorm, lsDiameter, item.gripThick); ++step) {
+                base = base + axis * 5.0;
+                item.lenPos += 5;
+                pushed += mode == 0 ? 5 : 0;
+            }
         }
         temp.SetBasePoint(base);
         temp.throughThick = item.gripThick;

@@ -70,3 +70,5 @@ CPartSize PlateSize(CPlankPart& plate)
     size.netWeight = CalSteelWeight(size.thick * size.area);
     return size;
 }
+
+std::string WasherSizeText(int thick, int diameter) { return "-" + std::to_string(thick) + "X" + std::to_string(diameter); }

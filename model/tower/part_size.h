@@ -3,6 +3,8 @@
 // here, so a shop that receives several of them reads one size for one part.
 #pragma once
 
+#include <string>
+
 struct CJgPart;
 struct CHuoQuJgPart;
 struct CPlankPart;
@@ -44,3 +46,8 @@ CPartSize BentAngleSize(CHuoQuJgPart& bent);
 // A plate: the smallest enclosing rectangle of its outline (`CPlankPart::GetMinWrapRect`), the
 // enclosing rectangle's steel as the weight and the outline's as the net weight.
 CPartSize PlateSize(CPlankPart& plate);
+
+// A washer's size in every document: "-" its thickness "X" the diameter of the bolt it serves,
+// "-4X20" (the drawings' bills, the material summary and the workbook's bolt sheet, where the
+// leading "-" tells a washer row from a bolt's).
+std::string WasherSizeText(int thick, int diameter);

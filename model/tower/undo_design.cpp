@@ -119,6 +119,9 @@ public:
     std::vector<uint32_t> made[kKinds];
     // The handles of each list in list order before the step: what comes back takes its place.
     std::vector<uint32_t> order[kKinds];
+    // The nodes and parts the view showed before the step: what the step removed comes back into
+    // the view only when it was there.
+    std::set<uint32_t> viewNodes, viewParts;
 
     template <class T> static void Order(const CHandleList<T>& list, std::vector<uint32_t>& out)
     {
@@ -139,6 +142,12 @@ public:
             Order(tower.Plank, order[kPlate]);
             Order(tower.Joint, order[kJoint]);
             Order(tower.Foot, order[kFoot]);
+            for (CNode* const& n : tower.DispNodeSet)
+                if (n)
+                    viewNodes.insert(n->handle);
+            for (CPart* const& part : tower.DispPartSet)
+                if (part)
+                    viewParts.insert(part->handle);
         }
         for (CNode& n : tower.Node) {
             images[kNode][n.handle] = Record(n);
@@ -420,8 +429,10 @@ int UndoDesignStep(CUndoBuffers& buffers)
         if (CNode* n = t.Node.FromHandle(h))
             n->CopyFrom(*node);
     }
-    for (CNode* n : shown)
-        AddViewNode(n);
+    for (CNode* n : shown) {
+        if (record->viewNodes.count(n->handle))
+            AddViewNode(n);
+    }
     for (const auto& [h, image] : images[kBolt]) {
         if (CLsPart* b = t.Ls.FromHandle(h))
             ReadInto(*b, image);
@@ -438,9 +449,14 @@ int UndoDesignStep(CUndoBuffers& buffers)
         } else if (jg) {
             PutBackJg(t, *jg, *saved);
         }
+        // Its line is drawn again where the view shows it: the view holds it now, or held it
+        // before the step removed it. An angle of another face stays out of the view.
         if (jg) {
+            const bool removed = back[kJg].count(h) || back[kGroup].count(h);
+            const bool inView = t.DispPartSet.FromHandle(h) || (removed && record->viewParts.count(h));
             DelViewEntity(h);
-            AddViewRod(jg);
+            if (inView)
+                AddViewRod(jg);
         }
     }
     for (const auto& [h, image] : images[kBent]) {

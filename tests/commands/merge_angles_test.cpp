@@ -37,6 +37,23 @@ protected:
     {
         ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [=](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
     }
+    // A 100x8 angle along z, its X leg towards -x and its Y leg towards -y.
+    static void Legs(CJgPart& jg)
+    {
+        jg.wingWide = 100;
+        jg.wingThick = 8;
+        jg.normX = f3dPoint(0, 1, 0);
+        jg.normY = f3dPoint(1, 0, 0);
+    }
+    // A bolt through the X leg of an angle along z, `along` mm from its start, on its gauge line.
+    CLsPart* BoltInLegX(CJgPart& jg, double along)
+    {
+        CLsPart* bolt = tower.Ls.Add(true);
+        bolt->SetWorkNorm(-jg.normX);
+        bolt->SetBasePoint(jg.startPos + (jg.endPos - jg.startPos).normalized() * along + jg.GetWingVecX() * 45);
+        jg.lsRefList->Append(bolt, 1);
+        return bolt;
+    }
     PickingHost picking;
 };
 
@@ -109,6 +126,11 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     EXPECT_EQ(n3->fatherJgHandle, 0u);
 }
 
+// A chain turned round (the second pick meets the first angle at its start) grows from the first
+// angle's start: the merged angle keeps its direction and its legs, and its new start is the end the
+// last angle had there, with its connection record, oddment and cuts. Turned end for end with its
+// leg normals kept, the merged angle would lay its legs over on the other side of its ridge, off
+// every bolt it holds.
 TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)
 {
     CNode* n0 = Node(0, 0, 0);
@@ -116,17 +138,69 @@ TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)
     CNode* n2 = Node(0, 0, 4000);
     CJgPart* a = Jg(n0, n1);
     CJgPart* b = Jg(n1, n2);
+    for (CJgPart* jg : { a, b })
+        Legs(*jg);
     b->endLink.lsCount = 7;
+    b->endOddment = 15;
     a->startLink.lsCount = 1;
+    a->startOddment = 40;
+    a->cutWingSide[0] = 2;
+    a->cutWing[0].L = 60;
+    a->cutAngle[0] = 25;
     a->endLink.lsCount = 4;
+    // Bolts in the X leg of each: near a's start, near b's end.
+    CLsPart* nearStart = BoltInLegX(*a, -30);
+    CLsPart* nearEnd = BoltInLegX(*b, 2000);
+    ASSERT_TRUE(a->IsLsInWing(nearStart));
+    ASSERT_TRUE(b->IsLsInWing(nearEnd));
+    const f3dPoint normX = b->normX, normY = b->normY;
     Picks({ b, a });
     AnswerSymmetry(0);
     OnCombineJg(picking, tower);
     ASSERT_EQ(tower.Jg.GetNodeNum(), 1);
-    EXPECT_EQ(b->startNode, n2);
-    EXPECT_EQ(b->endNode, n0);
-    EXPECT_EQ(b->startLink.lsCount, 7); // its own end record
-    EXPECT_EQ(b->endLink.lsCount, 1); // the record of the last angle at the far end
+    EXPECT_EQ(b->startNode, n0);
+    EXPECT_EQ(b->endNode, n2);
+    EXPECT_EQ(b->startPos, n0->pos);
+    EXPECT_EQ(b->endPos, n2->pos);
+    EXPECT_EQ(b->normX, normX);
+    EXPECT_EQ(b->normY, normY);
+    EXPECT_EQ(b->startLink.lsCount, 1); // the record of the last angle at the far end
+    EXPECT_EQ(b->endLink.lsCount, 7); // its own end record
+    EXPECT_EQ(b->startOddment, 40);
+    EXPECT_EQ(b->endOddment, 15);
+    EXPECT_EQ(b->cutWingSide[0], 2);
+    EXPECT_EQ(b->cutWing[0].L, 60);
+    EXPECT_EQ(b->cutAngle[0], 25);
+    for (CLsPart* bolt : { nearStart, nearEnd }) {
+        EXPECT_NE(b->lsRefList->FromHandle(bolt->handle), nullptr) << std::hex << bolt->handle;
+        EXPECT_TRUE(b->IsLsInWing(bolt)) << std::hex << bolt->handle;
+    }
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// An angle of the chain whose legs lie elsewhere than the merged angle's: the merge is made, and
+// the bolts it handed over that the merged angle does not hold in a leg are named.
+TEST_F(MergeAnglesTest, BoltsTheMergedAngleCannotHoldAreNamed)
+{
+    CNode* n0 = Node(0, 0, 0);
+    CNode* n1 = Node(0, 0, 2000);
+    CNode* n2 = Node(0, 0, 4000);
+    CJgPart* a = Jg(n0, n1);
+    CJgPart* b = Jg(n1, n2);
+    Legs(*a);
+    Legs(*b);
+    // b turned about its axis by a half turn: its legs point the other way.
+    b->normX = -b->normX;
+    b->normY = -b->normY;
+    CLsPart* kept = BoltInLegX(*b, 1000);
+    ASSERT_TRUE(b->IsLsInWing(kept));
+    ASSERT_FALSE(a->IsLsInWing(kept));
+    Picks({ a, b });
+    AnswerSymmetry(0);
+    OnCombineJg(picking, tower);
+    ASSERT_EQ(tower.Jg.GetNodeNum(), 1);
+    EXPECT_NE(a->lsRefList->FromHandle(kept->handle), nullptr);
+    EXPECT_EQ(ui.LastMessage(), FormatText("下列螺栓不在合并后的角钢上,请检查:0X%X", kept->handle));
 }
 
 TEST_F(MergeAnglesTest, RefusalsAndCancel)

@@ -7,6 +7,8 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/library/library_lookup.h"
+#include "model/tower/body_gen.h"
 #include "view_clicks.h"
 
 #include <algorithm>
@@ -185,6 +187,97 @@ TEST_F(NodePlateFrame, PlateFromTheRaysAloneAtTheStartOfTheFatherIsRefused)
         EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
         EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A front face whose leg changes slope a little at the middle node M (1500, 1500, 4000): below M the
+// leg L 100X10 stands in the plane y = 1500, above it the leg U 80X7 leans in to (1480, 1480, 0);
+// the horizontal H ends at M. The legs' ends at M as File New designs them.
+class SmallSlopeChangePlate : public NodePlateFrame {
+protected:
+    void MakeFace()
+    {
+        mid = AddNode(1500, 1500, 4000, "SZQ");
+        CNode* foot = AddNode(1500, 1500, 8000, "SZQ");
+        CNode* top = AddNode(1480, 1480, 0, "SZQ");
+        CNode* across = AddNode(-1500, 1500, 4000, "SZQ");
+        lower = AddJg(mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
+        upper = AddJg(top, mid, f3dPoint(0, 200, -1), "SZQ", 80, 7);
+        horizontal = AddJg(across, mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
+        horizontal->endPosPara.basePosStyle = 2;
+        horizontal->endPosPara.offsetXStyle = 4;
+        horizontal->endPosPara.offsetXDist = 0;
+        horizontal->endPosPara.offsetYStyle = 0;
+        mid->fatherJgHandle = lower->handle;
+        SetNodeOnRidge(lower->startPosPara);
+        SetNodeOnRidge(upper->endPosPara);
+        upper->endPosPara.basePosStyle = 1;
+        for (CJgPart* jg : { lower, upper, horizontal }) {
+            jg->ClearCalFlags();
+            jg->CalPosition();
+        }
+        ShowFront();
+        ui.ClearEvents();
+    }
+    static bool HoldsBolt(CLsRefList& list, const CLsPart* bolt)
+    {
+        for (CLsRef& ref : list)
+            if (ref.GetLsPtr() == bolt)
+                return true;
+        return false;
+    }
+    CJgPart* lower = nullptr;
+    CJgPart* upper = nullptr;
+    CJgPart* horizontal = nullptr;
+};
+
+// A one-face plate on M: L (the datum), H and U picked, every dialog as offered. L's two bolts are
+// laid about M and L runs 60 mm past M into U's end, where U's first bolt was laid 10 mm from L's
+// upper bolt; the plate took it for L's bolt (one bolt within a diameter of another is the same
+// hole to a plate), and U kept a hole that no plate held, its grip that of U and the plate. Now U's
+// bolts are laid apart from the plate's at the single-row spacing, each in the plate.
+TEST_F(SmallSlopeChangePlate, RayBoltsBesideTheDatumBoltsAreLaidApartInThePlate)
+{
+    MakeFace();
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    for (int end = 0; end < 3; ++end) {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    }
+    std::vector<ClickStep> steps;
+    steps.push_back(At(f3dPoint(1500, 1500, 6000), [this] { return Highlighted(lower->handle); }));
+    steps.push_back(At(f3dPoint(0, 1500, 4000), [this] { return Highlighted(horizontal->handle); }));
+    steps.push_back(At(f3dPoint(1490, 1490, 2000), [this] { return Highlighted(upper->handle); }));
+    steps.push_back({ [this] { view->OnContextMenu(10, 10); }, [this] { return Said("你确定已经选完了第一面的所有射线角钢了吗?"); } });
+    ClickInTurn(steps);
+    FromMenu(kNodePlankCommand);
+    view->OnPickFinish(mid->handle, 0);
+    view->OnKeyDown(27);
+
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.GetFirst();
+    EXPECT_EQ(lower->startOddment, 60);
+    ASSERT_EQ(upper->lsRefList->GetLsCount(), 2);
+    LsSpace space {};
+    ASSERT_TRUE(GetLsSpace(space, 20));
+    for (CLsRef& ref : *upper->lsRefList) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        EXPECT_TRUE(HoldsBolt(*plate->lsRefList, bolt)) << std::hex << bolt->handle;
+        for (CLsRef& datum : *lower->lsRefList) {
+            f3dPoint d = datum.GetLsPtr()->basePos - bolt->basePos;
+            d = d - bolt->workNorm * (d * bolt->workNorm);
+            EXPECT_GE(d.mod(), space.singleRowSpace - 0.5);
+        }
+    }
+    EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
 }
 
 } // namespace

@@ -102,11 +102,12 @@ protected:
             numbers[plate.handle] = plate.partNo;
         return numbers;
     }
-    // 输入 > 合并角钢 without symmetry on the angles, each clicked at two fifths of its length in
-    // the front view once the command waits for it, then a right click.
-    void Merge(std::vector<uint32_t> angles)
+    // 输入 > 合并角钢 on the angles, each clicked at two fifths of its length in the front view once
+    // the command waits for it, then a right click; the symmetry chosen in its dialog (none unless
+    // told).
+    void Merge(std::vector<uint32_t> angles, int symmetry = 0)
     {
-        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [](CSymmetryDlg& d) { d.m_iSymmetry = 0; });
+        ui.AnswerDialogAs<CSymmetryDlg>("CSymmetryDlg", IDOK, [symmetry](CSymmetryDlg& d) { d.m_iSymmetry = symmetry; });
         std::vector<ClickStep> steps;
         for (uint32_t h : angles) {
             const CJgPart* jg = tower->Jg.FromHandle(h);
@@ -129,6 +130,23 @@ protected:
                 return &joint;
         }
         return nullptr;
+    }
+    // 输入 > 塔材分段 of the member, its distances along the member, with the symmetry chosen;
+    // then Esc.
+    void Subdivide(uint32_t member, int symmetry, std::vector<double> dists)
+    {
+        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
+            d.m_iAxis = 3;
+            d.m_iSymmetry = symmetry;
+            d.OnInitDialog();
+            for (double v : dists) {
+                d.m_fDist = v;
+                ASSERT_TRUE(d.OnAdd());
+            }
+        });
+        FromMenu(32774);
+        view->OnPickFinish(member, 1);
+        view->OnKeyDown(27);
     }
     // A pad plate: the plate a bolt names as its pad.
     uint32_t PadPlate()
@@ -292,6 +310,50 @@ TEST_F(ExampleEditsFrame, MergingAcrossAJointLeavesNoReferenceToTheAngleMergedAw
         EXPECT_EQ(tower->Plank.FromHandle(h)->datumJgHandle, first) << std::hex << h;
 }
 
+// The same merge, alone and with all three mirrors: the bolts the angles merged away held (those of
+// the joint and of its plates) are in the merged angles' bolt lists, each inside its length and
+// legs at the table's edge distances, with nothing to report, and stay so once the model is
+// reopened. The merged angle keeps its direction whichever way the chain grows.
+TEST_F(ExampleEditsFrame, MergingAcrossAJointKeepsItsBoltsOnTheMergedAngle)
+{
+    for (const int symmetry : { 0, 4 }) {
+        SCOPED_TRACE(symmetry);
+        app.reset();
+        StartOn({ ExamplePath("tower-with-feet.vek").string() });
+        const CJoint* joint = ShownJoint();
+        ASSERT_NE(joint, nullptr);
+        const uint32_t first = joint->baseJgHandle1, second = joint->baseJgHandle2;
+        std::map<uint32_t, uint32_t> bolts; // bolt, the angle that holds it after the merge
+        CJgPart* removed = tower->Jg.FromHandle(second);
+        CJgPart* kept = tower->Jg.FromHandle(first);
+        const f3dPoint direction = kept->GetEndPos() - kept->GetStartPos();
+        for (int t = 0; t <= (symmetry ? 3 : 0); ++t) {
+            CJgPart* from = t ? removed->GetMirJg(t) : removed;
+            CJgPart* into = t ? kept->GetMirJg(t) : kept;
+            ASSERT_TRUE(from && into) << t;
+            for (const CLsRef& ref : *from->lsRefList)
+                bolts[ref.pLs->handle] = into->handle;
+        }
+        ASSERT_FALSE(bolts.empty());
+        ExpectFitsADetailer("before the merge");
+        ui.ClearEvents();
+        Merge({ first, second }, symmetry);
+        ASSERT_EQ(tower->Jg.FromHandle(second), nullptr);
+        EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage().Str();
+        const CJgPart* merged = tower->Jg.FromHandle(first);
+        ASSERT_NE(merged, nullptr);
+        EXPECT_GT((merged->GetEndPos() - merged->GetStartPos()) * direction, 0);
+        for (const auto& [h, into] : bolts) {
+            const CJgPart* jg = tower->Jg.FromHandle(into);
+            ASSERT_NE(jg, nullptr);
+            EXPECT_NE(jg->lsRefList->FromHandle(h), nullptr) << std::hex << h;
+        }
+        ExpectFitsADetailer("after the merge");
+        SaveAndReopen("merged.vek");
+        ExpectFitsADetailer("after reopening");
+    }
+}
+
 // The same merge taken back: the model saved after 撤消 is the model saved before the merge.
 TEST_F(ExampleEditsFrame, UndoOfAMergeGivesBackTheModel)
 {
@@ -304,6 +366,112 @@ TEST_F(ExampleEditsFrame, UndoOfAMergeGivesBackTheModel)
     Undo();
     ASSERT_NE(tower->Jg.FromHandle(second), nullptr);
     ExpectSameModel(Saved("after-undo.vek"), before);
+}
+
+// 塔材分段 into three of a member of each kind the shipped examples hold (a mirrored angle, a
+// combined angle, a segment of a bent angle), alone and with all three mirrors, then 撤消: the
+// model saved after the undo is the model saved before the step, byte for byte (the angles cut
+// come back at their places in the list).
+TEST_F(ExampleEditsFrame, UndoOfASubdivisionGivesBackTheModel)
+{
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        for (const int kind : { 0, 1, 2 }) {
+            for (const int symmetry : { 0, 4 }) {
+                SCOPED_TRACE(testing::Message() << example << " kind " << kind << " symmetry " << symmetry);
+                app.reset();
+                StartOn({ ExamplePath(example).string() });
+                const CJgPart* member = nullptr;
+                if (kind == 0) {
+                    for (CJgPart& jg : tower->Jg) {
+                        if (!member && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3) && !(jg.classFlags & JG_CLASS_SEGMENT))
+                            member = &jg;
+                    }
+                } else if (kind == 1) {
+                    // A member converted to a combined angle (a cross) first when the example has none.
+                    if (tower->GroupJg.GetNodeNum() == 0) {
+                        for (CJgPart& jg : tower->Jg) {
+                            if (!member && jg.GetMirJg(1) && !(jg.classFlags & JG_CLASS_SEGMENT) && Shown(jg.handle))
+                                member = &jg;
+                        }
+                        if (member)
+                            ConvertToCross(member->handle);
+                    }
+                    member = tower->GroupJg.GetNodeNum() > 0 ? &*tower->GroupJg.begin() : nullptr;
+                } else if (kind == 2) {
+                    for (CJgPart& jg : tower->Jg) {
+                        if (!member && (jg.classFlags & JG_CLASS_SEGMENT))
+                            member = &jg;
+                    }
+                }
+                if (!member)
+                    continue;
+                const uint32_t h = member->handle;
+                const int32_t angles = tower->Jg.GetNodeNum() + tower->GroupJg.GetNodeNum();
+                const std::string before = Saved("before-subdivision.vek");
+                Subdivide(h, symmetry, { 500, 500 });
+                EXPECT_GT(tower->Jg.GetNodeNum() + tower->GroupJg.GetNodeNum(), angles);
+                Undo();
+                EXPECT_EQ(tower->Jg.GetNodeNum() + tower->GroupJg.GetNodeNum(), angles);
+                ExpectSameModel(Saved("after-undo.vek"), before);
+            }
+        }
+    }
+}
+
+// 删除指定构件 of a part of the bent legs (a segment of each bent angle, a bend node, a plate) and
+// 塔材分段 of a main angle with all its mirrors, each followed by 撤消: the front view draws what it
+// drew before the step. The undo drew the angles it put back whether or not the view showed them:
+// those of the back face, lying over the front ones the other way round, added their start markers
+// at the bend nodes.
+TEST_F(ExampleEditsFrame, UndoGivesBackTheViewAsItWas)
+{
+    const char* example = "tower-with-bent-legs.vek";
+    std::vector<uint32_t> deleted;
+    {
+        app.reset();
+        StartOn({ ExamplePath(example).string() });
+        for (CHuoQuJgPart& bent : tower->HuoQuJg) {
+            ASSERT_GE(bent.segList.GetNodeNum(), 2);
+            deleted.push_back((*bent.segList.GetTail())->handle);
+        }
+        ASSERT_FALSE(deleted.empty());
+        deleted.push_back((*tower->HuoQuJg.GetFirst()->segList.GetTail())->startNode->handle);
+        ASSERT_GT(tower->Plank.GetNodeNum(), 0);
+        deleted.push_back(tower->Plank.GetFirst()->handle);
+    }
+    const auto picture = [this](const char* name) {
+        const std::filesystem::path path = vektest::Home() / name;
+        view->OnDraw();
+        EXPECT_EQ(view->Entities()->SaveBmp(path.string().c_str(), 0, 0, view->width(), view->height(), view->width(),
+                      view->height()),
+            1);
+        return FileBytes(path);
+    };
+    for (size_t k = 0; k <= deleted.size(); ++k) {
+        const bool subdivision = k == deleted.size();
+        SCOPED_TRACE(subdivision ? std::string("subdivision") : FormatText("0X%X deleted", deleted[k]).Str());
+        app.reset();
+        StartOn({ ExamplePath(example).string() });
+        Frame()->resize(1200, 800);
+        Frame()->show();
+        ShowFront();
+        const std::string before = picture("before.bmp");
+        if (subdivision) {
+            const CJgPart* member = nullptr;
+            for (CJgPart& jg : tower->Jg) {
+                if (!member && Shown(jg.handle) && jg.GetMirJg(1) && jg.GetMirJg(2) && jg.GetMirJg(3)
+                    && !(jg.classFlags & JG_CLASS_SEGMENT))
+                    member = &jg;
+            }
+            ASSERT_NE(member, nullptr);
+            Subdivide(member->handle, 4, { 500, 500 });
+        } else {
+            DeleteByHandle(deleted[k]);
+            ASSERT_EQ(tower->FromHandle(deleted[k]), nullptr);
+        }
+        Undo();
+        EXPECT_TRUE(picture("after-undo.bmp") == before);
+    }
 }
 
 // 删除指定构件 of the node of a joint takes the joint with it whole: no splice angle is left to
@@ -443,3 +611,4 @@ INSTANTIATE_TEST_SUITE_P(ShippedExamples, ShippedExampleFrame,
     });
 
 } // namespace
+

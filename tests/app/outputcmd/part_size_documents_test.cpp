@@ -9,6 +9,7 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
 #include "model/parts/plate/plankpart.h"
 #include "output/nc/nc_commands.h"
 #include "platform/file_dialog.h"
@@ -285,7 +286,8 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
     double summed = 0;
     for (const std::vector<std::string>& row : TableRows(sum))
         for (const std::string& cell : row)
-            if (cell.rfind("L", 0) == 0 || cell.rfind("-", 0) == 0) {
+            // Angle sizes and plate thicknesses ("-10"); a washer's size is "-4X20".
+            if (cell.rfind("L", 0) == 0 || (cell.rfind("-", 0) == 0 && cell.find('X') == std::string::npos)) {
                 // A size row: its first weight is the segment's.
                 const auto at = std::find(row.begin(), row.end(), cell);
                 if (at + 1 != row.end())
@@ -637,6 +639,74 @@ TEST_F(PartSizeDocuments, EachDocumentTotalsTheUnitWeightItPrints)
         EXPECT_EQ(card.count(FormatText("%.1f", p.count * std::atof(p.unit)).Str()), 1u);
     }
     EXPECT_EQ(CardTexts(cards, "W1").count("7.8"), 0u) << "the exact weight printed as the unit weight";
+}
+
+// A washer was "M20X4" in the plug-in's bolt bill and material summary and "-4X20" in the
+// workbook's bolt sheet: one size in every document, "-" the thickness "X" the bolt's diameter,
+// the workbook's (its bolt sheet has no kind column; the "-" tells a washer row from a bolt's).
+TEST_F(PartSizeDocuments, AWasherHasOneSizeInTheBillsAndTheWorkbook)
+{
+    StartOn({ ExamplePath().string() });
+    NumberAsOneSegment();
+    // One 4 mm washer under every bolt of the first numbered angle.
+    CJgPart* angle = nullptr;
+    for (CJgPart& jg : tower->Jg)
+        if (!angle && jg.partNo[0] && jg.GetLsRefList() && jg.GetLsRefList()->GetNodeNum() > 0)
+            angle = &jg;
+    ASSERT_NE(angle, nullptr);
+    std::set<std::string> added;
+    for (CLsRef* ref = angle->GetLsRefList()->GetFirst(); ref; ref = angle->GetLsRefList()->GetNext()) {
+        CLsPart* bolt = ref->GetLsPtr();
+        ASSERT_NE(bolt, nullptr);
+        bolt->gasket.gasketType = 0;
+        bolt->gasket.thick = 4;
+        bolt->gasket.count = 1;
+        added.insert("-4X" + std::to_string(bolt->GetDiameter()));
+    }
+    const std::filesystem::path model = vektest::Home() / "washers.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+
+    // The workbook's bolt sheet: the washer rows are the sizes of column C that start with "-".
+    setenv("VEK_SPREADSHEET", "/bin/true", 1);
+    const std::filesystem::path book = vektest::Home() / "washers.xlsx";
+    ui.AnswerDialogAs<CExcelOptionDlg>(CExcelOptionDlg::kDialogName, IDOK, [](CExcelOptionDlg& d) {
+        d.m_bLsTable = 1;
+        d.m_iLsTableStyle = 0;
+        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
+    });
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = book.string(); });
+    FromMenu(33006);
+    unsetenv("VEK_SPREADSHEET");
+    const vektest::XlsxBook workbook = vektest::ReadXlsxBack(book);
+    ASSERT_TRUE(workbook.read) << workbook.error;
+    const vektest::XlsxSheet* bolts = workbook.Sheet("螺栓汇总表");
+    ASSERT_NE(bolts, nullptr);
+    const std::regex washer(R"(-([0-9]+)X([0-9]+))");
+    std::set<std::string> inWorkbook, boltStyle;
+    for (const auto& [at, cell] : bolts->cells)
+        if (at[0] == 'C' && std::regex_match(cell.value, washer)) {
+            inWorkbook.insert(cell.value);
+            // The same washer named as the bills named it: "M" the diameter "X" the thickness.
+            boltStyle.insert(std::regex_replace(cell.value, washer, "M$2X$1"));
+        }
+    // The example's 10 mm washers under M16 bolts and the ones added.
+    EXPECT_EQ(inWorkbook.count("-10X16"), 1u);
+    for (const std::string& size : added)
+        EXPECT_EQ(inWorkbook.count(size), 1u) << size;
+
+    // The plug-in's bolt bill and material summary, drawn by the cadhost program.
+    for (const char* command : { "BoltPadBOM", "SumTaMat" }) {
+        SCOPED_TRACE(command);
+        const Drawing drawn = DrawnByPlugin(model, std::string("washers-") + command, { command, "LocateStyle=0", "OK", "0,0" });
+        std::set<std::string> washers;
+        for (const DrawnText& t : drawn.texts) {
+            if (std::regex_match(t.text, washer))
+                washers.insert(t.text);
+            EXPECT_EQ(boltStyle.count(t.text), 0u) << t.text;
+        }
+        EXPECT_EQ(washers, inWorkbook);
+    }
 }
 
 } // namespace

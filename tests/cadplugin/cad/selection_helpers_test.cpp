@@ -123,6 +123,47 @@ TEST(FindFreeLabelPos, FreeAlreadyOrTheFirstFreeOffsetInSearchOrder)
     EXPECT_EQ(anchor.y, 1.0);
 }
 
+// A length text of a splice angle, centred and hung below its point, stood where an oddment label
+// was then written: the host's box of a text starts at its insertion point whatever its alignment,
+// and a crossing polygon inside a text's box catches nothing. A place is taken where it covers a
+// text as it is painted, and stays free beside one.
+TEST(FindFreeLabelPos, APlaceCoveringATextAsPaintedIsTaken)
+{
+    PluginHost host;
+    const f3dPoint rect[4] = { f3dPoint(0, 0), f3dPoint(4, 0), f3dPoint(4, 2), f3dPoint(0, 2) };
+    struct Case {
+        const char* what;
+        const char* text;
+        double height, rotation;
+        cad::Point3 at;
+        int h, v;
+        bool taken;
+    } cases[] = {
+        // Painted over y 0.6 … 3, its host box over y 3 … 5.4.
+        { "centred and hung below its point", "8305", 2.4, 0, { 2, 3, 0 }, 1, 3, true },
+        // Its host box holds the whole rectangle.
+        { "much larger than the rectangle", "长度", 8, 0, { -2, -3, 0 }, 0, 0, true },
+        // Turned to run upwards from (7, 1): painted over x 4.5 … 7, beside the rectangle.
+        { "beside the rectangle", "310", 2.5, 90, { 7, 1, 0 }, 0, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.Db().Clear();
+        auto text = std::make_unique<cad::Text>();
+        text->text = c.text;
+        text->height = c.height;
+        text->rotation = c.rotation;
+        text->widthFactor = 0.75;
+        text->horizontalMode = c.h;
+        text->verticalMode = c.v;
+        text->position = text->alignPoint = c.at;
+        host.Db().AppendEntity(std::move(text));
+        f3dPoint anchor(1, 1);
+        EXPECT_EQ(FindFreeLabelPos(anchor, rect), 0);
+        EXPECT_EQ(anchor.x != 1.0 || anchor.y != 1.0, c.taken) << anchor.x << "," << anchor.y;
+    }
+}
+
 TEST(SelectAllOnLayer, EveryEntityOrThoseOfMatchingLayers)
 {
     PluginHost host;

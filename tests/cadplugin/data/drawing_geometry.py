@@ -4,13 +4,16 @@ separated by tabs: kind, layer, then numbers, the text (or block name) last.
     LINE     layer x1 y1 x2 y2
     CIRCLE   layer x y r
     POINT    layer x y
-    TEXT     layer x y height x0 y0 x1 y1 text     (x, y: the insertion point; x0 … y1: its box)
-    MTEXT    layer x y height x0 y0 x1 y1 text
+    TEXT     layer x y height x0 y0 x1 y1 ax ay bx by cx cy dx dy text
+                                                   (x, y: the insertion point; x0 … y1: its box; a … d:
+                                                   the corners of its turned rectangle, in turn)
+    MTEXT    layer x y height x0 y0 x1 y1 ax ay … dx dy text
     INSERT   layer x y scale rotation name
     HOLE     layer x y r name                      (a circle of an inserted block, as drawn)
     DIM      layer x1 y1 x2 y2 lx ly tx ty angle text  (extension line starts, the dimension line
                                                    point, the text's middle, the line's angle)
-    DIMTEXT  layer x y height x0 y0 x1 y1 text     (the text a dimension is drawn with, after its DIM)
+    DIMTEXT  layer x y height x0 y0 x1 y1 ax ay … dx dy text  (the text a dimension is drawn with,
+                                                   after its DIM)
     POLYLINE layer x0 y0 x1 y1 vx vy …             (its box, then its vertices in order)
 
 A text's box is estimated as the host paints it (its font's em is the text height / 0.72): a CJK
@@ -29,18 +32,17 @@ def advance(text):
 
 def text_box(x, y, height, width, lines, halign, valign, rotation=0.0):
     """halign 0 left 1 centre 2 right; valign 0 baseline/bottom 1 middle 2 top; rotation in
-    degrees about (x, y): the box of the turned rectangle."""
+    degrees about (x, y): the box of the turned rectangle, then its corners in turn."""
     total = height * (1 + 1.74 * (lines - 1))
     u0 = -(width / 2 if halign == 1 else width if halign == 2 else 0)
     v0 = -(total / 2 if valign == 1 else total if valign == 2 else 0)
     a = math.radians(rotation)
     c, s = math.cos(a), math.sin(a)
-    xs, ys = [], []
-    for u in (u0, u0 + width):
-        for v in (v0, v0 + total):
-            xs.append(x + u * c - v * s)
-            ys.append(y + u * s + v * c)
-    return min(xs), min(ys), max(xs), max(ys)
+    corners = []
+    for u, v in ((u0, v0), (u0 + width, v0), (u0 + width, v0 + total), (u0, v0 + total)):
+        corners += [x + u * c - v * s, y + u * s + v * c]
+    xs, ys = corners[0::2], corners[1::2]
+    return [min(xs), min(ys), max(xs), max(ys)] + corners
 
 
 def fmt(values):
@@ -57,7 +59,7 @@ def text_fields(e):
         width = advance(e.dxf.text) * h * wf
         va = {0: 0, 1: 0, 2: 1, 3: 2}.get(valign, 0)
         box = text_box(at.x, at.y, h, width, 1, min(halign, 2) if halign < 3 else 1, va, e.dxf.get("rotation", 0.0))
-        return [fmt([e.dxf.insert.x, e.dxf.insert.y, h] + list(box)), e.dxf.text]
+        return [fmt([e.dxf.insert.x, e.dxf.insert.y, h] + box), e.dxf.text]
     h = e.dxf.char_height
     plain = e.plain_text()
     lines = plain.split("\n")
@@ -66,7 +68,7 @@ def text_fields(e):
     halign, valign = (ap - 1) % 3, 2 - (ap - 1) // 3
     at = e.dxf.insert
     box = text_box(at.x, at.y, h, width, len(lines), halign, valign, e.dxf.get("rotation", 0.0))
-    return [fmt([at.x, at.y, h] + list(box)), plain.replace("\n", "\\P")]
+    return [fmt([at.x, at.y, h] + box), plain.replace("\n", "\\P")]
 
 
 def main(path):

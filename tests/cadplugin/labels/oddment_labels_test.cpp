@@ -4,6 +4,7 @@
 
 #include "label_drawing.h"
 
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/labels/label_commands.h"
 #include "model/parts/bolt/lsref.h"
 
@@ -99,6 +100,29 @@ TEST_F(OddTower, ALineDrawnRightToLeftTurnsItsTextsAndSwapsTheirAlignment)
     EXPECT_NEAR(texts[0]->rotation, 0, 1e-9);
     // turned: the side above the text is still +y
     EXPECT_EQ(texts[0]->position, (cad::Point3 { 195.5, 2.5, 0 }));
+}
+
+// "+45" is painted 1.69 heights long, the place looked for was 1.5: a text starting just past
+// that place was written over.
+TEST_F(OddTower, TheTextStaysClearOfATextJustPastTheShorterPlace)
+{
+    j1->startOddment = 45;
+    j1->endOddment = 0;
+    // The label would stand at (4.5, 2.5), painted over x 4.5 … 8.72; the place was 4.5 … 8.25.
+    auto other = std::make_unique<cad::Text>();
+    other->text = "888";
+    other->height = 2.5;
+    other->widthFactor = 0.75;
+    other->position = other->alignPoint = { 8.5, 1.5, 0 };
+    const cad::Handle otherId = host.Db().AppendEntity(std::move(other));
+    const cad::Handle line = AngleLine(f3dPoint(0, 0), f3dPoint(200, 0), j1->handle);
+    ASSERT_EQ(host.Run({ "DimOddment", labeltest::Pick({ line }), "" }), 0) << host.Transcript();
+    const auto texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    const cad::Text* label = texts[0]->text == "+45" ? texts[0] : texts[1];
+    EXPECT_EQ(label->text, "+45");
+    EXPECT_FALSE(QuadsOverlap(TextRectOf(*label), TextRectOf(*host.Db().GetAs<cad::Text>(otherId))))
+        << label->position.x << "," << label->position.y;
 }
 
 TEST_F(OddTower, NoFreeSpotLetsTheUserPlaceTheText)

@@ -2,9 +2,9 @@
 // the group commands of the cadhost program with the shipped settings, read back by ezdxf, with
 // no two texts (titles, labels, notes and the texts of dimensions) over each other.
 #include "plugin_fixture.h"
+#include "drawn_labels.h"
 #include "example_model.h"
 
-#include "cadplugin/cad/text_boxes.h"
 #include "model/file/towerfile.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
@@ -41,20 +41,6 @@ std::filesystem::path WriteAllNumbered(const char* example, const std::string& n
     return SaveTestModel(name);
 }
 
-struct Label {
-    TEXT_BOX box;
-    std::string kind, text;
-};
-
-std::vector<Label> Labels(const std::vector<DrawnItem>& drawn)
-{
-    std::vector<Label> labels;
-    for (const DrawnItem& item : drawn)
-        if ((item.kind == "TEXT" || item.kind == "MTEXT" || item.kind == "DIMTEXT") && !item.text.empty())
-            labels.push_back({ { item.v[3], item.v[4], item.v[5], item.v[6] }, item.kind, item.text });
-    return labels;
-}
-
 } // namespace
 
 // A bent plate's "137" stood over its "外曲6.9°", two 12 mm spans read "1212", a title ran over
@@ -72,15 +58,9 @@ TEST(PartMapTexts, NoTwoTextsOfTheShippedExamplesPartDrawingsOverlap)
             std::ofstream(script) << "ImportVek\n" << model.string() << "\n" << command << "\nSAVEAS\n" << saved.string() << "\nQUIT\n";
             const StartResult run = RunHostScript(script);
             EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
-            const std::vector<Label> labels = Labels(DrawingGeometry(saved));
+            const std::vector<DrawnLabel> labels = DrawnLabels(DrawingGeometry(saved));
             EXPECT_GT(labels.size(), 20u);
-            int overlaps = 0;
-            for (size_t i = 0; i < labels.size(); ++i)
-                for (size_t j = i + 1; j < labels.size(); ++j)
-                    if (labels[i].box.Overlaps(labels[j].box) && ++overlaps <= 10)
-                        ADD_FAILURE() << labels[i].kind << " \"" << labels[i].text << "\" over " << labels[j].kind << " \""
-                                      << labels[j].text << "\" at " << labels[i].box.x0 << "," << labels[i].box.y0;
-            EXPECT_EQ(overlaps, 0);
+            EXPECT_EQ(CountOverlappingLabels(labels), 0);
         }
     }
 }

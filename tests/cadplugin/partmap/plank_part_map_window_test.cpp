@@ -9,6 +9,7 @@
 #include "model/file/towerfile.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_size.h"
 #include "platform/archive.h"
 #include "platform/process.h"
 
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+#include <map>
 
 using namespace plugintest;
 
@@ -118,7 +121,43 @@ TEST(PlankPartMapScript, TheCadhostProgramDrawsThePlatesAndEzdxfReadsThemBack)
     for (size_t at = listing.find("单重:"); at != std::string::npos; at = listing.find("单重:", at + 1))
         ++titles;
     EXPECT_EQ(titles, 25u); // the example's 24 plates and the bent one
-    EXPECT_NE(listing.find("  B1*1  Q235 -8 100*100(mm) "), std::string::npos) << listing.substr(0, 2000);
+    EXPECT_NE(listing.find("  B1*1  Q235 -8 外接矩形100*100(mm) "), std::string::npos) << listing.substr(0, 2000);
+}
+
+// A plate's title gave "211*401(mm)" beside drawn sizes of 335 and 401: the title's sizes are
+// the plate's smallest enclosing rectangle, as the tables count them, turned against the drawing.
+// Every title names them as that rectangle, with the sizes the tables give.
+TEST(PlankPartMapScript, TheTitleNamesItsSizesAsTheEnclosingRectangles)
+{
+    WriteDefaultTowerSys();
+    const auto model = WritePlateModel("plates-rectangle.vek");
+    std::map<std::string, std::string> expected; // part number: "外接矩形W*L(mm)" by the tables' rule
+    {
+        CArchive in(ReadModelFileBytes(model.string()));
+        LoadTowerFile(in, PluginTower(), "Vekora", "65535.65535.65535.65535");
+        for (CPlankPart& plate : PluginTower().Plank) {
+            const CPartSize size = PlateSize(plate);
+            expected[plate.partNo] = FormatText("外接矩形%.0f*%.0f(mm)", size.width, size.length).Str();
+        }
+        PluginTower().Empty();
+    }
+    const auto saved = vektest::Home() / "plates-rectangle.dxf";
+    const auto script = vektest::Home() / "plates-rectangle.scr";
+    std::ofstream(script) << "ImportVek\n" << model.string() << "\nPartMapGroupPlank\nOK\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    ASSERT_TRUE(RunHostScript(script).started);
+    size_t titles = 0;
+    for (const DrawnItem& item : DrawingGeometry(saved)) {
+        if (item.kind != "TEXT" || item.text.find("单重:") == std::string::npos)
+            continue;
+        ++titles;
+        std::istringstream words(item.text);
+        std::string partNo;
+        words >> partNo;
+        partNo = partNo.substr(0, partNo.find('*'));
+        ASSERT_EQ(expected.count(partNo), 1u) << item.text;
+        EXPECT_NE(item.text.find(" " + expected[partNo] + " "), std::string::npos) << item.text;
+    }
+    EXPECT_EQ(titles, 25u); // the example's 24 plates and the bent one
 }
 
 namespace {

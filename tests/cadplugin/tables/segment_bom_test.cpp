@@ -123,7 +123,7 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
     ASSERT_EQ(bom.GetNailCount(), 1);
     EXPECT_STREQ(bom.GetNail(0)->size, "6.8M16X45");
     ASSERT_EQ(bom.GetPadCount(), 1);
-    EXPECT_STREQ(bom.GetPad(0)->size, "M20X3");
+    EXPECT_STREQ(bom.GetPad(0)->size, "-3X20");
     EXPECT_NEAR(bom.GetPad(0)->totalWeight, 0.01637, 1e-9);
 }
 
@@ -248,7 +248,7 @@ TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
     // (The step bolts' label loses its blank line: it does not fit the two rows of its group.)
     for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注", "螺\\P\\P栓",
                               "4.8级\\P到\\P8.8级", "4.8M16X45", "6.8M20X50", "8.8M20X50", "脚\\P钉", "4.8级\\P或\\P6.8级",
-                              "6.8M16X45", "垫\\P圈", "Q235", "M20X3", "合    计", "1.2kg" })
+                              "6.8M16X45", "垫\\P圈", "Q235", "-3X20", "合    计", "1.2kg" })
         EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text;
     EXPECT_EQ(rows.back(), (Row { "合    计", "1.2kg" }));
 }

@@ -20,7 +20,7 @@ struct SummaryTower : ::testing::Test, TowerBuilder {
     ~SummaryTower() override { PluginTower().Empty(); }
 
     // Two segments, modules 1 (body 1) and 2 (body 2). Weights (kg): L63X5 4.822/m, L63X4 3.907/m,
-    // a 300 x 200 x 10 plate 4.71, M20X50 0.251, M16X45 0.1381, washer M20X3 0.01637.
+    // a 300 x 200 x 10 plate 4.71, M20X50 0.251, M16X45 0.1381, washer -3X20 (3 mm under M20) 0.01637.
     void BuildWorkedTower()
     {
         tower.m_nSegNum = 2;
@@ -97,7 +97,7 @@ TEST_F(SummaryTower, TheWorkedTowerGivesItsWeightsBySegmentAndModule)
     ExpectGroup(sum, kBolts68, { { "M20X50", 0.251, 0.251, 0.502, 0.251 } });
     ExpectGroup(sum, kBolts88, { { "M16X45", 0.1381, 0, 0.1381, 0.1381 } });
     ExpectGroup(sum, kStepBolts, { { "M16X45", 0, 0.1381, 0.1381, 0 } });
-    ExpectGroup(sum, kWashers, { { "M20X3", 0.03274, 0, 0.03274, 0.03274 } });
+    ExpectGroup(sum, kWashers, { { "-3X20", 0.03274, 0, 0.03274, 0.03274 } });
 }
 
 // The angles of a new tower body have no material letter until one is chosen: the model, and the
@@ -139,7 +139,7 @@ TEST_F(SummaryTower, TheTableHoldsTheHeaderGroupsSubtotalsAndTotal)
         { 10, 0, "螺\\P\\P栓" }, { 10, 1, "4.8级" }, { 10, 2, "M24X50" }, { 10, 3, "" }, { 11, 2, "小  计" },
         { 12, 1, "6.8级" }, { 12, 2, "M20X50" }, { 12, 5, "0.5" }, { 14, 1, "8.8级" }, { 14, 2, "M16X45" },
         { 16, 0, "脚\\P钉" }, { 16, 1, "4.8级或\\P6.8级" }, { 16, 4, "0.1" }, { 18, 0, "垫\\P圈" }, { 18, 1, "Q235" },
-        { 18, 2, "M20X3" }, { 18, 3, "0.0" }, { 19, 2, "小  计" },
+        { 18, 2, "-3X20" }, { 18, 3, "0.0" }, { 19, 2, "小  计" },
         { 20, 0, "合     计(kg)" }, { 20, 3, "23.9" }, { 20, 4, "8.2" }, { 20, 5, "33.0" }, { 20, 6, "13.9" },
     };
     for (const Cell& c : cells)
