@@ -43,8 +43,9 @@ void FillCommon(JG_CARD_STRU& card, const CRodPart& rod, int pieceCount, double 
     const double towers = PluginTower().m_nTaNum;
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
-    card.unitWeight = Format("%.1f", pieceWeight);
-    card.sumWeight = Format("%.1f", PiecesWeight(pieceWeight, towers * pieceCount));
+    const CStatedWeights weights = StatedWeights(pieceWeight, towers * pieceCount);
+    card.unitWeight = Format("%.1f", weights.unit);
+    card.sumWeight = Format("%.1f", weights.total);
     card.designSize = Format2("L%.0fX%.0f", rod.GetWidth(), rod.GetThick());
     card.rootClean = rootProcess % 10 == 1 ? CardMark() : " ";
     card.backShovel = rootProcess % 10 == 2 ? CardMark() : " ";

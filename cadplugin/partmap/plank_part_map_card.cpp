@@ -44,8 +44,9 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     card.designSize = std::string("-").append(std::to_string(thick)).append("X").append(std::to_string(width));
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);
-    card.unitWeight = Tenths(weight);
-    card.sumWeight = Tenths(PiecesWeight(weight, towers * pieceCount));
+    const CStatedWeights weights = StatedWeights(weight, towers * pieceCount);
+    card.unitWeight = Tenths(weights.unit);
+    card.sumWeight = Tenths(weights.total);
     CLsRefList& bolts = *plate->lsRefList;
     card.holes135 = std::to_string(bolts.GetLsCount(12));
     card.holes175 = std::to_string(bolts.GetLsCount(16));

@@ -185,10 +185,12 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
     // turned against the drawing: named as such, they are not read as the drawn outline's sizes.
     if (opt.bGuige)
         title.append("外接矩形").append(std::to_string(sizes.width)).append("*").append(std::to_string(sizes.length)).append("(mm) ");
+    // The total is the pieces times the unit weight printed beside it.
+    const CStatedWeights weights = StatedWeights(sizes.unitWeight, pieceCount);
     if (opt.bUnitWeight)
-        title += "单重:" + Fixed("%.2f", sizes.unitWeight) + "(kg)";
+        title += "单重:" + Fixed("%.2f", weights.unit) + "(kg)";
     if (opt.bSumWeight)
-        title += "总重:" + Fixed("%.2f", PiecesWeight(sizes.unitWeight, pieceCount)) + "(kg)";
+        title += "总重:" + Fixed("%.2f", weights.total) + "(kg)";
     const int k = 10 / std::max(g_sysSetPara.PartMapScale, 1);
     const bool backwards = angle > kPi / 2 && angle <= 3 * kPi / 2;
     const f3dPoint at = GetPtInPolar(anchor, angle + kPi / 2, backwards ? k + g_sysSetPara.PartNoTextSize : k);

@@ -7,6 +7,7 @@
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/draw_table.h"
+#include "model/tower/part_size.h"
 
 #include <cstring>
 
@@ -102,10 +103,11 @@ void PartBOM()
         table.SetText(r, 1, part.size);
         table.SetText(r, 2, FormatText("%.0f", part.length));
         table.SetText(r, 3, FormatText("%d", part.count));
-        table.SetText(r, 4, FormatText("%.1f", part.unitWeight));
-        table.SetText(r, 5, FormatText("%.1f", part.totalWeight));
+        const CStatedWeights weights = StatedWeights(part.unitWeight, part.count);
+        table.SetText(r, 4, FormatText("%.1f", weights.unit));
+        table.SetText(r, 5, FormatText("%.1f", weights.total));
         table.SetText(r, 6, part.notes);
-        sum += part.totalWeight;
+        sum += weights.total;
     }
     TotalRow(table, "合      计", sum);
     Draw(table);

@@ -39,6 +39,12 @@ double ShownPieceWeight(double pieceWeight) { return RoundedAsShown(pieceWeight,
 
 double PiecesWeight(double pieceWeight, double pieces) { return ShownPieceWeight(pieceWeight) * pieces; }
 
+CStatedWeights StatedWeights(double pieceWeight, double pieces)
+{
+    const double unit = ShownPieceWeight(pieceWeight);
+    return { unit, unit * pieces };
+}
+
 CPartSize AngleSize(const CJgPart& jg) { return AngleOf(jg.wingWide, jg.wingThick, jg.GetLength()); }
 
 CPartSize BentAngleSize(CHuoQuJgPart& bent)

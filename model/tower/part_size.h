@@ -30,6 +30,14 @@ double ShownPieceWeight(double pieceWeight);
 // so that each row's total is its unit weight times its count as printed, and the workbook's
 // formula works out the same (2 pieces of 6.16 kg weigh 12.4 kg).
 double PiecesWeight(double pieceWeight, double pieces);
+// The unit weight and total weight a document states for so many pieces: the unit weight as
+// printed and the total built from that very value. A document that gives both takes them from
+// here, so that it never prints a unit weight of 0.31 kg beside a total of 0.30 kg for one piece.
+struct CStatedWeights {
+    double unit = 0; // kg, one piece as printed (ShownPieceWeight)
+    double total = 0; // kg, the pieces' count times unit
+};
+CStatedWeights StatedWeights(double pieceWeight, double pieces);
 
 // An angle: its length (`CJgPart::GetLength`) and the size library's unit weight.
 CPartSize AngleSize(const CJgPart& jg);

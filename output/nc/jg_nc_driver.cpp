@@ -1,6 +1,7 @@
 // Reading the angle NC driver file: keywords, hole codes, the part template and directory blocks.
 #include "output/nc/jg_nc_driver.h"
 
+#include "output/nc/nc_markers.h"
 #include "output/nc/nc_text.h"
 #include "platform/files.h"
 
@@ -84,9 +85,8 @@ bool IsPartKey(std::string_view key)
     return false;
 }
 
-// Walks a record line's markers as the writer reads them: the marker left open at the line's end
-// ('\0' when all close; an open type part before an open field, that before an open bracket), and
-// whether a field of the part is closed on the line.
+// A record line's markers as the writer reads them: the marker left open at the line's end
+// (WalkNcMarkers), and whether a field of the part is closed on the line.
 struct MarkerScan {
     char open = '\0';
     bool partField = false;
@@ -94,37 +94,12 @@ struct MarkerScan {
 
 MarkerScan ScanMarkers(std::string_view line)
 {
-    struct Marker {
-        char c;
-        size_t start;
-    };
-    std::vector<Marker> markers;
-    MarkerScan scan;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        const char top = markers.empty() ? '\0' : markers.back().c;
-        if (c == '<') {
-            markers.push_back({ c, i + 1 });
-        } else if (c == '>') {
-            if (top == '<')
-                markers.pop_back();
-        } else if (c == '%' && top == '%') {
-            std::string_view field = line.substr(markers.back().start, i - markers.back().start);
-            field = field.substr(0, field.find('$'));
-            scan.partField = scan.partField || IsPartKey(field);
-            markers.pop_back();
-        } else if (c == '%' || c == '$') {
-            if (c == '$' && top == '$')
-                markers.pop_back();
-            else
-                markers.push_back({ c, i + 1 });
-        }
-    }
-    // A type part left open is the fault of its field too; a field left open that of its bracket.
-    for (char c : { '$', '%', '<' })
-        if (std::any_of(markers.begin(), markers.end(), [c](const Marker& m) { return m.c == c; }))
-            return { c, scan.partField };
-    return scan;
+    struct PartFields : CNcMarkerVisitor {
+        bool found = false;
+        void Field(std::string_view field) override { found = found || IsPartKey(field.substr(0, field.find('$'))); }
+    } fields;
+    const char open = WalkNcMarkers(line, fields);
+    return { open, fields.found };
 }
 
 } // namespace

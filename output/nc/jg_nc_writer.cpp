@@ -4,6 +4,7 @@
 #include "output/nc/jg_nc_writer.h"
 
 #include "platform/codepage.h"
+#include "output/nc/nc_markers.h"
 #include "output/nc/nc_text.h"
 #include "platform/files.h"
 
@@ -158,46 +159,40 @@ int CJgNcWriter::WriteNcFile(const std::filesystem::path& base, const CString& n
 
 void CJgNcWriter::WriteRecord(std::string& out, std::string_view line, const f3dCircle* hole) const
 {
-    struct Marker {
-        char c;
-        size_t start; // just after the marker
-    };
-    std::vector<Marker> markers;
-    std::string type, width; // of the line: a field without a type part keeps the last width
-    const bool text = m_mode == NcPrintMode::Text;
-    auto put = [&](char c) {
-        if (text && c == '\n')
-            out += "\r\n";
-        else
-            out += c;
-    };
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        const char top = markers.empty() ? '\0' : markers.back().c;
-        if (c == '<') {
-            markers.push_back({ c, i + 1 });
-        } else if (c == '>') {
-            if (top == '<')
-                markers.pop_back();
-        } else if (c == '#') {
-            put('\n');
-        } else if (c == '%' && top == '%') {
-            const std::string_view field = line.substr(markers.back().start, i - markers.back().start);
-            markers.pop_back();
+    struct Record : CNcMarkerVisitor {
+        const CJgNcWriter& writer;
+        std::string& out;
+        const f3dCircle* hole;
+        const bool text;
+        std::string type, width; // of the line: a field without a type part keeps the last width
+
+        Record(const CJgNcWriter& w, std::string& o, const f3dCircle* h)
+            : writer(w), out(o), hole(h), text(w.m_mode == NcPrintMode::Text)
+        {
+        }
+        void Put(char c)
+        {
+            if (text && c == '\n')
+                out += "\r\n";
+            else
+                out += c;
+        }
+        void Literal(char c) override { Put(c); }
+        void LineBreak() override { Put('\n'); }
+        void FieldOpened() override { type.clear(); }
+        void Field(std::string_view field) override
+        {
             // The key stands first: the field less its type part ("$type$" or "$type@width$").
             long long keyLen = static_cast<long long>(field.size());
             if (!type.empty())
                 keyLen -= static_cast<long long>(type.size()) + 2 + (width.empty() ? 0 : static_cast<long long>(width.size()) + 1);
             keyLen = std::max(0LL, std::min(keyLen, static_cast<long long>(field.size())));
             const std::string_view key = field.substr(0, std::min<size_t>(static_cast<size_t>(keyLen), kKeyMax));
-            WriteField(out, key, std::string_view(type).substr(0, kKeyMax), std::string_view(width).substr(0, kKeyMax),
-                       hole);
-        } else if (c == '%') {
-            markers.push_back({ c, i + 1 });
-            type.clear();
-        } else if (c == '$' && top == '$') {
-            const std::string_view part = line.substr(markers.back().start, i - markers.back().start);
-            markers.pop_back();
+            writer.WriteField(out, key, std::string_view(type).substr(0, kKeyMax), std::string_view(width).substr(0, kKeyMax),
+                              hole);
+        }
+        void TypePart(std::string_view part) override
+        {
             if (const size_t at = part.find('@'); at != std::string_view::npos) {
                 type = part.substr(0, at);
                 width = part.substr(at + 1);
@@ -205,14 +200,11 @@ void CJgNcWriter::WriteRecord(std::string& out, std::string_view line, const f3d
                 type = part;
                 width.clear();
             }
-        } else if (c == '$') {
-            markers.push_back({ c, i + 1 });
-        } else if (top == '<') {
-            put(c);
         }
-    }
-    if (text)
-        put('\n');
+    } record(*this, out, hole);
+    WalkNcMarkers(line, record);
+    if (record.text)
+        record.Put('\n');
 }
 
 void CJgNcWriter::WriteField(std::string& out, std::string_view key, std::string_view type, std::string_view width,

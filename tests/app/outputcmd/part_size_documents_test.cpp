@@ -163,6 +163,32 @@ protected:
         FromMenu(33006);
         unsetenv("VEK_SPREADSHEET");
     }
+    // A flat plate of Q235 with the outline given (plate coordinates), lying level at (5000, 5000).
+    CPlankPart* AddFlatPlate(const char* no, int thick, const std::vector<f3dPoint>& outline, int32_t seg = 1)
+    {
+        CPlankPart* p = tower->Plank.Add(true);
+        std::strcpy(p->partNo, no);
+        p->SetThick(thick);
+        p->material = 'S';
+        p->segNo = seg;
+        p->ucs.origin = f3dPoint(5000, 5000, 0);
+        p->ucs.axis_x = f3dPoint(1, 0, 0);
+        p->ucs.axis_y = f3dPoint(0, 1, 0);
+        p->ucs.axis_z = f3dPoint(0, 0, 1);
+        for (f3dPoint v : outline) {
+            v.feature = PLANK_FACE_BASE;
+            p->vertexList.append(v);
+        }
+        return p;
+    }
+    // The first plain numbered angle between two nodes: the added plates hang on it.
+    CJgPart* HostAngle()
+    {
+        for (CJgPart& jg : tower->Jg)
+            if (jg.classFlags == JG_CLASS_PLAIN && !jg.isVirtual && jg.startNode && jg.endNode && jg.partNo[0])
+                return &jg;
+        return nullptr;
+    }
     // The model's file drawn by the plug-in in the cadhost program: the script's lines after the
     // import, then the drawing saved; its read-back.
     // Lines given in before are run before the import (drawing settings).
@@ -249,8 +275,9 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
         // Six texts, and a seventh where the remark says how the part is cut ("切角").
         if (row.size() < 6 || row.size() > 7 || !table.count(row[0]))
             continue;
-        if (row.size() == 7)
+        if (row.size() == 7) {
             EXPECT_EQ(row[6], "切角") << row[0];
+        }
         const TableRow& t = table.at(row[0]);
         ++bomRows;
         EXPECT_EQ(sizeNumbers(row[1]), sizeNumbers(t.size)) << row[0];
@@ -303,7 +330,8 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
         if (t.text.find(plateNo + "*") != std::string::npos) {
             plateTitle = true;
             EXPECT_NE(t.text.find(FormatText("%.0f*%.0f(mm)", plate.width, plate.length).Str()), std::string::npos) << t.text;
-            EXPECT_NE(t.text.find(FormatText("单重:%.2f(kg)", plate.weight).Str()), std::string::npos) << t.text;
+            // The unit weight as the bills print it, to 0.1 kg.
+            EXPECT_NE(t.text.find(FormatText("单重:%.2f(kg)", std::round(plate.weight * 10) / 10).Str()), std::string::npos) << t.text;
         }
     EXPECT_TRUE(plateTitle);
 }
@@ -348,26 +376,10 @@ TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
     NumberAsOneSegment();
 
     // The added plates hang on a numbered angle of segment 1.
-    CJgPart* host = nullptr;
-    for (CJgPart& jg : tower->Jg)
-        if (!host && jg.classFlags == JG_CLASS_PLAIN && !jg.isVirtual && jg.startNode && jg.endNode && jg.partNo[0])
-            host = &jg;
+    CJgPart* host = HostAngle();
     ASSERT_NE(host, nullptr);
     auto plate = [&](const char* no, int thick, std::vector<f3dPoint> outline, int32_t seg = 1) {
-        CPlankPart* p = tower->Plank.Add(true);
-        std::strcpy(p->partNo, no);
-        p->SetThick(thick);
-        p->material = 'S';
-        p->segNo = seg;
-        p->ucs.origin = f3dPoint(5000, 5000, 0);
-        p->ucs.axis_x = f3dPoint(1, 0, 0);
-        p->ucs.axis_y = f3dPoint(0, 1, 0);
-        p->ucs.axis_z = f3dPoint(0, 0, 1);
-        for (f3dPoint v : outline) {
-            v.feature = PLANK_FACE_BASE;
-            p->vertexList.append(v);
-        }
-        return p;
+        return AddFlatPlate(no, thick, outline, seg);
     };
     constexpr double kTieX = -94.71964395335257;
     for (double nudge : { 1e-8, -1e-8 }) {
@@ -505,7 +517,7 @@ TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
             if (text.text.find(std::string(no) + "*") != std::string::npos) {
                 title = true;
                 EXPECT_NE(text.text.find(FormatText("%.0f*%.0f(mm)", t.width, t.length).Str()), std::string::npos) << text.text;
-                EXPECT_NE(text.text.find(FormatText("单重:%.2f(kg)", t.weight).Str()), std::string::npos) << text.text;
+                EXPECT_NE(text.text.find(FormatText("单重:%.2f(kg)", std::round(t.weight * 10) / 10).Str()), std::string::npos) << text.text;
             }
         EXPECT_TRUE(title);
     }
@@ -560,6 +572,80 @@ TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
     ASSERT_FALSE(bentCard.empty());
     EXPECT_EQ(bentCard.count(FormatText("%.0f", bentRow.length).Str()), 1u);
     EXPECT_EQ(bentCard.count(FormatText("%.1f", std::round(bentRow.weight * 10) / 10).Str()), 1u);
+}
+
+// A document that gives a part's unit weight and its total states a pair that agrees: the total is
+// the count times the unit weight printed beside it. A plate of 7.85 kg (400 x 250 x 10) and two
+// of 0.31 kg (100 x 50 x 8) added to the example tower: the plate drawings' titles read
+// "单重:0.31(kg)总重:0.30(kg)" and "单重:7.85(kg)总重:7.90(kg)", the card and PartBOM 7.8 beside a
+// total of 7.9. Read back with ezdxf.
+TEST_F(PartSizeDocuments, EachDocumentTotalsTheUnitWeightItPrints)
+{
+    StartOn({ ExamplePath().string() });
+    NumberAsOneSegment();
+    CJgPart* host = HostAngle();
+    ASSERT_NE(host, nullptr);
+    auto rectangle = [](double w, double h) {
+        return std::vector<f3dPoint> { { 0, 0, 0 }, { w, 0, 0 }, { w, h, 0 }, { 0, h, 0 } };
+    };
+    host->attachPlankList->Append(AddFlatPlate("W1", 10, rectangle(400, 250))->handle);
+    for (int i = 0; i < 2; ++i)
+        host->attachPlankList->Append(AddFlatPlate("W2", 8, rectangle(100, 50))->handle);
+    const std::filesystem::path model = vektest::Home() / "weights.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    const struct {
+        std::string no;
+        int count;
+        const char* unit; // as every document prints it, to 0.1 kg
+    } plates[] = { { "W1", 1, "7.9" }, { "W2", 2, "0.3" } };
+
+    // PartBOM: every row's total is its count times its unit weight as printed.
+    const Drawing bom = DrawnByPlugin(model, "weights-bom", { "PartBOM", "LocateStyle=0", "OK", "0,0" });
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const std::vector<std::string>& row : TableRows(bom)) {
+        if (row.size() < 6 || !std::regex_match(row[3], std::regex("[0-9]+")) || !std::regex_match(row[4], std::regex(R"([0-9]+\.[0-9])")))
+            continue;
+        rows[row[0]] = row;
+        EXPECT_EQ(row[5], FormatText("%.1f", std::atoi(row[3].c_str()) * std::atof(row[4].c_str())).Str()) << row[0];
+    }
+    EXPECT_GT(rows.size(), 10u);
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.no);
+        ASSERT_EQ(rows.count(p.no), 1u);
+        EXPECT_EQ(rows.at(p.no)[3], std::to_string(p.count));
+        EXPECT_EQ(rows.at(p.no)[4], p.unit);
+    }
+
+    // The plate drawings' titles: "W1*1 ... 单重:7.90(kg)总重:7.90(kg)".
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.no);
+        const Drawing map = DrawnByPlugin(model, "weights-" + p.no,
+            { "PartMapOneByOne", "PartNo=" + p.no, "OK", "PartNo=1", "UnitWeight=1", "SumWeight=1", "OK", "0,0" });
+        int titles = 0;
+        for (const DrawnText& text : map.texts) {
+            std::smatch m;
+            if (!std::regex_search(text.text, m, std::regex(p.no + R"(\*([0-9]+) .*单重:([0-9.]+)\(kg\)总重:([0-9.]+)\(kg\))")))
+                continue;
+            ++titles;
+            EXPECT_EQ(std::atoi(m[1].str().c_str()), p.count) << text.text;
+            EXPECT_EQ(m[2].str(), FormatText("%.2f", std::atof(p.unit)).Str()) << text.text;
+            EXPECT_EQ(m[3].str(), FormatText("%.2f", p.count * std::atof(m[2].str().c_str())).Str()) << text.text;
+        }
+        EXPECT_EQ(titles, 1);
+    }
+
+    // The cards: the unit weight as the bills print it, and the total built from it.
+    const std::string sys = (GetProgramFolder() / "Sys").string();
+    const Drawing cards = DrawnByPlugin(model, "weights-cards", { "PartMapGroupPlank" },
+                                        { "EnvGeneralSet", "CreatePartCard=1", "PlankCard=" + sys + "/PlankCard.dwg", "OK" });
+    for (const auto& p : plates) {
+        SCOPED_TRACE(p.no);
+        const std::set<std::string> card = CardTexts(cards, p.no);
+        ASSERT_FALSE(card.empty());
+        EXPECT_EQ(card.count(p.unit), 1u);
+        EXPECT_EQ(card.count(FormatText("%.1f", p.count * std::atof(p.unit)).Str()), 1u);
+    }
+    EXPECT_EQ(CardTexts(cards, "W1").count("7.8"), 0u) << "the exact weight printed as the unit weight";
 }
 
 // A washer was "M20X4" in the plug-in's bolt bill and material summary and "-4X20" in the

@@ -132,8 +132,10 @@ TEST_F(PlankOutputTest, AFlatPlateAtScaleFiveInItsCellWithHolesRayAndStandardTit
     EXPECT_NEAR(upright->rotation, 270, 1e-9);
     const cad::Text* title = FindText(drawn, "单重");
     ASSERT_NE(title, nullptr);
-    // The total is the pieces times the unit weight as the bills print it (1.6 x 3), as in every document.
-    EXPECT_EQ(title->text, "P  C T 101*3  Q345 -10 外接矩形100*200(mm) 单重:1.57(kg)总重:4.80(kg)");
+    // The total is the pieces times the unit weight as the bills print it (1.6 x 3), as in every
+    // document, and the unit weight printed beside it is that one: the title read "单重:1.57(kg)"
+    // beside a total of 4.80 kg.
+    EXPECT_EQ(title->text, "P  C T 101*3  Q345 -10 外接矩形100*200(mm) 单重:1.60(kg)总重:4.80(kg)");
     // With the outline sizes around the plate the title stands level under the whole drawing
     // (its extents -80 to 200 across, down to the bottom sizes at -80), its height and 1 below;
     // along the longest edge it ran through the sizes. It is as high as an angle's title (it was
@@ -193,9 +195,9 @@ TEST_F(PlankOutputTest, TheGroupCommandAsksOnceAndDrawsThePlatesInTextOrderIntoC
         titles[t->text] = t->alignPoint.y;
     ASSERT_EQ(titles.size(), 3u);
     // The bottom edge of each plate at its cell's top left, the title 2 above it.
-    EXPECT_EQ(titles.at("    10*1  Q235 外接矩形50*100(mm) 单重:0.31(kg)总重:0.30(kg)"), 2.0);
-    EXPECT_EQ(titles.at("    1A*2  Q235 外接矩形50*100(mm) 单重:0.31(kg)总重:0.60(kg)"), -163.0);
-    EXPECT_EQ(titles.at("    9*1  Q235 外接矩形50*100(mm) 单重:0.31(kg)总重:0.30(kg)"), -493.0);
+    EXPECT_EQ(titles.at("    10*1  Q235 外接矩形50*100(mm) 单重:0.30(kg)总重:0.30(kg)"), 2.0);
+    EXPECT_EQ(titles.at("    1A*2  Q235 外接矩形50*100(mm) 单重:0.30(kg)总重:0.60(kg)"), -163.0);
+    EXPECT_EQ(titles.at("    9*1  Q235 外接矩形50*100(mm) 单重:0.30(kg)总重:0.30(kg)"), -493.0);
 
     // The options are kept; the customer style asks nothing.
     EXPECT_EQ(PlankMapOptDialog().Thick, 0);

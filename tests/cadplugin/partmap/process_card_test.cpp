@@ -114,6 +114,11 @@ TEST_F(CardTest, ThePlateCardGivesThePlatesRoundedSizeAndWeight)
     EXPECT_EQ(card.firstBend, "√");
     EXPECT_EQ(card.secondBend, "");
     EXPECT_EQ(card.remark, "N");
+    // A plate of 7.85 kg (400 x 250 x 10 mm3): its unit weight is the one its total is built
+    // from, 7.9 x 6. The unit weight was printed from the exact weight and read 7.8.
+    const PLANK_CARD_STRU half = FillPlankCard(Plate("P3", 400, 250, 10), 2);
+    EXPECT_EQ(half.unitWeight, "7.9");
+    EXPECT_EQ(half.sumWeight, "47.4");
     // A plate of 3 m x 3 m x 300 mm: its volume leaves an int's range, its weight does not.
     const PLANK_CARD_STRU big = FillPlankCard(Plate("P2", 3000, 3000, 300), 1);
     EXPECT_EQ(big.unitWeight, "21195.0");
