@@ -491,6 +491,48 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
         *p = *p + across * step;
         p->z = 0;
     }
+    KeepTheBendDatumLegOffTheBendLine(i, ray, across);
+}
+
+void CPlankDesigner::KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across)
+{
+    // Where the planes meet is where the plate must bend, but it may lie over the bend datum angle's
+    // leg (a horizontal at the leg's bend whose leg reaches up past it): that leg and its bolts would
+    // lie under the bent face, which turns into the leg. The line cannot move (face 2 lies on the
+    // ray's leg), so the bend datum angle's end at the node moves away from it across face 1 until
+    // its leg stands the bend gap clear, as bend datum angles placed by control points are laid
+    // beside their bend lines. Its end is locked there; an angle that carries bolts already stays.
+    CJgPart* bend = huoQuDatumJg[i];
+    if (!bend || bend == datumJg || bend->GetLsRefList()->GetLsCount() > 0)
+        return;
+    const int end = GetJgLinkEnd(bend);
+    if (end == 1)
+        return;
+    const bool xLeg = std::fabs(bend->GetWingNormX() * plank->ucs.axis_z) > 0.99;
+    if (!xLeg && std::fabs(bend->GetWingNormY() * plank->ucs.axis_z) < 0.99)
+        return;
+    const f3dLine& line = plank->huoQuLine[i];
+    f3dPoint outward = ray->startNode == datumNode ? ray->GetEndPos() - ray->GetStartPos() : ray->GetStartPos() - ray->GetEndPos();
+    vector_trans(outward, plank->ucs, 0);
+    const double toFace2 = outward.x * across.x + outward.y * across.y > 0 ? 1 : -1;
+    auto beyond = [&](f3dPoint p) {
+        coord_trans(p, plank->ucs, 0);
+        return ((p.x - line.startPt.x) * across.x + (p.y - line.startPt.y) * across.y) * toFace2;
+    };
+    const f3dPoint at = end == 0 ? bend->GetStartPos() : bend->GetEndPos();
+    const f3dPoint edge = at + (xLeg ? bend->GetWingVecX() : bend->GetWingVecY()) * bend->GetWidth();
+    const double need = std::max(beyond(at), beyond(edge)) + huoQuGap[i];
+    if (need <= 0)
+        return;
+    f3dPoint away = across * (-toFace2 * need);
+    vector_trans(away, plank->ucs, 1);
+    if (end == 0) {
+        bend->SetStartPos(at + away);
+        bend->startLocked = 1;
+    } else {
+        bend->SetEndPos(at + away);
+        bend->endLocked = 1;
+    }
 }
 
 void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)

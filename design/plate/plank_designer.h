@@ -172,6 +172,7 @@ public:
     // bend line); the bend line of that face is then laid where face 1 meets the ray's leg.
     bool StaysOffTheBendLine(CJgPart* jg, int face);
     void LayBendLineOnTheRayLeg(int i);
+    void KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across);
     // The leg of a ray moved onto the bend line of face 2 or 3 laid in that face; the face's
     // first ray (facesRay) turns the face to hold its new axis.
     void LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay);

@@ -95,6 +95,34 @@ void KeepBendCrossingsOffTheRidge(std::vector<f3dPoint>& v, const f3dLine& bend,
     }
 }
 
+// A vertex of a two-face plate belongs to the face on whose side of the bend line it lies, whatever
+// the face of the angle that laid it: a corner of a face-1 angle's leg reaching past the bend line
+// lies on face 2 (labelled face 1 it took face 2's region into face 1's outline). Face 1's side is
+// the one its farthest vertex lies on.
+void LabelBySideOfTheBendLine(std::vector<f3dPoint>& v, const f3dLine& bend)
+{
+    const double dx = bend.endPt.x - bend.startPt.x, dy = bend.endPt.y - bend.startPt.y;
+    const double len = std::hypot(dx, dy);
+    if (len < kEps)
+        return;
+    auto side = [&](const f3dPoint& p) { return (dx * (p.y - bend.startPt.y) - dy * (p.x - bend.startPt.x)) / len; };
+    double farthest = 0;
+    for (const f3dPoint& p : v)
+        if (p.feature == PLANK_FACE_BASE && std::fabs(side(p)) > std::fabs(farthest))
+            farthest = side(p);
+    if (farthest == 0)
+        return;
+    const double face1 = farthest > 0 ? 1 : -1;
+    constexpr double kOnTheLine = 0.01;
+    for (f3dPoint& p : v) {
+        const double s = side(p) * face1;
+        if (p.feature == PLANK_FACE_BASE && s < -kOnTheLine)
+            p.feature = 2;
+        else if (p.feature == 2 && s > kOnTheLine)
+            p.feature = PLANK_FACE_BASE;
+    }
+}
+
 [[noreturn]] void TooFewVertices()
 {
     throw "连接板外形顶点不足三个,无法生成连接板外形!";
@@ -152,6 +180,8 @@ void CPlankDesigner::DesignProfile()
     }
 
     const f3dLine bend[2] = { plank->huoQuLine[0], plank->huoQuLine[1] };
+    if (plank->faceCount == 2)
+        LabelBySideOfTheBendLine(v, bend[0]);
     if (plank->faceCount == 3) {
         f3dPoint meet;
         if (MeetInPlane(bend[0].startPt, bend[0].endPt, bend[1].startPt, bend[1].endPt, meet))

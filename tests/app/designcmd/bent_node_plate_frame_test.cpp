@@ -489,6 +489,111 @@ protected:
         EXPECT_EQ(tower->Ls.GetNodeNum(), 6);
         return TheTwoFacePlateOfTheMiddleNode();
     }
+    // Where p (given in plate coordinates) lies from the plate's first bend line in the plate's
+    // plane: positive on face 1's side, that of the lower leg's foot.
+    double FromTheBendLine(const CPlankPart& plate, const f3dPoint& p) const
+    {
+        f3dPoint a = plate.huoQuLine[0].startPt, b = plate.huoQuLine[0].endPt;
+        a.z = b.z = 0;
+        f3dPoint d = b - a;
+        normalize(d);
+        auto across = [&](const f3dPoint& q) { return d.x * (q.y - a.y) - d.y * (q.x - a.x); };
+        f3dPoint foot = lower->GetEndPos();
+        coord_trans(foot, plate.ucs, 0);
+        return across(foot) > 0 ? across(p) : -across(p);
+    }
+    // The same for a point of the model.
+    double ModelPointFromTheBendLine(const CPlankPart& plate, f3dPoint p) const
+    {
+        coord_trans(p, plate.ucs, 0);
+        return FromTheBendLine(plate, p);
+    }
+    // Where a bolt of the plate passes it, in the plane of face 1 (a bolt of face 2 turned with its
+    // face about the bend line), in plate coordinates.
+    static f3dPoint Unfolded(const CPlankPart& plate, const CLsPart& bolt)
+    {
+        const UCS_STRU& ucs = plate.ucs;
+        f3dPoint q;
+        if (std::fabs(bolt.workNorm * ucs.axis_z) > 0.999) {
+            q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
+        } else {
+            const f3dPoint n = plate.huoQuNorm[0];
+            f3dPoint b0 = plate.huoQuLine[0].startPt;
+            b0.z = 0;
+            coord_trans(b0, ucs, 1);
+            q = bolt.basePos + bolt.workNorm * (((b0 - bolt.basePos) * n) / (bolt.workNorm * n));
+            f3dPoint axis = n ^ ucs.axis_z;
+            if (normalize(axis) != 0)
+                rotate_point_around_axis(q, cal_angle_of_2vec(n, ucs.axis_z), b0, b0 + axis);
+        }
+        coord_trans(q, ucs, 0);
+        q.z = 0;
+        return q;
+    }
+    // A two-face plate at M as a detailer checks its bend: the legs of face 1's angles (where they
+    // lie on the plate, from their ends at M past their last bolts by the end distance) and their
+    // bolts on face 1's side of the bend line, the bolts the edge distance from it; each outline
+    // vertex labelled with the face on whose side of the bend line it lies; each bolt inside its own
+    // face's outline (a bolt of face 2 beyond the bend line), the edge distance from every edge the
+    // face is cut along.
+    void ExpectTheBendLineKeepsTheFacesApart(CPlankPart& plate, std::vector<CJgPart*> face1)
+    {
+        for (CJgPart* jg : face1) {
+            const bool starts = jg->startNode == mid;
+            const f3dPoint end = starts ? jg->GetStartPos() : jg->GetEndPos();
+            f3dPoint along = starts ? jg->GetEndPos() - jg->GetStartPos() : jg->GetStartPos() - jg->GetEndPos();
+            normalize(along);
+            const bool xLeg = std::fabs(jg->GetWingNormX() * plate.ucs.axis_z) > 0.999;
+            ASSERT_TRUE(xLeg || std::fabs(jg->GetWingNormY() * plate.ucs.axis_z) > 0.999) << jg->handle;
+            const f3dPoint leg = (xLeg ? jg->GetWingVecX() : jg->GetWingVecY()) * jg->GetWidth();
+            double reach = 0;
+            for (CLsRef& ref : *jg->GetLsRefList()) {
+                CLsPart* bolt = ref.GetLsPtr();
+                LsSpace space {};
+                if (!plate.lsRefList->FromHandle(bolt->handle) || !GetLsSpace(space, bolt->diameter))
+                    continue;
+                reach = std::max(reach, (bolt->basePos - end) * along + space.endSpace);
+                EXPECT_GE(FromTheBendLine(plate, Unfolded(plate, *bolt)), space.cutEdgeSpace - 1)
+                    << "bolt " << bolt->handle << " of angle " << jg->handle;
+            }
+            for (const f3dPoint& p : { end, end + leg, end + along * reach, end + along * reach + leg })
+                EXPECT_GE(ModelPointFromTheBendLine(plate, p), -0.5) << "leg of angle " << jg->handle;
+        }
+        std::vector<f3dPoint> outline;
+        for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i)
+            outline.push_back(plate.vertexList[i]);
+        for (const f3dPoint& v : outline) {
+            f3dPoint p = v;
+            p.z = 0;
+            const double side = FromTheBendLine(plate, p);
+            if (v.feature == 1)
+                EXPECT_GE(side, -0.5) << "a face-1 vertex (" << v.x << ", " << v.y << ")";
+            else if (v.feature == 2)
+                EXPECT_LE(side, 0.5) << "a face-2 vertex (" << v.x << ", " << v.y << ")";
+            else
+                EXPECT_NEAR(side, 0, 0.5) << "a vertex on the bend line (" << v.x << ", " << v.y << ")";
+        }
+        for (CLsRef& ref : *plate.lsRefList) {
+            const CLsPart& bolt = *ref.GetLsPtr();
+            LsSpace table {};
+            ASSERT_TRUE(GetLsSpace(table, bolt.diameter)) << bolt.diameter;
+            const int face = std::fabs(bolt.workNorm * plate.ucs.axis_z) > 0.999 ? 1 : 2;
+            const std::vector<f3dPoint> own = detailcheck::FaceOutline(outline, face, 2);
+            const f3dPoint q = Unfolded(plate, bolt);
+            const std::string name = "bolt " + std::to_string(bolt.handle) + " of face " + std::to_string(face);
+            EXPECT_TRUE(detailcheck::InsidePolygon(q.x, q.y, own)) << name;
+            if (face == 2)
+                EXPECT_LT(FromTheBendLine(plate, q), 0) << name;
+            // The edges the plate is cut along; the bend line between the faces is none.
+            for (size_t i = 0; i < own.size(); ++i) {
+                const f3dPoint& u = own[i];
+                const f3dPoint& w = own[(i + 1) % own.size()];
+                if (u.feature == PLANK_FACE_BEND_12 && w.feature == PLANK_FACE_BEND_12)
+                    continue;
+                EXPECT_GE(detailcheck::EdgeDistance(q.x, q.y, u, w), table.cutEdgeSpace - 1) << name;
+            }
+        }
+    }
     CJgPart* lower = nullptr;
     CJgPart* upper = nullptr;
     CJgPart* horizontal = nullptr;
@@ -649,6 +754,23 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtABentLegLiesOnTheUpperPiece)
     EXPECT_NEAR((upper->GetStartPos() - onBend) * n, 0, 0.1);
     EXPECT_NEAR((upper->GetEndPos() - onBend) * n, 0, 0.1);
     ExpectFitsADetailer("the plate at the bent leg");
+}
+
+// The same plate: the bend line laid where face 1 meets the upper piece's leg ran through the
+// horizontal's leg, 15 mm of that leg reaching past it and the horizontal's bolts 11.8 mm from it,
+// so part of the leg lay under face 2, which turns into it. The line stays where the planes meet
+// (face 2 lies on the upper piece) and the horizontal's end at M moves down across face 1 until its
+// leg stands the bend gap clear; every outline corner is labelled by its side of the bend line.
+TEST_F(SlopeChangePlate, BendLineAtABentLegLiesBeyondTheLegsOfFace1)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeBentLegFace());
+    DesignOnMid();
+    EXPECT_FALSE(Said("设计失败"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
+    ExpectTheBendLineKeepsTheFacesApart(*plate, { lower, horizontal });
 }
 
 } // namespace
