@@ -189,6 +189,17 @@ protected:
                 return &jg;
         return nullptr;
     }
+    // The XML table written from the menu into xmlPath, read back by part number (empty when
+    // no file was written).
+    std::map<std::string, TableRow> XmlTableFromMenu(const std::filesystem::path& xmlPath)
+    {
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                             [&](CFileDialogRecord& d) { d.m_sFileName = xmlPath.string(); });
+        FromMenu(33028);
+        std::string xml;
+        EXPECT_TRUE(ReadWholeFile(xmlPath, xml)) << xmlPath;
+        return XmlRows(xml);
+    }
     // The model's file drawn by the plug-in in the cadhost program: the script's lines after the
     // import, then the drawing saved; its read-back.
     // Lines given in before are run before the import (drawing settings).
@@ -228,13 +239,7 @@ TEST_F(PartSizeDocuments, TheExampleGivesEachPartOneSizeLengthAndWeight)
         d.m_bDataSheet = 1;
         d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bLsTable = d.m_bWeldTable = 0;
     });
-    const std::filesystem::path xmlPath = vektest::Home() / "t.xml";
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                         [&](CFileDialogRecord& d) { d.m_sFileName = xmlPath.string(); });
-    FromMenu(33028);
-    std::string xml;
-    ASSERT_TRUE(ReadWholeFile(xmlPath, xml));
-    const std::map<std::string, TableRow> table = XmlRows(xml);
+    const std::map<std::string, TableRow> table = XmlTableFromMenu(vektest::Home() / "t.xml");
     ASSERT_GT(table.size(), 10u);
     const vektest::XlsxBook workbook = vektest::ReadXlsxBack(book);
     ASSERT_TRUE(workbook.read) << workbook.error;
@@ -414,13 +419,7 @@ TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
 
     // The program's tables: the XML table, and the NC data of the bent legs.
-    const std::filesystem::path xmlPath = vektest::Home() / "added.xml";
-    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                         [&](CFileDialogRecord& d) { d.m_sFileName = xmlPath.string(); });
-    FromMenu(33028);
-    std::string xml;
-    ASSERT_TRUE(ReadWholeFile(xmlPath, xml));
-    const std::map<std::string, TableRow> table = XmlRows(xml);
+    const std::map<std::string, TableRow> table = XmlTableFromMenu(vektest::Home() / "added.xml");
     const struct {
         const char* no;
         const char* size;
