@@ -14,6 +14,7 @@
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -38,6 +39,22 @@ int FaceOfLayer(CJgPart* jg)
     default:
         return 0;
     }
+}
+
+// Below the table's end distance by less than this the bolt still fits: the spacing table's values
+// are whole millimetres, positions are not.
+constexpr double kEndSpaceTolerance = 0.5;
+
+// How far a point on the angle lies from its nearer end, along its ridge, its oddments counted.
+double DistanceFromAngleEnd(const CJgPart& jg, const f3dPoint& p)
+{
+    f3dPoint axis = jg.GetEndPos() - jg.GetStartPos();
+    const double length = axis.mod();
+    if (length < 1e-9)
+        return 0;
+    axis = axis * (1 / length);
+    const double along = (p - jg.GetStartPos()) * axis + jg.startOddment;
+    return std::min(along, length + jg.startOddment + jg.endOddment - along);
 }
 
 const CJgEndLinkPara& LinkAt(const CJgPart* jg, const CNode* node)
@@ -100,6 +117,17 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     const f3dPoint d = starts ? jg->GetStartDatumPos() : jg->GetEndDatumPos();
     LsSpace space {};
     GetLsSpace(space, diameter);
+    // The bolt goes through the father's leg where the member's end lies on it: at the end distance
+    // of the table from the father's ends, or not at all (a node where the father starts or ends,
+    // as a leg piece does at every level of a body made by the wizard, would put the hole in its
+    // end).
+    const double fromEnd = DistanceFromAngleEnd(*father, d);
+    if (fromEnd < space.endSpace - kEndSpaceTolerance) {
+        CString text;
+        text.Format("单螺栓距父角钢0X%X端头%.1fmm,小于M%d螺栓端距%dmm,不能进行单螺栓设计", father->handle,
+            std::fabs(fromEnd) < 0.05 ? 0.0 : fromEnd, diameter, space.endSpace);
+        throw text;
+    }
     CJgPosPara& para = starts ? jg->startPosPara : jg->endPosPara;
     if (starts)
         jg->SetStartOddment(space.endSpace);

@@ -1,0 +1,427 @@
+// A tower of a shape the examples do not have, designed end to end as a user designs it through the
+// main frame: File New with the body wizard on a rectangular base (the front faces wider than the
+// sides), the faces' horizontals and diagonals linked in the view of each face and mirrored onto
+// the opposite one, the diagonals light members with one bolt at an end, node plates at the leg
+// nodes where the horizontals meet the legs, every single-bolt end by 所有单塔材端点, a joint on the
+// legs where their pieces meet without plates; every dialog answered as it offers. The fixture
+// passes the designed tower through the detailer's check.
+#include "app/designcmd/design_cmd_vekview.h"
+#include "app/mainfrm_menu_table.h"
+#include "app/splash.h"
+#include "app/vekview.h"
+#include "design/joint/joint_designer.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "design/plate/single_ls_end.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/library/library_lookup.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
+#include "pick_inputs.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kFrontView = 32782, kBackView = 32784, kRightView = 32785, kLeftView = 32786;
+constexpr uint32_t kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914;
+
+// A user who takes what every dialog offers: each dialog is confirmed as it opens (after the edit
+// set for its name, if any), each value input keeps the value offered, and each question is
+// answered by the first rule whose text occurs in it, else by its default button. Every message
+// box is kept, in order. Installed over the fixture's script while it lives.
+class OfferedAnswersUI : public CScriptedUI {
+public:
+    OfferedAnswersUI() : CScriptedUI(true) { SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; }); }
+    int MessageBox(const CString& text, const CString& caption, unsigned flags) override
+    {
+        messages.push_back(text);
+        if (MessageBoxButtonCount(flags) == 1)
+            return IDOK;
+        for (const auto& [key, answer] : rules)
+            if (text.Find(key) >= 0)
+                return answer;
+        return MessageBoxDefaultAnswer(flags);
+    }
+    std::optional<CString> InputText(const CString&, const CString& initial) override { return initial; }
+    int RunDialog(CDialogRecord& record) override
+    {
+        dialogs.push_back(record.GetDialogName());
+        if (auto it = edits.find(record.GetDialogName().Str()); it != edits.end())
+            it->second(record);
+        return IDOK;
+    }
+    bool Said(const char* text) const
+    {
+        return std::any_of(messages.begin(), messages.end(), [text](const CString& m) { return m.Find(text) >= 0; });
+    }
+
+    std::vector<std::pair<CString, int>> rules;
+    std::map<std::string, std::function<void(CDialogRecord&)>> edits;
+    std::vector<CString> messages;
+    std::vector<CString> dialogs;
+};
+
+class RectangularTowerFrame : public StartupFixture {
+protected:
+    RectangularTowerFrame() { designsParts = true; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start({ "-nologo" }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        if (CSplashWnd* splash = CSplashWnd::Current())
+            splash->HideSplashScreen();
+        Frame()->resize(1200, 800);
+        Frame()->show();
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
+        JointDesignDlg() = CDesJointDlg();
+        JointGaugeDlg() = CJointGaugeDlg();
+        LinkJgDlg() = CLinkJgDlg();
+        ui.ClearEvents();
+        offered = std::make_unique<OfferedAnswersUI>();
+    }
+    void TearDown() override
+    {
+        picks.Stop();
+        offered.reset();
+    }
+    CTower* Tower() const { return CTower::GetCurTower(); }
+    CNode* NodeAt(double x, double y, double z)
+    {
+        for (CNode& n : Tower()->Node)
+            if (std::fabs(n.pos.x - x) < 1 && std::fabs(n.pos.y - y) < 1 && std::fabs(n.pos.z - z) < 1)
+                return &n;
+        return nullptr;
+    }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b)
+    {
+        for (CJgPart& jg : Tower()->Jg)
+            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
+                return &jg;
+        return nullptr;
+    }
+    // The leg piece that ends (upper) or starts (lower) at a leg node.
+    CJgPart* LegPiece(const CNode* node, bool upper)
+    {
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] == 'Z' && (upper ? jg.endNode : jg.startNode) == node)
+                return &jg;
+        return nullptr;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    void Show(uint32_t viewCommand)
+    {
+        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
+        ASSERT_TRUE(Frame()->OnCommand(kZoomAll));
+    }
+    // An angle clicked at two fifths of its length on the screen; 0 is a right click.
+    void ClickAngle(uint32_t h)
+    {
+        if (h == 0) {
+            view->OnContextMenu(10, 10);
+            return;
+        }
+        CJgPart* jg = Tower()->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        double sx[2] = {}, sy[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            f3dPoint p = (i == 0 ? jg->startNode : jg->endNode)->pos;
+            coord_trans(p, view->m_serverUcs, 1);
+            view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
+        }
+        const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    }
+    // The clicks the modal picks wait for, in order, each when its pick waits.
+    void ClickWhilePicking(std::vector<uint32_t> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (uint32_t h : targets)
+            clicks.push_back([this, h] { ClickAngle(h); });
+        picks.Give(std::move(clicks));
+    }
+
+    // File New with the body wizard: its levels from the top down, each as (z, width across x, width
+    // across y).
+    void NewBodyByWizard(std::vector<std::array<double, 3>> levels)
+    {
+        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
+            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
+        };
+        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [levels](CDialogRecord& r) {
+            auto& d = static_cast<CTowerBodyMainJgDlg&>(r);
+            d.m_nRowCount = 0;
+            for (const auto& [z, x, y] : levels)
+                d.AddRow(z, x, y);
+        };
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    }
+
+    // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 2 secondary,
+    // 3 horizontal) from a to b, with M16 bolts at its ends, copied by the symmetry given (1 across
+    // x, 2 across y).
+    void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts, int symmetry)
+    {
+        ASSERT_TRUE(a && b);
+        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
+            auto& d = static_cast<CLinkJgDlg&>(r);
+            d.m_iPosition = 1;
+            d.m_iJgType = kind;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+            d.m_nStartLsCount = startBolts;
+            d.m_nEndLsCount = endBolts;
+            d.m_iSymmetry = symmetry;
+            d.m_bMirSide = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ASSERT_NE(AngleBetween(a, b), nullptr);
+    }
+
+    // 节点板 at a leg node in the view of the face given (its layer letter): the leg's lower piece
+    // (the node's father, the datum angle), its upper piece and the face's members ending at the
+    // node clicked, then a right click; the leg of the datum angle that lies in the face is the
+    // datum leg, no member is connected by its end alone, and the rest is as offered.
+    void DesignNodePlate(CNode* node, char face)
+    {
+        CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+        CJgPart* upper = LegPiece(node, true);
+        ASSERT_TRUE(lower && upper && lower->startNode == node);
+        std::vector<uint32_t> clicks { lower->handle, upper->handle };
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == face && (jg.startNode == node || jg.endNode == node))
+                clicks.push_back(jg.handle);
+        clicks.insert(clicks.end(), { 0, 0, 0, 0 }); // the rays' end, then the defaults of collisions
+        const f3dPoint normal = face == 'Q' || face == 'H' ? f3dPoint(0, 1, 0) : f3dPoint(1, 0, 0);
+        const bool yLeg = std::fabs(lower->GetWingNormY() * normal) > std::fabs(lower->GetWingNormX() * normal);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        offered->rules.clear();
+    }
+
+    std::unique_ptr<OfferedAnswersUI> offered;
+    CVekView* view = nullptr;
+    PickInputs picks;
+};
+
+// Levels from the top down: the faces across x are wider than those across y, every face leans in
+// by one in ten.
+const std::vector<std::array<double, 3>> kLevels {
+    { 0, 2000, 1500 }, { 3000, 2600, 2100 }, { 6000, 3200, 2700 }, { 9000, 3800, 3300 }
+};
+
+// The tower of the tests: the body by the wizard on kLevels, the top pieces of the legs divided in
+// two (a node in the middle of each, on its leg), and in each face the horizontal at the first level
+// below the top (two bolts at each end), a diagonal from its end down to the foot (one bolt at the
+// foot) and a light secondary member between the middles of the top pieces (one bolt at each end);
+// with lightDiagonals also a light diagonal from the top down to the horizontal's other end (one
+// bolt at each end). The front face is linked in the front view and copied onto the back, the right
+// one in the right view and copied onto the left.
+class RectangularTowerDesign : public RectangularTowerFrame {
+protected:
+    CNode* CornerAt(int level, double sx, double sy)
+    {
+        const auto& [z, x, y] = kLevels[level];
+        return NodeAt(sx * x / 2, sy * y / 2, z);
+    }
+    void MakeTower(bool lightDiagonals)
+    {
+        ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(kLevels));
+        ASSERT_EQ(Tower()->Jg.GetNodeNum(), 12);
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        CJgPart* topLeg = LegPiece(CornerAt(1, 1, 1), true);
+        ASSERT_NE(topLeg, nullptr);
+        offered->edits["CDivideJgDlg"] = [](CDialogRecord& r) {
+            auto& d = static_cast<CDivideJgDlg&>(r);
+            d.m_nCount = 2;
+            d.m_iSymmetry = 4;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(32788));
+        Pick(topLeg);
+        view->OnKeyDown(27);
+        std::vector<CNode*> middles;
+        for (double sx : { -1.0, 1.0 })
+            for (double sy : { -1.0, 1.0 }) {
+                const auto& [z0, x0, y0] = kLevels[0];
+                const auto& [z1, x1, y1] = kLevels[1];
+                middles.push_back(NodeAt(sx * (x0 + x1) / 4, sy * (y0 + y1) / 4, (z0 + z1) / 2));
+                ASSERT_NE(middles.back(), nullptr) << sx << "," << sy;
+                ASSERT_EQ(Tower()->Jg.FromHandle(middles.back()->fatherJgHandle), LegPiece(CornerAt(1, sx, sy), true));
+            }
+        struct Face {
+            uint32_t view;
+            bool front;
+        };
+        for (const Face& f : { Face { kFrontView, true }, Face { kRightView, false } }) {
+            ASSERT_NO_FATAL_FAILURE(Show(f.view));
+            // The face's corners: the first at +x +y, the second across x (front) or across y (right).
+            auto corner = [&](int level, bool second) {
+                return f.front ? CornerAt(level, second ? -1 : 1, 1) : CornerAt(level, 1, second ? -1 : 1);
+            };
+            auto middle = [&](bool second) {
+                const f3dPoint p = f.front ? f3dPoint(second ? -1 : 1, 1, 0) : f3dPoint(1, second ? -1 : 1, 0);
+                for (CNode* n : middles)
+                    if (n->pos.x * p.x > 0 && n->pos.y * p.y > 0)
+                        return n;
+                return static_cast<CNode*>(nullptr);
+            };
+            const int symmetry = f.front ? 2 : 1;
+            ASSERT_NO_FATAL_FAILURE(Link(corner(1, true), corner(1, false), 3, "63X5", 2, 2, symmetry));
+            if (lightDiagonals)
+                ASSERT_NO_FATAL_FAILURE(Link(corner(0, true), corner(1, false), 1, "45X4", 1, 1, symmetry));
+            ASSERT_NO_FATAL_FAILURE(Link(corner(1, true), corner(3, false), 1, "56X5", 2, 1, symmetry));
+            ASSERT_NO_FATAL_FAILURE(Link(middle(true), middle(false), 2, "40X4", 1, 1, symmetry));
+        }
+        EXPECT_EQ(Tower()->Jg.GetNodeNum(), 12 + (lightDiagonals ? 16 : 12));
+    }
+    // Node plates at the leg nodes of the first level, on both faces of every leg, each face in its
+    // own view.
+    void DesignNodePlatesAtTheFirstLevel()
+    {
+        const struct {
+            uint32_t view;
+            char face;
+            double sx[2], sy[2];
+        } faces[] = {
+            { kFrontView, 'Q', { 1, -1 }, { 1, 1 } },
+            { kBackView, 'H', { 1, -1 }, { -1, -1 } },
+            { kRightView, 'Y', { 1, 1 }, { 1, -1 } },
+            { kLeftView, 'Z', { -1, -1 }, { 1, -1 } },
+        };
+        for (const auto& f : faces) {
+            ASSERT_NO_FATAL_FAILURE(Show(f.view));
+            ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+            for (int i = 0; i < 2; ++i) {
+                const int plates = Tower()->Plank.GetNodeNum();
+                ASSERT_NO_FATAL_FAILURE(DesignNodePlate(CornerAt(1, f.sx[i], f.sy[i]), f.face)) << f.face << i;
+                EXPECT_EQ(Tower()->Plank.GetNodeNum(), plates + 1) << f.face << i;
+            }
+            view->OnKeyDown(27);
+        }
+    }
+    // 所有单塔材端点, answered Yes.
+    void DesignAllSingleBoltEnds()
+    {
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        offered->rules = { { "你真的要设计所有的塔材端点单螺栓连接吗?", IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
+        offered->rules.clear();
+    }
+    int SingleBoltConnections()
+    {
+        int count = 0;
+        for (CPlankPart& plate : Tower()->Plank)
+            count += plate.designType == 6;
+        return count;
+    }
+};
+
+// Designed end to end: node plates at the first level, every single-bolt end, a joint with its
+// copies where the legs' pieces meet at the second level. The secondary members are bolted to the
+// legs at the middles of their top pieces; a diagonal's single bolt at a foot, where the bottom leg
+// piece ends, would go through the leg's end (it was put there, 0 mm from the end): it is refused
+// with the distance and the table's end distance named.
+TEST_F(RectangularTowerDesign, DesignedEndToEndFitsADetailer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower(false));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlatesAtTheFirstLevel());
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 8);
+
+    offered->messages.clear();
+    ASSERT_NO_FATAL_FAILURE(DesignAllSingleBoltEnds());
+    EXPECT_EQ(SingleBoltConnections(), 8);
+    LsSpace m16 {};
+    ASSERT_TRUE(GetLsSpace(m16, 16));
+    int refusals = 0;
+    for (const CString& m : offered->messages)
+        if (m.Find("端头0.0mm") >= 0) {
+            CString tail;
+            tail.Format(",小于M16螺栓端距%dmm,不能进行单螺栓设计", m16.endSpace);
+            EXPECT_GE(m.Find(tail), 0) << m.GetString();
+            ++refusals;
+        }
+    EXPECT_EQ(refusals, 2) << "the two feet where one diagonal ends";
+    for (double sx : { -1.0, 1.0 })
+        for (double sy : { -1.0, 1.0 }) {
+            const CNode* foot = CornerAt(3, sx, sy);
+            EXPECT_EQ(foot->linkRec.plankHandle[0], 0u) << sx << "," << sy;
+            EXPECT_EQ(foot->linkRec.plankHandle[1], 0u) << sx << "," << sy;
+        }
+
+    // A joint on a leg at the second level, where its pieces meet without plates, with the copies
+    // offered.
+    CNode* jointNode = CornerAt(2, 1, 1);
+    ASSERT_NE(jointNode, nullptr);
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(jointNode);
+    Pick(LegPiece(jointNode, true));
+    Pick(LegPiece(jointNode, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!"));
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 4);
+    ExpectFitsADetailer("as designed");
+}
+
+// 单塔材端点 picked at the top of a leg, where its top piece starts, and a light diagonal ending
+// there: the bolt would stand 0 mm from the leg's end. The design is refused naming the distance
+// and the table's end distance, and the model is as it was.
+TEST_F(RectangularTowerDesign, SingleBoltAtALegPieceEndIsRefusedNamingTheEndDistance)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower(true));
+    CNode* top = CornerAt(0, -1, 1);
+    CJgPart* leg = Tower()->Jg.FromHandle(top->fatherJgHandle);
+    CJgPart* diagonal = AngleBetween(top, CornerAt(1, 1, 1));
+    ASSERT_TRUE(leg && diagonal && leg->startNode == top);
+    const int bolts = Tower()->Ls.GetNodeNum(), plates = Tower()->Plank.GetNodeNum();
+    const double oddment = diagonal->startOddment;
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    Pick(top);
+    Pick(diagonal);
+    view->OnKeyDown(27);
+    LsSpace m16 {};
+    ASSERT_TRUE(GetLsSpace(m16, 16));
+    CString refusal;
+    refusal.Format("单螺栓距父角钢0X%X端头0.0mm,小于M16螺栓端距%dmm,不能进行单螺栓设计", leg->handle, m16.endSpace);
+    ASSERT_EQ(offered->messages.size(), 2u);
+    EXPECT_EQ(offered->messages[0], refusal);
+    EXPECT_EQ(offered->messages[1], CString("设计失败"));
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), plates);
+    EXPECT_EQ(diagonal->startOddment, oddment);
+    EXPECT_EQ(top->linkRec.plankHandle[0], 0u);
+}
+
+} // namespace
