@@ -139,6 +139,8 @@ MarkTarget TargetOf(const double modelView[16], const double projection[16], con
     return t;
 }
 
+static_assert(sizeof(MarkTarget) == sizeof(float) * 22, "the layer keeps a target as its bytes");
+
 // A window coordinate in 1/256 pixel, rounded half away from zero.
 int Snap(float v)
 {
@@ -283,8 +285,8 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
 {
     m_side.Wait(); // a frame that ended without Finish may have left its job running
     m_centres = &centres;
-    m_drawn = false;
-    m_pictureSide = MarkPicture(half, m_picture);
+    thread_local std::vector<uint8_t> picture;
+    const int pictureSide = MarkPicture(half, picture);
     double modelView[16], projection[16], depthRange[2];
     GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
@@ -293,10 +295,27 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = m_main.Width(), height = m_main.Height();
     const MarkTarget target = TargetOf(modelView, projection, viewport, depthRange);
+    // The same markers set the same way as those the side context's depth texture holds are laid
+    // in from it again: every input of the setting compared to the bit.
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    if (m_drawn && width == m_width && height == m_height && pictureSide == m_pictureSide
+        && std::memcmp(&target, m_target.data(), sizeof target) == 0 && sameBytes(picture, m_picture)
+        && sameBytes(centres, m_setCentres))
+        return;
+    m_drawn = false;
+    m_picture = picture;
+    m_pictureSide = pictureSide;
+    std::memcpy(m_target.data(), &target, sizeof target);
+    m_width = width;
+    m_height = height;
+    m_setCentres = centres;
+    ++render::marksSetAside;
     m_side.Post([=, this] {
         if (!m_side.BindTarget(width, height))
             return;
-        StampMarks(*m_centres, m_picture, m_pictureSide, target, width, height, m_depth, m_covered);
+        StampMarks(m_setCentres, m_picture, m_pictureSide, target, width, height, m_depth, m_covered);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
