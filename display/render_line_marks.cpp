@@ -203,12 +203,36 @@ template <bool Fused>
     const int fixedWidth = std::max(256, side * 256);
     const float step = 256.0f / static_cast<float>(fixedWidth); // texture coordinate a pixel
     const float texels = static_cast<float>(side);
+    // The markers are set band of window rows by band, so that the rows of the picture a band
+    // reaches stay in the processor's cache. Their order does not matter: a pixel keeps the
+    // nearest depth of the markers that reach it, and every marker has the one colour.
+    struct Placed {
+        float xw, yw, zw;
+    };
+    thread_local std::vector<Placed> placed, banded;
+    thread_local std::vector<size_t> bandEnds;
+    constexpr int kBandRows = 64;
+    const int bands = std::max(height, 0) / kBandRows + 1;
+    auto bandOf = [&](float yw) {
+        return yw >= 0.0f && yw < static_cast<float>(height) ? static_cast<int>(yw) / kBandRows : 0;
+    };
+    placed.clear();
+    bandEnds.assign(size_t(bands) + 1, 0);
     const size_t n = centres.size() / 3;
     for (size_t i = 0; i < n; ++i) {
-        const float x = centres[i * 3], y = centres[i * 3 + 1], z = centres[i * 3 + 2];
-        float xw, yw, zw;
-        if (!Project<Fused>(t, x, y, z, xw, yw, zw))
+        Placed p;
+        if (!Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
             continue;
+        placed.push_back(p);
+        ++bandEnds[size_t(bandOf(p.yw)) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
+    banded.resize(placed.size());
+    for (const Placed& p : placed)
+        banded[bandEnds[size_t(bandOf(p.yw))]++] = p;
+    for (const Placed& p : banded) {
+        const float xw = p.xw, yw = p.yw, zw = p.zw;
         const int x0 = Snap(xw - 0.5f) - fixedWidth / 2, y0 = Snap(yw - 0.5f) - fixedWidth / 2;
         const int px0 = std::max(0, (x0 + 255) >> 8), px1 = std::min(width - 1, ((x0 + fixedWidth + 255) >> 8) - 1);
         const int py0 = std::max(0, (y0 + 255) >> 8), py1 = std::min(height - 1, ((y0 + fixedWidth + 255) >> 8) - 1);
