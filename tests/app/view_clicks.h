@@ -6,6 +6,7 @@
 
 #include "app/vekview.h"
 #include "app/vekview_host.h"
+#include "dialogs/plate/plate_design_dlgs.h"
 #include "frame_test_support.h"
 #include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -140,6 +141,15 @@ protected:
         return f;
     }
 
+    // The node plate command's first answers: a one-face plate, face 1's angles all picked, no ray
+    // linked by its end, the datum angle's X leg the datum leg.
+    void AnswerOneFacePlateOnTheXLeg()
+    {
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    }
     // A part picked as the display server reports it to the view's pick dispatcher.
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
 

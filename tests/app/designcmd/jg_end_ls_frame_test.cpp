@@ -67,22 +67,28 @@ protected:
         right = vektest::AddAngle(*tower, rightBottom, rightTop, width, thick, f3dPoint(0, -1, 0), "SZQ");
         for (CNode* n : { rightTop, rightBottom, end })
             n->fatherJgHandle = right->handle;
-        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
-            d.m_iPosition = 1; // 塔身
-            d.m_iJgType = 1; // 斜材
-            d.m_sJgGuiGe = "63X5";
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-            d.m_nStartLsCount = d.m_nEndLsCount = 2;
-        });
         view->m_nViewKind = VIEW_KIND_FRONT;
-        ASSERT_TRUE(Frame()->OnCommand(32775));
-        Pick(mid);
-        Pick(end);
-        view->OnKeyDown(27);
+        ASSERT_NO_FATAL_FAILURE(LinkAsADiagonal(mid, end, "63X5", 2));
         ASSERT_EQ(tower->Jg.GetNodeNum(), 3);
         diagonal = tower->Jg.GetByIndex(2);
         ASSERT_EQ(diagonal->startNode, mid);
         ui.ClearEvents();
+    }
+    // 连接塔材 from one node to the other, a body diagonal of the size given with that many M16 at
+    // each end.
+    void LinkAsADiagonal(CNode* from, CNode* to, const char* size, int bolts)
+    {
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [size, bolts](CLinkJgDlg& d) {
+            d.m_iPosition = 1; // 塔身
+            d.m_iJgType = 1; // 斜材
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+            d.m_nStartLsCount = d.m_nEndLsCount = bolts;
+        });
+        ASSERT_TRUE(Frame()->OnCommand(32775));
+        Pick(from);
+        Pick(to);
+        view->OnKeyDown(27);
     }
     // 布置角钢端螺栓 on the main angle and the diagonal, each dialog as offered; the grip offered
     // is the two legs the bolts pass.
@@ -150,17 +156,7 @@ TEST_F(JgEndLsFrame, SingleBoltOnTheDiagonalMovesWithItsEnds)
     n->fatherJgHandle = diagonal->handle;
     CNode* q = Node(600, 0, 1100, "SZQ");
     q->fatherJgHandle = right->handle;
-    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
-        d.m_iPosition = 1; // 塔身
-        d.m_iJgType = 1; // 斜材
-        d.m_sJgGuiGe = "45X4";
-        d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-        d.m_nStartLsCount = d.m_nEndLsCount = 1;
-    });
-    ASSERT_TRUE(Frame()->OnCommand(32775));
-    Pick(q);
-    Pick(n);
-    view->OnKeyDown(27);
+    ASSERT_NO_FATAL_FAILURE(LinkAsADiagonal(q, n, "45X4", 1));
     ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
     CJgPart* member = tower->Jg.GetByIndex(3);
     ASSERT_EQ(member->endNode, n);

@@ -379,10 +379,7 @@ TEST_F(JointCommandsFrame, MirrorCopyAtANodeWithAPlateIsLaidOutBeyondItsPlates)
     ui.ClearEvents();
 
     // The node plate at J': the lower piece and the diagonal, every dialog as offered.
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    AnswerOneFacePlateOnTheXLeg();
     ui.AnswerDialog("CDesPlankDlg", IDOK);
     for (int end = 0; end < 2; ++end) {
         ui.AnswerDialog("CJgEndParaDlg", IDOK);
