@@ -131,7 +131,7 @@ void Layer(ImageContext& c, CPart& p)
         p.SetLayer(std::strlen(text) <= 3 ? text : "");
 }
 
-void Notes(ImageContext& c, CPart& p) { c.io.Text(p.notes, sizeof p.notes); }
+void Notes(ImageContext& c, CPlacedPart& p) { c.io.Text(p.notes, sizeof p.notes); }
 
 void Ucs(ImageContext& c, UCS_STRU& u, bool originFirst)
 {

@@ -22,7 +22,7 @@ namespace {
 // The connection record of an angle at its link end (0 start, 1 middle, 2 end).
 CJgEndLinkPara& LinkRecord(CJgPart* jg, int linkEnd)
 {
-    return linkEnd == 0 ? jg->startLink : linkEnd == 2 ? jg->endLink : jg->midLink;
+    return linkEnd == 0 ? jg->startLink : linkEnd == 2 ? jg->endLink : jg->MidLink();
 }
 
 // Unit direction along the angle away from the node: end - start when it starts at or passes

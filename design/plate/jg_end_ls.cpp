@@ -160,7 +160,7 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         JudgeWorkWing(m, n, &mLeg);
         const int facing = JudgeWorkWing(r, n, &rLeg);
         const JgZhunJu gR = JgLegGauges(r, rLeg);
-        const CJgEndLinkPara& link = p == 0 ? r->startLink : p == 1 ? r->endLink : r->midLink;
+        const CJgEndLinkPara& link = p == 0 ? r->startLink : p == 1 ? r->endLink : r->MidLink();
         LsSpace space {};
         GetLsSpace(space, link.lsDiameter);
         const int spacing = link.lsRows <= 1 ? space.singleRowSpace : space.doubleRowSpace;

@@ -224,7 +224,7 @@ void CPlankDesigner::SetDatumJgEndLinkPara()
         case 2:
             return jg->endLink;
         default:
-            return jg->midLink;
+            return jg->MidLink();
         }
     };
     int32_t diameter = 12, count = 0;

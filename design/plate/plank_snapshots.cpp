@@ -20,7 +20,7 @@ int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg)
     record.startPosPara = jg.startPosPara;
     record.endPosPara = jg.endPosPara;
     record.startLink = jg.startLink;
-    record.midLink = jg.midLink;
+    record.midLink = jg.MidLink();
     record.endLink = jg.endLink;
     record.startLocked = jg.startLocked;
     record.endLocked = jg.endLocked;
@@ -48,7 +48,7 @@ int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record)
     std::copy(std::begin(record->cutWingSide), std::end(record->cutWingSide), jg->cutWingSide);
     std::copy(std::begin(record->cutAngle), std::end(record->cutAngle), jg->cutAngle);
     jg->startLink = record->startLink;
-    jg->midLink = record->midLink;
+    jg->MidLink() = record->midLink;
     jg->endLink = record->endLink;
     jg->SetModified();
     return 1;

@@ -64,7 +64,7 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
     const bool isDatum = curJg == datumJg || datum;
     const CJgEndLinkPara& link = linkEnd == 0 ? curJg->startLink
         : linkEnd == 2                       ? curJg->endLink
-        : isDatum                            ? curJg->midLink
+        : isDatum                            ? curJg->MidLink()
                                              : curJg->endLink;
     f3dPoint u = linkEnd == 2 ? curJg->GetStartPos() - curJg->GetEndPos() : curJg->GetEndPos() - curJg->GetStartPos();
     normalize(u);

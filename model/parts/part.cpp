@@ -23,13 +23,17 @@ CPart::CPart()
     , permission(kDefaultPermission)
     , cfgWord(CTower::ActiveLegWord(0))
     , statMatCoef(1)
-    , notes {}
     , partType(PART_TYPE_UNSET)
     , reserved1(0)
     , reserved2(1)
     , handle(0)
     , syncMark(0)
     , dirFlag(0)
+{
+}
+
+CPlacedPart::CPlacedPart()
+    : notes {}
 {
     LoadDefaultUCS(&ucs);
 }

@@ -1,4 +1,4 @@
-// CPart: the leading record of every object of the tower model (handle, layer, owner mask, leg word, notes).
+// CPart: the leading record of every object of the tower model (handle, layer, owner mask, leg word).
 #pragma once
 
 #include "geometry/entities/ucs.h"
@@ -41,9 +41,9 @@ inline constexpr size_t kTowerTextWidth = 50;
 // characters only; saving then reports it. ("输电线路工程" fits a 50-byte field whole: 12 bytes.)
 void StoreTextField(char* field, size_t room, std::string_view text, size_t maxChars, size_t cp936Width);
 
-// The model classes carry no virtual functions: each class is this record followed by its own
-// fields, and code that needs the kind of an object reads `partType`. Objects live as elements
-// of the tower's lists, which own them; objects refer to each other by handle.
+// The model classes carry no virtual functions: each class is this record (or CPlacedPart below)
+// followed by its own fields, and code that needs the kind of an object reads `partType`. Objects
+// live as elements of the tower's lists, which own them; objects refer to each other by handle.
 struct CPart {
     char layer[4]; // up to three letters; the third is the position letter
     int32_t reserved0; // nodes: the mark that the position is already calculated
@@ -51,14 +51,12 @@ struct CPart {
     uint32_t permission; // owner mask, one bit per collaboration user
     uint32_t cfgWord; // leg-configuration word: bit n-1 for body or leg number n
     int32_t statMatCoef; // general-material coefficient ("统材系数"); stored as 16 bits
-    char notes[TextFieldRoom(kNotesWidth)]; // free text ("备注"), 50 bytes in the records
     int32_t partType; // PART_TYPE_*, fixed for the object's life
     int32_t reserved1;
     int32_t reserved2;
     uint32_t handle; // given by the list; below 0x20 only before the object is added
     int32_t syncMark; // scratch mark of the collaboration update
     int32_t dirFlag; // direction against the first main angle of a quadrilateral (0 same, 1 against)
-    UCS_STRU ucs; // part coordinate system, world axes at the origin by default
 
     // The initial values: empty layer, owner mask 0x80000000, the active module's body bit as the
     // leg word, coefficient 1, type 100 (unset), handle 0.
@@ -87,6 +85,18 @@ struct CPart {
     int NoValidCheck() const { return 0; }
     // Called after a bolt's designs; always 1.
     int IsValid() const { return 1; }
+};
+
+// The leading record of the parts placed in a coordinate system of their own and listed with
+// notes (rods, plates, joints, datum items and the like). Nodes and bolts are not among them: a
+// node is a point, a bolt's system follows from its axis and base point (CLsPart::GetUcs), and
+// neither record stores notes; a tower holds tens of thousands of them, so they go without the
+// 470 bytes of these two fields.
+struct CPlacedPart : CPart {
+    char notes[TextFieldRoom(kNotesWidth)]; // free text ("备注"), 50 bytes in the records
+    UCS_STRU ucs; // part coordinate system, world axes at the origin by default
+
+    CPlacedPart();
 };
 
 // A bolt position-design type as read from a file or the server: 1 to 6 stay, anything else is 0.

@@ -20,7 +20,7 @@ enum : uint32_t {
     JG_CLASS_SON = 256, // sub-angle of a combined angle
 };
 
-struct CRodPart : CPart {
+struct CRodPart : CPlacedPart {
     double wingWide; // leg width
     double wingThick; // leg thickness
     int32_t isModified; // the member's own modified flag (its solid is stale)

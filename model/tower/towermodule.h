@@ -9,7 +9,7 @@ class CArchive;
 
 // The module uses the part base's handle, owner mask and leg-configuration word; the latter
 // holds its body number ("主体接腿号").
-struct CTowerModule : CPart {
+struct CTowerModule : CPlacedPart {
     int32_t number; // 1 to 1000, from the module number pool
     char name[TextFieldRoom(kTowerTextWidth)]; // e.g. "呼高1"; whoever creates a module names it; 50 bytes in the record
     int32_t legSets[4]; // per quadrant 1 to 4: the bit set of the leg numbers available
@@ -39,7 +39,7 @@ struct CTowerModule : CPart {
 
 // A record kind of old model files, read and dropped by the model reader. Only the kept fields
 // of its stored form are held.
-struct CObsoleteRecord : CPart {
+struct CObsoleteRecord : CPlacedPart {
     char text[100] = {};
     double value = 0;
     int32_t keptA[2] = {};

@@ -102,6 +102,19 @@ CJgPart::~CJgPart()
     delete lsRefList;
 }
 
+CJgEndLinkPara& CJgPart::MidLink()
+{
+    if (!m_midLink)
+        m_midLink = std::make_unique<CJgEndLinkPara>();
+    return *m_midLink;
+}
+
+const CJgEndLinkPara& CJgPart::MidLink() const
+{
+    static const CJgEndLinkPara kDefault;
+    return m_midLink ? *m_midLink : kDefault;
+}
+
 CJgPart& CJgPart::CopyFrom(const CJgPart& other)
 {
     if (&other == this)
@@ -110,7 +123,7 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
     CLsRefList* ownLsRefs = lsRefList;
     fBody* ownBody = body;
     // Field-wise copy of the whole record except the owned objects.
-    static_cast<CPart&>(*this) = static_cast<const CPart&>(other);
+    static_cast<CPlacedPart&>(*this) = static_cast<const CPlacedPart&>(other);
     wingWide = other.wingWide;
     wingThick = other.wingThick;
     isModified = other.isModified;
@@ -166,7 +179,10 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
     mirZHandle = other.mirZHandle;
     std::copy(std::begin(other.sonJgHandle), std::end(other.sonJgHandle), sonJgHandle);
     startLink = other.startLink;
-    midLink = other.midLink;
+    if (other.m_midLink)
+        MidLink() = *other.m_midLink;
+    else
+        m_midLink.reset();
     endLink = other.endLink;
     std::copy(std::begin(other.cutWing), std::end(other.cutWing), cutWing);
     std::copy(std::begin(other.cutWingSide), std::end(other.cutWingSide), cutWingSide);

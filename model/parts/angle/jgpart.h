@@ -8,6 +8,7 @@
 #include "model/parts/rodpart.h"
 
 #include <cstdint>
+#include <memory>
 
 class CString;
 struct CNode;
@@ -68,7 +69,6 @@ struct CJgPart : CRodPart {
     uint32_t sonJgHandle[4]; // sub-angles of a combined angle, slots 1 to 4
     // ends
     CJgEndLinkPara startLink;
-    CJgEndLinkPara midLink; // a node in the middle; used by the plate designer, not stored
     CJgEndLinkPara endLink;
     // cutting
     CJgCutWing cutWing[2]; // "切肢" of the start and of the end
@@ -91,6 +91,12 @@ struct CJgPart : CRodPart {
     // Copies every field of the other angle but keeps this angle's solid and lists: the
     // attached-plate handles are copied over, the bolt references are not.
     CJgPart& CopyFrom(const CJgPart& other);
+
+    // The connection record at a node in the middle, which only the plate designer fills and
+    // the file does not store: made on first use, so that the angles that never meet a middle
+    // plate (most of a tower) go without it. The const form gives the default record until then.
+    CJgEndLinkPara& MidLink();
+    const CJgEndLinkPara& MidLink() const;
 
     // Owner mask of the body and of both ends.
     void SetPermission(uint32_t mask);
@@ -262,6 +268,8 @@ struct CJgPart : CRodPart {
     void Serialize(CArchive& ar);
 
 private:
+    std::unique_ptr<CJgEndLinkPara> m_midLink;
+
     double WingNormOffset(const CJgPosPara& para, bool xLeg);
     CRodPart* DatumJg(const CJgPosPara& para, CNode* node);
 };

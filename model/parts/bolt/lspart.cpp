@@ -132,6 +132,7 @@ UCS_STRU CLsPart::GetUcs()
     v.normalize();
     f3dPoint x = v ^ z;
     f3dPoint y = z ^ x;
+    UCS_STRU ucs;
     ucs.axis_x = x;
     ucs.axis_y = y;
     ucs.axis_z = z;

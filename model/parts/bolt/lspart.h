@@ -127,7 +127,7 @@ struct CLsPart : CPart {
     // Base point from the position design: 1 designed (or nothing to do), 0 failed with basePos
     // unchanged. Messages thrown inside are shown and give 0.
     int CalBasePos();
-    // The bolt frame (origin basePos, z the axis) into ucs, and a copy. Throws the text
+    // The bolt frame: origin basePos, z the axis. Throws the text
     // "螺栓方向为空值" for a zero axis.
     UCS_STRU GetUcs();
     // Size and fittings, axis and base point of the source; no flag is set.

@@ -34,7 +34,7 @@ int SetDatumDescription(CString& description, const char* text);
 // the type stays "unset" (100), because 0 would make the point pass for a node wherever an
 // object found by handle is told apart by its type. Only the parameters of the current style
 // mean anything; the others keep whatever they held.
-struct CDatumPoint : CPart {
+struct CDatumPoint : CPlacedPart {
     int32_t number = 0; // shown with the description and the handle
     CString description; // user text
     int32_t datum_pos_style = DATUM_POS_MANUAL;
@@ -87,7 +87,7 @@ private:
 };
 
 // A datum line runs through two datum points; its end points are their positions at the last update.
-struct CDatumLine : CPart {
+struct CDatumLine : CPlacedPart {
     int32_t number = 0;
     CString description;
     f3dPoint startPt;
@@ -108,7 +108,7 @@ struct CDatumLine : CPart {
 
 // A datum plane through three datum points: base point the first, unit normal by the right-hand
 // rule of the three in order.
-struct CDatumPlane : CPart {
+struct CDatumPlane : CPlacedPart {
     f3dPoint base_pos;
     f3dPoint work_norm;
     int32_t number = 0;

@@ -21,7 +21,7 @@ struct CJointPartKey {
 
 // A joint owns no part: its lists hold handles that are resolved through the current tower at
 // every walk, and entries whose part has been deleted meanwhile are dropped by that walk.
-struct CJoint : CPart {
+struct CJoint : CPlacedPart {
     CHandleList<CJointPartKey> plankList; // splice plates, in order of appending
     CHandleList<CJointPartKey> jgList; // splice angles, in order of appending
     int32_t jointStyle; // form chosen in the joint designer (2: sub-angle pairs of combined angles)

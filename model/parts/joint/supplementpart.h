@@ -7,7 +7,7 @@ class CArchive;
 
 // Of the part base it uses the handle, the owner mask, `cfgWord` and `notes`. The 16-bit fields
 // are held as ints; the file keeps their low 16 bits and gives them back as 0 to 65535.
-struct CSupplementPart : CPart {
+struct CSupplementPart : CPlacedPart {
     char cMaterial; // 'S' Q235, any other letter (0 too) Q345
     char sPartNo[TextFieldRoom(kPartNoWidth)]; // "编号", 16 bytes in the record
     char sizeText[TextFieldRoom(16)]; // size designation ("规格", e.g. "L63X5"), 16 bytes in the record

@@ -14,7 +14,7 @@ struct CWeldPartItem {
     int32_t count;
 };
 
-struct CWeldPart : CPart {
+struct CWeldPart : CPlacedPart {
     char assemblyNo[TextFieldRoom(16)]; // "组合件总编号", 16 bytes in the record
     char assemblyName[TextFieldRoom(16)]; // "组合件名称", 16 bytes in the record
     CHandleList<CWeldPartItem> itemList; // in order

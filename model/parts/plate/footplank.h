@@ -21,7 +21,7 @@ inline constexpr const char* kFootNodeLinkVersion = "2.52.2.0";
 // Unlike a joint, a foot owns its plates: they live in the tower's plate list, the foot lists
 // their handles, and destroying the foot deletes those still there. The foot coordinate system is
 // the part base's `ucs`, set by DesignUcs.
-struct CFootPlank : CPart {
+struct CFootPlank : CPlacedPart {
     CHandleList<uint32_t> plankList; // the foot's plates, in order
     uint32_t baseJgHandle; // the main angle picked for the foot
     uint32_t secondJgHandle; // the second angle of a shoe-plate foot; 0 otherwise

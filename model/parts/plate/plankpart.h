@@ -49,7 +49,7 @@ struct CHuoQuDatum {
 // bolts are plate coordinates in the unfolded plane (z = 0); the bent-face normals are world
 // directions. The tower's plate list owns the plate; the plate owns its two lists and its solid,
 // while its bolts belong to the tower's bolt list.
-struct CPlankPart : CPart {
+struct CPlankPart : CPlacedPart {
     int32_t thick; // millimetres
     int32_t isModified; // 1 while the cached solid no longer matches the shape
     CLsRefList* lsRefList; // bolt references, owned

@@ -100,15 +100,15 @@ TEST_F(CrossPlankTest, RefusalsLeaveNoPlateAndEveryAngleAsBefore)
 TEST_F(CrossPlankTest, CancelledBoltDialogPutsTheAnglesBack)
 {
     CrossingDiagonals c = Make(8);
-    const CJgEndLinkPara before = c.a->midLink;
+    const CJgEndLinkPara before = c.a->MidLink();
     AnswerKind();
     ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
     ui.AnswerDialog("CJgEndParaDlg", IDCANCEL);
     EXPECT_EQ(DesignNodePlank(ctx, c.cross), 0);
     EXPECT_EQ(ui.Messages().front(), CString("设计中途取消"));
     // The bolt count and size the design preset on A are taken back.
-    EXPECT_EQ(c.a->midLink.lsCount, before.lsCount);
-    EXPECT_EQ(c.a->midLink.lsDiameter, before.lsDiameter);
+    EXPECT_EQ(c.a->MidLink().lsCount, before.lsCount);
+    EXPECT_EQ(c.a->MidLink().lsDiameter, before.lsDiameter);
     EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
 }
 

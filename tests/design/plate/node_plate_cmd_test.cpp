@@ -174,7 +174,7 @@ TEST_F(NodePlateCmdTest, CancelledKindDialogLeavesTheSlotEmpty)
 TEST_F(NodePlateCmdTest, CancelledParameterDialogLeavesEveryAngleAsBefore)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    const CJgEndLinkPara before = t.vertical->midLink;
+    const CJgEndLinkPara before = t.vertical->MidLink();
     AnswerKind(0);
     ScriptOneFace({ t.ray1, t.vertical });
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
@@ -186,7 +186,7 @@ TEST_F(NodePlateCmdTest, CancelledParameterDialogLeavesEveryAngleAsBefore)
     EXPECT_EQ(messages.back(), CString("设计失败"));
     EXPECT_EQ(PlateCount(), 0);
     EXPECT_EQ(t.mid->linkRec.plankHandle[0], 0u);
-    EXPECT_EQ(t.vertical->midLink.lsCount, before.lsCount);
+    EXPECT_EQ(t.vertical->MidLink().lsCount, before.lsCount);
     EXPECT_EQ(t.vertical->GetStartPos().z, 0);
 }
 
@@ -404,10 +404,10 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
         EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6) << i;
     }
     // Bolt lines of the vertical's middle record: from -60 to 60 at gauge 50.
-    EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.z, 1440, 1e-6);
-    EXPECT_NEAR(t.vertical->midLink.lsLine1.endPt.z, 1560, 1e-6);
-    EXPECT_NEAR(t.vertical->midLink.lsLine1.startPt.x, 50, 1e-6);
-    EXPECT_EQ(t.vertical->midLink.lsLine1.feature, 40);
+    EXPECT_NEAR(t.vertical->MidLink().lsLine1.startPt.z, 1440, 1e-6);
+    EXPECT_NEAR(t.vertical->MidLink().lsLine1.endPt.z, 1560, 1e-6);
+    EXPECT_NEAR(t.vertical->MidLink().lsLine1.startPt.x, 50, 1e-6);
+    EXPECT_EQ(t.vertical->MidLink().lsLine1.feature, 40);
     // The plate counts each of its bolts in its material, the angles hold the holes: a bolt on ray 2
     // was counted by no part and a bolt on ray 1 by the plate and its angle.
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {});
@@ -469,7 +469,7 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsGoThroughItsLegInThePlatesFace)
 TEST_F(NodePlateCmdTest, CancelledBoltDialogLeavesNoBoltAndEveryAngleAsBefore)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    const CJgEndLinkPara before = t.vertical->midLink;
+    const CJgEndLinkPara before = t.vertical->MidLink();
     AnswerKind(0);
     ScriptOneFace({ t.ray1, t.ray2, t.vertical });
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢");
@@ -480,8 +480,8 @@ TEST_F(NodePlateCmdTest, CancelledBoltDialogLeavesNoBoltAndEveryAngleAsBefore)
     EXPECT_NE(std::find(messages.begin(), messages.end(), CString("设计中途取消")), messages.end());
     EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
     EXPECT_EQ(PlateCount(), 0);
-    EXPECT_EQ(t.vertical->midLink.lsCount, before.lsCount);
-    EXPECT_EQ(t.vertical->midLink.lsDiameter, before.lsDiameter);
+    EXPECT_EQ(t.vertical->MidLink().lsCount, before.lsCount);
+    EXPECT_EQ(t.vertical->MidLink().lsDiameter, before.lsDiameter);
 }
 
 // Mirror designs that record what they were asked and succeed.

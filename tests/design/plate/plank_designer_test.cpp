@@ -135,13 +135,13 @@ TEST_F(PlankDesignerTest, DatumAngleThroughTheNodeTakesTheLargestRayBolts)
     t.ray2->startLink.lsCount = 3;
     designer.curJg = t.vertical;
     designer.SetDatumJgEndLinkPara();
-    EXPECT_EQ(t.vertical->midLink.lsDiameter, 20);
-    EXPECT_EQ(t.vertical->midLink.lsCount, 5); // 3, then 3 x 1.5 = 4.5 rounded up
+    EXPECT_EQ(t.vertical->MidLink().lsDiameter, 20);
+    EXPECT_EQ(t.vertical->MidLink().lsCount, 5); // 3, then 3 x 1.5 = 4.5 rounded up
     // A ray's own end is left alone.
     designer.curJg = t.ray1;
-    t.vertical->midLink.lsCount = 0;
+    t.vertical->MidLink().lsCount = 0;
     designer.SetDatumJgEndLinkPara();
-    EXPECT_EQ(t.vertical->midLink.lsCount, 0);
+    EXPECT_EQ(t.vertical->MidLink().lsCount, 0);
 }
 
 TEST_F(PlankDesignerTest, RestoreBringsEveryAngleBackAndRemovesWhatTheDesignMade)

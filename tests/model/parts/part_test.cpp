@@ -33,10 +33,15 @@ TEST(Part, FreshRecordDefaults)
     EXPECT_EQ(part.cfgWord, 1u); // no tower: body 1
     EXPECT_EQ(part.reserved2, 1);
     EXPECT_STREQ(part.layer, "");
-    EXPECT_EQ(part.notes[0], '\0');
-    EXPECT_EQ(part.ucs.axis_x, f3dPoint(1, 0, 0));
-    EXPECT_EQ(part.ucs.axis_y, f3dPoint(0, 1, 0));
-    EXPECT_EQ(part.ucs.axis_z, f3dPoint(0, 0, 1));
+    // The parts placed in a system of their own begin with empty notes and the world axes.
+    CPlacedPart placed;
+    EXPECT_EQ(placed.permission, 0x80000000u);
+    EXPECT_EQ(placed.partType, PART_TYPE_UNSET);
+    EXPECT_EQ(placed.notes[0], '\0');
+    EXPECT_EQ(placed.ucs.axis_x, f3dPoint(1, 0, 0));
+    EXPECT_EQ(placed.ucs.axis_y, f3dPoint(0, 1, 0));
+    EXPECT_EQ(placed.ucs.axis_z, f3dPoint(0, 0, 1));
+    EXPECT_EQ(placed.ucs.origin, f3dPoint(0, 0, 0));
 }
 
 TEST(Part, SetLayerRefusesMoreThanThreeLetters)

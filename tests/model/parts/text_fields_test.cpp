@@ -50,7 +50,7 @@ TEST(TextFields, InMemoryFieldsHoldTheUtf8FormOfAFullRecordField)
     EXPECT_GT(sizeof(CWeldPartItem::partNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyName), 24u);
-    EXPECT_GT(sizeof(CPart::notes), 75u);
+    EXPECT_GT(sizeof(CPlacedPart::notes), 75u);
 }
 
 Bytes SupplementBytes(const std::string& partNo, const std::string& sizeText, const std::string& notes)

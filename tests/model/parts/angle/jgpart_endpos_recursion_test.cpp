@@ -250,7 +250,7 @@ TEST(JgEndCopyProperty, TakesSizeLayerLinksAndDesignChoices)
     S->SetThick(8);
     std::strcpy(S->layer, "sz1");
     S->startLink.lsCount = 5;
-    S->midLink.lsCount = 9;
+    S->MidLink().lsCount = 9;
     S->startPosPara.ridgeStyle = 1;
     S->startPosPara.basePosStyle = 5; // flat push, X leg
     S->startPosPara.baseToRidgeStyle = 1;
@@ -271,7 +271,7 @@ TEST(JgEndCopyProperty, TakesSizeLayerLinksAndDesignChoices)
     EXPECT_STREQ(T->layer, "SZ1");
     EXPECT_STREQ(S->layer, "sz1"); // the source is not touched
     EXPECT_EQ(T->startLink.lsCount, 5);
-    EXPECT_EQ(T->midLink.lsCount, 2);
+    EXPECT_EQ(T->MidLink().lsCount, 2);
     EXPECT_EQ(T->startPosPara.ridgeStyle, 1);
     EXPECT_EQ(T->startPosPara.basePosStyle, 6);
     EXPECT_EQ(T->startPosPara.baseToRidgeStyle, 1);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(JgPart, NewAngleDefaults)
     EXPECT_EQ(jg->reserved2, 1);
     EXPECT_EQ(jg->statMatCoef, 1);
     EXPECT_EQ(jg->cfgWord, 1u);
-    for (const CJgEndLinkPara* link : { &jg->startLink, &jg->midLink, &jg->endLink }) {
+    for (const CJgEndLinkPara* link : { &jg->startLink, &jg->MidLink(), &jg->endLink }) {
         EXPECT_EQ(link->lsDiameter, 20);
         EXPECT_EQ(link->lsCount, 2);
         EXPECT_EQ(link->lsRows, 1);
@@ -457,6 +458,33 @@ TEST(JgPart, CopyFromKeepsOwnObjects)
     EXPECT_EQ(to->endLink.lsCount, 5);
     EXPECT_EQ(to->startNode, from->startNode);
     EXPECT_EQ(to->endPos, f3dPoint(0, 0, 1000));
+}
+
+// The middle connection record is made when first written; until then the angle reads the
+// default one, and copying an angle carries the record over or drops it.
+TEST(JgPart, MiddleLinkRecordMadeOnFirstUseAndCopied)
+{
+    CTower tower;
+    CJgPart* from = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    const CJgPart& readOnly = *from;
+    EXPECT_EQ(readOnly.MidLink().lsDiameter, 20);
+    EXPECT_EQ(readOnly.MidLink().lsCount, 2);
+    EXPECT_EQ(readOnly.MidLink().lsRows, 1);
+    from->MidLink().lsCount = 5;
+    from->MidLink().lsLine1.feature = 40;
+    EXPECT_EQ(readOnly.MidLink().lsCount, 5);
+
+    CJgPart* to = tower.Jg.Add(true);
+    to->CopyFrom(*from);
+    EXPECT_EQ(std::as_const(*to).MidLink().lsCount, 5);
+    EXPECT_EQ(std::as_const(*to).MidLink().lsLine1.feature, 40);
+    to->MidLink().lsCount = 7; // the copy has a record of its own
+    EXPECT_EQ(readOnly.MidLink().lsCount, 5);
+
+    CJgPart* fresh = tower.Jg.Add(true);
+    to->CopyFrom(*fresh);
+    EXPECT_EQ(std::as_const(*to).MidLink().lsCount, 2);
+    EXPECT_EQ(std::as_const(*to).MidLink().lsLine1.feature, 0);
 }
 
 TEST(JgPart, SetPermissionCoversBothEnds)

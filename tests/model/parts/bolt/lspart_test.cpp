@@ -122,7 +122,7 @@ TEST(LsPart, UcsIsRightHandedAroundAxis)
     EXPECT_NEAR(ucs.axis_y * ucs.axis_z, 0, 1e-12);
     EXPECT_NEAR(ucs.axis_x * ucs.axis_y, 0, 1e-12);
     EXPECT_GT(((ucs.axis_x ^ ucs.axis_y) * ucs.axis_z), 0);  // right-handed; x and y keep their lengths
-    EXPECT_EQ(ls.ucs.axis_x, ucs.axis_x);
+    EXPECT_EQ(ls.GetUcs().axis_x, ucs.axis_x); // made afresh each time, the same frame
 }
 
 TEST(LsPart, CopyPropertyLeavesDesignAndCounts)
