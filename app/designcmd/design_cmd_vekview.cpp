@@ -312,6 +312,14 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
     lsEnd.picks = 2;
     lsEnd.kinds = { PART_TYPE_NODE, PART_TYPE_ROD };
     lsEnd.kindMessage = "选中了不适宜的塔构件,请重新选择";
+    // After the node the member: lines only.
+    lsEnd.progress = [](CVekView& v, int32_t n) {
+        if (n >= 2)
+            return PickProgress::run;
+        if (IDrawPick* pick = v.Pick())
+            pick->SetPickFilter(2);
+        return PickProgress::wait;
+    };
     lsEnd.step = [](CVekView& v) {
         CTower* tower = CTower::GetCurTower();
         if (!tower || v.m_arrPickPart.size() < 2)

@@ -28,6 +28,7 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
 #include "pick_inputs.h"
+#include "view_clicks.h"
 
 #include <QTest>
 
@@ -422,6 +423,47 @@ TEST_F(RectangularTowerDesign, SingleBoltAtALegPieceEndIsRefusedNamingTheEndDist
     EXPECT_EQ(Tower()->Plank.GetNodeNum(), plates);
     EXPECT_EQ(diagonal->startOddment, oddment);
     EXPECT_EQ(top->linkRec.plankHandle[0], 0u);
+}
+
+// 单塔材端点 from its menu entry with clicks in the front view, as the window gives them: the end
+// node, then the member. After the node the pick takes lines: the click on the member was filtered
+// out as no node, and the command could not be completed by clicking.
+class SingleBoltEndClicks : public ViewClicksFrame {
+protected:
+    SingleBoltEndClicks() { designsParts = true; }
+};
+
+TEST_F(SingleBoltEndClicks, TheNodeThenTheMemberClickedDesignTheEnd)
+{
+    // A vertical 100X10 through its middle node M, the father of its nodes, and a 63X5 diagonal in
+    // the front face ending at M with one M16 bolt.
+    CNode* top = AddNode(0, 0, 0, "SZQ");
+    CNode* bottom = AddNode(0, 0, 3000, "SZQ");
+    CNode* mid = AddNode(0, 0, 1500, "SZQ");
+    CJgPart* vertical = AddJg(top, bottom, f3dPoint(0, -1, 0), "SZQ", 100, 10);
+    for (CNode* n : { top, bottom, mid })
+        n->fatherJgHandle = vertical->handle;
+    CNode* far = AddNode(1500, 0, 0, "SXQ");
+    CJgPart* diagonal = AddJg(far, mid, f3dPoint(0, -1, 0), "SXQ", 63, 5);
+    OnDatumXLegGauge(diagonal->endPosPara);
+    diagonal->endLink.lsCount = 1;
+    diagonal->endLink.lsDiameter = 16;
+    diagonal->CalPosition();
+    ShowFront();
+    ui.ClearEvents();
+    FromMenu(kDesignSingleLsEndCommand);
+    EXPECT_EQ(Prompts().back(), CString(kDesignSingleLsEndPrompt));
+    ui.AnswerDialog("CInputDlg", IDOK); // "切割间隙" as offered
+    // The display server hands each picked part to the view as a posted notice.
+    Click(mid->pos);
+    QCoreApplication::sendPostedEvents();
+    Click((far->pos + mid->pos) * 0.5);
+    for (int i = 0; i < 10 && tower->Ls.GetNodeNum() == 0; ++i)
+        QCoreApplication::sendPostedEvents();
+    view->OnKeyDown(27);
+    EXPECT_EQ(ui.LastMessage(), CString("设计完毕"));
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 1);
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
 }
 
 } // namespace
