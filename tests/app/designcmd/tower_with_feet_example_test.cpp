@@ -586,6 +586,25 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 class TowerWithBentLegsExample : public TowerWithFeetExample {
 protected:
     static std::filesystem::path BentExamplePath() { return ExamplePath().parent_path() / "tower-with-bent-legs.vek"; }
+    // The leg's two pieces meeting at the node bent into one angle with 输入 > 角钢制弯, the upper
+    // piece clicked first, in the view shown.
+    void BendTheLegAt(CNode* node)
+    {
+        CJgPart* upper = nullptr;
+        CJgPart* lower = nullptr;
+        for (CJgPart& jg : Tower()->Jg) {
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                upper = &jg;
+            if (jg.startNode == node && jg.layer[1] == 'Z')
+                lower = &jg;
+        }
+        ASSERT_TRUE(upper && lower);
+        ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        ClickWhilePicking({ upper->handle, lower->handle, 0 });
+        ASSERT_TRUE(Frame()->OnCommand(32860));
+        picks.Stop();
+        EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功"));
+    }
 };
 
 TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
@@ -620,20 +639,7 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
         for (double x : { -1500.0, 1500.0 }) {
             CNode* node = NodeAt(x, y, 4000);
             ASSERT_NE(node, nullptr);
-            CJgPart* upper = nullptr;
-            CJgPart* lower = nullptr;
-            for (CJgPart& jg : Tower()->Jg) {
-                if (jg.endNode == node && jg.layer[1] == 'Z')
-                    upper = &jg;
-                if (jg.startNode == node && jg.layer[1] == 'Z')
-                    lower = &jg;
-            }
-            ASSERT_TRUE(upper && lower);
-            ui.AnswerDialog("CDesBendLineDlg", IDOK);
-            ClickWhilePicking({ upper->handle, lower->handle, 0 });
-            ASSERT_TRUE(Frame()->OnCommand(32860));
-            picks.Stop();
-            EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功")) << x << "," << y;
+            ASSERT_NO_FATAL_FAILURE(BendTheLegAt(node)) << x << "," << y;
         }
     }
     ASSERT_TRUE(Frame()->OnCommand(32782));
@@ -794,22 +800,8 @@ TEST_F(TowerWithBentLegsExample, PlatesAtTheBendsWithAHorizontalAndADiagonalKeep
     ASSERT_TRUE(horizontal && diagonal);
 
     // The front legs bent at the middle level, the upper piece clicked first.
-    for (CNode* node : { midL, midR }) {
-        CJgPart* upper = nullptr;
-        CJgPart* lower = nullptr;
-        for (CJgPart& jg : Tower()->Jg) {
-            if (jg.endNode == node && jg.layer[1] == 'Z')
-                upper = &jg;
-            if (jg.startNode == node && jg.layer[1] == 'Z')
-                lower = &jg;
-        }
-        ASSERT_TRUE(upper && lower);
-        ui.AnswerDialog("CDesBendLineDlg", IDOK);
-        ClickWhilePicking({ upper->handle, lower->handle, 0 });
-        ASSERT_TRUE(Frame()->OnCommand(32860));
-        picks.Stop();
-        ASSERT_EQ(ui.LastMessage(), CString("角钢制弯成功"));
-    }
+    for (CNode* node : { midL, midR })
+        ASSERT_NO_FATAL_FAILURE(BendTheLegAt(node));
     ASSERT_TRUE(Frame()->OnCommand(32771));
 
     // The plates, the left one first; the horizontal gives way at each collision the design asks
