@@ -8,6 +8,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/line2d.h"
 #include "model/library/library_lookup.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 
@@ -465,13 +466,21 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     d.z = 0;
     if (normalize(d) == 0)
         return;
-    // The bend line keeps its direction, the bend datum angle's; the face turns about it to the
-    // leg's plane (its normal the leg's, square to the line).
+    // The bend line runs where face 1's plane meets the leg's: the face is the leg's plane. (Laid
+    // along the bend datum angle, the line turned with that angle: a horizontal turned by the
+    // plate at its other end turned this face off the leg and moved the leg's bolts against the
+    // line, so that the legs of one tower were drilled unlike.)
+    f3dPoint face = leg;
+    f3dPoint meet = plank->ucs.axis_z ^ face;
+    vector_trans(meet, plank->ucs, 0);
+    meet.z = 0;
+    if (normalize(meet) == 0)
+        return;
+    if (meet.x * d.x + meet.y * d.y < 0)
+        meet = -meet;
+    d = meet;
     f3dPoint along = d;
     vector_trans(along, plank->ucs, 1);
-    f3dPoint face = leg - along * (leg * along);
-    if (normalize(face) == 0)
-        return;
     // The face's plane: on the leg's outer face (and the plate's offset from it, as face 1 from the
     // datum angle's leg) when the leg lies under the plate, a plate's thickness below it when the
     // leg lies on the plate.
@@ -485,12 +494,14 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     if (std::fabs(turn) < 1e-6)
         return;
     plank->huoQuNorm[i] = face;
-    // The line moves across to where the planes meet.
-    const double step = ((on - line.startPt) * n) / turn;
-    for (f3dPoint* p : { &line.startPt, &line.endPt }) {
-        *p = *p + across * step;
-        p->z = 0;
-    }
+    // The line moves across to where the planes meet, its ends square across from where they were.
+    const f3dPoint mid = (line.startPt + line.endPt) * 0.5;
+    const double half = (line.endPt - line.startPt).mod() / 2;
+    const double step = ((on - mid) * n) / turn;
+    const f3dPoint centre = mid + across * step;
+    line.startPt = centre - d * half;
+    line.endPt = centre + d * half;
+    line.startPt.z = line.endPt.z = 0;
     KeepTheBendDatumLegOffTheBendLine(i, ray, across);
 }
 
@@ -501,9 +512,12 @@ void CPlankDesigner::KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, cons
     // lie under the bent face, which turns into the leg. The line cannot move (face 2 lies on the
     // ray's leg), so the bend datum angle's end at the node moves away from it across face 1 until
     // its leg stands the bend gap clear, as bend datum angles placed by control points are laid
-    // beside their bend lines. Its end is locked there; an angle that carries bolts already stays.
+    // beside their bend lines. Its end is locked there. The angle turns in face 1 about its other
+    // end, and the bolts it carries already (a plate at its other end, designed first, left the
+    // horizontal where it crossed this plate's bend line by 12 mm) turn with it, so that each keeps
+    // its place on the leg.
     CJgPart* bend = huoQuDatumJg[i];
-    if (!bend || bend == datumJg || bend->GetLsRefList()->GetLsCount() > 0)
+    if (!bend || bend == datumJg)
         return;
     const int end = GetJgLinkEnd(bend);
     if (end == 1)
@@ -526,6 +540,8 @@ void CPlankDesigner::KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, cons
         return;
     f3dPoint away = across * (-toFace2 * need);
     vector_trans(away, plank->ucs, 1);
+    const f3dPoint pivot = end == 0 ? bend->GetEndPos() : bend->GetStartPos();
+    TurnBoltsWithTheAngle(bend, pivot, at, at + away);
     if (end == 0) {
         bend->SetStartPos(at + away);
         bend->startLocked = 1;
@@ -533,6 +549,81 @@ void CPlankDesigner::KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, cons
         bend->SetEndPos(at + away);
         bend->endLocked = 1;
     }
+}
+
+void CPlankDesigner::TurnBoltsWithTheAngle(CJgPart* jg, const f3dPoint& pivot, const f3dPoint& from, const f3dPoint& to)
+{
+    f3dPoint u = from - pivot, v = to - pivot;
+    f3dPoint axis = u ^ v;
+    if (normalize(axis) == 0 || !jg->GetLsRefList())
+        return;
+    const double theta = cal_angle_of_2vec(u, v);
+    // The turn's sense as the point functions take it: the one that takes `from` to `to`.
+    f3dPoint probe = from;
+    rotate_point_around_axis(probe, theta, pivot, pivot + axis);
+    const double sense = (probe - to).mod() < (from - to).mod() ? 1 : -1;
+    auto turn = [&](f3dPoint p) {
+        rotate_point_around_axis(p, theta * sense, pivot, pivot + axis);
+        return p;
+    };
+    for (CLsRef& ref : *jg->GetLsRefList()) {
+        CLsPart* bolt = ref.GetLsPtr();
+        if (!bolt)
+            continue;
+        NoteMovedBolt(*bolt);
+        const f3dPoint base = turn(bolt->basePos);
+        const f3dPoint norm = turn(bolt->basePos + bolt->workNorm) - base;
+        bolt->SetWorkNorm(norm);
+        bolt->SetBasePoint(base);
+    }
+    for (CJgEndLinkPara* link : { &jg->startLink, &jg->midLink, &jg->endLink })
+        for (f3dLine* l : { &link->lsLine1, &link->lsLine2 }) {
+            l->startPt = turn(l->startPt);
+            l->endPt = turn(l->endPt);
+        }
+}
+
+double CPlankDesigner::FromTheBendLines(const f3dPoint& p, int face, const f3dPoint& along, double* rate) const
+{
+    double nearest = 1e9;
+    if (rate)
+        *rate = 0;
+    if (!plank || plank->faceCount < 2 || face < 1 || face > plank->faceCount)
+        return nearest;
+    for (int i = 0; i + 2 <= plank->faceCount; ++i) {
+        if (face != 1 && face != i + 2)
+            continue;
+        const std::vector<CJgPart*>& rays = faceJgList[i + 1];
+        if (rays.empty())
+            continue;
+        f3dPoint a = plank->huoQuLine[i].startPt, b = plank->huoQuLine[i].endPt;
+        a.z = b.z = 0;
+        coord_trans(a, plank->ucs, 1);
+        coord_trans(b, plank->ucs, 1);
+        f3dPoint u = b - a;
+        if (normalize(u) == 0)
+            continue;
+        // The bent face's side: where its first ray leads from the node, seen in face 1's plane
+        // (turning the face about the line keeps a point on its side).
+        const CJgPart* ray = rays.front();
+        const f3dPoint far = GetJgLinkEnd(ray) == 0 ? ray->GetEndPos() : ray->GetStartPos();
+        f3dPoint w1 = plank->ucs.axis_z ^ u;
+        const double bentSide = (far - a) * w1 > 0 ? 1 : -1;
+        f3dPoint w = GetFaceNorm(face) ^ u;
+        if (normalize(w) == 0)
+            continue;
+        if (face == 1)
+            w = w * -bentSide;
+        else if ((far - a) * w < 0)
+            w = -w;
+        const double d = (p - a) * w;
+        if (d < nearest) {
+            nearest = d;
+            if (rate)
+                *rate = along * w;
+        }
+    }
+    return nearest;
 }
 
 void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)

@@ -122,6 +122,8 @@ public:
     void NoteNewBolt(uint32_t hBolt);
     void NoteNewPlank(uint32_t hPlank);
     void NoteNewLsRef(uint32_t hPart, uint32_t hBolt);
+    // A bolt the design is about to move: its place and axis are put back with the angles.
+    void NoteMovedBolt(const CLsPart& bolt);
 
     // ---- queries ---------------------------------------------------------------------------
     // The leg of jg on its plate face: *wing 0 X, 1 Y; 1 when that leg's normal points along the
@@ -175,10 +177,17 @@ public:
     bool StaysOffTheBendLine(CJgPart* jg, int face);
     void LayBendLineOnTheRayLeg(int i);
     void KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across);
+    // The bolts an angle carries (and the bolt lines of its ends) turned with it as one of its
+    // ends moves from `from` to `to` about the other, `pivot`; each is noted to be put back.
+    void TurnBoltsWithTheAngle(CJgPart* jg, const f3dPoint& pivot, const f3dPoint& from, const f3dPoint& to);
     // The leg of a ray moved onto the bend line of face 2 or 3 laid in that face; the face's
     // first ray (facesRay) turns the face to hold its new axis.
     void LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay);
     f3dPoint RotateFacePoint(f3dPoint pt, int face, int direction);
+    // How far a point of face 1, 2 or 3 (in model coordinates, anywhere along the face's normal)
+    // stands in the face from the nearest bend line bordering it, positive on the face's own side;
+    // *rate: how fast that grows along the direction `along`. 1e9 for a plate without bends.
+    double FromTheBendLines(const f3dPoint& p, int face, const f3dPoint& along, double* rate = nullptr) const;
     // single_ls.cpp: the single bolt that joins two ray angles to the datum angle without a plate.
     int CanDesignSingleBolt();
     int DesignSingleLs();
@@ -247,6 +256,12 @@ private:
     std::vector<uint32_t> m_newBolts;
     std::vector<uint32_t> m_newPlanks;
     std::vector<std::pair<uint32_t, uint32_t>> m_newLsRefs; // part, bolt
+    struct MovedBolt {
+        uint32_t handle;
+        f3dPoint basePos;
+        f3dPoint workNorm;
+    };
+    std::vector<MovedBolt> m_movedBolts;
 };
 
 // Appends to list, in the tower's order, every plain angle that starts or ends at node with its

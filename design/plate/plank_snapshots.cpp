@@ -2,6 +2,7 @@
 // that a failed or cancelled design made.
 #include "design/plate/plank_designer.h"
 
+#include "model/parts/bolt/lspart.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
@@ -78,6 +79,7 @@ void CPlankDesigner::ClearJgSnapshots()
     m_newBolts.clear();
     m_newPlanks.clear();
     m_newLsRefs.clear();
+    m_movedBolts.clear();
     snapshotsHeld = 0;
 }
 
@@ -94,6 +96,11 @@ void CPlankDesigner::NoteNewPlank(uint32_t hPlank)
 void CPlankDesigner::NoteNewLsRef(uint32_t hPart, uint32_t hBolt)
 {
     m_newLsRefs.emplace_back(hPart, hBolt);
+}
+
+void CPlankDesigner::NoteMovedBolt(const CLsPart& bolt)
+{
+    m_movedBolts.push_back({ bolt.handle, bolt.basePos, bolt.workNorm });
 }
 
 void CPlankDesigner::RestoreJgSnapshots()
@@ -120,6 +127,14 @@ void CPlankDesigner::RestoreJgSnapshots()
             ShowCurrentException();
         }
     }
+    // The bolts it moved go back, the first place noted of each last.
+    for (auto it = m_movedBolts.rbegin(); it != m_movedBolts.rend(); ++it) {
+        if (CLsPart* bolt = ctx.tower.Ls.FromHandle(it->handle)) {
+            bolt->SetWorkNorm(it->workNorm);
+            bolt->SetBasePoint(it->basePos);
+        }
+    }
+    m_movedBolts.clear();
     // What the design made goes again: first the references it added to parts that stay, then
     // its bolts (with every reference to them) and its pad plates.
     CTower& tower = ctx.tower;

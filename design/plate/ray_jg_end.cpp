@@ -475,7 +475,22 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         // A bolt laid where the plate holds a bolt already, nearer than the spacing, would be taken
         // for that one by the plate and leave its hole in this angle alone: it moves away from the
         // end along the angle until clear, and the end's later bolts with it.
+        // A bolt nearer a bend line of its face than the cut-edge distance (the first bolt of the
+        // upper leg piece at a bent leg, laid at the end distance from the piece's end, stood 23.6 mm
+        // from the line where M20 needs 28) moves away from the end until it stands clear, and the
+        // end's later bolts with it, where the angle leads away from the line.
+        auto pushOffTheBendLine = [&] {
+            double rate = 0;
+            const double d = FromTheBendLines(base, face, axis, &rate);
+            if (d >= cut || rate < 0.2)
+                return;
+            const double shift = std::ceil((cut - d) / rate);
+            base = base + axis * shift;
+            item.lenPos += shift;
+            pushed += mode == 0 ? shift : 0;
+        };
         if (mode != 1) {
+            pushOffTheBendLine();
             for (int step = 0;
                  step < 400 && NearerThanSpacing(*plank->lsRefList, base, faceNorm, lsDiameter, item.gripThick); ++step) {
                 base = base + axis * 5.0;

@@ -388,4 +388,152 @@ inline std::vector<std::string> Check(CTower& tower)
     return out;
 }
 
+// Where a point of a bent plate's face lies in the plane of face 1 (a point of face 2 or 3 turned
+// with its face about the bend line), in plate coordinates with z 0; a point off the face's plane
+// is taken along the normal `along` onto it.
+inline f3dPoint Unfolded(const CPlankPart& plate, f3dPoint p, const f3dPoint& along, int face)
+{
+    const UCS_STRU& ucs = plate.ucs;
+    if (face <= 1) {
+        p = p + along * (((ucs.origin - p) * ucs.axis_z) / (along * ucs.axis_z));
+    } else {
+        const f3dPoint n = plate.huoQuNorm[face - 2];
+        f3dPoint b0 = plate.huoQuLine[face - 2].startPt;
+        b0.z = 0;
+        coord_trans(b0, ucs, 1);
+        p = p + along * (((b0 - p) * n) / (along * n));
+        f3dPoint axis = n ^ ucs.axis_z;
+        if (normalize(axis) != 0)
+            rotate_point_around_axis(p, cal_angle_of_2vec(n, ucs.axis_z), b0, b0 + axis);
+    }
+    coord_trans(p, ucs, 0);
+    p.z = 0;
+    return p;
+}
+
+// The face of a plate a bolt passes: the one its axis is square to (0 for none).
+inline int FaceOfBolt(const CPlankPart& plate, const CLsPart& bolt)
+{
+    if (std::fabs(bolt.workNorm * plate.ucs.axis_z) >= 0.999)
+        return 1;
+    for (int k = 2; k <= plate.faceCount; ++k)
+        if (std::fabs(bolt.workNorm * plate.huoQuNorm[k - 2]) >= 0.999)
+            return k;
+    return 0;
+}
+
+// A bent node plate as a detailer checks its bends: about each bend line (between face 1 and face
+// 2, or face 3 for the second line) every bolt of the two faces lies on its own face's side, at
+// least the cut-edge distance of its diameter from the line; the legs of the angles it joins, from
+// an end at the plate past their bolts by the end distance, lie on the side of the face their bolts
+// pass (but for the pieces of a bent angle, whose legs run on through the bend of the angle: their
+// square-cut ends at the bend are no ends of the leg); every outline corner labelled with one of
+// the two faces lies on that face's side. A face's side is the one its bolts lie on, as most of
+// them do.
+inline std::vector<std::string> BendFindings(CTower& tower, CPlankPart& plate)
+{
+    std::vector<std::string> out;
+    if (plate.faceCount < 2 || plate.designType != 0 || !plate.lsRefList)
+        return out;
+    struct Bolt {
+        const CLsPart* bolt;
+        int face;
+        f3dPoint q;
+    };
+    std::vector<Bolt> bolts;
+    for (CLsRef& ref : *plate.lsRefList)
+        if (const CLsPart* bolt = ref.GetLsPtr())
+            if (const int face = FaceOfBolt(plate, *bolt))
+                bolts.push_back({ bolt, face, Unfolded(plate, bolt->basePos, bolt->workNorm, face) });
+    for (int line = 0; line < plate.faceCount - 1; ++line) {
+        const int bent = line + 2;
+        f3dPoint a = plate.huoQuLine[line].startPt, b = plate.huoQuLine[line].endPt;
+        f3dPoint u(b.x - a.x, b.y - a.y, 0);
+        if (normalize(u) == 0)
+            continue;
+        // Signed distance in the unfolded plane, positive on face 1's side once `side` is known.
+        auto across = [&](const f3dPoint& q) { return u.x * (q.y - a.y) - u.y * (q.x - a.x); };
+        double vote = 0;
+        for (const Bolt& x : bolts)
+            vote += x.face == 1 ? across(x.q) : x.face == bent ? -across(x.q) : 0;
+        const double side = vote >= 0 ? 1 : -1;
+        auto fromLine = [&](const f3dPoint& q, int face) { return across(q) * side * (face == 1 ? 1 : -1); };
+        char text[240];
+        for (const Bolt& x : bolts) {
+            if (x.face != 1 && x.face != bent)
+                continue;
+            LsSpace space {};
+            if (!GetLsSpace(space, x.bolt->diameter))
+                continue;
+            const double d = fromLine(x.q, x.face);
+            if (d < space.cutEdgeSpace - 1) {
+                std::snprintf(text, sizeof text, "bolt 0x%X of face %d: %.1f from bend line %d of plate 0x%X (%d needed)",
+                    x.bolt->handle, x.face, d, line + 1, plate.handle, space.cutEdgeSpace);
+                out.push_back(text);
+            }
+        }
+        for (CJgPart& jg : tower.Jg) {
+            if (!jg.lsRefList || (jg.classFlags & JG_CLASS_SEGMENT))
+                continue;
+            int face = 0;
+            double lo = 1e9, hi = -1e9;
+            bool onX = true;
+            f3dPoint ridge0 = jg.GetStartPos(), dir = jg.GetEndPos() - jg.GetStartPos();
+            const double len = dir.mod();
+            if (len < 1)
+                continue;
+            dir = dir * (1 / len);
+            int endSpace = 0;
+            for (const Bolt& x : bolts) {
+                if (!Holds(jg.lsRefList, x.bolt) || (x.face != 1 && x.face != bent))
+                    continue;
+                face = x.face;
+                onX = std::fabs(x.bolt->workNorm * jg.GetWingNormX()) > std::fabs(x.bolt->workNorm * jg.GetWingNormY());
+                const double along = (x.bolt->basePos - ridge0) * dir;
+                lo = std::min(lo, along);
+                hi = std::max(hi, along);
+                LsSpace space {};
+                if (GetLsSpace(space, x.bolt->diameter))
+                    endSpace = std::max(endSpace, space.endSpace);
+            }
+            if (face == 0)
+                continue;
+            // An end near the bolts is an end at the plate: the leg lies on it from there.
+            const double first = -jg.startOddment, last = len + jg.endOddment;
+            lo -= endSpace;
+            hi += endSpace;
+            if (lo - first < 3.0 * endSpace)
+                lo = first;
+            if (last - hi < 3.0 * endSpace)
+                hi = last;
+            lo = std::max(lo, first);
+            hi = std::min(hi, last);
+            const f3dPoint leg = (onX ? jg.GetWingVecX() : jg.GetWingVecY()) * jg.GetWidth();
+            const f3dPoint n = onX ? jg.GetWingNormX() : jg.GetWingNormY();
+            for (const f3dPoint& p : { ridge0 + dir * lo, ridge0 + dir * lo + leg, ridge0 + dir * hi, ridge0 + dir * hi + leg }) {
+                const double d = fromLine(Unfolded(plate, p, n, face), face);
+                if (d < -0.5) {
+                    std::snprintf(text, sizeof text, "angle 0x%X of face %d: its leg reaches %.1f over bend line %d of plate 0x%X",
+                        jg.handle, face, -d, line + 1, plate.handle);
+                    out.push_back(text);
+                    break;
+                }
+            }
+        }
+        for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i) {
+            const f3dPoint& v = plate.vertexList[i];
+            const int face = v.feature <= 1 ? 1 : v.feature;
+            if (face != 1 && face != bent)
+                continue;
+            const double d = fromLine(f3dPoint(v.x, v.y, 0), face);
+            if (d < -0.5) {
+                std::snprintf(text, sizeof text, "outline corner %d (%.1f, %.1f) of plate 0x%X: labelled face %d, %.1f on the other side of bend line %d",
+                    i, v.x, v.y, plate.handle, face, -d, line + 1);
+                out.push_back(text);
+            }
+        }
+    }
+    return out;
+}
+
 } // namespace detailcheck

@@ -512,23 +512,8 @@ protected:
     // face about the bend line), in plate coordinates.
     static f3dPoint Unfolded(const CPlankPart& plate, const CLsPart& bolt)
     {
-        const UCS_STRU& ucs = plate.ucs;
-        f3dPoint q;
-        if (std::fabs(bolt.workNorm * ucs.axis_z) > 0.999) {
-            q = bolt.basePos + bolt.workNorm * (((ucs.origin - bolt.basePos) * ucs.axis_z) / (bolt.workNorm * ucs.axis_z));
-        } else {
-            const f3dPoint n = plate.huoQuNorm[0];
-            f3dPoint b0 = plate.huoQuLine[0].startPt;
-            b0.z = 0;
-            coord_trans(b0, ucs, 1);
-            q = bolt.basePos + bolt.workNorm * (((b0 - bolt.basePos) * n) / (bolt.workNorm * n));
-            f3dPoint axis = n ^ ucs.axis_z;
-            if (normalize(axis) != 0)
-                rotate_point_around_axis(q, cal_angle_of_2vec(n, ucs.axis_z), b0, b0 + axis);
-        }
-        coord_trans(q, ucs, 0);
-        q.z = 0;
-        return q;
+        const int face = std::fabs(bolt.workNorm * plate.ucs.axis_z) > 0.999 ? 1 : 2;
+        return detailcheck::Unfolded(plate, bolt.basePos, bolt.workNorm, face);
     }
     // A two-face plate at M as a detailer checks its bend: the legs of face 1's angles (where they
     // lie on the plate, from their ends at M past their last bolts by the end distance) and their

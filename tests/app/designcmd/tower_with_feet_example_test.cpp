@@ -586,6 +586,25 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
 class TowerWithBentLegsExample : public TowerWithFeetExample {
 protected:
     static std::filesystem::path BentExamplePath() { return ExamplePath().parent_path() / "tower-with-bent-legs.vek"; }
+    // The leg's two pieces meeting at the node bent into one angle with 输入 > 角钢制弯, the upper
+    // piece clicked first, in the view shown.
+    void BendTheLegAt(CNode* node)
+    {
+        CJgPart* upper = nullptr;
+        CJgPart* lower = nullptr;
+        for (CJgPart& jg : Tower()->Jg) {
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                upper = &jg;
+            if (jg.startNode == node && jg.layer[1] == 'Z')
+                lower = &jg;
+        }
+        ASSERT_TRUE(upper && lower);
+        ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        ClickWhilePicking({ upper->handle, lower->handle, 0 });
+        ASSERT_TRUE(Frame()->OnCommand(32860));
+        picks.Stop();
+        EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功"));
+    }
 };
 
 TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
@@ -620,20 +639,7 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
         for (double x : { -1500.0, 1500.0 }) {
             CNode* node = NodeAt(x, y, 4000);
             ASSERT_NE(node, nullptr);
-            CJgPart* upper = nullptr;
-            CJgPart* lower = nullptr;
-            for (CJgPart& jg : Tower()->Jg) {
-                if (jg.endNode == node && jg.layer[1] == 'Z')
-                    upper = &jg;
-                if (jg.startNode == node && jg.layer[1] == 'Z')
-                    lower = &jg;
-            }
-            ASSERT_TRUE(upper && lower);
-            ui.AnswerDialog("CDesBendLineDlg", IDOK);
-            ClickWhilePicking({ upper->handle, lower->handle, 0 });
-            ASSERT_TRUE(Frame()->OnCommand(32860));
-            picks.Stop();
-            EXPECT_EQ(ui.LastMessage(), CString("角钢制弯成功")) << x << "," << y;
+            ASSERT_NO_FATAL_FAILURE(BendTheLegAt(node)) << x << "," << y;
         }
     }
     ASSERT_TRUE(Frame()->OnCommand(32782));
@@ -742,6 +748,115 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
     EXPECT_EQ(PartsOf(*Tower()), made);
     EXPECT_EQ(Tower()->HuoQuJg.GetNodeNum(), 4);
     ExpectFitsADetailer("the example");
+}
+
+
+// A tower of the third example's shape whose front face has, at the level of the legs' bends, the
+// horizontal and a diagonal from the left bend down to the right foot, linked through the menu;
+// the front legs bent with 角钢制弯; then a two-face plate at each front bend as a user designs
+// one: face 1 the lower piece (the datum) with the face's members ending there, face 2 the upper
+// piece, the horizontal the bend datum angle, every dialog as offered but the lower piece's bolts
+// laid from the node down. At the left bend, with the diagonal, the upper piece's first bolt stood
+// 23.6 mm from the bend line where M20 needs 28; at the right bend the horizontal, which carried
+// the bolts of the left plate already, stayed where its leg reached 12.3 mm over the bend line, its
+// bolts 14.7 mm from it under the bent face. Now the bolts of each face keep the cut-edge distance
+// from the bend line, and the horizontal turns about its other end until its leg stands clear, the
+// left plate's bolts on it turning with it.
+TEST_F(TowerWithBentLegsExample, PlatesAtTheBendsWithAHorizontalAndADiagonalKeepTheirFacesApart)
+{
+    ASSERT_NO_FATAL_FAILURE(NewBodyByWizard({ { 0, 2000, 2000 }, { 4000, 3000, 3000 }, { 8000, 5000, 5000 } }));
+    CNode* midL = NodeAt(-1500, 1500, 4000);
+    CNode* midR = NodeAt(1500, 1500, 4000);
+    CNode* footR = NodeAt(2500, 2500, 8000);
+    ASSERT_TRUE(midL && midR && footR);
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+    auto link = [&](CNode* a, CNode* b, int type) {
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [=](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = type;
+            d.m_sJgGuiGe = "63X5";
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+            d.m_iSymmetry = 2;
+            d.m_bMirSide = 1;
+        });
+        if (type == 3)
+            ui.AnswerDialog("CJgPlaceDlg", IDOK);
+        Pick(a);
+        Pick(b);
+    };
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    link(midL, midR, 3);
+    link(midL, footR, 1);
+    view->OnKeyDown(27);
+    CJgPart* horizontal = nullptr;
+    CJgPart* diagonal = nullptr;
+    for (CJgPart& jg : Tower()->Jg) {
+        if (jg.startNode == midL && jg.endNode == midR)
+            horizontal = &jg;
+        if (jg.startNode == midL && jg.endNode == footR)
+            diagonal = &jg;
+    }
+    ASSERT_TRUE(horizontal && diagonal);
+
+    // The front legs bent at the middle level, the upper piece clicked first.
+    for (CNode* node : { midL, midR })
+        ASSERT_NO_FATAL_FAILURE(BendTheLegAt(node));
+    ASSERT_TRUE(Frame()->OnCommand(32771));
+
+    // The plates, the left one first; the horizontal gives way at each collision the design asks
+    // about.
+    std::map<uint32_t, int> bentFaceBolts;
+    DesignNodePlatesOnFaces({ { 32782, 'Q', { midL, midR } } }, [&](CNode* node, char) {
+        CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+        CJgPart* upper = nullptr;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                upper = &jg;
+        ASSERT_TRUE(lower && upper);
+        const bool withDiagonal = node == midL;
+        const int plates = Tower()->Plank.GetNodeNum();
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            d.m_bSymmetric = 0;
+            d.m_bFirstLsOnBase = 0;
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        AnswerAngleEnds(withDiagonal ? 3 : 2);
+        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+            d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
+        });
+        std::vector<uint32_t> clicks { lower->handle, horizontal->handle };
+        if (withDiagonal)
+            clicks.push_back(diagonal->handle);
+        for (uint32_t h : { 0u, upper->handle, 0u, horizontal->handle, horizontal->handle, horizontal->handle, horizontal->handle })
+            clicks.push_back(h);
+        ClickWhilePicking(clicks);
+        Pick(node);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1);
+        CPlankPart* plate = Tower()->Plank.GetTail();
+        EXPECT_EQ(plate->faceCount, 2);
+        EXPECT_EQ(plate->huoQuDatum[0].jg, horizontal);
+        bentFaceBolts[plate->handle] = 0;
+        for (CLsRef& ref : *plate->lsRefList)
+            bentFaceBolts[plate->handle] += detailcheck::FaceOfBolt(*plate, *ref.GetLsPtr()) == 2;
+        EXPECT_EQ(bentFaceBolts[plate->handle], upper->endLink.lsCount);
+        EXPECT_GT(bentFaceBolts[plate->handle], 0);
+    });
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 2);
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString("设计失败")), 0);
+    // The diagonal's bolts are on the left plate's face 1 with the lower piece's and the
+    // horizontal's.
+    EXPECT_EQ(diagonal->startLink.lsCount, 2);
+    for (CPlankPart& plate : Tower()->Plank)
+        for (const std::string& finding : detailcheck::BendFindings(*Tower(), plate))
+            ADD_FAILURE() << finding;
+    ExpectFitsADetailer("with the plates at the bends");
 }
 
 } // namespace
