@@ -120,6 +120,31 @@ void CJgSolidMaker::CreateJgSolid(CJgPart* pJg)
         pJg->SetModified(0);
 }
 
+bool CJgSolidMaker::MakeJgSolidQuietly(CJgPart* pJg)
+{
+    if (!pJg)
+        return false;
+    if (pJg->body && !pJg->isModified)
+        return true;
+    if (pJg->body)
+        pJg->body->Empty();
+    else
+        pJg->body = new fBody();
+    material = pJg->material;
+    wingWide = pJg->GetWidth();
+    wingThick = pJg->GetThick();
+    ucs = JgSolidUcs(*pJg);
+    quiet = true;
+    try {
+        const int complete = BuildJgBody(pJg);
+        quiet = false;
+        return complete && TransToModel(pJg->body);
+    } catch (...) {
+        quiet = false;
+        return false;
+    }
+}
+
 int CJgSolidMaker::TransToModel(fBody* pBody)
 {
     if (!pBody)
@@ -214,7 +239,8 @@ int CJgSolidMaker::BuildJgBody(CJgPart* pJg)
         try {
             CollectHoles(jg, xHoles, yHoles);
         } catch (const CPtrException& error) {
-            ShowMessage(error.m_sError, MB_OK);
+            if (!quiet)
+                ShowMessage(error.m_sError, MB_OK);
             return 0;
         }
     }
