@@ -89,6 +89,8 @@ private:
         std::vector<f3dCircle> circles;
     };
 
+    // Empties (or makes) the angle's body and builds it in the angle's system: BuildJgBody's result.
+    int BuildAfresh(CJgPart& jg);
     void CollectHoles(CJgPart& jg, LegHoles& xLeg, LegHoles& yLeg);
     void CutHoles(fBody& body, const LegHoles& leg, bool yLeg, f3dPolyFace* first, f3dPolyFace* second,
         f3dPolyFace* flatStart[2], f3dPolyFace* flatEnd[2]);
