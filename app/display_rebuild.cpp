@@ -33,6 +33,11 @@ void MakeHuoQuJgSolid(CHuoQuJgPart* huoqu)
 void (*g_pfnCreatePlankSolid)(CPlankPart* plank) = &MakePlankSolid;
 void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu) = &MakeHuoQuJgSolid;
 
+bool PlankSolidsMadeAhead()
+{
+    return g_pfnCreatePlankSolid == &MakePlankSolid;
+}
+
 bool PassesPermissionTest(const CPart& part)
 {
     return GetShowAllParts() || (part.permission & GetCurUserPerm()) != 0;

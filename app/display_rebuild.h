@@ -1,6 +1,7 @@
 // What the display shows of the model: the visibility tests, the line fill and the solid-draw callback.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct CPart;
@@ -34,12 +35,17 @@ char RodQuadrantChar(const CRodPart& rod);
 // Null: the display shows no body of that kind (bolts and attached parts are still drawn).
 extern void (*g_pfnCreatePlankSolid)(CPlankPart* plank);
 extern void (*g_pfnCreateHuoQuJgSolid)(CHuoQuJgPart* huoqu);
+// Whether the plates' solids are the program's own (g_pfnCreatePlankSolid not replaced), which the
+// solid view then makes several at a time before it draws them.
+bool PlankSolidsMadeAhead();
 
 // The solid-draw callback registered with the display server: draws the view sets of the current
 // view's tower (CVekView::GetCurrent()). Never lets an exception out into the server. Views of at
 // least g_solidProgressFrom parts and nodes show the progress window while their solids are made.
 void SolidDrawCallback();
 extern int g_solidProgressFrom;
+// Views with at least this many angles and plates to make make them several at a time.
+extern size_t g_solidsTogetherFrom;
 // The part editor's callback: draws the part under edit. Never throws into the server.
 void EditorSolidDrawCallback();
 

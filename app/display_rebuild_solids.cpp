@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/ls_solid.h"
+#include "solids/solids_ahead.h"
 
 #include <algorithm>
 #include <functional>
@@ -27,14 +28,20 @@ struct SolidDrawRun {
     CTower* tower;
     const std::vector<uint32_t>* selectedPlates = nullptr; // drawn highlighted
     CPart* current = nullptr;
-    // Set: the walk makes and draws nothing, it only gathers here, once each, the bolts it would
-    // make a body for.
-    std::vector<CLsPart*>* boltsToMake = nullptr;
-    std::unordered_set<const CLsPart*> gathered {};
+    // The bodies the walk would make, gathered once each in the order it would make them.
+    struct ToMake {
+        std::vector<CLsPart*> bolts;
+        std::vector<CJgPart*> angles;
+        std::vector<CPlankPart*> plates; // only where the program's own plate maker makes them
+        std::unordered_set<const void*> gathered;
+        bool Gather(const void* part) { return gathered.insert(part).second; }
+    };
+    // Set: the walk makes and draws nothing, it only gathers here the parts it would make a body for.
+    ToMake* toMake = nullptr;
 
     void DrawBody(fBody* body)
     {
-        if (body && !boltsToMake)
+        if (body && !toMake)
             entities->DrawBody(body);
     }
     // The view sets' parts and nodes that the display shows, in their order; `step` is called for
@@ -64,9 +71,9 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     CLsPart* ls = ref.GetLsPtr();
     if (!ls)
         return;
-    if (boltsToMake) {
-        if ((!ls->body || ls->solidDirty) && gathered.insert(ls).second)
-            boltsToMake->push_back(ls);
+    if (toMake) {
+        if ((!ls->body || ls->solidDirty) && toMake->Gather(ls))
+            toMake->bolts.push_back(ls);
         return;
     }
     if (ls->gasket.gasketType == 1 && ls->gasket.padHandle >= kFirstHandle && sys.dispSolidPlank) {
@@ -131,7 +138,10 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
     DrawPartLs(plank);
     if (plank.vertexList.GetNodeNum() < 2)
         return;
-    if (g_pfnCreatePlankSolid && !boltsToMake) {
+    if (toMake) {
+        if (PlankSolidsMadeAhead() && (!plank.body || plank.isModified) && toMake->Gather(&plank))
+            toMake->plates.push_back(&plank);
+    } else if (g_pfnCreatePlankSolid) {
         g_pfnCreatePlankSolid(&plank);
         const bool selected = selectedPlates
             && std::find(selectedPlates->begin(), selectedPlates->end(), plank.handle) != selectedPlates->end();
@@ -157,9 +167,13 @@ void SolidDrawRun::DrawFootPlanks(CFootPlank& foot)
 
 void SolidDrawRun::DrawPlainJg(CJgPart& jg)
 {
-    if ((!jg.body || jg.isModified) && !boltsToMake) {
-        CJgSolidMaker maker;
-        maker.CreateJgSolid(&jg);
+    if (!jg.body || jg.isModified) {
+        if (!toMake) {
+            CJgSolidMaker maker;
+            maker.CreateJgSolid(&jg);
+        } else if (toMake->Gather(&jg)) {
+            toMake->angles.push_back(&jg);
+        }
     }
     if (jg.attachPlankList)
         for (uint32_t h : *jg.attachPlankList)
@@ -175,7 +189,7 @@ void SolidDrawRun::DrawJg(CRodPart& rod)
         return;
     if (rod.classFlags & JG_CLASS_BENT) {
         CHuoQuJgPart& huoqu = static_cast<CHuoQuJgPart&>(rod);
-        if (g_pfnCreateHuoQuJgSolid && !boltsToMake) {
+        if (g_pfnCreateHuoQuJgSolid && !toMake) {
             g_pfnCreateHuoQuJgSolid(&huoqu);
             DrawBody(huoqu.body);
         }
@@ -279,6 +293,7 @@ void SolidDrawRun::DrawViewSets(const std::function<void()>& step)
 } // namespace
 
 int g_solidProgressFrom = 2000;
+size_t g_solidsTogetherFrom = 256;
 
 void SolidDrawCallback()
 {
@@ -308,20 +323,22 @@ void SolidDrawCallback()
         show();
     };
     try {
-        // The bolts, most of the bodies of a tower, are made first, several at a time; the walk that
-        // draws then finds their bodies made.
-        std::vector<CLsPart*> bolts;
-        if (sys.dispSolidLs) {
+        // The bodies are made first, several at a time: the bolts, most of the bodies of a tower, then
+        // the angles and plates; the walk that draws then finds them made.
+        SolidDrawRun::ToMake toMake;
+        {
             SolidDrawRun gather { run.entities, tower };
-            gather.boltsToMake = &bolts;
+            gather.toMake = &toMake;
             gather.DrawViewSets([] {});
         }
-        total += static_cast<int64_t>(bolts.size());
-        CreateLsSolids(bolts, [&](size_t made) {
+        total += static_cast<int64_t>(toMake.bolts.size());
+        CreateLsSolids(toMake.bolts, [&](size_t made) {
             done = static_cast<int64_t>(made);
             show();
         });
-        done = static_cast<int64_t>(bolts.size());
+        done = static_cast<int64_t>(toMake.bolts.size());
+        // A tenth of the time of the bolts: the progress holds meanwhile.
+        CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom);
         run.DrawViewSets(step);
     } catch (...) {
         progress.reset();

@@ -46,6 +46,56 @@ int SignOf(double v)
 
 namespace render {
 
+// Plain vector steps for FaceNormal, each the same arithmetic in the same order as the point type's
+// own operators (the vector library's calls would cost more than the sums).
+namespace {
+
+struct Vec {
+    double x, y, z;
+};
+
+Vec Minus(const f3dPoint& a, const f3dPoint& b)
+{
+    return { a.x - b.x, a.y - b.y, a.z - b.z };
+}
+
+double Dot(const Vec& a, const Vec& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec Cross(const Vec& a, const Vec& b)
+{
+    return { a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x };
+}
+
+double Length(const Vec& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// As f3dPoint::normalized: the zero vector when not longer than EPS.
+Vec Normalized(const Vec& v)
+{
+    const double len = Length(v);
+    if (len > EPS)
+        return { v.x / len, v.y / len, v.z / len };
+    return { 0, 0, 0 };
+}
+
+// As the free normalize: left as it is when shorter than EPS.
+void NormalizeInPlace(Vec& v)
+{
+    const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (len < EPS)
+        return;
+    v.x /= len;
+    v.y /= len;
+    v.z /= len;
+}
+
+} // namespace
+
 // The face system's z axis worked out as the face's own system does (the first edge's direction, the
 // first edge turning off it by more than about 1.7 degrees, the turn made counter-clockwise by the first
 // edge that has every other vertex on one side), the same arithmetic step by step, but with the axes made
@@ -56,12 +106,17 @@ bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal)
         const f3dPoint* start;
         const f3dPoint* end;
     };
-    thread_local std::vector<Ends> edges;
-    thread_local std::vector<f3dPoint> local;
+    struct Local {
+        double x, y;
+    };
+    thread_local std::vector<Ends> edgeStore;
+    thread_local std::vector<Local> localStore;
+    std::vector<Ends>& edges = edgeStore;
+    std::vector<Local>& local = localStore;
     edges.clear();
     if (face.outerEdges.GetNodeNum() < 3)
         return false;
-    const bool closed = face.outerEdges.ForEach([](f3dAtomLine& e) {
+    const bool closed = face.outerEdges.ForEach([&edges](f3dAtomLine& e) {
         if (!e.pStart || !e.pEnd)
             return false;
         edges.push_back({ e.pStart, e.pEnd });
@@ -69,48 +124,50 @@ bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal)
     });
     if (!closed)
         return false;
-    const f3dPoint x = (*edges[0].end - *edges[0].start).normalized();
-    if (x.IsZero())
+    const Vec x = Normalized(Minus(*edges[0].end, *edges[0].start));
+    if (std::fabs(x.x) + std::fabs(x.y) + std::fabs(x.z) < EPS)
         return false;
-    f3dPoint z;
+    Vec z {};
     bool found = false;
     for (const Ends& e : edges) {
-        f3dPoint n = x ^ (*e.end - *e.start).normalized();
-        const double len = n.mod();
+        const Vec n = Cross(x, Normalized(Minus(*e.end, *e.start)));
+        const double len = Length(n);
         if (len > 0.03) {
-            z = n * (1.0 / len);
+            const double k = 1.0 / len;
+            z = { n.x * k, n.y * k, n.z * k };
             found = true;
             break;
         }
     }
     if (!found)
         return false;
-    f3dPoint y = z ^ x;
+    const Vec y = Cross(z, x);
     // Into the face system as the coordinate conversion does it: unit copies of the axes, and points
     // left as they are when those are not orthogonal.
-    f3dPoint ux = x, uy = y, uz = z;
-    ::normalize(ux);
-    ::normalize(uy);
-    ::normalize(uz);
-    const bool orthogonal = std::fabs(ux * uy) <= EPS && std::fabs(ux * uz) <= EPS && std::fabs(uy * uz) <= EPS;
-    const f3dPoint origin = *edges[0].start;
-    auto toLocal = [&](const f3dPoint& p) {
+    Vec ux = x, uy = y, uz = z;
+    NormalizeInPlace(ux);
+    NormalizeInPlace(uy);
+    NormalizeInPlace(uz);
+    const bool orthogonal = std::fabs(Dot(ux, uy)) <= EPS && std::fabs(Dot(ux, uz)) <= EPS && std::fabs(Dot(uy, uz)) <= EPS;
+    const f3dPoint& origin = *edges[0].start;
+    // Only x and y of a converted point are looked at.
+    auto toLocal = [&](const f3dPoint& p) -> Local {
         if (!orthogonal)
-            return p;
-        const f3dPoint d(p.x - origin.x, p.y - origin.y, p.z - origin.z);
-        f3dPoint l = p;
-        l.Set(d * ux, d * uy, d * uz);
-        return l;
+            return { p.x, p.y };
+        const Vec d = Minus(p, origin);
+        return { Dot(d, ux), Dot(d, uy) };
     };
     const size_t n = edges.size();
     local.resize(n);
     for (size_t j = 0; j < n; ++j)
         local[j] = toLocal(*edges[j].start);
     for (size_t k = 0; k < n; ++k) {
-        const f3dPoint a = toLocal(*edges[k].start);
-        const f3dPoint b = toLocal(*edges[k].end);
-        if (std::fabs(b.y - a.y) + std::fabs(b.x - a.x) <= EPS)
-            DistOf2dPtLine(local[k], a, b); // throws the geometry's text for an edge without direction
+        const Local a = local[k];
+        const Local b = toLocal(*edges[k].end);
+        if (std::fabs(b.y - a.y) + std::fabs(b.x - a.x) <= EPS) {
+            // Throws the geometry's text for an edge without direction.
+            DistOf2dPtLine(f3dPoint(a.x, a.y, 0), f3dPoint(a.x, a.y, 0), f3dPoint(b.x, b.y, 0));
+        }
         // The plane distance of each vertex from the edge, the line's angle taken once for all.
         const double angle = Cal2dLineAng(a.x, a.y, b.x, b.y);
         const double c = std::cos(angle), s = std::sin(angle);
@@ -126,11 +183,11 @@ bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal)
         if (anyPositive && anyNegative)
             continue;
         if (anyNegative)
-            z = -z;
+            z = { -z.x, -z.y, -z.z };
         break;
     }
-    ::normalize(z);
-    normal = z;
+    NormalizeInPlace(z);
+    normal.Set(z.x, z.y, z.z);
     return true;
 }
 
@@ -431,11 +488,18 @@ private:
             return false;
         const int drop = (ax >= ay && ax >= az) ? 0 : (ay >= az ? 1 : 2);
         const int u = (drop + 1) % 3, v = (drop + 2) % 3;
-        auto at = [&](size_t i, int axis) { return m_points[i % n][axis]; };
+        // Each edge's step across the plane, worked out once (the same differences for both turns it
+        // takes part in).
+        m_steps.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Point& a = m_points[i];
+            const Point& b = m_points[i + 1 < n ? i + 1 : 0];
+            m_steps[i] = { b[u] - a[u], b[v] - a[v] };
+        }
         int turn = 0, xChanges = 0, yChanges = 0, lastX = 0, lastY = 0, firstX = 0, firstY = 0;
         for (size_t i = 0; i < n; ++i) {
-            const double e1u = at(i + 1, u) - at(i, u), e1v = at(i + 1, v) - at(i, v);
-            const double e2u = at(i + 2, u) - at(i + 1, u), e2v = at(i + 2, v) - at(i + 1, v);
+            const auto [e1u, e1v] = m_steps[i];
+            const auto [e2u, e2v] = m_steps[i + 1 < n ? i + 1 : 0];
             const double cross = e1u * e2v - e1v * e2u;
             const double tol = 1e-12 * (e1u * e1u + e1v * e1v + e2u * e2u + e2v * e2v);
             if (std::fabs(cross) > tol) {
@@ -568,6 +632,7 @@ private:
         double operator[](int axis) const { return axis == 0 ? x : (axis == 1 ? y : z); }
     };
     std::vector<Point> m_points; // the face's contours, world coordinates
+    mutable std::vector<std::pair<double, double>> m_steps; // IsConvex's edge steps in the plane
     std::vector<Vertex>* m_target = nullptr;
     f3dPoint m_origin, m_ax, m_ay, m_az;
     bool m_orthogonal = false;
@@ -718,7 +783,7 @@ namespace {
 constexpr size_t kParallelBodies = 512;
 // Of a build with progress, the bodies the compiling thread makes between two settings of it.
 constexpr size_t kProgressSlice = 256;
-constexpr unsigned kMaxHelpers = 4;
+constexpr unsigned kMaxHelpers = 8;
 } // namespace
 
 void CSolidMesh::BuildPending()

@@ -102,15 +102,7 @@ void CJgSolidMaker::CreateJgSolid(CJgPart* pJg)
         return;
     if (pJg->body && !pJg->isModified)
         return;
-    if (pJg->body)
-        pJg->body->Empty();
-    else
-        pJg->body = new fBody();
-    material = pJg->material;
-    wingWide = pJg->GetWidth();
-    wingThick = pJg->GetThick();
-    ucs = JgSolidUcs(*pJg);
-    const int complete = BuildJgBody(pJg);
+    const int complete = BuildAfresh(*pJg);
     if (!TransToModel(pJg->body)) {
         CString text;
         text.Format("句柄为0X%X的角钢坐标转换出错", pJg->handle);
@@ -118,6 +110,36 @@ void CJgSolidMaker::CreateJgSolid(CJgPart* pJg)
     }
     if (complete)
         pJg->SetModified(0);
+}
+
+int CJgSolidMaker::BuildAfresh(CJgPart& jg)
+{
+    if (jg.body)
+        jg.body->Empty();
+    else
+        jg.body = new fBody();
+    material = jg.material;
+    wingWide = jg.GetWidth();
+    wingThick = jg.GetThick();
+    ucs = JgSolidUcs(jg);
+    return BuildJgBody(&jg);
+}
+
+bool CJgSolidMaker::MakeJgSolidQuietly(CJgPart* pJg)
+{
+    if (!pJg)
+        return false;
+    if (pJg->body && !pJg->isModified)
+        return true;
+    quiet = true;
+    try {
+        const int complete = BuildAfresh(*pJg);
+        quiet = false;
+        return complete && TransToModel(pJg->body);
+    } catch (...) {
+        quiet = false;
+        return false;
+    }
 }
 
 int CJgSolidMaker::TransToModel(fBody* pBody)
@@ -214,7 +236,8 @@ int CJgSolidMaker::BuildJgBody(CJgPart* pJg)
         try {
             CollectHoles(jg, xHoles, yHoles);
         } catch (const CPtrException& error) {
-            ShowMessage(error.m_sError, MB_OK);
+            if (!quiet)
+                ShowMessage(error.m_sError, MB_OK);
             return 0;
         }
     }

@@ -51,6 +51,11 @@ public:
     // CString); the flag then stays set so that the next request tries again. A bolt reference
     // without a bolt is shown by the builder itself; the flag then also stays set.
     void CreateJgSolid(CJgPart* pJg);
+    // CreateJgSolid without a message and touching nothing but the angle's body, so that several
+    // angles can be made at once: true when the body is current or was made whole, the modified flag
+    // then left for the caller to clear; false when the build failed, the angle still marked
+    // modified, so that CreateJgSolid makes it again and says why.
+    bool MakeJgSolidQuietly(CJgPart* pJg);
     // Fills the angle's empty body in the angle's system. 1 when the body is complete; 0 when a
     // bolt reference without its bolt stopped it after the vertices (the message was shown).
     // Throws "角钢两肢方向重合,数据错误" when the legs coincide or are opposite.
@@ -84,10 +89,15 @@ private:
         std::vector<f3dCircle> circles;
     };
 
+    // Empties (or makes) the angle's body and builds it in the angle's system: BuildJgBody's result.
+    int BuildAfresh(CJgPart& jg);
     void CollectHoles(CJgPart& jg, LegHoles& xLeg, LegHoles& yLeg);
     void CutHoles(fBody& body, const LegHoles& leg, bool yLeg, f3dPolyFace* first, f3dPolyFace* second,
         f3dPolyFace* flatStart[2], f3dPolyFace* flatEnd[2]);
     void CutEnds(CJgPart& jg, fBody& body);
+
+    // Set: a bolt reference without its bolt is not shown (MakeJgSolidQuietly).
+    bool quiet = false;
 
     // Geometry of the build in the angle's system.
     f3dPoint yd; // Y-leg direction

@@ -170,7 +170,7 @@ int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
 
 // Bolts under this many are made on the calling thread alone.
 constexpr size_t kParallelBolts = 512;
-constexpr unsigned kMaxBoltThreads = 4;
+constexpr unsigned kMaxBoltThreads = 8;
 // The bolts the calling thread makes between two reports of how far it is.
 constexpr size_t kBoltSlice = 256;
 

@@ -252,6 +252,24 @@ void CPlankSolidMaker::CreatePlankSolid(CPlankPart* plate, int color)
     }
 }
 
+bool CPlankSolidMaker::MakePlankSolidQuietly(CPlankPart* plate)
+{
+    if (!plate)
+        return false;
+    if (plate->body && !plate->isModified)
+        return true;
+    if (plate->body)
+        plate->body->Empty();
+    else
+        plate->body = new fBody();
+    try {
+        BuildPlankBody(plate, PlankSolidColor(*plate));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 // For a one-face rectangle of thickness 10 the body has 8 vertices (the outline at z = 0, then at
 // z = 10) and 6 faces: the bottom in reverse outline order, the top, and four sides.
 void CPlankSolidMaker::BuildPlankBody(CPlankPart* pPlate, uint32_t color)

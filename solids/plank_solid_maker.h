@@ -32,6 +32,12 @@ public:
     // until it changes again; the failure's text is shown in a message box. Colour -1 chooses by the
     // plate's style: 0 part colour 9, 1 part colour 10, any other (0, 255, 128).
     void CreatePlankSolid(CPlankPart* plate, int color = -1);
+    // CreatePlankSolid in the style's colour without a message and touching nothing but the plate's
+    // body, so that several plates can be made at once: true when the body is current or was made
+    // whole, the modified flag then left for the caller to clear (and the list to mark); false when
+    // the build failed, the plate still marked modified, so that CreatePlankSolid makes it again and
+    // says why.
+    bool MakePlankSolidQuietly(CPlankPart* plate);
     // Fills the plate's empty body. Throws the texts of the failures (CString) and CPtrException
     // for a bolt reference without its bolt (only while holes are shown).
     void BuildPlankBody(CPlankPart* plate, uint32_t color);

@@ -399,6 +399,110 @@ TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
     EXPECT_EQ(ui.EventsOf(UIEvent::progressEnd).size(), 1u);
 }
 
+// The angles and plates of a big view are made several at a time before the walk that draws them:
+// the same bodies, drawn in the same order, as one thread makes them; each made part is no longer
+// marked changed; a part that cannot be made is made again by the walk, which says so in its turn
+// and stops there as before.
+TEST_F(DisplayTest, TheAnglesAndPlatesOfAViewAreMadeTogetherAsOneByOne)
+{
+    std::vector<CJgPart*> angles;
+    std::vector<CPlankPart*> plates;
+    for (int i = 0; i < 300; ++i) {
+        CJgPart* jg = AddJg(AddNode(1000.0 * (i % 20), 1000.0 * (i / 20), 0),
+            AddNode(1000.0 * (i % 20), 1000.0 * (i / 20), 2000 + 10.0 * i));
+        jg->cutAngle[0] = i % 3 == 0 ? 20 : 0; // some cut at the start
+        jg->cutAngle[1] = 10;
+        angles.push_back(jg);
+        if (i % 2 == 0) {
+            CPlankPart* plate = tower.Plank.Add(true);
+            plate->ucs.origin = f3dPoint(1000.0 * (i % 20), 1000.0 * (i / 20), 500);
+            plate->ucs.axis_x = f3dPoint(1, 0, 0);
+            plate->ucs.axis_y = f3dPoint(0, 0, 1);
+            plate->ucs.axis_z = f3dPoint(0, -1, 0);
+            for (int k = 0; k < 4; ++k)
+                plate->vertexList.append(f3dPoint(k % 2 * 200.0 + i, k / 2 * 300.0, 0));
+            jg->attachPlankList->Append(plate->handle);
+            plates.push_back(plate);
+        }
+    }
+    CJgPart* broken = angles[250];
+    view->OnInitialUpdate();
+    tower.DispPartSet.Empty();
+    tower.DispNodeSet.Empty();
+    for (CJgPart* jg : angles)
+        tower.DispPartSet.Append(jg);
+    // What a rebuild draws and makes: the owners of the bodies drawn, in order, and every body.
+    struct Drawn {
+        std::vector<uint32_t> owners;
+        std::vector<std::vector<double>> bodies;
+        std::vector<CString> messages;
+        bool operator==(const Drawn&) const = default;
+    };
+    auto bodyOf = [](fBody* body) {
+        std::vector<double> out;
+        if (!body)
+            return out;
+        for (f3dPoint* p = body->vertices.GetFirst(); p; p = body->vertices.GetNext())
+            out.insert(out.end(), { p->x, p->y, p->z });
+        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+            out.push_back(face->color);
+        return out;
+    };
+    auto rebuild = [&](size_t togetherFrom, bool withBroken) {
+        for (CJgPart* jg : angles)
+            jg->SetModified();
+        for (CPlankPart* plate : plates)
+            plate->isModified = 1;
+        broken->normY = withBroken ? broken->normX : f3dPoint(-1, 0, 0);
+        const size_t saved = g_solidsTogetherFrom;
+        g_solidsTogetherFrom = togetherFrom;
+        ui.ClearEvents();
+        server.entities_RebuildSolids();
+        g_solidsTogetherFrom = saved;
+        Drawn d;
+        for (fBody* b : server.bodies) {
+            for (CJgPart* jg : angles)
+                if (jg->body == b)
+                    d.owners.push_back(jg->handle);
+            for (CPlankPart* plate : plates)
+                if (plate->body == b)
+                    d.owners.push_back(plate->handle);
+        }
+        for (CJgPart* jg : angles)
+            d.bodies.push_back(bodyOf(jg->body));
+        for (CPlankPart* plate : plates)
+            d.bodies.push_back(bodyOf(plate->body));
+        d.messages = ui.Messages();
+        return d;
+    };
+    for (bool withBroken : { false, true }) {
+        SCOPED_TRACE(withBroken);
+        const Drawn alone = rebuild(SIZE_MAX, withBroken);
+        const Drawn together = rebuild(1, withBroken);
+        EXPECT_EQ(together.owners, alone.owners);
+        EXPECT_EQ(together.messages, alone.messages);
+        if (!withBroken) {
+            EXPECT_EQ(together.bodies, alone.bodies);
+            EXPECT_EQ(together.owners.size(), angles.size() + plates.size());
+            EXPECT_TRUE(together.messages.empty());
+        } else {
+            CString expected;
+            expected.Format("角钢两肢方向重合,数据错误出错角钢句柄为0X%X", broken->handle);
+            EXPECT_EQ(together.messages, std::vector<CString> { expected });
+            EXPECT_EQ(broken->isModified, 1);
+        }
+        for (CJgPart* jg : angles) {
+            if (jg != broken) {
+                EXPECT_EQ(jg->isModified, 0);
+            }
+        }
+        for (CPlankPart* plate : plates)
+            EXPECT_EQ(plate->isModified, 0);
+        ASSERT_NE(plates[0]->body, nullptr);
+        EXPECT_EQ(plates[0]->body->faces.GetNodeNum(), 6);
+    }
+}
+
 TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)
 {
     CJgPart* jg = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));

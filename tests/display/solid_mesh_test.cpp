@@ -4,6 +4,8 @@
 #include "display/entity_store.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
 #include "geometry/containers/body.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/library/library_tables.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 using namespace rendertest;
@@ -485,6 +488,64 @@ TEST(FaceNormalTest, SameAsTheFaceSystem)
         face->outerEdges.append(nullptr, nullptr);
     f3dPoint normal;
     EXPECT_FALSE(render::FaceNormal(*face, normal));
+}
+
+// The same bits as the face's own system also for the outlines a tower's solids are made of, turned
+// every way in space: bolt rings of six and twelve corners, the L of an angle's end, leg faces and a
+// plate outline with a notch.
+TEST(FaceNormalTest, SameAsTheFaceSystemTurnedEveryWay)
+{
+    std::vector<std::vector<f2dPoint>> outlines;
+    for (int n : { 6, 12 }) {
+        std::vector<f2dPoint> ring;
+        for (int k = 0; k < n; ++k)
+            ring.emplace_back(22.5 * std::cos(2 * M_PI * k / n), 22.5 * std::sin(2 * M_PI * k / n));
+        outlines.push_back(ring);
+    }
+    outlines.push_back({ { 0, 0 }, { 0, 100 }, { 10, 100 }, { 10, 10 }, { 100, 10 }, { 100, 0 } });
+    outlines.push_back({ { 0, 0 }, { 4000, 0 }, { 4000, 10 }, { 0, 10 } });
+    outlines.push_back({ { 0, 0 }, { 300, 0 }, { 300, 200 }, { 200, 200 }, { 200, 120 }, { 80, 120 }, { 0, 200 } });
+    std::mt19937 random(88);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> place(-20000, 20000);
+    int checked = 0;
+    for (int turn = 0; turn < 200; ++turn) {
+        UCS_STRU frame;
+        frame.axis_z = f3dPoint(unit(random), unit(random), unit(random));
+        if (!normalize(frame.axis_z))
+            continue;
+        frame.axis_x = frame.axis_z ^ f3dPoint(unit(random), unit(random), unit(random));
+        if (!normalize(frame.axis_x))
+            continue;
+        frame.axis_y = frame.axis_z ^ frame.axis_x;
+        frame.origin = f3dPoint(place(random), place(random), place(random));
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << ", outline " << i);
+            fBody body;
+            for (const f2dPoint& p : outlines[i]) {
+                f3dPoint q(p.x, p.y, 0);
+                coord_trans(q, frame, 1);
+                body.vertices.append(q);
+            }
+            const int n = static_cast<int>(outlines[i].size());
+            f3dPolyFace* face = body.faces.append();
+            // Either way round.
+            const bool reversed = turn % 2 == 1;
+            auto at = [&](int k) { return reversed ? (n - k) % n : k % n; };
+            body.NewEdgeLine(face, at(1), at(0));
+            for (int k = 2; k <= n; ++k)
+                body.NewEdgeLine(face, at(k));
+            UCS_STRU expected;
+            ASSERT_TRUE(face->GetPolyUCS(expected));
+            f3dPoint normal;
+            ASSERT_TRUE(render::FaceNormal(*face, normal));
+            EXPECT_EQ(normal.x, expected.axis_z.x);
+            EXPECT_EQ(normal.y, expected.axis_z.y);
+            EXPECT_EQ(normal.z, expected.axis_z.z);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 800);
 }
 
 namespace {
