@@ -7,6 +7,7 @@
 #include "display/gl_side_context.h"
 #include "display/window_cells.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,9 @@ public:
     // arms `half` world units long, under the main context's matrices, viewport and depth range
     // of now, into a depth picture the size of the main frame buffer, rasterised as the renderer
     // rasterises the point sprites of DrawLineStartMarks, and has the side context take it into
-    // its depth texture.
+    // its depth texture. Markers the same to the bit as those it holds from the last Begin, set
+    // under the same transform into a frame buffer of the same size, are laid in from it again
+    // without being set anew.
     void Begin(const std::vector<float>& centres, double half);
     // Waits for the markers and lays them into the main context's bound frame buffer: a marker's
     // pixel nearer than what is there takes its colour and depth, as the depth test would have
@@ -34,6 +37,11 @@ public:
 
 private:
     const std::vector<float>* m_centres = nullptr;
+    // What the side context's depth texture was last set from: the centres, the marker's picture,
+    // the target (the frame's transform, viewport and depth range) and the frame buffer's size.
+    std::vector<float> m_setCentres;
+    std::array<uint8_t, sizeof(float) * 22> m_target {};
+    int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_picture;
     std::vector<float> m_depth; // the markers' depths, 1 where there is none
     int m_pictureSide = 1;

@@ -13,6 +13,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 namespace {
 
 // Every axis of the box has a positive extent (glOrtho refuses the others).
@@ -177,6 +179,23 @@ void CRenderer::DrawSolids(const CFrameView& view, CWindowCells* covered)
         m_mesh.Draw(view, covered);
 }
 
+CRenderer::SolidsPicture CRenderer::SolidsPictureOf(const CFrameView& view) const
+{
+    const SCOPE_STRU& b = view.viewBox;
+    SolidsPicture p {};
+    std::copy(view.rotation, view.rotation + 16, p.rotation);
+    const double box[6] = { b.fMinX, b.fMaxX, b.fMinY, b.fMaxY, b.fMinZ, b.fMaxZ };
+    std::copy(box, box + 6, p.box);
+    const int32_t client[4] = { view.clientLeft, view.clientTop, view.clientRight, view.clientBottom };
+    std::copy(client, client + 4, p.client);
+    p.width = m_context.Width();
+    p.height = m_context.Height();
+    p.compiles = m_compiles;
+    p.meshGeneration = m_mesh.Generation();
+    p.fastSolids = fastSolids;
+    return p;
+}
+
 bool CRenderer::Init(IHostWindow* host)
 {
     return m_context.CreateWhenNeeded(host);
@@ -323,14 +342,20 @@ void CRenderer::DrawFrame(
     CSolidLayer* solids = nullptr;
     if (view.displayMode == 2 && view.wireOverSolid && store.buffer.lineList.GetNodeNum() >= render::layerSolids)
         solids = SolidLayer();
-    if (solids)
-        solids->Begin([this, &view](CWindowCells& covered) {
-            ApplyDisplayState();
-            SetupLighting();
-            CFrameMatrices unused;
-            SetupProjection(view, unused);
-            DrawSolids(view, &covered);
-        });
+    if (solids) {
+        const SolidsPicture wanted = SolidsPictureOf(view);
+        if (m_layerSolids != wanted || !solids->Reuse()) {
+            m_layerSolids = wanted;
+            ++render::solidsDrawnAside;
+            solids->Begin([this, &view](CWindowCells& covered) {
+                ApplyDisplayState();
+                SetupLighting();
+                CFrameMatrices unused;
+                SetupProjection(view, unused);
+                DrawSolids(view, &covered);
+            });
+        }
+    }
     // Whatever ends the frame, the side context is done with the view and the mesh before it does.
     struct WaitForSolids {
         CSolidLayer* layer;
@@ -366,6 +391,7 @@ void CRenderer::DrawFrame(
 void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STRU& entityScope)
 {
     faceFill = 1;
+    ++m_compiles;
     entityScope.ClearScope();
     bool current = Current();
     CDisplayList& list = faceFill ? solidList : outlineList;

@@ -59,6 +59,9 @@ void DrawLineStartMarks(const std::vector<float>& centres, double half, float po
 inline int layerMarks = 20000;
 // The frames whose markers were laid in from the side context so far (a count for tests).
 inline size_t marksLayered = 0;
+// Of those, the frames for which the side context set the markers anew rather than laying in the
+// ones it held from the frame before (a count for tests).
+inline size_t marksSetAside = 0;
 // From this many lines on, a frame that shows the wireframe over the solids has the solids drawn
 // by a side context (CSolidLayer) while it draws the wireframe. The frame's thread sets up both in
 // turn otherwise: 100,000 lines over 10,000 boxes take it 22 and 12 ms. The layer costs a pass
@@ -66,6 +69,9 @@ inline size_t marksLayered = 0;
 inline int layerSolids = 20000;
 // The frames whose solids were laid in from the side context so far (a count for tests).
 inline size_t solidsLayered = 0;
+// Of those, the frames for which the side context drew the solids anew rather than laying in the
+// picture it held from the frame before (a count for tests).
+inline size_t solidsDrawnAside = 0;
 // The wireframe entities of the store, in the frame's order; every point, line, circle and
 // rectangle drawn is taken into scope on the way (the lists are walked once a frame). markLayer,
 // where set, gives the layer for many start markers (null where there is none).

@@ -139,6 +139,8 @@ MarkTarget TargetOf(const double modelView[16], const double projection[16], con
     return t;
 }
 
+static_assert(sizeof(MarkTarget) == sizeof(float) * 22, "the layer keeps a target as its bytes");
+
 // A window coordinate in 1/256 pixel, rounded half away from zero.
 int Snap(float v)
 {
@@ -201,12 +203,36 @@ template <bool Fused>
     const int fixedWidth = std::max(256, side * 256);
     const float step = 256.0f / static_cast<float>(fixedWidth); // texture coordinate a pixel
     const float texels = static_cast<float>(side);
+    // The markers are set band of window rows by band, so that the rows of the picture a band
+    // reaches stay in the processor's cache. Their order does not matter: a pixel keeps the
+    // nearest depth of the markers that reach it, and every marker has the one colour.
+    struct Placed {
+        float xw, yw, zw;
+    };
+    thread_local std::vector<Placed> placed, banded;
+    thread_local std::vector<size_t> bandEnds;
+    constexpr int kBandRows = 64;
+    const int bands = std::max(height, 0) / kBandRows + 1;
+    auto bandOf = [&](float yw) {
+        return yw >= 0.0f && yw < static_cast<float>(height) ? static_cast<int>(yw) / kBandRows : 0;
+    };
+    placed.clear();
+    bandEnds.assign(size_t(bands) + 1, 0);
     const size_t n = centres.size() / 3;
     for (size_t i = 0; i < n; ++i) {
-        const float x = centres[i * 3], y = centres[i * 3 + 1], z = centres[i * 3 + 2];
-        float xw, yw, zw;
-        if (!Project<Fused>(t, x, y, z, xw, yw, zw))
+        Placed p;
+        if (!Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
             continue;
+        placed.push_back(p);
+        ++bandEnds[size_t(bandOf(p.yw)) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
+    banded.resize(placed.size());
+    for (const Placed& p : placed)
+        banded[bandEnds[size_t(bandOf(p.yw))]++] = p;
+    for (const Placed& p : banded) {
+        const float xw = p.xw, yw = p.yw, zw = p.zw;
         const int x0 = Snap(xw - 0.5f) - fixedWidth / 2, y0 = Snap(yw - 0.5f) - fixedWidth / 2;
         const int px0 = std::max(0, (x0 + 255) >> 8), px1 = std::min(width - 1, ((x0 + fixedWidth + 255) >> 8) - 1);
         const int py0 = std::max(0, (y0 + 255) >> 8), py1 = std::min(height - 1, ((y0 + fixedWidth + 255) >> 8) - 1);
@@ -283,8 +309,8 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
 {
     m_side.Wait(); // a frame that ended without Finish may have left its job running
     m_centres = &centres;
-    m_drawn = false;
-    m_pictureSide = MarkPicture(half, m_picture);
+    thread_local std::vector<uint8_t> picture;
+    const int pictureSide = MarkPicture(half, picture);
     double modelView[16], projection[16], depthRange[2];
     GLint viewport[4];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
@@ -293,10 +319,27 @@ void CLineMarkLayer::Begin(const std::vector<float>& centres, double half)
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int width = m_main.Width(), height = m_main.Height();
     const MarkTarget target = TargetOf(modelView, projection, viewport, depthRange);
+    // The same markers set the same way as those the side context's depth texture holds are laid
+    // in from it again: every input of the setting compared to the bit.
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    if (m_drawn && width == m_width && height == m_height && pictureSide == m_pictureSide
+        && std::memcmp(&target, m_target.data(), sizeof target) == 0 && sameBytes(picture, m_picture)
+        && sameBytes(centres, m_setCentres))
+        return;
+    m_drawn = false;
+    m_picture = picture;
+    m_pictureSide = pictureSide;
+    std::memcpy(m_target.data(), &target, sizeof target);
+    m_width = width;
+    m_height = height;
+    m_setCentres = centres;
+    ++render::marksSetAside;
     m_side.Post([=, this] {
         if (!m_side.BindTarget(width, height))
             return;
-        StampMarks(*m_centres, m_picture, m_pictureSide, target, width, height, m_depth, m_covered);
+        StampMarks(m_setCentres, m_picture, m_pictureSide, target, width, height, m_depth, m_covered);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());

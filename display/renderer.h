@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CEntityStore;
@@ -165,8 +166,25 @@ private:
     // cells of the frame buffer the solids may reach are marked in it.
     void DrawSolids(const CFrameView& view, CWindowCells* covered = nullptr);
 
+    // What the picture of the solids depends on besides the drawing state every frame sets alike:
+    // the view's turn, box and client rectangle, the frame buffer's size and the solids' state.
+    // A frame whose solids would come out as those the solid layer's target holds lays that in
+    // again instead of having them drawn anew (a frame redrawn for a selection or the cursor).
+    struct SolidsPicture {
+        double rotation[16];
+        double box[6];
+        int32_t client[4];
+        int32_t width, height;
+        uint64_t compiles, meshGeneration;
+        int32_t fastSolids;
+        bool operator==(const SolidsPicture&) const = default;
+    };
+    SolidsPicture SolidsPictureOf(const CFrameView& view) const;
+
     CGlContext m_context;
     CSolidMesh m_mesh;
+    uint64_t m_compiles = 0; // CompileSolids calls, which may change the solid list
+    std::optional<SolidsPicture> m_layerSolids; // what the solid layer's target was last given
     bool m_displayStatePending = false;
     bool m_listHoldsSolids = false; // the last compile tessellated into the solid list, not the mesh
     std::unique_ptr<CLineMarkLayer> m_markLayer;

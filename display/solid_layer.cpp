@@ -52,6 +52,12 @@ void CSolidLayer::Begin(std::function<void(CWindowCells& covered)> draw)
     });
 }
 
+bool CSolidLayer::Reuse()
+{
+    m_side.Wait();
+    return m_drawn;
+}
+
 bool CSolidLayer::Finish()
 {
     m_side.Wait();

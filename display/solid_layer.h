@@ -28,6 +28,10 @@ public:
     // its drawing may reach (all of them, when it cannot tell). Everything it uses must stay
     // untouched until Finish.
     void Begin(std::function<void(CWindowCells& covered)> draw);
+    // Instead of Begin, where the solids would be drawn as the last time: true when the target
+    // still holds that drawing, which Finish then lays in again; false (nothing started) where it
+    // does not, and the caller begins anew.
+    bool Reuse();
     // Waits for the solids and lays them into the main context's bound frame buffer: a solid's
     // pixel nearer than what is there takes its colour and depth, as the depth test would have let
     // it. False, with nothing laid in, where the side context could not draw them: the caller

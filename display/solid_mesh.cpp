@@ -595,6 +595,7 @@ bool CSolidMesh::SameUcs(const UCS_STRU& a, const UCS_STRU& b)
 
 void CSolidMesh::Clear()
 {
+    Changed();
     m_blocks.clear();
     m_fill = 0;
     m_shares.clear();
@@ -616,6 +617,7 @@ constexpr size_t kBlockVertices = size_t(1) << 20;
 
 void CSolidMesh::Retire(const Piece& piece)
 {
+    Changed();
     if (piece.block >= m_blocks.size())
         return;
     Block& b = *m_blocks[piece.block];
@@ -692,6 +694,7 @@ uint32_t CSolidMesh::BlockFor(size_t n)
 
 void CSolidMesh::BeginCompile(double windingRule)
 {
+    Changed();
     if (windingRule != m_windingRule) {
         // Kept pieces were made by another rule.
         for (auto& [body, piece] : m_kept)
@@ -906,6 +909,7 @@ void CSolidMesh::BuildPending()
 
 void CSolidMesh::EndCompile()
 {
+    Changed();
     BuildPending();
     m_compiling = false;
     m_oldTransient.clear();
@@ -922,6 +926,7 @@ void CSolidMesh::EndCompile()
 
 void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
 {
+    Changed();
     if (!body)
         return;
     if (!m_haveUcs || !SameUcs(m_ucs, displayUcs)) {
@@ -972,6 +977,7 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
 
 void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
 {
+    Changed();
     if (!face)
         return;
     auto piece = std::make_unique<Piece>();
@@ -989,6 +995,7 @@ void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_ST
 
 void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scope)
 {
+    Changed();
     Builder& b = *m_builder;
     const double* box = piece->box;
     const bool hasBox = box[0] <= box[3];
@@ -1020,6 +1027,7 @@ void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scop
 
 void CSolidMesh::RepackIfWasteful()
 {
+    Changed();
     size_t live = 0, dead = 0;
     for (const auto& b : m_blocks) {
         live += b->liveVertices;

@@ -66,12 +66,21 @@ public:
     // the view has no box to place them by).
     void Draw(const CFrameView& view, CWindowCells* covered = nullptr);
     // Leaving out the faces turned away (on by default); off draws every triangle.
-    void SetBackFaceCulling(bool on) { m_cullBackFaces = on; }
+    void SetBackFaceCulling(bool on)
+    {
+        m_cullBackFaces = on;
+        Changed();
+    }
     // Drops every piece.
     void Clear();
     // A compile that makes at least this many pieces shows the progress window while it makes them
     // (0: never).
     void SetProgressFrom(size_t pieces) { m_progressFrom = pieces; }
+
+    // A count that every change of what Draw would draw raises (a compile, a piece stored or
+    // dropped, Clear, the culling switched): two frames of the same view and the same generation
+    // draw the same picture.
+    uint64_t Generation() const { return m_generation; }
 
     // What the last frame drew, and how many pieces there are.
     size_t PieceCount() const { return m_order.size(); }
@@ -135,6 +144,7 @@ private:
     // order hops between blocks too often.
     void RepackIfWasteful();
     static bool SameUcs(const UCS_STRU& a, const UCS_STRU& b);
+    void Changed() { ++m_generation; }
 
     // Vertices and indices live in blocks of fixed capacity, so that adding pieces never moves what
     // is stored; a piece lies within one block, and a frame draws one run of pieces per block change.
@@ -193,5 +203,6 @@ private:
     size_t m_lastClosedTriangles = 0;
     size_t m_lastTurnedAway = 0;
     bool m_cullBackFaces = true;
+    uint64_t m_generation = 0;
     size_t m_progressFrom = 2000;
 };

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -136,7 +137,8 @@ void BM_CompileBoxes(benchmark::State& state)
     state.counters["faces"] = kBoxes * 6;
 }
 
-void Frames(benchmark::State& state, int32_t mode, int32_t wireOverSolid)
+// Frames of the scene in the mode; `change`, where given, is what the user changes before each frame.
+void Frames(benchmark::State& state, int32_t mode, int32_t wireOverSolid, const std::function<void()>& change = {})
 {
     Scene& scene = TheScene();
     if (scene.renderer.solidList.name == 0)
@@ -145,6 +147,8 @@ void Frames(benchmark::State& state, int32_t mode, int32_t wireOverSolid)
     scene.view.wireOverSolid = wireOverSolid;
     const double start = ProcessMs();
     for (auto _ : state) {
+        if (change)
+            change();
         if (!scene.renderer.RenderFrame(scene.view, scene.store, scene.scope, scene.matrices))
             state.SkipWithError("no OpenGL context");
     }
@@ -185,6 +189,44 @@ void BM_FrameScene(benchmark::State& state)
 {
     Frames(state, 2, 1);
 }
+// The scene as the user picks in it: every frame another line selected, the view unchanged.
+void BM_FrameSceneSelecting(benchmark::State& state)
+{
+    std::vector<f3dLine*> unselected;
+    CEntityList<f3dLine>& lines = TheScene().store.buffer.lineList;
+    for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext())
+        if (line->state == 0)
+            unselected.push_back(line);
+    f3dLine* picked = nullptr;
+    size_t next = 0;
+    Frames(state, 2, 1, [&] {
+        if (picked)
+            picked->state = 0;
+        picked = unselected[next++ % unselected.size()];
+        picked->state = 1;
+    });
+    if (picked)
+        picked->state = 0;
+}
+// The scene as the user turns it: every frame under a view turned a little further, so that
+// nothing of the frame before can be used again.
+void BM_FrameSceneTurning(benchmark::State& state)
+{
+    double* rotation = TheScene().view.rotation;
+    double saved[16];
+    std::copy(rotation, rotation + 16, saved);
+    int frame = 0;
+    Frames(state, 2, 1, [&] {
+        // Turned about the z axis of the eye by a tenth of a degree more each frame.
+        const double c = std::cos(++frame * M_PI / 1800), s = std::sin(frame * M_PI / 1800);
+        for (int col = 0; col < 4; ++col) {
+            const double x = saved[col * 4], y = saved[col * 4 + 1];
+            rotation[col * 4] = c * x - s * y;
+            rotation[col * 4 + 1] = s * x + c * y;
+        }
+    });
+    std::copy(saved, saved + 16, rotation);
+}
 // The scene without the start markers: with BM_FrameScene, what the markers cost in it.
 void BM_FrameSceneNoEnds(benchmark::State& state)
 {
@@ -201,4 +243,6 @@ BENCHMARK(BM_FrameSolids)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLinesNoEnds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameScene)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSceneSelecting)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameSceneTurning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameSceneNoEnds)->Unit(benchmark::kMillisecond)->MinTime(2.0);

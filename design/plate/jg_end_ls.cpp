@@ -13,12 +13,14 @@
 #include "model/parts/angle/placement.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,51 @@ void CheckOnMainLeg(CJgPart& m, int mLeg, CJgPart& r, int rLeg, const f3dPoint& 
             text.Format("螺栓距主角钢0X%X的端头%.1fmm,小于螺栓端距%dmm,请调整螺栓位置!", m.handle, end, space.endSpace);
             throw text;
         }
+    }
+}
+
+// The ray R's end moved by `move` to take its ridge offset, R turning about its other end: the
+// bolts of other parts R carries would be left behind. A bolt that only angles hold (a single-bolt
+// end of a member on R) moves with R, and so does the end of each member it joins to R there, whose
+// place is worked out from R; a bolt of a plate would leave the plate's outline behind, so the
+// design is refused, naming the plate, before anything else moves.
+void CarryTheBoltsOfOtherParts(CTower& tower, CJgPart& r, bool start, const f3dPoint& move)
+{
+    std::vector<CLsPart*> carried;
+    for (CLsRef& ref : *r.GetLsRefList()) {
+        CLsPart* bolt = ref.GetLsPtr();
+        if (!bolt || LeftBehindByEndMove(r, *bolt, start, move) <= 0.5)
+            continue;
+        for (CPlankPart& plate : tower.Plank) {
+            if (plate.designType == 6 || !plate.lsRefList->FromHandle(bolt->handle))
+                continue;
+            CString text;
+            text.Format("射线角钢0X%X上已有连接板0X%X的螺栓,楞点垂直方向偏移会移动角钢而把螺栓留在原处!",
+                r.handle, plate.handle);
+            throw text;
+        }
+        carried.push_back(bolt);
+    }
+    for (CLsPart* bolt : carried) {
+        for (CJgPart& jg : tower.Jg) {
+            if (&jg == &r || !jg.lsRefList->FromHandle(bolt->handle))
+                continue;
+            // The member's end at the bolt, placed on R through its node's father or its datum angle.
+            const bool atStart = (bolt->basePos - jg.GetStartPos()).mod() <= (bolt->basePos - jg.GetEndPos()).mod();
+            const CNode* node = atStart ? jg.startNode : jg.endNode;
+            const CJgPosPara& para = atStart ? jg.startPosPara : jg.endPosPara;
+            const bool onR = para.datumJgHandle == r.handle || (para.datumJgHandle == 0 && node && node->fatherJgHandle == r.handle);
+            if (!onR)
+                continue;
+            jg.ClearCalFlags();
+            if (atStart)
+                jg.CalStartPos();
+            else
+                jg.CalEndPos();
+            jg.SetModified();
+        }
+        bolt->CalWorkNorm();
+        bolt->CalBasePos();
     }
 }
 
@@ -204,6 +251,8 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         r->SetModified();
         if (p < 2) {
             CJgPosPara& para = p == 0 ? r->startPosPara : r->endPosPara;
+            const CJgPosPara was = para;
+            const f3dPoint from = p == 0 ? r->GetStartPos() : r->GetEndPos();
             if (rLeg == 0) {
                 para.offsetXStyle = 4;
                 para.offsetXDist = layDlg.m_fBerOffset;
@@ -216,6 +265,17 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
                 r->CalStartPos();
             else
                 r->CalEndPos();
+            const f3dPoint move = (p == 0 ? r->GetStartPos() : r->GetEndPos()) - from;
+            try {
+                CarryTheBoltsOfOtherParts(tower, *r, p == 0, move);
+            } catch (const CString&) {
+                para = was;
+                if (p == 0)
+                    r->SetStartPos(from);
+                else
+                    r->SetEndPos(from);
+                throw;
+            }
         }
         const f3dPoint w = rLeg == 0 ? r->GetWingVecX() : r->GetWingVecY();
         const double t = oddDlg.m_fOddment;

@@ -157,6 +157,8 @@ public:
     // curJg's end as a ray angle with its neighbour, and an end moved back along its axis.
     void CalRayJgBerOffset();
     void ApplyRayJgBerOffset();
+    // The farthest a bolt the plate does not hold is left from the angle by moving the end given.
+    double LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const;
     void DesignRayJgEnd(CJgPart* neighbour);
     void ShiftJgStartLink(CJgPart* jg, int distance);
     void ShiftJgEndLink(CJgPart* jg, int distance);

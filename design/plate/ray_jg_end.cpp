@@ -7,6 +7,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
+#include "model/parts/angle/jg_utils.h"
 #include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
 #include "model/tower/tower.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr double kOddmentLimit = 1000;
+// How far a bolt of other parts may be left from the angle that moves under it, in mm.
+constexpr double kLeftBehindTolerance = 0.5;
 constexpr const char* kOddmentLimitText = "正负头超出极限，设计失败";
 
 double Oddment(const CJgPart* jg, bool start)
@@ -136,6 +139,8 @@ void CPlankDesigner::ApplyRayJgBerOffset()
     GetJgWorkWing(curJg, &wing);
     const bool start = GetJgLinkEnd(curJg) == 0;
     CJgPosPara& para = start ? curJg->startPosPara : curJg->endPosPara;
+    const CJgPosPara was = para;
+    const f3dPoint from = start ? curJg->GetStartPos() : curJg->GetEndPos();
     if (wing == 0) {
         para.offsetXStyle = 4;
         para.offsetXDist = berOffset;
@@ -147,6 +152,35 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         curJg->CalStartPos();
     else
         curJg->CalEndPos();
+    const f3dPoint to = start ? curJg->GetStartPos() : curJg->GetEndPos();
+    if (LeftBehindByMove(curJg, start, to - from) <= kLeftBehindTolerance)
+        return;
+    // The angle carries bolts of other parts (a cross plate's, a single bolt's) that the move
+    // would leave behind: it stays where it is, and the plate is laid to it as it stands, as long
+    // as its leg lies where the plate's face wants it.
+    para = was;
+    if (start)
+        curJg->SetStartPos(from);
+    else
+        curJg->SetEndPos(from);
+    const double depth = (to - from) * GetFaceNorm(GetJgLinkFace(curJg));
+    if (std::fabs(depth) > kLeftBehindTolerance) {
+        CString text;
+        text.Format("射线角钢0X%X上已有其它构件的螺栓,不能移动,而它的肢离节点板面%.1fmm!",
+            curJg->handle, std::fabs(depth));
+        throw text;
+    }
+}
+
+double CPlankDesigner::LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const
+{
+    double most = 0;
+    for (CLsRef& ref : *jg->GetLsRefList()) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        if (bolt && !plank->lsRefList->FromHandle(bolt->handle))
+            most = std::max(most, LeftBehindByEndMove(*jg, *bolt, start, move));
+    }
+    return most;
 }
 
 void CPlankDesigner::ShiftJgLink(CJgPart* jg, int distance, bool start)

@@ -529,3 +529,69 @@ TEST_F(RenderSolidsTest, SolidsDrawnBesideTheWireframeGiveThePictureOfTheFrameAl
     render::layerSolids = solids;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// A frame redrawn with nothing of the solids' or the markers' picture changed (a line selected, the
+// cursor moved) lays in again what the side contexts hold, without drawing the solids or setting
+// the markers anew. Every change that reaches their picture has them drawn again: each step's frame
+// is compared with the frame drawn without the layers, to the pixel, and the side contexts' draws are
+// counted.
+TEST_F(RenderSolidsTest, LayersAreLaidInAgainUntilWhatTheyShowChanges)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    CrowdedScene(boxes);
+    const int marks = render::layerMarks, solids = render::layerSolids;
+    auto moveBox = [&](double dx) {
+        fBody& box = *boxes[5];
+        for (f3dPoint* v = box.vertices.GetFirst(); v; v = box.vertices.GetNext())
+            v->x += dx;
+        box.Touch();
+        Compile([&] {
+            for (auto& b : boxes)
+                renderer.DrawBody(b.get(), view.displayUcs, scope);
+        });
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool solidsAnew, marksAnew;
+    };
+    const std::vector<Step> steps {
+        { "the first frame", [] {}, true, true },
+        { "the same frame again", [] {}, false, false },
+        { "a line selected", [&] { store.buffer.lineList.GetFirst()->state = 1; }, false, false },
+        { "a line's start moved", [&] { store.buffer.lineList.GetFirst()->startPt.x += 9; }, false, true },
+        { "a line added", [&] {
+             f3dLine* line = store.buffer.lineList.AppendNode();
+             line->startPt.Set(-30, -40, 70);
+             line->endPt.Set(60, 50, 70);
+         },
+            false, true },
+        { "the view turned", [&] { Rotation(52, 30, view.rotation); }, true, true },
+        { "the view zoomed", [&] { view.viewBox.fMinX = -140; }, true, true },
+        { "the window resized", [&] { Window(211); }, true, true },
+        { "a box moved", [&] { moveBox(7); }, true, false },
+        { "the same solids compiled again", [&] { moveBox(0); }, true, false },
+        { "faces turned away drawn too", [&] { renderer.SolidMesh().SetBackFaceCulling(false); }, true, false },
+        { "larger markers", [&] { store.pointSize = 6; }, false, true },
+        { "the same frame at last", [] {}, false, false },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        render::layerMarks = render::layerSolids = kCrowdedLines;
+        const size_t solidsBefore = render::solidsDrawnAside, marksBefore = render::marksSetAside;
+        const size_t solidsLaid = render::solidsLayered, marksLaid = render::marksLayered;
+        Frame();
+        EXPECT_EQ(render::solidsLayered, solidsLaid + 1) << step.what;
+        EXPECT_EQ(render::marksLayered, marksLaid + 1) << step.what;
+        EXPECT_EQ(render::solidsDrawnAside - solidsBefore, step.solidsAnew ? 1u : 0u) << step.what;
+        EXPECT_EQ(render::marksSetAside - marksBefore, step.marksAnew ? 1u : 0u) << step.what;
+        const std::vector<uint8_t> picture = host.frame;
+        render::layerMarks = render::layerSolids = kCrowdedLines + 10;
+        Frame();
+        EXPECT_EQ(DifferingFrom(picture), 0u) << step.what;
+    }
+    renderer.SolidMesh().SetBackFaceCulling(true);
+    render::layerMarks = marks;
+    render::layerSolids = solids;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -3,9 +3,11 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,4 +89,16 @@ int CalHuoQuOffsetPos(f3dPoint& out, const HUOQU_OFFSET_PARA& para)
     const int done = rotate_point_around_axis(p, theta, para.bendLine.startPt, para.bendLine.endPt);
     out = p;
     return done;
+}
+
+double LeftBehindByEndMove(const CJgPart& jg, const CLsPart& bolt, bool start, const f3dPoint& move)
+{
+    const f3dPoint fixed = start ? jg.GetEndPos() : jg.GetStartPos();
+    f3dPoint u = (start ? jg.GetStartPos() : jg.GetEndPos()) - fixed;
+    const double len = u.mod();
+    if (len < 1e-9)
+        return 0;
+    u = u * (1 / len);
+    const double share = std::clamp(((bolt.basePos - fixed) * u) / len, 0.0, 1.0);
+    return share < 0.25 ? 0 : move.mod() * share;
 }

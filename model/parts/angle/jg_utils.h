@@ -61,3 +61,12 @@ struct CNode;
 //     working leg, cross its leg edge and ridge lines (only the z of low and high changes).
 // Returns 1 when any record was empty or measured, else 0 (also for a null angle or node).
 int VerifyNodePlank(CJgPart* jg, CNode* node, f3dPoint& low, f3dPoint& high);
+
+struct CLsPart;
+
+// How far a bolt on the angle is left from it when one end of the angle (start or not) moves by
+// `move` and the angle turns about its other end: the share of the move at the bolt's place along
+// the angle. The bolts within a quarter of the length from the other end belong to that end's
+// connection, which turns with the angle there as the second end of every member is designed:
+// they give 0.
+double LeftBehindByEndMove(const CJgPart& jg, const CLsPart& bolt, bool start, const f3dPoint& move);

@@ -16,6 +16,7 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/undo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -190,6 +191,95 @@ TEST_F(CrossPlankFrame, ShallowCrossingKeepsTheSpacingBetweenTheBoltsOfTheTwoAng
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_EQ(a->lsRefList->GetNodeNum(), b->lsRefList->GetNodeNum());
     EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
+}
+
+// A panel of two verticals 100X10 (x -1000 and 1000) crossed by A, from the left one at z 0 to the
+// right one at z 2000, and B the other way, crossing at C as above; the cross plate designed at C
+// first, as offered. Then a node plate on the left vertical's node where A starts, the vertical and
+// A picked: A's end there was placed again by its ridge offset, which moved it 40 mm across the
+// face, and the cross plate's bolts stayed where they were, 13 to 16 mm from A's leg edge. Now A,
+// carrying the cross plate's bolts, stays where it is and the node plate is laid to it. A ridge
+// offset typed that would move A off the plate's face is refused naming A, and nothing is made;
+// designed again as offered, the plate is one undo step, which gives the cross plate's model back.
+TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPlatesBolts)
+{
+    DesPlankDlg() = CDesPlankDlg();
+    CJgPart* left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+    CJgPart* right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+    CNode* aStart = AddNode(-1000, 0, 0, "SZQ");
+    CNode* bEnd = AddNode(-1000, 0, 2000, "SZQ");
+    CNode* aEnd = AddNode(1000, 0, 2000, "SZQ");
+    CNode* bStart = AddNode(1000, 0, 0, "SZQ");
+    for (CNode* n : { left->startNode, left->endNode, aStart, bEnd })
+        n->fatherJgHandle = left->handle;
+    for (CNode* n : { right->startNode, right->endNode, aEnd, bStart })
+        n->fatherJgHandle = right->handle;
+    CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, -1, 0), 0);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, 1, 0), -8);
+    const uint32_t hA = a->handle, hLeft = left->handle;
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    const int bolts = tower->Ls.GetNodeNum();
+    const f3dPoint aWas = a->GetStartPos();
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+
+    for (const bool typedOffset : { true, false }) {
+        SCOPED_TRACE(typedOffset ? "a ridge offset typed" : "as offered");
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [typedOffset](CJgEndParaDlg& d) {
+            if (typedOffset)
+                d.m_fBerOffset -= 10;
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        if (!typedOffset)
+            ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+                d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+            });
+        std::vector<ClickStep> picks;
+        picks.push_back(At(f3dPoint(-1000, 0, -300), [this, hLeft] { return Highlighted(hLeft); }));
+        picks.push_back(At(f3dPoint(-500, 0, 500), [this, hA] { return Highlighted(hA); }));
+        picks.push_back({ [this] { view->OnContextMenu(10, 10); },
+            [this] { return ui.LastMessage().Find("你确定已经选完了第一面的所有射线角钢了吗?") >= 0; } });
+        ClickInTurn(picks);
+        FromMenu(kNodePlankCommand);
+        view->OnPickFinish(aStart->handle, 0);
+        view->OnKeyDown(27);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        EXPECT_NEAR((tower->Jg.FromHandle(hA)->GetStartPos() - aWas).mod(), 0, 1e-6);
+        if (typedOffset) {
+            CString reason;
+            reason.Format("射线角钢0X%X上已有其它构件的螺栓,不能移动,而它的肢离节点板面10.0mm!", hA);
+            bool said = false;
+            for (const CString& m : ui.Messages())
+                said = said || m.Find(reason.Str().c_str()) >= 0;
+            EXPECT_TRUE(said) << ui.LastMessage().Str();
+            EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+            EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+            EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps);
+        }
+    }
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+    EXPECT_GT(tower->Ls.GetNodeNum(), bolts);
+    for (const std::string& finding : detailcheck::Check(*tower))
+        ADD_FAILURE() << "after the node plate: " << finding;
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+    EXPECT_EQ(tower->Jg.FromHandle(hA)->lsRefList->GetNodeNum(), 5);
+    EXPECT_NEAR((tower->Jg.FromHandle(hA)->GetStartPos() - aWas).mod(), 0, 1e-6);
+    DesPlankDlg() = CDesPlankDlg();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // offered. The frame fixture passes each designed tower through the detailer's check.
 #include "app/vekview.h"
 #include "design/plate/jg_end_ls.h"
+#include "design/plate/single_ls_end.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
@@ -132,6 +133,75 @@ TEST_F(JgEndLsFrame, EndBoltsInsideTheMainLegGripBothLegs)
     EXPECT_EQ(tower->Ls.GetNodeNum(), 4);
     for (CLsPart& bolt : tower->Ls)
         EXPECT_DOUBLE_EQ(bolt.throughThick, 17);
+}
+
+// The steep diagonal between two 140X12 verticals, and a 45X4 secondary member linked from the
+// right vertical to the node N two thirds of the way up the diagonal (N's father), its end there
+// designed with 单塔材端点: one M16 through the diagonal's leg and the member's. Then 布置角钢端螺栓
+// at both ends of the diagonal, as offered: each end takes its ridge offset, 12 mm across the legs,
+// and the diagonal moves with it; the single bolt at N stayed behind, the diagonal's leg 4, then 8
+// mm off its grip. Now the bolt moves with the diagonal, and so does the member's end it joins to
+// the diagonal. Each design is one undo step, which gives the diagonal, the member and the bolt
+// their places back.
+TEST_F(JgEndLsFrame, SingleBoltOnTheDiagonalMovesWithItsEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePanelAndLinkADiagonal(140, 12, 600, 300));
+    CNode* n = Node(400, 0, 700, "SXQ");
+    n->fatherJgHandle = diagonal->handle;
+    CNode* q = Node(600, 0, 1100, "SZQ");
+    q->fatherJgHandle = right->handle;
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1; // 塔身
+        d.m_iJgType = 1; // 斜材
+        d.m_sJgGuiGe = "45X4";
+        d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+        d.m_nStartLsCount = d.m_nEndLsCount = 1;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32775));
+    Pick(q);
+    Pick(n);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 4);
+    CJgPart* member = tower->Jg.GetByIndex(3);
+    ASSERT_EQ(member->endNode, n);
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    Pick(n);
+    Pick(member);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(Said("设计完毕")) << ui.LastMessage().Str();
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 1);
+    const uint32_t hDiagonal = diagonal->handle, hMember = member->handle, hBolt = tower->Ls.GetFirst()->handle;
+
+    for (CJgPart* main : { vertical, right }) {
+        SCOPED_TRACE(main == vertical ? "the end on the left vertical" : "the end on the right vertical");
+        CJgPart* d = tower->Jg.FromHandle(hDiagonal);
+        CJgPart* m = tower->Jg.FromHandle(hMember);
+        const f3dPoint ends[3] = { d->GetStartPos(), d->GetEndPos(), m->GetEndPos() };
+        const f3dPoint boltWas = tower->Ls.FromHandle(hBolt)->basePos;
+        const int bolts = tower->Ls.GetNodeNum();
+        const int32_t steps = UndoBuffers().kinds.GetCount();
+        ui.ClearEvents();
+        LayEndBoltsAsOffered(main);
+        EXPECT_TRUE(Said("角钢端螺栓设计成功")) << ui.LastMessage().Str();
+        // The bolt and the member's end moved as the diagonal did at N.
+        const CLsPart* bolt = tower->Ls.FromHandle(hBolt);
+        EXPECT_GT((bolt->basePos - boltWas).mod(), 3);
+        EXPECT_GT((m->GetEndPos() - ends[2]).mod(), 3);
+        EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        d = tower->Jg.FromHandle(hDiagonal);
+        m = tower->Jg.FromHandle(hMember);
+        EXPECT_NEAR((d->GetStartPos() - ends[0]).mod(), 0, 1e-6);
+        EXPECT_NEAR((d->GetEndPos() - ends[1]).mod(), 0, 1e-6);
+        EXPECT_NEAR((m->GetEndPos() - ends[2]).mod(), 0, 1e-6);
+        EXPECT_NEAR((tower->Ls.FromHandle(hBolt)->basePos - boltWas).mod(), 0, 1e-6);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+        // Designed again, to go on with the next end.
+        ui.ClearEvents();
+        LayEndBoltsAsOffered(main);
+    }
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 5);
 }
 
 } // namespace
