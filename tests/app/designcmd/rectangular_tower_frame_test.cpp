@@ -28,6 +28,7 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
 #include "pick_inputs.h"
+#include "tower_design_steps.h"
 #include "view_clicks.h"
 
 #include <QTest>
@@ -149,14 +150,7 @@ protected:
         }
         CJgPart* jg = Tower()->Jg.FromHandle(h);
         ASSERT_NE(jg, nullptr);
-        double sx[2] = {}, sy[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            f3dPoint p = (i == 0 ? jg->startNode : jg->endNode)->pos;
-            coord_trans(p, view->m_serverUcs, 1);
-            view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
-        }
-        const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+        ClickAngleOnScreen(view, *jg);
     }
     // The clicks the modal picks wait for, in order, each when its pick waits.
     void ClickWhilePicking(std::vector<uint32_t> targets)
@@ -175,10 +169,7 @@ protected:
             static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
         };
         offered->edits[CTowerBodyMainJgDlg::kDialogName] = [levels](CDialogRecord& r) {
-            auto& d = static_cast<CTowerBodyMainJgDlg&>(r);
-            d.m_nRowCount = 0;
-            for (const auto& [z, x, y] : levels)
-                d.AddRow(z, x, y);
+            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), levels);
         };
         ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     }

@@ -28,6 +28,7 @@
 #include "dialogs/tower/tower_tables.h"
 #include "frame_test_support.h"
 #include "pick_inputs.h"
+#include "tower_design_steps.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc.h"
 #include "model/document/vekdoc_dialogs.h"
@@ -116,19 +117,7 @@ protected:
         }
         CJgPart* jg = Tower()->Jg.FromHandle(h);
         ASSERT_NE(jg, nullptr);
-        {
-            // The view shows an angle as the line between its nodes, which the display server
-            // keeps in its own system; the events of the prompt shown for the pick were handled,
-            // so the point is where the line is drawn now.
-            double sx[2] = {}, sy[2] = {};
-            for (int i = 0; i < 2; ++i) {
-                f3dPoint p = (i == 0 ? jg->startNode : jg->endNode)->pos;
-                coord_trans(p, view->m_serverUcs, 1);
-                view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
-            }
-            const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
-            QTest::mouseClick(view, Qt::LeftButton, modifiers, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
-        }
+        ClickAngleOnScreen(view, *jg, modifiers);
     }
 
     static std::filesystem::path ExamplePath()
@@ -208,11 +197,7 @@ protected:
         ui.AnswerDialogAs<CTowerBodyInputDlg>(CTowerBodyInputDlg::kDialogName, IDOK,
             [](CTowerBodyInputDlg& d) { d.m_iInputMethod = CTowerBodyInputDlg::kManualWizard; });
         ui.AnswerDialogAs<CTowerBodyMainJgDlg>(CTowerBodyMainJgDlg::kDialogName, IDOK,
-            [levels](CTowerBodyMainJgDlg& d) {
-                d.m_nRowCount = 0;
-                for (const auto& [z, x, y] : levels)
-                    d.AddRow(z, x, y);
-            });
+            [levels](CTowerBodyMainJgDlg& d) { FillBodyRows(d, levels); });
         ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
     }
 

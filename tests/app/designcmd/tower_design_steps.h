@@ -1,0 +1,43 @@
+// Steps shared by the frame tests that make and design a tower as a user does: the body wizard's
+// rows, and a click on an angle in the view.
+#pragma once
+
+#include "app/vekview.h"
+#include "geometry/algorithms/ucs_funcs.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/node/node.h"
+
+#include <QTest>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace frametest {
+
+// The rows of the body wizard: its levels from the top down, each as (z, width across x, width
+// across y).
+inline void FillBodyRows(CTowerBodyMainJgDlg& d, const std::vector<std::array<double, 3>>& levels)
+{
+    d.m_nRowCount = 0;
+    for (const auto& [z, x, y] : levels)
+        d.AddRow(z, x, y);
+}
+
+// A left click on an angle at two fifths of its length on the screen. The view shows an angle as
+// the line between its nodes, which the display server keeps in its own system; the events of the
+// prompt shown for a pick were handled, so the point is where the line is drawn now.
+inline void ClickAngleOnScreen(CVekView* view, const CJgPart& jg, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    double sx[2] = {}, sy[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        f3dPoint p = (i == 0 ? jg.startNode : jg.endNode)->pos;
+        coord_trans(p, view->m_serverUcs, 1);
+        view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
+    }
+    const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
+    QTest::mouseClick(view, Qt::LeftButton, modifiers, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+}
+
+} // namespace frametest
