@@ -27,8 +27,8 @@ struct SolidDrawRun {
     CTower* tower;
     const std::vector<uint32_t>* selectedPlates = nullptr; // drawn highlighted
     CPart* current = nullptr;
-    // Set: the walk makes and draws nothing, it only gathers here, once each, the bolts it would
-    // make a body for.
+    // Set: the walk makes and draws nothing, it only gathers here, once each, the bolts whose solid
+    // it would make.
     std::vector<CLsPart*>* boltsToMake = nullptr;
     std::unordered_set<const CLsPart*> gathered {};
 
@@ -65,7 +65,7 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     if (!ls)
         return;
     if (boltsToMake) {
-        if ((!ls->body || ls->solidDirty) && gathered.insert(ls).second)
+        if ((!ls->solid.shape || ls->solidDirty) && gathered.insert(ls).second)
             boltsToMake->push_back(ls);
         return;
     }
@@ -76,9 +76,12 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
             DrawBody(pad->body);
         }
     }
-    if (!ls->body || ls->solidDirty)
-        CreateLsSolid(ls);
-    DrawBody(ls->body);
+    if (!ls->solid.shape || ls->solidDirty)
+        PlaceLsSolid(ls);
+    // The bolts of a kind share one shape, each placed where it stands: no bolt keeps a body of its own
+    // for the display.
+    if (!boltsToMake)
+        entities->DrawPlacedBody(&ls->solid);
 }
 
 void SolidDrawRun::DrawPartLs(CPart& part)
@@ -308,8 +311,8 @@ void SolidDrawCallback()
         show();
     };
     try {
-        // The bolts, most of the bodies of a tower, are made first, several at a time; the walk that
-        // draws then finds their bodies made.
+        // The bolts' solids, most of the bodies of a tower, are made first, several at a time; the walk
+        // that draws then finds them made.
         std::vector<CLsPart*> bolts;
         if (sys.dispSolidLs) {
             SolidDrawRun gather { run.entities, tower };
@@ -317,7 +320,7 @@ void SolidDrawCallback()
             gather.DrawViewSets([] {});
         }
         total += static_cast<int64_t>(bolts.size());
-        CreateLsSolids(bolts, [&](size_t made) {
+        PlaceLsSolids(bolts, [&](size_t made) {
             done = static_cast<int64_t>(made);
             show();
         });
