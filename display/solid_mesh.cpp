@@ -333,10 +333,13 @@ public:
     {
         const Vertex* v = m_target->data() + base;
         runs.clear();
+        const float* last = nullptr;
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const float* n = v[triangles[t]].normal;
-            if (runs.empty() || !std::equal(n, n + 3, runs.back().normal))
-                runs.push_back(FaceRun { { n[0], n[1], n[2] }, static_cast<uint32_t>(t), 0 });
+            if (runs.empty() || !std::equal(n, n + 3, last)) {
+                runs.push_back(FaceRun { static_cast<uint32_t>(t), 0 });
+                last = n;
+            }
             runs.back().count += 3;
         }
         runs.shrink_to_fit();
@@ -1218,9 +1221,11 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
             // up; those nearer side-on are drawn. OpenGL's own culling is not used: on the software
             // renderer it sends every triangle down a slower path. Neighbouring faces kept go as one span.
             const uint32_t* level = indices.data() + r.first;
+            const Vertex* vertices = m_blocks[p->block]->vertices.data();
             uint32_t from = 0, to = 0;
             for (const FaceRun& f : *faces) {
-                if (f.normal[0] * toEye[0] + f.normal[1] * toEye[1] + f.normal[2] * toEye[2] > -0.1f) {
+                const float* n = vertices[level[f.first]].normal;
+                if (n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2] > -0.1f) {
                     if (f.first != to) {
                         m_frame.insert(m_frame.end(), level + from, level + to);
                         from = f.first;

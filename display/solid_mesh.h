@@ -95,8 +95,8 @@ private:
         uint32_t first = 0;
         uint32_t count = 0;
     };
+    // The normal of a run is that of the vertex its first index names.
     struct FaceRun {
-        float normal[3];
         uint32_t first;
         uint32_t count;
     };
