@@ -72,7 +72,7 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     if (!ls)
         return;
     if (toMake) {
-        if ((!ls->body || ls->solidDirty) && toMake->Gather(ls))
+        if ((!ls->solid.shape || ls->solidDirty) && toMake->Gather(ls))
             toMake->bolts.push_back(ls);
         return;
     }
@@ -83,9 +83,12 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
             DrawBody(pad->body);
         }
     }
-    if (!ls->body || ls->solidDirty)
-        CreateLsSolid(ls);
-    DrawBody(ls->body);
+    if (!ls->solid.shape || ls->solidDirty)
+        PlaceLsSolid(ls);
+    // The bolts of a kind share one shape, each placed where it stands: no bolt keeps a body of its own
+    // for the display.
+    if (!toMake)
+        entities->DrawPlacedBody(&ls->solid);
 }
 
 void SolidDrawRun::DrawPartLs(CPart& part)
@@ -332,7 +335,7 @@ void SolidDrawCallback()
             gather.DrawViewSets([] {});
         }
         total += static_cast<int64_t>(toMake.bolts.size());
-        CreateLsSolids(toMake.bolts, [&](size_t made) {
+        PlaceLsSolids(toMake.bolts, [&](size_t made) {
             done = static_cast<int64_t>(made);
             show();
         });

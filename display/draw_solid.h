@@ -60,6 +60,7 @@ public:
     HRESULT AddRect(f3dRect& rect) override;
     HRESULT DrawPolyFace(f3dPolyFace* face) override;
     HRESULT DrawBody(fBody* body) override;
+    HRESULT DrawPlacedBody(const fPlacedBody* body) override;
     int32_t ClearEntities() override;
     HRESULT RebuildSolids() override;
     HRESULT Render() override;

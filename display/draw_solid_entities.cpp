@@ -112,6 +112,13 @@ HRESULT CDrawSolid::DrawBody(fBody* body)
     return S_OK;
 }
 
+HRESULT CDrawSolid::DrawPlacedBody(const fPlacedBody* body)
+{
+    MakeRenderer();
+    m_renderer.DrawPlacedBody(body, m_displayUcs, m_entityScope);
+    return S_OK;
+}
+
 int32_t CDrawSolid::ClearEntities()
 {
     CDrawBuffer& b = m_store.buffer;

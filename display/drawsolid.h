@@ -17,6 +17,7 @@
 
 class f3dPolyFace;
 class fBody;
+struct fPlacedBody;
 
 // The one creatable class of the server library, its ProgID and its interfaces.
 inline constexpr const char* kDrawSolidProgId = "DrawSolid";
@@ -133,6 +134,10 @@ public:
     virtual int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom,
         int32_t width, int32_t height)
         = 0;
+    // Draws a shape where the record places it, as DrawBody draws the body of the shape moved there. A
+    // solid display that keeps its bodies from one compile to the next keeps this one, by the record
+    // and its generation, and makes it only once for the shape and placement.
+    virtual HRESULT DrawPlacedBody(const fPlacedBody* body) = 0;
 
 protected:
     ~IDrawEntities() = default;

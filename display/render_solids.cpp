@@ -6,6 +6,7 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/containers/body.h"
+#include "geometry/containers/placed_body.h"
 #include "geometry/containers/poly_face.h"
 
 #include <GL/gl.h>
@@ -180,6 +181,24 @@ void CRenderer::DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& en
                 DrawPolyFace(face, displayUcs, entityScope);
     } catch (...) {
         // An invalid face ends this body only; the host goes on with the next one.
+        ShowGlMessage(render::ThrownText(std::current_exception()), kGlTessCaption);
+    }
+}
+
+void CRenderer::DrawPlacedBody(const fPlacedBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope)
+{
+    if (!body || !body->shape)
+        return;
+    try {
+        if (fastSolids && m_mesh.IsCompiling()) {
+            m_mesh.AddPlacedBody(*body, displayUcs, entityScope);
+            return;
+        }
+        fBody placed(*body->shape);
+        PlaceBody(*body->shape, body->where, placed);
+        for (f3dPolyFace* face = placed.faces.GetFirst(); face; face = placed.faces.GetNext())
+            DrawPolyFace(face, displayUcs, entityScope);
+    } catch (...) {
         ShowGlMessage(render::ThrownText(std::current_exception()), kGlTessCaption);
     }
 }

@@ -21,6 +21,7 @@ class CWindowCells;
 class IHostWindow;
 class f3dPolyFace;
 class fBody;
+struct fPlacedBody;
 
 // An OpenGL display list of the server (the solid list and the outline list).
 struct CDisplayList {
@@ -130,6 +131,9 @@ public:
     // Every face of the body in list order; a text thrown on the way ends this body and is shown
     // under the caption "OpenGL网格化错误". A null body does nothing.
     void DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);
+    // The shape where the record places it, as DrawBody draws the shape moved there; the mesh keeps
+    // it by the record. A null record or one without a shape does nothing.
+    void DrawPlacedBody(const fPlacedBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);
 
     // Reads the frame buffer (the window's W × H pixels) as packed RGB rows, bottom row first.
     bool ReadRgb(std::vector<uint8_t>& rgb) { return m_context.ReadRgb(rgb); }

@@ -7,6 +7,7 @@
 #include "display/render_internal.h"
 #include "display/renderer.h"
 #include "display/window_cells.h"
+#include "platform/huge_pages.h"
 #include "platform/ui.h"
 
 #include "geometry/algorithms/intersect.h"
@@ -14,6 +15,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/entities/tolerances.h"
 #include "geometry/containers/body.h"
+#include "geometry/containers/placed_body.h"
 #include "geometry/containers/poly_face.h"
 
 #include <GL/gl.h>
@@ -388,10 +390,13 @@ public:
     {
         const Vertex* v = m_target->data() + base;
         runs.clear();
+        const float* last = nullptr;
         for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
             const float* n = v[triangles[t]].normal;
-            if (runs.empty() || !std::equal(n, n + 3, runs.back().normal))
-                runs.push_back(FaceRun { { n[0], n[1], n[2] }, static_cast<uint32_t>(t), 0 });
+            if (runs.empty() || !std::equal(n, n + 3, last)) {
+                runs.push_back(FaceRun { static_cast<uint32_t>(t), 0 });
+                last = n;
+            }
             runs.back().count += 3;
         }
         runs.shrink_to_fit();
@@ -420,7 +425,27 @@ public:
         return true;
     }
 
+    // The shape placed, in a body of this builder's own: a copy of the shape made once a compile and
+    // given the placed vertices each time, so that its faces are those of the shape moved there.
+    fBody& Placed(const fBody& shape, const fPlacement& where)
+    {
+        Scratch& scratch = m_scratch[&shape];
+        if (!scratch.body || scratch.generation != shape.generation) {
+            scratch.body = std::make_unique<fBody>(shape);
+            scratch.generation = shape.generation;
+        }
+        PlaceBody(shape, where, *scratch.body);
+        return *scratch.body;
+    }
+    // Lets go of the copies of the shapes.
+    void DropPlaced() { m_scratch.clear(); }
+
 private:
+    struct Scratch {
+        std::unique_ptr<fBody> body;
+        uint64_t generation = 0;
+    };
+    std::unordered_map<const fBody*, Scratch> m_scratch;
     std::vector<const f3dPoint*> m_rims; // the body's hole rim points, sorted
     std::vector<uint64_t> m_hashes; // two a vertex, for IsClosed
 
@@ -837,7 +862,7 @@ void CSolidMesh::BuildPending()
             b.Start(share.vertices);
             b.errors.clear();
             try {
-                b.AddBodyFaces(*job.body, *job.piece);
+                b.AddBodyFaces(job.body ? *job.body : b.Placed(*job.shape, job.where), *job.piece);
                 if (b.errors.empty()) {
                     job.piece->fullClosed = b.IsClosed(b.full);
                     job.piece->plainClosed = b.IsClosed(b.plain);
@@ -951,7 +976,7 @@ void CSolidMesh::BuildPending()
                 messages.emplace_back(text, true);
             if (made.error) {
                 // Not kept: such a body is built anew by every compile.
-                auto it = m_kept.find(job.body);
+                auto it = m_kept.find(job.piece->key);
                 if (it != m_kept.end() && it->second.get() == &piece) {
                     m_transient.push_back(std::move(it->second));
                     m_kept.erase(it);
@@ -962,6 +987,9 @@ void CSolidMesh::BuildPending()
     }
     m_pending.clear();
     m_pendingTwice = false;
+    m_builder->DropPlaced();
+    for (auto& helper : m_helpers)
+        helper->DropPlaced();
     // What a single thread made was copied into the blocks: its memory goes back.
     m_shares.clear();
     for (const auto& [text, fromTessellator] : messages) {
@@ -975,6 +1003,7 @@ void CSolidMesh::BuildPending()
 void CSolidMesh::EndCompile()
 {
     Changed();
+    const bool big = m_pending.size() >= kParallelBodies;
     BuildPending();
     m_compiling = false;
     m_oldTransient.clear();
@@ -987,13 +1016,26 @@ void CSolidMesh::EndCompile()
         }
     }
     RepackIfWasteful();
+    // A block that holds nothing any more gives its memory back (a compile on several threads adopts
+    // new blocks; the emptied ones would otherwise stay as large as they were).
+    for (uint32_t i = 0; i < m_blocks.size(); ++i) {
+        Block& b = *m_blocks[i];
+        if (i != m_fill && b.vertices.empty() && b.vertices.capacity() > 0) {
+            std::vector<Vertex>().swap(b.vertices);
+            std::vector<uint32_t>().swap(b.indices);
+            b.deadVertices = 0;
+        }
+    }
+    // What a big compile kept only while it made the pieces (the bodies waiting, the threads' records)
+    // lies freed in the heap, still resident: its pages go back.
+    if (big)
+        ReturnFreeHeapPages();
 }
 
-void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+CSolidMesh::Piece* CSolidMesh::Keep(const void* key, uint64_t generation, int32_t faces, int32_t vertices,
+    const UCS_STRU& displayUcs, SCOPE_STRU& scope)
 {
     Changed();
-    if (!body)
-        return;
     if (!m_haveUcs || !SameUcs(m_ucs, displayUcs)) {
         // Pieces of another display system: those already added stay in this compile's order.
         for (auto& [b, piece] : m_kept) {
@@ -1006,18 +1048,17 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
         m_ucs = displayUcs;
         m_haveUcs = true;
     }
-    auto it = m_kept.find(body);
+    auto it = m_kept.find(key);
     if (it != m_kept.end()) {
         Piece& p = *it->second;
-        if (p.generation == body->generation && p.faceCount == body->faces.GetNodeNum()
-            && p.vertexCount == body->vertices.GetNodeNum()) {
+        if (p.generation == generation && p.faceCount == faces && p.vertexCount == vertices) {
             p.used = true;
             m_order.push_back(&p);
             if (p.box[0] <= p.box[3]) {
                 scope.VerifyVertex(f3dPoint(p.box[0], p.box[1], p.box[2]));
                 scope.VerifyVertex(f3dPoint(p.box[3], p.box[4], p.box[5]));
             }
-            return;
+            return nullptr;
         }
         if (p.used) {
             // Added twice with a change between: its pieces are made one after the other.
@@ -1029,15 +1070,33 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
         m_kept.erase(it);
     }
     auto piece = std::make_unique<Piece>();
-    piece->body = body;
-    piece->generation = body->generation;
-    piece->faceCount = body->faces.GetNodeNum();
-    piece->vertexCount = body->vertices.GetNodeNum();
+    piece->key = key;
+    piece->generation = generation;
+    piece->faceCount = faces;
+    piece->vertexCount = vertices;
     piece->block = UINT32_MAX; // placed when the compile ends
     piece->used = true;
-    m_pending.push_back(Pending { piece.get(), body, displayUcs, &scope });
-    m_order.push_back(piece.get());
-    m_kept[body] = std::move(piece);
+    Piece* made = piece.get();
+    m_order.push_back(made);
+    m_kept[key] = std::move(piece);
+    return made;
+}
+
+void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+{
+    if (!body)
+        return;
+    if (Piece* piece = Keep(body, body->generation, body->faces.GetNodeNum(), body->vertices.GetNodeNum(), displayUcs, scope))
+        m_pending.push_back(Pending { piece, body, nullptr, fPlacement {}, displayUcs, &scope });
+}
+
+void CSolidMesh::AddPlacedBody(const fPlacedBody& placed, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+{
+    if (!placed.shape)
+        return;
+    const fBody& shape = *placed.shape;
+    if (Piece* piece = Keep(&placed, placed.generation, shape.faces.GetNodeNum(), shape.vertices.GetNodeNum(), displayUcs, scope))
+        m_pending.push_back(Pending { piece, nullptr, placed.shape, placed.where, displayUcs, &scope });
 }
 
 void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
@@ -1085,7 +1144,7 @@ void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scop
     piece->used = true;
     m_order.push_back(piece.get());
     if (keep)
-        m_kept[piece->body] = std::move(piece);
+        m_kept[piece->key] = std::move(piece);
     else
         m_transient.push_back(std::move(piece));
 }
@@ -1235,9 +1294,11 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
             // up; those nearer side-on are drawn. OpenGL's own culling is not used: on the software
             // renderer it sends every triangle down a slower path. Neighbouring faces kept go as one span.
             const uint32_t* level = indices.data() + r.first;
+            const Vertex* vertices = m_blocks[p->block]->vertices.data();
             uint32_t from = 0, to = 0;
             for (const FaceRun& f : *faces) {
-                if (f.normal[0] * toEye[0] + f.normal[1] * toEye[1] + f.normal[2] * toEye[2] > -0.1f) {
+                const float* n = vertices[level[f.first]].normal;
+                if (n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2] > -0.1f) {
                     if (f.first != to) {
                         m_frame.insert(m_frame.end(), level + from, level + to);
                         from = f.first;

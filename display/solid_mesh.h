@@ -3,6 +3,7 @@
 // fits its size on the screen.
 #pragma once
 
+#include "geometry/containers/placed_body.h"
 #include "geometry/entities/scope.h"
 #include "geometry/entities/ucs.h"
 
@@ -56,6 +57,10 @@ public:
     // library throws is shown then and keeps the faces before it; such a body is built anew by every
     // compile.
     void AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
+    // Adds the shape where the record places it as one piece, as AddBody adds the shape moved there; the
+    // piece is kept by the record's address and generation. The shape's faces are held until the piece is
+    // made, when the compile ends.
+    void AddPlacedBody(const fPlacedBody& placed, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
     // Adds one face as a piece of its own (never kept from one compile to the next).
     void AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
 
@@ -99,13 +104,13 @@ private:
         uint32_t first = 0;
         uint32_t count = 0;
     };
+    // The normal of a run is that of the vertex its first index names.
     struct FaceRun {
-        float normal[3];
         uint32_t first;
         uint32_t count;
     };
     struct Piece {
-        const fBody* body = nullptr;
+        const void* key = nullptr; // the body, or the record that placed a shape
         uint64_t generation = 0;
         int32_t faceCount = 0;
         int32_t vertexCount = 0;
@@ -162,7 +167,7 @@ private:
     std::vector<std::unique_ptr<Block>> m_blocks;
     uint32_t m_fill = 0; // the block being filled
     std::vector<Run> m_runs;
-    std::unordered_map<const fBody*, std::unique_ptr<Piece>> m_kept;
+    std::unordered_map<const void*, std::unique_ptr<Piece>> m_kept;
     std::vector<std::unique_ptr<Piece>> m_transient; // loose faces, failed bodies, replaced pieces
     std::vector<std::unique_ptr<Piece>> m_oldTransient;
     std::vector<Piece*> m_order;
@@ -175,10 +180,16 @@ private:
     // already in the order.
     struct Pending {
         Piece* piece;
-        fBody* body;
+        fBody* body; // or, without a body, the shape placed
+        std::shared_ptr<const fBody> shape;
+        fPlacement where;
         UCS_STRU ucs;
         SCOPE_STRU* scope;
     };
+    // The piece kept for the key when it is current (it joins the order and the scope grows by it);
+    // otherwise a new piece under the key, pending, to be made when the compile ends.
+    Piece* Keep(const void* key, uint64_t generation, int32_t faces, int32_t vertices, const UCS_STRU& displayUcs,
+        SCOPE_STRU& scope);
     std::vector<Pending> m_pending;
     bool m_pendingTwice = false; // a body among them twice: made on one thread
     // What one thread made of its share of the pending bodies: their vertices and index ranges

@@ -3,6 +3,7 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/containers/body.h"
+#include "geometry/containers/placed_body.h"
 #include "geometry/entities/tolerances.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
@@ -12,6 +13,11 @@
 #include "solids/solid_faces.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -64,22 +70,61 @@ void AppendRing(fBody& body, int n, double r, double z)
     }
 }
 
-// False when a vertex could not be moved into model coordinates (the rest stay in the bolt system).
-bool BuildBoltBody(CLsPart& ls, fBody& body)
+// The measures of a bolt's solid, from the bolt and the bolt library (whose head size goes into the
+// bolt), as bits: two bolts with the same measures have one shape.
+struct BoltMeasures {
+    double R = 0, H = 0, Hn = 0, r = 0, L = 0, T = 0, Rw = 0, Zw = 0, Zt = 0;
+    bool washers = false;
+    bool antiTheft = false;
+    uint32_t colour = 0, washerColour = 0;
+
+    std::array<uint64_t, 13> Key() const
+    {
+        std::array<uint64_t, 13> key {};
+        const double d[9] = { R, H, Hn, r, L, T, Rw, Zw, Zt };
+        for (int k = 0; k < 9; ++k)
+            std::memcpy(&key[k], &d[k], sizeof d[k]);
+        key[9] = washers;
+        key[10] = antiTheft;
+        key[11] = colour;
+        key[12] = washerColour;
+        return key;
+    }
+};
+
+BoltMeasures MeasureBolt(CLsPart& ls)
 {
-    const UCS_STRU ucs = ls.GetUcs();
+    BoltMeasures m;
     const bool inLibrary = GetLsHeadSize(ls.GetDiameter(), &ls.headDiameter, &ls.headHeight) != 0;
-    const double R = ls.headDiameter / 2;
-    const double H = ls.headHeight;
-    const double Hn = ls.doubleNut ? 2 * H : H;
+    m.R = ls.headDiameter / 2;
+    m.H = ls.headHeight;
+    m.Hn = ls.doubleNut ? 2 * m.H : m.H;
     // The doubled height is written back only over a height fresh from the library: a bolt whose
     // diameter the library lacks would otherwise double its stored height on every rebuild.
     if (ls.doubleNut && inLibrary)
-        ls.headHeight = Hn;
-    const double r = ls.GetDiameter() / 2.0;
-    const double L = ls.GetLength();
-    const double T = ls.throughThick;
-    const bool washers = ls.gasket.gasketType == 0 && ls.gasket.count > 0;
+        ls.headHeight = m.Hn;
+    m.r = ls.GetDiameter() / 2.0;
+    m.L = ls.GetLength();
+    m.T = ls.throughThick;
+    m.washers = ls.gasket.gasketType == 0 && ls.gasket.count > 0;
+    if (m.washers) {
+        m.Rw = WasherRadius(ls.GetDiameter());
+        m.Zw = ls.gasket.offset;
+        m.Zt = m.Zw + double(ls.gasket.thick) * ls.gasket.count;
+        m.washerColour = PartColor(kColorPlank);
+    }
+    m.antiTheft = ls.antiTheft != 0;
+    m.colour = BoltColor(ls.GetDiameter());
+    return m;
+}
+
+// The solid of bolts of these measures in the bolt's system (Z along the work normal, origin at the
+// base point).
+void BuildBoltShape(const BoltMeasures& m, fBody& body)
+{
+    const double R = m.R, H = m.H, Hn = m.Hn, r = m.r, L = m.L, T = m.T;
+    const bool washers = m.washers;
+    const bool antiTheft = m.antiTheft;
 
     AppendRing(body, 6, R, -H); // 0 head bottom
     AppendRing(body, 6, R, 0); // 6 head top
@@ -88,18 +133,16 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
     AppendRing(body, 6, R, T); // 24 nut bottom
     AppendRing(body, 6, R, T + Hn); // 30 nut top
     if (washers) {
-        const double Rw = WasherRadius(ls.GetDiameter());
-        const double Zw = ls.gasket.offset;
-        AppendRing(body, 12, Rw, Zw); // 36 washer bottom
-        AppendRing(body, 12, Rw, Zw + double(ls.gasket.thick) * ls.gasket.count); // 48 washer top
+        AppendRing(body, 12, m.Rw, m.Zw); // 36 washer bottom
+        AppendRing(body, 12, m.Rw, m.Zt); // 48 washer top
     }
 
     const std::vector<f3dPoint*> v = BodyVertexTable(body);
-    const uint32_t c = BoltColor(ls.GetDiameter());
+    const uint32_t c = m.colour;
     AppendCycleFace(body, v, { 5, 4, 3, 2, 1, 0 }, c);
     AppendCycleFace(body, v, { 6, 7, 8, 9, 10, 11 }, c);
     AppendCycleFace(body, v, { 18, 19, 20, 21, 22, 23 }, c);
-    if (ls.antiTheft) {
+    if (antiTheft) {
         AppendCycleFace(body, v, { 29, 27, 25 }, c);
         AppendCycleFace(body, v, { 35, 31, 33 }, c);
     } else {
@@ -109,7 +152,7 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
     for (int k = 0; k < 6; ++k) {
         const int m = (k + 1) % 6;
         AppendCycleFace(body, v, { k, m, m + 6, k + 6 }, c);
-        if (!ls.antiTheft) {
+        if (!antiTheft) {
             AppendCycleFace(body, v, { 24 + k, 24 + m, 30 + m, 30 + k }, c);
         } else if (k % 2 == 1) {
             const int m2 = (k + 2) % 6;
@@ -124,7 +167,7 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
     // partner (the head top is a separate ring at the same height).
     AppendCycleFace(body, v, { 17, 16, 15, 14, 13, 12 }, c);
     if (washers) {
-        const uint32_t cw = PartColor(kColorPlank);
+        const uint32_t cw = m.washerColour;
         AppendCycleFace(body, v, { 37, 36, 47, 46, 45, 44, 43, 42, 41, 40, 39, 38 }, cw);
         AppendCycleFace(body, v, { 59, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58 }, cw);
         for (int k = 0; k < 12; ++k) {
@@ -132,29 +175,72 @@ bool BuildBoltBody(CLsPart& ls, fBody& body)
             AppendCycleFace(body, v, { 36 + k, 36 + m, 48 + m, 48 + k }, cw);
         }
     }
+}
 
-    return MoveBodyToWorld(body, ucs) != 0;
+// The shapes of the bolts' kinds, kept while a bolt holds them.
+struct ShapeStore {
+    std::mutex mutex;
+    std::map<std::array<uint64_t, 13>, std::weak_ptr<const fBody>> shapes;
+    size_t purgeAt = 64;
+};
+
+ShapeStore& Shapes()
+{
+    static ShapeStore store;
+    return store;
+}
+
+// The shape of the bolt's kind, made when no bolt holds it.
+std::shared_ptr<const fBody> BoltShape(CLsPart& ls)
+{
+    const BoltMeasures m = MeasureBolt(ls);
+    const auto key = m.Key();
+    ShapeStore& store = Shapes();
+    std::lock_guard<std::mutex> lock(store.mutex);
+    std::weak_ptr<const fBody>& slot = store.shapes[key];
+    if (std::shared_ptr<const fBody> shape = slot.lock())
+        return shape;
+    auto shape = std::make_shared<fBody>();
+    BuildBoltShape(m, *shape);
+    slot = shape;
+    if (store.shapes.size() >= store.purgeAt) {
+        std::erase_if(store.shapes, [](const auto& entry) { return entry.second.expired(); });
+        store.purgeAt = std::max<size_t>(64, 2 * store.shapes.size());
+    }
+    return shape;
+}
+
+// The shape of a bolt whose solid could not be made: nothing.
+const std::shared_ptr<const fBody>& NoShape()
+{
+    static const std::shared_ptr<const fBody> none = std::make_shared<const fBody>();
+    return none;
 }
 
 } // namespace
 
 namespace {
 
-// CreateLsSolid without showing anything: the text of a failure goes to `failure`.
-int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
+// PlaceLsSolid without showing anything: the text of a failure goes to `failure`.
+int PlaceLs(CLsPart* pLs, std::optional<CString>& failure)
 {
     if (!pLs)
         return 0;
-    if (pLs->body && !pLs->solidDirty)
+    if (pLs->solid.shape && !pLs->solidDirty)
         return 1;
-    if (pLs->body)
-        pLs->body->Empty();
-    else
-        pLs->body = new fBody();
+    // A body made from the solid before is stale now.
+    delete pLs->body;
+    pLs->body = nullptr;
     pLs->solidDirty = 0;
+    fPlacedBody& solid = pLs->solid;
+    solid.generation = fBody::NextGeneration();
+    solid.where = fPlacement {};
+    solid.shape = NoShape();
     try {
-        if (!BuildBoltBody(*pLs, *pLs->body))
-            return 0; // a failed move into model coordinates is not reported
+        const UCS_STRU ucs = pLs->GetUcs();
+        solid.shape = BoltShape(*pLs);
+        if (!solid.where.SetFrom(ucs))
+            return 0; // a failed move into model coordinates is not reported: the shape stays in the bolt system
     } catch (const char* text) {
         failure = CString(text);
         return 0;
@@ -166,6 +252,26 @@ int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
         return 0;
     }
     return 1;
+}
+
+// CreateLsSolid without showing anything: the body is the placed solid's, made again when that is.
+int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
+{
+    if (!pLs)
+        return 0;
+    if (pLs->body && !pLs->solidDirty)
+        return 1;
+    int made = 1;
+    fBody* body = pLs->body; // kept through the placing, so that the bolt keeps its body object
+    pLs->body = nullptr;
+    if (!pLs->solid.shape || pLs->solidDirty)
+        made = PlaceLs(pLs, failure);
+    if (!body)
+        body = new fBody();
+    pLs->body = body;
+    *body = *pLs->solid.shape;
+    PlaceBody(*pLs->solid.shape, pLs->solid.where, *body);
+    return made;
 }
 
 // Bolts under this many are made on the calling thread alone.
@@ -185,7 +291,12 @@ int CreateLsSolid(CLsPart* pLs)
     return made;
 }
 
-void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress)
+namespace {
+
+// Makes each bolt of the list by `make`, several at a time for a long list; the messages of the
+// bolts that failed are shown afterwards in the order of the list.
+void MakeEach(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress,
+    int (*make)(CLsPart*, std::optional<CString>&))
 {
     const size_t count = bolts.size();
     if (count == 0)
@@ -200,7 +311,7 @@ void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void
     auto work = [&](size_t from, size_t to, std::atomic<size_t>& done) {
         for (size_t i = from; i < to; ++i, done.fetch_add(1, std::memory_order_relaxed)) {
             try {
-                MakeLsSolid(bolts[i], failures[i]);
+                make(bolts[i], failures[i]);
             } catch (...) {
                 errors[i] = std::current_exception();
             }
@@ -230,4 +341,25 @@ void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void
         if (failures[i])
             ShowMessage(*failures[i], MB_OK);
     }
+}
+
+} // namespace
+
+void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress)
+{
+    MakeEach(bolts, progress, MakeLsSolid);
+}
+
+int PlaceLsSolid(CLsPart* pLs)
+{
+    std::optional<CString> failure;
+    const int made = PlaceLs(pLs, failure);
+    if (failure)
+        ShowMessage(*failure, MB_OK);
+    return made;
+}
+
+void PlaceLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress)
+{
+    MakeEach(bolts, progress, PlaceLs);
 }

@@ -2,6 +2,7 @@
 #include "solids/solid_faces.h"
 
 #include "geometry/algorithms/vector_math.h"
+#include "geometry/containers/placed_body.h"
 #include "geometry/entities/tolerances.h"
 #include "model/settings/syspara.h"
 
@@ -70,18 +71,11 @@ uint32_t PartColor(int index)
 
 int MoveBodyToWorld(fBody& body, const UCS_STRU& ucs)
 {
-    f3dPoint x = ucs.axis_x;
-    f3dPoint y = ucs.axis_y;
-    f3dPoint z = ucs.axis_z;
-    normalize(x);
-    normalize(y);
-    normalize(z);
-    if (std::fabs(x * y) > EPS || std::fabs(x * z) > EPS || std::fabs(y * z) > EPS)
+    fPlacement where;
+    if (!where.SetFrom(ucs))
         return 0;
-    const f3dPoint& o = ucs.origin;
     body.vertices.ForEach([&](f3dPoint& p) {
-        p.Set(o.x + p.x * x.x + p.y * y.x + p.z * z.x, o.y + p.x * x.y + p.y * y.y + p.z * z.y,
-            o.z + p.x * x.z + p.y * y.z + p.z * z.z);
+        where.Place(p);
         return true;
     });
     return 1;

@@ -64,10 +64,10 @@ struct Scene {
             plateMaker.CreatePlankSolid(plate);
         }
         for (CLsPart* ls : model.bolts)
-            CreateLsSolid(ls);
+            PlaceLsSolid(ls);
     }
 
-    // What the host's callback hands the server: every angle, plate and bolt body.
+    // What the host's callback hands the server: every angle and plate body, every bolt's placed shape.
     void DrawAll()
     {
         Model& model = TheModel();
@@ -76,7 +76,7 @@ struct Scene {
         for (CPlankPart* plate : model.plates)
             renderer.DrawBody(plate->body, view.displayUcs, scope);
         for (CLsPart* ls : model.bolts)
-            renderer.DrawBody(ls->body, view.displayUcs, scope);
+            renderer.DrawPlacedBody(&ls->solid, view.displayUcs, scope);
     }
 
     void Compile(int fast)
@@ -169,7 +169,7 @@ void BM_TowerCompile(benchmark::State& state)
         for (CPlankPart* plate : model.plates)
             plate->body->Touch();
         for (CLsPart* ls : model.bolts)
-            ls->body->Touch();
+            ls->solid.generation = fBody::NextGeneration();
         state.ResumeTiming();
         scene.Compile(fast);
     }

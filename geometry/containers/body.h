@@ -51,8 +51,9 @@ public:
 
     // Gives the body a new generation (for a change made by other means than those above).
     void Touch() { generation = NextGeneration(); }
+    // A generation number never handed out before, to any body or anything else that asks.
+    static uint64_t NextGeneration();
 
 private:
-    static uint64_t NextGeneration();
     void CopyFrom(const fBody& other);
 };

@@ -49,12 +49,12 @@ protected:
     std::vector<uint32_t> DrawnHandles()
     {
         std::vector<uint32_t> out;
-        for (fBody* b : server.bodies) {
+        for (const void* b : server.bodies) {
             for (CJgPart& jg : tower.Jg)
                 if (jg.body == b)
                     out.push_back(jg.handle);
             for (CLsPart& ls : tower.Ls)
-                if (ls.body == b)
+                if (&ls.solid == b)
                     out.push_back(ls.handle);
         }
         return out;
@@ -387,7 +387,7 @@ TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
     EXPECT_EQ(DrawnHandles(), expected);
     for (CLsPart* bolt : bolts)
         EXPECT_EQ(bolt->solidDirty, 0);
-    EXPECT_EQ(bolts[0]->body->faces.GetNodeNum(), 24);
+    EXPECT_EQ(bolts[0]->solid.shape->faces.GetNodeNum(), 24);
     EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("螺栓方向为空值") });
     std::vector<int> steps;
     for (const UIEvent& e : ui.EventsOf(UIEvent::progressSet))

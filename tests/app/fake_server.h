@@ -129,6 +129,12 @@ public:
         bodies.push_back(body);
         return S_OK;
     }
+    HRESULT DrawPlacedBody(const fPlacedBody* body) override
+    {
+        calls.push_back("DrawPlacedBody");
+        bodies.push_back(body);
+        return S_OK;
+    }
     int32_t ClearEntities() override
     {
         calls.push_back("ClearEntities");
@@ -686,7 +692,7 @@ public:
     std::vector<std::string> calls;
     std::vector<int32_t> points;
     std::vector<int32_t> lines;
-    std::vector<fBody*> bodies;
+    std::vector<const void*> bodies; // the bodies and the placed shapes' records, in the order drawn
     std::vector<int32_t> deselected;
     std::vector<int32_t> selected;
     std::vector<int32_t> selectedIds;

@@ -773,3 +773,78 @@ TEST_F(SolidMeshTest, SolidTurnedInsideOutIsDrawnWhole)
     EXPECT_GT(c.drawn, 1000);
     EXPECT_EQ(culled, every);
 }
+
+// Bolts drawn from the shape of their kind, each where it stands, look as their own bodies in model
+// coordinates do, to the pixel: near, far (bolts as boxes) and from several sides, with six hundred bolts
+// more (made on several threads) of two sizes, several grips and directions, washers and both special
+// nuts; a second compile keeps them and a moved bolt is drawn where it is now.
+TEST_F(SolidMeshTest, BoltsPlacedFromTheirKindsShapeLookAsTheirOwnBodies)
+{
+    std::vector<CLsPart*> bolts = tower.bolts;
+    for (int i = 0; i < 600; ++i) {
+        CLsPart* ls = tower.tower.Ls.Add(true);
+        ls->diameter = i % 3 == 0 ? 16 : 20;
+        ls->validLen = 40 + 5 * (i % 4);
+        ls->throughThick = 10 + i % 5;
+        if (i % 7 == 0) {
+            ls->gasket.count = 1 + i % 2;
+            ls->gasket.thick = 3;
+        }
+        ls->antiTheft = i % 11 == 0;
+        ls->doubleNut = i % 13 == 0;
+        ls->basePos = f3dPoint(-1500 + (i % 30) * 170.0, -1500 + (i / 30) * 170.0, 3600);
+        const double a = 0.37 * i;
+        ls->SetWorkNorm(f3dPoint(std::cos(a), std::sin(a), 0.5 + (i % 5) * 0.3));
+        bolts.push_back(ls);
+    }
+    renderer.fastSolids = 1;
+    auto compile = [&](bool placed) {
+        scope = SCOPE_STRU();
+        renderer.CompileSolids(
+            [&] {
+                for (CJgPart* jg : tower.angles)
+                    renderer.DrawBody(jg->body, view.displayUcs, scope);
+                for (CLsPart* ls : bolts) {
+                    if (placed) {
+                        PlaceLsSolid(ls);
+                        renderer.DrawPlacedBody(&ls->solid, view.displayUcs, scope);
+                    } else {
+                        CreateLsSolid(ls);
+                        renderer.DrawBody(ls->body, view.displayUcs, scope);
+                    }
+                }
+            },
+            scope);
+    };
+    const LookCase cases[] = {
+        { "everything turned", { 1000, 1000, 2000 }, 7000, 60, 25 },
+        { "from below", { 0, 0, 3000 }, 4000, 170, 10 },
+        { "bolts close up", { -1400, -1400, 3600 }, 600, 50, -30 },
+        { "bolts as boxes", { 1000, 1000, 2000 }, 60000, 60, 25 },
+    };
+    for (const LookCase& k : cases) {
+        Look(k.centre, k.width, k.a, k.b);
+        compile(false);
+        const SCOPE_STRU ownScope = scope;
+        const std::vector<uint8_t> own = Frame();
+        compile(true);
+        EXPECT_EQ(scope.fMinX, ownScope.fMinX) << k.what;
+        EXPECT_EQ(scope.fMaxY, ownScope.fMaxY) << k.what;
+        EXPECT_EQ(scope.fMinZ, ownScope.fMinZ) << k.what;
+        const std::vector<uint8_t> placed = Frame();
+        EXPECT_GT(Compare(own, placed, view.backColor).drawn, 60) << k.what;
+        EXPECT_TRUE(own == placed) << k.what;
+        compile(true);
+        EXPECT_TRUE(Frame() == placed) << k.what;
+    }
+
+    Look(f3dPoint(-1400, -1400, 3600), 600, 50, -30);
+    compile(true);
+    const std::vector<uint8_t> before = Frame();
+    bolts[tower.bolts.size()]->SetBasePoint(f3dPoint(-1400, -1450, 3650));
+    compile(true);
+    const std::vector<uint8_t> moved = Frame();
+    EXPECT_FALSE(moved == before);
+    compile(false);
+    EXPECT_TRUE(Frame() == moved);
+}

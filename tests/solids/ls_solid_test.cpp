@@ -1,11 +1,14 @@
-// CreateLsSolid: head, shank, nut and washers sized from the bolt library, kinds of nut, caching, failures.
+// CreateLsSolid and PlaceLsSolid: head, shank, nut and washers sized from the bolt library, kinds of nut,
+// caching, the shape shared by the bolts of a kind, failures.
 #include "closed_solid.h"
 #include "solid_fixture.h"
 #include "solids/ls_solid.h"
 
+#include "geometry/algorithms/ucs_funcs.h"
 #include "model/library/library_lookup.h"
 
 #include <cmath>
+#include <memory>
 
 using solidtest::ClosedSolidProblems;
 using solidtest::SignedVolume;
@@ -274,4 +277,86 @@ TEST_F(LsSolid, ManyBoltsMadeTogetherAsOneByOne)
     for (size_t k = 1; k < told.size(); ++k)
         EXPECT_GE(told[k], told[k - 1]);
     EXPECT_LE(told.back(), together.size());
+}
+
+// Bolts of one kind share one shape in the bolt's system, each placing it where it stands; another
+// grip, nut or washer count is another shape. Placing makes no body; the body in model coordinates is
+// the shape placed, and placing the solid again (the bolt moved) lets go of the body made from the old
+// one. A shape no bolt holds any more goes.
+TEST_F(LsSolid, BoltsOfOneKindShareOneShape)
+{
+    CLsPart* a = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    CLsPart* b = MakeLs(f3dPoint(500, 20, 30), f3dPoint(1, 1, 0.5));
+    CLsPart* grip = MakeLs(f3dPoint(500, 20, 30), f3dPoint(1, 1, 0.5));
+    grip->throughThick = 12;
+    CLsPart* nut = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    nut->antiTheft = 1;
+    CLsPart* washers = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    washers->gasket.count = 2;
+    washers->gasket.thick = 3;
+    for (CLsPart* ls : { a, b, grip, nut, washers }) {
+        ASSERT_EQ(PlaceLsSolid(ls), 1);
+        ASSERT_NE(ls->solid.shape, nullptr);
+        EXPECT_EQ(ls->body, nullptr);
+        EXPECT_EQ(ls->solidDirty, 0);
+    }
+    EXPECT_EQ(a->solid.shape, b->solid.shape);
+    EXPECT_NE(a->solid.generation, b->solid.generation);
+    for (CLsPart* other : { grip, nut, washers })
+        EXPECT_NE(other->solid.shape, a->solid.shape);
+    EXPECT_EQ(washers->solid.shape->vertices.GetNodeNum(), 60);
+
+    // The shape stands in the bolt's system: the head bottom's first corner at (R, 0, -H).
+    const f3dPoint* corner = const_cast<fBody&>(*a->solid.shape).vertices.GetByIndex(0);
+    EXPECT_DOUBLE_EQ(corner->x, a->headDiameter / 2);
+    EXPECT_DOUBLE_EQ(corner->y, 0);
+    EXPECT_DOUBLE_EQ(corner->z, -a->headHeight);
+
+    ASSERT_EQ(CreateLsSolid(b), 1);
+    fBody& shape = const_cast<fBody&>(*b->solid.shape);
+    ASSERT_EQ(b->body->vertices.GetNodeNum(), shape.vertices.GetNodeNum());
+    ASSERT_EQ(b->body->faces.GetNodeNum(), shape.faces.GetNodeNum());
+    for (int i = 0; i < shape.vertices.GetNodeNum(); ++i) {
+        f3dPoint expected = *shape.vertices.GetByIndex(i);
+        coord_trans(expected, b->GetUcs(), 1);
+        const f3dPoint& got = *b->body->vertices.GetByIndex(i);
+        EXPECT_NEAR(got.x, expected.x, 1e-9) << i;
+        EXPECT_NEAR(got.y, expected.y, 1e-9) << i;
+        EXPECT_NEAR(got.z, expected.z, 1e-9) << i;
+    }
+    EXPECT_EQ(ClosedSolidProblems(*b->body), "");
+
+    const uint64_t generation = b->solid.generation;
+    b->SetBasePoint(f3dPoint(0, 0, 100));
+    ASSERT_EQ(PlaceLsSolid(b), 1);
+    EXPECT_EQ(b->body, nullptr);
+    EXPECT_NE(b->solid.generation, generation);
+    EXPECT_EQ(b->solid.shape, a->solid.shape);
+    EXPECT_EQ(PlaceLsSolid(b), 1); // current: kept as it is
+    EXPECT_EQ(b->solid.shape, a->solid.shape);
+
+    const std::weak_ptr<const fBody> kind = a->solid.shape;
+    a->solid = fPlacedBody {};
+    b->solid = fPlacedBody {};
+    EXPECT_TRUE(kind.expired());
+    a->SetLength(a->GetLength()); // marks it stale
+    ASSERT_EQ(PlaceLsSolid(a), 1);
+    EXPECT_EQ(a->solid.shape->faces.GetNodeNum(), 24);
+}
+
+// A zero work normal places a shape without faces, said once; a check's body then has no faces either.
+TEST_F(LsSolid, ZeroWorkNormalPlacesNothing)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    ls->workNorm.Set(0, 0, 0);
+    EXPECT_EQ(PlaceLsSolid(ls), 0);
+    EXPECT_EQ(ui.LastMessage(), "螺栓方向为空值");
+    ASSERT_NE(ls->solid.shape, nullptr);
+    EXPECT_EQ(ls->solid.shape->faces.GetNodeNum(), 0);
+    EXPECT_EQ(PlaceLsSolid(ls), 1);
+    EXPECT_EQ(CreateLsSolid(ls), 1);
+    ASSERT_NE(ls->body, nullptr);
+    EXPECT_EQ(ls->body->faces.GetNodeNum(), 0);
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(PlaceLsSolid(nullptr), 0);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry/entities/point3d.h"
+#include "geometry/containers/placed_body.h"
 #include "geometry/entities/ucs.h"
 #include "model/parts/datum/design_vector.h"
 #include "model/parts/bolt/lsref.h"
@@ -89,7 +90,8 @@ struct CLsPart : CPart {
     uint32_t rayNoWord;       // "射线号": bit n-1 set for ray n
     CDesignVector normDesign; // design record of workNorm
     CLsPosPara posDesign;     // design record of basePos
-    fBody* body;              // cached solid, owned
+    fBody* body;              // the solid in model coordinates, owned: made when a check asks for it
+    fPlacedBody solid;        // the solid as drawn: the shape shared by bolts of its kind, placed
 
     // Part type 2, one reference, M20 x 60 of grade "6.8", hole clearance 1.5, no design.
     CLsPart();
