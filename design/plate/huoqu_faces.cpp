@@ -576,7 +576,7 @@ void CPlankDesigner::TurnBoltsWithTheAngle(CJgPart* jg, const f3dPoint& pivot, c
         bolt->SetWorkNorm(norm);
         bolt->SetBasePoint(base);
     }
-    for (CJgEndLinkPara* link : { &jg->startLink, &jg->midLink, &jg->endLink })
+    for (CJgEndLinkPara* link : { &jg->startLink, &jg->MidLink(), &jg->endLink })
         for (f3dLine* l : { &link->lsLine1, &link->lsLine2 }) {
             l->startPt = turn(l->startPt);
             l->endPt = turn(l->endPt);
