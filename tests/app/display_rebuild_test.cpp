@@ -460,7 +460,7 @@ TEST_F(DisplayTest, TheAnglesAndPlatesOfAViewAreMadeTogetherAsOneByOne)
         server.entities_RebuildSolids();
         g_solidsTogetherFrom = saved;
         Drawn d;
-        for (fBody* b : server.bodies) {
+        for (const void* b : server.bodies) {
             for (CJgPart* jg : angles)
                 if (jg->body == b)
                     d.owners.push_back(jg->handle);
