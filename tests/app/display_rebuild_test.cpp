@@ -1,5 +1,6 @@
 // The display rebuild: quadrants, the permission and leg tests, the line fill of the view sets, the
 // solid-draw callback, refresh, the solid toggle and the part-editor switch.
+#include "body_figures.h"
 #include "fake_server.h"
 #include "view_test_support.h"
 
@@ -438,16 +439,6 @@ TEST_F(DisplayTest, TheAnglesAndPlatesOfAViewAreMadeTogetherAsOneByOne)
         std::vector<CString> messages;
         bool operator==(const Drawn&) const = default;
     };
-    auto bodyOf = [](fBody* body) {
-        std::vector<double> out;
-        if (!body)
-            return out;
-        for (f3dPoint* p = body->vertices.GetFirst(); p; p = body->vertices.GetNext())
-            out.insert(out.end(), { p->x, p->y, p->z });
-        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
-            out.push_back(face->color);
-        return out;
-    };
     auto rebuild = [&](size_t togetherFrom, bool withBroken) {
         for (CJgPart* jg : angles)
             jg->SetModified();
@@ -469,9 +460,9 @@ TEST_F(DisplayTest, TheAnglesAndPlatesOfAViewAreMadeTogetherAsOneByOne)
                     d.owners.push_back(plate->handle);
         }
         for (CJgPart* jg : angles)
-            d.bodies.push_back(bodyOf(jg->body));
+            d.bodies.push_back(BodyFigures(jg->body));
         for (CPlankPart* plate : plates)
-            d.bodies.push_back(bodyOf(plate->body));
+            d.bodies.push_back(BodyFigures(plate->body));
         d.messages = ui.Messages();
         return d;
     };

@@ -1,31 +1,13 @@
 // CreateSolidsAhead: many angles' bodies made several at a time as CreateJgSolid makes them one by
 // one; a part that cannot be made stays marked changed, without a word, for its maker to say why.
+#include "body_figures.h"
 #include "solid_fixture.h"
 #include "solids/jg_solid_maker.h"
 #include "solids/solids_ahead.h"
 
-#include "geometry/containers/body.h"
-
 #include <vector>
 
 using solidtest::SolidTest;
-
-namespace {
-
-// The body's vertices and face colours, in order.
-std::vector<double> BodyFigures(fBody* body)
-{
-    std::vector<double> out;
-    if (!body)
-        return out;
-    for (f3dPoint* p = body->vertices.GetFirst(); p; p = body->vertices.GetNext())
-        out.insert(out.end(), { p->x, p->y, p->z });
-    for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
-        out.push_back(face->color);
-    return out;
-}
-
-} // namespace
 
 using SolidsAhead = SolidTest;
 

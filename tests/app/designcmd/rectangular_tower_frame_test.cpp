@@ -58,7 +58,7 @@ constexpr uint32_t kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073, k
 class OfferedAnswersUI : public CScriptedUI {
 public:
     OfferedAnswersUI() : CScriptedUI(true) { SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; }); }
-    int MessageBox(const CString& text, const CString& caption, unsigned flags) override
+    int MessageBox(const CString& text, const CString& /*caption*/, unsigned flags) override
     {
         messages.push_back(text);
         if (MessageBoxButtonCount(flags) == 1)
@@ -289,8 +289,9 @@ protected:
             };
             const int symmetry = f.front ? 2 : 1;
             ASSERT_NO_FATAL_FAILURE(Link(corner(1, true), corner(1, false), 3, "63X5", 2, 2, symmetry));
-            if (lightDiagonals)
+            if (lightDiagonals) {
                 ASSERT_NO_FATAL_FAILURE(Link(corner(0, true), corner(1, false), 1, "45X4", 1, 1, symmetry));
+            }
             ASSERT_NO_FATAL_FAILURE(Link(corner(1, true), corner(3, false), 1, "56X5", 2, 1, symmetry));
             ASSERT_NO_FATAL_FAILURE(Link(middle(true), middle(false), 2, "40X4", 1, 1, symmetry));
         }

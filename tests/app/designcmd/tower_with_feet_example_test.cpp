@@ -90,6 +90,25 @@ protected:
             ui.AnswerDialog("CJgOddLsDlg", IDOK);
         }
     }
+    // The dialogs of a two-face plate at a bend, as a detailer answers them: the plate type with
+    // two faces, the datum angle's end laid one-sided with its first bolt off the datum, so many
+    // other angle ends as offered, and no copies.
+    void AnswerTwoFacePlateAtABend(int angleEnds)
+    {
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+            d.m_bSymmetric = 0;
+            d.m_bFirstLsOnBase = 0;
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        AnswerAngleEnds(angleEnds);
+        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+            d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
+        });
+    }
     CTower* Tower() const { return CTower::GetCurTower(); }
     CNode* NodeAt(double x, double y, double z)
     {
@@ -659,19 +678,7 @@ TEST_F(TowerWithBentLegsExample, MadeSavedAndOpenedAgain)
             }
             ASSERT_TRUE(lower && upper && across && lower->startNode == node);
             const int plates = Tower()->Plank.GetNodeNum();
-            ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-            ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-            ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-            ui.AnswerDialog("CDesPlankDlg", IDOK);
-            ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
-                d.m_bSymmetric = 0;
-                d.m_bFirstLsOnBase = 0;
-            });
-            ui.AnswerDialog("CJgOddLsDlg", IDOK);
-            AnswerAngleEnds(2);
-            ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
-                d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
-            });
+            AnswerTwoFacePlateAtABend(2);
             // The picks: face 1, a right click, face 2, a right click, the bend datum angle, then
             // the horizontal for each collision the design reports (once or twice).
             ClickWhilePicking({ lower->handle, across->handle, 0, upper->handle, 0, across->handle, across->handle, across->handle });
@@ -801,19 +808,7 @@ TEST_F(TowerWithBentLegsExample, PlatesAtTheBendsWithAHorizontalAndADiagonalKeep
         ASSERT_TRUE(lower && upper);
         const bool withDiagonal = node == midL;
         const int plates = Tower()->Plank.GetNodeNum();
-        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-        ui.AnswerDialog("CDesPlankDlg", IDOK);
-        ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
-            d.m_bSymmetric = 0;
-            d.m_bFirstLsOnBase = 0;
-        });
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-        AnswerAngleEnds(withDiagonal ? 3 : 2);
-        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
-            d.m_bMirSide = d.m_bMirX = d.m_bMirY = d.m_bMirZ = 0; // no copies
-        });
+        AnswerTwoFacePlateAtABend(withDiagonal ? 3 : 2);
         std::vector<uint32_t> clicks { lower->handle, horizontal->handle };
         if (withDiagonal)
             clicks.push_back(diagonal->handle);
