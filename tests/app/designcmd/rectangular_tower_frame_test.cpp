@@ -95,15 +95,7 @@ protected:
         ASSERT_TRUE(Start({ "-nologo" }));
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->HideSplashScreen();
-        Frame()->resize(1200, 800);
-        Frame()->show();
-        DesPlankDlg() = CDesPlankDlg();
-        PlankMirInfoDlg() = CPlankMirInfoDlg();
-        JointDesignDlg() = CDesJointDlg();
-        JointGaugeDlg() = CJointGaugeDlg();
-        LinkJgDlg() = CLinkJgDlg();
+        ShowFrameWithFreshDesignDialogs(*Frame());
         ui.ClearEvents();
         offered = std::make_unique<OfferedAnswersUI>();
     }

@@ -1,8 +1,14 @@
-// Steps shared by the frame tests that make and design a tower as a user does: the body wizard's
-// rows, and a click on an angle in the view.
+// Steps shared by the frame tests that make and design a tower as a user does: the frame shown
+// with the design dialogs fresh, the body wizard's rows, and a click on an angle in the view.
 #pragma once
 
+#include "app/mainfrm.h"
+#include "app/splash.h"
 #include "app/vekview.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/link/link_jg_dlg.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "model/parts/angle/jgpart.h"
@@ -15,6 +21,21 @@
 #include <vector>
 
 namespace frametest {
+
+// The frame as a user sees it, without the splash, and the design dialogs as a fresh session
+// opens them: their remembered values of an earlier test do not carry over.
+inline void ShowFrameWithFreshDesignDialogs(CMainFrame& frame)
+{
+    if (CSplashWnd* splash = CSplashWnd::Current())
+        splash->HideSplashScreen();
+    frame.resize(1200, 800);
+    frame.show();
+    DesPlankDlg() = CDesPlankDlg();
+    PlankMirInfoDlg() = CPlankMirInfoDlg();
+    JointDesignDlg() = CDesJointDlg();
+    JointGaugeDlg() = CJointGaugeDlg();
+    LinkJgDlg() = CLinkJgDlg();
+}
 
 // The rows of the body wizard: its levels from the top down, each as (z, width across x, width
 // across y).

@@ -69,17 +69,9 @@ protected:
         ASSERT_TRUE(Start());
         view = Frame()->GetVekView();
         ASSERT_NE(view, nullptr);
-        if (CSplashWnd* splash = CSplashWnd::Current())
-            splash->HideSplashScreen();
-        Frame()->resize(1200, 800);
-        Frame()->show();
+        ShowFrameWithFreshDesignDialogs(*Frame());
         FootPlankStepDlg() = CFootPlankDlg();
         HoofPlankStepDlg() = CFootPlankDlg();
-        DesPlankDlg() = CDesPlankDlg();
-        PlankMirInfoDlg() = CPlankMirInfoDlg();
-        JointDesignDlg() = CDesJointDlg();
-        JointGaugeDlg() = CJointGaugeDlg();
-        LinkJgDlg() = CLinkJgDlg();
         ui.ClearEvents();
     }
     // The two angle-end dialogs of each of so many angles, as offered.
