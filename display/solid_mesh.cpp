@@ -1198,7 +1198,7 @@ void CSolidMesh::RepackIfWasteful()
         p->block = to;
 }
 
-void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
+void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered, const std::function<void(int percent)>& progress)
 {
     m_frame.clear();
     m_runs.clear();
@@ -1235,7 +1235,12 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
         const double toEye = m[2 + 4 * axis];
         facing[axis] = toEye > 0 ? 2 * axis + 1 : (toEye < 0 ? 2 * axis : -1);
     }
+    // Of a frame that tells how far it is, the pieces chosen between two tellings.
+    constexpr size_t kPiecesTold = 4096;
+    size_t chosen = 0;
     for (const Piece* p : m_order) {
+        if (progress && ++chosen % kPiecesTold == 0)
+            progress(static_cast<int>(20 * chosen / m_order.size()));
         const double* box = p->box;
         if (box[0] > box[3])
             continue;
@@ -1325,12 +1330,15 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    std::function<void(int)> runHanded;
     for (const Run& run : m_runs) {
         const Vertex* v = m_blocks[run.block]->vertices.data();
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
         glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
         glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
-        render::DrawElementsInParts(GL_TRIANGLES, static_cast<int>(run.count), m_frame.data() + run.first, 3);
+        if (progress)
+            runHanded = [&](int n) { progress(static_cast<int>(20 + 80 * (run.first + static_cast<size_t>(n)) / m_frame.size())); };
+        render::DrawElementsInParts(GL_TRIANGLES, static_cast<int>(run.count), m_frame.data() + run.first, 3, runHanded);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
