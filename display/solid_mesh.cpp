@@ -809,6 +809,10 @@ constexpr size_t kParallelBodies = 512;
 // Of a build with progress, the bodies the compiling thread makes between two settings of it.
 constexpr size_t kProgressSlice = 256;
 constexpr unsigned kMaxHelpers = 8;
+// Of a build on several threads, the runs of bodies (each a block when made) per thread: the threads take
+// the next run as they finish one, so that a thread the busy machine gives less time holds the others up
+// by one run at most.
+constexpr unsigned kSharesPerThread = 4;
 } // namespace
 
 void CSolidMesh::BuildPending()
@@ -819,14 +823,15 @@ void CSolidMesh::BuildPending()
     unsigned threads = 1;
     if (count >= kParallelBodies && !m_pendingTwice)
         threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxHelpers);
-    m_shares.resize(threads);
+    const size_t shareCount = threads > 1 ? std::min<size_t>(count, size_t(threads) * kSharesPerThread) : 1;
+    m_shares.resize(shareCount);
     while (m_helpers.size() + 1 < threads)
         m_helpers.push_back(std::make_unique<Builder>());
     std::vector<Share>& shares = m_shares;
-    for (unsigned t = 0; t < threads; ++t) {
+    for (size_t t = 0; t < shareCount; ++t) {
         Share& share = shares[t];
-        share.from = count * t / threads;
-        share.to = count * (t + 1) / threads;
+        share.from = count * t / shareCount;
+        share.to = count * (t + 1) / shareCount;
         share.vertices.clear();
         share.indices.clear();
         share.made.clear();
@@ -895,10 +900,14 @@ void CSolidMesh::BuildPending()
                 tell();
         }
     };
+    // The shares in their order, each to the thread that asks first.
+    std::atomic<size_t> nextShare { 1 };
     std::vector<std::thread> running;
     for (unsigned t = 1; t < threads; ++t)
-        running.emplace_back(work, std::ref(*m_helpers[t - 1]), std::ref(shares[t]), shares[t].from, shares[t].to,
-            std::ref(doneBy[t]));
+        running.emplace_back([&, t] {
+            for (size_t s = nextShare.fetch_add(1); s < shareCount; s = nextShare.fetch_add(1))
+                work(*m_helpers[t - 1], shares[s], shares[s].from, shares[s].to, doneBy[t]);
+        });
     // A big build shows how far it is, so that the window is not left without a sign of life: the
     // compiling thread makes its share in slices and sets the progress from what every thread has made
     // between them.
@@ -906,12 +915,15 @@ void CSolidMesh::BuildPending()
     if (m_progressFrom > 0 && count >= m_progressFrom)
         progress.emplace(CString {});
     const size_t slice = progress ? kProgressSlice : count;
-    for (size_t from = shares[0].from; from < shares[0].to;) {
-        const size_t to = std::min(shares[0].to, from + slice);
-        work(*m_builder, shares[0], from, to, doneBy[0]);
-        from = to;
-        if (progress)
-            progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
+    for (size_t s = 0; s < shareCount; s = nextShare.fetch_add(1)) {
+        Share& share = shares[s];
+        for (size_t from = share.from; from < share.to;) {
+            const size_t to = std::min(share.to, from + slice);
+            work(*m_builder, share, from, to, doneBy[0]);
+            from = to;
+            if (progress)
+                progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
+        }
     }
     // The other threads' slices, as they are made.
     if (progress) {
@@ -930,7 +942,7 @@ void CSolidMesh::BuildPending()
     // block as it is (a copy of a big tower's meshes would leave the window without a frame for long):
     // its pieces' indices are made block-local where they lie.
     std::vector<std::pair<std::string, bool>> messages; // text, from the tessellator
-    for (unsigned t = 0; t < threads; ++t) {
+    for (size_t t = 0; t < shareCount; ++t) {
         Share& share = shares[t];
         const uint32_t adopted = threads > 1 ? Adopt(share.vertices, share.indices) : UINT32_MAX;
         for (size_t i = share.from; i < share.to; ++i) {
