@@ -52,8 +52,9 @@ void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int 
 // together) shows the progress window while it draws them: on the software renderer such a frame
 // takes a second and more, all of it on the view's thread, and it is the one the user waits for
 // after the compile. The 20,000-angle lattice tower's solids hold some 6.4 million triangles and its
-// first frame takes 1 to 1.3 s; the 5,000-angle tower's 1.6 million, 0.3 s, go without the window.
-inline size_t frameProgressTriangles = 3000000;
+// first frame takes 1 to 1.3 s; the 5,000-angle tower's 1.6 million take 0.3 s, and half a second
+// and more on a busy machine.
+inline size_t frameProgressTriangles = 1000000;
 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.

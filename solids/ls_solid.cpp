@@ -277,7 +277,7 @@ int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
 // Bolts under this many are made on the calling thread alone.
 constexpr size_t kParallelBolts = 512;
 constexpr unsigned kMaxBoltThreads = 8;
-// The bolts the calling thread makes between two reports of how far it is.
+// The bolts a thread takes at a time; the calling thread tells how far they are between its slices.
 constexpr size_t kBoltSlice = 256;
 
 } // namespace
@@ -307,7 +307,7 @@ void MakeEach(const std::vector<CLsPart*>& bolts, const std::function<void(size_
     std::vector<std::optional<CString>> failures(count);
     std::vector<std::exception_ptr> errors(count);
     std::vector<std::atomic<size_t>> doneBy(threads);
-    // Each thread makes its own run of the list; a bolt is in the list once, so no two touch one bolt.
+    // Each slice of the list is made by one thread; a bolt is in the list once, so no two touch one bolt.
     auto work = [&](size_t from, size_t to, std::atomic<size_t>& done) {
         for (size_t i = from; i < to; ++i, done.fetch_add(1, std::memory_order_relaxed)) {
             try {
@@ -317,14 +317,23 @@ void MakeEach(const std::vector<CLsPart*>& bolts, const std::function<void(size_
             }
         }
     };
+    // The threads take the slices of the list in turn, so that one the busy machine gives less time
+    // holds the others up by a slice at most.
+    std::atomic<size_t> next { 0 };
+    auto takeSlice = [&](std::atomic<size_t>& done) {
+        const size_t from = next.fetch_add(kBoltSlice, std::memory_order_relaxed);
+        if (from >= count)
+            return false;
+        work(from, std::min(count, from + kBoltSlice), done);
+        return true;
+    };
     std::vector<std::thread> running;
     for (unsigned t = 1; t < threads; ++t)
-        running.emplace_back(work, count * t / threads, count * (t + 1) / threads, std::ref(doneBy[t]));
-    const size_t own = count / threads;
-    for (size_t from = 0; from < own;) {
-        const size_t to = std::min(own, from + kBoltSlice);
-        work(from, to, doneBy[0]);
-        from = to;
+        running.emplace_back([&takeSlice, &done = doneBy[t]] {
+            while (takeSlice(done)) {
+            }
+        });
+    while (takeSlice(doneBy[0])) {
         if (progress) {
             size_t done = 0;
             for (const std::atomic<size_t>& d : doneBy)
