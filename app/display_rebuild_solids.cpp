@@ -317,9 +317,15 @@ void SolidDrawCallback()
         progress.emplace(CString {});
     int64_t total = items;
     int64_t done = 0;
+    // Set only when the percentage changes: the walk takes a step for each of a big tower's hundred
+    // thousand parts and nodes, and each setting formats the window's text.
+    int shown = -1;
     auto show = [&] {
-        if (progress && total > 0)
-            progress->SetPos(static_cast<int>(std::min(done, total) * 100 / total));
+        if (!progress || total <= 0)
+            return;
+        const int percent = static_cast<int>(std::min(done, total) * 100 / total);
+        if (percent != shown)
+            progress->SetPos(shown = percent);
     };
     auto step = [&] {
         ++done;

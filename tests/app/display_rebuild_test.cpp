@@ -357,7 +357,7 @@ TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
 
 // The bolts of a view, most of its bodies, are made first, several at a time: each once, though two
 // angles hold it; the bodies go to the server in the order of the walk as before, the progress counts
-// the bolts too, and a bolt that cannot be made is said once.
+// the bolts too, each percentage set once, and a bolt that cannot be made is said once.
 TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
 {
     std::vector<CJgPart*> angles;
@@ -398,6 +398,8 @@ TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
         steps.push_back(e.percent);
     ASSERT_FALSE(steps.empty());
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    // Each percentage once: the window's text is formatted at each setting.
+    EXPECT_TRUE(std::adjacent_find(steps.begin(), steps.end()) == steps.end());
     EXPECT_EQ(steps.back(), 100);
     EXPECT_EQ(ui.EventsOf(UIEvent::progressBegin).size(), 1u);
     EXPECT_EQ(ui.EventsOf(UIEvent::progressEnd).size(), 1u);
