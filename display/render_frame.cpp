@@ -189,8 +189,16 @@ void CRenderer::DrawSolids(const CFrameView& view, CWindowCells* covered)
         m_mesh.Draw(view, covered);
         return;
     }
+    // Each setting redraws the window on this thread, at some milliseconds' cost: a tenth of the way at
+    // a time shows the frame going.
     CProgressScope progress(CString {});
-    m_mesh.Draw(view, covered, [&progress](int percent) { progress.SetPos(percent); });
+    int tenth = -1;
+    m_mesh.Draw(view, covered, [&](int percent) {
+        if (percent / 10 != tenth) {
+            tenth = percent / 10;
+            progress.SetPos(percent);
+        }
+    });
 }
 
 CRenderer::SolidsPicture CRenderer::SolidsPictureOf(const CFrameView& view) const

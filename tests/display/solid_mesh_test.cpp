@@ -670,8 +670,8 @@ TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
 }
 
 // The first frame after a big compile shows the progress window while it chooses the pieces and
-// hands their triangles to the driver, in parts; frames without a compile before them show none. The
-// picture is the one drawn without the window, to the pixel.
+// hands their triangles to the driver, in parts, a tenth of the way at a time; frames without a
+// compile before them show none. The picture is the one drawn without the window, to the pixel.
 TEST_F(SolidMeshTest, FirstFrameAfterABigCompileShowsItsProgressAndDrawsTheSamePicture)
 {
     for (int i = 0; i < 900; ++i)
@@ -711,6 +711,8 @@ TEST_F(SolidMeshTest, FirstFrameAfterABigCompileShowsItsProgressAndDrawsTheSameP
         last = events[i].percent;
     }
     EXPECT_EQ(last, 100);
+    // A setting a tenth of the way (each redraws the window), however many parts the frame has.
+    EXPECT_LE(events.size(), 2u + 11u);
 }
 
 namespace {
