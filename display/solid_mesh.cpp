@@ -1176,8 +1176,9 @@ void CSolidMesh::RepackIfWasteful()
 // after the block's own vertices; when that room is full the triangles waiting are handed over first.
 class CSolidMesh::FrameDraw {
 public:
-    explicit FrameDraw(CSolidMesh& mesh)
+    FrameDraw(CSolidMesh& mesh, const std::function<void()>& partHanded)
         : m_mesh(mesh)
+        , m_partHanded(partHanded)
         , m_part(static_cast<size_t>(render::PartIndices(3)))
         , m_room(BoxRoom())
     {
@@ -1276,6 +1277,8 @@ private:
             glFlush();
             ++render::partsFlushed;
             m_nextFlush += m_part;
+            if (m_partHanded)
+                m_partHanded();
         }
     }
 
@@ -1315,6 +1318,7 @@ private:
     }
 
     CSolidMesh& m_mesh;
+    const std::function<void()>& m_partHanded; // told after each part drawn and flushed
     const size_t m_part; // indices of a part
     const size_t m_room; // box vertices after the block's own
     uint32_t m_block = 0;
@@ -1327,7 +1331,7 @@ private:
     bool m_arrays = false;
 };
 
-void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
+void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered, const std::function<void(int percent)>& progress)
 {
     m_lastPieces = 0;
     m_lastTurnedAway = 0;
@@ -1362,8 +1366,18 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
         const double toEye = m[2 + 4 * axis];
         facing[axis] = toEye > 0 ? 2 * axis + 1 : (toEye < 0 ? 2 * axis : -1);
     }
-    FrameDraw frame(*this);
+    // Of a frame that tells how far it is, the pieces chosen between two tellings; it is told too
+    // after each part handed to the driver, the share of the pieces chosen so far.
+    constexpr size_t kPiecesTold = 4096;
+    size_t chosen = 0;
+    std::function<void()> partHanded;
+    if (progress)
+        partHanded = [&] { progress(static_cast<int>(100 * chosen / m_order.size())); };
+    FrameDraw frame(*this, partHanded);
     for (const Piece* p : m_order) {
+        ++chosen;
+        if (progress && chosen % kPiecesTold == 0)
+            progress(static_cast<int>(100 * chosen / m_order.size()));
         const double* box = p->box;
         if (box[0] > box[3])
             continue;
@@ -1445,4 +1459,6 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
     // The triangles of the levels drawn, those left out as turned away among them.
     m_lastTriangles = frame.Indices() / 3 + m_lastTurnedAway;
     m_lastClosedTriangles += m_lastTurnedAway;
+    if (progress)
+        progress(100);
 }

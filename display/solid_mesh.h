@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,8 +69,10 @@ public:
     // turned away from the viewer are left out of the levels that close a solid with every face turned
     // outwards: faces in front hide them.
     // Where `covered` is given, the cells the pieces drawn may reach are marked in it (all where
-    // the view has no box to place them by).
-    void Draw(const CFrameView& view, CWindowCells* covered = nullptr);
+    // the view has no box to place them by). `progress`, when given, is told now and then how far
+    // the frame is, 0 to 100, by the share of the pieces gone through: after each part of triangles
+    // handed to the driver and every few thousand pieces.
+    void Draw(const CFrameView& view, CWindowCells* covered = nullptr, const std::function<void(int percent)>& progress = {});
     // Leaving out the faces turned away (on by default); off draws every triangle.
     void SetBackFaceCulling(bool on)
     {

@@ -669,6 +669,50 @@ TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
     }
 }
 
+// The first frame after a big compile shows the progress window while it chooses the pieces and
+// hands their triangles to the driver, in parts; frames without a compile before them show none. The
+// picture is the one drawn without the window, to the pixel.
+TEST_F(SolidMeshTest, FirstFrameAfterABigCompileShowsItsProgressAndDrawsTheSamePicture)
+{
+    for (int i = 0; i < 900; ++i)
+        boxes.push_back(Cube(-1500 + (i % 30) * 170.0, -1500 + (i / 30) * 170.0, 3600, 50,
+            0x00204080u + static_cast<uint32_t>(i % 7) * 0x00100C08u));
+    Look(f3dPoint(1000, 1000, 2000), 7000, 60, 25);
+    renderer.SolidMesh().SetProgressFrom(0);
+    const size_t bigFrom = render::frameProgressTriangles;
+    const int partsOf = render::flushPrimitives;
+    render::flushPrimitives = 500;
+    MessageLog log;
+    render::frameProgressTriangles = SIZE_MAX;
+    Compile(1);
+    const std::vector<uint8_t> quiet = Frame();
+    EXPECT_TRUE(log.ui.Events().empty());
+    render::frameProgressTriangles = 1;
+    EXPECT_TRUE(Frame() == quiet);
+    EXPECT_TRUE(log.ui.Events().empty()) << "no compile before the frame";
+
+    // A compile that keeps every piece still ends in the frame the user waits for.
+    Compile(1);
+    EXPECT_TRUE(Frame() == quiet);
+    const std::vector<UIEvent> events = log.ui.Events();
+    log.ui.ClearEvents();
+    EXPECT_TRUE(Frame() == quiet);
+    EXPECT_TRUE(log.ui.Events().empty()) << "the second frame";
+    render::frameProgressTriangles = bigFrom;
+    render::flushPrimitives = partsOf;
+
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front().kind, UIEvent::progressBegin);
+    EXPECT_EQ(events.back().kind, UIEvent::progressEnd);
+    int last = 0;
+    for (size_t i = 1; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, UIEvent::progressSet);
+        EXPECT_GE(events[i].percent, last);
+        last = events[i].percent;
+    }
+    EXPECT_EQ(last, 100);
+}
+
 namespace {
 
 // The cube with one face left out: an open box whose inside shows through the gap.
