@@ -39,8 +39,13 @@ uint16_t StipplePattern(int32_t penStyle);
 // still being set up. Parts of independent points, segments or triangles give the same pixels as
 // the whole draw (tests compare the two with tiny parts).
 inline int flushPrimitives = 25000;
+// The bounding boxes of tiny solids a frame writes after their block's vertices before it hands them
+// to OpenGL (three faces each); a setting for tests.
+inline size_t boxesPerHandOver = 512;
 // The parts handed over so far (a count for tests; the solids' side context hands over parts too).
 inline std::atomic<size_t> partsFlushed { 0 };
+// The vertices (or indices) of one such part, of primitives of `perPrimitive` each.
+int PartIndices(int perPrimitive);
 // glDrawArrays of `count` vertices from `first` on, of primitives of `perPrimitive` vertices each
 // (GL_POINTS 1, GL_LINES 2, GL_TRIANGLES 3), in parts as above.
 void DrawArraysInParts(unsigned mode, int first, int count, int perPrimitive);

@@ -13,7 +13,7 @@ namespace {
 template <class Draw>
 void InParts(int first, int count, int per, Draw draw, const std::function<void(int handed)>& handed = {})
 {
-    const int part = std::max(1, std::min(render::flushPrimitives, INT_MAX / per)) * per;
+    const int part = render::PartIndices(per);
     if (count < part) {
         draw(first, count);
         if (handed)
@@ -32,6 +32,11 @@ void InParts(int first, int count, int per, Draw draw, const std::function<void(
 }
 
 } // namespace
+
+int render::PartIndices(int perPrimitive)
+{
+    return std::max(1, std::min(render::flushPrimitives, INT_MAX / perPrimitive)) * perPrimitive;
+}
 
 void render::DrawArraysInParts(unsigned mode, int first, int count, int perPrimitive)
 {
