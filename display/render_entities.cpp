@@ -65,12 +65,31 @@ public:
         const uint8_t r = colorRef & 0xFF, g = (colorRef >> 8) & 0xFF, bl = (colorRef >> 16) & 0xFF;
         k.rgb.insert(k.rgb.end(), { r, g, bl, r, g, bl });
     }
-    // Draws every group and empties them (their storage is kept for the next frame).
-    void Flush()
+    // The vertices and colours of the plain group (width 1, solid), where it is drawn last and holds at
+    // least `least` segments; else null.
+    const std::vector<float>* LastPlain(size_t least, const std::vector<uint8_t>*& rgb) const
+    {
+        for (auto b = m_buckets.rbegin(); b != m_buckets.rend(); ++b) {
+            if (b->xyz.empty())
+                continue;
+            if (b->width != 1.0f || b->pattern != 0xFFFF || b->xyz.size() / 6 < least)
+                return nullptr;
+            rgb = &b->rgb;
+            return &b->xyz;
+        }
+        return nullptr;
+    }
+    // Draws every group and empties them (their storage is kept for the next frame); the group of
+    // the vertices `taken`, where given, is only emptied (another draws it).
+    void Flush(const std::vector<float>* taken = nullptr)
     {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         for (Bucket& b : m_buckets) {
+            if (&b.xyz == taken) {
+                b.xyz.clear();
+                b.rgb.clear();
+            }
             if (b.xyz.empty())
                 continue;
             glLineWidth(b.width);
@@ -241,15 +260,23 @@ void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
                     static_cast<float>(a.z + (b.z - a.z) * 0.1) });
         }
     }
-    // Many markers are drawn by a side context while this one draws the lines.
-    CLineMarkLayer* layer
-        = marks.size() / 3 >= static_cast<size_t>(render::layerMarks) && markLayer ? markLayer() : nullptr;
-    if (layer)
-        layer->Begin(marks, h);
-    buckets.Flush();
+    // Many markers, and many plain lines drawn last, are set by a side context while this one draws
+    // the other lines.
+    const bool marksAside = marks.size() / 3 >= static_cast<size_t>(render::layerMarks);
+    const std::vector<uint8_t>* plainRgb = nullptr;
+    const std::vector<float>* plain = buckets.LastPlain(static_cast<size_t>(std::max(render::layerLines, 1)), plainRgb);
+    CLineMarkLayer* layer = (marksAside || plain) && markLayer ? markLayer() : nullptr;
+    static const std::vector<float> noMarks;
+    bool linesAside = false;
+    if (layer) {
+        linesAside = layer->Begin(marksAside ? marks : noMarks, h, plain, plainRgb);
+        if (!linesAside && !marksAside)
+            layer = nullptr;
+    }
+    buckets.Flush(linesAside ? plain : nullptr);
     if (layer)
         layer->Finish(store.pointSize);
-    else
+    if (!layer || !marksAside)
         render::DrawLineStartMarks(marks, h, store.pointSize);
 }
 

@@ -76,6 +76,14 @@ inline size_t marksLayered = 0;
 // Of those, the frames for which the side context set the markers anew rather than laying in the
 // ones it held from the frame before (a count for tests).
 inline size_t marksSetAside = 0;
+// From this many plain lines on (width 1, no dash, not selected; the group the frame draws last), a
+// frame has them set by the side context of the start markers (markLayer of DrawWireframe) while it
+// draws the rest of the wireframe, where all of them lie within the view. A short line costs the
+// software renderer some 2 µs of its threads' time; set on the processor, a tenth of that, and the
+// layer 5 to 10 ms of its own (its pictures handed over and a pass to lay them in).
+inline int layerLines = 20000;
+// The frames whose plain lines were laid in from the side context so far (a count for tests).
+inline size_t linesLayered = 0;
 // From this many lines on, a frame that shows the wireframe over the solids has the solids drawn
 // by a side context (CSolidLayer) while it draws the wireframe. The frame's thread sets up both in
 // turn otherwise: 100,000 lines over 10,000 boxes take it 22 and 12 ms. The layer costs a pass

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace rendertest;
@@ -110,6 +111,14 @@ protected:
         Frame();
         EXPECT_EQ(layered, before + 1) << "the layer was not used";
         return DifferingFrom(picture);
+    }
+    // The depth buffer of the last frame, as the renderer keeps it (rows from the bottom).
+    std::vector<uint32_t> DepthNow() const
+    {
+        std::vector<uint32_t> depth(size_t(host.width) * size_t(host.height));
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, host.width, host.height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
+        return depth;
     }
     // A square window of the given side, for the frames from here on.
     void Window(int size)
@@ -595,3 +604,89 @@ TEST_F(RenderSolidsTest, LayersAreLaidInAgainUntilWhatTheyShowChanges)
     render::layerSolids = solids;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// Many plain lines (width 1, solid, drawn last) are set on the processor by the side context of the
+// start markers, as the renderer rasterises them, and laid in by depth. That must give the renderer's
+// own lines to the pixel and to the depth: lines of seven colours crossing each other at random, at
+// whole and half units (ends on pixel centres and pixel edges, where the renderer's rounding and its
+// rule for the end pixels decide), level, upright and at 45 degrees, many in one plane so that
+// crossings tie in depth and the first line drawn keeps the pixel; in four turns, at two window
+// sizes (one in which the lines are shorter than a pixel), alone, with the markers laid in over them
+// and under boxes laid in by their own side context. Both the pictures and the depth buffers are
+// compared.
+TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    for (int i = 0; i < 12; ++i) {
+        boxes.push_back(std::make_unique<fBody>());
+        MakeBox(*boxes.back(), f3dPoint((i % 4) * 40 - 60, (i / 4) * 40 - 40, (i % 3) * 10 - 10), 9, kGrey);
+    }
+    Compile([&] {
+        for (auto& box : boxes)
+            renderer.DrawBody(box.get(), view.displayUcs, scope);
+    });
+    const int lines = render::layerLines, marks = render::layerMarks, solids = render::layerSolids;
+    const uint32_t colours[7] = { 0x00FFFFFF, 0x000000FF, 0x0000FF00, 0x00FF0000, 0x0000FFFF, 0x00FF00FF, 0x00808080 };
+    const f3dPoint directions[6] = { { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, -1, 0 }, { 3, 1, 0 }, { 1, 3, 0 } };
+    for (int grid : { 0, 1, 2 }) {
+        store.buffer.lineList.Empty();
+        std::mt19937 random(170 + grid);
+        std::uniform_real_distribution<double> at(-60, 60), step(-30, 30), deep(-30, 30);
+        std::uniform_int_distribution<int> pick(0, 5), length(-12, 12);
+        for (int i = 0; i < kCrowdedLines; ++i) {
+            f3dPoint a(at(random), at(random), deep(random));
+            f3dPoint d(step(random), step(random), deep(random) / 3);
+            if (grid > 0) {
+                const double offset = grid == 2 ? 0.5 : 0.0;
+                a.Set(std::round(a.x) + offset, std::round(a.y) + offset, i % 2 ? 0.0 : std::round(a.z));
+                d = directions[pick(random)] * length(random);
+            }
+            f3dLine* line = store.buffer.lineList.AppendNode();
+            line->startPt = a;
+            line->endPt = a + d;
+            line->pen = { colours[i % 7], 1, 0 };
+        }
+        for (auto [a, b] : { std::pair { 0.0, 0.0 }, { 50.0, 30.0 }, { 180.0, 0.0 }, { 90.0, 0.0 }, { -35.0, 20.0 } })
+            for (int size : { W, 97 })
+                for (int with : { 0, 1, 2 }) {
+                    // The last turn under a box off the centre (the projection moves as well as scales).
+                    const double shift = b == 20.0 ? 13.7 : 0.0;
+                    view.viewBox.fMinX = -150 + shift;
+                    view.viewBox.fMaxX = 150 + shift;
+                    view.viewBox.fMinY = -150 - shift;
+                    view.viewBox.fMaxY = 150 - shift;
+                    view.viewBox.fMinZ = -1000 + 10 * shift;
+                    Rotation(a, b, view.rotation);
+                    Window(size);
+                    view.showLineEnds = with >= 1;
+                    view.displayMode = with == 2 ? 2 : 0;
+                    view.wireOverSolid = with == 2;
+                    render::layerMarks = with >= 1 ? kCrowdedLines : kCrowdedLines + 1;
+                    render::layerSolids = with == 2 ? kCrowdedLines : kCrowdedLines + 1;
+                    const std::string what = "grid " + std::to_string(grid) + ", turn " + std::to_string(int(a))
+                        + "/" + std::to_string(int(b)) + ", " + std::to_string(size) + " pixels"
+                        + (with == 0 ? ", lines alone" : with == 1 ? ", with markers" : ", under boxes");
+                    render::layerLines = kCrowdedLines + 1;
+                    const size_t before = render::linesLayered;
+                    Frame();
+                    EXPECT_EQ(render::linesLayered, before) << what;
+                    const std::vector<uint8_t> picture = host.frame;
+                    const std::vector<uint32_t> depth = DepthNow();
+                    render::layerLines = kCrowdedLines;
+                    Frame();
+                    EXPECT_EQ(render::linesLayered, before + 1) << what << ": the lines were not laid in";
+                    EXPECT_EQ(DifferingFrom(picture), 0u) << what;
+                    const std::vector<uint32_t> laid = DepthNow();
+                    size_t deeper = 0;
+                    for (size_t i = 0; i < depth.size(); ++i)
+                        deeper += laid[i] != depth[i];
+                    EXPECT_EQ(deeper, 0u) << what << ": depths";
+                }
+    }
+    render::layerLines = lines;
+    render::layerMarks = marks;
+    render::layerSolids = solids;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+
