@@ -177,11 +177,13 @@ TEST(WindowDialogs, EveryDialogOfABuiltCommandOpensAsAWindowFromItsCommand)
 }
 
 // ImportVek's file dialog starts in the home folder, then in the folder of the model imported last:
-// it opened in the folder the host happened to run in, away from the user's models.
+// it opened in the folder the host happened to run in, away from the user's models. So did the
+// plug-in's other file dialogs.
 TEST(WindowDialogs, TheModelFileDialogStartsAtHomeThenWhereTheLastModelWas)
 {
     plugintest::WriteDefaultTowerSys();
     SetWorkingFolder({});
+    NoteFileDialogChoice({});
     const std::filesystem::path folder = vektest::Home() / "models";
     std::filesystem::create_directories(folder);
     const std::filesystem::path model = folder / "face.vek";
@@ -199,11 +201,16 @@ TEST(WindowDialogs, TheModelFileDialogStartsAtHomeThenWhereTheLastModelWas)
     host.Drive({
         [&](const std::string&) { host.Type("ImportVek"); },
         [&](const std::string&) { host.Type("ImportVek"); },
+        [&](const std::string&) { host.Type("SysSetImport"); },
     });
     EXPECT_TRUE(host.Printed("数据顺利导入"));
-    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(starts.size(), 3u);
     EXPECT_EQ(starts[0], QDir(QString::fromStdString(GetUserHomeFolder().string())).absolutePath().toStdString());
     EXPECT_EQ(starts[1], folder.string());
+    // The other dialogs without a folder of their own start where the last file was chosen.
+    EXPECT_EQ(starts[2], folder.string());
+    SetWorkingFolder({});
+    NoteFileDialogChoice({});
 }
 
 // The dialog names the plug-in's sources give their records (the kDialogName constants).
