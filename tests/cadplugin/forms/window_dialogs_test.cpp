@@ -205,7 +205,8 @@ TEST(WindowDialogs, TheModelFileDialogStartsAtHomeThenWhereTheLastModelWas)
     });
     EXPECT_TRUE(host.Printed("数据顺利导入"));
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_EQ(starts[0], QDir(QString::fromStdString(GetUserHomeFolder().string())).absolutePath().toStdString());
+    const QString home = QString::fromStdString(GetUserHomeFolder().string());
+    EXPECT_EQ(starts[0], QDir(home).absolutePath().toStdString());
     EXPECT_EQ(starts[1], folder.string());
     // The other dialogs without a folder of their own start where the last file was chosen.
     EXPECT_EQ(starts[2], folder.string());
