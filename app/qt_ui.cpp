@@ -275,10 +275,13 @@ int RunFileDialogForm(CDialogRecord& record, QWidget* parent)
         dialog.setDirectory(QString::fromStdString(file->m_initialFolder.string()));
     else if (name.has_parent_path())
         dialog.setDirectory(QString::fromStdString(name.parent_path().string()));
+    else
+        dialog.setDirectory(QString::fromStdString(FileDialogStartFolder().string()));
     if (!name.empty())
         dialog.selectFile(QString::fromStdString(name.filename().string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
     file->m_sFileName = FromQString(dialog.selectedFiles().first());
+    NoteFileDialogChoice(file->GetPathName());
     return IDOK;
 }

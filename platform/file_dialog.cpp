@@ -14,6 +14,12 @@ std::filesystem::path& WorkingFolder()
     return folder;
 }
 
+std::filesystem::path& LastChosenFolder()
+{
+    static std::filesystem::path folder;
+    return folder;
+}
+
 std::function<std::filesystem::path()>& ModelFileSource()
 {
     static std::function<std::filesystem::path()> source;
@@ -31,6 +37,18 @@ void SetWorkingFolder(const std::filesystem::path& folder)
 std::filesystem::path GetWorkingFolder()
 {
     return WorkingFolder().empty() ? GetUserHomeFolder() : WorkingFolder();
+}
+
+std::filesystem::path FileDialogStartFolder()
+{
+    return LastChosenFolder().empty() ? GetWorkingFolder() : LastChosenFolder();
+}
+
+void NoteFileDialogChoice(const std::filesystem::path& chosen)
+{
+    std::error_code ec;
+    LastChosenFolder()
+        = chosen.empty() ? chosen : std::filesystem::absolute(chosen, ec).lexically_normal().parent_path();
 }
 
 void SetModelFileSource(std::function<std::filesystem::path()> source) { ModelFileSource() = std::move(source); }

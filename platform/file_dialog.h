@@ -26,7 +26,7 @@ public:
     CString m_sDefExt;           // extension added to a name typed without one (no dot)
     CString m_sFileName;         // initial name; on OK the chosen path
     CString m_sTitle;            // the dialog's caption; empty for the default one
-    std::filesystem::path m_initialFolder; // empty: the last folder used
+    std::filesystem::path m_initialFolder; // empty: FileDialogStartFolder()
 
     std::filesystem::path GetPathName() const { return std::filesystem::path(m_sFileName.Str()); }
 };
@@ -45,6 +45,12 @@ void SetWorkingFolder(const std::filesystem::path& folder);
 // The working folder; the user's home folder while none was set (never the folder the program
 // happens to run in).
 std::filesystem::path GetWorkingFolder();
+
+// Where a file dialog without a folder of its own starts: the folder of the file last chosen in
+// one, else the working folder (never the folder the program happens to run in). The dialogs note
+// each file chosen.
+std::filesystem::path FileDialogStartFolder();
+void NoteFileDialogChoice(const std::filesystem::path& chosen);
 
 // The program's model file (empty for a model never saved), as the program's document gives it;
 // commands that are not handed the document's path ask here. An empty source forgets it.

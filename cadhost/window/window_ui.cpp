@@ -112,9 +112,12 @@ int WindowUI::RunDialog(CDialogRecord& record)
         QStringList filters;
         for (int i = 0; i + 1 < parts.size() && !parts[i].isEmpty(); i += 2)
             filters << parts[i];
-        QString start = QString::fromStdString(file->m_sFileName.Str());
-        if (!file->m_initialFolder.empty())
-            start = QString::fromStdString((file->m_initialFolder / file->m_sFileName.Str()).string());
+        // A name without a folder is offered in the dialog's folder, never in the one the host runs in.
+        const std::filesystem::path offered(file->m_sFileName.Str());
+        std::filesystem::path folder = file->m_initialFolder;
+        if (folder.empty() && !offered.is_absolute())
+            folder = FileDialogStartFolder();
+        const QString start = QString::fromStdString((folder / offered).string());
         const QString title = QString::fromStdString(file->m_sTitle.Str());
         const QString chosen
             = ChooseFileInWindow(m_window, file->m_bOpenFileDialog, title, start, filters.join(QLatin1String(";;")));
@@ -124,6 +127,7 @@ int WindowUI::RunDialog(CDialogRecord& record)
         if (std::filesystem::path(name).extension().empty() && !file->m_sDefExt.IsEmpty())
             name += "." + file->m_sDefExt.Str();
         file->m_sFileName = CString(name);
+        NoteFileDialogChoice(file->GetPathName());
         return IDOK;
     }
     const int answer = RunDialogWindow(record, m_window);

@@ -159,6 +159,14 @@ void ImportVekFile(const std::filesystem::path& path)
 void ImportVek()
 {
     CFileDialogRecord dialog(true, "Vek文件(*.vek)|*.vek|Zun文件(*.zun)|*.zun|所有文件(*.*)|*.*||", "vek", "VEK");
-    if (auto path = ChooseFile(dialog))
-        ImportVekFile(*path);
+    // Where the user last imported a model, else the home folder: never the folder the host
+    // happens to run in.
+    dialog.m_initialFolder = GetWorkingFolder();
+    auto path = ChooseFile(dialog);
+    if (!path)
+        return;
+    // The next import starts in the folder of this one.
+    std::error_code ec;
+    SetWorkingFolder(std::filesystem::absolute(*path, ec).parent_path());
+    ImportVekFile(*path);
 }

@@ -30,6 +30,42 @@ int SlotOfView(int viewType)
     return viewType == 1 || viewType == 2 ? 0 : viewType == 3 || viewType == 4 ? 1 : 2;
 }
 
+// The rolled-edge distance of a bolt of this diameter at gauge g of the angle's leg, from the bolt
+// table, is kept (to half a millimetre). A diameter the table lacks is left to the bolt-size lookup.
+bool KeepsRolledEdge(const CJgPart& jg, double g, int diameter)
+{
+    LsSpace space {};
+    if (!GetLsSpace(space, diameter))
+        return true;
+    return jg.GetWidth() - g >= space.rollingEdgeSpace - 0.5;
+}
+
+// The crossing bolt takes the diameter of A's start connection where it keeps its rolled-edge
+// distance on both legs at their gauges. A light member crossing a heavier one can be too narrow
+// for it (an M20 of a 63 diagonal through a 56 one bolted with M16 stood 24 mm from the edge, where
+// the table asks 26): the biggest smaller diameter of the table that fits both is taken. None fits:
+// the crossing is refused, naming the leg.
+int CrossBoltDiameter(const CJgPart& a, double gA, const CJgPart& b, double gB)
+{
+    const int wanted = a.startLink.lsDiameter;
+    if (KeepsRolledEdge(a, gA, wanted) && KeepsRolledEdge(b, gB, wanted))
+        return wanted;
+    for (int i = kLsSpaceRows - 1; i >= 0; --i) {
+        const int d = LsSpaceTbl.rows[i].diameter;
+        if (d < wanted && KeepsRolledEdge(a, gA, d) && KeepsRolledEdge(b, gB, d))
+            return d;
+    }
+    const bool aNarrow = !KeepsRolledEdge(a, gA, LsSpaceTbl.rows[0].diameter);
+    const CJgPart& narrow = aNarrow ? a : b;
+    const double g = aNarrow ? gA : gB;
+    LsSpace space {};
+    GetLsSpace(space, LsSpaceTbl.rows[0].diameter);
+    CString text;
+    text.Format("交叉角钢0X%X的螺栓距肢边%.1fmm,小于M%d螺栓轧制边距%dmm,不能布置交叉点螺栓", narrow.handle,
+        narrow.GetWidth() - g, space.diameter, space.rollingEdgeSpace);
+    throw text;
+}
+
 // The symmetry chosen last is offered again.
 CSymmetryDlg& SymmetryDlg()
 {
@@ -66,7 +102,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     };
     const double gA = gaugeOf(a), gB = gaugeOf(b);
     normalize(n);
-    const int diameter = a->startLink.lsDiameter;
+    const int diameter = CrossBoltDiameter(*a, gA, *b, gB);
     auto legDir = [&n](CJgPart* jg) {
         return std::fabs(jg->normY * n) >= std::fabs(jg->normX * n) ? jg->GetWingVecY() : jg->GetWingVecX();
     };

@@ -159,6 +159,37 @@ TEST_F(QtUI, TheFileDialogRecordIsShownAsAQtFileDialog)
     EXPECT_FALSE(ChooseFile(open).has_value());
 }
 
+// A file dialog given no folder (the stress-data and Roxa imports, the part-number file) started
+// in the folder the program runs in, its own folder: it starts in the working folder, then in the
+// folder of the file last chosen in a dialog.
+TEST_F(QtUI, AFileDialogWithoutAFolderStartsWhereTheUserWorks)
+{
+    CQtUI ui;
+    CScopedUI scope(ui);
+    const std::filesystem::path work = vektest::Home() / "work";
+    const std::filesystem::path data = vektest::Home() / "data";
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(data);
+    SetWorkingFolder(work);
+    NoteFileDialogChoice({});
+    std::vector<std::string> starts;
+    auto choose = [&](const std::filesystem::path& file) {
+        OnNextModal([&starts, file](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            starts.push_back(dialog->directory().absolutePath().toStdString());
+            ChooseInFileDialog(dialog, file);
+        });
+        CFileDialogRecord record(false, "角钢节点数据文件(*.dat)|*.dat|所有文件(*.*)|*.*||", "dat", "JgNode");
+        return ChooseFile(record);
+    };
+    EXPECT_EQ(choose(data / "JgNode.dat"), data / "JgNode.dat");
+    EXPECT_EQ(choose(data / "second.dat"), data / "second.dat");
+    SetWorkingFolder({});
+    NoteFileDialogChoice({});
+    EXPECT_EQ(starts, (std::vector<std::string> { work.string(), data.string() }));
+}
+
 TEST_F(QtUI, ProgressShowsThePercentage)
 {
     CQtUI ui;

@@ -6,6 +6,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "view_clicks.h"
 #include "model/parts/angle/placement_dialog.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/undo.h"
 
@@ -224,5 +225,87 @@ TEST_F(BodyCrossNodesFrame, NothingFoundSaysWhyAndIsNoUndoStep)
                                         "请先用 输入 > 定义中间点 > 正面塔身斜材交叉点 / 侧面塔身斜材交叉点 定义交叉点"));
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
 }
+
+// Each face braced by two diagonals of different sizes, each linked on its own with the bolts of
+// its ends: a 63X5 bolted with M20 and a 56X5 bolted with M16 (or at a gauge of its own).
+struct MixedCrossing {
+    const char* name;
+    bool ownGauge; // the 56X5 at a gauge of 40, 16 mm from its edge
+    int diameter; // of the crossing bolts; 0 when the crossings are refused
+};
+
+class MixedCrossingBolts : public BodyCrossNodesFrame, public ::testing::WithParamInterface<MixedCrossing> {};
+
+// The crossing bolt took the diameter of the heavier diagonal's connection whatever the lighter one
+// could hold: M20 through the 56X5 stood 24 mm from its leg edge, where the table asks 26 (the
+// lighter diagonal's own M16 keeps 21). The bolt is the biggest of the table, up to that diameter,
+// that keeps its rolled-edge distance on both legs; a leg that keeps none refuses the crossing,
+// naming itself, and nothing is laid.
+TEST_P(MixedCrossingBolts, TheCrossingBoltFitsBothLegs)
+{
+    const MixedCrossing c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(BuildLegs());
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    auto diagonal = [](const char* size, const char* bolt) {
+        return [=](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = 1;
+            d.m_iSymmetry = 2;
+            d.m_bMirSide = 1;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = bolt;
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(Link(At(-1500, 1500, 0), At(2100, 2100, 6000), diagonal("56X5", "16")));
+    ASSERT_NO_FATAL_FAILURE(Link(At(1500, 1500, 0), At(-2100, 2100, 6000), diagonal("63X5", "20")));
+    if (c.ownGauge) {
+        // As the property sheet of each 56X5 sets them.
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.GetWidth() != 56)
+                continue;
+            jg.useOwnGauge = 1;
+            jg.gaugeX[0] = jg.gaugeY[0] = 40;
+        }
+    }
+    for (uint32_t id : { 32792u, 32794u }) {
+        ui.AnswerMessage(IDYES, id == 32792u ? "真的要定义塔身正面斜材交叉点吗?" : "真的要定义塔身侧面斜材交叉点吗?");
+        ASSERT_TRUE(Frame()->OnCommand(id));
+    }
+    const std::vector<CNode*> nodes = CrossNodes();
+    ASSERT_EQ(nodes.size(), 4u);
+    for (CNode* n : nodes) {
+        CJgPart* a = tower->Jg.FromHandle(n->attachJg[1]);
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->GetWidth(), 63) << "A, whose start connection sizes the bolt, is the heavier diagonal";
+    }
+
+    ui.ClearEvents();
+    ui.AnswerMessage(IDYES, "真的要设计所有塔身斜材交叉点吗？");
+    ASSERT_TRUE(Frame()->OnCommand(40074));
+    if (c.diameter == 0) {
+        EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+        LsSpace m12 {};
+        ASSERT_TRUE(GetLsSpace(m12, 12));
+        const std::vector<CString> messages = ui.Messages();
+        ASSERT_EQ(messages.size(), 6u);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(messages[i + 1],
+                FormatText("交叉角钢0X%X的螺栓距肢边16.0mm,小于M12螺栓轧制边距%dmm,不能布置交叉点螺栓",
+                    nodes[i]->attachJg[0], m12.rollingEdgeSpace));
+        }
+        EXPECT_EQ(messages[5], CString("塔身斜材交叉点(4个)没有一个设计成功,未布置螺栓"));
+        return;
+    }
+    EXPECT_EQ(ui.LastMessage(), CString("塔身斜材交叉点设计完毕!\n共设计4个交叉点螺栓"));
+    ASSERT_EQ(tower->Ls.GetNodeNum(), 4);
+    for (CLsPart& bolt : tower->Ls)
+        EXPECT_EQ(bolt.diameter, c.diameter) << std::hex << bolt.handle;
+    ExpectFitsADetailer("after the crossing bolts");
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndHeavyDiagonals, MixedCrossingBolts,
+    ::testing::Values(MixedCrossing { "TheLighterLegTakesM16", false, 16 },
+        MixedCrossing { "NoDiameterFitsTheLighterLeg", true, 0 }),
+    [](const ::testing::TestParamInfo<MixedCrossing>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -12,9 +12,12 @@
 #include "model/file/towerfile.h"
 #include "model/tower/tower.h"
 #include "platform/archive.h"
+#include "platform/file_dialog.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -171,6 +174,44 @@ TEST(WindowDialogs, EveryDialogOfABuiltCommandOpensAsAWindowFromItsCommand)
     }
     // None of them fell back to the command line's "control=value" answers.
     EXPECT_FALSE(host.Printed("control=value"));
+}
+
+// ImportVek's file dialog starts in the home folder, then in the folder of the model imported last:
+// it opened in the folder the host happened to run in, away from the user's models. So did the
+// plug-in's other file dialogs.
+TEST(WindowDialogs, TheModelFileDialogStartsAtHomeThenWhereTheLastModelWas)
+{
+    plugintest::WriteDefaultTowerSys();
+    SetWorkingFolder({});
+    NoteFileDialogChoice({});
+    const std::filesystem::path folder = vektest::Home() / "models";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path model = folder / "face.vek";
+    std::filesystem::rename(WriteFaceModel(), model);
+    std::vector<std::string> starts;
+    vektest::EveryModalAnswered answers([&](QWidget* window) {
+        if (auto* files = qobject_cast<QFileDialog*>(window)) {
+            starts.push_back(files->directory().absolutePath().toStdString());
+            vektest::ChooseInFileDialog(files, model);
+        } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            dialog->accept();
+        }
+    });
+    cadtest::WindowHost host({ MAPZUN_MODULE }, true);
+    host.Drive({
+        [&](const std::string&) { host.Type("ImportVek"); },
+        [&](const std::string&) { host.Type("ImportVek"); },
+        [&](const std::string&) { host.Type("SysSetImport"); },
+    });
+    EXPECT_TRUE(host.Printed("数据顺利导入"));
+    ASSERT_EQ(starts.size(), 3u);
+    const QString home = QString::fromStdString(GetUserHomeFolder().string());
+    EXPECT_EQ(starts[0], QDir(home).absolutePath().toStdString());
+    EXPECT_EQ(starts[1], folder.string());
+    // The other dialogs without a folder of their own start where the last file was chosen.
+    EXPECT_EQ(starts[2], folder.string());
+    SetWorkingFolder({});
+    NoteFileDialogChoice({});
 }
 
 // The dialog names the plug-in's sources give their records (the kDialogName constants).
