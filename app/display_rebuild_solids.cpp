@@ -310,7 +310,7 @@ void SolidDrawCallback()
     if (auto* host = dynamic_cast<CViewHostWindow*>(view->HostWindow()))
         run.selectedPlates = &host->SolidSelection();
     // The solids of a big view take seconds to make: the progress window shows how far they are,
-    // a step for each part and node of the view sets and for each bolt made.
+    // a step for each part and node of the view sets and for each bolt, angle and plate made.
     const int64_t items = int64_t(tower->DispPartSet.GetNodeNum()) + tower->DispNodeSet.GetNodeNum();
     std::optional<CProgressScope> progress;
     if (items > 0 && items >= g_solidProgressFrom)
@@ -340,8 +340,13 @@ void SolidDrawCallback()
             show();
         });
         done = static_cast<int64_t>(toMake.bolts.size());
-        // A tenth of the time of the bolts: the progress holds meanwhile.
-        CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom);
+        // Then the angles and plates, a step for each.
+        const int64_t boltsDone = done;
+        total += static_cast<int64_t>(toMake.angles.size() + toMake.plates.size());
+        CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom, [&](size_t made) {
+            done = boltsDone + static_cast<int64_t>(made);
+            show();
+        });
         run.DrawViewSets(step);
     } catch (...) {
         progress.reset();

@@ -9,6 +9,7 @@
 #include "display/window_cells.h"
 #include "display/render_internal.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "platform/ui.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -175,8 +176,21 @@ void CRenderer::DrawSolids(const CFrameView& view, CWindowCells* covered)
     if (covered && m_listHoldsSolids)
         covered->MarkAll();
     solidList.Call();
-    if (fastSolids)
+    if (!fastSolids)
+        return;
+    // The first frame after a compile on the view's own thread (the side context's never looks at
+    // the flag): a big one shows how far it is.
+    if (covered || !m_firstFrameOfCompile) {
         m_mesh.Draw(view, covered);
+        return;
+    }
+    m_firstFrameOfCompile = false;
+    if (m_mesh.IndexCount() / 3 < render::frameProgressTriangles) {
+        m_mesh.Draw(view, covered);
+        return;
+    }
+    CProgressScope progress(CString {});
+    m_mesh.Draw(view, covered, [&progress](int percent) { progress.SetPos(percent); });
 }
 
 CRenderer::SolidsPicture CRenderer::SolidsPictureOf(const CFrameView& view) const
@@ -385,6 +399,7 @@ void CRenderer::DrawFrame(
         render::DrawWorkUcsAxes(view);
     if (view.showAxes)
         render::DrawRotationAxes(view);
+    m_firstFrameOfCompile = false;
     glFlush();
 }
 
@@ -392,6 +407,7 @@ void CRenderer::CompileSolids(const std::function<void()>& drawSolids, SCOPE_STR
 {
     faceFill = 1;
     ++m_compiles;
+    m_firstFrameOfCompile = true;
     entityScope.ClearScope();
     bool current = Current();
     CDisplayList& list = faceFill ? solidList : outlineList;

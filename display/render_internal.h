@@ -39,13 +39,25 @@ uint16_t StipplePattern(int32_t penStyle);
 // still being set up. Parts of independent points, segments or triangles give the same pixels as
 // the whole draw (tests compare the two with tiny parts).
 inline int flushPrimitives = 25000;
+// The bounding boxes of tiny solids a frame writes after their block's vertices before it hands them
+// to OpenGL (three faces each); a setting for tests.
+inline size_t boxesPerHandOver = 512;
 // The parts handed over so far (a count for tests; the solids' side context hands over parts too).
 inline std::atomic<size_t> partsFlushed { 0 };
+// The vertices (or indices) of one such part, of primitives of `perPrimitive` each.
+int PartIndices(int perPrimitive);
 // glDrawArrays of `count` vertices from `first` on, of primitives of `perPrimitive` vertices each
 // (GL_POINTS 1, GL_LINES 2, GL_TRIANGLES 3), in parts as above.
 void DrawArraysInParts(unsigned mode, int first, int count, int perPrimitive);
-// glDrawElements of `count` unsigned-int indices, in parts as above.
-void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int perPrimitive);
+// glDrawElements of `count` unsigned-int indices, in parts as above; `handed`, when given, is told
+// after each part (or the whole draw) how many of the indices are handed over so far.
+void DrawElementsInParts(unsigned mode, int count, const uint32_t* indices, int perPrimitive,
+    const std::function<void(int handed)>& handed = {});
+// The frame right after a compile of solids of at least this many triangles (their levels of detail
+// together) shows the progress window while it draws them: on the software renderer such a frame
+// takes a second and more, all of it on the view's thread, and it is the one the user waits for
+// after the compile.
+inline size_t frameProgressTriangles = 1000000;
 
 // The start markers of lines at the given centres (x, y, z in turn): crosses of the three axis
 // directions with arms `half` world units long each way. Leaves the point size at pointSize.

@@ -191,6 +191,7 @@ private:
     std::optional<SolidsPicture> m_layerSolids; // what the solid layer's target was last given
     bool m_displayStatePending = false;
     bool m_listHoldsSolids = false; // the last compile tessellated into the solid list, not the mesh
+    bool m_firstFrameOfCompile = false; // no frame has drawn the solids since the last compile
     std::unique_ptr<CLineMarkLayer> m_markLayer;
     bool m_markLayerTried = false;
     std::unique_ptr<CSolidLayer> m_solidLayer;

@@ -201,7 +201,6 @@ class CSolidMesh::Builder {
 public:
     std::vector<uint32_t> full;
     std::vector<uint32_t> plain;
-    std::vector<uint32_t> boxLevel;
     std::vector<std::string> errors; // the tessellator's messages, in order
     double windingRule = GLU_TESS_WINDING_ODD;
 
@@ -218,7 +217,6 @@ public:
         base = static_cast<uint32_t>(target.size());
         full.clear();
         plain.clear();
-        boxLevel.clear();
     }
 
     // The piece's vertices so far.
@@ -313,33 +311,6 @@ public:
                     wall = !e->pStart || isRim(e->pStart);
             }
             AddFace(*face, piece, wantPlain, wall);
-        }
-    }
-
-    // The bounding box as the piece's simplest level, lit in the colour of its first vertex.
-    void AddBoxLevel(const Piece& piece)
-    {
-        const double* box = piece.box;
-        if (!(box[0] <= box[3]) || Count() == 0)
-            return;
-        uint8_t colour[4];
-        std::copy((*m_target)[base].colour, (*m_target)[base].colour + 4, colour);
-        static const int corners[6][4] = { { 0, 2, 6, 4 }, { 1, 5, 7, 3 }, { 0, 4, 5, 1 }, { 2, 3, 7, 6 },
-            { 0, 1, 3, 2 }, { 4, 6, 7, 5 } }; // −x, +x, −y, +y, −z, +z; bit 0 x, bit 1 y, bit 2 z
-        for (int f = 0; f < 6; ++f) {
-            const uint32_t first = Count();
-            for (int c : corners[f]) {
-                Vertex v;
-                v.pos[0] = static_cast<float>(box[(c & 1) ? 3 : 0]);
-                v.pos[1] = static_cast<float>(box[(c & 2) ? 4 : 1]);
-                v.pos[2] = static_cast<float>(box[(c & 4) ? 5 : 2]);
-                v.normal[0] = f / 2 == 0 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                v.normal[1] = f / 2 == 1 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                v.normal[2] = f / 2 == 2 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
-                std::copy(colour, colour + 4, v.colour);
-                m_target->push_back(v);
-            }
-            boxLevel.insert(boxLevel.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
         }
     }
 
@@ -689,7 +660,6 @@ void CSolidMesh::Clear()
     m_blocks.clear();
     m_fill = 0;
     m_shares.clear();
-    m_runs.clear();
     m_kept.clear();
     m_transient.clear();
     m_oldTransient.clear();
@@ -703,6 +673,11 @@ void CSolidMesh::Clear()
 
 namespace {
 constexpr size_t kBlockVertices = size_t(1) << 20;
+// The vertices of the boxes a frame writes after a block's own before it hands them over.
+size_t BoxRoom()
+{
+    return std::max<size_t>(1, render::boxesPerHandOver) * 12;
+}
 }
 
 void CSolidMesh::Retire(const Piece& piece)
@@ -760,23 +735,24 @@ size_t CSolidMesh::IndexCount() const
 
 uint32_t CSolidMesh::BlockFor(size_t n)
 {
-    auto fits = [n](const Block& b) { return b.vertices.empty() || b.vertices.size() + n <= b.vertices.capacity(); };
+    const size_t room = n + BoxRoom();
+    auto fits = [room](const Block& b) { return b.vertices.empty() || b.vertices.size() + room <= b.vertices.capacity(); };
     if (m_fill < m_blocks.size() && fits(*m_blocks[m_fill])) {
         Block& b = *m_blocks[m_fill];
-        if (b.vertices.size() + n > b.vertices.capacity()) {
+        if (b.vertices.size() + room > b.vertices.capacity()) {
             // An emptied block whose memory went back.
-            b.vertices.reserve(std::max(n, kBlockVertices));
+            b.vertices.reserve(std::max(room, kBlockVertices));
             b.indices.reserve(2 * kBlockVertices);
         }
         return m_fill;
     }
     for (uint32_t i = 0; i < m_blocks.size(); ++i)
         if (m_blocks[i]->vertices.empty()) {
-            m_blocks[i]->vertices.reserve(std::max(n, kBlockVertices));
+            m_blocks[i]->vertices.reserve(std::max(room, kBlockVertices));
             return m_fill = i;
         }
     auto block = std::make_unique<Block>();
-    block->vertices.reserve(std::max(n, kBlockVertices));
+    block->vertices.reserve(std::max(room, kBlockVertices));
     block->indices.reserve(2 * kBlockVertices);
     m_blocks.push_back(std::move(block));
     return m_fill = static_cast<uint32_t>(m_blocks.size() - 1);
@@ -833,7 +809,7 @@ void CSolidMesh::BuildPending()
         size_t room = 0;
         for (size_t i = share.from; i < share.to; ++i)
             room += static_cast<size_t>(m_pending[i].piece->vertexCount) * 4 + 32;
-        share.vertices.reserve(room);
+        share.vertices.reserve(room + BoxRoom());
         share.indices.reserve(2 * room);
         share.made.resize(share.to - share.from);
     }
@@ -877,7 +853,6 @@ void CSolidMesh::BuildPending()
                 job.piece->fullFaces.clear();
                 job.piece->plainFaces.clear();
             }
-            b.AddBoxLevel(*job.piece);
             made.firstVertex = b.base;
             made.vertexCount = b.Count();
             auto keep = [&share](const std::vector<uint32_t>& level, uint32_t& first, uint32_t& n) {
@@ -887,7 +862,6 @@ void CSolidMesh::BuildPending()
             };
             keep(b.full, made.full, made.fullCount);
             keep(b.plain, made.plain, made.plainCount);
-            keep(b.boxLevel, made.boxLevel, made.boxCount);
             made.messages = std::move(b.errors);
             b.errors.clear();
             done.fetch_add(1, std::memory_order_relaxed);
@@ -953,7 +927,6 @@ void CSolidMesh::BuildPending()
                 };
                 rebase(made.full, made.fullCount, piece.full);
                 rebase(made.plain, made.plainCount, piece.plain);
-                rebase(made.boxLevel, made.boxCount, piece.boxLevel);
             } else {
                 piece.block = BlockFor(made.vertexCount);
                 Block& block = *m_blocks[piece.block];
@@ -970,7 +943,6 @@ void CSolidMesh::BuildPending()
                 };
                 append(made.full, made.fullCount, piece.full);
                 append(made.plain, made.plainCount, piece.plain);
-                append(made.boxLevel, made.boxCount, piece.boxLevel);
             }
             for (const std::string& text : made.messages)
                 messages.emplace_back(text, true);
@@ -985,7 +957,8 @@ void CSolidMesh::BuildPending()
             }
         }
     }
-    m_pending.clear();
+    // The records of the bodies waiting (a display system each) go back with the threads' records.
+    std::vector<Pending>().swap(m_pending);
     m_pendingTwice = false;
     m_builder->DropPlaced();
     for (auto& helper : m_helpers)
@@ -1128,7 +1101,6 @@ void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scop
         scope.VerifyVertex(f3dPoint(box[3], box[4], box[5]));
     }
     Block& block = *m_blocks[piece->block];
-    b.AddBoxLevel(*piece);
     const uint32_t base = b.base;
     piece->vertices = { base, b.Count() };
     block.liveVertices += b.Count();
@@ -1140,7 +1112,6 @@ void CSolidMesh::Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scop
     };
     append(b.full, piece->full);
     append(b.plain, piece->plain);
-    append(b.boxLevel, piece->boxLevel);
     piece->used = true;
     m_order.push_back(piece.get());
     if (keep)
@@ -1184,7 +1155,7 @@ void CSolidMesh::RepackIfWasteful()
         block.vertices.insert(block.vertices.end(), from.vertices.begin() + p->vertices.first,
             from.vertices.begin() + p->vertices.first + p->vertices.count);
         block.liveVertices += p->vertices.count;
-        for (Range* r : { &p->full, &p->plain, &p->boxLevel }) {
+        for (Range* r : { &p->full, &p->plain }) {
             const uint32_t first = static_cast<uint32_t>(block.indices.size());
             for (uint32_t k = 0; k < r->count; ++k)
                 block.indices.push_back(from.indices[r->first + k] - p->vertices.first + base);
@@ -1198,10 +1169,170 @@ void CSolidMesh::RepackIfWasteful()
         p->block = to;
 }
 
-void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
+// Hands a frame's triangles to OpenGL while the pieces are gathered, block by block in the order of the
+// pieces, so that the frame never holds a copy of all its indices: they wait in m_frame until a part of
+// a draw is full, and the parts are drawn and flushed as DrawElementsInParts draws a block's whole run.
+// A piece drawn as its bounding box has the box's faces turned towards the viewer written in the room
+// after the block's own vertices; when that room is full the triangles waiting are handed over first.
+class CSolidMesh::FrameDraw {
+public:
+    FrameDraw(CSolidMesh& mesh, const std::function<void()>& partHanded)
+        : m_mesh(mesh)
+        , m_partHanded(partHanded)
+        , m_part(static_cast<size_t>(render::PartIndices(3)))
+        , m_room(BoxRoom())
+    {
+        mesh.m_frame.clear();
+    }
+
+    // A piece of the block comes next: a run of its own when the block changes.
+    void Begin(uint32_t block)
+    {
+        if (m_runs > 0 && block == m_block)
+            return;
+        EndRun();
+        m_block = block;
+        ++m_runs;
+        m_own = m_mesh.m_blocks[block]->vertices.size();
+        m_runCount = 0;
+        m_handed = 0;
+        m_nextFlush = m_part;
+    }
+
+    // The triangles of the run's block by their indices.
+    void Add(const uint32_t* from, size_t n)
+    {
+        m_mesh.m_frame.insert(m_mesh.m_frame.end(), from, from + n);
+        Added(n);
+    }
+
+    // The faces of the piece's bounding box turned towards the viewer (`facing`: one face of each axis,
+    // −x, +x, −y, +y, −z, +z numbered 0 to 5; −1 for none), in the colour of the piece's first vertex.
+    void Box(const Piece& piece, const int facing[3])
+    {
+        std::vector<Vertex>& vertices = m_mesh.m_blocks[m_block]->vertices;
+        if (vertices.size() + 12 > m_own + m_room) {
+            HandOver(m_mesh.m_frame.size());
+            vertices.resize(m_own);
+        }
+        // The room is kept when a block is filled; where a block was not, it is made once.
+        if (vertices.capacity() < m_own + m_room)
+            vertices.reserve(m_own + m_room);
+        uint8_t colour[4];
+        std::copy(vertices[piece.vertices.first].colour, vertices[piece.vertices.first].colour + 4, colour);
+        static const int corners[6][4] = { { 0, 2, 6, 4 }, { 1, 5, 7, 3 }, { 0, 4, 5, 1 }, { 2, 3, 7, 6 },
+            { 0, 1, 3, 2 }, { 4, 6, 7, 5 } }; // bit 0 x, bit 1 y, bit 2 z
+        const double* box = piece.box;
+        size_t n = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int f = facing[k];
+            if (f < 0)
+                continue;
+            const uint32_t first = static_cast<uint32_t>(vertices.size());
+            for (int c : corners[f]) {
+                Vertex v;
+                v.pos[0] = static_cast<float>(box[(c & 1) ? 3 : 0]);
+                v.pos[1] = static_cast<float>(box[(c & 2) ? 4 : 1]);
+                v.pos[2] = static_cast<float>(box[(c & 4) ? 5 : 2]);
+                v.normal[0] = f / 2 == 0 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[1] = f / 2 == 1 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                v.normal[2] = f / 2 == 2 ? (f % 2 ? 1.0f : -1.0f) : 0.0f;
+                std::copy(colour, colour + 4, v.colour);
+                vertices.push_back(v);
+            }
+            m_mesh.m_frame.insert(m_mesh.m_frame.end(), { first, first + 1, first + 2, first, first + 2, first + 3 });
+            n += 6;
+        }
+        Added(n);
+    }
+
+    // Leaves the block and the arrays as they were (what still waits is not drawn).
+    ~FrameDraw()
+    {
+        if (m_runs > 0)
+            m_mesh.m_blocks[m_block]->vertices.resize(m_own);
+        if (m_arrays) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_NORMAL_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+    }
+    FrameDraw(const FrameDraw&) = delete;
+    FrameDraw& operator=(const FrameDraw&) = delete;
+
+    // Hands over what waits.
+    void End() { EndRun(); }
+    // The runs so far, and the indices.
+    size_t Runs() const { return m_runs; }
+    size_t Indices() const { return m_indices; }
+
+private:
+    void Added(size_t n)
+    {
+        m_indices += n;
+        m_runCount += n;
+        // Each full part of the run is drawn and flushed, as the parts of a whole run's draw.
+        while (m_runCount >= m_nextFlush) {
+            HandOver(m_nextFlush - m_handed);
+            glFlush();
+            ++render::partsFlushed;
+            m_nextFlush += m_part;
+            if (m_partHanded)
+                m_partHanded();
+        }
+    }
+
+    // Draws the first n waiting indices of the run.
+    void HandOver(size_t n)
+    {
+        if (n == 0)
+            return;
+        if (!m_arrays) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            m_arrays = true;
+        }
+        const Vertex* v = m_mesh.m_blocks[m_block]->vertices.data();
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
+        glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
+        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
+        std::vector<uint32_t>& frame = m_mesh.m_frame;
+        glDrawElements(GL_TRIANGLES, static_cast<int>(n), GL_UNSIGNED_INT, frame.data());
+        frame.erase(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(n));
+        m_handed += n;
+    }
+
+    // The run's last part; flushed where the run was drawn in parts.
+    void EndRun()
+    {
+        if (m_runs == 0)
+            return;
+        const bool rest = !m_mesh.m_frame.empty();
+        HandOver(m_mesh.m_frame.size());
+        if (rest && m_runCount >= m_part) {
+            glFlush();
+            ++render::partsFlushed;
+        }
+        m_mesh.m_blocks[m_block]->vertices.resize(m_own);
+    }
+
+    CSolidMesh& m_mesh;
+    const std::function<void()>& m_partHanded; // told after each part drawn and flushed
+    const size_t m_part; // indices of a part
+    const size_t m_room; // box vertices after the block's own
+    uint32_t m_block = 0;
+    size_t m_own = 0; // the block's own vertices
+    size_t m_runs = 0;
+    size_t m_indices = 0;
+    size_t m_runCount = 0; // the run's indices so far
+    size_t m_handed = 0; // of those, the ones drawn
+    size_t m_nextFlush = 0; // the run's count at the end of its next part
+    bool m_arrays = false;
+};
+
+void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered, const std::function<void(int percent)>& progress)
 {
-    m_frame.clear();
-    m_runs.clear();
     m_lastPieces = 0;
     m_lastTurnedAway = 0;
     m_lastClosedTriangles = 0;
@@ -1235,7 +1366,18 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
         const double toEye = m[2 + 4 * axis];
         facing[axis] = toEye > 0 ? 2 * axis + 1 : (toEye < 0 ? 2 * axis : -1);
     }
+    // Of a frame that tells how far it is, the pieces chosen between two tellings; it is told too
+    // after each part handed to the driver, the share of the pieces chosen so far.
+    constexpr size_t kPiecesTold = 4096;
+    size_t chosen = 0;
+    std::function<void()> partHanded;
+    if (progress)
+        partHanded = [&] { progress(static_cast<int>(100 * chosen / m_order.size())); };
+    FrameDraw frame(*this, partHanded);
     for (const Piece* p : m_order) {
+        ++chosen;
+        if (progress && chosen % kPiecesTold == 0)
+            progress(static_cast<int>(100 * chosen / m_order.size()));
         const double* box = p->box;
         if (box[0] > box[3])
             continue;
@@ -1266,8 +1408,7 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
         const std::vector<FaceRun>* faces = &p->fullFaces;
         if (pixel > 0) {
             const double size = 2 * std::sqrt(hx * hx + hy * hy + hz * hz);
-            if (size < kBoxPixels * pixel && p->boxLevel.count == 36) {
-                r = p->boxLevel;
+            if (size < kBoxPixels * pixel && p->vertices.count > 0) {
                 asBox = true;
                 closed = true;
             } else if (p->holeSize > 0 && p->holeSize < kHolePixels * pixel) {
@@ -1276,18 +1417,15 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
                 faces = &p->plainFaces;
             }
         }
-        if (r.count == 0)
+        if (r.count == 0 && !asBox)
             continue;
         const bool cull = cullable && closed;
-        if (m_runs.empty() || m_runs.back().block != p->block)
-            m_runs.push_back(Run { p->block, m_frame.size(), 0 });
+        frame.Begin(p->block);
         const std::vector<uint32_t>& indices = m_blocks[p->block]->indices;
-        const size_t before = m_frame.size();
+        const size_t before = frame.Indices();
         if (asBox) {
             // Only the box's faces turned towards the viewer: the others are hidden behind them.
-            for (int f : facing)
-                if (f >= 0)
-                    m_frame.insert(m_frame.end(), indices.begin() + r.first + 6 * f, indices.begin() + r.first + 6 * f + 6);
+            frame.Box(*p, facing);
         } else if (cull && !faces->empty()) {
             // Faces turned clearly away (their normal 5.7 degrees or more past side-on; each triangle
             // within 2.6 degrees of its normal) are left out, so their vertices are neither lit nor set
@@ -1300,7 +1438,7 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
                 const float* n = vertices[level[f.first]].normal;
                 if (n[0] * toEye[0] + n[1] * toEye[1] + n[2] * toEye[2] > -0.1f) {
                     if (f.first != to) {
-                        m_frame.insert(m_frame.end(), level + from, level + to);
+                        frame.Add(level + from, to - from);
                         from = f.first;
                     }
                     to = f.first + f.count;
@@ -1308,31 +1446,19 @@ void CSolidMesh::Draw(const CFrameView& view, CWindowCells* covered)
                     m_lastTurnedAway += f.count / 3;
                 }
             }
-            m_frame.insert(m_frame.end(), level + from, level + to);
+            frame.Add(level + from, to - from);
         } else {
-            m_frame.insert(m_frame.end(), indices.begin() + r.first, indices.begin() + r.first + r.count);
+            frame.Add(indices.data() + r.first, r.count);
         }
-        m_runs.back().count += m_frame.size() - before;
         if (cull)
-            m_lastClosedTriangles += (m_frame.size() - before) / 3;
+            m_lastClosedTriangles += (frame.Indices() - before) / 3;
         ++m_lastPieces;
     }
+    frame.End();
+    m_lastRuns = frame.Runs();
     // The triangles of the levels drawn, those left out as turned away among them.
-    m_lastTriangles = m_frame.size() / 3 + m_lastTurnedAway;
+    m_lastTriangles = frame.Indices() / 3 + m_lastTurnedAway;
     m_lastClosedTriangles += m_lastTurnedAway;
-    if (m_frame.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    for (const Run& run : m_runs) {
-        const Vertex* v = m_blocks[run.block]->vertices.data();
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), v->pos);
-        glNormalPointer(GL_FLOAT, sizeof(Vertex), v->normal);
-        glColorPointer(3, GL_UNSIGNED_BYTE, sizeof(Vertex), v->colour);
-        render::DrawElementsInParts(GL_TRIANGLES, static_cast<int>(run.count), m_frame.data() + run.first, 3);
-    }
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    if (progress)
+        progress(100);
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -68,8 +69,10 @@ public:
     // turned away from the viewer are left out of the levels that close a solid with every face turned
     // outwards: faces in front hide them.
     // Where `covered` is given, the cells the pieces drawn may reach are marked in it (all where
-    // the view has no box to place them by).
-    void Draw(const CFrameView& view, CWindowCells* covered = nullptr);
+    // the view has no box to place them by). `progress`, when given, is told now and then how far
+    // the frame is, 0 to 100, by the share of the pieces gone through: after each part of triangles
+    // handed to the driver and every few thousand pieces.
+    void Draw(const CFrameView& view, CWindowCells* covered = nullptr, const std::function<void(int percent)>& progress = {});
     // Leaving out the faces turned away (on by default); off draws every triangle.
     void SetBackFaceCulling(bool on)
     {
@@ -93,7 +96,9 @@ public:
     size_t LastFramePieces() const { return m_lastPieces; }
     size_t VertexCount() const;
     size_t IndexCount() const;
-    size_t LastFrameDraws() const { return m_runs.size(); }
+    size_t LastFrameDraws() const { return m_lastRuns; }
+    // The frame's indices the mesh keeps room for between frames.
+    size_t FrameIndicesHeld() const { return m_frame.capacity(); }
     // Of the last frame's triangles, those of closed solids (whose faces turned away were left out).
     size_t LastFrameClosedTriangles() const { return m_lastClosedTriangles; }
     // Triangles of the last frame's levels turned so far away that they were not handed to OpenGL.
@@ -128,11 +133,13 @@ private:
         Range vertices; // span of the block's vertices
         Range full; // spans of the block's indices: every face with its holes
         Range plain; // without holes (empty for a body without holes)
-        Range boxLevel; // the bounding box
+        // A piece with a box and vertices is drawn as its bounding box when tiny, lit in the colour of
+        // its first vertex; the box's vertices are made by the frame that draws it.
     };
     class Builder;
+    class FrameDraw;
 
-    // Moves the builder's vertices and triangles, with a bounding-box level, into the arenas; the piece
+    // Moves the builder's vertices and triangles into the arenas; the piece
     // joins the order (and the kept pieces when keep is set) and the scope grows by its box.
     void Store(std::unique_ptr<Piece> piece, bool keep, SCOPE_STRU& scope);
     void Retire(const Piece& piece);
@@ -153,20 +160,15 @@ private:
 
     // Vertices and indices live in blocks of fixed capacity, so that adding pieces never moves what
     // is stored; a piece lies within one block, and a frame draws one run of pieces per block change.
+    // Room is kept after a block's own vertices: a frame writes there the boxes it draws.
     struct Block {
         std::vector<Vertex> vertices;
         std::vector<uint32_t> indices; // block-local vertex numbers
         size_t liveVertices = 0;
         size_t deadVertices = 0;
     };
-    struct Run {
-        uint32_t block;
-        size_t first; // into m_frame
-        size_t count;
-    };
     std::vector<std::unique_ptr<Block>> m_blocks;
     uint32_t m_fill = 0; // the block being filled
-    std::vector<Run> m_runs;
     std::unordered_map<const void*, std::unique_ptr<Piece>> m_kept;
     std::vector<std::unique_ptr<Piece>> m_transient; // loose faces, failed bodies, replaced pieces
     std::vector<std::unique_ptr<Piece>> m_oldTransient;
@@ -196,7 +198,7 @@ private:
     // (piece-local), in the order of the bodies.
     struct Made {
         uint32_t firstVertex = 0, vertexCount = 0;
-        uint32_t full = 0, fullCount = 0, plain = 0, plainCount = 0, boxLevel = 0, boxCount = 0;
+        uint32_t full = 0, fullCount = 0, plain = 0, plainCount = 0;
         std::exception_ptr error;
         std::vector<std::string> messages;
     };
@@ -208,7 +210,10 @@ private:
     };
     std::vector<Share> m_shares;
     std::vector<std::unique_ptr<Builder>> m_helpers;
-    std::vector<uint32_t> m_frame; // the frame's indices
+    // The frame's indices not yet handed to OpenGL: a part of a draw at most (a piece's level where it
+    // is larger).
+    std::vector<uint32_t> m_frame;
+    size_t m_lastRuns = 0;
     size_t m_lastTriangles = 0;
     size_t m_lastPieces = 0;
     size_t m_lastClosedTriangles = 0;

@@ -19,8 +19,8 @@ constexpr size_t kSlice = 64;
 
 } // namespace
 
-void CreateSolidsAhead(
-    const std::vector<CJgPart*>& angles, const std::vector<CPlankPart*>& plates, size_t togetherFrom)
+void CreateSolidsAhead(const std::vector<CJgPart*>& angles, const std::vector<CPlankPart*>& plates,
+    size_t togetherFrom, const std::function<void(size_t made)>& progress)
 {
     const size_t count = angles.size() + plates.size();
     if (count == 0)
@@ -32,6 +32,7 @@ void CreateSolidsAhead(
     // touch one part; the threads write nothing but the parts' bodies and this array.
     std::unique_ptr<bool[]> whole(new bool[count]());
     std::atomic<size_t> next { 0 };
+    std::atomic<size_t> made { 0 };
     // Makes the next slice of the parts; false when none is left.
     auto takeSlice = [&] {
         const size_t from = next.fetch_add(kSlice, std::memory_order_relaxed);
@@ -48,6 +49,7 @@ void CreateSolidsAhead(
                 whole[i] = false; // out of memory, say: the walk tries again
             }
         }
+        made.fetch_add(to - from, std::memory_order_relaxed);
         return true;
     };
     auto makeAll = [&takeSlice] {
@@ -57,9 +59,15 @@ void CreateSolidsAhead(
     std::vector<std::thread> running;
     for (unsigned t = 1; t < threads; ++t)
         running.emplace_back(makeAll);
-    makeAll();
+    // The calling thread tells how far they are between its own slices, and when all are made.
+    size_t told = 0;
+    while (takeSlice())
+        if (progress)
+            progress(told = made.load(std::memory_order_relaxed));
     for (std::thread& t : running)
         t.join();
+    if (progress && told != count)
+        progress(count);
     for (size_t i = 0; i < angles.size(); ++i)
         if (whole[i] && angles[i]->isModified)
             angles[i]->SetModified(0);

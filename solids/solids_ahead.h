@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct CJgPart;
@@ -13,5 +14,7 @@ struct CPlankPart;
 // owning list marked modified) afterwards on the calling thread. A part whose build fails is left
 // marked modified and says nothing here: the walk that draws it makes it again and shows why, in
 // its turn. Lists of fewer than `togetherFrom` parts are made on the calling thread alone.
-void CreateSolidsAhead(
-    const std::vector<CJgPart*>& angles, const std::vector<CPlankPart*>& plates, size_t togetherFrom = 256);
+// `progress`, when given, is told on the calling thread between the slices it makes how many parts
+// are made so far (the last time all of them).
+void CreateSolidsAhead(const std::vector<CJgPart*>& angles, const std::vector<CPlankPart*>& plates,
+    size_t togetherFrom = 256, const std::function<void(size_t made)>& progress = {});

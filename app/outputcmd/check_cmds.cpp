@@ -50,30 +50,33 @@ void RegisterCheckCommands(CMainFrame& frame)
                 RunShowingErrors([&] { command(*view, *tower); });
         });
     };
-    frame.SetCommandHandler(32844, withTower([](CVekView& v, CTower& t) {
+    frame.SetCommandHandler(32844, CheckOnly(withTower([](CVekView& v, CTower& t) {
         OnJgLsCheck(t, MakeCheckContext(v), CLsValidCondDlg::Instance());
-    }));
-    frame.SetCommandHandler(32981, withTower([](CVekView& v, CTower& t) { OnPlankLsEdgeCheck(t, MakeCheckContext(v)); }));
+    })));
+    frame.SetCommandHandler(32981,
+        CheckOnly(withTower([](CVekView& v, CTower& t) { OnPlankLsEdgeCheck(t, MakeCheckContext(v)); })));
     frame.SetCommandHandler(32883, withTower([](CVekView& v, CTower& t) {
         ChangingCheck(v, t, [&] { OnLsNumCheck(t, MakeCheckContext(v)); });
     }));
-    frame.SetCommandHandler(32917, withTower([](CVekView& v, CTower& t) { OnOutputJgGuiGeList(t, MakeCheckContext(v)); }));
-    frame.SetCommandHandler(32849, withTower([](CVekView& v, CTower& t) {
+    frame.SetCommandHandler(32917,
+        CheckOnly(withTower([](CVekView& v, CTower& t) { OnOutputJgGuiGeList(t, MakeCheckContext(v)); })));
+    frame.SetCommandHandler(32849, CheckOnly(withTower([](CVekView& v, CTower& t) {
         SetAllHolesShown(t, true);
         v.RefreshDisplay();
-    }));
-    frame.SetCommandHandler(32850, withTower([](CVekView& v, CTower& t) {
+    })));
+    frame.SetCommandHandler(32850, CheckOnly(withTower([](CVekView& v, CTower& t) {
         SetAllHolesShown(t, false);
         v.RefreshDisplay();
-    }));
+    })));
     frame.SetCommandHandler(32859, withTower([](CVekView& v, CTower& t) {
         ChangingCheck(v, t, [&] { OnLayerCheck(t, MakeCheckContext(v)); });
     }));
     frame.SetCommandHandler(32977, withTower([](CVekView& v, CTower& t) {
         ChangingCheck(v, t, [&] { OnMergeOverlapNodes(t, MakeCheckContext(v)); });
     }));
-    frame.SetCommandHandler(32926, withTower([](CVekView& v, CTower& t) { OnCheckJgLengthLimit(t, MakeCheckContext(v)); }));
-    frame.SetCommandHandler(32976, withTower([](CVekView& v, CTower& t) {
+    frame.SetCommandHandler(32926,
+        CheckOnly(withTower([](CVekView& v, CTower& t) { OnCheckJgLengthLimit(t, MakeCheckContext(v)); })));
+    frame.SetCommandHandler(32976, CheckOnly(withTower([](CVekView& v, CTower& t) {
         OnSolidCollideCheck(t, MakeCheckContext(v), SolidCollideOptions());
-    }));
+    })));
 }

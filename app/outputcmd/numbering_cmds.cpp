@@ -79,7 +79,9 @@ void RegisterNumberingCommands(CMainFrame& frame)
         OnClearPartSegI(t);
         v.SetDocModified();
     }));
-    frame.SetCommandHandler(40009, withTower([](CVekView& v, CTower& t) { OnSegICheck(t, MakeCheckContext(v)); }));
-    frame.SetCommandHandler(32787, withTower([](CVekView& v, CTower& t) { OnPartNoCheck(t, MakeCheckContext(v)); }));
-    frame.SetCommandHandler(32970, withTower([](CVekView&, CTower& t) { OnLocatePart(t); }));
+    frame.SetCommandHandler(
+        40009, CheckOnly(withTower([](CVekView& v, CTower& t) { OnSegICheck(t, MakeCheckContext(v)); })));
+    frame.SetCommandHandler(
+        32787, CheckOnly(withTower([](CVekView& v, CTower& t) { OnPartNoCheck(t, MakeCheckContext(v)); })));
+    frame.SetCommandHandler(32970, CheckOnly(withTower([](CVekView&, CTower& t) { OnLocatePart(t); })));
 }

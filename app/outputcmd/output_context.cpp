@@ -1,6 +1,7 @@
 // The reports folder and the selection of the view, handed to the output commands.
 #include "app/outputcmd/output_context.h"
 
+#include "app/mainfrm.h"
 #include "app/vekview.h"
 #include "platform/paths.h"
 
@@ -25,4 +26,10 @@ CheckContext MakeCheckContext(CVekView& view)
             entities->ClearSelection();
     };
     return context;
+}
+
+CommandHandler CheckOnly(CommandHandler handler)
+{
+    handler.kind = CommandHandler::ViewOnly;
+    return handler;
 }

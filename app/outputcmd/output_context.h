@@ -6,9 +6,15 @@
 #include <filesystem>
 
 class CVekView;
+struct CommandHandler;
 
 // The reports folder under the configuration root ("reports"), made when missing: the program
 // folder, where the reports stood before, may not be writable.
 std::filesystem::path CheckReportFolder();
 // The report folder and the view's selection.
 CheckContext MakeCheckContext(CVekView& view);
+
+// A check that only reads the model is no undo step: building the parts' solids or systems to test
+// them fills the bolts' head sizes and works the legs' normals out afresh, which the frame's step
+// would record as a change, and 撤消 would then take back that instead of the step before the check.
+CommandHandler CheckOnly(CommandHandler handler);

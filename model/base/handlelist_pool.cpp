@@ -2,6 +2,7 @@
 #include "model/base/handlelist_pool.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,27 @@ static_assert(sizeof(SlotPrefix) == kPrefixBytes);
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
+// Every pool made so far, by entry size in steps of 16 bytes.
+std::array<std::atomic<CNodePool*>, CNodePool::kMaxNodeBytes / 16 + 1>& Pools()
+{
+    static std::array<std::atomic<CNodePool*>, CNodePool::kMaxNodeBytes / 16 + 1> pools {};
+    return pools;
+}
+
+// Hands the whole pages between begin and end back to the kernel; their contents read as zero
+// afterwards. Returns the bytes given back.
+size_t DropPages(char* begin, char* end) noexcept
+{
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = RoundUp(reinterpret_cast<uintptr_t>(begin), page);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) / page * page;
+    if (last <= first)
+        return 0;
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) != 0)
+        return 0;
+    return last - first;
+}
+
 } // namespace
 
 struct CNodePool::Block {
@@ -55,10 +77,9 @@ CNodePool& CNodePool::ForSize(size_t bytes)
 {
     if (bytes == 0 || bytes > kMaxNodeBytes)
         throw std::bad_alloc();
-    static std::array<std::atomic<CNodePool*>, kMaxNodeBytes / 16 + 1> pools {};
     static std::mutex making;
     const size_t rounded = RoundUp(bytes, 16);
-    std::atomic<CNodePool*>& slot = pools[rounded / 16];
+    std::atomic<CNodePool*>& slot = Pools()[rounded / 16];
     if (CNodePool* pool = slot.load(std::memory_order_acquire))
         return *pool;
     std::lock_guard lock(making);
@@ -205,6 +226,28 @@ void CNodePool::Free(void* node) noexcept
             pool.m_open->prev = block;
         pool.m_open = block;
     }
+}
+
+size_t CNodePool::ReturnUnusedPages() noexcept
+{
+    size_t dropped = 0;
+    for (std::atomic<CNodePool*>& slot : Pools())
+        if (CNodePool* pool = slot.load(std::memory_order_acquire))
+            dropped += pool->ReturnOwnUnusedPages();
+    return dropped;
+}
+
+size_t CNodePool::ReturnOwnUnusedPages() noexcept
+{
+    std::lock_guard lock(m_mutex);
+    size_t dropped = 0;
+    // Slots past the bump pointer were never handed out: nothing in them is read before an entry
+    // is placed there. (Freed slots hold their free-list links, so they stay.)
+    if (m_filling)
+        dropped += DropPages(m_filling->bump, m_filling->end);
+    for (Block* block = m_spare; block; block = block->next)
+        dropped += DropPages(reinterpret_cast<char*>(block) + kHeaderBytes, block->end);
+    return dropped;
 }
 
 size_t CNodePool::LiveNodes() const

@@ -35,6 +35,13 @@ public:
     void* Allocate();
     // Gives back memory that Allocate of any pool returned.
     static void Free(void* node) noexcept;
+    // Gives the kernel the pages of every pool that hold no entry: the part of each pool's filling
+    // block that was never handed out, and the spare blocks but for their headers. The blocks stay
+    // the pool's; a page given back is mapped afresh when an entry comes to lie on it. A block of
+    // 2 MiB pages is mapped whole by its first entry, so after a model is read the unused end of
+    // each pool's last block (up to 2 MiB a size of entry) is resident without this. Returns the
+    // bytes of the ranges given back.
+    static size_t ReturnUnusedPages() noexcept;
 
     // ---- state, for tests and benchmarks -----------------------------------------------------
     size_t NodeBytes() const { return m_nodeBytes; }
@@ -48,6 +55,7 @@ private:
     explicit CNodePool(size_t nodeBytes);
     Block* NewBlock();
     void Release(Block* block) noexcept;
+    size_t ReturnOwnUnusedPages() noexcept;
 
     mutable std::mutex m_mutex;
     const size_t m_nodeBytes;  // rounded up to 16

@@ -2,6 +2,7 @@
 #include "model/document/vekdoc.h"
 
 #include "model/base/client_mode.h"
+#include "model/base/handlelist_pool.h"
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
@@ -74,6 +75,15 @@ void CopySurvivingFields(const CTower& from, CTower& to)
     }
 }
 
+// After a read: the heap's free pages, and the pages of the list pools that hold no entry, go back
+// to the kernel (the file's bytes and the read's scratch records lie freed in the heap; the last
+// block of each pool is mapped whole when its first entry comes, however few follow).
+void ReturnFreeMemory()
+{
+    ReturnFreeHeapPages();
+    vek::handlelist::CNodePool::ReturnUnusedPages();
+}
+
 } // namespace
 
 void CVekDoc::Serialize(CArchive& ar)
@@ -142,7 +152,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         SetModifiedFlag(true);
         tower->SwapModel(scratch->Tower());
         scratch.reset();
-        ReturnFreeHeapPages();
+        ReturnFreeMemory();
         UpdateAllViews(nullptr);
         SetModifiedFlag(false);
         return true;
@@ -162,7 +172,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         DeleteContents();
         return false;
     }
-    ReturnFreeHeapPages();
+    ReturnFreeMemory();
     UpdateAllViews(nullptr);
     SetModifiedFlag(false);
     return true;

@@ -319,8 +319,9 @@ TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
     EXPECT_EQ(ui.LastMessage(), expected);
 }
 
-// The solids of a big view take seconds: the window shows their progress, a step for each part and
-// node of the view sets, from the first step to the whole; a small view is drawn without it.
+// The solids of a big view take seconds: the window shows their progress, a step for each angle made
+// ahead of the walk and for each part and node of the view sets, from the first step to the whole; a
+// small view is drawn without it.
 TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
 {
     std::vector<CJgPart*> angles;
@@ -333,10 +334,12 @@ TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
     struct Case {
         int from;
         std::vector<int> steps; // empty: no progress window
-    } cases[] = { { 4, { 25, 50, 75, 100 } }, { 1, { 25, 50, 75, 100 } }, { 5, {} } };
+    } cases[] = { { 4, { 42, 57, 71, 85, 100 } }, { 1, { 42, 57, 71, 85, 100 } }, { 5, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         g_solidProgressFrom = c.from;
+        for (CJgPart* jg : angles)
+            jg->SetModified(); // made anew each time
         ui.ClearEvents();
         server.entities_RebuildSolids();
         std::vector<int> steps;

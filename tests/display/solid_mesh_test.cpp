@@ -669,6 +669,50 @@ TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
     }
 }
 
+// The first frame after a big compile shows the progress window while it chooses the pieces and
+// hands their triangles to the driver, in parts; frames without a compile before them show none. The
+// picture is the one drawn without the window, to the pixel.
+TEST_F(SolidMeshTest, FirstFrameAfterABigCompileShowsItsProgressAndDrawsTheSamePicture)
+{
+    for (int i = 0; i < 900; ++i)
+        boxes.push_back(Cube(-1500 + (i % 30) * 170.0, -1500 + (i / 30) * 170.0, 3600, 50,
+            0x00204080u + static_cast<uint32_t>(i % 7) * 0x00100C08u));
+    Look(f3dPoint(1000, 1000, 2000), 7000, 60, 25);
+    renderer.SolidMesh().SetProgressFrom(0);
+    const size_t bigFrom = render::frameProgressTriangles;
+    const int partsOf = render::flushPrimitives;
+    render::flushPrimitives = 500;
+    MessageLog log;
+    render::frameProgressTriangles = SIZE_MAX;
+    Compile(1);
+    const std::vector<uint8_t> quiet = Frame();
+    EXPECT_TRUE(log.ui.Events().empty());
+    render::frameProgressTriangles = 1;
+    EXPECT_TRUE(Frame() == quiet);
+    EXPECT_TRUE(log.ui.Events().empty()) << "no compile before the frame";
+
+    // A compile that keeps every piece still ends in the frame the user waits for.
+    Compile(1);
+    EXPECT_TRUE(Frame() == quiet);
+    const std::vector<UIEvent> events = log.ui.Events();
+    log.ui.ClearEvents();
+    EXPECT_TRUE(Frame() == quiet);
+    EXPECT_TRUE(log.ui.Events().empty()) << "the second frame";
+    render::frameProgressTriangles = bigFrom;
+    render::flushPrimitives = partsOf;
+
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events.front().kind, UIEvent::progressBegin);
+    EXPECT_EQ(events.back().kind, UIEvent::progressEnd);
+    int last = 0;
+    for (size_t i = 1; i + 1 < events.size(); ++i) {
+        EXPECT_EQ(events[i].kind, UIEvent::progressSet);
+        EXPECT_GE(events[i].percent, last);
+        last = events[i].percent;
+    }
+    EXPECT_EQ(last, 100);
+}
+
 namespace {
 
 // The cube with one face left out: an open box whose inside shows through the gap.
@@ -847,4 +891,127 @@ TEST_F(SolidMeshTest, BoltsPlacedFromTheirKindsShapeLookAsTheirOwnBodies)
     EXPECT_FALSE(moved == before);
     compile(false);
     EXPECT_TRUE(Frame() == moved);
+}
+
+namespace {
+
+// Compiles only the given bodies, in that order, as fast solids.
+void CompileOnly(CRenderer& renderer, const CFrameView& view, SCOPE_STRU& scope, const std::vector<fBody*>& bodies)
+{
+    renderer.fastSolids = 1;
+    scope = SCOPE_STRU();
+    renderer.CompileSolids(
+        [&] {
+            for (fBody* body : bodies)
+                renderer.DrawBody(body, view.displayUcs, scope);
+        },
+        scope);
+}
+
+} // namespace
+
+// A piece keeps the vertices and triangles of its faces alone: the box a tiny piece is drawn as is made
+// by the frame that draws it, and the mesh holds as much after that frame as before.
+TEST_F(SolidMeshTest, APieceKeepsItsFacesAloneAndItsBoxIsMadeByTheFrame)
+{
+    std::unique_ptr<fBody> cube = Cube(0, 0, 0, 50, 0x004080C0);
+    CompileOnly(renderer, view, scope, { cube.get() });
+    const CSolidMesh& mesh = renderer.SolidMesh();
+    EXPECT_EQ(mesh.VertexCount(), 24u); // six faces of four corners
+    EXPECT_EQ(mesh.IndexCount(), 36u); // two triangles each
+
+    // 95 mm a pixel: the cube (173 mm across its corners) is under two pixels, its box drawn.
+    Look(f3dPoint(0, 0, 0), 95.0 * W, 60, 25);
+    const std::vector<uint8_t> tiny = Frame();
+    EXPECT_EQ(mesh.LastFramePieces(), 1u);
+    EXPECT_EQ(mesh.LastFrameTriangles(), 6u); // the three faces turned towards the viewer
+    EXPECT_GT(Compare(tiny, tiny, view.backColor).drawn, 0);
+    EXPECT_EQ(mesh.VertexCount(), 24u);
+    EXPECT_EQ(mesh.IndexCount(), 36u);
+
+    Look(f3dPoint(0, 0, 0), 400, 60, 25); // close up: every face
+    Frame();
+    EXPECT_EQ(mesh.LastFrameTriangles(), 12u);
+    EXPECT_EQ(mesh.VertexCount(), 24u);
+}
+
+// Pieces are drawn in the order they were added, boxes among them: where a tiny piece's box lies in
+// the plane of a face of a larger piece, the one drawn first shows (the depth test lets the second
+// through only in front).
+TEST_F(SolidMeshTest, TinyPiecesDrawnAsBoxesKeepTheirPlaceInTheOrder)
+{
+    // Tops at z = 0, seen from above at 95 mm a pixel: the plate a square of 21 pixels, the bolt's box
+    // about one pixel on it.
+    std::unique_ptr<fBody> plate = Cube(0, 0, -1000, 1000, 0x00808080);
+    std::unique_ptr<fBody> bolt = Cube(300, 200, -50, 50, 0x000000FF);
+    Look(f3dPoint(0, 0, 0), 95.0 * W, 0, 0);
+    CompileOnly(renderer, view, scope, { plate.get() });
+    const std::vector<uint8_t> plateAlone = Frame();
+    CompileOnly(renderer, view, scope, { plate.get(), bolt.get() });
+    const std::vector<uint8_t> plateFirst = Frame();
+    EXPECT_EQ(renderer.SolidMesh().LastFramePieces(), 2u);
+    EXPECT_EQ(renderer.SolidMesh().LastFrameTriangles(), 14u); // the plate's and the top of the bolt's box
+    CompileOnly(renderer, view, scope, { bolt.get(), plate.get() });
+    const std::vector<uint8_t> boltFirst = Frame();
+    EXPECT_TRUE(plateFirst == plateAlone);
+    const Comparison c = Compare(plateAlone, boltFirst, view.backColor);
+    EXPECT_GT(c.drawn, 300);
+    EXPECT_GE(c.differing, 1);
+    EXPECT_LE(c.differing, 4);
+}
+
+// A frame hands its triangles to OpenGL as it gathers them and keeps no copy of them all; the boxes of
+// tiny pieces go over in batches. Batches of one box and parts of a few triangles give the picture of
+// the usual ones to the pixel: many bolts as boxes between the tower's angles and plates, turned.
+TEST_F(SolidMeshTest, FrameHandsItsTrianglesOverInPartsAndBoxesInBatches)
+{
+    std::vector<fBody*> bodies;
+    std::vector<std::unique_ptr<fBody>> bolts;
+    for (fBody* body : tower.Bodies()) {
+        bodies.push_back(body);
+        for (int k = 0; k < 60; ++k) {
+            const size_t i = bolts.size();
+            bolts.push_back(Cube(-1500 + (i % 40) * 100.0, -1500 + (i / 40) * 100.0, 2000 + (i % 7) * 130.0, 25,
+                0x00204080u + static_cast<uint32_t>(i % 5) * 0x00180C10u));
+            bodies.push_back(bolts.back().get());
+        }
+    }
+    CompileOnly(renderer, view, scope, bodies);
+    const CSolidMesh& mesh = renderer.SolidMesh();
+    const size_t vertices = mesh.VertexCount();
+    const int whole = render::flushPrimitives;
+    const size_t batch = render::boxesPerHandOver;
+
+    // 55 mm a pixel: a bolt (87 mm across its corners) is drawn as its box.
+    const LookCase cases[] = {
+        { "bolts as boxes", { 1000, 1000, 2000 }, 55.0 * W, 60, 25 },
+        { "from below", { 0, 0, 2500 }, 55.0 * W, -60, 200 },
+    };
+    Look(cases[0].centre, cases[0].width, cases[0].a, cases[0].b);
+    render::flushPrimitives = 100;
+    Frame();
+    render::flushPrimitives = whole;
+    // Room for a part and a piece's level, not for the frame's triangles.
+    EXPECT_LT(mesh.FrameIndicesHeld(), 4096u);
+    EXPECT_GT(mesh.LastFrameTriangles(), 4 * 4096u / 3);
+
+    for (const LookCase& k : cases) {
+        Look(k.centre, k.width, k.a, k.b);
+        const std::vector<uint8_t> usual = Frame();
+        const size_t triangles = mesh.LastFrameTriangles();
+        EXPECT_GT(Compare(usual, usual, view.backColor).drawn, W * H / 100) << k.what;
+        EXPECT_GT(triangles, bolts.size() / 2 * 4) << k.what; // most bolts drawn, as boxes
+        EXPECT_LT(triangles, bolts.size() * 6 + 30000) << k.what;
+
+        const size_t parts = render::partsFlushed;
+        render::flushPrimitives = 7;
+        render::boxesPerHandOver = 1;
+        const std::vector<uint8_t> small = Frame();
+        render::flushPrimitives = whole;
+        render::boxesPerHandOver = batch;
+        EXPECT_TRUE(small == usual) << k.what;
+        EXPECT_EQ(mesh.LastFrameTriangles(), triangles) << k.what;
+        EXPECT_GT(render::partsFlushed - parts, triangles / 7 / 2) << k.what;
+        EXPECT_EQ(mesh.VertexCount(), vertices) << k.what;
+    }
 }

@@ -5,6 +5,8 @@
 #include "solids/jg_solid_maker.h"
 #include "solids/solids_ahead.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 using solidtest::SolidTest;
@@ -43,4 +45,28 @@ TEST_F(SolidsAhead, ManyAnglesMadeTogetherAsOneByOne)
     CreateSolidsAhead(together, {}, 1);
     EXPECT_EQ(together[0]->body, kept);
     EXPECT_EQ(BodyFigures(kept), before);
+}
+
+// Told on the calling thread how many parts are made, never fewer than before, all of them at the end;
+// a short list made on the calling thread alone is told as well.
+TEST_F(SolidsAhead, TellsHowManyPartsAreMade)
+{
+    for (const size_t count : { size_t(700), size_t(10) }) {
+        std::vector<CJgPart*> angles;
+        for (size_t i = 0; i < count; ++i)
+            angles.push_back(MakeJg(1000 + int(i), 63, 5));
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<size_t> told;
+        bool elsewhere = false;
+        CreateSolidsAhead(angles, {}, 256, [&](size_t made) {
+            elsewhere |= std::this_thread::get_id() != caller;
+            told.push_back(made);
+        });
+        EXPECT_FALSE(elsewhere) << count;
+        ASSERT_FALSE(told.empty()) << count;
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << count;
+        EXPECT_EQ(told.back(), count);
+        for (CJgPart* jg : angles)
+            EXPECT_EQ(jg->isModified, 0) << count;
+    }
 }

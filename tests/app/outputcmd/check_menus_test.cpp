@@ -4,6 +4,7 @@
 #include "view_clicks.h"
 
 #include "app/outputcmd/numbering_cmds.h"
+#include "app/vekview_hooks.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "dialogs/tower/tower_dialogs.h"
 #include "model/parts/bolt/lspart.h"
@@ -400,6 +401,72 @@ TEST_F(CheckMenus, ChecksThatCannotCheckAPartSaySo)
                                    a->handle, b->handle)),
               -1)
         << text.Str();
+    ui.Verify();
+}
+
+
+// A check is no undo step of its own: building the parts' solids fills their bolts' head sizes and
+// works out their legs' normals afresh, which the collision check's command recorded as a change,
+// so that 撤消 after it took back nothing the user could see and left the step before it standing.
+// After each check of a freshly opened tower 撤消 stays off; after a change and the checks it takes
+// back that change.
+TEST_F(CheckMenus, ACheckIsNoUndoStep)
+{
+    app.reset();
+    StartOn({ ExamplePath().string() });
+    const struct {
+        uint32_t id;
+        std::function<void()> answers;
+    } checks[] = {
+        { 32976,
+          [this] {
+              ui.AnswerDialogAs<CSolidCollideDlg>(CSolidCollideDlg::kDialogName, IDOK, [](CSolidCollideDlg& d) {
+                  for (int32_t& on : d.m_bCheck)
+                      on = 1;
+              });
+          } },
+        { 32844, [this] { ui.AnswerDialog(CLsValidCondDlg::kDialogName, IDOK); } },
+        { 32981, [this] { ui.AnswerInput(std::nullopt, "输入边距误差范围"); } },
+        { 32883, [] {} },
+        { 32926, [] {} },
+        { 32917, [] {} },
+        { 32849, [] {} },
+        { 32850, [] {} },
+        { 32787, [this] { ui.AnswerInput(CString("0.5"), "校核误差范围"); } },
+        { 32977, [] {} },
+        { 32859, [] {} },
+        { 40009, [] {} }, // 段号检查 of the drawing menu
+    };
+    std::vector<uint32_t> recorded; // the checks after which 撤消 was on
+    for (const auto& c : checks) {
+        c.answers();
+        FromMenu(c.id);
+        Frame()->UpdateCommandUI();
+        if (Frame()->QueryCommandUI(57643).enabled) {
+            recorded.push_back(c.id);
+            ClearUndoHistory();
+        }
+    }
+    EXPECT_EQ(recorded, std::vector<uint32_t>{});
+
+    std::vector<uint32_t> segmented;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.segNo != 0)
+            segmented.push_back(jg.handle);
+    }
+    ASSERT_FALSE(segmented.empty());
+    FromMenu(32969); // 清空构件分段号
+    for (const auto& c : checks) {
+        c.answers();
+        FromMenu(c.id);
+    }
+    Frame()->UpdateCommandUI();
+    ASSERT_TRUE(Frame()->QueryCommandUI(57643).enabled);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    for (uint32_t h : segmented)
+        EXPECT_NE(tower->Jg.FromHandle(h)->segNo, 0) << std::hex << h;
+    Frame()->UpdateCommandUI();
+    EXPECT_FALSE(Frame()->QueryCommandUI(57643).enabled);
     ui.Verify();
 }
 

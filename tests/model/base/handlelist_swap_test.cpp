@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -235,6 +238,51 @@ TEST(HandleListPool, BlocksAreGivenBackWhenTheirEntriesAreFreed)
         again.push_back(pool.Allocate());
     EXPECT_LT(pool.SpareBytes(), spare);
     for (void* n : again)
+        CNodePool::Free(n);
+}
+
+// After a model is read the pools give the kernel the pages no entry lies on: the never used end
+// of the block being filled. Entries keep their contents, and the pages given back take new
+// entries as before.
+TEST(HandleListPool, UnusedPagesGoBackAndTakeNewEntries)
+{
+    CNodePool& pool = CNodePool::ForSize(1504);  // no list of these tests uses that size
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    // A first block of 64 KiB filled, then emptied: the pool starts filling it from its beginning
+    // again, with the pages behind the next entry written once and holding nothing.
+    std::vector<void*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(pool.Allocate());
+        std::memset(nodes.back(), 0x5A, pool.NodeBytes());
+    }
+    for (void* n : nodes)
+        CNodePool::Free(n);
+    nodes.clear();
+    for (int i = 0; i < 3; ++i) {
+        nodes.push_back(pool.Allocate());
+        std::memset(nodes.back(), 'a' + i, pool.NodeBytes());
+    }
+    const size_t reserved = pool.ReservedBytes();
+    const size_t given = CNodePool::ReturnUnusedPages();
+    // At least the whole pages of the first block behind the three entries.
+    EXPECT_GE(given, CNodePool::kMinBlockBytes - 3 * (pool.NodeBytes() + 16) - 64 - 2 * page);
+    EXPECT_EQ(pool.ReservedBytes(), reserved);  // the block stays the pool's
+    EXPECT_EQ(pool.LiveNodes(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const char* bytes = static_cast<const char*>(nodes[size_t(i)]);
+        EXPECT_EQ(std::count(bytes, bytes + pool.NodeBytes(), char('a' + i)), std::ptrdiff_t(pool.NodeBytes()));
+    }
+    // New entries fill the pages given back.
+    for (int i = 3; i < 40; ++i) {
+        nodes.push_back(pool.Allocate());
+        std::memset(nodes.back(), 'a' + i, pool.NodeBytes());
+    }
+    for (int i = 0; i < 40; ++i) {
+        const char* bytes = static_cast<const char*>(nodes[size_t(i)]);
+        EXPECT_EQ(std::count(bytes, bytes + pool.NodeBytes(), char('a' + i)), std::ptrdiff_t(pool.NodeBytes()));
+    }
+    EXPECT_EQ(pool.ReservedBytes(), reserved);
+    for (void* n : nodes)
         CNodePool::Free(n);
 }
 
