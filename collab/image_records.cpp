@@ -2,11 +2,13 @@
 // exchange does not interpret is bound to one member of the object, the same in both directions.
 #include "collab/image_records.h"
 
+#include "model/base/record_helpers.h"
 #include "model/parts/bolt/lspart_fields.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -199,7 +201,12 @@ void AngleEnd(ImageContext& c, CJgPart& a, bool start, bool combined)
     for (int i = 0; i < 4; ++i)
         io.Dbl(a.cutAngle[4 * e + i]);
     io.Pt(start ? a.startPos : a.endPos);
-    io.Pt(start ? a.preBendStart : a.preBendEnd);
+    // The pre-bend point is made on the angle only when it has one or the image holds another
+    // than the zero point.
+    f3dPoint preBend = start ? std::as_const(a).PreBendStart() : std::as_const(a).PreBendEnd();
+    io.Pt(preBend);
+    if (!io.Storing() && (a.HasPreBendPoints() || !IsZeroPointBits(preBend)))
+        (start ? a.PreBendStart() : a.PreBendEnd()) = preBend;
     io.Dbl(start ? a.startOddment : a.endOddment);
     PosPara(c, start ? a.startPosPara : a.endPosPara, link);
     int32_t& locked = start ? a.startLocked : a.endLocked;

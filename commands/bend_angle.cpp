@@ -52,11 +52,11 @@ void DesignJoint(CJgPart& p, CJgPart& c, const CDesBendLineDlg& dlg)
     auto bend = [](CJgPart& jg, bool atStart, const f3dPoint& to) {
         if (atStart) {
             if (!jg.startBent)
-                jg.preBendStart = jg.startPos;
+                jg.PreBendStart() = jg.startPos;
             jg.SetStartPos(to);
         } else {
             if (!jg.endBent)
-                jg.preBendEnd = jg.endPos;
+                jg.PreBendEnd() = jg.endPos;
             jg.SetEndPos(to);
         }
     };

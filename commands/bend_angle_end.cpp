@@ -210,7 +210,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         C->endPosPara.offsetXStyle = C->endPosPara.offsetYStyle = 4;
         C->endPosPara.offsetXDist = C->endPosPara.offsetYDist = 0;
         C->SetEndPos(K);
-        C->preBendEnd = K;
+        C->PreBendEnd() = K;
         C->LockEnd();
 
         const f3dPoint legNorm = xInFace ? A->GetWingNormX() : A->GetWingNormY();
@@ -229,7 +229,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
                 C->DesignWingNormX();
             }
             A->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-            A->preBendStart = K;
+            A->PreBendStart() = K;
             A->LockStart();
             A->startNode = M;
         } else {
@@ -249,7 +249,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
                 C->DesignWingNormY();
             }
             A->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-            A->preBendEnd = K;
+            A->PreBendEnd() = K;
             A->LockEnd();
             A->endNode = M;
         }

@@ -77,7 +77,7 @@ void BuildBigTower()
             p->SetThick(6 + i % 4 * 2);
             p->segNo = jg->segNo;
             std::snprintf(p->partNo, sizeof(p->partNo), "P%d", i);
-            jg->attachPlankList->Append(p->handle);
+            jg->MakeAttachPlankList().Append(p->handle);
         }
     }
 }

@@ -224,7 +224,7 @@ int CPlankDesigner::DesignCrossPlank()
             LsSpace space {};
             GetLsSpace(space, link.lsDiameter);
             const double endSpace = space.endSpace;
-            const f3dPoint p = link.lsLine1.endPt + u * (starts ? endSpace : -endSpace);
+            const f3dPoint p = link.LsLine1().endPt + u * (starts ? endSpace : -endSpace);
             f3dPoint v1 = p - w * g;
             f3dPoint v2 = p + w * (width - g);
             if (!along) {
@@ -369,10 +369,10 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         }
         prev[0] = bolts[0];
         prev[1] = bolts[1];
-        a->MidLink().lsLine1.startPt = onGauge(bolts[0]);
-        a->MidLink().lsLine1.endPt = onGauge(bolts[1]);
+        a->MidLink().LsLine1().startPt = onGauge(bolts[0]);
+        a->MidLink().LsLine1().endPt = onGauge(bolts[1]);
         if (pair == 0)
-            firstTowardStart = (a->MidLink().lsLine1.endPt - a->MidLink().lsLine1.startPt) * alongA > 0;
+            firstTowardStart = (a->MidLink().LsLine1().endPt - a->MidLink().LsLine1().startPt) * alongA > 0;
     }
     // At a shallow crossing a pair laid clear of B's legs may still stand closer to the bolts of
     // the same rank on B than the single-row spacing: each side's first bolt moves out along A, 5 mm
@@ -407,8 +407,8 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         }
     }
     if (moved && prev[0] && prev[1]) {
-        a->MidLink().lsLine1.startPt = onGauge(prev[0]);
-        a->MidLink().lsLine1.endPt = onGauge(prev[1]);
+        a->MidLink().LsLine1().startPt = onGauge(prev[0]);
+        a->MidLink().LsLine1().endPt = onGauge(prev[1]);
     }
 
     if (a == datumJg) {
@@ -459,7 +459,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     f3dPoint u = firstTowardStart ? dA : dA * -1.0;
     normalize(u);
     const double endSpace = lsSpace.endSpace;
-    f3dPoint p1 = a->MidLink().lsLine1.startPt, p2 = a->MidLink().lsLine1.endPt;
+    f3dPoint p1 = a->MidLink().LsLine1().startPt, p2 = a->MidLink().LsLine1().endPt;
     if (lsCount / 2 == 0) {
         // No pair: the outline closes round the central bolt's place on A's gauge line.
         SnapPerp(&p1, a->GetStartPos(), a->GetEndPos(), plank->ucs.origin, nullptr);

@@ -471,8 +471,8 @@ bool CPlankDesigner::LayDatumJgLs()
     }
 
     CJgEndLinkPara& link = LinkRecord(curJg, linkEnd);
-    link.lsLine1.feature = dlg.m_nBerSideWidth;
-    link.lsLine2.feature = dlg.m_nWingSideWidth;
+    link.LsLine1().feature = dlg.m_nBerSideWidth;
+    link.LsLine2().feature = dlg.m_nWingSideWidth;
 
     // The bolts.
     CLsPart* previous = nullptr;
@@ -545,10 +545,10 @@ bool CPlankDesigner::LayDatumJgLs()
         jgEndDesign.oddment = end - minPos;
     if (!endLinkJgList.empty() && !datumLs)
         throw "首螺栓位置没有在基点上，基点螺栓设计失败!";
-    link.lsLine1.startPt = b0 + dir * minPos + v * minLat;
-    link.lsLine1.endPt = b0 + dir * maxPos + v * minLat;
-    link.lsLine2.startPt = b0 + dir * minPos + v * maxLat;
-    link.lsLine2.endPt = b0 + dir * maxPos + v * maxLat;
+    link.LsLine1().startPt = b0 + dir * minPos + v * minLat;
+    link.LsLine1().endPt = b0 + dir * maxPos + v * minLat;
+    link.LsLine2().startPt = b0 + dir * minPos + v * maxLat;
+    link.LsLine2().endPt = b0 + dir * maxPos + v * maxLat;
     if (linkEnd == 0)
         curJg->SetStartOddment(jgEndDesign.oddment);
     else if (linkEnd == 2)

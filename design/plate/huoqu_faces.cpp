@@ -577,7 +577,7 @@ void CPlankDesigner::TurnBoltsWithTheAngle(CJgPart* jg, const f3dPoint& pivot, c
         bolt->SetBasePoint(base);
     }
     for (CJgEndLinkPara* link : { &jg->startLink, &jg->MidLink(), &jg->endLink })
-        for (f3dLine* l : { &link->lsLine1, &link->lsLine2 }) {
+        for (f3dLine* l : { &link->LsLine1(), &link->LsLine2() }) {
             l->startPt = turn(l->startPt);
             l->endPt = turn(l->endPt);
         }

@@ -205,7 +205,7 @@ void CPlankDesigner::ShiftJgLink(CJgPart* jg, int distance, bool start)
         }
     }
     CJgEndLinkPara& link = start ? jg->startLink : jg->endLink;
-    for (f3dLine* line : { &link.lsLine1, &link.lsLine2 }) {
+    for (f3dLine* line : { &link.LsLine1(), &link.LsLine2() }) {
         line->startPt = line->startPt + move;
         line->endPt = line->endPt + move;
     }
@@ -412,8 +412,8 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     jgEndDesign.autoCorrect = dlg.m_bAutoCorrect;
     jgEndDesign.lsPosList = dlg.m_lsList;
     CJgEndLinkPara& link = start ? curJg->startLink : curJg->endLink;
-    link.lsLine1.feature = dlg.m_nBerSideWidth;
-    link.lsLine2.feature = dlg.m_nWingSideWidth;
+    link.LsLine1().feature = dlg.m_nBerSideWidth;
+    link.LsLine2().feature = dlg.m_nWingSideWidth;
 
     // The bolts.
     const double odd = jgEndDesign.oddment;
@@ -596,6 +596,6 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     b = curJg->GetStartPos() + ridge * ((b - curJg->GetStartPos()) * ridge);
     if (maxLen < minLen)
         maxLen = minLen = 0;
-    link.lsLine1.endPt = b + axis * maxLen + legDir * minLat;
-    link.lsLine2.endPt = b + axis * maxLen + legDir * maxLat;
+    link.LsLine1().endPt = b + axis * maxLen + legDir * minLat;
+    link.LsLine2().endPt = b + axis * maxLen + legDir * maxLat;
 }

@@ -68,8 +68,8 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
                                              : curJg->endLink;
     f3dPoint u = linkEnd == 2 ? curJg->GetStartPos() - curJg->GetEndPos() : curJg->GetEndPos() - curJg->GetStartPos();
     normalize(u);
-    const double w = link.lsLine1.feature < 1 ? d : link.lsLine1.feature;
-    const double e = link.lsLine2.feature < 1 ? d : link.lsLine2.feature;
+    const double w = link.LsLine1().feature < 1 ? d : link.LsLine1().feature;
+    const double e = link.LsLine2().feature < 1 ? d : link.LsLine2().feature;
     auto append = [&](f3dPoint p) {
         coord_trans(p, plank->ucs, 0);
         // A vertex of a bent face is unfolded into the plane of face 1.
@@ -81,9 +81,9 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
         plank->vertexList.append(p, 0);
     };
     if (isDatum && plank->faceCount < 3) {
-        append(link.lsLine1.startPt - u * d - v * w);
-        append(link.lsLine2.startPt - u * d + v * e);
+        append(link.LsLine1().startPt - u * d - v * w);
+        append(link.LsLine2().startPt - u * d + v * e);
     }
-    append(link.lsLine1.endPt + u * d - v * w);
-    append(link.lsLine2.endPt + u * d + v * e);
+    append(link.LsLine1().endPt + u * d - v * w);
+    append(link.LsLine2().endPt + u * d + v * e);
 }

@@ -4,9 +4,16 @@
 #include "model/base/version.h"
 #include "platform/codepage.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+bool IsZeroPointBits(const f3dPoint& p)
+{
+    return std::bit_cast<uint64_t>(p.x) == 0 && std::bit_cast<uint64_t>(p.y) == 0 && std::bit_cast<uint64_t>(p.z) == 0;
+}
 
 void SerializeF3dPoint(CArchive& ar, f3dPoint& p)
 {

@@ -37,6 +37,9 @@ inline void ArchiveWriteShort(CArchive& ar, int16_t v)
 // x, y and z of the point as three doubles (24 bytes); the point's header is neither stored nor
 // changed. A point cut off by the end of the data is left as it was.
 void SerializeF3dPoint(CArchive& ar, f3dPoint& p);
+// The coordinates are +0.0 each, bit for bit: a point that writes back as the zero point (-0.0
+// does not, and NaN never does). Readers of records made on first use keep such points unmade.
+bool IsZeroPointBits(const f3dPoint& p);
 
 // Before reading `count` records of `recordBytes` each: throws CArchiveException(endOfFile) when
 // fewer bytes remain than they need, and CArchiveException(badFormat) for a negative count, so

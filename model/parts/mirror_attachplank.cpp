@@ -20,7 +20,7 @@ CPlankPart* CJgPart::AppendAttachPlank()
         return nullptr;
     CPlankPart* plate = tower->Plank.Add(true);
     plate->plankStyle = PLANK_STYLE_JOINT;
-    attachPlankList->Append(uint32_t(plate->handle));
+    MakeAttachPlankList().Append(uint32_t(plate->handle));
     return plate;
 }
 
@@ -28,18 +28,18 @@ int CJgPart::AppendAttachPlankHandle(uint32_t h)
 {
     if (h <= kFirstHandle)
         return 0;
-    attachPlankList->Append(h);
+    MakeAttachPlankList().Append(h);
     return 1;
 }
 
 uint32_t* CJgPart::GetFirstAttachPlankHandle()
 {
-    return attachPlankList->GetFirst();
+    return attachPlankList ? attachPlankList->GetFirst() : nullptr;
 }
 
 uint32_t* CJgPart::GetNextAttachPlankHandle()
 {
-    return attachPlankList->GetNext();
+    return attachPlankList ? attachPlankList->GetNext() : nullptr;
 }
 
 namespace {
@@ -68,19 +68,19 @@ CPlankPart* ResolveAttachPlank(CHandleList<uint32_t>& list)
 
 CPlankPart* CJgPart::GetFirstAttachPlank()
 {
-    return attachPlankList->GetFirst() ? ResolveAttachPlank(*attachPlankList) : nullptr;
+    return attachPlankList && attachPlankList->GetFirst() ? ResolveAttachPlank(*attachPlankList) : nullptr;
 }
 
 CPlankPart* CJgPart::GetNextAttachPlank()
 {
-    return attachPlankList->GetNext() ? ResolveAttachPlank(*attachPlankList) : nullptr;
+    return attachPlankList && attachPlankList->GetNext() ? ResolveAttachPlank(*attachPlankList) : nullptr;
 }
 
 void CJgPart::DeleteAttachPlank(uint32_t h)
 {
     // Looked up without moving the cursor, so that a handle the list does not hold leaves the
     // list exactly as it was, and the plate of another angle is never deleted through this one.
-    if (!attachPlankList->FromHandle(h))
+    if (!attachPlankList || !attachPlankList->FromHandle(h))
         throw "索引号超界";
     attachPlankList->DeleteByHandle(h);
     DeleteTowerPlank(CTower::GetCurTower(), h);
@@ -88,6 +88,8 @@ void CJgPart::DeleteAttachPlank(uint32_t h)
 
 void CJgPart::DeleteAttachPlanks()
 {
+    if (!attachPlankList)
+        return;
     if (CTower* tower = CTower::GetCurTower()) {
         std::vector<uint32_t> handles(attachPlankList->begin(), attachPlankList->end());
         for (uint32_t h : handles)

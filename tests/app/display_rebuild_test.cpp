@@ -427,7 +427,7 @@ TEST_F(DisplayTest, TheAnglesAndPlatesOfAViewAreMadeTogetherAsOneByOne)
             plate->ucs.axis_z = f3dPoint(0, -1, 0);
             for (int k = 0; k < 4; ++k)
                 plate->vertexList.append(f3dPoint(k % 2 * 200.0 + i, k / 2 * 300.0, 0));
-            jg->attachPlankList->Append(plate->handle);
+            jg->MakeAttachPlankList().Append(plate->handle);
             plates.push_back(plate);
         }
     }

@@ -121,8 +121,8 @@ TEST_F(BendAngleTest, OffsetOnTheLaterAngleMovesItsEndAndTheEarlierFollows)
     OnCombineHuoQuJg(picking, tower);
     ExpectNear(b->startPos, f3dPoint(100, 0, 2000));
     ExpectNear(a->endPos, f3dPoint(100, 0, 2000));
-    EXPECT_EQ(a->preBendEnd, f3dPoint(0, 0, 2000));
-    EXPECT_EQ(b->preBendStart, f3dPoint(0, 0, 2000));
+    EXPECT_EQ(a->PreBendEnd(), f3dPoint(0, 0, 2000));
+    EXPECT_EQ(b->PreBendStart(), f3dPoint(0, 0, 2000));
     // The bolts placed from the moved end follow it; the far end's stay.
     EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 150);
     EXPECT_DOUBLE_EQ(farBolt->posDesign.lenOffset, 40);
@@ -146,7 +146,7 @@ TEST_F(BendAngleTest, AThirdAngleMeetingNeitherEndIsJoinedEndToEnd)
     EXPECT_EQ(tower.HuoQuJg.GetFirst()->segList.GetNodeNum(), 3);
     // b's end and c's end are the joint: c's end moves onto b's end.
     EXPECT_EQ(c->endPos, f3dPoint(1000, 0, 2000));
-    EXPECT_EQ(c->preBendEnd, f3dPoint(5000, 0, 1000));
+    EXPECT_EQ(c->PreBendEnd(), f3dPoint(5000, 0, 1000));
     EXPECT_EQ(b->bendEnd, 2);
     EXPECT_TRUE(c->endLocked && b->endLocked);
 }
@@ -285,7 +285,7 @@ TEST_F(BendAngleTest, ASegmentWithoutItsBentAngleBecomesPlainWhereItStands)
     a->classFlags = JG_CLASS_SEGMENT;
     a->bentJgHandle = 0x999;
     a->endLocked = a->endBent = 1;
-    a->preBendEnd = f3dPoint(0, 0, 2500);
+    a->PreBendEnd() = f3dPoint(0, 0, 2500);
     picking.lines.push_back(a->handle);
     OnBreakHuoQuJg(picking, tower);
     EXPECT_EQ(a->classFlags, uint32_t(JG_CLASS_PLAIN));
@@ -365,7 +365,7 @@ TEST_F(EndBendTest, TheEndPieceLiesInTheCrossedLegAndANewNodeHoldsTheBend)
     // A now starts at the bend point on M.
     EXPECT_EQ(A->startNode, M);
     ExpectNear(A->startPos, f3dPoint(0, 0, 1105));
-    ExpectNear(A->preBendStart, f3dPoint(0, 0, 1105));
+    ExpectNear(A->PreBendStart(), f3dPoint(0, 0, 1105));
     EXPECT_TRUE(A->startLocked);
     EXPECT_FALSE(A->startBent);
     EXPECT_EQ(A->startPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);

@@ -139,5 +139,5 @@ void CGroupJgPart::Serialize(CArchive& ar)
     jgSpace = t.jgSpace;
     std::memcpy(sonJgHandle, t.son, sizeof t.son);
     for (uint32_t h : t.oldPlanks)
-        attachPlankList->Append(h);
+        MakeAttachPlankList().Append(h);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,11 +121,11 @@ void CHuoQuJgPart::ClearSegDesign()
         seg->endLocked = 0;
         if (seg->startBent) {
             seg->startBent = 0;
-            seg->startPos = seg->preBendStart;
+            seg->startPos = std::as_const(*seg).PreBendStart();
         }
         if (seg->endBent) {
             seg->endBent = 0;
-            seg->endPos = seg->preBendEnd;
+            seg->endPos = std::as_const(*seg).PreBendEnd();
         }
         seg->bendEnd = 0;
         seg->bentJgHandle = 0;

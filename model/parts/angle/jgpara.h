@@ -3,6 +3,7 @@
 
 #include "geometry/entities/line3d.h"
 #include "geometry/entities/point3d.h"
+#include "model/base/lazy_record.h"
 
 #include <cstdint>
 
@@ -70,19 +71,36 @@ struct CJgPosPara {
     int SetPosGroup(int group);
 };
 
+// The two bolt lines of an end connection, which the plate designs fill.
+struct CJgEndLinkLines {
+    f3dLine lsLine1;
+    f3dLine lsLine2;
+};
+
 // Connection record of one end of an angle.
 struct CJgEndLinkPara {
     int32_t lsDiameter = 20; // "螺栓规格"
     int32_t lsCount = 2; // "螺栓数量"
     int32_t lsRows = 1; // "螺栓排数"
     int32_t extraWord0 = 0; // stored and copied, not interpreted here
-    f3dLine lsLine1; // two lines of the end connection used by the plate designs
-    f3dLine lsLine2;
     int32_t extraWords[4] = {};
 
-    // Its part of the angle's model-file record (jgpart_posrecord.cpp); the end point of lsLine2
-    // is read only from files of 1.00.00.23 on.
+    // The two lines of the end connection used by the plate designs. They are made on first
+    // use, since most ends never meet a plate design; until then the const forms give zero
+    // lines (f3dLine's defaults).
+    f3dLine& LsLine1() { return m_lines.Edit().lsLine1; }
+    f3dLine& LsLine2() { return m_lines.Edit().lsLine2; }
+    const f3dLine& LsLine1() const { return m_lines.Get().lsLine1; }
+    const f3dLine& LsLine2() const { return m_lines.Get().lsLine2; }
+    bool HasLsLines() const { return m_lines.IsMade(); }
+
+    // Its part of the angle's model-file record (jgpart_posrecord.cpp); the end point of the
+    // second line is read only from files of 1.00.00.23 on. Lines read as zero points make no
+    // record where there was none.
     void Serialize(CArchive& ar);
+
+private:
+    CLazyRecord<CJgEndLinkLines> m_lines;
 };
 
 // Design record of one leg normal.

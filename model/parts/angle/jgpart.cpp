@@ -49,7 +49,7 @@ CJgPart::CJgPart()
     , endCalculated(0)
     , startLocked(0)
     , endLocked(0)
-    , attachPlankList(new CHandleList<uint32_t>())
+    , attachPlankList(nullptr)
     , lsRefList(new CLsRefList(&modifiedFlag))
     , startOddment(0)
     , endOddment(0)
@@ -115,6 +115,18 @@ const CJgEndLinkPara& CJgPart::MidLink() const
     return m_midLink ? *m_midLink : kDefault;
 }
 
+CHandleList<uint32_t>& CJgPart::MakeAttachPlankList()
+{
+    if (!attachPlankList)
+        attachPlankList = new CHandleList<uint32_t>();
+    return *attachPlankList;
+}
+
+int CJgPart::GetAttachPlankCount() const
+{
+    return attachPlankList ? attachPlankList->GetNodeNum() : 0;
+}
+
 CJgPart& CJgPart::CopyFrom(const CJgPart& other)
 {
     if (&other == this)
@@ -151,8 +163,7 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
     endOddment = other.endOddment;
     normCalCount = other.normCalCount;
     useOwnGauge = other.useOwnGauge;
-    preBendStart = other.preBendStart;
-    preBendEnd = other.preBendEnd;
+    m_preBend = other.m_preBend;
     startPermission = other.startPermission;
     endPermission = other.endPermission;
     std::copy(std::begin(other.gaugeX), std::end(other.gaugeX), gaugeX);
@@ -195,9 +206,11 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
     body = ownBody;
     lsRefList = ownLsRefs;
     attachPlankList = ownPlanks;
-    attachPlankList->Empty();
-    for (uint32_t h : *other.attachPlankList)
-        attachPlankList->Append(h);
+    if (attachPlankList)
+        attachPlankList->Empty();
+    if (other.attachPlankList)
+        for (uint32_t h : *other.attachPlankList)
+            MakeAttachPlankList().Append(h);
     return *this;
 }
 

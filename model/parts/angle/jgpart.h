@@ -25,7 +25,8 @@ struct CJgPart : CRodPart {
     int32_t startLocked; // "锁定": the end point may not change
     int32_t endLocked;
     // lists, owned
-    CHandleList<uint32_t>* attachPlankList; // handles of the attached plates
+    CHandleList<uint32_t>* attachPlankList; // handles of the attached plates; null until the first
+                                            // (MakeAttachPlankList)
     CLsRefList* lsRefList; // bolt references
     // geometry
     f3dPoint startPos;
@@ -36,8 +37,6 @@ struct CJgPart : CRodPart {
     double endOddment;
     int32_t normCalCount; // nesting counter of the leg-normal design
     int32_t useOwnGauge; // "启用特殊准距": else gaugeX/gaugeY come from the gauge library
-    f3dPoint preBendStart; // ridge points before the segment was joined into a bent angle
-    f3dPoint preBendEnd;
     uint32_t startPermission; // owner masks of the two ends
     uint32_t endPermission;
     int32_t gaugeX[4]; // {g, g1, g2, g3} of the X leg
@@ -97,6 +96,19 @@ struct CJgPart : CRodPart {
     // plate (most of a tower) go without it. The const form gives the default record until then.
     CJgEndLinkPara& MidLink();
     const CJgEndLinkPara& MidLink() const;
+
+    // The ridge points before the segment was joined into a bent angle. Only segments of bent
+    // angles fill them, so they are made on first use; the const forms give zero points until then.
+    f3dPoint& PreBendStart() { return m_preBend.Edit().start; }
+    f3dPoint& PreBendEnd() { return m_preBend.Edit().end; }
+    const f3dPoint& PreBendStart() const { return m_preBend.Get().start; }
+    const f3dPoint& PreBendEnd() const { return m_preBend.Get().end; }
+    bool HasPreBendPoints() const { return m_preBend.IsMade(); }
+
+    // The attached-plate list, made when the angle has none yet.
+    CHandleList<uint32_t>& MakeAttachPlankList();
+    // Number of attached-plate handles (0 without a list).
+    int GetAttachPlankCount() const;
 
     // Owner mask of the body and of both ends.
     void SetPermission(uint32_t mask);
@@ -268,7 +280,12 @@ struct CJgPart : CRodPart {
     void Serialize(CArchive& ar);
 
 private:
+    struct PreBendPoints {
+        f3dPoint start;
+        f3dPoint end;
+    };
     std::unique_ptr<CJgEndLinkPara> m_midLink;
+    CLazyRecord<PreBendPoints> m_preBend;
 
     double WingNormOffset(const CJgPosPara& para, bool xLeg);
     CRodPart* DatumJg(const CJgPosPara& para, CNode* node);

@@ -160,9 +160,9 @@ f3dPoint RidgeOfNode(const CJgPart& jg, const CNode* node)
     if (!node)
         throw CPtrException();
     if (node == jg.startNode)
-        return jg.startBent ? Foot(jg, jg.preBendStart) : jg.startPos;
+        return jg.startBent ? Foot(jg, jg.PreBendStart()) : jg.startPos;
     if (node == jg.endNode)
-        return jg.endBent ? Foot(jg, jg.preBendEnd) : jg.endPos;
+        return jg.endBent ? Foot(jg, jg.PreBendEnd()) : jg.endPos;
     if (InRidgeChain(node)) {
         if (!tRidge.cycleNode)
             tRidge.cycleNode = node;

@@ -122,11 +122,19 @@ void CJgEndLinkPara::Serialize(CArchive& ar)
     io.Int32(p.extraWord0);
     for (int32_t& w : p.extraWords)
         io.Int32(w);
-    io.Point(p.lsLine1.startPt);
-    io.Point(p.lsLine1.endPt);
-    io.Point(p.lsLine2.startPt);
+    // The lines are read into a copy of the record in force (or of the default one), so that
+    // the parts of them the file does not hold stay as they were.
+    CJgEndLinkLines lines = p.m_lines.Get();
+    io.Point(lines.lsLine1.startPt);
+    io.Point(lines.lsLine1.endPt);
+    io.Point(lines.lsLine2.startPt);
     if (io.From("1.00.00.23"))
-        io.Point(p.lsLine2.endPt);
-    if (io.loading)
-        *this = read;
+        io.Point(lines.lsLine2.endPt);
+    if (!io.loading)
+        return;
+    const bool zero = IsZeroPointBits(lines.lsLine1.startPt) && IsZeroPointBits(lines.lsLine1.endPt)
+        && IsZeroPointBits(lines.lsLine2.startPt) && IsZeroPointBits(lines.lsLine2.endPt);
+    if (read.m_lines.IsMade() || !zero)
+        read.m_lines.Edit() = lines;
+    *this = read;
 }

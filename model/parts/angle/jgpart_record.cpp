@@ -5,6 +5,8 @@
 #include "model/parts/angle/jgpart_record.h"
 #include "model/tower/tower.h"
 
+#include <utility>
+
 namespace {
 
 // Row 1 of files before 1.00.00.07: an index 0 to 7 of the one class bit.
@@ -29,16 +31,17 @@ void TransferEndNode(RecordIo& io, CNode*& node)
 void TransferAttachPlanks(RecordIo& io, CJgPart& jg)
 {
     if (!io.loading) {
-        int32_t n = jg.attachPlankList->GetNodeNum();
+        int32_t n = jg.GetAttachPlankCount();
         io.Int32(n);
-        for (uint32_t h : *jg.attachPlankList)
-            io.ar.WriteUInt32(h);
+        if (jg.attachPlankList)
+            for (uint32_t h : *jg.attachPlankList)
+                io.ar.WriteUInt32(h);
         return;
     }
     const int32_t n = io.ar.ReadInt32();
     RequireRecordBytes(io.ar, n, 4, "角钢附加连接板");
     for (int32_t i = 0; i < n; ++i)
-        jg.attachPlankList->Append(io.ar.ReadUInt32());
+        jg.MakeAttachPlankList().Append(io.ar.ReadUInt32());
 }
 
 // Rows 55 and 56: files before 1.60.00.02 hold whole millimetres.
@@ -78,9 +81,22 @@ void TransferLock(RecordIo& io, int32_t& locked, const CNode* node)
 void PreBendFromNodes(CJgPart& jg)
 {
     if (jg.startBent && jg.startNode)
-        SnapPerp(&jg.preBendStart, jg.startPos, jg.endPos, jg.startNode->pos, nullptr);
+        SnapPerp(&jg.PreBendStart(), jg.startPos, jg.endPos, jg.startNode->pos, nullptr);
     if (jg.endBent && jg.endNode)
-        SnapPerp(&jg.preBendEnd, jg.startPos, jg.endPos, jg.endNode->pos, nullptr);
+        SnapPerp(&jg.PreBendEnd(), jg.startPos, jg.endPos, jg.endNode->pos, nullptr);
+}
+
+// Rows 18 and 19 (and their second copy): the pre-bend points, made on the angle only when it has
+// them already or the file holds other than zero points.
+void TransferPreBend(RecordIo& io, CJgPart& jg)
+{
+    f3dPoint start = std::as_const(jg).PreBendStart(), end = std::as_const(jg).PreBendEnd();
+    io.Point(start);
+    io.Point(end);
+    if (io.loading && (jg.HasPreBendPoints() || !IsZeroPointBits(start) || !IsZeroPointBits(end))) {
+        jg.PreBendStart() = start;
+        jg.PreBendEnd() = end;
+    }
 }
 
 // The record in file order (rows 1 to 76); gates are version numbers (VersionToInt) and stand
@@ -119,8 +135,7 @@ void TransferJg(RecordIo& io, CJgPart& jg)
         io.Int16(jg.endBent);
     }
     if (io.From(2520201)) { // first copy of the pre-bend points
-        io.Point(jg.preBendStart);
-        io.Point(jg.preBendEnd);
+        TransferPreBend(io, jg);
     }
     if (io.From(2600000))
         TransferAttachPlanks(io, jg);
@@ -173,8 +188,7 @@ void TransferJg(RecordIo& io, CJgPart& jg)
     io.Point(jg.startPos);
     io.Point(jg.endPos);
     if (io.From(2520201)) { // second copy, the one that stays
-        io.Point(jg.preBendStart);
-        io.Point(jg.preBendEnd);
+        TransferPreBend(io, jg);
     } else {
         PreBendFromNodes(jg);
     }

@@ -29,7 +29,7 @@ const char* NodeAttachTypeText(int type)
 }
 
 CNode::CNode()
-    : shortJgList(new CHandleList<uint32_t>())
+    : shortJgList(nullptr)
     , skipSegCheck(0)
     , fatherNodeHandle(0)
     , fatherJgHandle(0)
@@ -105,9 +105,14 @@ CNode& CNode::CopyFrom(const CNode& other)
         tail->next = nullptr;
     }
 
-    shortJgList->Empty();
-    for (uint32_t h : *other.shortJgList)
-        shortJgList->Append(h);
+    if (shortJgList)
+        shortJgList->Empty();
+    if (other.shortJgList && other.shortJgList->GetNodeNum()) {
+        if (!shortJgList)
+            shortJgList = new CHandleList<uint32_t>();
+        for (uint32_t h : *other.shortJgList)
+            shortJgList->Append(h);
+    }
     return *this;
 }
 
@@ -118,8 +123,10 @@ int CNode::GetShortJgCount() const
 
 int CNode::AppendShortJg(uint32_t handle)
 {
-    if (handle <= kFirstHandle || !shortJgList)
+    if (handle <= kFirstHandle)
         return 0;
+    if (!shortJgList)
+        shortJgList = new CHandleList<uint32_t>();
     shortJgList->Append(handle);
     return 1;
 }
@@ -200,8 +207,6 @@ int32_t CNode::GetModuleRecCount() const
 
 int CNode::CheckData() const
 {
-    if (!shortJgList)
-        return -1;
     CTower* tower = CTower::GetCurTower();
     auto rodExists = [tower](uint32_t h) { return tower && tower->FromRodHandle(h) != nullptr; };
     auto nodeExists = [tower](uint32_t h) { return tower && tower->Node.FromHandle(h) != nullptr; };

@@ -43,7 +43,8 @@ const char* NodeAttachTypeText(int type);
 
 // The CPart word reserved0 is the mark that the node's position is already calculated.
 struct CNode : CPart {
-    CHandleList<uint32_t>* shortJgList; // handles of the short angles attached here ("附加短角钢")
+    CHandleList<uint32_t>* shortJgList; // handles of the short angles attached here ("附加短角钢");
+                                        // null until the first is appended
     f3dPoint pos; // position ("准线坐标")
     int32_t skipSegCheck; // 1: left out of the segment-number check
     uint32_t fatherNodeHandle; // "父节点": the node this one was mirrored from
@@ -75,7 +76,8 @@ struct CNode : CPart {
     CNode& CopyFrom(const CNode& other);
 
     int GetShortJgCount() const;
-    // Appends a short-angle handle (no duplicate test); handles up to 0x20 are refused with 0.
+    // Appends a short-angle handle (no duplicate test), making the list at the first; handles up
+    // to 0x20 are refused with 0.
     int AppendShortJg(uint32_t handle);
     // Removes the first entry with the handle (0 when none) and deletes that rod from the tower;
     // returns the tower's result.

@@ -71,8 +71,9 @@ void TransferShortJgs(RecordIo& io, CNode& node)
     if (!io.loading) {
         int32_t n = node.GetShortJgCount();
         io.Int32(n);
-        for (uint32_t h : *node.shortJgList)
-            io.ar.WriteUInt32(h);
+        if (node.shortJgList)
+            for (uint32_t h : *node.shortJgList)
+                io.ar.WriteUInt32(h);
         return;
     }
     if (io.From("2.60.0.0")) {

@@ -389,11 +389,11 @@ TEST_F(PartSizeDocuments, TwinPadTriangularAndBentPartsAgreeInEveryDocument)
     constexpr double kTieX = -94.71964395335257;
     for (double nudge : { 1e-8, -1e-8 }) {
         const std::vector<f3dPoint> outline { { 0, 0, 0 }, { 300, 0, 0 }, { 280, 190, 0 }, { kTieX + nudge, 200, 0 } };
-        host->attachPlankList->Append(plate("T2", 10, outline)->handle);
+        host->MakeAttachPlankList().Append(plate("T2", 10, outline)->handle);
     }
-    host->attachPlankList->Append(plate("T3", 8, { { 0, 0, 0 }, { 300, 0, 0 }, { 0, 200, 0 } })->handle);
+    host->MakeAttachPlankList().Append(plate("T3", 8, { { 0, 0, 0 }, { 300, 0, 0 }, { 0, 200, 0 } })->handle);
     CPlankPart* nodePlate = plate("T4", 10, { { 0, 0, 0 }, { 300, 0, 0 }, { 300, 200, 0 }, { 0, 200, 0 } });
-    host->attachPlankList->Append(nodePlate->handle);
+    host->MakeAttachPlankList().Append(nodePlate->handle);
     CPlankPart* pad = plate("T5", 10, { { 100, 50, 0 }, { 150, 50, 0 }, { 150, 150, 0 }, { 100, 150, 0 } }, 2);
     pad->plankStyle = PLANK_STYLE_PAD;
     for (int master : { 1, 0 }) {
@@ -587,9 +587,9 @@ TEST_F(PartSizeDocuments, EachDocumentTotalsTheUnitWeightItPrints)
     auto rectangle = [](double w, double h) {
         return std::vector<f3dPoint> { { 0, 0, 0 }, { w, 0, 0 }, { w, h, 0 }, { 0, h, 0 } };
     };
-    host->attachPlankList->Append(AddFlatPlate("W1", 10, rectangle(400, 250))->handle);
+    host->MakeAttachPlankList().Append(AddFlatPlate("W1", 10, rectangle(400, 250))->handle);
     for (int i = 0; i < 2; ++i)
-        host->attachPlankList->Append(AddFlatPlate("W2", 8, rectangle(100, 50))->handle);
+        host->MakeAttachPlankList().Append(AddFlatPlate("W2", 8, rectangle(100, 50))->handle);
     const std::filesystem::path model = vektest::Home() / "weights.vek";
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
     const struct {

@@ -219,7 +219,7 @@ TEST_F(PartEditorFrame, CopiedPlateIsPastedOntoACombinedAngleWithNewBolts)
     Reopened([&](CTower& t) {
         CGroupJgPart* g = t.GroupJg.FromHandle(groupHandle);
         ASSERT_NE(g, nullptr);
-        ASSERT_EQ(g->attachPlankList->GetNodeNum(), 1);
+        ASSERT_EQ(g->GetAttachPlankCount(), 1);
         CPlankPart* p = t.Plank.FromHandle(*g->attachPlankList->GetFirst());
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->vertexList.GetNodeNum(), 6);

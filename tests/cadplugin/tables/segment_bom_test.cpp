@@ -37,7 +37,7 @@ struct BomTower : ::testing::Test, TowerBuilder {
         CPlankPart* p2 = Plate("2", 10, 300, 200);
         p2->statMatCoef = 2;
         p2->faceCount = 2;
-        a1->attachPlankList->Append(p2->handle);
+        a1->MakeAttachPlankList().Append(p2->handle);
 
         CLsPart* b1 = Bolt("6.8", 20, 50, 3, 1);
         a1->lsRefList->Append(b1, 1);
@@ -316,7 +316,7 @@ TEST_F(BomTower, APadPlateUnderItsBoltsIsCountedOnce)
     CPlankPart* plate = Plate("2", 10, 300, 200);
     PadUnder(plate, "5");
     CJgPart* angle = Angle("1", 63, 5, 1000);
-    angle->attachPlankList->Append(plate->handle);
+    angle->MakeAttachPlankList().Append(plate->handle);
     CSegmentBom bom(tower);
     ASSERT_EQ(bom.Build(1), 1);
     const CPartBomRecord* row = nullptr;
@@ -342,7 +342,7 @@ TEST_F(BomTower, APlateOfThreeCornersIsListed)
     triangle->material = 'S';
     for (const f3dPoint& p : { f3dPoint(0, 0, 0), f3dPoint(300, 0, 0), f3dPoint(0, 200, 0) })
         triangle->vertexList.append(p);
-    angle->attachPlankList->Append(triangle->handle);
+    angle->MakeAttachPlankList().Append(triangle->handle);
     CSegmentBom bom(tower);
     ASSERT_EQ(bom.Build(1), 1);
     ASSERT_EQ(bom.GetPartCount(), 2);

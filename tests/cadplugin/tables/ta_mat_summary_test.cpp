@@ -40,7 +40,7 @@ struct SummaryTower : ::testing::Test, TowerBuilder {
         // A plate both a node and angle 1 name: one piece, in the modules of both paths.
         CPlankPart* plate = Plate("P", 10, 300, 200);
         n1->linkRec.plankHandle[0] = plate->handle;
-        a1->attachPlankList->Append(plate->handle);
+        a1->MakeAttachPlankList().Append(plate->handle);
         plate->lsRefList->Append(Bolt("8.8", 16, 45), 1);
 
         a1->lsRefList->Append(Bolt("6.8", 20, 50, 3, 2), 1);

@@ -198,7 +198,7 @@ TEST_F(EditorBolts, FillerPlateTakesTheGapWhenNoThicknessIsGiven)
         return true;
     };
     OnAddFillPlank(host, tower);
-    ASSERT_EQ(group->attachPlankList->GetNodeNum(), 1);
+    ASSERT_EQ(group->GetAttachPlankCount(), 1);
     CPlankPart* fill = tower.Plank.FromHandle(*group->attachPlankList->GetFirst());
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->thick, 12);

@@ -246,7 +246,7 @@ TEST_F(EditorClipboard, PlatesPasteOnlyOntoCombinedAngles)
     OnPasteFeature(host, tower);
     EXPECT_EQ(tower.Plank.GetNodeNum(), planks + 1);
     EXPECT_EQ(tower.Ls.GetNodeNum(), bolts + 1);
-    ASSERT_EQ(group->attachPlankList->GetNodeNum(), 1);
+    ASSERT_EQ(group->GetAttachPlankCount(), 1);
     CPlankPart* copy = tower.Plank.FromHandle(*group->attachPlankList->GetFirst());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->vertexList.GetNodeNum(), 3);

@@ -121,7 +121,7 @@ TEST_F(FillerPlatesTest, PlatesAtEqualPitchWithOneRowOfBoltsOnEachSubAngle)
     EXPECT_EQ(d->lsRefList->GetNodeNum(), 6);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 6);
     EXPECT_EQ(tower.Ls.GetNodeNum(), 12);
-    EXPECT_EQ(g->attachPlankList->GetNodeNum(), 3);
+    EXPECT_EQ(g->GetAttachPlankCount(), 3);
     EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(view.modified, 1);
 }
@@ -288,7 +288,7 @@ TEST_F(FillerPlatesTest, RefusalsLeaveTheTowerAsItWas)
         EXPECT_EQ(ui.LastMessage(), CString(row.message)) << row.what;
         EXPECT_EQ(tower.Plank.GetNodeNum(), 0) << row.what;
         EXPECT_EQ(tower.Ls.GetNodeNum(), 0) << row.what;
-        EXPECT_EQ(g->attachPlankList->GetNodeNum(), 0) << row.what;
+        EXPECT_EQ(g->GetAttachPlankCount(), 0) << row.what;
     }
     EXPECT_EQ(view.modified, 0);
 }

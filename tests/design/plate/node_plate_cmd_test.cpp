@@ -404,10 +404,10 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
         EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-6) << i;
     }
     // Bolt lines of the vertical's middle record: from -60 to 60 at gauge 50.
-    EXPECT_NEAR(t.vertical->MidLink().lsLine1.startPt.z, 1440, 1e-6);
-    EXPECT_NEAR(t.vertical->MidLink().lsLine1.endPt.z, 1560, 1e-6);
-    EXPECT_NEAR(t.vertical->MidLink().lsLine1.startPt.x, 50, 1e-6);
-    EXPECT_EQ(t.vertical->MidLink().lsLine1.feature, 40);
+    EXPECT_NEAR(t.vertical->MidLink().LsLine1().startPt.z, 1440, 1e-6);
+    EXPECT_NEAR(t.vertical->MidLink().LsLine1().endPt.z, 1560, 1e-6);
+    EXPECT_NEAR(t.vertical->MidLink().LsLine1().startPt.x, 50, 1e-6);
+    EXPECT_EQ(t.vertical->MidLink().LsLine1().feature, 40);
     // The plate counts each of its bolts in its material, the angles hold the holes: a bolt on ray 2
     // was counted by no part and a bolt on ray 1 by the plate and its angle.
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {});

@@ -77,7 +77,7 @@ TEST_F(AttachPlankTest, WalkReturnsLivePlatesAndDropsTheRest)
     other->AppendAttachPlankHandle(0x7003);
     other->AppendAttachPlankHandle(0x7004);
     EXPECT_EQ(other->GetFirstAttachPlank(), nullptr);
-    EXPECT_EQ(other->attachPlankList->GetNodeNum(), 0);
+    EXPECT_EQ(other->GetAttachPlankCount(), 0);
 }
 
 TEST_F(AttachPlankTest, HandleWalkKeepsEveryEntry)
@@ -88,7 +88,7 @@ TEST_F(AttachPlankTest, HandleWalkKeepsEveryEntry)
     for (uint32_t* h = jg->GetFirstAttachPlankHandle(); h; h = jg->GetNextAttachPlankHandle())
         seen.push_back(*h);
     EXPECT_EQ(seen, (std::vector<uint32_t> { 0x7001, live->handle }));
-    EXPECT_EQ(jg->attachPlankList->GetNodeNum(), 2);
+    EXPECT_EQ(jg->GetAttachPlankCount(), 2);
 }
 
 TEST_F(AttachPlankTest, DeletingAListedPlateRemovesItFromTheTower)
@@ -133,7 +133,7 @@ TEST_F(AttachPlankTest, DeletingAllPlatesEmptiesTheList)
     jg->AppendAttachPlank();
     jg->AppendAttachPlankHandle(0x7001);
     jg->DeleteAttachPlanks();
-    EXPECT_EQ(jg->attachPlankList->GetNodeNum(), 0);
+    EXPECT_EQ(jg->GetAttachPlankCount(), 0);
     EXPECT_EQ(tower.Plank.GetNodeNum(), 1);
     EXPECT_EQ(tower.Plank.GetFirst(), other);
     jg->DeleteAttachPlanks(); // nothing left: nothing happens

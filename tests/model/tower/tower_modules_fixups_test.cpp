@@ -64,7 +64,7 @@ TEST(RelinkHandleRefs, PlatesTakeTheWordOfWhatTheyHangOn)
     jg->cfgWord = 0x40;
     jg->segNo = 2;
     CPlankPart* onJg = f.NewPlate();
-    jg->attachPlankList->Append(onJg->handle);
+    jg->MakeAttachPlankList().Append(onJg->handle);
     CLsPart* bolt = f.NewBolt();
     CPlankPart* pad = f.NewPlate();
     bolt->gasket.gasketType = 1;
@@ -75,7 +75,7 @@ TEST(RelinkHandleRefs, PlatesTakeTheWordOfWhatTheyHangOn)
     group->cfgWord = 0x80;
     group->segNo = 3;
     CPlankPart* onGroup = f.NewPlate();
-    group->attachPlankList->Append(onGroup->handle);
+    group->MakeAttachPlankList().Append(onGroup->handle);
 
     CPlankPart* base = f.NewPlate();
     base->cfgWord = 0x100;
@@ -167,7 +167,7 @@ TEST(PostLoad, FixUpsRunAndTheCounterIsTheLargestHandlePlusOne)
     n->AppendShortJg(0x4FF);
     CPlankPart* plate = f.tower.Plank.AppendNode();
     plate->handle = 0x60;
-    shortJg->attachPlankList->Append(0x60);
+    shortJg->MakeAttachPlankList().Append(0x60);
 
     f.tower.SyncLegWordFromNodes();
     f.tower.RelinkHandleRefs();

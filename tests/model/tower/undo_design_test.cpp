@@ -135,4 +135,34 @@ TEST(UndoDesign, ACommandIsOneStep)
     EXPECT_STREQ(a->partNo, "101");
 }
 
+// The records an angle makes on first write (end bolt lines, pre-bend points, attached plates) and
+// the short-angle list a node makes: a design that fills them is taken back to the values the
+// objects read before it.
+TEST(UndoDesign, RecordsMadeOnFirstWriteAreTakenBack)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CNode* n0 = f.NewNode(f3dPoint(0, 0, 0));
+    CJgPart* a = f.NewJg(n0, f.NewNode(f3dPoint(0, 0, 3000)));
+    const uint32_t h = a->handle;
+    {
+        CDesignUndoStep step(f.tower, "2.71.1.6", buffers);
+        a->startLink.LsLine1().startPt.Set(1, 2, 3);
+        a->endLink.LsLine2().endPt.Set(4, 5, 6);
+        a->PreBendStart().Set(7, 8, 9);
+        a->AppendAttachPlankHandle(0x7001);
+        n0->AppendShortJg(h);
+        step.Finish();
+        EXPECT_TRUE(step.Recorded());
+    }
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    const CJgPart* back = f.tower.Jg.FromHandle(h);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->startLink.LsLine1().startPt, f3dPoint());
+    EXPECT_EQ(back->endLink.LsLine2().endPt, f3dPoint());
+    EXPECT_EQ(back->PreBendStart(), f3dPoint());
+    EXPECT_EQ(back->GetAttachPlankCount(), 0);
+    EXPECT_EQ(f.tower.Node.FromHandle(n0->handle)->GetShortJgCount(), 0);
+}
+
 } // namespace

@@ -213,11 +213,12 @@ struct Fixture {
         g.nominalSize = 0;
         g.openWing = 2;
         g.bendDatumWing = g.bendEnd = g.startBent = g.endBent = 0;
-        g.preBendStart.Set(0, 0, 0);
-        g.preBendEnd.Set(0, 0, 0);
-        g.attachPlankList->Empty();
+        g.PreBendStart().Set(0, 0, 0);
+        g.PreBendEnd().Set(0, 0, 0);
+        if (g.attachPlankList)
+            g.attachPlankList->Empty();
         for (uint32_t h : s.planks)
-            g.attachPlankList->Append(h);
+            g.MakeAttachPlankList().Append(h);
         g.useOwnGauge = 1;
         std::memcpy(g.gaugeX, s.gx, sizeof s.gx);
         std::memcpy(g.gaugeY, s.gy, sizeof s.gy);
@@ -247,8 +248,8 @@ struct Fixture {
         g.endOddment = s.oddment[1];
         for (CJgEndLinkPara* link : { &g.startLink, &g.endLink }) {
             *link = CJgEndLinkPara {};
-            link->lsLine1 = f3dLine();
-            link->lsLine2 = f3dLine();
+            link->LsLine1() = f3dLine();
+            link->LsLine2() = f3dLine();
         }
         g.syncMark = 0;
         g.showHoles = 1;
@@ -280,8 +281,9 @@ struct Fixture {
 std::vector<uint32_t> Planks(const CJgPart& jg)
 {
     std::vector<uint32_t> out;
-    for (uint32_t h : *jg.attachPlankList)
-        out.push_back(h);
+    if (jg.attachPlankList)
+        for (uint32_t h : *jg.attachPlankList)
+            out.push_back(h);
     return out;
 }
 
@@ -399,7 +401,7 @@ TEST(GroupJgRecord, ACutOrDamagedRecordChangesNothing)
         g->groupStyle = GROUP_JG_T;
         g->jgSpace = 10;
         g->sonJgHandle[0] = 0x651;
-        g->attachPlankList->Append(0x399);
+        g->MakeAttachPlankList().Append(0x399);
         std::strcpy(g->partNo, "OLD");
         g->lsRefList->Append(f.bolt, 0x20003);
         for (const std::vector<uint8_t>& data : bad) {

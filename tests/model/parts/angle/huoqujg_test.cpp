@@ -147,11 +147,11 @@ TEST(HuoQuJgBend, ClearSegDesignRestoresPlainAngles)
         s->startLocked = s->endLocked = 1;
     }
     a->endBent = 1;
-    a->preBendEnd = f3dPoint(1000, 0, 0);
-    a->preBendStart = f3dPoint(-50, 0, 0); // not bent there: stays where it is
+    a->PreBendEnd() = f3dPoint(1000, 0, 0);
+    a->PreBendStart() = f3dPoint(-50, 0, 0); // not bent there: stays where it is
     a->bendEnd = 2;
     b->startBent = 1;
-    b->preBendStart = f3dPoint(1000, 0, 0);
+    b->PreBendStart() = f3dPoint(1000, 0, 0);
     b->bendEnd = 1;
 
     bent->ClearSegDesign();

@@ -37,9 +37,9 @@ TEST_F(DatumPoint, EndNodesGiveTheRidgeEndsWhateverTheirAttachType)
     // After the ends were bent the point is the foot of the saved ridge point on the new ridge.
     jg->startPos.Set(0, 0, 0);
     jg->startBent = 1;
-    jg->preBendStart.Set(30, -40, 120);
+    jg->PreBendStart().Set(30, -40, 120);
     jg->endBent = 1;
-    jg->preBendEnd.Set(5, 5, 990);
+    jg->PreBendEnd().Set(5, 5, 990);
     EXPECT_POINT_NEAR(jg->GetDatumPosBer(start), 0, 0, 120);
     EXPECT_POINT_NEAR(jg->GetDatumPosBer(end), 0, 0, 990);
     EXPECT_TRUE(ui.Messages().empty());

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,8 +265,9 @@ struct Fixture {
 std::vector<uint32_t> Planks(const CJgPart& jg)
 {
     std::vector<uint32_t> out;
-    for (uint32_t h : *jg.attachPlankList)
-        out.push_back(h);
+    if (jg.attachPlankList)
+        for (uint32_t h : *jg.attachPlankList)
+            out.push_back(h);
     return out;
 }
 
@@ -291,10 +293,10 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     jg.bendEnd = s.bendEnd;
     jg.startBent = s.startBent;
     jg.endBent = s.endBent;
-    jg.preBendStart = s.preBend2[0].Get();
-    jg.preBendEnd = s.preBend2[1].Get();
+    jg.PreBendStart() = s.preBend2[0].Get();
+    jg.PreBendEnd() = s.preBend2[1].Get();
     for (uint32_t h : s.planks)
-        jg.attachPlankList->Append(h);
+        jg.MakeAttachPlankList().Append(h);
     jg.useOwnGauge = s.useOwnGauge;
     std::memcpy(jg.gaugeX, s.gx, sizeof s.gx);
     std::memcpy(jg.gaugeY, s.gy, sizeof s.gy);
@@ -338,10 +340,10 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
         links[i]->lsRows = l.words[2];
         links[i]->extraWord0 = l.words[3];
         std::memcpy(links[i]->extraWords, l.words + 4, 16);
-        links[i]->lsLine1.startPt = l.points[0].Get();
-        links[i]->lsLine1.endPt = l.points[1].Get();
-        links[i]->lsLine2.startPt = l.points[2].Get();
-        links[i]->lsLine2.endPt = l.points[3].Get();
+        links[i]->LsLine1().startPt = l.points[0].Get();
+        links[i]->LsLine1().endPt = l.points[1].Get();
+        links[i]->LsLine2().startPt = l.points[2].Get();
+        links[i]->LsLine2().endPt = l.points[3].Get();
     }
     jg.lsRefList->hdr0 = s.lsHdr[0];
     jg.lsRefList->hdr1 = s.lsHdr[1];
@@ -463,11 +465,72 @@ TEST(JgRecord, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(jg->sonJgHandle[2], 0u);
     EXPECT_EQ(jg->sonJgHandle[3], 0u);
     EXPECT_EQ(jg->startPosPara.bendWorkWing, 0); // not stored
-    EXPECT_EQ(jg->startLink.lsLine2.endPt, src->startLink.lsLine2.endPt);
+    EXPECT_EQ(jg->startLink.LsLine2().endPt, src->startLink.LsLine2().endPt);
     EXPECT_STREQ(jg->notes, "备注文字");
     CArchive again(CArchive::store);
     jg->Serialize(again);
     EXPECT_EQ(again.Bytes(), out.Bytes());
+}
+
+// The end bolt lines and the pre-bend points are made on the angle only when the record holds
+// other than zero points; either way the angle writes back the bytes it read, -0.0 included.
+TEST(JgRecord, ZeroLinesAndPreBendPointsAreReadWithoutMakingThem)
+{
+    const struct {
+        const char* what;
+        double preBend; // a coordinate of the start's pre-bend point
+        double line; // a coordinate of the end connection's second line
+        bool preBendMade, linesMade;
+    } cases[] = {
+        { "zero", 0.0, 0.0, false, false },
+        { "negative zero", -0.0, -0.0, true, true },
+        { "set", 12.5, 0.0, true, false },
+        { "line set", 0.0, 7.0, false, true },
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Stored s = CurrentForm();
+        for (P3* p : { &s.preBend1[0], &s.preBend1[1], &s.preBend2[0], &s.preBend2[1] })
+            *p = P3 { 0, 0, 0 };
+        for (LinkStored& l : s.link)
+            for (P3& p : l.points)
+                p = P3 { 0, 0, 0 };
+        s.preBend1[0].y = s.preBend2[0].y = c.preBend;
+        s.link[1].points[3].z = c.line;
+        const Bytes bytes = JgBytes(2710106, s);
+        CJgPart* jg = f.Read(2710106, bytes);
+        EXPECT_EQ(jg->HasPreBendPoints(), c.preBendMade) << c.what;
+        EXPECT_FALSE(jg->startLink.HasLsLines()) << c.what;
+        EXPECT_EQ(jg->endLink.HasLsLines(), c.linesMade) << c.what;
+        EXPECT_EQ(std::as_const(*jg).PreBendStart(), f3dPoint(0, c.preBend, 0)) << c.what;
+        EXPECT_EQ(std::as_const(*jg).endLink.LsLine2().endPt, f3dPoint(0, 0, c.line)) << c.what;
+        EXPECT_EQ(Image(*jg), bytes.data) << c.what;
+    }
+}
+
+// Read into an angle that has the records already, zero points keep them, with what the file does
+// not hold (a line's width mark) as it was.
+TEST(JgRecord, ReadingZeroPointsKeepsRecordsMadeBefore)
+{
+    Fixture f;
+    Stored s = CurrentForm();
+    for (LinkStored& l : s.link)
+        for (P3& p : l.points)
+            p = P3 { 0, 0, 0 };
+    s.preBend1[0] = s.preBend1[1] = s.preBend2[0] = s.preBend2[1] = P3 { 0, 0, 0 };
+    SetVersion(f.tower, 2710106);
+    CJgPart* jg = f.tower.Jg.Add(true);
+    jg->startLink.LsLine1().feature = 35;
+    jg->startLink.LsLine1().startPt.Set(1, 2, 3);
+    jg->PreBendEnd().Set(4, 5, 6);
+    const Bytes bytes = JgBytes(2710106, s);
+    CArchive ar(std::span<const uint8_t>(bytes.data));
+    jg->Serialize(ar);
+    ASSERT_TRUE(jg->startLink.HasLsLines());
+    EXPECT_EQ(jg->startLink.LsLine1().feature, 35);
+    EXPECT_EQ(jg->startLink.LsLine1().startPt, f3dPoint());
+    ASSERT_TRUE(jg->HasPreBendPoints());
+    EXPECT_EQ(jg->PreBendEnd(), f3dPoint());
 }
 
 // Each layout the record has had: the version numbers at which a field came or changed.
@@ -501,8 +564,8 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         f3dPoint preStart = v >= 2520201 ? s.preBend2[0].Get()
             : v >= 1400003               ? f3dPoint(0, 0, 100)
                                          : f3dPoint();
-        EXPECT_EQ(jg->preBendStart, preStart);
-        EXPECT_EQ(jg->preBendEnd, v >= 2520201 ? s.preBend2[1].Get() : f3dPoint());
+        EXPECT_EQ(jg->PreBendStart(), preStart);
+        EXPECT_EQ(jg->PreBendEnd(), v >= 2520201 ? s.preBend2[1].Get() : f3dPoint());
         EXPECT_EQ(Planks(*jg), v >= 2600000 ? s.planks : std::vector<uint32_t>());
         EXPECT_EQ(jg->useOwnGauge, v >= 1000012 ? 1 : 0);
         EXPECT_EQ(jg->gaugeY[3], v >= 1000012 ? 43 : fresh.gaugeY[3]);
@@ -529,8 +592,8 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         EXPECT_EQ(jg->startOddment, v >= 1600002 ? -15.5 : -15.0);
         EXPECT_EQ(jg->endOddment, v >= 1600002 ? 20.25 : 20.0);
         EXPECT_EQ(jg->endLink.extraWords[3], 13);
-        EXPECT_EQ(jg->endLink.lsLine2.startPt, f3dPoint(3, 3, 3));
-        EXPECT_EQ(jg->endLink.lsLine2.endPt, v >= 1000023 ? f3dPoint(4, 4, 4) : f3dPoint());
+        EXPECT_EQ(jg->endLink.LsLine2().startPt, f3dPoint(3, 3, 3));
+        EXPECT_EQ(jg->endLink.LsLine2().endPt, v >= 1000023 ? f3dPoint(4, 4, 4) : f3dPoint());
         if (v >= 1000003) {
             ASSERT_EQ(jg->lsRefList->GetNodeNum(), 1);
             CLsRef* ref = jg->lsRefList->GetFirst();
@@ -714,7 +777,7 @@ TEST(JgRecord, ARecordCutShortLeavesTheAngleAsItWas)
             ASSERT_EQ(jg->handle, provisional) << v << " " << cut;
             EXPECT_EQ(f.tower.Jg.FromHandle(provisional), jg);
             EXPECT_EQ(jg->lsRefList->GetNodeNum(), 0);
-            EXPECT_EQ(jg->attachPlankList->GetNodeNum(), 0);
+            EXPECT_EQ(jg->GetAttachPlankCount(), 0);
             EXPECT_EQ(Image(*jg), before) << v << " " << cut;
         }
     }
@@ -784,20 +847,20 @@ TEST(JgRecord, EndLinkRecordAlone)
     for (int i = 0; i < 3; ++i)
         Put(b, l.points[i]);
     CJgEndLinkPara link;
-    link.lsLine2.endPt.Set(9, 9, 9);
+    link.LsLine2().endPt.Set(9, 9, 9);
     CArchive ar(std::span<const uint8_t>(b.data));
     link.Serialize(ar);
     EXPECT_TRUE(ar.IsAtEnd());
     EXPECT_EQ(link.lsDiameter, 24);
     EXPECT_EQ(link.extraWords[0], 10);
-    EXPECT_EQ(link.lsLine1.endPt, f3dPoint(2, 2, 2));
-    EXPECT_EQ(link.lsLine2.endPt, f3dPoint(9, 9, 9)); // not in files before 1.00.00.23
+    EXPECT_EQ(link.LsLine1().endPt, f3dPoint(2, 2, 2));
+    EXPECT_EQ(link.LsLine2().endPt, f3dPoint(9, 9, 9)); // not in files before 1.00.00.23
 
     CJgEndLinkPara cut;
     CArchive shortAr(std::span<const uint8_t>(b.data.data(), b.data.size() - 1));
     EXPECT_THROW(cut.Serialize(shortAr), CArchiveException);
     EXPECT_EQ(cut.lsDiameter, 20);
-    EXPECT_EQ(cut.lsLine1.endPt, f3dPoint());
+    EXPECT_EQ(cut.LsLine1().endPt, f3dPoint());
 }
 
 } // namespace

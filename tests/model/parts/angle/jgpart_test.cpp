@@ -43,14 +43,17 @@ TEST(JgPart, NewAngleDefaults)
         EXPECT_EQ(link->lsCount, 2);
         EXPECT_EQ(link->lsRows, 1);
         EXPECT_EQ(link->extraWord0, 0);
-        EXPECT_EQ(link->lsLine1.atom_type, ATOM_LINE);
+        EXPECT_EQ(link->LsLine1().atom_type, ATOM_LINE);
         EXPECT_EQ(link->extraWords[3], 0);
     }
     EXPECT_EQ(jg->startPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
     EXPECT_EQ(jg->endPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
     EXPECT_EQ(jg->startPosPara.ridgeStyle, 0);
     ASSERT_NE(jg->lsRefList, nullptr);
-    ASSERT_NE(jg->attachPlankList, nullptr);
+    EXPECT_EQ(jg->attachPlankList, nullptr); // made with the first attached plate
+    EXPECT_EQ(jg->GetAttachPlankCount(), 0);
+    EXPECT_FALSE(jg->startLink.HasLsLines());
+    EXPECT_FALSE(jg->HasPreBendPoints());
     EXPECT_EQ(jg->lsRefList->GetNodeNum(), 0);
     EXPECT_EQ(jg->groupJgHandle, 1u);
     EXPECT_EQ(jg->openWing, 2);
@@ -437,21 +440,21 @@ TEST(JgPart, CopyFromKeepsOwnObjects)
 {
     CTower tower;
     CJgPart* from = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
-    from->attachPlankList->Append(0x300u);
-    from->attachPlankList->Append(0x301u);
+    from->MakeAttachPlankList().Append(0x300u);
+    from->MakeAttachPlankList().Append(0x301u);
     from->lsRefList->AppendNode();
     std::strcpy(from->partNo, "A7");
     from->startPosPara.basePosStyle = 9;
     from->endLink.lsCount = 5;
     CJgPart* to = tower.Jg.Add(true);
-    to->attachPlankList->Append(0x999u);
+    to->MakeAttachPlankList().Append(0x999u);
     CLsRefList* ownRefs = to->lsRefList;
     CHandleList<uint32_t>* ownPlanks = to->attachPlankList;
     to->CopyFrom(*from);
     EXPECT_EQ(to->lsRefList, ownRefs);
     EXPECT_EQ(to->lsRefList->GetNodeNum(), 0); // bolt references are not copied
     EXPECT_EQ(to->attachPlankList, ownPlanks);
-    EXPECT_EQ(to->attachPlankList->GetNodeNum(), 2);
+    EXPECT_EQ(to->GetAttachPlankCount(), 2);
     EXPECT_EQ(*to->attachPlankList->GetByIndex(1), 0x301u);
     EXPECT_STREQ(to->partNo, "A7");
     EXPECT_EQ(to->startPosPara.basePosStyle, 9);
@@ -471,20 +474,99 @@ TEST(JgPart, MiddleLinkRecordMadeOnFirstUseAndCopied)
     EXPECT_EQ(readOnly.MidLink().lsCount, 2);
     EXPECT_EQ(readOnly.MidLink().lsRows, 1);
     from->MidLink().lsCount = 5;
-    from->MidLink().lsLine1.feature = 40;
+    from->MidLink().LsLine1().feature = 40;
     EXPECT_EQ(readOnly.MidLink().lsCount, 5);
 
     CJgPart* to = tower.Jg.Add(true);
     to->CopyFrom(*from);
     EXPECT_EQ(std::as_const(*to).MidLink().lsCount, 5);
-    EXPECT_EQ(std::as_const(*to).MidLink().lsLine1.feature, 40);
+    EXPECT_EQ(std::as_const(*to).MidLink().LsLine1().feature, 40);
     to->MidLink().lsCount = 7; // the copy has a record of its own
     EXPECT_EQ(readOnly.MidLink().lsCount, 5);
 
     CJgPart* fresh = tower.Jg.Add(true);
     to->CopyFrom(*fresh);
     EXPECT_EQ(std::as_const(*to).MidLink().lsCount, 2);
-    EXPECT_EQ(std::as_const(*to).MidLink().lsLine1.feature, 0);
+    EXPECT_EQ(std::as_const(*to).MidLink().LsLine1().feature, 0);
+}
+
+// The end connections' bolt lines and the pre-bend points are made when first written; until then
+// the angle reads zero lines and points with their usual headers, and copying an angle carries
+// the records over (each copy its own) or drops them.
+TEST(JgPart, EndLinesAndPreBendPointsMadeOnFirstUseAndCopied)
+{
+    CTower tower;
+    CJgPart* from = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    const CJgPart& readOnly = *from;
+    for (const CJgEndLinkPara* link : { &readOnly.startLink, &readOnly.endLink }) {
+        EXPECT_FALSE(link->HasLsLines());
+        EXPECT_EQ(link->LsLine1().atom_type, ATOM_LINE);
+        EXPECT_EQ(link->LsLine2().feature, 0);
+        EXPECT_EQ(link->LsLine2().endPt, f3dPoint());
+        EXPECT_EQ(link->LsLine1().startPt.atom_type, ATOM_POINT);
+    }
+    EXPECT_FALSE(readOnly.HasPreBendPoints());
+    EXPECT_EQ(readOnly.PreBendStart(), f3dPoint());
+    EXPECT_EQ(readOnly.PreBendEnd().atom_type, ATOM_POINT);
+
+    from->endLink.LsLine2().feature = 35;
+    from->endLink.LsLine2().endPt.Set(1, 2, 3);
+    from->PreBendEnd().Set(4, 5, 6);
+    EXPECT_TRUE(readOnly.endLink.HasLsLines());
+    EXPECT_FALSE(readOnly.startLink.HasLsLines());
+    EXPECT_EQ(readOnly.endLink.LsLine1().atom_type, ATOM_LINE); // the other line of the record
+    EXPECT_EQ(readOnly.PreBendStart(), f3dPoint());
+
+    CJgPart* to = tower.Jg.Add(true);
+    to->CopyFrom(*from);
+    const CJgPart& copy = *to;
+    EXPECT_EQ(copy.endLink.LsLine2().feature, 35);
+    EXPECT_EQ(copy.endLink.LsLine2().endPt, f3dPoint(1, 2, 3));
+    EXPECT_EQ(copy.PreBendEnd(), f3dPoint(4, 5, 6));
+    EXPECT_FALSE(copy.startLink.HasLsLines());
+    to->endLink.LsLine2().endPt.Set(7, 7, 7); // the copy's records are its own
+    to->PreBendEnd().Set(8, 8, 8);
+    EXPECT_EQ(readOnly.endLink.LsLine2().endPt, f3dPoint(1, 2, 3));
+    EXPECT_EQ(readOnly.PreBendEnd(), f3dPoint(4, 5, 6));
+
+    CJgEndLinkPara link = readOnly.endLink; // a copied connection record holds its own lines too
+    link.LsLine2().feature = 1;
+    EXPECT_EQ(readOnly.endLink.LsLine2().feature, 35);
+
+    CJgPart* fresh = tower.Jg.Add(true);
+    to->CopyFrom(*fresh);
+    EXPECT_FALSE(copy.endLink.HasLsLines());
+    EXPECT_FALSE(copy.HasPreBendPoints());
+    EXPECT_EQ(copy.endLink.LsLine2().feature, 0);
+    EXPECT_EQ(copy.PreBendEnd(), f3dPoint());
+}
+
+// The attached-plate list is made with the first handle; the walks, counts and deletions of an
+// angle without one see an empty list, and copying an angle with no plates makes none.
+TEST(JgPart, AttachPlankListMadeWithTheFirstHandle)
+{
+    CTower tower;
+    CJgPart* jg = tower.Jg.Add(true);
+    EXPECT_EQ(jg->GetFirstAttachPlank(), nullptr);
+    EXPECT_EQ(jg->GetNextAttachPlank(), nullptr);
+    EXPECT_EQ(jg->GetFirstAttachPlankHandle(), nullptr);
+    EXPECT_EQ(jg->GetNextAttachPlankHandle(), nullptr);
+    jg->DeleteAttachPlanks();
+    EXPECT_THROW(jg->DeleteAttachPlank(0x7001), const char*);
+    EXPECT_EQ(jg->AppendAttachPlankHandle(0x20), 0);
+    EXPECT_EQ(jg->attachPlankList, nullptr);
+
+    CJgPart* copy = tower.Jg.Add(true);
+    copy->CopyFrom(*jg);
+    EXPECT_EQ(copy->attachPlankList, nullptr);
+
+    EXPECT_EQ(jg->AppendAttachPlankHandle(0x7001), 1);
+    ASSERT_NE(jg->attachPlankList, nullptr);
+    EXPECT_EQ(jg->GetAttachPlankCount(), 1);
+    copy->CopyFrom(*jg);
+    ASSERT_NE(copy->attachPlankList, nullptr);
+    EXPECT_NE(copy->attachPlankList, jg->attachPlankList);
+    EXPECT_EQ(*copy->GetFirstAttachPlankHandle(), 0x7001u);
 }
 
 TEST(JgPart, SetPermissionCoversBothEnds)

@@ -84,8 +84,9 @@ using recordtest::SetVersion;
 std::vector<uint32_t> Shorts(const CNode& node)
 {
     std::vector<uint32_t> out;
-    for (uint32_t h : *node.shortJgList)
-        out.push_back(h);
+    if (node.shortJgList)
+        for (uint32_t h : *node.shortJgList)
+            out.push_back(h);
     return out;
 }
 

@@ -12,8 +12,9 @@ namespace {
 std::vector<uint32_t> ShortHandles(const CNode& node)
 {
     std::vector<uint32_t> handles;
-    for (uint32_t h : *node.shortJgList)
-        handles.push_back(h);
+    if (node.shortJgList)
+        for (uint32_t h : *node.shortJgList)
+            handles.push_back(h);
     return handles;
 }
 
@@ -32,7 +33,7 @@ TEST(Node, NewNodeDefaults)
     EXPECT_EQ(node->reserved0, 0);
     EXPECT_EQ(node->attachType, 0);
     EXPECT_EQ(node->pos, f3dPoint(0, 0, 0));
-    ASSERT_NE(node->shortJgList, nullptr);
+    EXPECT_EQ(node->shortJgList, nullptr); // made with the first short angle
     EXPECT_EQ(node->GetShortJgCount(), 0);
     EXPECT_EQ(node->modifiedFlag, &tower.m_bModified);
 }
@@ -54,6 +55,31 @@ TEST(Node, AppendShortJgRefusesHandlesUpTo0x20)
     EXPECT_EQ(node.AppendShortJg(0x21), 1);
     EXPECT_EQ(node.AppendShortJg(0x21), 1); // no duplicate test
     EXPECT_EQ(ShortHandles(node), (std::vector<uint32_t> { 0x21, 0x21 }));
+}
+
+// The short-angle list is made with the first short angle: a node without one counts, walks,
+// deletes and copies as a node with an empty list, and makes none on the way.
+TEST(Node, ShortJgListMadeWithTheFirstShortAngle)
+{
+    CNode node;
+    EXPECT_EQ(node.AppendShortJg(0x20), 0);
+    EXPECT_EQ(node.shortJgList, nullptr);
+    EXPECT_EQ(node.GetShortJgCount(), 0);
+    EXPECT_EQ(node.GetFirstShortJg(), nullptr);
+    EXPECT_EQ(node.GetNextShortJg(), nullptr);
+    EXPECT_EQ(node.DeleteShortJg(0x21), 0);
+    CNode copy;
+    copy.CopyFrom(node);
+    EXPECT_EQ(copy.shortJgList, nullptr);
+
+    EXPECT_EQ(node.AppendShortJg(0x21), 1);
+    ASSERT_NE(node.shortJgList, nullptr);
+    copy.CopyFrom(node);
+    ASSERT_NE(copy.shortJgList, nullptr);
+    EXPECT_NE(copy.shortJgList, node.shortJgList);
+    EXPECT_EQ(ShortHandles(copy), (std::vector<uint32_t> { 0x21 }));
+    copy.CopyFrom(CNode());
+    EXPECT_EQ(copy.GetShortJgCount(), 0);
 }
 
 TEST(Node, ShortJgWalkDropsHandlesThatNoLongerResolve)
