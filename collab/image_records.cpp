@@ -374,7 +374,10 @@ void ExchangeBolt(ImageContext& c, CLsPart& b)
     io.I32(b.antiTheft);
     io.Pt(b.basePos);
     io.Pt(b.workNorm);
-    CLsPosPara& d = b.posDesign;
+    // The design records are exchanged through copies, so that a bolt without records makes them
+    // only when the image holds a design.
+    CLsPosPara d = b.PosDesign();
+    CDesignVector norm = b.NormDesign();
     io.I32(d.posStyle);
     if (io.Loading())
         d.posStyle = GetValidLsPosType(d.posStyle);
@@ -389,10 +392,12 @@ void ExchangeBolt(ImageContext& c, CLsPart& b)
     io.Dbl(d.wingOffset);
     io.Dbl(d.lenOffset);
     io.Dbl(d.normOffset);
-    io.I32(b.normDesign.hDatumPart);
-    io.I32(b.normDesign.norm_wing);
-    io.I32(b.normDesign.direction);
-    io.I32(b.normDesign.bManual);
+    io.I32(norm.hDatumPart);
+    io.I32(norm.norm_wing);
+    io.I32(norm.direction);
+    io.I32(norm.bManual);
+    if (io.Loading())
+        b.SetDesignRecords(norm, d);
     io.I32(b.gasket.gasketType);
     if (b.gasket.gasketType == 0) {
         io.Word(b.gasket.thick);

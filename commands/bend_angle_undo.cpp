@@ -47,7 +47,7 @@ void CBentJgSnapshot::SaveJg(const CJgPart& jg)
         for (const SavedBolt& bolt : m_bolts)
             known = known || bolt.handle == ref->pLs->handle;
         if (!known)
-            m_bolts.push_back({ ref->pLs->handle, ref->pLs->posDesign, ref->pLs->basePos });
+            m_bolts.push_back({ ref->pLs->handle, ref->pLs->PosDesign(), ref->pLs->basePos });
     }
 }
 
@@ -86,7 +86,7 @@ void CBentJgSnapshot::Restore(CTower& tower) const
     }
     for (const SavedBolt& saved : m_bolts) {
         if (CLsPart* bolt = tower.Ls.FromHandle(saved.handle)) {
-            bolt->posDesign = saved.posDesign;
+            bolt->SetDesignRecords(bolt->NormDesign(), saved.posDesign);
             bolt->SetBasePoint(saved.basePos);
         }
     }

@@ -90,12 +90,12 @@ void HandOverBolts(CTower& tower, CJgPart& from, CJgPart* to, std::vector<uint32
     }
     const uint32_t target = to ? to->handle : 0;
     for (CLsPart& bolt : tower.Ls) {
-        if (bolt.posDesign.datumJg1Handle == from.handle)
-            bolt.posDesign.datumJg1Handle = target;
-        if (bolt.posDesign.datumJg2Handle == from.handle)
-            bolt.posDesign.datumJg2Handle = target;
-        if (static_cast<uint32_t>(bolt.normDesign.hDatumPart) == from.handle)
-            bolt.normDesign.hDatumPart = static_cast<int32_t>(target);
+        if (bolt.PosDesign().datumJg1Handle == from.handle)
+            bolt.EditPosDesign().datumJg1Handle = target;
+        if (bolt.PosDesign().datumJg2Handle == from.handle)
+            bolt.EditPosDesign().datumJg2Handle = target;
+        if (static_cast<uint32_t>(bolt.NormDesign().hDatumPart) == from.handle)
+            bolt.EditNormDesign().hDatumPart = static_cast<int32_t>(target);
     }
 }
 
@@ -122,7 +122,7 @@ std::vector<AlongChain> DesignsAlong(CTower& tower, const std::map<uint32_t, uin
 {
     std::vector<AlongChain> designs;
     for (CLsPart& bolt : tower.Ls) {
-        const CLsPosPara& pos = bolt.posDesign;
+        const CLsPosPara& pos = bolt.PosDesign();
         const auto target = into.find(pos.datumJg1Handle);
         CJgPart* jg = target == into.end() ? nullptr : tower.Jg.FromHandle(pos.datumJg1Handle);
         if (!jg || !jg->startNode || !jg->endNode || (pos.direction != 0 && pos.direction != 1))
@@ -155,7 +155,7 @@ void DesignOnMerged(CTower& tower, const AlongChain& d)
     CJgPart* jg = tower.Jg.FromHandle(d.into);
     if (!jg || !tower.Ls.FromHandle(d.bolt->handle))
         return;
-    CLsPosPara& pos = d.bolt->posDesign;
+    CLsPosPara& pos = d.bolt->EditPosDesign();
     const int direction = (jg->GetEndPos() - jg->GetStartPos()) * d.along > 0 ? 0 : 1;
     int leg = pos.offsetWing == 0 ? 0 : 1;
     if (LegVec(*jg, 0) * d.leg > EPS_COS_NORM_PARALLEL)

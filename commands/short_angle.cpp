@@ -115,7 +115,7 @@ void TakeBack(CTower& tower, const ShortJgRecord& r)
         bolt->diameter = s.diameter;
         std::memcpy(bolt->grade, s.grade, sizeof s.grade);
         bolt->SetBasePoint(s.basePos);
-        bolt->posDesign.normOffset = s.normOffset;
+        bolt->EditPosDesign().normOffset = s.normOffset;
         bolt->solidDirty = 1;
     }
 }
@@ -220,7 +220,7 @@ public:
         s.diameter = bolt.diameter;
         std::memcpy(s.grade, bolt.grade, sizeof s.grade);
         s.basePos = bolt.basePos;
-        s.normOffset = bolt.posDesign.normOffset;
+        s.normOffset = bolt.PosDesign().normOffset;
         m_r.bolts.push_back(s);
     }
     void SetJoint(CNode& node, CNodeLinkRec& rec, uint32_t handle)
@@ -441,7 +441,7 @@ bool DesShortJgOnWing(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3dPoi
                 if (!Covered(*m, node, *bolt, cover))
                     continue;
                 if (TakeOver(work, *s, *bolt, thick) && n * nL < 0)
-                    bolt->posDesign.normOffset -= thick;
+                    bolt->EditPosDesign().normOffset -= thick;
             }
         }
         work.ListAtNode(*node, s->handle);
@@ -494,14 +494,14 @@ bool DesShortJgOnWing(CTower& tower, CNode* node, CJgPart* a, CJgPart* b, f3dPoi
         if (!Covered(*a, node, *bolt, lenA) || std::fabs(n * nL) <= kParallel)
             continue;
         if (TakeOver(work, *s1, *bolt, thick) && n * nL < 0)
-            bolt->posDesign.normOffset -= thick;
+            bolt->EditPosDesign().normOffset -= thick;
     }
     for (CLsPart* bolt : BoltsOf(*b)) {
         const f3dPoint n = bolt->workNorm;
         if (!Covered(*b, node, *bolt, lenB) || std::fabs(n * nB) <= kParallel)
             continue;
         if (TakeOver(work, *s2, *bolt, thick) && n * nB < 0)
-            bolt->posDesign.normOffset -= thick;
+            bolt->EditPosDesign().normOffset -= thick;
     }
     work.ListAtNode(*node, bent->handle);
     return true;
@@ -597,7 +597,7 @@ void TakeOverInner(CShortJgWork& work, CNode* node, CJgPart& member, bool isDatu
         if (isDatum) {
             bolt->SetBasePoint(bolt->basePos - n * d);
             if (alongLeg)
-                bolt->posDesign.normOffset -= d;
+                bolt->EditPosDesign().normOffset -= d;
             continue;
         }
         if (pads.x) {
@@ -606,7 +606,7 @@ void TakeOverInner(CShortJgWork& work, CNode* node, CJgPart& member, bool isDatu
         }
         if (alongLeg) {
             bolt->SetBasePoint(bolt->basePos - n * d);
-            bolt->posDesign.normOffset -= d;
+            bolt->EditPosDesign().normOffset -= d;
         }
     }
 }

@@ -133,10 +133,12 @@ int MoveInsideLsRefs(CJgPart& from, CJgPart& to)
         to.lsRefList->Append(bolt, ref.GetFlagWord(), ref.attr1, ref.attr2);
         if (!done.insert(bolt->handle).second)
             continue;
-        Repoint(bolt->posDesign.datumJg1Handle, from.handle, to.handle);
-        Repoint(bolt->posDesign.datumJg2Handle, from.handle, to.handle);
-        if (static_cast<uint32_t>(bolt->normDesign.hDatumPart) == from.handle)
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(to.handle);
+        if (bolt->PosDesign().datumJg1Handle == from.handle)
+            bolt->EditPosDesign().datumJg1Handle = to.handle;
+        if (bolt->PosDesign().datumJg2Handle == from.handle)
+            bolt->EditPosDesign().datumJg2Handle = to.handle;
+        if (static_cast<uint32_t>(bolt->NormDesign().hDatumPart) == from.handle)
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(to.handle);
     }
     for (uint32_t h : done)
         from.lsRefList->DeleteByLsHandle(h);

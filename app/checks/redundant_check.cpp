@@ -85,8 +85,8 @@ HandleSet LinkedPlates(CTower& tower)
     // A bolt whose normal is designed on a plate names that plate as its datum part.
     const int pushed5 = tower.Ls.PushStack();
     for (CLsPart* ls = tower.Ls.GetFirst(); ls; ls = tower.Ls.GetNext()) {
-        if (ls->normDesign.hDatumPart > static_cast<int32_t>(kFirstHandle))
-            linked.insert(static_cast<uint32_t>(ls->normDesign.hDatumPart));
+        if (ls->NormDesign().hDatumPart > static_cast<int32_t>(kFirstHandle))
+            linked.insert(static_cast<uint32_t>(ls->NormDesign().hDatumPart));
     }
     if (pushed5)
         tower.Ls.PopStack();

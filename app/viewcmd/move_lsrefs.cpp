@@ -14,8 +14,12 @@
 namespace {
 
 // The handles of the position design that name a datum part.
-void RenameDatumParts(CLsPosPara& pos, uint32_t from, uint32_t to)
+void RenameDatumParts(CLsPart& bolt, uint32_t from, uint32_t to)
 {
+    const CLsPosPara& read = bolt.PosDesign();
+    if (read.datumJg1Handle != from && read.datumJg2Handle != from && read.datumNodeHandle != from)
+        return; // a bolt without design records makes none
+    CLsPosPara& pos = bolt.EditPosDesign();
     for (uint32_t* h : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle })
         if (*h == from)
             *h = to;
@@ -53,7 +57,7 @@ void MoveLsRefsToNewJg(CJgPart* split, CJgPart* fresh)
             added = fresh->AppendMidLsRef(ref);
         if (!added)
             throw CPtrException("指针遭遇失败");
-        RenameDatumParts(ref.pLs->posDesign, split->handle, fresh->handle);
+        RenameDatumParts(*ref.pLs, split->handle, fresh->handle);
         refs->DeleteByLsHandle(ref.pLs->handle);
     }
 }

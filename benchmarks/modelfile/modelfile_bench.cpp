@@ -72,14 +72,14 @@ std::unique_ptr<CTower> MakeTower(int objects)
         b->throughThick = 16 + i % 3 * 2;
         b->SetBasePoint(datum->startPos + f3dPoint(45, 5, 150 + i % 7 * 80));
         b->SetWorkNorm(datum->normX);
-        b->normDesign.vector = datum->normX;
-        b->normDesign.hDatumPart = int32_t(datum->handle);
-        b->posDesign.posStyle = LS_POS_JG_CROSS;
-        b->posDesign.datumJg1Handle = datum->handle;
-        b->posDesign.datumJg2Handle = crossing->handle;
-        b->posDesign.gauge1 = 35;
-        b->posDesign.gauge2 = 25 + i % 3 * 5;
-        b->posDesign.normOffset = -datum->wingThick;
+        b->EditNormDesign().vector = datum->normX;
+        b->EditNormDesign().hDatumPart = int32_t(datum->handle);
+        b->EditPosDesign().posStyle = LS_POS_JG_CROSS;
+        b->EditPosDesign().datumJg1Handle = datum->handle;
+        b->EditPosDesign().datumJg2Handle = crossing->handle;
+        b->EditPosDesign().gauge1 = 35;
+        b->EditPosDesign().gauge2 = 25 + i % 3 * 5;
+        b->EditPosDesign().normOffset = -datum->wingThick;
         b->rayNoWord = 1u << (i % 4);
         if (i % 4 == 0) {
             b->gasket.gasketType = 0;

@@ -46,7 +46,7 @@ LS_DRAW_STRU* CStruLsList::AddLsToStruList(const CLsRef* ref, f3dPoint drawNorma
     normalize(drawNormal);
     rec->drawNormal = drawNormal;
     rec->sideView = std::fabs(bolt->GetWorkNorm() * drawNormal) > kEndOnCos ? 0 : 1;
-    rec->position = bolt->GetBasePoint() - bolt->GetWorkNorm() * bolt->posDesign.normOffset;
+    rec->position = bolt->GetBasePoint() - bolt->GetWorkNorm() * bolt->PosDesign().normOffset;
     m_byBolt[bolt] = rec;
     return rec;
 }

@@ -290,7 +290,7 @@ void CPlankPartMap::AddHoles(CPlankPart* plate, bool spread)
         if (spread) {
             plate->GetLsSpreadPos(bolt, centre);
         } else {
-            centre = bolt->basePos - bolt->posDesign.normOffset * bolt->workNorm;
+            centre = bolt->basePos - bolt->PosDesign().normOffset * bolt->workNorm;
             coord_trans(centre, plate->ucs, 0);
         }
         centre.z = 0;

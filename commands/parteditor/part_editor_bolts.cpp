@@ -89,8 +89,8 @@ int EditBoltProp(IPartEditorHost& host, CTower& tower, const EditorPick& pick)
     dlg.m_fHoleD = bolt.diameter + bolt.holeDIncrement;
     dlg.m_pos = pos;
     dlg.m_norm = bolt.workNorm;
-    dlg.m_normDesign = bolt.normDesign;
-    dlg.m_posDesign = bolt.posDesign;
+    dlg.m_normDesign = bolt.NormDesign();
+    dlg.m_posDesign = bolt.PosDesign();
     dlg.m_iStatType = ref->rayNo;
     dlg.m_fThroughThick = bolt.throughThick;
     dlg.m_bDoubleNut = bolt.doubleNut;
@@ -113,9 +113,9 @@ int EditBoltProp(IPartEditorHost& host, CTower& tower, const EditorPick& pick)
     bolt.nonStatHole = dlg.m_bNonStatHole;
     bolt.gasket = dlg.m_gasket;
     bolt.rayNoWord = dlg.m_dwRayNo;
-    bolt.normDesign = dlg.m_normDesign;
+    bolt.EditNormDesign() = dlg.m_normDesign;
     bolt.SetWorkNorm(dlg.m_norm);
-    bolt.posDesign = dlg.m_posDesign;
+    bolt.EditPosDesign() = dlg.m_posDesign;
     ref->rayNo = static_cast<uint16_t>(dlg.m_iStatType);
 
     f3dPoint entered = dlg.m_pos;
@@ -273,8 +273,8 @@ void OnNewBolt(IPartEditorHost& host, CTower& tower)
     bolt->doubleNut = s_dlg.m_bDoubleNut;
     bolt->antiTheft = s_dlg.m_iAntiTheft;
     bolt->springWasher = -s_dlg.m_iSpringWasher;
-    bolt->posDesign = s_dlg.m_posDesign;
-    bolt->normDesign = s_dlg.m_normDesign;
+    bolt->EditPosDesign() = s_dlg.m_posDesign;
+    bolt->EditNormDesign() = s_dlg.m_normDesign;
     const int ray = s_dlg.m_iStatType;
     f3dPoint pos = s_dlg.m_pos;
     coord_trans(pos, WorkUcsOf(tower), 1);

@@ -168,7 +168,7 @@ void OnPasteFeature(IPartEditorHost& host, CTower& tower)
             }
             bolt->handle = own;
             bolt->refCount = 0;
-            bolt->posDesign.posStyle = 0;
+            bolt->EditPosDesign().posStyle = 0;
             // Shifted first, then compared: the bolt the record came from never moves.
             f3dPoint pos;
             plank->GetLsSpreadPos(bolt, pos);
@@ -209,7 +209,7 @@ void OnPasteFeature(IPartEditorHost& host, CTower& tower)
                 p = ShiftInWork(tower, p, offset);
                 coord_trans(p, tower.m_partEditorAcs, 0);
                 ref.pLs->basePos = p;
-                ref.pLs->posDesign.posStyle = 0;
+                ref.pLs->EditPosDesign().posStyle = 0;
                 if (host.IsClientMode() && !host.HasPermission(jg->permission)) {
                     ShowMessage("没有相应的权限！");
                     continue;

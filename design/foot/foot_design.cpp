@@ -642,16 +642,16 @@ void LayShoePlankLs(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
             bolt->SetWorkNorm(norm);
             const f3dPoint p = ridge - cur.lenVec * dist + (xLeg ? vx : vy) * gauge;
             bolt->SetBasePoint(p - norm * cur.fWingThick);
-            bolt->posDesign.posStyle = 2;
-            bolt->posDesign.datumJg1Handle = m->handle;
-            bolt->posDesign.direction = mAtStart ? 0 : 1;
-            bolt->posDesign.offsetWing = xLeg ? 0 : 1;
-            bolt->posDesign.wingOffset = gauge;
-            bolt->posDesign.lenOffset = odd + dist;
-            bolt->posDesign.normOffset = -cur.fWingThick;
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(m->handle);
-            bolt->normDesign.norm_wing = xLeg ? 0 : 1;
-            bolt->normDesign.direction = 0;
+            bolt->EditPosDesign().posStyle = 2;
+            bolt->EditPosDesign().datumJg1Handle = m->handle;
+            bolt->EditPosDesign().direction = mAtStart ? 0 : 1;
+            bolt->EditPosDesign().offsetWing = xLeg ? 0 : 1;
+            bolt->EditPosDesign().wingOffset = gauge;
+            bolt->EditPosDesign().lenOffset = odd + dist;
+            bolt->EditPosDesign().normOffset = -cur.fWingThick;
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(m->handle);
+            bolt->EditNormDesign().norm_wing = xLeg ? 0 : 1;
+            bolt->EditNormDesign().direction = 0;
             if (ray)
                 bolt->rayNoWord = NumToBit(ray);
             mAtStart ? m->AppendStartLsRef(bolt->GetLsRef(0), 1) : m->AppendEndLsRef(bolt->GetLsRef(0), 1);
@@ -873,7 +873,7 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
             ParseLsGuiGeStr(item.size, &temp);
             CLsPart* bolt = ctx.tower.Ls.Add(true);
             bolt->CopyProperty(temp);
-            CLsPosPara& pos = bolt->posDesign;
+            CLsPosPara& pos = bolt->EditPosDesign();
             if (mode == 0) {
                 pos.posStyle = LS_POS_JG_END;
                 pos.datumJg1Handle = ray->handle;
@@ -881,9 +881,9 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
                 pos.direction = atStart ? 0 : 1;
                 pos.gauge1 = pos.wingOffset = static_cast<int>(item.wingPos);
                 pos.lenOffset = static_cast<int>(item.lenPos);
-                bolt->normDesign.hDatumPart = static_cast<int32_t>(ray->handle);
-                bolt->normDesign.norm_wing = rayWing;
-                bolt->normDesign.direction = dot_prod(n, rayNorm) > 0 ? 0 : 1;
+                bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(ray->handle);
+                bolt->EditNormDesign().norm_wing = rayWing;
+                bolt->EditNormDesign().direction = dot_prod(n, rayNorm) > 0 ? 0 : 1;
             } else {
                 pos.posStyle = LS_POS_JG_CROSS;
                 pos.datumJg1Handle = base->handle;
@@ -892,9 +892,9 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
                 pos.gauge1 = static_cast<int>(item.lenPos);
                 pos.gauge2 = static_cast<int>(item.wingPos);
                 pos.direction = atStart ? 0 : 1;
-                bolt->normDesign.hDatumPart = static_cast<int32_t>(base->handle);
-                bolt->normDesign.norm_wing = baseWing;
-                bolt->normDesign.direction = dot_prod(n, baseNorm) > 0 ? 0 : 1;
+                bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(base->handle);
+                bolt->EditNormDesign().norm_wing = baseWing;
+                bolt->EditNormDesign().direction = dot_prod(n, baseNorm) > 0 ? 0 : 1;
             }
             pos.normOffset = item.depthOffset;
 

@@ -67,7 +67,7 @@ void CJointDesigner::PlaceBolt(CLsPart& templ, const f3dPoint& pt, int leg, doub
     bolt->rayNoWord = templ.rayNoWord;
     const bool jointAtStart1 = baseJg1->startNode && baseJg1->startNode->handle == joint->baseNodeHandle;
     const int wing = leg == 0 ? (jointAtStart1 ? 1 : 0) : (jointAtStart1 ? 0 : 1);
-    CLsPosPara& pos = bolt->posDesign;
+    CLsPosPara& pos = bolt->EditPosDesign();
     pos.posStyle = LS_POS_JG_END;
     pos.datumJg1Handle = base->handle;
     pos.direction = JointEndFlag(*base);
@@ -82,9 +82,9 @@ void CJointDesigner::PlaceBolt(CLsPart& templ, const f3dPoint& pt, int leg, doub
     const double dist = (a - lsFootPt).mod();
     pos.lenOffset = baseJgLine.PtInLine(lsFootPt, 0.03) > 0 ? odd + dist : odd - dist;
 
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(base->handle);
-    bolt->normDesign.norm_wing = wing;
-    bolt->normDesign.direction = 0;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(base->handle);
+    bolt->EditNormDesign().norm_wing = wing;
+    bolt->EditNormDesign().direction = 0;
 
     const bool baseAtStart = base->startNode && base->startNode->handle == joint->baseNodeHandle;
     if (baseAtStart)

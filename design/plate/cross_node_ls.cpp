@@ -165,7 +165,7 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
             bolt->gasket.offset = a->GetThick();
         }
     }
-    CLsPosPara& pos = bolt->posDesign;
+    CLsPosPara& pos = bolt->EditPosDesign();
     pos.posStyle = LS_POS_JG_CROSS;
     pos.datumJg1Handle = a->handle;
     pos.datumJg2Handle = b->handle;
@@ -175,9 +175,9 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     pos.normOffset = -on->GetThick();
     int aLeg = 0;
     JudgeWorkWing(a, n, &aLeg);
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
-    bolt->normDesign.norm_wing = aLeg;
-    bolt->normDesign.direction = 0;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(a->handle);
+    bolt->EditNormDesign().norm_wing = aLeg;
+    bolt->EditNormDesign().direction = 0;
     const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     a->AppendMidLsRef(ref, 1);
     b->AppendMidLsRef(ref, 1);

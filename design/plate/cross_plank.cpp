@@ -305,10 +305,10 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     const double centralOffset = std::min({ spanA.first, spanB.first, 0.0 }) - faceA;
 
     auto design = [&](CLsPart* bolt) {
-        bolt->posDesign.normOffset = normOffset;
-        bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
-        bolt->normDesign.norm_wing = legA;
-        bolt->normDesign.direction = ra ? 0 : 1;
+        bolt->EditPosDesign().normOffset = normOffset;
+        bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(a->handle);
+        bolt->EditNormDesign().norm_wing = legA;
+        bolt->EditNormDesign().direction = ra ? 0 : 1;
         bolt->CopyProperty(temp);
         bolt->CalWorkNorm();
         bolt->CalBasePos();
@@ -346,7 +346,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         for (int k = 0; k < 2; ++k) {
             CLsPart* bolt = tower.Ls.Add(true);
             NoteNewBolt(bolt->handle);
-            CLsPosPara& pos = bolt->posDesign;
+            CLsPosPara& pos = bolt->EditPosDesign();
             pos.datumJg1Handle = a->handle;
             pos.datumJg2Handle = b->handle;
             if (pair == 0) {
@@ -397,7 +397,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     for (int k = 0; k < 2; ++k) {
         if (chain[k].empty())
             continue;
-        CLsPosPara& first = chain[k].front()->posDesign;
+        CLsPosPara& first = chain[k].front()->EditPosDesign();
         const int outward = first.gauge2 <= gB.g ? -5 : 5;
         for (int step = 0; step < 200 && std::any_of(chain[k].begin(), chain[k].end(), tooClose); ++step) {
             first.gauge2 += outward;
@@ -415,7 +415,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
         temp.SetBasePoint(plank->ucs.origin - temp.GetWorkNorm() * b->GetThick());
         CLsPart* bolt = tower.Ls.Add(true);
         NoteNewBolt(bolt->handle);
-        CLsPosPara& pos = bolt->posDesign;
+        CLsPosPara& pos = bolt->EditPosDesign();
         pos.posStyle = LS_POS_JG_CROSS;
         pos.datumJg1Handle = a->handle;
         pos.datumJg2Handle = b->handle;
@@ -435,10 +435,10 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
             text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", centralDiameter, centralGrip);
             throw text;
         }
-        bolt->posDesign.normOffset = centralOffset;
-        bolt->normDesign.hDatumPart = static_cast<int32_t>(a->handle);
-        bolt->normDesign.norm_wing = legA;
-        bolt->normDesign.direction = ra ? 0 : 1;
+        bolt->EditPosDesign().normOffset = centralOffset;
+        bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(a->handle);
+        bolt->EditNormDesign().norm_wing = legA;
+        bolt->EditNormDesign().direction = ra ? 0 : 1;
         bolt->CopyProperty(temp);
         bolt->SetDiameter(centralDiameter);
         bolt->SetLength(central.GetLength());

@@ -491,7 +491,7 @@ bool CPlankDesigner::LayDatumJgLs()
         bolt->rayNoWord = NumToBit(item.rayNo);
         bolt->SetWorkNorm(normal);
         bolt->SetBasePoint(base);
-        CLsPosPara& pos = bolt->posDesign;
+        CLsPosPara& pos = bolt->EditPosDesign();
         pos.datumJg1Handle = curJg->handle;
         pos.offsetWing = wing;
         pos.direction = linkEnd == 2 ? 1 : 0;
@@ -501,24 +501,24 @@ bool CPlankDesigner::LayDatumJgLs()
             pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
             pos.wingOffset = pos.gauge1 = static_cast<int>(item.wingPos);
             pos.lenOffset = static_cast<int>(item.lenPos - reduce);
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
-            bolt->normDesign.norm_wing = wing;
-            bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->EditNormDesign().norm_wing = wing;
+            bolt->EditNormDesign().direction = normal * legNorm < 0 ? 1 : 0;
         } else if (mode == 1) {
             pos.posStyle = LS_POS_JG_CROSS;
             pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
             pos.datumJg2Handle = cross->handle;
             pos.gauge1 = static_cast<int>(planned.lenAsTyped);
             pos.gauge2 = static_cast<int>(planned.wingAsTyped);
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
-            bolt->normDesign.norm_wing = wing;
-            bolt->normDesign.direction = normal * legNorm < 0 ? 1 : 0;
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->EditNormDesign().norm_wing = wing;
+            bolt->EditNormDesign().direction = normal * legNorm < 0 ? 1 : 0;
         } else {
             pos.posStyle = LS_POS_LS_RELATIVE;
             pos.datumLsHandle = previous->handle;
             pos.wingOffset = static_cast<int>(planned.wingAsTyped);
             pos.lenOffset = static_cast<int>(planned.lenAsTyped);
-            bolt->normDesign = CDesignVector();
+            bolt->EditNormDesign() = CDesignVector();
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);

@@ -196,7 +196,7 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
                 CLsPart* bolt = tower.Ls.Add(true);
                 bolt->CopyProperty(temp);
                 bolt->SetWorkNorm(z);
-                bolt->posDesign.normOffset = normOffset;
+                bolt->EditPosDesign().normOffset = normOffset;
                 bolt->SetBasePoint(at + z * normOffset);
                 p->AppendLsRef(bolt->GetLsRef(1), 1);
                 return bolt;

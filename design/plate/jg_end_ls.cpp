@@ -307,7 +307,7 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         };
         for (LsPosItem& item : oddDlg.m_lsList) {
             CLsPart* bolt = tower.Ls.Add(true);
-            CLsPosPara& pos = bolt->posDesign;
+            CLsPosPara& pos = bolt->EditPosDesign();
             f3dPoint base;
             bool onR = true;
             if (item.posMode == 1) {
@@ -322,15 +322,15 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
                 pos.gauge1 = static_cast<int>(item.lenPos);
                 pos.gauge2 = static_cast<int>(item.wingPos);
                 pos.direction = q == 1 ? 1 : 0;
-                bolt->normDesign.hDatumPart = static_cast<int32_t>(m->handle);
-                bolt->normDesign.norm_wing = mLeg;
+                bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(m->handle);
+                bolt->EditNormDesign().norm_wing = mLeg;
                 const f3dPoint legNorm = mLeg == 0 ? m->normX : m->normY;
-                bolt->normDesign.direction = n * legNorm > 0 ? 0 : 1;
+                bolt->EditNormDesign().direction = n * legNorm > 0 ? 0 : 1;
                 onR = item.wingPos > 0 && item.wingPos < r->GetWidth();
                 item.lenPos = along(base);
             } else {
                 if (item.posMode == 2 && last) {
-                    base = last->GetBasePoint() - last->GetWorkNorm() * last->posDesign.normOffset + n * item.depthOffset
+                    base = last->GetBasePoint() - last->GetWorkNorm() * last->PosDesign().normOffset + n * item.depthOffset
                         + w * item.wingPos + a * item.lenPos;
                     pos.posStyle = LS_POS_LS_RELATIVE;
                     pos.datumLsHandle = last->handle;
@@ -345,10 +345,10 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
                 pos.datumJg1Handle = r->handle;
                 pos.offsetWing = rLeg;
                 pos.direction = q == 1 ? 1 : 0;
-                bolt->normDesign.hDatumPart = static_cast<int32_t>(r->handle);
-                bolt->normDesign.norm_wing = rLeg;
+                bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(r->handle);
+                bolt->EditNormDesign().norm_wing = rLeg;
                 const f3dPoint legNorm = rLeg == 0 ? r->normX : r->normY;
-                bolt->normDesign.direction = n * legNorm > 0 ? 0 : 1;
+                bolt->EditNormDesign().direction = n * legNorm > 0 ? 0 : 1;
                 if (item.posMode == 2 && last)
                     item.lenPos = along(base);
                 else

@@ -155,11 +155,11 @@ void CopyJgLsRef(CTower& tower, CJgPart* jg, CJgPart* mir, CPlankPart* src, CPla
         }
         CLsPart* copy = target->pLs;
         AppendAt(tower, jg, mir, copy, ref);
-        copy->posDesign.posStyle = sym.turn ? LS_POS_LS_QUAD : LS_POS_LS_MIRROR;
-        copy->posDesign.datumLsHandle = bolt->handle;
-        copy->posDesign.direction = sym.code;
-        copy->normDesign = bolt->normDesign;
-        copy->normDesign.hDatumPart = static_cast<int32_t>(mir->handle);
+        copy->EditPosDesign().posStyle = sym.turn ? LS_POS_LS_QUAD : LS_POS_LS_MIRROR;
+        copy->EditPosDesign().datumLsHandle = bolt->handle;
+        copy->EditPosDesign().direction = sym.code;
+        copy->EditNormDesign() = bolt->NormDesign();
+        copy->EditNormDesign().hDatumPart = static_cast<int32_t>(mir->handle);
     }
 }
 

@@ -326,7 +326,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         datumItem.lenPos = odd;
         datumItem.wingPos = zhunJu[0];
         datumItem.gripThick = datumLs ? datumLs->throughThick : 0;
-        datumItem.depthOffset = datumLs ? datumLs->posDesign.normOffset : 0;
+        datumItem.depthOffset = datumLs ? datumLs->PosDesign().normOffset : 0;
         datumItem.datumLsFlag = 1;
         datumItem.rayNo = ray;
         proposal.push_back(datumItem);
@@ -466,7 +466,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
                        curJg->GetStartPos() + legDir * item.wingPos, ur)
                 + faceNorm * item.depthOffset;
         } else if (mode == 2) {
-            base = previous->basePos - previous->workNorm * previous->posDesign.normOffset + faceNorm * item.depthOffset
+            base = previous->basePos - previous->workNorm * previous->PosDesign().normOffset + faceNorm * item.depthOffset
                 + legDir * item.wingPos + axis * item.lenPos;
         } else {
             item.lenPos += pushed;
@@ -507,7 +507,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         bolt->CopyProperty(temp);
         bolt->throughThick = temp.throughThick;
         bolt->rayNoWord = temp.rayNoWord;
-        CLsPosPara& pos = bolt->posDesign;
+        CLsPosPara& pos = bolt->EditPosDesign();
         pos.direction = start ? 0 : 1;
         pos.offsetWing = wing;
         pos.normOffset = item.depthOffset;
@@ -518,9 +518,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             pos.datumNodeHandle = datumNode ? datumNode->handle : 0;
             pos.gauge1 = static_cast<int>(item.lenPos);
             pos.gauge2 = static_cast<int>(item.wingPos);
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(datumJg->handle);
-            bolt->normDesign.norm_wing = datumWing;
-            bolt->normDesign.direction = faceNorm * (datumWing == 0 ? datumJg->normX : datumJg->normY) < 0 ? 1 : 0;
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(datumJg->handle);
+            bolt->EditNormDesign().norm_wing = datumWing;
+            bolt->EditNormDesign().direction = faceNorm * (datumWing == 0 ? datumJg->normX : datumJg->normY) < 0 ? 1 : 0;
         } else {
             pos.posStyle = mode == 2 ? LS_POS_LS_RELATIVE : LS_POS_JG_END;
             if (mode == 2)
@@ -528,9 +528,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             pos.datumJg1Handle = curJg->handle;
             pos.gauge1 = pos.wingOffset = static_cast<int>(item.wingPos);
             pos.lenOffset = static_cast<int>(item.lenPos);
-            bolt->normDesign.hDatumPart = static_cast<int32_t>(curJg->handle);
-            bolt->normDesign.norm_wing = wing;
-            bolt->normDesign.direction = faceNorm * legNorm < 0 ? 1 : 0;
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->EditNormDesign().norm_wing = wing;
+            bolt->EditNormDesign().direction = faceNorm * legNorm < 0 ? 1 : 0;
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);

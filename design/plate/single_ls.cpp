@@ -111,7 +111,7 @@ int CPlankDesigner::DesignSingleLs()
 
     CLsPart* bolt = tower.Ls.Add(true);
     NoteNewBolt(bolt->handle);
-    CLsPosPara& pos = bolt->posDesign;
+    CLsPosPara& pos = bolt->EditPosDesign();
     pos.posStyle = LS_POS_NODE;
     pos.datumJg1Handle = datumJg->handle;
     pos.datumNodeHandle = datumNode->handle;
@@ -120,9 +120,9 @@ int CPlankDesigner::DesignSingleLs()
     pos.offsetWing = leg;
     pos.wingOffset = wingOffset;
     const f3dPoint legNorm = leg == 0 ? datumJg->normX : datumJg->normY;
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(datumJg->handle);
-    bolt->normDesign.norm_wing = leg;
-    bolt->normDesign.direction = temp.GetWorkNorm() * legNorm > 0 ? 0 : 1;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(datumJg->handle);
+    bolt->EditNormDesign().norm_wing = leg;
+    bolt->EditNormDesign().direction = temp.GetWorkNorm() * legNorm > 0 ? 0 : 1;
     bolt->CopyProperty(temp);
     pos.normOffset = h;
 

@@ -158,7 +158,7 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     CLsPart* bolt = tower.Ls.Add(true);
     bolt->CopyProperty(temp);
     const bool yCase = !para.IsInDatumJgWingX();
-    CLsPosPara& pos = bolt->posDesign;
+    CLsPosPara& pos = bolt->EditPosDesign();
     pos.posStyle = LS_POS_JG_CROSS;
     pos.datumJg1Handle = father->handle;
     pos.datumJg2Handle = jg->handle;
@@ -169,9 +169,9 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     pos.offsetWing = yCase ? 1 : 0;
     pos.wingOffset = 0;
     pos.lenOffset = 0;
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(father->handle);
-    bolt->normDesign.norm_wing = yCase ? 1 : 0;
-    bolt->normDesign.direction = 0;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(father->handle);
+    bolt->EditNormDesign().norm_wing = yCase ? 1 : 0;
+    bolt->EditNormDesign().direction = 0;
     const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     if (father->startNode == node)
         father->AppendStartLsRef(ref, 1);

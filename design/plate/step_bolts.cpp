@@ -226,7 +226,7 @@ private:
         }
         const double thick = x->GetThick();
         const f3dPoint base = q - norm * thick;
-        m_template.posDesign.normOffset = -thick;
+        m_template.EditPosDesign().normOffset = -thick;
         m_template.throughThick = thick;
         ++m_count;
         if (found) {
@@ -240,7 +240,7 @@ private:
         }
         CLsPart* bolt = tower.Ls.Add(true);
         bolt->CopyProperty(m_template);
-        CLsPosPara& pos = bolt->posDesign;
+        CLsPosPara& pos = bolt->EditPosDesign();
         pos.posStyle = LS_POS_JG_END;
         pos.datumJg1Handle = x->handle;
         pos.direction = nearIsStart ? 0 : 1;
@@ -250,9 +250,9 @@ private:
         pos.wingOffset = gauge;
         pos.offsetWing = leg;
         pos.normOffset = -thick;
-        bolt->normDesign.hDatumPart = static_cast<int32_t>(x->handle);
-        bolt->normDesign.norm_wing = leg;
-        bolt->normDesign.direction = legNorm * norm > 0 ? 0 : 1;
+        bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(x->handle);
+        bolt->EditNormDesign().norm_wing = leg;
+        bolt->EditNormDesign().direction = legNorm * norm > 0 ? 0 : 1;
         bolt->SetBasePoint(base);
         x->AppendMidLsRef(bolt->GetLsRef(1), 1);
         x->SetModified();

@@ -104,7 +104,7 @@ void CLsPropDlgBehaviour::OnDesignPos(IDialogControls& c)
         pos.direction = dlg.m_iLenDirect;
     if (m_r.m_bPosEditable) {
         CLsPart scratch;
-        scratch.posDesign = pos;
+        scratch.EditPosDesign() = pos;
         if (m_r.m_norm.mod() >= 1e-9)
             scratch.SetWorkNorm(m_r.m_norm.normalized());
         if (m_r.m_pLs)
@@ -132,7 +132,7 @@ void CLsPropDlgBehaviour::OnDesignNorm(IDialogControls& c)
     norm.bManual = dlg.m_bSpecNorm;
     CLsPart scratch;
     scratch.SetWorkNorm(m_r.m_norm);
-    scratch.normDesign = norm;
+    scratch.EditNormDesign() = norm;
     scratch.CalWorkNorm();
     if (m_r.m_pLs) {
         for (const char* axis : { "m_normX", "m_normY", "m_normZ" })

@@ -56,8 +56,8 @@ void CLsPropDlgBehaviour::OnInitDialog(IDialogControls& c)
     CComboItems sizes;
     FillLsGuiGeCombo(&sizes);
     if (CLsPart* bolt = m_r.m_pLs) {
-        m_r.m_posDesign = bolt->posDesign;
-        m_r.m_normDesign = bolt->normDesign;
+        m_r.m_posDesign = bolt->PosDesign();
+        m_r.m_normDesign = bolt->NormDesign();
         m_r.m_dwRayNo = bolt->rayNoWord;
     }
     // The first entry that begins with the size text, else the text as a new entry.
@@ -177,8 +177,8 @@ bool CLsPropDlgBehaviour::OnOK(IDialogControls& c)
         return false;
     m_r.m_gasket.gasketType = m_r.m_iPadType == 1 ? 1 : 0;
     if (CLsPart* bolt = m_r.m_pLs) {
-        bolt->posDesign = m_r.m_posDesign;
-        bolt->normDesign = m_r.m_normDesign;
+        bolt->EditPosDesign() = m_r.m_posDesign;
+        bolt->EditNormDesign() = m_r.m_normDesign;
         bolt->rayNoWord = m_r.m_dwRayNo;
     }
     if (m_r.m_gasket.gasketType == 1) {

@@ -26,7 +26,7 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
     dlg.m_iSpringWasher = -bolt->springWasher;
     dlg.m_bNonStatHole = bolt->nonStatHole;
     dlg.m_norm = bolt->workNorm;
-    dlg.m_normDesign = bolt->normDesign;
+    dlg.m_normDesign = bolt->NormDesign();
     dlg.m_iAntiTheft = bolt->antiTheft;
     dlg.m_gasket = bolt->gasket;
     dlg.m_pLs = bolt;
@@ -45,7 +45,7 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
         bolt->SetLength(scratch.validLen);
     }
     bolt->footNail = dlg.m_bFootNail;
-    bolt->normDesign = dlg.m_normDesign;
+    bolt->EditNormDesign() = dlg.m_normDesign;
     bolt->antiTheft = dlg.m_iAntiTheft;
     bolt->holeDIncrement = dlg.m_fHoleD - bolt->diameter;
     bolt->SetWorkNorm(dlg.m_norm);

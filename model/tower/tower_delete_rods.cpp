@@ -139,9 +139,9 @@ void DropRodBolts(CTower& tower, CJgPart& rod)
         CLsPart* bolt = ref.pLs;
         if (!bolt)
             throw CPtrException();
-        const CLsPosPara& pos = bolt->posDesign;
+        const CLsPosPara& pos = bolt->PosDesign();
         const bool designedOnRod = pos.datumJg1Handle == h || pos.datumJg2Handle == h
-            || static_cast<uint32_t>(bolt->normDesign.hDatumPart) == h;
+            || static_cast<uint32_t>(bolt->NormDesign().hDatumPart) == h;
         if (designedOnRod || !HeldElsewhere(tower, bolt, rod))
             gone.push_back(bolt->handle);
         else if (bolt->throughThick > rod.GetThick()) {

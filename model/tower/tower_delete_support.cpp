@@ -157,15 +157,20 @@ void ForgetHandle(CTower& tower, uint32_t h)
         EraseHandle(plate.attachPlankList, h);
     }
     for (CLsPart& bolt : tower.Ls) {
-        // A bolt placed from a part that is gone keeps the place it has.
-        CLsPosPara& pos = bolt.posDesign;
-        for (uint32_t* datum : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle, &pos.datumLsHandle }) {
-            if (*datum == h) {
-                *datum = 0;
-                pos.posStyle = LS_POS_NONE;
+        // A bolt placed from a part that is gone keeps the place it has. Only a bolt whose
+        // records name the part is written, so that bolts without records make none.
+        const CLsPosPara& read = bolt.PosDesign();
+        if (read.datumJg1Handle == h || read.datumJg2Handle == h || read.datumNodeHandle == h || read.datumLsHandle == h) {
+            CLsPosPara& pos = bolt.EditPosDesign();
+            for (uint32_t* datum : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle, &pos.datumLsHandle }) {
+                if (*datum == h) {
+                    *datum = 0;
+                    pos.posStyle = LS_POS_NONE;
+                }
             }
         }
-        ForgetVectorDatum(bolt.normDesign, h);
+        if (static_cast<uint32_t>(bolt.NormDesign().hDatumPart) == h)
+            ForgetVectorDatum(bolt.EditNormDesign(), h);
         Clear(bolt.gasket.padHandle, h);
     }
     for (CJoint& joint : tower.Joint) {

@@ -304,12 +304,12 @@ private:
         const uint32_t h = b.handle;
         if (b.gasket.gasketType == 1)
             PlateHandle(h, "pad plate", b.gasket.padHandle);
-        RodHandle(h, "datum angle 1", b.posDesign.datumJg1Handle);
-        RodHandle(h, "datum angle 2", b.posDesign.datumJg2Handle);
-        NodeHandle(h, "datum node", b.posDesign.datumNodeHandle);
-        Handle(h, "datum bolt", b.posDesign.datumLsHandle, [&](uint32_t k) { return t.Ls.FromHandle(k) != nullptr; },
+        RodHandle(h, "datum angle 1", b.PosDesign().datumJg1Handle);
+        RodHandle(h, "datum angle 2", b.PosDesign().datumJg2Handle);
+        NodeHandle(h, "datum node", b.PosDesign().datumNodeHandle);
+        Handle(h, "datum bolt", b.PosDesign().datumLsHandle, [&](uint32_t k) { return t.Ls.FromHandle(k) != nullptr; },
                "bolt");
-        PartHandle(h, "normal datum part", b.normDesign.hDatumPart);
+        PartHandle(h, "normal datum part", b.NormDesign().hDatumPart);
     }
 
     void CheckJoint(CJoint& j)

@@ -184,12 +184,11 @@ void CReshapeRecord::SaveBoltDesign(const CLsPart& bolt)
     const uint32_t h = bolt.handle;
     // The whole records: removing what the step made forgets the designs that named it (the
     // position style and the datum normal with the datum).
-    const CLsPosPara pos = bolt.posDesign;
-    const CDesignVector norm = bolt.normDesign;
+    const CLsPosPara pos = bolt.PosDesign();
+    const CDesignVector norm = bolt.NormDesign();
     m_restores.push_back([=](CTower& tower, std::vector<uint32_t>&) {
         if (CLsPart* b = tower.Ls.FromHandle(h)) {
-            b->posDesign = pos;
-            b->normDesign = norm;
+            b->SetDesignRecords(norm, pos);
         }
     });
 }
@@ -197,8 +196,8 @@ void CReshapeRecord::SaveBoltDesign(const CLsPart& bolt)
 void CReshapeRecord::SaveBoltsDesignedFrom(CTower& tower, uint32_t jgHandle)
 {
     for (CLsPart& bolt : tower.Ls)
-        if (bolt.posDesign.datumJg1Handle == jgHandle || bolt.posDesign.datumJg2Handle == jgHandle
-            || static_cast<uint32_t>(bolt.normDesign.hDatumPart) == jgHandle)
+        if (bolt.PosDesign().datumJg1Handle == jgHandle || bolt.PosDesign().datumJg2Handle == jgHandle
+            || static_cast<uint32_t>(bolt.NormDesign().hDatumPart) == jgHandle)
             SaveBoltDesign(bolt);
 }
 

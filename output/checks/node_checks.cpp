@@ -69,7 +69,8 @@ void MergeInto(CTower& tower, CNode& n, CNode& s)
     for (CFootPlank& foot : tower.Foot)
         Redirect(foot.baseNodeHandle, from, to);
     for (CLsPart& ls : tower.Ls)
-        Redirect(ls.posDesign.datumNodeHandle, from, to);
+        if (ls.PosDesign().datumNodeHandle == from) // bolts without design records make none
+            ls.EditPosDesign().datumNodeHandle = to;
     for (CDatumPoint& point : tower.DatumPoint)
         Redirect(point.hDatumNode, from, to);
     // The short angles attached at s hang at n from now on.

@@ -66,10 +66,10 @@ protected:
     CLsPart* EndBolt(CJgPart* jg, int fromEnd, double lenOffset)
     {
         CLsPart* bolt = tower.Ls.Add(true);
-        bolt->posDesign.posStyle = LS_POS_JG_END;
-        bolt->posDesign.datumJg1Handle = jg->handle;
-        bolt->posDesign.direction = fromEnd;
-        bolt->posDesign.lenOffset = lenOffset;
+        bolt->EditPosDesign().posStyle = LS_POS_JG_END;
+        bolt->EditPosDesign().datumJg1Handle = jg->handle;
+        bolt->EditPosDesign().direction = fromEnd;
+        bolt->EditPosDesign().lenOffset = lenOffset;
         jg->lsRefList->Append(bolt, 1);
         return bolt;
     }
@@ -124,8 +124,8 @@ TEST_F(BendAngleTest, OffsetOnTheLaterAngleMovesItsEndAndTheEarlierFollows)
     EXPECT_EQ(a->PreBendEnd(), f3dPoint(0, 0, 2000));
     EXPECT_EQ(b->PreBendStart(), f3dPoint(0, 0, 2000));
     // The bolts placed from the moved end follow it; the far end's stay.
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 150);
-    EXPECT_DOUBLE_EQ(farBolt->posDesign.lenOffset, 40);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 150);
+    EXPECT_DOUBLE_EQ(farBolt->PosDesign().lenOffset, 40);
     EXPECT_EQ(b->startOddment, 0);
     EXPECT_EQ(a->endOddment, 0);
     EXPECT_EQ(a->bendEnd, 2);
@@ -168,7 +168,7 @@ TEST_F(BendAngleTest, CancellingALaterJointLeavesEverythingAsItWas)
     EXPECT_EQ(ui.LastMessage(), CString("角钢制弯工作被取消"));
     EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 0);
     // The first joint moved a's end and its end bolt; both are back.
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 60);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 60);
     EXPECT_EQ(a->endPos, f3dPoint(0, 0, 2000));
     EXPECT_EQ(b->startPos, f3dPoint(0, 0, 2000));
     EXPECT_DOUBLE_EQ(a->endOddment, 30);
@@ -233,13 +233,13 @@ TEST_F(BendAngleTest, UndoPutsTheJoinedAnglesAndTheirBoltsBack)
     AnswerBend(IDOK, 200, 0);
     OnCombineHuoQuJg(picking, tower);
     ExpectNear(a->endPos, f3dPoint(0, 0, 1800));
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 210);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 210);
 
     EXPECT_EQ(UndoLastStep(), UNDO_BENT_JGS);
     EXPECT_EQ(tower.HuoQuJg.GetNodeNum(), 0);
     EXPECT_EQ(a->endPos, f3dPoint(0, 0, 2000));
     EXPECT_EQ(b->startPos, f3dPoint(0, 0, 2000));
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 10);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 10);
     EXPECT_EQ(a->classFlags, uint32_t(JG_CLASS_PLAIN));
     EXPECT_FALSE(a->endLocked || b->startLocked);
 }

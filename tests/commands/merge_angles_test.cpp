@@ -58,7 +58,7 @@ protected:
     // the X leg, at the place it has.
     static void DesignFromEnd(CLsPart& bolt, CJgPart& jg, int direction)
     {
-        CLsPosPara& pos = bolt.posDesign;
+        CLsPosPara& pos = bolt.EditPosDesign();
         pos.posStyle = LS_POS_JG_END;
         pos.datumJg1Handle = jg.handle;
         pos.direction = direction;
@@ -91,7 +91,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     CJgPart* brace = Jg(on, Node(1000, 0, 3000));
     brace->startPosPara.datumJgHandle = hC;
     CLsPart* bolt = tower.Ls.Add(true);
-    bolt->posDesign.datumJg1Handle = hC;
+    bolt->EditPosDesign().datumJg1Handle = hC;
     c->lsRefList->Append(bolt, 1);
     Picks({ a, b, c });
     AnswerSymmetry(0);
@@ -111,7 +111,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     // The merged-away angle's bolt stays, now on the merged angle and designed from it.
     ASSERT_NE(tower.Ls.FromHandle(bolt->handle), nullptr);
     EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hA);
     EXPECT_EQ(bolt->refCount, 2);
     EXPECT_EQ(picking.modified, 1);
     EXPECT_FALSE(picking.locked);
@@ -135,7 +135,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     EXPECT_EQ(a->endLink.lsCount, 1);
     EXPECT_EQ(on->attachJg[0], hB);
     EXPECT_EQ(brace->startPosPara.datumJgHandle, hC);
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hC);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hC);
     EXPECT_NE(c2->lsRefList->FromHandle(bolt->handle), nullptr);
     EXPECT_EQ(a->lsRefList->FromHandle(bolt->handle), nullptr);
     EXPECT_EQ(bolt->refCount, 2);
@@ -197,15 +197,15 @@ TEST_F(MergeAnglesTest, PickingFromTheFirstAnglesStartTurnsTheChainRound)
         EXPECT_TRUE(b->IsLsInWing(bolt)) << std::hex << bolt->handle;
         // Designed again, each stays where it is.
         const f3dPoint place = bolt->basePos;
-        EXPECT_EQ(bolt->posDesign.datumJg1Handle, b->handle);
+        EXPECT_EQ(bolt->PosDesign().datumJg1Handle, b->handle);
         ASSERT_EQ(bolt->CalBasePos(), 1);
         EXPECT_LT((bolt->basePos - place).mod(), 1e-6) << std::hex << bolt->handle;
     }
     // Its ends are the merged angle's ends; the node between the angles is none.
-    EXPECT_EQ(nearStart->posDesign.posStyle, LS_POS_JG_END);
-    EXPECT_EQ(nearEnd->posDesign.posStyle, LS_POS_JG_END);
-    EXPECT_EQ(nearJoint->posDesign.posStyle, LS_POS_NODE);
-    EXPECT_EQ(nearJoint->posDesign.datumNodeHandle, n1->handle);
+    EXPECT_EQ(nearStart->PosDesign().posStyle, LS_POS_JG_END);
+    EXPECT_EQ(nearEnd->PosDesign().posStyle, LS_POS_JG_END);
+    EXPECT_EQ(nearJoint->PosDesign().posStyle, LS_POS_NODE);
+    EXPECT_EQ(nearJoint->PosDesign().datumNodeHandle, n1->handle);
     EXPECT_TRUE(ui.Messages().empty());
 }
 

@@ -111,8 +111,8 @@ TEST_F(ShortAngleTest, CollinearMembersGetOneStraightAngleOnTheXLegThatTakesOver
     CLsPart* yLeg = Bolt(a, { 0, 40, 30 }, { -1, 0, 0 });
     CLsPart* onB = Bolt(b, { 40, 0, -100 }, { 0, 1, 0 });
     CLsPart* beyondB = Bolt(b, { 40, 0, -130 }, { 0, -1, 0 });
-    fromShort->posDesign.normOffset = -10;
-    onB->posDesign.normOffset = -10;
+    fromShort->EditPosDesign().normOffset = -10;
+    onB->EditPosDesign().normOffset = -10;
     dlg.m_iPosForm = 0;
     const int before = tower.Jg.GetNodeNum();
     const int refs = fromA->refCount;
@@ -139,10 +139,10 @@ TEST_F(ShortAngleTest, CollinearMembersGetOneStraightAngleOnTheXLegThatTakesOver
 
     EXPECT_TRUE(Holds(s, fromA));
     EXPECT_EQ(fromA->throughThick, 26);
-    EXPECT_EQ(fromA->posDesign.normOffset, 0);
+    EXPECT_EQ(fromA->PosDesign().normOffset, 0);
     EXPECT_TRUE(Holds(s, fromShort));
     EXPECT_EQ(fromShort->throughThick, 26);
-    EXPECT_EQ(fromShort->posDesign.normOffset, -16);
+    EXPECT_EQ(fromShort->PosDesign().normOffset, -16);
     EXPECT_FALSE(Holds(s, atLimit));
     EXPECT_EQ(atLimit->throughThick, 20);
     EXPECT_TRUE(Holds(s, inside));
@@ -150,7 +150,7 @@ TEST_F(ShortAngleTest, CollinearMembersGetOneStraightAngleOnTheXLegThatTakesOver
     EXPECT_EQ(yLeg->throughThick, 20);
     EXPECT_TRUE(Holds(s, onB));
     EXPECT_EQ(onB->throughThick, 26);
-    EXPECT_EQ(onB->posDesign.normOffset, -16);
+    EXPECT_EQ(onB->PosDesign().normOffset, -16);
     EXPECT_FALSE(Holds(s, beyondB));
     EXPECT_EQ(beyondB->throughThick, 20);
     EXPECT_EQ(fromA->refCount, refs + 1);
@@ -220,7 +220,7 @@ TEST_F(ShortAngleTest, MembersMeetingAtAnAngleGetABentAngleOfTwoSegmentsFromTheB
     CLsPart* onA = Bolt(a, { 40, 0, 50 }, { 0, -1, 0 });
     CLsPart* aYLeg = Bolt(a, { 0, 40, 50 }, { -1, 0, 0 });
     CLsPart* onB = Bolt(b, uB * 60, -bX);
-    onB->posDesign.normOffset = -10;
+    onB->EditPosDesign().normOffset = -10;
     dlg.m_fDatumNormOffset = 3;
     dlg.m_iMaterial = 1;
     ASSERT_TRUE(DesShortJgOnWingX(tower, n, a, b, a->startPos, { 0, 0, 1 }, uB, dlg));
@@ -270,7 +270,7 @@ TEST_F(ShortAngleTest, MembersMeetingAtAnAngleGetABentAngleOfTwoSegmentsFromTheB
     EXPECT_FALSE(Holds(s1, aYLeg));
     EXPECT_TRUE(Holds(s2, onB));
     EXPECT_EQ(onB->throughThick, 26);
-    EXPECT_EQ(onB->posDesign.normOffset, -16);
+    EXPECT_EQ(onB->PosDesign().normOffset, -16);
 }
 
 TEST_F(ShortAngleTest, ABoltThroughBothMembersGetsTheShortAnglesThicknessOnce)
@@ -316,13 +316,13 @@ TEST_F(ShortAngleTest, CollinearMembersOfOneThicknessGetAStraightWrapAngleInThei
         EXPECT_EQ(bolt->throughThick, 26);
     }
     ExpectNear(aAlong->basePos, { 40, 6, 50 });
-    EXPECT_EQ(aAlong->posDesign.normOffset, -6);
+    EXPECT_EQ(aAlong->PosDesign().normOffset, -6);
     ExpectNear(aAgainst->basePos, { -6, 40, 50 });
-    EXPECT_EQ(aAgainst->posDesign.normOffset, 0);
+    EXPECT_EQ(aAgainst->PosDesign().normOffset, 0);
     ExpectNear(bAlong->basePos, { 40, 6, -50 });
-    EXPECT_EQ(bAlong->posDesign.normOffset, -6);
+    EXPECT_EQ(bAlong->PosDesign().normOffset, -6);
     ExpectNear(bAgainst->basePos, { 0, 40, -50 });
-    EXPECT_EQ(bAgainst->posDesign.normOffset, 0);
+    EXPECT_EQ(bAgainst->PosDesign().normOffset, 0);
 }
 
 TEST_F(ShortAngleTest, AThinnerOtherAngleGetsTwoPadsGroupedByANewJointAtTheNode)
@@ -375,7 +375,7 @@ TEST_F(ShortAngleTest, AThinnerOtherAngleGetsTwoPadsGroupedByANewJointAtTheNode)
     EXPECT_FALSE(Holds(px, onBY));
     EXPECT_EQ(onBY->throughThick, 28);
     ExpectNear(onBY->basePos, { 8, 40, -50 });
-    EXPECT_EQ(onBY->posDesign.normOffset, -8);
+    EXPECT_EQ(onBY->PosDesign().normOffset, -8);
     EXPECT_EQ(py->lsRefList->GetNodeNum(), 1);
 }
 
@@ -524,7 +524,7 @@ TEST_F(ShortAngleTest, ADesignThatFailsPartWayTakesBackEverythingItMade)
     EXPECT_EQ(onA->throughThick, 20);
     EXPECT_EQ(onA->GetLength(), length);
     ExpectNear(onA->basePos, base);
-    EXPECT_EQ(onA->posDesign.normOffset, 0);
+    EXPECT_EQ(onA->PosDesign().normOffset, 0);
     EXPECT_EQ(onA->refCount, refs);
 }
 
@@ -568,9 +568,9 @@ TEST_F(ShortAngleTest, UndoTakesBackTheShortAngleItsPadsAndJointAndGivesTheBolts
     EXPECT_EQ(onA->throughThick, 20);
     EXPECT_EQ(onA->GetLength(), lengthA);
     ExpectNear(onA->basePos, { 40, 0, 50 });
-    EXPECT_EQ(onA->posDesign.normOffset, 0);
+    EXPECT_EQ(onA->PosDesign().normOffset, 0);
     ExpectNear(onB->basePos, { 0, 40, -50 });
-    EXPECT_EQ(onB->posDesign.normOffset, 0);
+    EXPECT_EQ(onB->PosDesign().normOffset, 0);
     EXPECT_EQ(onB->throughThick, 20);
     EXPECT_EQ(onA->refCount, refsA);
     EXPECT_EQ(onB->refCount, refsB);

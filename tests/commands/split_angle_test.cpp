@@ -15,7 +15,7 @@ protected:
     {
         CLsPart* bolt = tower.Ls.Add(true);
         bolt->basePos = at;
-        bolt->posDesign.datumJg1Handle = jg.handle;
+        bolt->EditPosDesign().datumJg1Handle = jg.handle;
         jg.lsRefList->Append(bolt, 1);
         return bolt;
     }
@@ -65,11 +65,11 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
     // Bolts beyond the split go with the new angle and are designed from it.
     EXPECT_TRUE(Holds(*b, high));
     EXPECT_FALSE(Holds(*a, high));
-    EXPECT_EQ(high->posDesign.datumJg1Handle, b->handle);
+    EXPECT_EQ(high->PosDesign().datumJg1Handle, b->handle);
     EXPECT_EQ(high->refCount, 2); // created with one, referenced once
     EXPECT_TRUE(Holds(*a, low));
     EXPECT_FALSE(Holds(*b, low));
-    EXPECT_EQ(low->posDesign.datumJg1Handle, hA);
+    EXPECT_EQ(low->PosDesign().datumJg1Handle, hA);
     // Both oddments at the split are 0; the projection line runs from the member's start to the
     // new angle's end.
     EXPECT_EQ(a->endOddment, 0);
@@ -102,7 +102,7 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
     EXPECT_TRUE(Holds(*a, high));
     EXPECT_TRUE(Holds(*a, low));
     EXPECT_EQ(a->lsRefList->GetNodeNum(), 2);
-    EXPECT_EQ(high->posDesign.datumJg1Handle, hA);
+    EXPECT_EQ(high->PosDesign().datumJg1Handle, hA);
     EXPECT_EQ(high->refCount, 2);
     EXPECT_EQ(low->refCount, 2);
     EXPECT_EQ(tower.Node.GetNodeNum(), 8);

@@ -3,9 +3,12 @@
 
 #include "geometry/algorithms/vector_math.h"
 #include "geometry/containers/body.h"
+#include "model/base/record_helpers.h"
 #include "model/tower/tower.h"
 #include "platform/codepage.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,7 +25,36 @@ bool InList(CHandleList<T>* list, uint32_t h)
     return list && h >= kFirstHandle && list->FromHandle(h) != nullptr;
 }
 
+bool ZeroBits(double v)
+{
+    return std::bit_cast<uint64_t>(v) == 0;
+}
+
+// The default records bit for bit: a bolt without records reads these.
+bool IsDefaultRecord(const CDesignVector& v)
+{
+    static const CDesignVector kDefault;
+    return v.hDatumPart == 0 && v.norm_wing == 0 && v.direction == 0 && v.bManual == 0
+        && IsZeroPointBits(v.vector) && std::memcmp(static_cast<const fAtom*>(&v.vector), static_cast<const fAtom*>(&kDefault.vector), sizeof(fAtom)) == 0;
+}
+
+bool IsDefaultRecord(const CLsPosPara& p)
+{
+    return p.posStyle == 0 && p.datumJg1Handle == 0 && p.datumJg2Handle == 0 && p.datumNodeHandle == 0
+        && p.datumLsHandle == 0 && ZeroBits(p.gauge1) && ZeroBits(p.gauge2) && p.direction == 0
+        && p.offsetWing == 0 && ZeroBits(p.wingOffset) && ZeroBits(p.lenOffset) && ZeroBits(p.normOffset);
+}
+
 } // namespace
+
+void CLsPart::SetDesignRecords(const CDesignVector& norm, const CLsPosPara& pos)
+{
+    if (!m_design.IsMade() && IsDefaultRecord(norm) && IsDefaultRecord(pos))
+        return;
+    CLsDesignRecords& records = m_design.Edit();
+    records.normDesign = norm;
+    records.posDesign = pos;
+}
 
 const char* LsPosStyleText(int style)
 {
@@ -167,7 +199,7 @@ int CLsPart::CheckData() const
     CHandleList<CJgPart>* jg = tower ? &tower->Jg : nullptr;
     CHandleList<CNode>* nodes = tower ? &tower->Node : nullptr;
     CHandleList<CLsPart>* bolts = tower ? &tower->Ls : nullptr;
-    const CLsPosPara& pos = posDesign;
+    const CLsPosPara& pos = PosDesign();
     if (pos.posStyle == LS_POS_JG_CROSS) {
         if (!InList(jg, pos.datumJg1Handle) || !InList(jg, pos.datumJg2Handle))
             return -1;
@@ -181,7 +213,7 @@ int CLsPart::CheckData() const
         !InList(bolts, pos.datumLsHandle))
         return -3;
     // An anchor bolt stands on its foot's base plate, whose normal it takes: it has no datum angle.
-    if (!normDesign.bManual && !footAnchor && !InList(jg, uint32_t(normDesign.hDatumPart)))
+    if (!NormDesign().bManual && !footAnchor && !InList(jg, uint32_t(NormDesign().hDatumPart)))
         return -4;
     return 0;
 }

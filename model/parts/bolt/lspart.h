@@ -4,6 +4,7 @@
 #include "geometry/entities/point3d.h"
 #include "geometry/containers/placed_body.h"
 #include "geometry/entities/ucs.h"
+#include "model/base/lazy_record.h"
 #include "model/parts/datum/design_vector.h"
 #include "model/parts/bolt/lsref.h"
 #include "model/parts/part.h"
@@ -63,6 +64,12 @@ struct CLsPosPara {
     double normOffset = 0;          // "法向偏移"
 };
 
+// The design records of a bolt's axis and base point.
+struct CLsDesignRecords {
+    CDesignVector normDesign; // design record of workNorm
+    CLsPosPara posDesign;     // design record of basePos
+};
+
 // One bolt is shared by every part it passes through; those parts hold references to it
 // (CLsRef) and the bolt counts them in refCount. The tower's bolt list owns the bolt.
 struct CLsPart : CPart {
@@ -88,8 +95,6 @@ struct CLsPart : CPart {
                               // rows of the tables. The bolt record has no room for it: reading a
                               // tower sets it again on the bolts of every foot's base plate.
     uint32_t rayNoWord;       // "射线号": bit n-1 set for ray n
-    CDesignVector normDesign; // design record of workNorm
-    CLsPosPara posDesign;     // design record of basePos
     fBody* body;              // the solid in model coordinates, owned: made when a check asks for it
     fPlacedBody solid;        // the solid as drawn: the shape shared by bolts of its kind, placed
 
@@ -98,6 +103,18 @@ struct CLsPart : CPart {
     ~CLsPart();
     CLsPart(const CLsPart&) = delete;
     CLsPart& operator=(const CLsPart&) = delete;
+
+    // The design records of the axis and of the base point. Most bolts of a tower are placed by
+    // hand or by a plate design that keeps no record, so the records are made when first edited;
+    // until then the readers see the default records (no design).
+    const CDesignVector& NormDesign() const { return m_design.Get().normDesign; }
+    const CLsPosPara& PosDesign() const { return m_design.Get().posDesign; }
+    CDesignVector& EditNormDesign() { return m_design.Edit().normDesign; }
+    CLsPosPara& EditPosDesign() { return m_design.Edit().posDesign; }
+    bool HasDesignRecords() const { return m_design.IsMade(); }
+    // Stores both records; a bolt without records makes them only when either differs from the
+    // default record (bit for bit, so that -0.0 is kept).
+    void SetDesignRecords(const CDesignVector& norm, const CLsPosPara& pos);
 
     void AddRef() { ++refCount; }
     // One reference less; returns the new count (a bolt released at 0 goes to -1).
@@ -156,6 +173,8 @@ struct CLsPart : CPart {
     }
 
 private:
+    CLazyRecord<CLsDesignRecords> m_design;
+
     void MarkChanged();
     int CalBasePosChecked();
 };

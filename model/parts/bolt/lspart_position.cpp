@@ -87,8 +87,8 @@ bool DatumChainLoops(CTower* tower, const CLsPart* start)
 {
     std::unordered_set<const CLsPart*> seen{start};
     const CLsPart* bolt = start;
-    while (bolt->posDesign.posStyle == LS_POS_LS_MIRROR || bolt->posDesign.posStyle == LS_POS_LS_QUAD) {
-        const CLsPart* next = FindLs(tower, bolt->posDesign.datumLsHandle);
+    while (bolt->PosDesign().posStyle == LS_POS_LS_MIRROR || bolt->PosDesign().posStyle == LS_POS_LS_QUAD) {
+        const CLsPart* next = FindLs(tower, bolt->PosDesign().datumLsHandle);
         if (!next)
             return false;
         if (!seen.insert(next).second)
@@ -102,13 +102,13 @@ bool DatumChainLoops(CTower* tower, const CLsPart* start)
 
 void CLsPart::CalWorkNorm()
 {
-    if (normDesign.bManual)
+    if (NormDesign().bManual)
         return;
-    CJgPart* jg = FindDatumJg(CTower::GetCurTower(), uint32_t(normDesign.hDatumPart));
+    CJgPart* jg = FindDatumJg(CTower::GetCurTower(), uint32_t(NormDesign().hDatumPart));
     if (!jg)
         return;
-    f3dPoint norm = normDesign.norm_wing == 0 ? jg->GetWingNormX() : jg->GetWingNormY();
-    if (normDesign.direction == 1)
+    f3dPoint norm = NormDesign().norm_wing == 0 ? jg->GetWingNormX() : jg->GetWingNormY();
+    if (NormDesign().direction == 1)
         norm = -norm;
     SetWorkNorm(norm);
 }
@@ -126,7 +126,7 @@ int CLsPart::CalBasePos()
 int CLsPart::CalBasePosChecked()
 {
     CTower* tower = CTower::GetCurTower();
-    const CLsPosPara& para = posDesign;
+    const CLsPosPara& para = PosDesign();
     f3dPoint p;
     switch (para.posStyle) {
     case LS_POS_JG_CROSS: {
@@ -200,7 +200,7 @@ int CLsPart::CalBasePosChecked()
         if (!AlongJg(*jg, para.direction, origin, u))
             return 1;
         // The datum bolt's base point without its own normal offset.
-        p = datum->basePos - datum->workNorm * datum->posDesign.normOffset;
+        p = datum->basePos - datum->workNorm * datum->PosDesign().normOffset;
         p += u * para.lenOffset;
         p += WingVec(*jg, para.offsetWing == 0 ? 0 : 1) * para.wingOffset;
         break;

@@ -261,8 +261,8 @@ LsStoredFields LsStoredFields::From(const CLsPart& b)
     f.gasket = b.gasket;
     std::memcpy(f.grade, b.grade, sizeof(f.grade));
     f.grade[3] = '\0';
-    f.posDesign = b.posDesign;
-    f.normDesign = b.normDesign;
+    f.posDesign = b.PosDesign();
+    f.normDesign = b.NormDesign();
     return f;
 }
 
@@ -293,7 +293,6 @@ void LsStoredFields::ApplyTo(CLsPart& b) const
     b.workNorm.Set(workNorm.x, workNorm.y, workNorm.z);
     b.gasket = gasket;
     std::memcpy(b.grade, grade, sizeof(b.grade));
-    b.posDesign = posDesign;
-    b.normDesign = normDesign;
+    b.SetDesignRecords(normDesign, posDesign);
     b.solidDirty = 1;
 }

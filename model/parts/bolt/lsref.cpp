@@ -138,8 +138,8 @@ void CLsRefList::ShiftEndLs(int end, double d)
 {
     for (CLsRef* ref = GetFirst(); ref; ref = GetNext()) {
         CLsPart* ls = RequireLs(ref);
-        CLsPosPara& pos = ls->posDesign;
+        const CLsPosPara& pos = ls->PosDesign();
         if (pos.posStyle == LS_POS_JG_END && pos.direction == (end == 0 ? 0 : 1))
-            pos.lenOffset += d;
+            ls->EditPosDesign().lenOffset += d;
     }
 }

@@ -85,7 +85,7 @@ int CPlankPart::GetLsSpreadPos(const CLsPart* bolt, f3dPoint& pos)
 {
     if (!bolt)
         throw CPtrException();
-    pos = bolt->basePos - bolt->posDesign.normOffset * bolt->workNorm;
+    pos = bolt->basePos - bolt->PosDesign().normOffset * bolt->workNorm;
     return SpreadPoint(bolt->workNorm, pos);
 }
 

@@ -33,7 +33,7 @@ protected:
     CLsPart* SoundBolt()
     {
         CLsPart* ls = tower.Ls.Add(true);
-        ls->normDesign.bManual = 1;
+        ls->EditNormDesign().bManual = 1;
         return ls;
     }
     std::string ReportText(const char* name)
@@ -74,8 +74,8 @@ TEST_F(ChecksTest, IntegrityReportLinesInListOrder)
     CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
     bent->segList.Append(good);
     CLsPart* ls = tower.Ls.Add(true); // normal datum missing
-    ls->normDesign.bManual = 0;
-    ls->normDesign.hDatumPart = 0x7001;
+    ls->EditNormDesign().bManual = 0;
+    ls->EditNormDesign().hDatumPart = 0x7001;
     SoundBolt();
 
     EXPECT_EQ(DataValidCheck(tower, select, vektest::Home()), 4);
@@ -126,7 +126,7 @@ TEST_F(ChecksTest, RedundantPlatesBoltsAndSubAngles)
     CLsPart* used = SoundBolt();
     jg->lsRefList->Append(used, 1);
     CLsPart* unused = SoundBolt();
-    unused->normDesign.hDatumPart = static_cast<int32_t>(byBolt->handle);
+    unused->EditNormDesign().hDatumPart = static_cast<int32_t>(byBolt->handle);
     CJgPart* son = tower.Jg.Add(true);
     son->classFlags = JG_CLASS_PLAIN | JG_CLASS_SON;
     son->groupJgHandle = 0x6100;

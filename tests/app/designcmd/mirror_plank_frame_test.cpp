@@ -213,7 +213,7 @@ TEST_F(MirrorPlankFrame, DeletingTheSourceLinkLeavesTheCopiesWhole)
         kept.erase(ref.pLs->handle);
     bool mirrored = false;
     for (CLsPart& bolt : tower->Ls)
-        mirrored = mirrored || bolt.posDesign.datumLsHandle >= kFirstHandle;
+        mirrored = mirrored || bolt.PosDesign().datumLsHandle >= kFirstHandle;
     ASSERT_TRUE(mirrored);
 
     FromMenu(32961);

@@ -518,7 +518,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     EXPECT_GT(diagonal->endLink.lsCount, 0);
     int diagonalEndBolts = 0;
     for (CLsRef* ref = diagonal->lsRefList->GetFirst(); ref; ref = diagonal->lsRefList->GetNext())
-        if (ref->GetLsPtr() && ref->GetLsPtr()->posDesign.datumJg1Handle == diagonal->handle
+        if (ref->GetLsPtr() && ref->GetLsPtr()->PosDesign().datumJg1Handle == diagonal->handle
             && ref->GetLsPtr()->rayNoWord == NumToBit(8))
             ++diagonalEndBolts;
     EXPECT_EQ(diagonalEndBolts, 2);

@@ -143,7 +143,7 @@ TEST_P(BodyCrossNodesOfBracing, CrossingsAreMadeCountedAndBolted)
             int mid = 0;
             for (CLsRef& ref : *jg->lsRefList) {
                 const CLsPart* bolt = ref.GetLsPtr();
-                if (bolt && bolt->posDesign.posStyle == LS_POS_JG_CROSS)
+                if (bolt && bolt->PosDesign().posStyle == LS_POS_JG_CROSS)
                     ++mid;
             }
             EXPECT_EQ(mid, 1) << std::hex << jg->handle;

@@ -524,12 +524,12 @@ TEST_F(ExampleEditsFrame, ABoltLeftByADeletedMemberStartsWhereItsGripDoes)
         if (!jg.lsRefList)
             continue;
         for (const CLsRef& ref : *jg.lsRefList) {
-            const CLsPosPara& pos = ref.pLs->posDesign;
+            const CLsPosPara& pos = ref.pLs->PosDesign();
             bool inPlate = false;
             for (CPlankPart& plate : tower->Plank)
                 inPlate = inPlate || (plate.lsRefList && plate.lsRefList->FromHandle(ref.pLs->handle));
             if (inPlate && pos.datumJg1Handle != jg.handle && pos.datumJg2Handle != jg.handle
-                && static_cast<uint32_t>(ref.pLs->normDesign.hDatumPart) != jg.handle)
+                && static_cast<uint32_t>(ref.pLs->NormDesign().hDatumPart) != jg.handle)
                 member = jg.handle;
         }
         if (member)

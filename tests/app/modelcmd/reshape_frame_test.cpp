@@ -262,7 +262,7 @@ TEST_F(ReshapeFrame, SplitPickedWithTheMouseIsUndoneAndMadeAgain)
     above->fatherJgHandle = hA;
     CLsPart* bolt = tower->Ls.Add(true);
     bolt->basePos = f3dPoint(0, 0, 5000);
-    bolt->posDesign.datumJg1Handle = hA;
+    bolt->EditPosDesign().datumJg1Handle = hA;
     a->lsRefList->Append(bolt, 1);
     ShowAll();
     const int32_t stepsBefore = UndoBuffers().kinds.GetCount();
@@ -293,7 +293,7 @@ TEST_F(ReshapeFrame, SplitPickedWithTheMouseIsUndoneAndMadeAgain)
         EXPECT_EQ(above->fatherJgHandle, hA);
         EXPECT_EQ(e->fatherJgHandle, hA);
         EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
-        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+        EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hA);
         EXPECT_EQ(tower->Ls.GetNodeNum(), 1);
         EXPECT_EQ(UndoBuffers().kinds.GetCount(), stepsBefore);
     }
@@ -313,32 +313,32 @@ TEST_F(ReshapeFrame, UndoOfASplitGivesTheMovedBoltsTheirDesignBack)
     at->fatherJgHandle = hA;
     CLsPart* bolt = tower->Ls.Add(true);
     bolt->basePos = f3dPoint(0, 0, 5000);
-    bolt->posDesign.posStyle = LS_POS_JG_END;
-    bolt->posDesign.datumJg1Handle = hA;
-    bolt->posDesign.direction = 1;
-    bolt->posDesign.lenOffset = 1000;
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(hA);
-    bolt->normDesign.bManual = 0;
+    bolt->EditPosDesign().posStyle = LS_POS_JG_END;
+    bolt->EditPosDesign().datumJg1Handle = hA;
+    bolt->EditPosDesign().direction = 1;
+    bolt->EditPosDesign().lenOffset = 1000;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(hA);
+    bolt->EditNormDesign().bManual = 0;
     a->lsRefList->Append(bolt, 1);
-    const CLsPosPara pos = bolt->posDesign;
-    const CDesignVector norm = bolt->normDesign;
+    const CLsPosPara pos = bolt->PosDesign();
+    const CDesignVector norm = bolt->NormDesign();
 
     ASSERT_TRUE(Frame()->OnCommand(335)); // 输入 > 打断角钢
     Pick(a);
     Pick(at);
     ASSERT_EQ(tower->Jg.GetNodeNum(), 2);
     const uint32_t hB = tower->Jg.GetTail()->handle;
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hB);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hB);
     view->OnKeyDown(27);
 
     ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑 > 撤消
     ASSERT_EQ(tower->Jg.GetNodeNum(), 1);
-    EXPECT_EQ(bolt->posDesign.posStyle, pos.posStyle);
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
-    EXPECT_EQ(bolt->posDesign.direction, pos.direction);
-    EXPECT_EQ(bolt->posDesign.lenOffset, pos.lenOffset);
-    EXPECT_EQ(bolt->normDesign.hDatumPart, norm.hDatumPart);
-    EXPECT_EQ(bolt->normDesign.bManual, 0);
+    EXPECT_EQ(bolt->PosDesign().posStyle, pos.posStyle);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hA);
+    EXPECT_EQ(bolt->PosDesign().direction, pos.direction);
+    EXPECT_EQ(bolt->PosDesign().lenOffset, pos.lenOffset);
+    EXPECT_EQ(bolt->NormDesign().hDatumPart, norm.hDatumPart);
+    EXPECT_EQ(bolt->NormDesign().bManual, 0);
 }
 
 TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
@@ -353,7 +353,7 @@ TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
     on->attachJg[0] = hB;
     CLsPart* bolt = tower->Ls.Add(true);
     bolt->basePos = f3dPoint(0, 0, 3000);
-    bolt->posDesign.datumJg1Handle = hB;
+    bolt->EditPosDesign().datumJg1Handle = hB;
     b->lsRefList->Append(bolt, 1);
     ShowAll();
     const f3dPoint clickA = Middle(a), clickB = Middle(b);
@@ -366,7 +366,7 @@ TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
         EXPECT_EQ(a->endNode, n2);
         EXPECT_EQ(on->attachJg[0], hA);
         EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
-        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hA);
+        EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hA);
         if (round == 1)
             break;
 
@@ -381,7 +381,7 @@ TEST_F(ReshapeFrame, MergePickedWithTheMouseIsUndoneAndMadeAgain)
         EXPECT_EQ(on->attachJg[0], hB);
         EXPECT_NE(b->lsRefList->FromHandle(bolt->handle), nullptr);
         EXPECT_EQ(a->lsRefList->FromHandle(bolt->handle), nullptr);
-        EXPECT_EQ(bolt->posDesign.datumJg1Handle, hB);
+        EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hB);
         EXPECT_EQ(bolt->refCount, 2);
     }
 }

@@ -185,7 +185,7 @@ TEST_F(ShortAngleFrame, AShortAngleOnTheDatumLegIsSavedWithTheBoltsItTookOver)
     CLsPart* bolt = tower->Ls.FromHandle(hBolt);
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(bolt->throughThick, 30);
-    EXPECT_EQ(bolt->posDesign.normOffset, -10);
+    EXPECT_EQ(bolt->PosDesign().normOffset, -10);
     CNode* node = tower->Node.FromHandle(hN);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->GetShortJgCount(), 1);
@@ -260,12 +260,12 @@ TEST_F(ShortAngleFrame, TheEditMenusUndoTakesTheShortAngleBack)
     RunFromTheMenu(n, a, b);
     ASSERT_NE(ShortJgIn(*tower), nullptr);
     EXPECT_EQ(onY->throughThick, 30);
-    EXPECT_EQ(onY->posDesign.normOffset, -10);
+    EXPECT_EQ(onY->PosDesign().normOffset, -10);
     ASSERT_TRUE(Frame()->OnCommand(57643)); // 编辑/撤消
     EXPECT_EQ(ShortJgIn(*tower), nullptr);
     EXPECT_EQ(n->GetShortJgCount(), 0);
     EXPECT_EQ(onY->throughThick, 20);
-    EXPECT_EQ(onY->posDesign.normOffset, 0);
+    EXPECT_EQ(onY->PosDesign().normOffset, 0);
 }
 
 TEST_F(ShortAngleFrame, ARightClickDuringThePicksEndsTheCommandAndFreesTheLock)

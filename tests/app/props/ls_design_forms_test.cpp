@@ -39,9 +39,9 @@ TEST_F(PartPropForms, BoltPositionDesignChosenInItsWindowIsSaved)
     Reopened([&](CTower& tower) {
         CLsPart* bolt = tower.Ls.FromHandle(boltHandle);
         ASSERT_NE(bolt, nullptr);
-        EXPECT_EQ(bolt->posDesign.posStyle, 4);
-        EXPECT_EQ(bolt->posDesign.datumLsHandle, boltHandle);
-        EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 40);
+        EXPECT_EQ(bolt->PosDesign().posStyle, 4);
+        EXPECT_EQ(bolt->PosDesign().datumLsHandle, boltHandle);
+        EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 40);
     });
 }
 

@@ -288,9 +288,9 @@ protected:
     {
         CLsPart* bolt = tower.Ls.Add(true);
         bolt->SetBasePoint(f3dPoint(30, -40, z));
-        bolt->posDesign.datumJg1Handle = split->handle;
-        bolt->posDesign.datumJg2Handle = other->handle;
-        bolt->posDesign.datumNodeHandle = node[1]->handle;
+        bolt->EditPosDesign().datumJg1Handle = split->handle;
+        bolt->EditPosDesign().datumJg2Handle = other->handle;
+        bolt->EditPosDesign().datumNodeHandle = node[1]->handle;
         split->GetLsRefList()->Append(bolt, uint32_t(place) << 16 | ray, 0, 7);
         return bolt;
     }
@@ -333,20 +333,20 @@ TEST_F(MoveLsRefsTest, BoltsStrictlyInsideTheNewAngleMove)
     EXPECT_EQ(fresh->GetLsRefList()->FromHandle(start->handle)->posFlag, LS_REF_START);
     EXPECT_EQ(inside->refCount, refsBefore); // one reference given, one taken
     // The datum parts that named the split angle name the new one; the others stay.
-    EXPECT_EQ(inside->posDesign.datumJg1Handle, fresh->handle);
-    EXPECT_EQ(inside->posDesign.datumJg2Handle, other->handle);
-    EXPECT_EQ(inside->posDesign.datumNodeHandle, node[1]->handle);
-    EXPECT_EQ(atEnd->posDesign.datumJg1Handle, split->handle);
+    EXPECT_EQ(inside->PosDesign().datumJg1Handle, fresh->handle);
+    EXPECT_EQ(inside->PosDesign().datumJg2Handle, other->handle);
+    EXPECT_EQ(inside->PosDesign().datumNodeHandle, node[1]->handle);
+    EXPECT_EQ(atEnd->PosDesign().datumJg1Handle, split->handle);
 }
 
 TEST_F(MoveLsRefsTest, TheSecondDatumAngleIsRenamedToo)
 {
     CLsPart* bolt = AddBolt(2000, LS_REF_MID);
-    bolt->posDesign.datumJg1Handle = other->handle;
-    bolt->posDesign.datumJg2Handle = split->handle;
+    bolt->EditPosDesign().datumJg1Handle = other->handle;
+    bolt->EditPosDesign().datumJg2Handle = split->handle;
     MoveLsRefsToNewJg(split, fresh);
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, other->handle);
-    EXPECT_EQ(bolt->posDesign.datumJg2Handle, fresh->handle);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, other->handle);
+    EXPECT_EQ(bolt->PosDesign().datumJg2Handle, fresh->handle);
 }
 
 TEST_F(MoveLsRefsTest, AReferenceWithoutABoltThrowsBeforeAnythingMoves)
@@ -361,7 +361,7 @@ TEST_F(MoveLsRefsTest, AReferenceWithoutABoltThrowsBeforeAnythingMoves)
     }
     EXPECT_EQ(fresh->GetLsRefList()->GetNodeNum(), 0);
     EXPECT_NE(split->GetLsRefList()->FromHandle(inside->handle), nullptr);
-    EXPECT_EQ(inside->posDesign.datumJg1Handle, split->handle);
+    EXPECT_EQ(inside->PosDesign().datumJg1Handle, split->handle);
 }
 
 TEST_F(MoveLsRefsTest, MissingAnglesOrEndNodesMoveNothing)

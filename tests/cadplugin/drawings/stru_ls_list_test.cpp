@@ -27,7 +27,7 @@ TEST_F(StruTower, ABoltIsListedOnceAndALaterFlagOneReferenceSwitchesItsWasherMar
     EXPECT_EQ(StruLsList.AddLsToStruList(&empty, f3dPoint(0, 0, 1)), nullptr);
     EXPECT_EQ(StruLsList.AddLsToStruList(nullptr, f3dPoint(0, 0, 1)), nullptr);
     // The drawn position lies the normal offset behind the base point; |cos| 0.96 is side-on.
-    endOn->posDesign.normOffset = 5;
+    endOn->EditPosDesign().normOffset = 5;
     endOn->SetWorkNorm(f3dPoint(0, 0.28, 0.96));
     CLsRef one { endOn, 1 };
     rec = StruLsList.AddLsToStruList(&one, f3dPoint(0, 0, 1));

@@ -57,21 +57,21 @@ protected:
         b->gasket.thick = 3;
         b->gasket.count = 2;
         b->gasket.offset = 1.25;
-        b->posDesign.posStyle = 2;
-        b->posDesign.direction = 1;
-        b->posDesign.gauge1 = 35;
-        b->posDesign.gauge2 = 0;
-        b->posDesign.datumJg1Handle = 0x41;
-        b->posDesign.datumLsHandle = 0;
-        b->posDesign.datumNodeHandle = 0x22;
-        b->posDesign.lenOffset = 120;
-        b->posDesign.offsetWing = 1;
-        b->posDesign.wingOffset = -5;
-        b->posDesign.normOffset = -8;
-        b->normDesign.norm_wing = 1;
-        b->normDesign.direction = 0;
-        b->normDesign.bManual = 1;
-        b->normDesign.hDatumPart = 0x41;
+        b->EditPosDesign().posStyle = 2;
+        b->EditPosDesign().direction = 1;
+        b->EditPosDesign().gauge1 = 35;
+        b->EditPosDesign().gauge2 = 0;
+        b->EditPosDesign().datumJg1Handle = 0x41;
+        b->EditPosDesign().datumLsHandle = 0;
+        b->EditPosDesign().datumNodeHandle = 0x22;
+        b->EditPosDesign().lenOffset = 120;
+        b->EditPosDesign().offsetWing = 1;
+        b->EditPosDesign().wingOffset = -5;
+        b->EditPosDesign().normOffset = -8;
+        b->EditNormDesign().norm_wing = 1;
+        b->EditNormDesign().direction = 0;
+        b->EditNormDesign().bManual = 1;
+        b->EditNormDesign().hDatumPart = 0x41;
         return b;
     }
     static void BoltBytes(Bytes& out, const CLsPart* b)
@@ -212,7 +212,7 @@ TEST_F(EditorClipboard, PastedNewBoltMovesAndTheSourceBoltStays)
     ASSERT_NE(pasted, nullptr);
     EXPECT_NE(pasted->handle, b->handle);
     EXPECT_EQ(pasted->basePos, f3dPoint(150, 60, 0));
-    EXPECT_EQ(pasted->posDesign.posStyle, 0);
+    EXPECT_EQ(pasted->PosDesign().posStyle, 0);
     EXPECT_EQ(pasted->diameter, 16);
 }
 

@@ -154,14 +154,14 @@ TEST_F(FootJgEndLsTest, BoltedFootBoltsTheBraceToTheXShoePlate)
     for (size_t i = 0; i < 2; ++i) {
         CLsPart* bolt = braceBolts[i];
         EXPECT_EQ(bolt->rayNoWord, NumToBit(8));
-        EXPECT_EQ(bolt->posDesign.posStyle, LS_POS_JG_END);
-        EXPECT_EQ(bolt->posDesign.datumJg1Handle, brace->handle);
-        EXPECT_EQ(bolt->posDesign.direction, 0);
-        EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 30 + 60.0 * i);
-        EXPECT_DOUBLE_EQ(bolt->posDesign.wingOffset, 50);
-        EXPECT_DOUBLE_EQ(bolt->posDesign.normOffset, -8);
+        EXPECT_EQ(bolt->PosDesign().posStyle, LS_POS_JG_END);
+        EXPECT_EQ(bolt->PosDesign().datumJg1Handle, brace->handle);
+        EXPECT_EQ(bolt->PosDesign().direction, 0);
+        EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 30 + 60.0 * i);
+        EXPECT_DOUBLE_EQ(bolt->PosDesign().wingOffset, 50);
+        EXPECT_DOUBLE_EQ(bolt->PosDesign().normOffset, -8);
         EXPECT_NEAR(bolt->GetWorkNorm().y, 1, 1e-9);
-        EXPECT_EQ(bolt->normDesign.direction, 0);
+        EXPECT_EQ(bolt->NormDesign().direction, 0);
         // Base point: end point + a (l - O) + w g + n depth; the brace's X leg runs from the ridge
         // at right angles to its axis in the face, w = (0.6, 0, -0.8) or its opposite.
         const f3dPoint p = bolt->GetBasePoint();
@@ -359,14 +359,14 @@ TEST_F(FootJgEndLsTest, GaugeLineBoltOutsideTheBraceLegIsNotOnTheBrace)
     CPlankPart* shoe = FootPlankStepDlg().m_pUpShoePlank[3];
     CLsPart* crossing = nullptr;
     for (CLsPart& bolt : tower.Ls)
-        if (bolt.posDesign.posStyle == LS_POS_JG_CROSS)
+        if (bolt.PosDesign().posStyle == LS_POS_JG_CROSS)
             crossing = &bolt;
     ASSERT_NE(crossing, nullptr);
-    EXPECT_EQ(crossing->posDesign.datumJg1Handle, t.leg[0]->handle);
-    EXPECT_EQ(crossing->posDesign.datumJg2Handle, brace->handle);
-    EXPECT_EQ(crossing->posDesign.datumNodeHandle, t.bottom[0]->handle);
-    EXPECT_DOUBLE_EQ(crossing->posDesign.gauge1, 90);
-    EXPECT_DOUBLE_EQ(crossing->posDesign.gauge2, 120);
+    EXPECT_EQ(crossing->PosDesign().datumJg1Handle, t.leg[0]->handle);
+    EXPECT_EQ(crossing->PosDesign().datumJg2Handle, brace->handle);
+    EXPECT_EQ(crossing->PosDesign().datumNodeHandle, t.bottom[0]->handle);
+    EXPECT_DOUBLE_EQ(crossing->PosDesign().gauge1, 90);
+    EXPECT_DOUBLE_EQ(crossing->PosDesign().gauge2, 120);
     EXPECT_NE(shoe->lsRefList->FromHandle(crossing->handle), nullptr);
     // On the base angle's gauge line: 90 from its ridge x = 1000 along its X leg (towards -x).
     EXPECT_NEAR(crossing->GetBasePoint().x, 1000 - 90, 1e-6);

@@ -79,7 +79,7 @@ protected:
         std::vector<long> out;
         const UCS_STRU& u = TheJoint()->ucs;
         for (CLsPart* bolt = tower.Ls.GetFirst(); bolt; bolt = tower.Ls.GetNext()) {
-            if (bolt->posDesign.datumJg1Handle != base->handle || (bolt->workNorm - norm).mod() > 1e-6)
+            if (bolt->PosDesign().datumJg1Handle != base->handle || (bolt->workNorm - norm).mod() > 1e-6)
                 continue;
             out.push_back(std::lround((bolt->basePos - u.origin) * u.axis_z));
         }
@@ -90,9 +90,9 @@ protected:
     {
         const UCS_STRU& u = TheJoint()->ucs;
         for (CLsPart* bolt = tower.Ls.GetFirst(); bolt; bolt = tower.Ls.GetNext())
-            if (bolt->posDesign.datumJg1Handle == base->handle && (bolt->workNorm - norm).mod() < 1e-6
+            if (bolt->PosDesign().datumJg1Handle == base->handle && (bolt->workNorm - norm).mod() < 1e-6
                 && std::lround((bolt->basePos - u.origin) * u.axis_z) == at)
-                return bolt->posDesign.wingOffset;
+                return bolt->PosDesign().wingOffset;
         return -1;
     }
     CNode* top = nullptr;
@@ -140,7 +140,7 @@ TEST_F(JointDesign, OneRowFormZeroProposesTheOffsetAndLaysBothSides)
     EXPECT_DOUBLE_EQ(upper->endOddment, -300);
     // Form 0 bolts: base angle and wrap angle only; normal offset -thick1.
     CLsPart* bolt = tower.Ls.GetFirst();
-    EXPECT_DOUBLE_EQ(bolt->posDesign.normOffset, -10);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().normOffset, -10);
     EXPECT_EQ(bolt->refCount, 3); // the bolt's own count, the base angle and the wrap angle
     CJgPart* wrap = tower.Jg.FromHandle(joint->FindJgByKey('B')->handle);
     int wrapBolts = 0;

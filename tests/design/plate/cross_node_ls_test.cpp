@@ -33,7 +33,7 @@ TEST_F(CrossNodeLsTest, BatchLaysOneBoltWithWashersForTheGap)
     // M20 and a 6 mm gap: two 3 mm washers, no question.
     EXPECT_EQ(bolt->gasket.count, 2);
     EXPECT_EQ(bolt->gasket.thick, 3);
-    EXPECT_EQ(bolt->posDesign.posStyle, LS_POS_JG_CROSS);
+    EXPECT_EQ(bolt->PosDesign().posStyle, LS_POS_JG_CROSS);
     EXPECT_EQ(c.a->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(c.b->lsRefList->GetNodeNum(), 1);
     CPlankPart* joint = tower.Plank.FromHandle(c.cross->linkRec.plankHandle[0]);

@@ -79,7 +79,7 @@ TEST_F(DatumJgLsTest, ThreeSymmetricBoltsGiveTheEndDistancePlusASpacing)
     EXPECT_EQ(t.ray1->startOddment, 75);
     // The bolt at the base point is the datum bolt.
     ASSERT_NE(d.datumLs, nullptr);
-    EXPECT_EQ(d.datumLs->posDesign.lenOffset, 0);
+    EXPECT_EQ(d.datumLs->PosDesign().lenOffset, 0);
 }
 
 TEST_F(DatumJgLsTest, NotSymmetricFromTheBasePointOrFromTheEndDistance)

@@ -115,8 +115,8 @@ TEST_F(FillerPlatesTest, PlatesAtEqualPitchWithOneRowOfBoltsOnEachSubAngle)
             EXPECT_EQ(bolt->throughThick, 18);
             EXPECT_NEAR(bolt->GetWorkNorm().y, -1, 1e-9);
         }
-        EXPECT_EQ(bolts[0]->posDesign.normOffset, -10);
-        EXPECT_EQ(bolts[1]->posDesign.normOffset, -8);
+        EXPECT_EQ(bolts[0]->PosDesign().normOffset, -10);
+        EXPECT_EQ(bolts[1]->PosDesign().normOffset, -8);
     }
     EXPECT_EQ(d->lsRefList->GetNodeNum(), 6);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 6);
@@ -236,7 +236,7 @@ TEST_F(FillerPlatesTest, CrossCombinationBoltsTheThirdSubAngleThroughPlateAndLeg
     // One bolt in one row: Lg 50, at 0 along the angle.
     ExpectAt(bolts[0], f3dPoint(50, 10, 1000));
     ExpectAt(bolts[1], f3dPoint(-70, 38, 1000));
-    EXPECT_EQ(bolts[1]->posDesign.normOffset, -18);
+    EXPECT_EQ(bolts[1]->PosDesign().normOffset, -18);
     EXPECT_EQ(s3->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 0);
 }

@@ -168,20 +168,20 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     CLsPart* mb1 = BoltAt(994, -470, z1);
     ASSERT_TRUE(b1 && b2 && mb1);
     ExpectPoint(b1->workNorm, 1, 0, 0, "bolt normal");
-    EXPECT_EQ(b1->posDesign.posStyle, LS_POS_JG_END);
-    EXPECT_EQ(b1->posDesign.datumJg1Handle, t.j1->handle);
-    EXPECT_EQ(b1->posDesign.direction, 1);
-    EXPECT_DOUBLE_EQ(b1->posDesign.wingOffset, 30);
-    EXPECT_DOUBLE_EQ(b2->posDesign.lenOffset, 120);
-    EXPECT_DOUBLE_EQ(b1->posDesign.normOffset, -6);
-    EXPECT_EQ(b1->posDesign.offsetWing, 0);
-    EXPECT_EQ(b1->normDesign.hDatumPart, static_cast<int32_t>(t.j1->handle));
+    EXPECT_EQ(b1->PosDesign().posStyle, LS_POS_JG_END);
+    EXPECT_EQ(b1->PosDesign().datumJg1Handle, t.j1->handle);
+    EXPECT_EQ(b1->PosDesign().direction, 1);
+    EXPECT_DOUBLE_EQ(b1->PosDesign().wingOffset, 30);
+    EXPECT_DOUBLE_EQ(b2->PosDesign().lenOffset, 120);
+    EXPECT_DOUBLE_EQ(b1->PosDesign().normOffset, -6);
+    EXPECT_EQ(b1->PosDesign().offsetWing, 0);
+    EXPECT_EQ(b1->NormDesign().hDatumPart, static_cast<int32_t>(t.j1->handle));
     EXPECT_DOUBLE_EQ(b1->throughThick, 14);
     EXPECT_EQ(b1->GetDiameter(), 20);
-    EXPECT_EQ(mb1->posDesign.datumJg1Handle, t.m1->handle);
-    EXPECT_EQ(mb1->posDesign.offsetWing, 1);
-    EXPECT_EQ(mb1->normDesign.hDatumPart, static_cast<int32_t>(t.m1->handle));
-    EXPECT_EQ(mb1->normDesign.norm_wing, 1);
+    EXPECT_EQ(mb1->PosDesign().datumJg1Handle, t.m1->handle);
+    EXPECT_EQ(mb1->PosDesign().offsetWing, 1);
+    EXPECT_EQ(mb1->NormDesign().hDatumPart, static_cast<int32_t>(t.m1->handle));
+    EXPECT_EQ(mb1->NormDesign().norm_wing, 1);
     ASSERT_NE(t.j1->FindLsRef(b1->handle), nullptr);
     EXPECT_EQ(t.j1->FindLsRef(b1->handle)->posFlag, LS_REF_END);
     ASSERT_NE(t.m1->FindLsRef(mb1->handle), nullptr);
@@ -240,7 +240,7 @@ TEST_F(FoldedPlankTest, LowerEndAtTheAnglesEndAndHalfSpacingArrangement)
     EXPECT_DOUBLE_EQ(t.m1->startOddment, -105); // M1 runs down from its upper end
     CLsPart* bolt = BoltAt(994, 470, 40 + 40 + 105);
     ASSERT_NE(bolt, nullptr);
-    EXPECT_EQ(bolt->posDesign.direction, 1);
+    EXPECT_EQ(bolt->PosDesign().direction, 1);
     EXPECT_EQ(t.j1->FindLsRef(bolt->handle)->posFlag, LS_REF_END);
 }
 

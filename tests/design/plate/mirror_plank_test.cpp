@@ -78,8 +78,8 @@ protected:
         CLsPart* b = tower.Ls.Add(true);
         b->SetBasePoint(pos);
         b->SetWorkNorm(f3dPoint(0, -1, 0));
-        b->normDesign.norm_wing = 0;
-        b->normDesign.hDatumPart = 0x77;
+        b->EditNormDesign().norm_wing = 0;
+        b->EditNormDesign().hDatumPart = 0x77;
         ps->AppendLsRef(b->GetLsRef(ray), 1);
         return b;
     }
@@ -146,10 +146,10 @@ TEST_F(MirrorPlankTest, MirrorInXCopiesThePlateReversedAndItsBolts)
     CLsRef* onLeg = RefAt(sq.leg[2], f3dPoint(-1000, -1000, 1400));
     ASSERT_NE(onLeg, nullptr);
     EXPECT_EQ(onLeg->posFlag, LS_REF_MID);
-    EXPECT_EQ(onLeg->pLs->posDesign.posStyle, LS_POS_LS_MIRROR);
-    EXPECT_EQ(onLeg->pLs->posDesign.datumLsHandle, legBolt->handle);
-    EXPECT_EQ(onLeg->pLs->posDesign.direction, 1);
-    EXPECT_EQ(onLeg->pLs->normDesign.hDatumPart, static_cast<int32_t>(sq.leg[2]->handle));
+    EXPECT_EQ(onLeg->pLs->PosDesign().posStyle, LS_POS_LS_MIRROR);
+    EXPECT_EQ(onLeg->pLs->PosDesign().datumLsHandle, legBolt->handle);
+    EXPECT_EQ(onLeg->pLs->PosDesign().direction, 1);
+    EXPECT_EQ(onLeg->pLs->NormDesign().hDatumPart, static_cast<int32_t>(sq.leg[2]->handle));
     // The leg's bolt that is not on the plate is not copied.
     EXPECT_EQ(sq.leg[2]->lsRefList->GetLsCount(), 1);
     // The ring angle is its own mirror: the copy joins its references at the same place.
@@ -249,10 +249,10 @@ TEST_F(MirrorPlankTest, TurnedCopyGoesToTheSideFaceWithTheDesignTypeOfANewPlate)
     CLsRef* r = left->lsRefList->FindLsByPosNorm(f3dPoint(-1000, -900, 1500), f3dPoint(1, 0, 0), 0.03);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->posFlag, LS_REF_END);
-    EXPECT_EQ(r->pLs->posDesign.posStyle, LS_POS_LS_QUAD);
-    EXPECT_EQ(r->pLs->posDesign.datumLsHandle, ringBolt->handle);
-    EXPECT_EQ(r->pLs->posDesign.direction, 1);
-    EXPECT_EQ(r->pLs->normDesign.hDatumPart, static_cast<int32_t>(left->handle));
+    EXPECT_EQ(r->pLs->PosDesign().posStyle, LS_POS_LS_QUAD);
+    EXPECT_EQ(r->pLs->PosDesign().datumLsHandle, ringBolt->handle);
+    EXPECT_EQ(r->pLs->PosDesign().direction, 1);
+    EXPECT_EQ(r->pLs->NormDesign().hDatumPart, static_cast<int32_t>(left->handle));
     // The leg's bolt on the turned leg, which is leg[2].
     EXPECT_NE(sq.leg[2]->lsRefList->FindLsByPosNorm(f3dPoint(-1000, -1000, 1400), f3dPoint(1, 0, 0), 0.03), nullptr);
 }

@@ -371,15 +371,15 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsLaidSymmetricallyAboutTheNode)
     int at = 0;
     std::map<uint32_t, std::vector<double>> rayBolts;
     for (CLsPart& bolt : tower.Ls) {
-        if (bolt.posDesign.posStyle == LS_POS_JG_END) {
-            rayBolts[bolt.posDesign.datumJg1Handle].push_back(bolt.posDesign.lenOffset);
-            EXPECT_EQ(bolt.posDesign.wingOffset, 36) << "g of a leg of 63";
+        if (bolt.PosDesign().posStyle == LS_POS_JG_END) {
+            rayBolts[bolt.PosDesign().datumJg1Handle].push_back(bolt.PosDesign().lenOffset);
+            EXPECT_EQ(bolt.PosDesign().wingOffset, 36) << "g of a leg of 63";
             continue;
         }
-        EXPECT_EQ(bolt.posDesign.posStyle, LS_POS_NODE);
-        EXPECT_EQ(bolt.posDesign.datumNodeHandle, t.mid->handle);
-        EXPECT_EQ(bolt.posDesign.lenOffset, (at - 1) * 60.0);
-        EXPECT_EQ(bolt.posDesign.wingOffset, 50);
+        EXPECT_EQ(bolt.PosDesign().posStyle, LS_POS_NODE);
+        EXPECT_EQ(bolt.PosDesign().datumNodeHandle, t.mid->handle);
+        EXPECT_EQ(bolt.PosDesign().lenOffset, (at - 1) * 60.0);
+        EXPECT_EQ(bolt.PosDesign().wingOffset, 50);
         EXPECT_EQ(bolt.diameter, 20);
         EXPECT_EQ(bolt.rayNoWord, 1u);
         ++at;
@@ -457,10 +457,10 @@ TEST_F(NodePlateCmdTest, DatumAngleBoltsGoThroughItsLegInThePlatesFace)
         SCOPED_TRACE(bolt.handle);
         EXPECT_NE(plate->lsRefList->FromHandle(bolt.handle), nullptr); // a hole in the plate
         EXPECT_NEAR(std::fabs(bolt.workNorm * plate->ucs.axis_z), 1, 1e-6); // through it
-        if (bolt.posDesign.datumJg1Handle != leg->handle)
+        if (bolt.PosDesign().datumJg1Handle != leg->handle)
             continue;
         ++onLeg;
-        EXPECT_EQ(bolt.posDesign.offsetWing, 1); // the Y leg
+        EXPECT_EQ(bolt.PosDesign().offsetWing, 1); // the Y leg
     }
     EXPECT_GT(onLeg, 0);
     EXPECT_EQ(plate->lsRefList->GetNodeNum(), tower.Ls.GetNodeNum());
@@ -616,11 +616,11 @@ TEST_F(NodePlateCmdTest, MirrorPlatesCopyTheBoltsAndTheAngleEnds)
     EXPECT_DOUBLE_EQ(s.ring[0]->endOddment, s.front->endOddment);
     // The copies' bolts on the angles are symmetric bolts of the plate's own.
     for (CLsRef& ref : *s.leg[1]->lsRefList) {
-        EXPECT_EQ(ref.pLs->posDesign.posStyle, LS_POS_LS_MIRROR);
-        EXPECT_EQ(ref.pLs->posDesign.direction, 3);
+        EXPECT_EQ(ref.pLs->PosDesign().posStyle, LS_POS_LS_MIRROR);
+        EXPECT_EQ(ref.pLs->PosDesign().direction, 3);
     }
     for (CLsRef& ref : *s.leg[2]->lsRefList)
-        EXPECT_EQ(ref.pLs->posDesign.posStyle, LS_POS_LS_QUAD);
+        EXPECT_EQ(ref.pLs->PosDesign().posStyle, LS_POS_LS_QUAD);
 }
 
 } // namespace

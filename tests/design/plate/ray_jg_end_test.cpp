@@ -100,9 +100,9 @@ TEST_F(RayJgEndTest, TwoRowProposalAlternatesGaugesAndTakesTwoRayNumbers)
     EXPECT_LE(t.ray1->startOddment, 0);
     EXPECT_EQ(std::fmod(t.ray1->startOddment, 5), 0);
     for (CLsPart& bolt : tower.Ls) {
-        EXPECT_EQ(bolt.posDesign.posStyle, LS_POS_JG_END);
-        EXPECT_EQ(bolt.posDesign.datumJg1Handle, t.ray1->handle);
-        EXPECT_EQ(bolt.posDesign.direction, 0);
+        EXPECT_EQ(bolt.PosDesign().posStyle, LS_POS_JG_END);
+        EXPECT_EQ(bolt.PosDesign().datumJg1Handle, t.ray1->handle);
+        EXPECT_EQ(bolt.PosDesign().direction, 0);
     }
 }
 

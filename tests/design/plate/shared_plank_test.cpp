@@ -68,7 +68,7 @@ protected:
     {
         std::vector<CLsPart*> out;
         for (CLsPart& bolt : tower.Ls) {
-            if (bolt.posDesign.datumJg1Handle == jg->handle)
+            if (bolt.PosDesign().datumJg1Handle == jg->handle)
                 out.push_back(&bolt);
         }
         return out;
@@ -128,13 +128,13 @@ TEST_F(SharedPlankTest, TwoDatumAnglesWithoutARay)
     ASSERT_EQ(onA.size(), 2u);
     ExpectNear(onA[0]->GetBasePoint(), -36, 6, 940);
     ExpectNear(onA[1]->GetBasePoint(), -36, 6, 880);
-    EXPECT_EQ(onA[0]->posDesign.posStyle, LS_POS_JG_END);
-    EXPECT_EQ(onA[0]->posDesign.direction, 0);
-    EXPECT_EQ(onA[0]->posDesign.offsetWing, 0);
-    EXPECT_DOUBLE_EQ(onA[0]->posDesign.wingOffset, 36);
-    EXPECT_DOUBLE_EQ(onA[1]->posDesign.lenOffset, 120);
-    EXPECT_EQ(onA[0]->normDesign.hDatumPart, static_cast<int32_t>(a->handle));
-    EXPECT_EQ(onA[0]->normDesign.direction, 0);
+    EXPECT_EQ(onA[0]->PosDesign().posStyle, LS_POS_JG_END);
+    EXPECT_EQ(onA[0]->PosDesign().direction, 0);
+    EXPECT_EQ(onA[0]->PosDesign().offsetWing, 0);
+    EXPECT_DOUBLE_EQ(onA[0]->PosDesign().wingOffset, 36);
+    EXPECT_DOUBLE_EQ(onA[1]->PosDesign().lenOffset, 120);
+    EXPECT_EQ(onA[0]->NormDesign().hDatumPart, static_cast<int32_t>(a->handle));
+    EXPECT_EQ(onA[0]->NormDesign().direction, 0);
     EXPECT_EQ(onA[0]->rayNoWord, 0u);
     ExpectNear(onA[0]->GetWorkNorm(), 0, -1, 0);
     EXPECT_EQ(onA[0]->GetDiameter(), 20);
@@ -144,8 +144,8 @@ TEST_F(SharedPlankTest, TwoDatumAnglesWithoutARay)
     ASSERT_EQ(onB.size(), 3u);
     ExpectNear(onB[0]->GetBasePoint(), 270, 6, 1236);
     ExpectNear(onB[2]->GetBasePoint(), 370, 6, 1236);
-    EXPECT_EQ(onB[0]->posDesign.direction, 1);
-    EXPECT_DOUBLE_EQ(onB[2]->posDesign.lenOffset, 170);
+    EXPECT_EQ(onB[0]->PosDesign().direction, 1);
+    EXPECT_DOUBLE_EQ(onB[2]->PosDesign().lenOffset, 170);
     EXPECT_EQ(onB[0]->rayNoWord, 1u);
     EXPECT_EQ(b->endLink.lsCount, 3);
     EXPECT_EQ(plate->lsRefList->GetNodeNum(), 5);
@@ -228,7 +228,7 @@ TEST_F(SharedPlankTest, RayAngleIsCutBackAndGetsTheThirdBoltGroup)
         const double d = 230 + 60 * i;
         const f3dPoint expected = ray->GetStartPos() + axis * d + w * 36 + f3dPoint(0, 6, 0);
         ExpectNear(onRay[i]->GetBasePoint(), expected.x, expected.y, expected.z);
-        EXPECT_DOUBLE_EQ(onRay[i]->posDesign.lenOffset, -200 + d);
+        EXPECT_DOUBLE_EQ(onRay[i]->PosDesign().lenOffset, -200 + d);
         EXPECT_EQ(onRay[i]->rayNoWord, 2u);
     }
     EXPECT_EQ(plate->lsRayCounter, 3);

@@ -67,12 +67,12 @@ TEST_F(SingleLsTest, OneBoltSizedByTheNarrowerRayAndGrippingAllThree)
     ASSERT_EQ(tower.Ls.GetNodeNum(), 1);
     CLsPart* bolt = tower.Ls.GetFirst();
     EXPECT_EQ(bolt->GetDiameter(), 16); // the 56 leg decides
-    EXPECT_EQ(bolt->posDesign.posStyle, LS_POS_NODE);
-    EXPECT_EQ(bolt->posDesign.offsetWing, 0);
-    EXPECT_EQ(bolt->posDesign.wingOffset, t.vertical->gaugeX[2]); // node selector 2: g2
+    EXPECT_EQ(bolt->PosDesign().posStyle, LS_POS_NODE);
+    EXPECT_EQ(bolt->PosDesign().offsetWing, 0);
+    EXPECT_EQ(bolt->PosDesign().wingOffset, t.vertical->gaugeX[2]); // node selector 2: g2
     // Ray 1 faces along the plate normal: the bolt stands behind the datum leg and ray 1.
-    EXPECT_EQ(bolt->posDesign.normOffset, -16);
-    EXPECT_EQ(bolt->normDesign.hDatumPart, static_cast<int32_t>(t.vertical->handle));
+    EXPECT_EQ(bolt->PosDesign().normOffset, -16);
+    EXPECT_EQ(bolt->NormDesign().hDatumPart, static_cast<int32_t>(t.vertical->handle));
     // Ray 1 is pushed off the datum leg; ray 2 keeps its record.
     EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 4);
     EXPECT_EQ(t.ray1->startPosPara.offsetXDist, -10);

@@ -114,7 +114,7 @@ TEST_F(StepBoltsTest, SpacingRunsOnIntoTheNextAngleOnAlternateLegs)
     EXPECT_EQ(a->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(b->lsRefList->GetNodeNum(), 2);
     // The position design from the near tip of the angle.
-    const CLsPosPara& pos = bolts[3]->posDesign;
+    const CLsPosPara& pos = bolts[3]->PosDesign();
     EXPECT_EQ(pos.posStyle, LS_POS_JG_END);
     EXPECT_EQ(pos.datumJg1Handle, b->handle);
     EXPECT_EQ(pos.direction, 0);
@@ -122,9 +122,9 @@ TEST_F(StepBoltsTest, SpacingRunsOnIntoTheNextAngleOnAlternateLegs)
     EXPECT_EQ(pos.wingOffset, 50);
     EXPECT_EQ(pos.offsetWing, 1);
     EXPECT_EQ(pos.normOffset, -10);
-    EXPECT_EQ(bolts[3]->normDesign.hDatumPart, static_cast<int32_t>(b->handle));
-    EXPECT_EQ(bolts[3]->normDesign.norm_wing, 1);
-    EXPECT_EQ(bolts[3]->normDesign.direction, 0);
+    EXPECT_EQ(bolts[3]->NormDesign().hDatumPart, static_cast<int32_t>(b->handle));
+    EXPECT_EQ(bolts[3]->NormDesign().norm_wing, 1);
+    EXPECT_EQ(bolts[3]->NormDesign().direction, 0);
     EXPECT_EQ(ui.EventsOf(UIEvent::prompt).front().text, CString(kLayFootNailPrompt));
     EXPECT_EQ(ui.EventsOf(UIEvent::promptClosed).size(), 1u);
     EXPECT_FALSE(view.locked);
@@ -209,8 +209,8 @@ TEST_F(StepBoltsTest, StartOfTheChainByTheOrderAnswer)
         const f3dPoint expected = row.jg->GetStartPos() + axis * row.along + row.jg->GetWingVecX() * 50
             - row.jg->GetWingNormX() * 10;
         ExpectAt(bolt, expected);
-        EXPECT_EQ(bolt->posDesign.direction, row.direction);
-        EXPECT_EQ(bolt->posDesign.lenOffset, 450);
+        EXPECT_EQ(bolt->PosDesign().direction, row.direction);
+        EXPECT_EQ(bolt->PosDesign().lenOffset, 450);
     }
 }
 

@@ -103,7 +103,7 @@ TEST_F(LsPropDlgTest, OkStoresTheDesignRecordsAndRayNumbersIntoTheBolt)
 {
     CLsPart bolt;
     bolt.rayNoWord = 0x5;
-    bolt.normDesign.hDatumPart = 0x40;
+    bolt.EditNormDesign().hDatumPart = 0x40;
     r.m_pLs = &bolt;
     b.OnInitDialog(c);
     EXPECT_EQ(c.GetText("m_sRayNo"), CString("1,3"));
@@ -112,7 +112,7 @@ TEST_F(LsPropDlgTest, OkStoresTheDesignRecordsAndRayNumbersIntoTheBolt)
     c.SetText("m_nWasherCount", "3");
     ASSERT_TRUE(b.OnOK(c));
     EXPECT_EQ(bolt.rayNoWord, 0x2u);
-    EXPECT_EQ(bolt.normDesign.hDatumPart, 0x41);
+    EXPECT_EQ(bolt.NormDesign().hDatumPart, 0x41);
     EXPECT_EQ(r.m_gasket.count, 3);
 }
 

@@ -64,7 +64,7 @@ TEST(ReplaceHandleRef, OwnHandlesAndLinksAreRenamedAndFoundAgain)
     CFootPlank* foot = f.tower.Foot.Add(true);
     foot->baseJgHandle = hOld;
     CLsPart* bolt = f.NewBolt();
-    bolt->posDesign.datumJg1Handle = hOld; // bolts are not changed
+    bolt->EditPosDesign().datumJg1Handle = hOld; // bolts are not changed
 
     const uint32_t hNew = 0x9000;
     f.tower.ReplaceHandleRef(hOld, hNew);
@@ -79,7 +79,7 @@ TEST(ReplaceHandleRef, OwnHandlesAndLinksAreRenamedAndFoundAgain)
     EXPECT_EQ(joint->baseJgHandle2, hNew);
     EXPECT_EQ(joint->jgList.GetFirst()->handle, hNew);
     EXPECT_EQ(foot->baseJgHandle, hNew);
-    EXPECT_EQ(bolt->posDesign.datumJg1Handle, hOld);
+    EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hOld);
 
     // A node renamed the same way.
     const uint32_t hA = a->handle;

@@ -67,7 +67,7 @@ TEST(TowerIntegrity, EachBrokenLinkIsNamed)
         { "face slot of a plate gone", [](SoundModel& f) { f.e->linkRec.plankHandle[1] = 0x7777; }, "node plate", false },
         { "segment naming another bent angle", [](SoundModel& f) { f.seg2->bentJgHandle = 0; },
             "a segment of no bent angle", false },
-        { "bolt datum angle gone", [](SoundModel& f) { f.bolt->posDesign.datumJg1Handle = 0x7777; }, "datum angle 1",
+        { "bolt datum angle gone", [](SoundModel& f) { f.bolt->EditPosDesign().datumJg1Handle = 0x7777; }, "datum angle 1",
             false },
         { "a handle carried twice", [](SoundModel& f) { f.tower.GroupJg.SetHandle(f.tower.GroupJg.Add(true), f.a->handle); },
             "is carried by 2 objects", false },

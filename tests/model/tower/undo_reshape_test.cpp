@@ -23,8 +23,8 @@ TEST(UndoReshape, RemovedAngleComesBackWithEveryReference)
     CJgPart* gone = f.NewJg(n1, n2);
     const uint32_t hKeep = keep->handle, hGone = gone->handle;
     CLsPart* bolt = f.tower.Ls.Add(true);
-    bolt->posDesign.datumJg2Handle = hGone;
-    bolt->normDesign.hDatumPart = static_cast<int32_t>(hGone);
+    bolt->EditPosDesign().datumJg2Handle = hGone;
+    bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(hGone);
     gone->lsRefList->Append(bolt, 0x10001, 0, 7);
     // References of every kind of object that names an angle.
     CJgPart* brace = f.NewJg(n0, n2);
@@ -53,8 +53,8 @@ TEST(UndoReshape, RemovedAngleComesBackWithEveryReference)
         keep->endPos = n2->pos;
         keep->lsRefList->Append(bolt, 1);
         gone->lsRefList->DeleteByLsHandle(bolt->handle);
-        bolt->posDesign.datumJg2Handle = hKeep;
-        bolt->normDesign.hDatumPart = static_cast<int32_t>(hKeep);
+        bolt->EditPosDesign().datumJg2Handle = hKeep;
+        bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(hKeep);
         f.tower.Jg.DeleteByHandle(hGone);
         f.tower.ReplaceHandleRef(hGone, hKeep);
         // A node made during the step is taken back by the undo.
@@ -77,8 +77,8 @@ TEST(UndoReshape, RemovedAngleComesBackWithEveryReference)
     EXPECT_EQ(keep->endNode, n1);
     EXPECT_EQ(keep->lsRefList->GetNodeNum(), 0);
     EXPECT_EQ(bolt->refCount, 2); // created with one, referenced by one angle again
-    EXPECT_EQ(bolt->posDesign.datumJg2Handle, hGone);
-    EXPECT_EQ(bolt->normDesign.hDatumPart, static_cast<int32_t>(hGone));
+    EXPECT_EQ(bolt->PosDesign().datumJg2Handle, hGone);
+    EXPECT_EQ(bolt->NormDesign().hDatumPart, static_cast<int32_t>(hGone));
     EXPECT_EQ(brace->endPosPara.lineEndJgHandle, hGone);
     EXPECT_EQ(brace->normYDesign.refJgHandle, hGone);
     EXPECT_EQ(n2->fatherJgHandle, hGone);

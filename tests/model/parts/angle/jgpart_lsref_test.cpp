@@ -92,21 +92,21 @@ TEST_F(JgLsRefTest, OddmentChangeMovesTheBoltsOfThatEnd)
         int32_t direction;
     } setups[] = {{bolt, 2, 0}, {fromEnd, 2, 1}, {onNode, 1, 0}};
     for (auto& s : setups) {
-        s.bolt->posDesign.posStyle = s.style;
-        s.bolt->posDesign.direction = s.direction;
-        s.bolt->posDesign.lenOffset = 50;
+        s.bolt->EditPosDesign().posStyle = s.style;
+        s.bolt->EditPosDesign().direction = s.direction;
+        s.bolt->EditPosDesign().lenOffset = 50;
         jg->AppendMidLsRef(s.bolt->GetLsRef(1));
     }
 
     EXPECT_EQ(jg->SetStartOddment(20, 0), 1);
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 50);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 50);
 
     EXPECT_EQ(jg->SetStartOddment(35, 1), 1);
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 65);
-    EXPECT_DOUBLE_EQ(fromEnd->posDesign.lenOffset, 50);
-    EXPECT_DOUBLE_EQ(onNode->posDesign.lenOffset, 50);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 65);
+    EXPECT_DOUBLE_EQ(fromEnd->PosDesign().lenOffset, 50);
+    EXPECT_DOUBLE_EQ(onNode->PosDesign().lenOffset, 50);
 
     EXPECT_EQ(jg->SetEndOddment(-10, 1), 1);
-    EXPECT_DOUBLE_EQ(fromEnd->posDesign.lenOffset, 40);
-    EXPECT_DOUBLE_EQ(bolt->posDesign.lenOffset, 65);
+    EXPECT_DOUBLE_EQ(fromEnd->PosDesign().lenOffset, 40);
+    EXPECT_DOUBLE_EQ(bolt->PosDesign().lenOffset, 65);
 }

@@ -472,6 +472,8 @@ TEST(JgRecord, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(again.Bytes(), out.Bytes());
 }
 
+std::vector<uint8_t> Image(CJgPart& jg);
+
 // The end bolt lines and the pre-bend points are made on the angle only when the record holds
 // other than zero points; either way the angle writes back the bytes it read, -0.0 included.
 TEST(JgRecord, ZeroLinesAndPreBendPointsAreReadWithoutMakingThem)

@@ -37,22 +37,22 @@ void FillBolt(CLsPart& ls)
     ls.gasket.count = 2;
     ls.gasket.offset = -4.5;
     std::strcpy(ls.grade, "4.8");
-    ls.posDesign.posStyle = 6;
-    ls.posDesign.direction = 1;
-    ls.posDesign.gauge1 = 12.5;
-    ls.posDesign.gauge2 = -7.25;
-    ls.posDesign.datumJg1Handle = 0x40;
-    ls.posDesign.datumJg2Handle = 0x41;
-    ls.posDesign.datumLsHandle = 0x42;
-    ls.posDesign.datumNodeHandle = 0x43;
-    ls.posDesign.lenOffset = 55.5;
-    ls.posDesign.offsetWing = 1;
-    ls.posDesign.wingOffset = 33;
-    ls.posDesign.normOffset = -2;
-    ls.normDesign.norm_wing = 1;
-    ls.normDesign.direction = 1;
-    ls.normDesign.bManual = 0;
-    ls.normDesign.hDatumPart = 0x44;
+    ls.EditPosDesign().posStyle = 6;
+    ls.EditPosDesign().direction = 1;
+    ls.EditPosDesign().gauge1 = 12.5;
+    ls.EditPosDesign().gauge2 = -7.25;
+    ls.EditPosDesign().datumJg1Handle = 0x40;
+    ls.EditPosDesign().datumJg2Handle = 0x41;
+    ls.EditPosDesign().datumLsHandle = 0x42;
+    ls.EditPosDesign().datumNodeHandle = 0x43;
+    ls.EditPosDesign().lenOffset = 55.5;
+    ls.EditPosDesign().offsetWing = 1;
+    ls.EditPosDesign().wingOffset = 33;
+    ls.EditPosDesign().normOffset = -2;
+    ls.EditNormDesign().norm_wing = 1;
+    ls.EditNormDesign().direction = 1;
+    ls.EditNormDesign().bManual = 0;
+    ls.EditNormDesign().hDatumPart = 0x44;
 }
 
 Bytes ExpectedImage()
@@ -125,13 +125,13 @@ TEST(LsBuffer, RoundTripKeepsWhatTheImageLacks)
     EXPECT_EQ(dst.diameter, 16);
     EXPECT_STREQ(dst.grade, "4.8");
     EXPECT_DOUBLE_EQ(dst.gasket.offset, -4.5);
-    EXPECT_EQ(dst.posDesign.posStyle, 6);
-    EXPECT_DOUBLE_EQ(dst.posDesign.gauge1, 12.5);  // the image keeps fractions
-    EXPECT_DOUBLE_EQ(dst.posDesign.lenOffset, 55.5);
-    EXPECT_EQ(dst.normDesign.norm_wing, 1);
-    EXPECT_EQ(dst.normDesign.direction, 1);
-    EXPECT_EQ(dst.normDesign.bManual, 0);
-    EXPECT_EQ(dst.normDesign.hDatumPart, 0x44);
+    EXPECT_EQ(dst.PosDesign().posStyle, 6);
+    EXPECT_DOUBLE_EQ(dst.PosDesign().gauge1, 12.5);  // the image keeps fractions
+    EXPECT_DOUBLE_EQ(dst.PosDesign().lenOffset, 55.5);
+    EXPECT_EQ(dst.NormDesign().norm_wing, 1);
+    EXPECT_EQ(dst.NormDesign().direction, 1);
+    EXPECT_EQ(dst.NormDesign().bManual, 0);
+    EXPECT_EQ(dst.NormDesign().hDatumPart, 0x44);
     EXPECT_EQ(dst.basePos, f3dPoint(10, 20, 30));
     // not in the image
     EXPECT_EQ(dst.permission, 0x2u);
@@ -152,20 +152,20 @@ TEST(LsBuffer, GradeWithoutTerminatorIsCut)
     buf.SeekToBegin();
     ASSERT_TRUE(dst.FromBuffer(buf));
     EXPECT_STREQ(dst.grade, "10.");
-    EXPECT_EQ(dst.posDesign.posStyle, 6);  // the fields after the grade are in place
+    EXPECT_EQ(dst.PosDesign().posStyle, 6);  // the fields after the grade are in place
 }
 
 TEST(LsBuffer, UnknownPositionStyleReadsAsNone)
 {
     CLsPart src;
     FillBolt(src);
-    src.posDesign.posStyle = 11;
+    src.EditPosDesign().posStyle = 11;
     CMemBuffer buf;
     src.ToBuffer(buf);
     CLsPart dst;
     buf.SeekToBegin();
     ASSERT_TRUE(dst.FromBuffer(&buf));
-    EXPECT_EQ(dst.posDesign.posStyle, 0);
+    EXPECT_EQ(dst.PosDesign().posStyle, 0);
 }
 
 TEST(LsBuffer, ShortPasteFailsAndChangesNothing)
@@ -189,7 +189,7 @@ TEST(LsBuffer, ShortPasteFailsAndChangesNothing)
         EXPECT_EQ(dst.diameter, 20);
         EXPECT_STREQ(dst.grade, "6.8");
         EXPECT_EQ(dst.basePos, f3dPoint(0, 0, 0));
-        EXPECT_EQ(dst.posDesign.posStyle, 0);
+        EXPECT_EQ(dst.PosDesign().posStyle, 0);
         EXPECT_EQ(dst.solidDirty, 0);
     }
     CLsPart dst;

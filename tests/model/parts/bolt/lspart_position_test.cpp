@@ -64,18 +64,18 @@ TEST_F(LsPositionTest, StyleTwoMeasuresFromTheExtendedEnd)
     };
     for (const Case& c : cases) {
         ls->SetBasePoint(kOld);
-        ls->posDesign = CLsPosPara{};
-        ls->posDesign.posStyle = LS_POS_JG_END;
-        ls->posDesign.datumJg1Handle = jg->handle;
-        ls->posDesign.direction = c.direction;
-        ls->posDesign.offsetWing = c.wing;
-        ls->posDesign.lenOffset = c.len;
-        ls->posDesign.wingOffset = c.wingOffset;
-        ls->posDesign.normOffset = c.normOffset;
+        ls->EditPosDesign() = CLsPosPara{};
+        ls->EditPosDesign().posStyle = LS_POS_JG_END;
+        ls->EditPosDesign().datumJg1Handle = jg->handle;
+        ls->EditPosDesign().direction = c.direction;
+        ls->EditPosDesign().offsetWing = c.wing;
+        ls->EditPosDesign().lenOffset = c.len;
+        ls->EditPosDesign().wingOffset = c.wingOffset;
+        ls->EditPosDesign().normOffset = c.normOffset;
         EXPECT_EQ(ls->CalBasePos(), c.result);
         EXPECT_EQ(ls->basePos, c.want) << c.direction << " " << c.wingOffset;
     }
-    ls->posDesign.datumJg1Handle = 0x999;
+    ls->EditPosDesign().datumJg1Handle = 0x999;
     ls->SetBasePoint(kOld);
     EXPECT_EQ(ls->CalBasePos(), 0);
     EXPECT_EQ(ls->basePos, kOld);
@@ -100,13 +100,13 @@ TEST_F(LsPositionTest, StyleOneCrossesGaugeLines)
     };
     for (const Case& c : cases) {
         ls->SetBasePoint(kOld);
-        ls->posDesign = CLsPosPara{};
-        ls->posDesign.posStyle = LS_POS_JG_CROSS;
-        ls->posDesign.datumJg1Handle = jg->handle;
-        ls->posDesign.datumJg2Handle = c.second;
-        ls->posDesign.gauge1 = 40;
-        ls->posDesign.gauge2 = 50;
-        ls->posDesign.normOffset = 2;
+        ls->EditPosDesign() = CLsPosPara{};
+        ls->EditPosDesign().posStyle = LS_POS_JG_CROSS;
+        ls->EditPosDesign().datumJg1Handle = jg->handle;
+        ls->EditPosDesign().datumJg2Handle = c.second;
+        ls->EditPosDesign().gauge1 = 40;
+        ls->EditPosDesign().gauge2 = 50;
+        ls->EditPosDesign().normOffset = 2;
         EXPECT_EQ(ls->CalBasePos(), c.result) << c.second;
         EXPECT_EQ(ls->basePos, c.want) << c.second;
     }
@@ -127,19 +127,19 @@ TEST_F(LsPositionTest, StyleThreeFromDatumNode)
     };
     for (const Case& c : cases) {
         jg->startOddment = 20;  // not used by this style
-        ls->posDesign = CLsPosPara{};
-        ls->posDesign.posStyle = LS_POS_NODE;
-        ls->posDesign.datumJg1Handle = jg->handle;
-        ls->posDesign.datumNodeHandle = c.node->handle;
-        ls->posDesign.direction = c.direction;
-        ls->posDesign.offsetWing = c.wing;
-        ls->posDesign.lenOffset = c.len;
-        ls->posDesign.wingOffset = c.wingOffset;
+        ls->EditPosDesign() = CLsPosPara{};
+        ls->EditPosDesign().posStyle = LS_POS_NODE;
+        ls->EditPosDesign().datumJg1Handle = jg->handle;
+        ls->EditPosDesign().datumNodeHandle = c.node->handle;
+        ls->EditPosDesign().direction = c.direction;
+        ls->EditPosDesign().offsetWing = c.wing;
+        ls->EditPosDesign().lenOffset = c.len;
+        ls->EditPosDesign().wingOffset = c.wingOffset;
         EXPECT_EQ(ls->CalBasePos(), 1);
         EXPECT_EQ(ls->basePos, c.want);
     }
     ls->SetBasePoint(kOld);
-    ls->posDesign.datumNodeHandle = 0x999;
+    ls->EditPosDesign().datumNodeHandle = 0x999;
     EXPECT_EQ(ls->CalBasePos(), 0);
     EXPECT_EQ(ls->basePos, kOld);
 }
@@ -159,15 +159,15 @@ TEST_F(LsPositionTest, StylesFourAndFiveFollowDatumBolt)
     };
     for (const Case& c : cases) {
         ls->SetBasePoint(kOld);
-        ls->posDesign = CLsPosPara{};
-        ls->posDesign.posStyle = c.style;
-        ls->posDesign.datumLsHandle = datum->handle;
-        ls->posDesign.direction = c.code;
+        ls->EditPosDesign() = CLsPosPara{};
+        ls->EditPosDesign().posStyle = c.style;
+        ls->EditPosDesign().datumLsHandle = datum->handle;
+        ls->EditPosDesign().direction = c.code;
         EXPECT_EQ(ls->CalBasePos(), 1);
         EXPECT_EQ(ls->basePos, c.want) << c.style << " " << c.code;
     }
     ls->SetBasePoint(kOld);
-    ls->posDesign.datumLsHandle = 0x999;  // a missing datum bolt is no failure
+    ls->EditPosDesign().datumLsHandle = 0x999;  // a missing datum bolt is no failure
     EXPECT_EQ(ls->CalBasePos(), 1);
     EXPECT_EQ(ls->basePos, kOld);
     EXPECT_TRUE(ui.Messages().empty());
@@ -177,13 +177,13 @@ TEST_F(LsPositionTest, DatumBoltIsRedesignedFirst)
 {
     CLsPart* datum = tower.Ls.Add(true);
     datum->SetWorkNorm(f3dPoint(0, -1, 0));
-    datum->posDesign.posStyle = LS_POS_JG_END;
-    datum->posDesign.datumJg1Handle = jg->handle;
-    datum->posDesign.lenOffset = 250;
-    datum->posDesign.wingOffset = 40;
-    ls->posDesign.posStyle = LS_POS_LS_MIRROR;
-    ls->posDesign.datumLsHandle = datum->handle;
-    ls->posDesign.direction = 1;
+    datum->EditPosDesign().posStyle = LS_POS_JG_END;
+    datum->EditPosDesign().datumJg1Handle = jg->handle;
+    datum->EditPosDesign().lenOffset = 250;
+    datum->EditPosDesign().wingOffset = 40;
+    ls->EditPosDesign().posStyle = LS_POS_LS_MIRROR;
+    ls->EditPosDesign().datumLsHandle = datum->handle;
+    ls->EditPosDesign().direction = 1;
     EXPECT_EQ(ls->CalBasePos(), 1);
     EXPECT_EQ(datum->basePos, f3dPoint(40, 0, 250));
     EXPECT_EQ(ls->basePos, f3dPoint(-40, 0, 250));
@@ -194,23 +194,23 @@ TEST_F(LsPositionTest, DatumBoltLoopIsRefused)
     CLsPart* other = tower.Ls.Add(true);
     CLsPart* third = tower.Ls.Add(true);
     other->SetBasePoint(f3dPoint(5, 5, 5));
-    other->posDesign.posStyle = LS_POS_LS_QUAD;
-    other->posDesign.datumLsHandle = ls->handle;
-    other->posDesign.direction = 1;
-    ls->posDesign.posStyle = LS_POS_LS_MIRROR;
-    ls->posDesign.datumLsHandle = other->handle;
-    ls->posDesign.direction = 3;
+    other->EditPosDesign().posStyle = LS_POS_LS_QUAD;
+    other->EditPosDesign().datumLsHandle = ls->handle;
+    other->EditPosDesign().direction = 1;
+    ls->EditPosDesign().posStyle = LS_POS_LS_MIRROR;
+    ls->EditPosDesign().datumLsHandle = other->handle;
+    ls->EditPosDesign().direction = 3;
     EXPECT_EQ(ls->CalBasePos(), 0);
     EXPECT_EQ(ls->basePos, kOld);
     EXPECT_EQ(other->CalBasePos(), 0);
     EXPECT_EQ(other->basePos, f3dPoint(5, 5, 5));
     // A bolt that only leads into a loop is refused as well.
-    third->posDesign.posStyle = LS_POS_LS_MIRROR;
-    third->posDesign.datumLsHandle = ls->handle;
-    third->posDesign.direction = 1;
+    third->EditPosDesign().posStyle = LS_POS_LS_MIRROR;
+    third->EditPosDesign().datumLsHandle = ls->handle;
+    third->EditPosDesign().direction = 1;
     EXPECT_EQ(third->CalBasePos(), 0);
     // A bolt naming itself.
-    third->posDesign.datumLsHandle = third->handle;
+    third->EditPosDesign().datumLsHandle = third->handle;
     EXPECT_EQ(third->CalBasePos(), 0);
 }
 
@@ -219,9 +219,9 @@ TEST_F(LsPositionTest, StyleSixRelativeToDatumBolt)
     CLsPart* datum = tower.Ls.Add(true);
     datum->SetWorkNorm(f3dPoint(0, -1, 0));
     datum->SetBasePoint(f3dPoint(10, -5, 100));
-    datum->posDesign.normOffset = 5;
-    datum->posDesign.posStyle = LS_POS_JG_END;  // not redesigned by style 6
-    datum->posDesign.datumJg1Handle = jg->handle;
+    datum->EditPosDesign().normOffset = 5;
+    datum->EditPosDesign().posStyle = LS_POS_JG_END;  // not redesigned by style 6
+    datum->EditPosDesign().datumJg1Handle = jg->handle;
     struct Case {
         uint32_t angle, bolt;
         int direction, result;
@@ -236,15 +236,15 @@ TEST_F(LsPositionTest, StyleSixRelativeToDatumBolt)
     };
     for (const Case& c : cases) {
         ls->SetBasePoint(kOld);
-        ls->posDesign = CLsPosPara{};
-        ls->posDesign.posStyle = LS_POS_LS_RELATIVE;
-        ls->posDesign.datumJg1Handle = c.angle;
-        ls->posDesign.datumLsHandle = c.bolt;
-        ls->posDesign.direction = c.direction;
-        ls->posDesign.lenOffset = 60;
-        ls->posDesign.offsetWing = 1;
-        ls->posDesign.wingOffset = 20;
-        ls->posDesign.normOffset = 3;
+        ls->EditPosDesign() = CLsPosPara{};
+        ls->EditPosDesign().posStyle = LS_POS_LS_RELATIVE;
+        ls->EditPosDesign().datumJg1Handle = c.angle;
+        ls->EditPosDesign().datumLsHandle = c.bolt;
+        ls->EditPosDesign().direction = c.direction;
+        ls->EditPosDesign().lenOffset = 60;
+        ls->EditPosDesign().offsetWing = 1;
+        ls->EditPosDesign().wingOffset = 20;
+        ls->EditPosDesign().normOffset = 3;
         EXPECT_EQ(ls->CalBasePos(), c.result);
         EXPECT_EQ(ls->basePos, c.want) << c.direction;
     }
@@ -254,7 +254,7 @@ TEST_F(LsPositionTest, StyleSixRelativeToDatumBolt)
 TEST_F(LsPositionTest, StyleZeroAndUnknownFail)
 {
     for (int style : {0, 7, -1}) {
-        ls->posDesign.posStyle = style;
+        ls->EditPosDesign().posStyle = style;
         EXPECT_EQ(ls->CalBasePos(), 0) << style;
         EXPECT_EQ(ls->basePos, kOld);
     }
@@ -263,8 +263,8 @@ TEST_F(LsPositionTest, StyleZeroAndUnknownFail)
 TEST_F(LsPositionTest, BentAngleCountsAsMissingDatum)
 {
     CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
-    ls->posDesign.posStyle = LS_POS_JG_END;
-    ls->posDesign.datumJg1Handle = bent->handle;
+    ls->EditPosDesign().posStyle = LS_POS_JG_END;
+    ls->EditPosDesign().datumJg1Handle = bent->handle;
     EXPECT_EQ(ls->CalBasePos(), 0);
     EXPECT_EQ(ls->basePos, kOld);
 }
@@ -276,9 +276,9 @@ TEST_F(LsPositionTest, CombinedAngleServesAsDatum)
     group->endPos.Set(0, 0, 1000);
     group->normX.Set(0, -1, 0);
     group->normY.Set(-1, 0, 0);
-    ls->posDesign.posStyle = LS_POS_JG_END;
-    ls->posDesign.datumJg1Handle = group->handle;
-    ls->posDesign.lenOffset = 70;
+    ls->EditPosDesign().posStyle = LS_POS_JG_END;
+    ls->EditPosDesign().datumJg1Handle = group->handle;
+    ls->EditPosDesign().lenOffset = 70;
     EXPECT_EQ(ls->CalBasePos(), 1);
     EXPECT_EQ(ls->basePos, f3dPoint(0, 0, 70));
 }

@@ -147,22 +147,22 @@ void Fill(CLsPart& ls, const Stored& x)
     ls.gasket.count = x.count;
     ls.gasket.offset = x.offset;
     std::strcpy(ls.grade, "8.8");
-    ls.posDesign.posStyle = x.posStyle;
-    ls.posDesign.direction = x.direction;
-    ls.posDesign.gauge1 = x.gauge1;
-    ls.posDesign.gauge2 = x.gauge2;
-    ls.posDesign.datumJg1Handle = x.jg1;
-    ls.posDesign.datumJg2Handle = x.jg2;
-    ls.posDesign.datumLsHandle = x.ls;
-    ls.posDesign.datumNodeHandle = x.node;
-    ls.posDesign.lenOffset = x.lenOffset;
-    ls.posDesign.offsetWing = x.offsetWing;
-    ls.posDesign.wingOffset = x.wingOffset;
-    ls.posDesign.normOffset = x.normOffset;
-    ls.normDesign.norm_wing = x.normWing;
-    ls.normDesign.direction = x.normDirection;
-    ls.normDesign.bManual = x.manual;
-    ls.normDesign.hDatumPart = int32_t(x.datumPart);
+    ls.EditPosDesign().posStyle = x.posStyle;
+    ls.EditPosDesign().direction = x.direction;
+    ls.EditPosDesign().gauge1 = x.gauge1;
+    ls.EditPosDesign().gauge2 = x.gauge2;
+    ls.EditPosDesign().datumJg1Handle = x.jg1;
+    ls.EditPosDesign().datumJg2Handle = x.jg2;
+    ls.EditPosDesign().datumLsHandle = x.ls;
+    ls.EditPosDesign().datumNodeHandle = x.node;
+    ls.EditPosDesign().lenOffset = x.lenOffset;
+    ls.EditPosDesign().offsetWing = x.offsetWing;
+    ls.EditPosDesign().wingOffset = x.wingOffset;
+    ls.EditPosDesign().normOffset = x.normOffset;
+    ls.EditNormDesign().norm_wing = x.normWing;
+    ls.EditNormDesign().direction = x.normDirection;
+    ls.EditNormDesign().bManual = x.manual;
+    ls.EditNormDesign().hDatumPart = int32_t(x.datumPart);
 }
 
 TEST(LsRecord, WritesCurrentLayout)
@@ -172,7 +172,7 @@ TEST(LsRecord, WritesCurrentLayout)
     Stored x;
     CLsPart ls;
     Fill(ls, x);
-    ls.posDesign.gauge1 = 40.9;  // stored as a whole number
+    ls.EditPosDesign().gauge1 = 40.9;  // stored as a whole number
     CArchive ar(CArchive::store);
     ls.Serialize(ar);
     EXPECT_EQ(ar.Bytes(), BuildRecord("9.0.0.0", x).data);
@@ -240,13 +240,13 @@ TEST_P(LsRecordVersions, ReadsEveryGatedLayout)
     EXPECT_DOUBLE_EQ(ls->gasket.offset, Ge(v, "2.52.3.0") ? 7.5 : 0);
     EXPECT_STREQ(ls->grade, "8.8");
     // Before 2.50.00.00 the offset comes from item 16a (stored negated), later from item 33.
-    EXPECT_DOUBLE_EQ(ls->posDesign.normOffset, -6.5);
+    EXPECT_DOUBLE_EQ(ls->PosDesign().normOffset, -6.5);
 
-    const CLsPosPara& pos = ls->posDesign;
+    const CLsPosPara& pos = ls->PosDesign();
     if (!Ge(v, "1.00.00.15")) {
         EXPECT_EQ(pos.posStyle, 0);
         EXPECT_EQ(pos.datumJg1Handle, 0u);
-        EXPECT_EQ(ls->normDesign.hDatumPart, 0);
+        EXPECT_EQ(ls->NormDesign().hDatumPart, 0);
         return;
     }
     const bool shortLayout = !Ge(v, "1.00.00.19");
@@ -261,10 +261,10 @@ TEST_P(LsRecordVersions, ReadsEveryGatedLayout)
     EXPECT_DOUBLE_EQ(pos.lenOffset, Ge(v, "1.00.00.26") ? 120.5 : 120);
     EXPECT_EQ(pos.offsetWing, 1);
     EXPECT_DOUBLE_EQ(pos.wingOffset, Ge(v, "1.00.00.26") ? 30.25 : 30);
-    EXPECT_EQ(ls->normDesign.norm_wing, 1);
-    EXPECT_EQ(ls->normDesign.direction, Ge(v, "1.00.00.20") ? 1 : 0);
-    EXPECT_EQ(ls->normDesign.bManual, Ge(v, "1.60.00.01") ? 1 : 0);
-    EXPECT_EQ(ls->normDesign.hDatumPart, 0x34);
+    EXPECT_EQ(ls->NormDesign().norm_wing, 1);
+    EXPECT_EQ(ls->NormDesign().direction, Ge(v, "1.00.00.20") ? 1 : 0);
+    EXPECT_EQ(ls->NormDesign().bManual, Ge(v, "1.60.00.01") ? 1 : 0);
+    EXPECT_EQ(ls->NormDesign().hDatumPart, 0x34);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gates, LsRecordVersions,
@@ -300,16 +300,16 @@ TEST(LsRecord, RoundTripTruncatesGaugesAndMapsStyles)
     SetVersion(tower, "2.80.0.0");
     CLsPart ls;
     Fill(ls, Stored{});
-    ls.posDesign.gauge1 = 12.6;
-    ls.posDesign.gauge2 = -3.7;
+    ls.EditPosDesign().gauge1 = 12.6;
+    ls.EditPosDesign().gauge2 = -3.7;
     CArchive out(CArchive::store);
     ls.Serialize(out);
     CLsPart back;
     CArchive in(std::span<const uint8_t>(out.Bytes()));
     back.Serialize(in);
-    EXPECT_DOUBLE_EQ(back.posDesign.gauge1, 12);
-    EXPECT_DOUBLE_EQ(back.posDesign.gauge2, -3);
-    EXPECT_EQ(back.posDesign.lenOffset, ls.posDesign.lenOffset);
+    EXPECT_DOUBLE_EQ(back.PosDesign().gauge1, 12);
+    EXPECT_DOUBLE_EQ(back.PosDesign().gauge2, -3);
+    EXPECT_EQ(back.PosDesign().lenOffset, ls.PosDesign().lenOffset);
 
     for (int style : {0, 7, 9, -2}) {
         Stored x;
@@ -318,7 +318,47 @@ TEST(LsRecord, RoundTripTruncatesGaugesAndMapsStyles)
         CLsPart bad;
         CArchive ar(std::span<const uint8_t>(bytes.data));
         bad.Serialize(ar);
-        EXPECT_EQ(bad.posDesign.posStyle, 0) << style;
+        EXPECT_EQ(bad.PosDesign().posStyle, 0) << style;
+    }
+}
+
+// A record without a design makes no design records on the bolt; a record with any makes them.
+// Either way the bolt writes back the bytes it read, -0.0 included.
+TEST(LsRecord, DesignRecordsAreMadeOnlyForADesign)
+{
+    CTower tower;
+    SetVersion(tower, "2.80.0.0");
+    Stored none;
+    none.posStyle = none.direction = none.gauge1 = none.gauge2 = 0;
+    none.jg1 = none.jg2 = none.ls = none.node = 0;
+    none.lenOffset = none.wingOffset = none.normOffset = 0;
+    none.offsetWing = none.normWing = none.normDirection = none.manual = 0;
+    none.datumPart = 0;
+    Stored negativeZero = none;
+    negativeZero.normOffset = -0.0;
+    Stored styled = none;
+    styled.posStyle = LS_POS_NODE;
+    Stored manual = none;
+    manual.manual = 1;
+    const struct {
+        const char* what;
+        Stored x;
+        bool made;
+    } cases[] = {
+        { "no design", none, false },
+        { "negative zero offset", negativeZero, true },
+        { "position style", styled, true },
+        { "manual normal", manual, true },
+    };
+    for (const auto& c : cases) {
+        Bytes bytes = BuildRecord("2.80.0.0", c.x);
+        CLsPart ls;
+        CArchive in(std::span<const uint8_t>(bytes.data));
+        ls.Serialize(in);
+        EXPECT_EQ(ls.HasDesignRecords(), c.made) << c.what;
+        CArchive out(CArchive::store);
+        ls.Serialize(out);
+        EXPECT_EQ(out.Bytes(), BuildRecord("9.0.0.0", c.x).data) << c.what;
     }
 }
 
@@ -378,7 +418,7 @@ TEST(LsRecord, ShortRecordThrowsAndChangesNothing)
         EXPECT_EQ(ls.handle, 0x40u);
         EXPECT_EQ(ls.diameter, 20);
         EXPECT_STREQ(ls.grade, "6.8");
-        EXPECT_EQ(ls.posDesign.posStyle, 0);
+        EXPECT_EQ(ls.PosDesign().posStyle, 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // The bolt: defaults, reference counts, setters, frame, copying, the data check and the normal design.
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 
 #include "geometry/algorithms/vector_math.h"
 
@@ -21,14 +22,63 @@ TEST(LsPart, NewBoltDefaults)
     EXPECT_DOUBLE_EQ(ls.holeDIncrement, 1.5);
     EXPECT_EQ(ls.refCount, 1);
     EXPECT_EQ(ls.permission, 0x80000000u);
-    EXPECT_EQ(ls.posDesign.posStyle, 0);
+    EXPECT_EQ(ls.PosDesign().posStyle, 0);
     EXPECT_EQ(ls.solidDirty, 1);
     EXPECT_EQ(ls.gasket.gasketType, 0);
     EXPECT_EQ(ls.gasket.thick, 0);
     EXPECT_EQ(ls.gasket.count, 0);
     EXPECT_EQ(ls.gasket.padMaster, 0);
-    EXPECT_EQ(ls.normDesign.hDatumPart, 0);
+    EXPECT_EQ(ls.NormDesign().hDatumPart, 0);
     EXPECT_EQ(ls.body, nullptr);
+}
+
+// The design records are made when first edited; until then the bolt reads the default records.
+// Storing the default records into a bolt without records makes none; a made record stays made.
+TEST(LsPart, DesignRecordsMadeOnFirstEdit)
+{
+    CLsPart ls;
+    EXPECT_FALSE(ls.HasDesignRecords());
+    EXPECT_EQ(ls.PosDesign().posStyle, LS_POS_NONE);
+    EXPECT_EQ(ls.PosDesign().datumJg1Handle, 0u);
+    EXPECT_EQ(ls.NormDesign().hDatumPart, 0);
+    EXPECT_EQ(ls.NormDesign().bManual, 0);
+    EXPECT_EQ(ls.NormDesign().vector, f3dPoint());
+    EXPECT_EQ(ls.NormDesign().vector.atom_type, ATOM_POINT);
+    ls.SetDesignRecords(CDesignVector(), CLsPosPara());
+    EXPECT_FALSE(ls.HasDesignRecords());
+
+    CLsPosPara negativeZero;
+    negativeZero.normOffset = -0.0; // written back as it was read, so it is kept
+    ls.SetDesignRecords(CDesignVector(), negativeZero);
+    EXPECT_TRUE(ls.HasDesignRecords());
+    EXPECT_TRUE(std::signbit(ls.PosDesign().normOffset));
+
+    CLsPart edited;
+    edited.EditNormDesign().bManual = 1;
+    EXPECT_TRUE(edited.HasDesignRecords());
+    EXPECT_EQ(edited.PosDesign().posStyle, LS_POS_NONE);
+    edited.SetDesignRecords(CDesignVector(), CLsPosPara());
+    EXPECT_TRUE(edited.HasDesignRecords());
+    EXPECT_EQ(edited.NormDesign().bManual, 0);
+}
+
+// Forgetting a part that is gone writes only the bolts whose records name it.
+TEST(LsPart, ForgettingAPartMakesNoDesignRecords)
+{
+    CTower tower;
+    CTower::SetCurTower(&tower);
+    CLsPart* plain = tower.Ls.Add(true);
+    CLsPart* designed = tower.Ls.Add(true);
+    designed->EditPosDesign().posStyle = LS_POS_NODE;
+    designed->EditPosDesign().datumNodeHandle = 0x555;
+    designed->EditNormDesign().hDatumPart = 0x555;
+    vek::towerdel::ForgetHandle(tower, 0x555);
+    EXPECT_FALSE(plain->HasDesignRecords());
+    EXPECT_EQ(designed->PosDesign().posStyle, LS_POS_NONE);
+    EXPECT_EQ(designed->PosDesign().datumNodeHandle, 0u);
+    EXPECT_EQ(designed->NormDesign().hDatumPart, 0);
+    EXPECT_EQ(designed->NormDesign().bManual, 1);
+    CTower::SetCurTower(nullptr);
 }
 
 TEST(LsPart, ListGivesHandleAndModifiedLink)
@@ -141,8 +191,8 @@ TEST(LsPart, CopyPropertyLeavesDesignAndCounts)
     src.nonStatHole = 1;
     src.rayNoWord = 5;
     src.refCount = 4;
-    src.posDesign.posStyle = 2;
-    src.normDesign.bManual = 1;
+    src.EditPosDesign().posStyle = 2;
+    src.EditNormDesign().bManual = 1;
     src.workNorm.Set(1, 0, 0);
     src.basePos.Set(5, 6, 7);
     src.handle = 0x99;
@@ -164,8 +214,8 @@ TEST(LsPart, CopyPropertyLeavesDesignAndCounts)
     EXPECT_EQ(dst.nonStatHole, 0);
     EXPECT_DOUBLE_EQ(dst.orgLen, 0);
     EXPECT_EQ(dst.refCount, 1);
-    EXPECT_EQ(dst.posDesign.posStyle, 0);
-    EXPECT_EQ(dst.normDesign.bManual, 0);
+    EXPECT_EQ(dst.PosDesign().posStyle, 0);
+    EXPECT_EQ(dst.NormDesign().bManual, 0);
     EXPECT_EQ(dst.handle, 0x40u);
     EXPECT_EQ(dst.solidDirty, 0);
 }
@@ -180,12 +230,12 @@ TEST(LsPart, CheckDataCodesInOrder)
     CLsPart* ls = tower.Ls.Add(true);
 
     EXPECT_EQ(ls->CheckData(), -4);  // new bolt: normal design not manual, no datum part
-    ls->normDesign.bManual = 1;
+    ls->EditNormDesign().bManual = 1;
     EXPECT_EQ(ls->CheckData(), 0);
-    ls->normDesign.bManual = 0;
-    ls->normDesign.hDatumPart = int32_t(group->handle);
+    ls->EditNormDesign().bManual = 0;
+    ls->EditNormDesign().hDatumPart = int32_t(group->handle);
     EXPECT_EQ(ls->CheckData(), -4);  // a combined angle is not in the angle list
-    ls->normDesign.hDatumPart = int32_t(jg->handle);
+    ls->EditNormDesign().hDatumPart = int32_t(jg->handle);
     EXPECT_EQ(ls->CheckData(), 0);
 
     struct Case {
@@ -201,11 +251,11 @@ TEST(LsPart, CheckDataCodesInOrder)
         {0, 0x999, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        ls->posDesign.posStyle = c.style;
-        ls->posDesign.datumJg1Handle = c.jg1;
-        ls->posDesign.datumJg2Handle = c.jg2;
-        ls->posDesign.datumNodeHandle = c.node;
-        ls->posDesign.datumLsHandle = c.bolt;
+        ls->EditPosDesign().posStyle = c.style;
+        ls->EditPosDesign().datumJg1Handle = c.jg1;
+        ls->EditPosDesign().datumJg2Handle = c.jg2;
+        ls->EditPosDesign().datumNodeHandle = c.node;
+        ls->EditPosDesign().datumLsHandle = c.bolt;
         EXPECT_EQ(ls->CheckData(), c.code) << "style " << c.style << " jg1 " << c.jg1;
     }
 }
@@ -250,13 +300,13 @@ TEST(LsPart, NormalDesignFromDatumLegs)
     for (const Case& c : cases) {
         CLsPart* ls = tower.Ls.Add(true);
         ls->SetWorkNorm(f3dPoint(3, 4, 0));
-        ls->normDesign.hDatumPart = int32_t(c.datum);
-        ls->normDesign.norm_wing = c.wing;
-        ls->normDesign.direction = c.direction;
-        ls->normDesign.bManual = c.manual;
+        ls->EditNormDesign().hDatumPart = int32_t(c.datum);
+        ls->EditNormDesign().norm_wing = c.wing;
+        ls->EditNormDesign().direction = c.direction;
+        ls->EditNormDesign().bManual = c.manual;
         ls->CalWorkNorm();
         EXPECT_EQ(ls->workNorm, c.want) << c.datum << " " << c.wing << " " << c.direction;
-        EXPECT_EQ(ls->normDesign.vector, f3dPoint(0, 0, 0));  // the record's vector is not updated
+        EXPECT_EQ(ls->NormDesign().vector, f3dPoint(0, 0, 0));  // the record's vector is not updated
     }
 }
 

@@ -212,17 +212,17 @@ TEST_F(LsRefTest, ShiftEndMovesBoltsMeasuredFromThatEnd)
     };
     const Setup setups[] = {{2, 0}, {2, 1}, {3, 0}, {6, 0}};
     for (int i = 0; i < 4; ++i) {
-        bolts[i]->posDesign.posStyle = setups[i].style;
-        bolts[i]->posDesign.direction = setups[i].direction;
-        bolts[i]->posDesign.lenOffset = 100;
+        bolts[i]->EditPosDesign().posStyle = setups[i].style;
+        bolts[i]->EditPosDesign().direction = setups[i].direction;
+        bolts[i]->EditPosDesign().lenOffset = 100;
         list.Append(bolts[i], 1);
     }
     list.ShiftEndLs(0, 15);
     list.ShiftEndLs(1, -5);
-    EXPECT_DOUBLE_EQ(bolts[0]->posDesign.lenOffset, 115);
-    EXPECT_DOUBLE_EQ(bolts[1]->posDesign.lenOffset, 95);
-    EXPECT_DOUBLE_EQ(bolts[2]->posDesign.lenOffset, 100);
-    EXPECT_DOUBLE_EQ(bolts[3]->posDesign.lenOffset, 100);
+    EXPECT_DOUBLE_EQ(bolts[0]->PosDesign().lenOffset, 115);
+    EXPECT_DOUBLE_EQ(bolts[1]->PosDesign().lenOffset, 95);
+    EXPECT_DOUBLE_EQ(bolts[2]->PosDesign().lenOffset, 100);
+    EXPECT_DOUBLE_EQ(bolts[3]->PosDesign().lenOffset, 100);
 }
 
 // ---- the list record ----------------------------------------------------------------------
@@ -472,11 +472,11 @@ TEST_F(JgLsTest, BoltOnLegTest)
 TEST_F(JgLsTest, ShiftWithEndCatchesMissingBolt)
 {
     CLsPart* ls = Bolt(f3dPoint(0, 0, 0), f3dPoint(0, -1, 0));
-    ls->posDesign.posStyle = LS_POS_JG_END;
-    ls->posDesign.lenOffset = 50;
+    ls->EditPosDesign().posStyle = LS_POS_JG_END;
+    ls->EditPosDesign().lenOffset = 50;
     jg->lsRefList->Append(ls, 1);
     EXPECT_EQ(JgShiftEndLs(*jg, 0, 20), 1);
-    EXPECT_DOUBLE_EQ(ls->posDesign.lenOffset, 70);
+    EXPECT_DOUBLE_EQ(ls->PosDesign().lenOffset, 70);
     jg->lsRefList->AppendNode();
     EXPECT_EQ(JgShiftEndLs(*jg, 0, 20), 0);
     EXPECT_EQ(ui.LastMessage(), CString("指针遭遇失败"));

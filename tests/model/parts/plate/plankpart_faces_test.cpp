@@ -174,7 +174,7 @@ TEST(PlankFaces, RoundTripsAtSeveralAnglesOnTwoFaces)
 
                 CLsPart bolt;
                 bolt.workNorm = F(n);
-                bolt.posDesign.normOffset = -4;
+                bolt.EditPosDesign().normOffset = -4;
                 bolt.basePos = F(w + (-4.0) * n);
                 f3dPoint pos;
                 p.GetLsSpreadPos(&bolt, pos);
