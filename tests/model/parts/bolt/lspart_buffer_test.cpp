@@ -37,22 +37,24 @@ void FillBolt(CLsPart& ls)
     ls.gasket.count = 2;
     ls.gasket.offset = -4.5;
     std::strcpy(ls.grade, "4.8");
-    ls.EditPosDesign().posStyle = 6;
-    ls.EditPosDesign().direction = 1;
-    ls.EditPosDesign().gauge1 = 12.5;
-    ls.EditPosDesign().gauge2 = -7.25;
-    ls.EditPosDesign().datumJg1Handle = 0x40;
-    ls.EditPosDesign().datumJg2Handle = 0x41;
-    ls.EditPosDesign().datumLsHandle = 0x42;
-    ls.EditPosDesign().datumNodeHandle = 0x43;
-    ls.EditPosDesign().lenOffset = 55.5;
-    ls.EditPosDesign().offsetWing = 1;
-    ls.EditPosDesign().wingOffset = 33;
-    ls.EditPosDesign().normOffset = -2;
-    ls.EditNormDesign().norm_wing = 1;
-    ls.EditNormDesign().direction = 1;
-    ls.EditNormDesign().bManual = 0;
-    ls.EditNormDesign().hDatumPart = 0x44;
+    CLsPosPara& pos = ls.EditPosDesign();
+    pos.posStyle = 6;
+    pos.direction = 1;
+    pos.gauge1 = 12.5;
+    pos.gauge2 = -7.25;
+    pos.datumJg1Handle = 0x40;
+    pos.datumJg2Handle = 0x41;
+    pos.datumLsHandle = 0x42;
+    pos.datumNodeHandle = 0x43;
+    pos.lenOffset = 55.5;
+    pos.offsetWing = 1;
+    pos.wingOffset = 33;
+    pos.normOffset = -2;
+    CDesignVector& norm = ls.EditNormDesign();
+    norm.norm_wing = 1;
+    norm.direction = 1;
+    norm.bManual = 0;
+    norm.hDatumPart = 0x44;
 }
 
 Bytes ExpectedImage()
