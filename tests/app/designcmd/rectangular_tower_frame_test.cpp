@@ -105,13 +105,7 @@ protected:
         offered.reset();
     }
     CTower* Tower() const { return CTower::GetCurTower(); }
-    CNode* NodeAt(double x, double y, double z)
-    {
-        for (CNode& n : Tower()->Node)
-            if (std::fabs(n.pos.x - x) < 1 && std::fabs(n.pos.y - y) < 1 && std::fabs(n.pos.z - z) < 1)
-                return &n;
-        return nullptr;
-    }
+    CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
     CJgPart* AngleBetween(const CNode* a, const CNode* b)
     {
         for (CJgPart& jg : Tower()->Jg)

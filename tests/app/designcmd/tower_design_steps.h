@@ -13,6 +13,7 @@
 #include "model/document/vekdoc_dialogs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
+#include "model/tower/tower.h"
 
 #include <QTest>
 
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace frametest {
+
+// The tower's node within a millimetre of (x, y, z) on every axis; null where there is none.
+inline CNode* NodeNear(CTower& tower, double x, double y, double z)
+{
+    for (CNode& n : tower.Node)
+        if (std::fabs(n.pos.x - x) < 1 && std::fabs(n.pos.y - y) < 1 && std::fabs(n.pos.z - z) < 1)
+            return &n;
+    return nullptr;
+}
 
 // The frame as a user sees it, without the splash, and the design dialogs as a fresh session
 // opens them: their remembered values of an earlier test do not carry over.

@@ -102,12 +102,24 @@ protected:
         });
     }
     CTower* Tower() const { return CTower::GetCurTower(); }
-    CNode* NodeAt(double x, double y, double z)
+    CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
+    // The leg piece (layer ?Z?) ending at the node, the one above it; the last the tower lists.
+    CJgPart* LegPieceEndingAt(const CNode* node) const
     {
-        for (CNode& n : Tower()->Node)
-            if (std::fabs(n.pos.x - x) < 1 && std::fabs(n.pos.y - y) < 1 && std::fabs(n.pos.z - z) < 1)
-                return &n;
-        return nullptr;
+        CJgPart* found = nullptr;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.endNode == node && jg.layer[1] == 'Z')
+                found = &jg;
+        return found;
+    }
+    // The leg piece starting at the node, the one below it; the last the tower lists.
+    CJgPart* LegPieceStartingAt(const CNode* node) const
+    {
+        CJgPart* found = nullptr;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.startNode == node && jg.layer[1] == 'Z')
+                found = &jg;
+        return found;
     }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     // The clicks the modal picks of the display server wait for, in order: an angle is clicked at
@@ -289,14 +301,8 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     CJgPart* legL = Tower()->Jg.FromHandle(midL->fatherJgHandle);
     CJgPart* legR = Tower()->Jg.FromHandle(midR->fatherJgHandle);
     ASSERT_TRUE(legL && legR);
-    CJgPart* upL = nullptr;
-    CJgPart* upR = nullptr;
-    for (CJgPart& jg : Tower()->Jg) {
-        if (jg.endNode == midL && jg.layer[1] == 'Z')
-            upL = &jg;
-        if (jg.endNode == midR && jg.layer[1] == 'Z')
-            upR = &jg;
-    }
+    CJgPart* upL = LegPieceEndingAt(midL);
+    CJgPart* upR = LegPieceEndingAt(midR);
     ASSERT_TRUE(upL && upR);
     ASSERT_TRUE(Frame()->OnCommand(40073));
     // The rays are the leg's upper piece and the face's members. The plate's edge keeps off the
@@ -436,14 +442,8 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     // its mirror copies on the other three legs.
     CNode* jointNode = NodeAt(1750, -1750, 6000);
     ASSERT_NE(jointNode, nullptr);
-    CJgPart* upper = nullptr;
-    CJgPart* lower = nullptr;
-    for (CJgPart& jg : Tower()->Jg) {
-        if (jg.endNode == jointNode && jg.layer[1] == 'Z')
-            upper = &jg;
-        if (jg.startNode == jointNode && jg.layer[1] == 'Z')
-            lower = &jg;
-    }
+    CJgPart* upper = LegPieceEndingAt(jointNode);
+    CJgPart* lower = LegPieceStartingAt(jointNode);
     ASSERT_TRUE(upper && lower);
     ASSERT_TRUE(Frame()->OnCommand(32914));
     ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
@@ -467,10 +467,7 @@ TEST_F(TowerWithFeetExample, MadeSavedAndOpenedAgain)
     for (const auto& f : feet) {
         CNode* node = NodeAt(f.x, f.y, 8000);
         ASSERT_NE(node, nullptr);
-        CJgPart* leg = nullptr;
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.endNode == node && jg.layer[1] == 'Z')
-                leg = &jg;
+        CJgPart* leg = LegPieceEndingAt(node);
         ASSERT_NE(leg, nullptr);
         ui.AnswerDialog("CFootPlankParaDlg", IDOK);
         ui.AnswerDialogAs<CFootPlankDlg>("CFootPlankDlg", IDOK, [](CFootPlankDlg& d) {
@@ -586,14 +583,8 @@ protected:
     // piece clicked first, in the view shown.
     void BendTheLegAt(CNode* node)
     {
-        CJgPart* upper = nullptr;
-        CJgPart* lower = nullptr;
-        for (CJgPart& jg : Tower()->Jg) {
-            if (jg.endNode == node && jg.layer[1] == 'Z')
-                upper = &jg;
-            if (jg.startNode == node && jg.layer[1] == 'Z')
-                lower = &jg;
-        }
+        CJgPart* upper = LegPieceEndingAt(node);
+        CJgPart* lower = LegPieceStartingAt(node);
         ASSERT_TRUE(upper && lower);
         ui.AnswerDialog("CDesBendLineDlg", IDOK);
         ClickWhilePicking({ upper->handle, lower->handle, 0 });
@@ -793,10 +784,7 @@ TEST_F(TowerWithBentLegsExample, PlatesAtTheBendsWithAHorizontalAndADiagonalKeep
     std::map<uint32_t, int> bentFaceBolts;
     DesignNodePlatesOnFaces({ { 32782, 'Q', { midL, midR } } }, [&](CNode* node, char) {
         CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
-        CJgPart* upper = nullptr;
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.endNode == node && jg.layer[1] == 'Z')
-                upper = &jg;
+        CJgPart* upper = LegPieceEndingAt(node);
         ASSERT_TRUE(lower && upper);
         const bool withDiagonal = node == midL;
         const int plates = Tower()->Plank.GetNodeNum();
