@@ -202,6 +202,7 @@ void CVekView::OnUpdate(IDocView*, intptr_t, void*)
         g_pfnClearUndoHistory();
     BuildViewSets(*this, m_nViewKind);
     m_nPickCount = 0;
+    m_bReturnMemoryAfterPaint = true;
     UpdateRotateStep();
     if (m_bBound) {
         uint32_t back = static_cast<uint32_t>(sys.partColor[kColorBackground]);
@@ -271,6 +272,13 @@ void CVekView::paintEvent(QPaintEvent*)
     m_bInPaint = true;
     OnDraw();
     m_bInPaint = false;
+    // Building the view sets of a model just read and drawing its first frame free what they took
+    // for the work (a few megabytes for a tower of 5,000 angles), which the heap would otherwise
+    // keep mapped for frames to come. Once the model's first frame is drawn, it goes back.
+    if (m_bReturnMemoryAfterPaint && !m_frame.isNull() && !(m_bSolidDisplay && m_bRebuildPending)) {
+        m_bReturnMemoryAfterPaint = false;
+        ReturnFreeHeapPages();
+    }
     QPainter painter(this);
     if (m_frame.isNull())
         painter.fillRect(rect(), Qt::black);

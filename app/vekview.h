@@ -231,6 +231,9 @@ private:
     IViewEntitySink* m_pPreviousEntitySink = nullptr;
     bool m_bFirstSizePending = false;
     bool m_bInPaint = false;
+    // Set by a whole update of the view (a model opened or made anew): the first frame drawn after
+    // it gives the heap's free pages back.
+    bool m_bReturnMemoryAfterPaint = false;
     CCommandLock m_cmdLock;
     CSolidEventSink m_eventSink;
     uint32_t m_dwEventCookie = 0;
