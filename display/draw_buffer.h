@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/entity_list.h"
+#include "display/wire_record.h"
 #include "geometry/entities/circle.h"
 #include "geometry/entities/line3d.h"
 #include "geometry/entities/mark.h"
@@ -10,8 +11,7 @@
 #include "geometry/entities/rect.h"
 
 // The lists are in this order: points, lines, three-point records (rectangles), circles, marks.
-// Each list owns its records; appending gives no handle and marks nothing. Header-only, so the
-// foot-plate designer uses it without linking the display server.
+// Each list owns its records; appending gives no handle and marks nothing.
 class CDrawBuffer {
 public:
     CDrawBuffer() = default;
@@ -30,8 +30,8 @@ public:
         markList.Empty();
     }
 
-    CEntityList<f3dPoint> ptList;
-    CEntityList<f3dLine> lineList;
+    CEntityList<CWirePoint> ptList; // compact: see wire_record.h
+    CEntityList<CWireLine> lineList;
     CEntityList<f3dRect> rectList;
     CEntityList<f3dCircle> circleList;
     CEntityList<CMark> markList;

@@ -149,6 +149,9 @@ public:
     double LineToScreen3d(const f3dLine* line, f2dLine* out) override;
     double PointToScreen3d(const f3dPoint* point, f3dPoint* out) override;
     double PointToScreen(const f3dPoint* point, f2dPoint* out) override;
+    // The same for the store's compact records.
+    double PointToScreen(const CWireXyz& point, f2dPoint* out);
+    double LineToScreen(const CWireLine& line, f2dLine* out);
     double WorldToScreen(double x, double y, double z, double* sx, double* sy) override;
     HRESULT LineToWorld(f3dLine* out, const f2dLine* line) override;
     HRESULT CircleToWorld(f3dCircle* out, const f2dCircle* circle) override;

@@ -107,6 +107,22 @@ double CDrawSolid::PointToScreen(const f3dPoint* point, f2dPoint* out)
     return depth;
 }
 
+double CDrawSolid::PointToScreen(const CWireXyz& point, f2dPoint* out)
+{
+    double sx = 0, sy = 0;
+    double depth = WorldToScreen(point.x, point.y, point.z, &sx, &sy);
+    out->x = sx;
+    out->y = sy;
+    return depth;
+}
+
+double CDrawSolid::LineToScreen(const CWireLine& line, f2dLine* out)
+{
+    double d1 = PointToScreen(line.Start(), &out->startPt);
+    double d2 = PointToScreen(line.End(), &out->endPt);
+    return std::max(d1, d2);
+}
+
 double CDrawSolid::PointToScreen3d(const f3dPoint* point, f3dPoint* out)
 {
     if (!point || !out)

@@ -9,7 +9,7 @@ template <class T> int32_t IndexOfId(CEntityList<T>& list, int32_t id)
 {
     int32_t i = 0;
     for (T* e = list.GetFirst(); e; e = list.GetNext(), ++i)
-        if (e->id == id)
+        if (IdOf(*e) == id)
             return i;
     return -1;
 }
@@ -38,7 +38,7 @@ int32_t CDrawSolid::AddPointXyz(double x, double y, double z, int32_t id)
     f3dPoint p = ToWorld(f3dPoint(x, y, z)); // a fresh point header
     p.id = id;
     p.pen = m_pen;
-    m_store.buffer.ptList.Append(p);
+    m_store.buffer.ptList.Append(CWirePoint(p));
     m_entityScope.VerifyVertex(p);
     return Invalidate();
 }
@@ -48,7 +48,7 @@ HRESULT CDrawSolid::AddLine(const f3dLine& line)
     f3dLine l = line;
     l.startPt = ToWorld(line.startPt);
     l.endPt = ToWorld(line.endPt);
-    m_store.buffer.lineList.Append(l);
+    m_store.buffer.lineList.Append(CWireLine(l));
     m_entityScope.VerifyVertex(l.startPt);
     m_entityScope.VerifyVertex(l.endPt);
     Invalidate();
@@ -69,7 +69,7 @@ HRESULT CDrawSolid::AddLineXyz(double x1, double y1, double z1, double x2, doubl
     l.pen = m_pen;
     l.startPt = ToWorld(f3dPoint(x1, y1, z1));
     l.endPt = ToWorld(f3dPoint(x2, y2, z2));
-    m_store.buffer.lineList.Append(l);
+    m_store.buffer.lineList.Append(CWireLine(l));
     m_entityScope.VerifyVertex(l.startPt);
     m_entityScope.VerifyVertex(l.endPt);
     Invalidate();
@@ -244,7 +244,7 @@ int32_t CDrawSolid::DelEntity(int32_t id)
         int32_t i = IndexOfId(list, id);
         if (i < 0)
             return false;
-        ForgetEntity(list.GetByIndex(i)); // never leave the pick or the hover on a freed record
+        ForgetEntity(AtomIfMadeOf(*list.GetByIndex(i))); // never leave the pick or the hover on a freed record
         list.DeleteAt(i);
         return true;
     };
@@ -273,16 +273,16 @@ int32_t CDrawSolid::SetEntitySelected(int32_t id, int32_t state)
         return 1;
     }
     CDrawBuffer& b = m_store.buffer;
-    for (f3dPoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
-        if (p->id == id) {
-            p->state = state;
-            m_lastPicked = p;
+    for (CWirePoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
+        if (p->Id() == id) {
+            p->SetState(state);
+            m_lastPicked = p->Atom();
             Invalidate();
             return 1;
         }
-    for (f3dLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
-        if (l->id == id) {
-            l->state = state;
+    for (CWireLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
+        if (l->Id() == id) {
+            l->SetState(state);
             m_lastPicked = nullptr;
             Invalidate();
             return 1;
@@ -293,10 +293,10 @@ int32_t CDrawSolid::SetEntitySelected(int32_t id, int32_t state)
 int32_t CDrawSolid::SetAllSelected(int32_t state)
 {
     CDrawBuffer& b = m_store.buffer;
-    for (f3dPoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
-        p->state = state;
-    for (f3dLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
-        l->state = state;
+    for (CWirePoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
+        p->SetState(state);
+    for (CWireLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
+        l->SetState(state);
     Invalidate();
     return 1;
 }

@@ -111,12 +111,12 @@ int32_t CDrawSolid::GetSelectedIds(int32_t** ids)
 {
     std::vector<int32_t> found;
     CDrawBuffer& b = m_store.buffer;
-    for (f3dPoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
-        if (p->state)
-            found.push_back(p->id);
-    for (f3dLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
-        if (l->state)
-            found.push_back(l->id);
+    for (CWirePoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
+        if (p->State())
+            found.push_back(p->Id());
+    for (CWireLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
+        if (l->State())
+            found.push_back(l->Id());
     for (f3dCircle* c = b.circleList.GetFirst(); c; c = b.circleList.GetNext())
         if (c->state)
             found.push_back(c->id);

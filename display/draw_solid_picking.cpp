@@ -62,8 +62,18 @@ bool InsideWinding(const std::vector<WindowPoint>& poly, double x, double y)
     return winding != 0;
 }
 
-// The pick test of one entity of a kind at a window point: points within twice the aperture,
-// the others within the aperture (circles on their outline). depth: larger is nearer the viewer.
+// The pick tests at a window point: points within twice the aperture, the others within the
+// aperture (circles on their outline). depth: larger is nearer the viewer.
+bool ProbeLine(CDrawSolid& s, int32_t x, int32_t y, const f2dLine& l, double* dist)
+{
+    return Snap2dLine(f2dPoint(x, y), l, s.PickAperture(), *dist) != 0;
+}
+bool ProbePoint(CDrawSolid& s, int32_t x, int32_t y, const f2dPoint& p, double* dist)
+{
+    return Snap2dPnt(f2dPoint(x, y), p, 2 * s.PickAperture(), *dist) != 0;
+}
+
+// The test of one whole entity of a kind.
 bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, double* depth, double* dist)
 {
     const f2dPoint at(x, y);
@@ -73,12 +83,12 @@ bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, do
     case ATOM_POINT: {
         f2dPoint p;
         *depth = s.PointToScreen(static_cast<const f3dPoint*>(e), &p);
-        return Snap2dPnt(at, p, 2 * aperture, *dist) != 0;
+        return ProbePoint(s, x, y, p, dist);
     }
     case ATOM_LINE: {
         f2dLine l;
         *depth = s.LineToScreen(static_cast<const f3dLine*>(e), &l);
-        return Snap2dLine(at, l, aperture, *dist) != 0;
+        return ProbeLine(s, x, y, l, dist);
     }
     case ATOM_CIRCLE: {
         f2dCircle c;
@@ -97,6 +107,24 @@ bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, do
     default:
         return false;
     }
+}
+bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom& e, int32_t kind, double* depth, double* dist)
+{
+    return Probe(s, x, y, &e, kind, depth, dist);
+}
+bool Probe(CDrawSolid& s, int32_t x, int32_t y, const CWirePoint& e, int32_t, double* depth, double* dist)
+{
+    *dist = std::numeric_limits<double>::max();
+    f2dPoint p;
+    *depth = s.PointToScreen(e.Pos(), &p);
+    return ProbePoint(s, x, y, p, dist);
+}
+bool Probe(CDrawSolid& s, int32_t x, int32_t y, const CWireLine& e, int32_t, double* depth, double* dist)
+{
+    *dist = std::numeric_limits<double>::max();
+    f2dLine l;
+    *depth = s.LineToScreen(e, &l);
+    return ProbeLine(s, x, y, l, dist);
 }
 
 } // namespace
@@ -130,21 +158,25 @@ fAtom* CDrawSolid::HitTest(int32_t x, int32_t y, int32_t* typeCode)
     auto search = [&](auto& list, int32_t kind, int32_t bit) {
         if (found || !(m_pickFilter & bit))
             return;
+        decltype(list.GetFirst()) best = nullptr;
         for (auto* e = list.GetFirst(); e; e = list.GetNext()) {
-            if (e->state && !m_pickSelectedToo)
+            if (StateOf(*e) && !m_pickSelectedToo)
                 continue;
             double depth = 0, dist = 0;
-            if (!Probe(*this, x, y, e, kind, &depth, &dist))
+            if (!Probe(*this, x, y, *e, kind, &depth, &dist))
                 continue;
             // The first hit is a candidate even at the middle depth and beyond the aperture (a
             // point is picked up to twice the aperture away); later ones win by depth, then by
             // distance on the window.
-            if (!found || depth > bestDepth || dist < bestDist) {
-                found = e;
-                foundType = kind;
+            if (!best || depth > bestDepth || dist < bestDist) {
+                best = e;
                 bestDepth = depth;
                 bestDist = dist;
             }
+        }
+        if (best) {
+            found = AtomOf(*best); // what the pick hands out lasts as long as the record
+            foundType = kind;
         }
     };
     CDrawBuffer& b = m_store.buffer;
@@ -247,7 +279,7 @@ void CDrawSolid::CompleteShape()
     case DRAW_SHAPE_POINT:
         if (m_shapeMode) {
             f3dPoint p = WorldAt(first.x, first.y, 0.5);
-            b.ptList.Append(Fresh(p, ATOM_POINT));
+            b.ptList.Append(CWirePoint(Fresh(p, ATOM_POINT)));
         }
         break;
     case DRAW_SHAPE_LINE:
@@ -256,7 +288,7 @@ void CDrawSolid::CompleteShape()
             f3dLine line;
             line.startPt = WorldAt(first.x, first.y, 0.5);
             line.endPt = WorldAt(m_mouse.x, m_mouse.y, 0.5);
-            b.lineList.Append(Fresh(line, ATOM_LINE));
+            b.lineList.Append(CWireLine(Fresh(line, ATOM_LINE)));
         } else {
             const int32_t n = LineFence(first, m_mouse);
             if (m_host)
@@ -308,13 +340,13 @@ int32_t CDrawSolid::LineFence(const WindowPoint& a, const WindowPoint& b)
     CDrawBuffer& buf = m_store.buffer;
     // The fences compare the whole filter: all kinds, or exactly one.
     if (m_pickFilter == -1 || m_pickFilter == 2)
-        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+        for (CWireLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
             f2dLine projected;
-            LineToScreen(l, &projected);
+            LineToScreen(*l, &projected);
             double x = 0, y = 0;
             if (Int2dll(fence, projected, x, y) > 0) {
-                l->state = 1;
-                m_fenceIds.push_back(l->id);
+                l->SetState(1);
+                m_fenceIds.push_back(l->Id());
             }
         }
     if (m_pickFilter == -1 || m_pickFilter == 4)
@@ -338,21 +370,21 @@ int32_t CDrawSolid::RectFence(const WindowPoint& c1, const WindowPoint& c2)
     rect.SetRect(Pt(c1), Pt(c2));
     rect.NormalizeRect();
     CDrawBuffer& buf = m_store.buffer;
-    auto catchIt = [&](fAtom* e) {
-        e->state = 1;
-        m_fenceIds.push_back(e->id);
+    auto catchIt = [&](auto* e) {
+        SetStateOf(*e, 1);
+        m_fenceIds.push_back(IdOf(*e));
     };
     if (m_pickFilter == -1 || m_pickFilter == 1)
-        for (f3dPoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
+        for (CWirePoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
             f2dPoint q;
-            PointToScreen(p, &q);
+            PointToScreen(p->Pos(), &q);
             if (rect.PtInRect(q))
                 catchIt(p);
         }
     if (m_pickFilter == -1 || m_pickFilter == 2)
-        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+        for (CWireLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
             f2dLine q;
-            LineToScreen(l, &q);
+            LineToScreen(*l, &q);
             const bool inside = rect.PtInRect(q.startPt) && rect.PtInRect(q.endPt);
             // Dragged to the right: wholly inside; to the left: crossing the outline as well.
             if ((c1.x < c2.x && inside) || (c1.x > c2.x && (rect.IntersWithLine(q) || inside)))
@@ -386,22 +418,22 @@ int32_t CDrawSolid::PolygonFence()
     m_fenceIds.clear();
     CDrawBuffer& buf = m_store.buffer;
     if (m_pickFilter == -1 || m_pickFilter == 1)
-        for (f3dPoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
+        for (CWirePoint* p = buf.ptList.GetFirst(); p; p = buf.ptList.GetNext()) {
             f2dPoint q;
-            PointToScreen(p, &q);
+            PointToScreen(p->Pos(), &q);
             if (InsideWinding(m_clickPoints, std::trunc(q.x), std::trunc(q.y))) {
-                p->state = 1;
-                m_fenceIds.push_back(p->id);
+                p->SetState(1);
+                m_fenceIds.push_back(p->Id());
             }
         }
     if (m_pickFilter == -1 || m_pickFilter == 2)
-        for (f3dLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
+        for (CWireLine* l = buf.lineList.GetFirst(); l; l = buf.lineList.GetNext()) {
             f2dLine q;
-            LineToScreen(l, &q);
+            LineToScreen(*l, &q);
             if (InsideWinding(m_clickPoints, q.startPt.x, q.startPt.y)
                 && InsideWinding(m_clickPoints, q.endPt.x, q.endPt.y)) {
-                l->state = 1;
-                m_fenceIds.push_back(l->id);
+                l->SetState(1);
+                m_fenceIds.push_back(l->Id());
             }
         }
     return static_cast<int32_t>(m_fenceIds.size());

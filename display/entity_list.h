@@ -123,6 +123,12 @@ public:
         *elem = value;
         return elem;
     }
+    T* Append(T&& value)
+    {
+        T* elem = AppendNode();
+        *elem = static_cast<T&&>(value);
+        return elem;
+    }
 
     // Unlinks, destroys and frees the cursor element: 0 without a cursor, else 1. The cursor moves
     // to the new head when the head went, to the previous element otherwise.

@@ -12,7 +12,7 @@ int DeleteSelectedOf(CEntityList<T>& list, int32_t typeCode, const EntityDeleteA
     int32_t n = list.GetNodeNum();
     for (int32_t i = 0; i < n;) {
         T* entity = list.GetByIndex(i);
-        if (entity->state != 0 && (!approve || approve(entity->id, typeCode) != 0)) {
+        if (StateOf(*entity) != 0 && (!approve || approve(IdOf(*entity), typeCode) != 0)) {
             list.DeleteAt(i);
             --n;
             ++deleted;
@@ -27,8 +27,8 @@ template <class T> int ClearSelectionOf(CEntityList<T>& list)
 {
     int cleared = 0;
     for (T* entity = list.GetFirst(); entity; entity = list.GetNext()) {
-        if (entity->state != 0) {
-            entity->state = 0;
+        if (StateOf(*entity) != 0) {
+            SetStateOf(*entity, 0);
             ++cleared;
         }
     }
@@ -58,9 +58,9 @@ int CEntityStore::ClearSelection()
 void CEntityStore::ComputeScope(SCOPE_STRU& scope)
 {
     CEntityScope box;
-    for (f3dPoint* pt = buffer.ptList.GetFirst(); pt; pt = buffer.ptList.GetNext())
+    for (CWirePoint* pt = buffer.ptList.GetFirst(); pt; pt = buffer.ptList.GetNext())
         box.Take(*pt);
-    for (f3dLine* line = buffer.lineList.GetFirst(); line; line = buffer.lineList.GetNext())
+    for (CWireLine* line = buffer.lineList.GetFirst(); line; line = buffer.lineList.GetNext())
         box.Take(*line);
     for (f3dCircle* circle = buffer.circleList.GetFirst(); circle; circle = buffer.circleList.GetNext())
         box.Take(*circle);

@@ -23,10 +23,22 @@ public:
         m_box.VerifyVertex(pt);
         m_any = true;
     }
-    void Take(const f3dLine& line)
+    // As SCOPE_STRU::VerifyVertex, without a point header made for every vertex of a frame.
+    void Take(const CWireXyz& pt)
     {
-        Take(line.startPt);
-        Take(line.endPt);
+        m_box.fMinX = pt.x < m_box.fMinX ? pt.x : m_box.fMinX;
+        m_box.fMaxX = pt.x > m_box.fMaxX ? pt.x : m_box.fMaxX;
+        m_box.fMinY = pt.y < m_box.fMinY ? pt.y : m_box.fMinY;
+        m_box.fMaxY = pt.y > m_box.fMaxY ? pt.y : m_box.fMaxY;
+        m_box.fMinZ = pt.z < m_box.fMinZ ? pt.z : m_box.fMinZ;
+        m_box.fMaxZ = pt.z > m_box.fMaxZ ? pt.z : m_box.fMaxZ;
+        m_any = true;
+    }
+    void Take(const CWirePoint& pt) { Take(pt.Pos()); }
+    void Take(const CWireLine& line)
+    {
+        Take(line.Start());
+        Take(line.End());
     }
     void Take(const f3dCircle& circle);
     void Take(const f3dRect& rect);

@@ -56,7 +56,7 @@ public:
         m_buckets.push_back(Bucket { width, pattern, {}, {} });
         m_current = &m_buckets.back();
     }
-    void Add(const f3dPoint& a, const f3dPoint& b, uint32_t colorRef)
+    template <class P> void Add(const P& a, const P& b, uint32_t colorRef)
     {
         Bucket& k = *m_current;
         k.xyz.insert(k.xyz.end(),
@@ -127,13 +127,13 @@ constexpr uint32_t kSelectedColor = 0x0000FF00;
 
 // Width, stipple and colour of a line, circle or rectangle: a selected one is green and dashed
 // (0x0F0F) whatever its own pen.
-uint16_t PatternOf(const fAtom& entity)
+template <class E> uint16_t PatternOf(const E& entity)
 {
-    return entity.state != 0 ? kSelectedPattern : render::StipplePattern(entity.pen.style);
+    return StateOf(entity) != 0 ? kSelectedPattern : render::StipplePattern(PenOf(entity).style);
 }
-uint32_t ColorOfEntity(const fAtom& entity)
+template <class E> uint32_t ColorOfEntity(const E& entity)
 {
-    return entity.state != 0 ? kSelectedColor : entity.pen.crColor;
+    return StateOf(entity) != 0 ? kSelectedColor : PenOf(entity).crColor;
 }
 
 // Points in two vertex-array calls: the plain ones at the store's point size, then the selected
@@ -146,12 +146,13 @@ void DrawPoints(CEntityStore& store, CEntityScope& scope)
         xyz[k].clear();
         rgb[k].clear();
     }
-    for (f3dPoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
-        scope.Take(*pt);
-        const int k = pt->state != 0 ? 1 : 0;
-        const uint32_t c = k ? kSelectedColor : pt->pen.crColor;
+    for (CWirePoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
+        const CWireXyz pos = pt->Pos();
+        scope.Take(pos);
+        const int k = pt->State() != 0 ? 1 : 0;
+        const uint32_t c = k ? kSelectedColor : pt->Pen().crColor;
         xyz[k].insert(xyz[k].end(),
-            { static_cast<float>(pt->x), static_cast<float>(pt->y), static_cast<float>(pt->z) });
+            { static_cast<float>(pos.x), static_cast<float>(pos.y), static_cast<float>(pos.z) });
         rgb[k].insert(rgb[k].end(),
             { static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
                 static_cast<uint8_t>((c >> 16) & 0xFF) });
@@ -240,21 +241,21 @@ void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
 {
     const double h = store.pointSize * view.scale;
     SegmentBuckets& buckets = Buckets();
-    CEntityList<f3dLine>& lines = store.buffer.lineList;
+    CEntityList<CWireLine>& lines = store.buffer.lineList;
     // A small cross a tenth of the way along shows which end is the start. The crosses are drawn
     // after the lines as one point each: three short segments a line cost the software renderer
     // several times what the lines themselves do.
     thread_local std::vector<float> marks;
     marks.clear();
-    for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
-        scope.Take(*line);
-        buckets.Use(LineWidthOf(line->pen.width), PatternOf(*line));
-        buckets.Add(line->startPt, line->endPt, ColorOfEntity(*line));
+    for (CWireLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
+        const CWireXyz a = line->Start(), b = line->End();
+        scope.Take(a);
+        scope.Take(b);
+        buckets.Use(LineWidthOf(line->Pen().width), PatternOf(*line));
+        buckets.Add(a, b, ColorOfEntity(*line));
         if (view.showLineEnds) {
             // start + (end - start) * 0.1, coordinate by coordinate as the point operators do it,
             // without three temporary points a line.
-            const f3dPoint& a = line->startPt;
-            const f3dPoint& b = line->endPt;
             marks.insert(marks.end(),
                 { static_cast<float>(a.x + (b.x - a.x) * 0.1), static_cast<float>(a.y + (b.y - a.y) * 0.1),
                     static_cast<float>(a.z + (b.z - a.z) * 0.1) });

@@ -65,11 +65,12 @@ struct Scene {
         std::uniform_real_distribution<double> offset(-300, 300);
         for (int i = 0; i < kLines; ++i) {
             // Members of a model seen whole are short: up to 300 units, about 25 pixels.
-            f3dLine* line = store.buffer.lineList.AppendNode();
-            line->startPt.Set(coord(random), coord(random), 40);
-            line->endPt.Set(line->startPt.x + offset(random), line->startPt.y + offset(random), 40);
-            line->pen = { 0x00FFFFFF, 1, (i % 7 == 0) ? 1 : 0 };
-            line->state = (i % 50 == 0) ? 1 : 0;
+            f3dLine line;
+            line.startPt.Set(coord(random), coord(random), 40);
+            line.endPt.Set(line.startPt.x + offset(random), line.startPt.y + offset(random), 40);
+            line.pen = { 0x00FFFFFF, 1, (i % 7 == 0) ? 1 : 0 };
+            line.state = (i % 50 == 0) ? 1 : 0;
+            store.buffer.lineList.Append(CWireLine(line));
         }
         const double aspect = static_cast<double>(kWidth) / kHeight;
         view.viewBox.fMinX = -7000 * aspect;
@@ -192,21 +193,21 @@ void BM_FrameScene(benchmark::State& state)
 // The scene as the user picks in it: every frame another line selected, the view unchanged.
 void BM_FrameSceneSelecting(benchmark::State& state)
 {
-    std::vector<f3dLine*> unselected;
-    CEntityList<f3dLine>& lines = TheScene().store.buffer.lineList;
-    for (f3dLine* line = lines.GetFirst(); line; line = lines.GetNext())
-        if (line->state == 0)
+    std::vector<CWireLine*> unselected;
+    CEntityList<CWireLine>& lines = TheScene().store.buffer.lineList;
+    for (CWireLine* line = lines.GetFirst(); line; line = lines.GetNext())
+        if (line->State() == 0)
             unselected.push_back(line);
-    f3dLine* picked = nullptr;
+    CWireLine* picked = nullptr;
     size_t next = 0;
     Frames(state, 2, 1, [&] {
         if (picked)
-            picked->state = 0;
+            picked->SetState(0);
         picked = unselected[next++ % unselected.size()];
-        picked->state = 1;
+        picked->SetState(1);
     });
     if (picked)
-        picked->state = 0;
+        picked->SetState(0);
 }
 // The scene as the user turns it: every frame under a view turned a little further, so that
 // nothing of the frame before can be used again.

@@ -28,11 +28,11 @@ f3dLine Line(double x1, double y1, double x2, double y2, int32_t id = 0, int32_t
     return line;
 }
 
-std::vector<int32_t> IdsOf(CEntityList<f3dLine>& list)
+template <class T> std::vector<int32_t> IdsOf(CEntityList<T>& list)
 {
     std::vector<int32_t> ids;
-    for (f3dLine* line = list.GetFirst(); line; line = list.GetNext())
-        ids.push_back(line->id);
+    for (T* e = list.GetFirst(); e; e = list.GetNext())
+        ids.push_back(IdOf(*e));
     return ids;
 }
 
@@ -118,8 +118,8 @@ TEST(EntityList, SavedCursorOfADeletedRecordNeverDangles)
 TEST(DrawBuffer, EmptyClearsAllFiveLists)
 {
     CDrawBuffer buffer;
-    buffer.ptList.Append(Pt(1, 2, 3));
-    buffer.lineList.Append(Line(0, 0, 1, 1));
+    buffer.ptList.Append(CWirePoint(Pt(1, 2, 3)));
+    buffer.lineList.Append(CWireLine(Line(0, 0, 1, 1)));
     buffer.rectList.AppendNode();
     buffer.circleList.AppendNode();
     CMark* mark = buffer.markList.AppendNode();
@@ -128,7 +128,7 @@ TEST(DrawBuffer, EmptyClearsAllFiveLists)
     EXPECT_EQ(buffer.ptList.GetNodeNum() + buffer.lineList.GetNodeNum() + buffer.rectList.GetNodeNum()
             + buffer.circleList.GetNodeNum() + buffer.markList.GetNodeNum(),
         0);
-    buffer.lineList.Append(Line(0, 0, 2, 2)); // still usable
+    buffer.lineList.Append(CWireLine(Line(0, 0, 2, 2))); // still usable
     EXPECT_EQ(buffer.lineList.GetNodeNum(), 1);
 }
 
@@ -147,11 +147,11 @@ TEST(EntityStore, ConstructedDefaults)
 TEST(EntityStore, DeleteSelectedRemovesAdjacentSelectedLines)
 {
     CEntityStore store;
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 1, 0));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 2, 1));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 3, 1));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 4, 0));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 5, 1));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 1, 0)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 2, 1)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 3, 1)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 4, 0)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 5, 1)));
     EXPECT_EQ(store.DeleteSelected(nullptr), 3);
     EXPECT_EQ(IdsOf(store.buffer.lineList), (std::vector<int32_t> { 1, 4 }));
 }
@@ -159,8 +159,8 @@ TEST(EntityStore, DeleteSelectedRemovesAdjacentSelectedLines)
 TEST(EntityStore, DeleteSelectedAsksTheCallbackWithTypeCodes)
 {
     CEntityStore store;
-    store.buffer.ptList.Append(Pt(0, 0, 0, 10, 1));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 11, 1));
+    store.buffer.ptList.Append(CWirePoint(Pt(0, 0, 0, 10, 1)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 11, 1)));
     f3dCircle* circle = store.buffer.circleList.AppendNode();
     circle->id = 12;
     circle->state = 1;
@@ -179,15 +179,15 @@ TEST(EntityStore, DeleteSelectedAsksTheCallbackWithTypeCodes)
     EXPECT_EQ(
         asked, (std::vector<std::pair<int32_t, int32_t>> { { 10, 0 }, { 11, 1 }, { 12, 3 }, { 13, 7 } }));
     ASSERT_EQ(store.buffer.lineList.GetNodeNum(), 1);
-    EXPECT_EQ(store.buffer.lineList.GetFirst()->state, 1); // a refused entity stays selected
+    EXPECT_EQ(store.buffer.lineList.GetFirst()->State(), 1); // a refused entity stays selected
     EXPECT_EQ(store.buffer.markList.GetNodeNum(), 1); // marks are never deleted here
 }
 
 TEST(EntityStore, CallbackRefusingEverythingDeletesNothing)
 {
     CEntityStore store;
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 1, 1));
-    store.buffer.ptList.Append(Pt(0, 0, 0, 2, 1));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 1, 1)));
+    store.buffer.ptList.Append(CWirePoint(Pt(0, 0, 0, 2, 1)));
     EXPECT_EQ(store.DeleteSelected([](int32_t, int32_t) { return 0; }), 0);
     EXPECT_EQ(store.buffer.lineList.GetNodeNum(), 1);
     EXPECT_EQ(store.buffer.ptList.GetNodeNum(), 1);
@@ -197,15 +197,15 @@ TEST(EntityStore, ClearSelectionCountsWhatWasSelected)
 {
     CEntityStore store;
     EXPECT_EQ(store.ClearSelection(), 0);
-    store.buffer.ptList.Append(Pt(0, 0, 0, 1, 1));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 2, 0));
-    store.buffer.lineList.Append(Line(0, 0, 1, 0, 3, 5)); // any non-zero state is selected
+    store.buffer.ptList.Append(CWirePoint(Pt(0, 0, 0, 1, 1)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 2, 0)));
+    store.buffer.lineList.Append(CWireLine(Line(0, 0, 1, 0, 3, 5))); // any non-zero state is selected
     f3dCircle* circle = store.buffer.circleList.AppendNode();
     circle->state = 1;
     f3dRect* rect = store.buffer.rectList.AppendNode();
     rect->state = 1;
     EXPECT_EQ(store.ClearSelection(), 4);
-    EXPECT_EQ(store.buffer.lineList.GetTail()->state, 0);
+    EXPECT_EQ(store.buffer.lineList.GetTail()->State(), 0);
     EXPECT_EQ(store.buffer.rectList.GetFirst()->state, 0);
     EXPECT_EQ(store.ClearSelection(), 0);
 }
@@ -221,7 +221,7 @@ struct ScopeCase {
 void FillNothing(CEntityStore&) { }
 void FillSinglePoint(CEntityStore& s)
 {
-    s.buffer.ptList.Append(Pt(5, 7, 9));
+    s.buffer.ptList.Append(CWirePoint(Pt(5, 7, 9)));
 }
 void FillMarksOnly(CEntityStore& s)
 {
@@ -240,9 +240,10 @@ void FillCircle(CEntityStore& s)
 }
 void FillVerticalLine(CEntityStore& s)
 {
-    f3dLine* line = s.buffer.lineList.AppendNode();
-    line->startPt.Set(3, 0, 1);
-    line->endPt.Set(3, 10, 2);
+    f3dLine line;
+    line.startPt.Set(3, 0, 1);
+    line.endPt.Set(3, 10, 2);
+    s.buffer.lineList.Append(CWireLine(line));
 }
 void FillRect(CEntityStore& s)
 {

@@ -376,11 +376,12 @@ int CompareFirstFrames()
     view.showAxes = 1;
     view.backColor = 0x00402010;
     CEntityStore store;
-    f3dLine* line = store.buffer.lineList.AppendNode();
-    line->startPt.Set(20, 20, 0);
-    line->endPt.Set(200, 150, 0);
-    line->pen = { 0x0000FFFF, 1, 0 };
-    store.buffer.ptList.Append(f3dPoint(120, 40, 0));
+    f3dLine line;
+    line.startPt.Set(20, 20, 0);
+    line.endPt.Set(200, 150, 0);
+    line.pen = { 0x0000FFFF, 1, 0 };
+    store.buffer.lineList.Append(CWireLine(line));
+    store.buffer.ptList.Append(CWirePoint(f3dPoint(120, 40, 0)));
     SCOPE_STRU scopeA;
     SCOPE_STRU scopeB;
     CFrameMatrices matricesA;

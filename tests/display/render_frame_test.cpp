@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 using namespace rendertest;
@@ -35,15 +36,15 @@ protected:
 
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
 
-    f3dLine* AddLine(double x1, double y1, double x2, double y2, uint32_t colour, int32_t style = 0,
+    CWireLine* AddLine(double x1, double y1, double x2, double y2, uint32_t colour, int32_t style = 0,
         int32_t width = 1, int32_t state = 0)
     {
-        f3dLine* line = store.buffer.lineList.AppendNode();
-        line->startPt.Set(x1, y1, 0);
-        line->endPt.Set(x2, y2, 0);
-        line->pen = { colour, width, style };
-        line->state = state;
-        return line;
+        f3dLine line;
+        line.startPt.Set(x1, y1, 0);
+        line.endPt.Set(x2, y2, 0);
+        line.pen = { colour, width, style };
+        line.state = state;
+        return store.buffer.lineList.Append(CWireLine(line));
     }
 
     // True when a pixel within `radius` of world (x, y) has the colour.
@@ -133,15 +134,44 @@ TEST_F(RenderFrameTest, SelectedLineIsGreenAndDashedWhateverItsPen)
     EXPECT_EQ(other, 0);
 }
 
+// Records held whole (a label, an end point's own header) and records whose whole record a pick
+// handed out draw as the compact ones do, and a selection set through the handed-out record shows.
+TEST_F(RenderFrameTest, LinesHeldWholeDrawAsCompactOnes)
+{
+    AddLine(10.5, 50.5, 290.5, 50.5, 0x00FF0000, 3);
+    AddLine(10.5, 90.5, 290.5, 120.5, 0x000000FF, 0, 2);
+    Frame();
+    const std::vector<uint8_t> compact = host.frame;
+
+    store.buffer.lineList.Empty();
+    AddLine(10.5, 50.5, 290.5, 50.5, 0x00FF0000, 3);
+    f3dLine labelled;
+    labelled.startPt.Set(10.5, 90.5, 0);
+    labelled.endPt.Set(290.5, 120.5, 0);
+    labelled.pen = { 0x000000FF, 2, 0 };
+    std::strcpy(labelled.label, "L1");
+    labelled.endPt.id = 4;
+    ASSERT_NE(store.buffer.lineList.Append(CWireLine(labelled))->AtomIfMade(), nullptr);
+    store.buffer.lineList.GetFirst()->Atom(); // handed out by a pick
+    Frame();
+    EXPECT_EQ(host.frame, compact);
+
+    store.buffer.lineList.GetFirst()->Atom()->state = 1;
+    Frame();
+    EXPECT_EQ(host.At(10 + 2, 50), kGreen);
+}
+
 TEST_F(RenderFrameTest, SelectedPointIsOnePixelLargerAndGreen)
 {
-    f3dPoint* plain = store.buffer.ptList.AppendNode();
-    plain->Set(50.5, 50.5, 0);
-    plain->pen.crColor = 0x00FFFFFF;
-    f3dPoint* picked = store.buffer.ptList.AppendNode();
-    picked->Set(150.5, 50.5, 0);
-    picked->pen.crColor = 0x00FFFFFF;
-    picked->state = 1;
+    f3dPoint plain;
+    plain.Set(50.5, 50.5, 0);
+    plain.pen.crColor = 0x00FFFFFF;
+    store.buffer.ptList.Append(CWirePoint(plain));
+    f3dPoint picked;
+    picked.Set(150.5, 50.5, 0);
+    picked.pen.crColor = 0x00FFFFFF;
+    picked.state = 1;
+    store.buffer.ptList.Append(CWirePoint(picked));
     Frame();
     EXPECT_EQ(host.At(50, 50), 0x00FFFFFFu);
     EXPECT_EQ(host.At(49, 49), 0x00FFFFFFu); // size 3: 49 .. 51
@@ -226,9 +256,10 @@ TEST_F(RenderFrameTest, PointsAfterLineStartMarkersArePlain)
     AddLine(20.5, 100.5, 220.5, 100.5, 0x00FFFFFF);
     Frame();
     ASSERT_EQ(host.At(40, 102), kYellow);
-    f3dPoint* pt = store.buffer.ptList.AppendNode();
-    pt->Set(150.5, 50.5, 0);
-    pt->pen.crColor = 0x000000FF;
+    f3dPoint pt;
+    pt.Set(150.5, 50.5, 0);
+    pt.pen.crColor = 0x000000FF;
+    store.buffer.ptList.Append(CWirePoint(pt));
     Frame();
     EXPECT_EQ(host.At(150, 50), kRed);
     EXPECT_EQ(host.At(149, 49), kRed);
@@ -357,8 +388,9 @@ TEST_F(RenderFrameTest, WireframeFrameScopeIsTheStoresScope)
     store.buffer.markList.AppendNode()->pos.Set(400, 400, 400);
     store.rawPoints.push_back(f3dPoint(-900, -900, -900));
     expectStoresScope("marks and raw items only");
-    f3dPoint* pt = store.buffer.ptList.AppendNode();
-    pt->Set(5.25, 7, -9);
+    f3dPoint pt;
+    pt.Set(5.25, 7, -9);
+    store.buffer.ptList.Append(CWirePoint(pt));
     expectStoresScope("one point: flat in x and y");
     f3dCircle* circle = store.buffer.circleList.AppendNode();
     circle->centre.Set(100, 120, 30);

@@ -160,11 +160,12 @@ protected:
         std::mt19937 random(70);
         std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
         for (int i = 0; i < kCrowdedLines; ++i) {
-            f3dLine* line = store.buffer.lineList.AppendNode();
-            line->startPt.Set(at(random), at(random), deep(random));
-            line->endPt.Set(line->startPt.x + step(random), line->startPt.y + step(random), deep(random));
-            line->pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
-            line->state = i % 11 == 0 ? 1 : 0;
+            f3dLine line;
+            line.startPt.Set(at(random), at(random), deep(random));
+            line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), deep(random));
+            line.pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
+            line.state = i % 11 == 0 ? 1 : 0;
+            store.buffer.lineList.Append(CWireLine(line));
         }
         view.wireOverSolid = 1;
         view.showLineEnds = 1;
@@ -481,10 +482,11 @@ TEST_F(RenderSolidsTest, LaidInMarkersMatchTheRenderersSpritesAtWholeAndHalfPixe
                 a.Set(std::round(a.x) + offset, std::round(a.y) + offset, std::round(a.z));
                 d.Set(std::round(d.x / 10) * 10, std::round(d.y / 10) * 10, 0);
             }
-            f3dLine* line = store.buffer.lineList.AppendNode();
-            line->startPt = a;
-            line->endPt = a + d;
-            line->pen = { 0x00FFFFFFu, 1, 0 };
+            f3dLine line;
+            line.startPt = a;
+            line.endPt = a + d;
+            line.pen = { 0x00FFFFFFu, 1, 0 };
+            store.buffer.lineList.Append(CWireLine(line));
         }
         for (float pointSize : { 1.0f, 8.0f })
             for (auto [a, b] : { std::pair { 0.0, 0.0 }, { 50.0, 30.0 }, { 180.0, 0.0 } })
@@ -567,12 +569,19 @@ TEST_F(RenderSolidsTest, LayersAreLaidInAgainUntilWhatTheyShowChanges)
     const std::vector<Step> steps {
         { "the first frame", [] {}, true, true },
         { "the same frame again", [] {}, false, false },
-        { "a line selected", [&] { store.buffer.lineList.GetFirst()->state = 1; }, false, false },
-        { "a line's start moved", [&] { store.buffer.lineList.GetFirst()->startPt.x += 9; }, false, true },
+        { "a line selected", [&] { store.buffer.lineList.GetFirst()->SetState(1); }, false, false },
+        { "a line's start moved", [&] {
+             CWireLine& first = *store.buffer.lineList.GetFirst();
+             f3dLine moved = first.Copy();
+             moved.startPt.x += 9;
+             first.Set(moved);
+         },
+            false, true },
         { "a line added", [&] {
-             f3dLine* line = store.buffer.lineList.AppendNode();
-             line->startPt.Set(-30, -40, 70);
-             line->endPt.Set(60, 50, 70);
+             f3dLine line;
+             line.startPt.Set(-30, -40, 70);
+             line.endPt.Set(60, 50, 70);
+             store.buffer.lineList.Append(CWireLine(line));
          },
             false, true },
         { "the view turned", [&] { Rotation(52, 30, view.rotation); }, true, true },
@@ -641,10 +650,11 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
                 a.Set(std::round(a.x) + offset, std::round(a.y) + offset, i % 2 ? 0.0 : std::round(a.z));
                 d = directions[pick(random)] * length(random);
             }
-            f3dLine* line = store.buffer.lineList.AppendNode();
-            line->startPt = a;
-            line->endPt = a + d;
-            line->pen = { colours[i % 7], 1, 0 };
+            f3dLine line;
+            line.startPt = a;
+            line.endPt = a + d;
+            line.pen = { colours[i % 7], 1, 0 };
+            store.buffer.lineList.Append(CWireLine(line));
         }
         for (auto [a, b] : { std::pair { 0.0, 0.0 }, { 50.0, 30.0 }, { 180.0, 0.0 }, { 90.0, 0.0 }, { -35.0, 20.0 } })
             for (int size : { W, 97 })

@@ -43,11 +43,11 @@ TEST(ServerEntities, EveryKindIsConvertedFromTheDisplaySystem)
     const CEntityStore& store = s.Object().Store();
 
     s.entities->AddPointXyz(1, 2, 3, 0x30);
-    ExpectPoint(*store.buffer.ptList.GetByIndex(0), 8, 1, 3);
+    ExpectPoint(store.buffer.ptList.GetByIndex(0)->Copy(), 8, 1, 3);
     s.entities->AddLineByPts(f3dPoint(0, 0, 0), f3dPoint(1, 0, 0), 0x31);
-    ExpectPoint(store.buffer.lineList.GetByIndex(0)->startPt, 10, 0, 0);
-    ExpectPoint(store.buffer.lineList.GetByIndex(0)->endPt, 10, 1, 0);
-    EXPECT_EQ(store.buffer.lineList.GetByIndex(0)->atom_type, ATOM_LINE);
+    ExpectPoint(store.buffer.lineList.GetByIndex(0)->Copy().startPt, 10, 0, 0);
+    ExpectPoint(store.buffer.lineList.GetByIndex(0)->Copy().endPt, 10, 1, 0);
+    EXPECT_EQ(store.buffer.lineList.GetByIndex(0)->AtomType(), ATOM_LINE);
 
     f3dCircle circle;
     circle.centre.Set(0, 5, 0);

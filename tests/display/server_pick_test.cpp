@@ -2,6 +2,8 @@
 // notices, shapes added as entities, the hover cursor and the modal picks.
 #include "server_test_host.h"
 
+#include <cstring>
+
 using namespace servertest;
 
 namespace {
@@ -23,6 +25,48 @@ TEST(ServerPicking, AClickPicksAndReportsThePoint)
     s.Click(200, 200);
     s.Click(300, 300);
     EXPECT_EQ(s.Picks().size(), 1u);
+}
+
+// The host reads the records it picked through the addresses it was given, several at once (the
+// part editor keeps each pick's), with every header field a line was added with: its feature
+// (a plate's edge carries a face number there), its label and its ends' own headers.
+TEST(ServerPicking, PickedRecordsAreTheRecordsAddedAndStayWhereTheyWere)
+{
+    PickServer s;
+    f3dPoint vertex(50, 50, 0);
+    vertex.id = 0x20;
+    s.entities->AddPoint(vertex);
+    f3dLine edge(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
+    edge.id = 0x21;
+    edge.feature = 4;
+    std::strcpy(edge.label, "边");
+    edge.endPt.id = 9;
+    s.entities->AddLine(edge);
+
+    s.Click(200, 200);
+    const fAtom* first = s.pick->GetLastPicked();
+    ASSERT_NE(first, nullptr);
+    s.Click(300, 80); // pixel row of y = 80
+    const fAtom* second = s.pick->GetLastPicked();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+
+    EXPECT_EQ(first->atom_type, ATOM_POINT);
+    EXPECT_EQ(first->id, 0x20);
+    EXPECT_EQ(first->state, 1);
+    EXPECT_EQ(static_cast<const f3dPoint*>(first)->x, 50);
+    const auto* line = static_cast<const f3dLine*>(second);
+    EXPECT_EQ(line->atom_type, edge.atom_type);
+    EXPECT_EQ(line->feature, 4);
+    EXPECT_STREQ(line->label, "边");
+    EXPECT_EQ(line->endPt.id, 9);
+    EXPECT_EQ(line->endPt.x, 100);
+    EXPECT_EQ(line->state, 1);
+    // The selection cleared by the server shows in the records the host holds.
+    s.entities->ClearSelection();
+    EXPECT_EQ(first->state, 0);
+    EXPECT_EQ(line->state, 0);
+    EXPECT_TRUE(s.pick->GetSelectedIds(nullptr) == 0);
 }
 
 TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
@@ -193,9 +237,9 @@ TEST(ServerPicking, ShapesAreAddedAsEntitiesInShapeMode)
     s.Click(360, 40);
     const CDrawBuffer& b = s.Object().Store().buffer;
     ASSERT_EQ(b.lineList.GetNodeNum(), 1);
-    EXPECT_NEAR(b.lineList.GetByIndex(0)->startPt.x, 10, 1e-3);
-    EXPECT_NEAR(b.lineList.GetByIndex(0)->endPt.y, 90, 1e-3);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->id, 0);
+    EXPECT_NEAR(b.lineList.GetByIndex(0)->Copy().startPt.x, 10, 1e-3);
+    EXPECT_NEAR(b.lineList.GetByIndex(0)->Copy().endPt.y, 90, 1e-3);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->Id(), 0);
     // The second click reports the point entity under it (none here).
     ASSERT_EQ(s.Picks().size(), 1u);
     EXPECT_EQ(s.Picks()[0].wParam, 0u);

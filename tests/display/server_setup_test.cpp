@@ -24,13 +24,13 @@ TEST(ServerSetup, SetPenReturnsThePreviousPenAndStampsNewEntities)
     EXPECT_EQ(before.width, 1);
     EXPECT_EQ(before.style, 0);
     s.entities->AddPointXyz(0, 0, 0, 0x20);
-    const f3dPoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
+    const CWirePoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->pen.crColor, 255u);
-    EXPECT_EQ(p->pen.width, 3);
-    EXPECT_EQ(p->pen.style, 1);
-    EXPECT_EQ(p->id, 0x20);
-    EXPECT_EQ(p->atom_type, ATOM_POINT);
+    EXPECT_EQ(p->Pen().crColor, 255u);
+    EXPECT_EQ(p->Pen().width, 3);
+    EXPECT_EQ(p->Pen().style, 1);
+    EXPECT_EQ(p->Id(), 0x20);
+    EXPECT_EQ(p->AtomType(), ATOM_POINT);
     PEN_STRU viaSetPen = s.setup->SetPen(PEN_STRU { 0x00FF00, 2, 4 });
     EXPECT_EQ(viaSetPen.crColor, 255u);
     EXPECT_EQ(s.Object().Pen().width, 2);
@@ -47,8 +47,8 @@ TEST(ServerSetup, AnInvalidDisplaySystemIsRefused)
     EXPECT_EQ(s.setup->SetDisplayUcs(&bad), 0);
     EXPECT_EQ(s.setup->SetWorkUcs(&bad), 0);
     s.entities->AddPointXyz(1, 2, 3, 0);
-    const f3dPoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
-    EXPECT_EQ(*p, f3dPoint(101, 2, 3)); // still converted with the shifted system
+    const CWirePoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
+    EXPECT_EQ(p->Copy(), f3dPoint(101, 2, 3)); // still converted with the shifted system
 }
 
 TEST(ServerSetup, CoordinateSystemsNeedUnitOrthogonalAxes)
@@ -79,8 +79,8 @@ TEST(ServerSetup, CoordinateSystemsNeedUnitOrthogonalAxes)
         EXPECT_EQ(work.origin, c.accepted ? f3dPoint(5, 0, 0) : f3dPoint(0, 0, 0)) << c.what;
         // Entities keep being converted with the system in force.
         s.entities->AddPointXyz(1, 0, 0, 1);
-        const f3dPoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
-        EXPECT_EQ(*p, c.accepted ? f3dPoint(5 + c.x.x, c.x.y, c.x.z) : f3dPoint(1, 0, 0)) << c.what;
+        const CWirePoint* p = s.Object().Store().buffer.ptList.GetByIndex(0);
+        EXPECT_EQ(p->Copy(), c.accepted ? f3dPoint(5 + c.x.x, c.x.y, c.x.z) : f3dPoint(1, 0, 0)) << c.what;
     }
 }
 
@@ -161,15 +161,15 @@ TEST(ServerEntities, ConvertsFromTheDisplaySystemExceptRawItems)
     s.entities->AddPoint(p);
     s.entities->AppendRawPoint(p);
     const CEntityStore& store = s.Object().Store();
-    EXPECT_EQ(*store.buffer.ptList.GetByIndex(0), f3dPoint(101, 2, 3));
-    EXPECT_EQ(store.buffer.ptList.GetByIndex(0)->id, 0x30);
+    EXPECT_EQ(store.buffer.ptList.GetByIndex(0)->Copy(), f3dPoint(101, 2, 3));
+    EXPECT_EQ(store.buffer.ptList.GetByIndex(0)->Id(), 0x30);
     ASSERT_EQ(store.rawPoints.size(), 1u);
     EXPECT_EQ(store.rawPoints[0], f3dPoint(1, 2, 3));
 
     f3dLine line(f3dPoint(0, 0, 0), f3dPoint(5, 0, 0));
     s.entities->AddLine(line);
     EXPECT_EQ(line.startPt, f3dPoint(0, 0, 0)); // the argument is left alone
-    EXPECT_EQ(store.buffer.lineList.GetByIndex(0)->endPt, f3dPoint(105, 0, 0));
+    EXPECT_EQ(store.buffer.lineList.GetByIndex(0)->Copy().endPt, f3dPoint(105, 0, 0));
 
     f3dCircle circle;
     circle.centre.Set(1, 1, 0);
@@ -205,12 +205,12 @@ TEST(ServerEntities, DeletesAndSelectsById)
 
     EXPECT_EQ(s.entities->SetEntitySelected(9, 1), 0); // circles are not searched
     EXPECT_EQ(s.entities->SetEntitySelected(7, 1), 1); // the point
-    EXPECT_EQ(s.pick->GetLastPicked(), static_cast<fAtom*>(b.ptList.GetByIndex(0)));
+    EXPECT_EQ(s.pick->GetLastPicked(), b.ptList.GetByIndex(0)->AtomIfMade());
     EXPECT_EQ(s.entities->SetEntitySelected(0, 0), 1); // the last picked
-    EXPECT_EQ(b.ptList.GetByIndex(0)->state, 0);
+    EXPECT_EQ(b.ptList.GetByIndex(0)->State(), 0);
 
     EXPECT_EQ(s.entities->SetAllSelected(1), 1);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->state, 1);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->State(), 1);
     EXPECT_EQ(b.circleList.GetByIndex(0)->state, 0); // not touched
     const_cast<f3dCircle*>(b.circleList.GetByIndex(0))->state = 1;
     EXPECT_EQ(s.entities->ClearSelection(), S_OK);
@@ -311,8 +311,8 @@ TEST(ServerPick, DelKeyAsksTheHostAndKeepsWhatItRefuses)
     s.operate->OnKeyDown(46);
     const CDrawBuffer& b = s.Object().Store().buffer;
     ASSERT_EQ(b.lineList.GetNodeNum(), 1);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->id, 2);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->state, 1); // refused, still selected
+    EXPECT_EQ(b.lineList.GetByIndex(0)->Id(), 2);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->State(), 1); // refused, still selected
     EXPECT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].second, 1);
 
@@ -322,10 +322,10 @@ TEST(ServerPick, DelKeyAsksTheHostAndKeepsWhatItRefuses)
     s.operate->OnKeyDown(46);
     s.operate->OnKeyDown(27);
     EXPECT_EQ(b.lineList.GetNodeNum(), 1);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->state, 1);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->State(), 1);
     s.setup->SetDisplayMode(DRAW_MODE_WIREFRAME);
     s.operate->OnKeyDown(27);
-    EXPECT_EQ(b.lineList.GetByIndex(0)->state, 0);
+    EXPECT_EQ(b.lineList.GetByIndex(0)->State(), 0);
 }
 
 } // namespace
