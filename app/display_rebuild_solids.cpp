@@ -72,7 +72,7 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     if (!ls)
         return;
     if (toMake) {
-        if ((!ls->solid.shape || ls->solidDirty) && toMake->Gather(ls))
+        if ((!ls->Solid().shape || ls->solidDirty) && toMake->Gather(ls))
             toMake->bolts.push_back(ls);
         return;
     }
@@ -83,12 +83,12 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
             DrawBody(pad->body);
         }
     }
-    if (!ls->solid.shape || ls->solidDirty)
+    if (!ls->Solid().shape || ls->solidDirty)
         PlaceLsSolid(ls);
     // The bolts of a kind share one shape, each placed where it stands: no bolt keeps a body of its own
     // for the display.
     if (!toMake)
-        entities->DrawPlacedBody(&ls->solid);
+        entities->DrawPlacedBody(&ls->Solid());
 }
 
 void SolidDrawRun::DrawPartLs(CPart& part)

@@ -372,8 +372,13 @@ void ExchangeBolt(ImageContext& c, CLsPart& b)
     io.I32(b.nonStatHole);
     io.I32(b.doubleNut);
     io.I32(b.antiTheft);
-    io.Pt(b.basePos);
-    io.Pt(b.workNorm);
+    // The bolt holds its axis and base point without the entity header: each goes through a copy.
+    f3dPoint base = b.basePos;
+    io.Pt(base);
+    b.basePos = base;
+    f3dPoint axis = b.workNorm;
+    io.Pt(axis);
+    b.workNorm = axis;
     // The design records are exchanged through copies, so that a bolt without records makes them
     // only when the image holds a design.
     CLsPosPara d = b.PosDesign();

@@ -226,13 +226,13 @@ int PlaceLs(CLsPart* pLs, std::optional<CString>& failure)
 {
     if (!pLs)
         return 0;
-    if (pLs->solid.shape && !pLs->solidDirty)
+    if (pLs->Solid().shape && !pLs->solidDirty)
         return 1;
     // A body made from the solid before is stale now.
     delete pLs->body;
     pLs->body = nullptr;
     pLs->solidDirty = 0;
-    fPlacedBody& solid = pLs->solid;
+    fPlacedBody& solid = pLs->EditSolid();
     solid.generation = fBody::NextGeneration();
     solid.where = fPlacement {};
     solid.shape = NoShape();
@@ -264,13 +264,13 @@ int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
     int made = 1;
     fBody* body = pLs->body; // kept through the placing, so that the bolt keeps its body object
     pLs->body = nullptr;
-    if (!pLs->solid.shape || pLs->solidDirty)
+    if (!pLs->Solid().shape || pLs->solidDirty)
         made = PlaceLs(pLs, failure);
     if (!body)
         body = new fBody();
     pLs->body = body;
-    *body = *pLs->solid.shape;
-    PlaceBody(*pLs->solid.shape, pLs->solid.where, *body);
+    *body = *pLs->Solid().shape;
+    PlaceBody(*pLs->Solid().shape, pLs->Solid().where, *body);
     return made;
 }
 

@@ -21,9 +21,9 @@ struct CLsPart;
 // vertex for vertex the body built there, face for face, edge for edge.
 int CreateLsSolid(CLsPart* pLs);
 
-// The bolt's solid as it is drawn, in pLs->solid: the shape of its kind (the solid CreateLsSolid
+// The bolt's solid as it is drawn, in pLs->Solid(): the shape of its kind (the solid CreateLsSolid
 // describes, in the bolt's own system, shared by every bolt of the same measures, nut, washers and
-// colours) and where the bolt places it. Returns 1 when it is current (pLs->solid has a shape and the
+// colours) and where the bolt places it. Returns 1 when it is current (pLs->Solid() has a shape and the
 // modified flag is clear) or was made again, 0 when it failed: a zero work normal shows "螺栓方向为空值"
 // and leaves a shape without faces, a failed placement leaves the shape in the bolt's system. Making it
 // again gives it a new generation, clears the modified flag and lets go of the body made from the one

@@ -68,7 +68,7 @@ bool BenchSolidView::Rebuild()
             for (CPlankPart& plate : m_tower.Plank)
                 s.renderer.DrawBody(plate.body, s.view.displayUcs, s.scope);
             for (CLsPart& ls : m_tower.Ls)
-                s.renderer.DrawPlacedBody(&ls.solid, s.view.displayUcs, s.scope);
+                s.renderer.DrawPlacedBody(&ls.Solid(), s.view.displayUcs, s.scope);
         },
         s.scope);
     return s.renderer.RenderFrame(s.view, s.store, s.scope, s.matrices);

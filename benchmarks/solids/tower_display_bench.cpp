@@ -76,7 +76,7 @@ struct Scene {
         for (CPlankPart* plate : model.plates)
             renderer.DrawBody(plate->body, view.displayUcs, scope);
         for (CLsPart* ls : model.bolts)
-            renderer.DrawPlacedBody(&ls->solid, view.displayUcs, scope);
+            renderer.DrawPlacedBody(&ls->Solid(), view.displayUcs, scope);
     }
 
     void Compile(int fast)
@@ -169,7 +169,7 @@ void BM_TowerCompile(benchmark::State& state)
         for (CPlankPart* plate : model.plates)
             plate->body->Touch();
         for (CLsPart* ls : model.bolts)
-            ls->solid.generation = fBody::NextGeneration();
+            ls->EditSolid().generation = fBody::NextGeneration();
         state.ResumeTiming();
         scene.Compile(fast);
     }

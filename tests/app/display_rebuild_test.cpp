@@ -55,7 +55,7 @@ protected:
                 if (jg.body == b)
                     out.push_back(jg.handle);
             for (CLsPart& ls : tower.Ls)
-                if (&ls.solid == b)
+                if (&ls.Solid() == b)
                     out.push_back(ls.handle);
         }
         return out;
@@ -391,7 +391,7 @@ TEST_F(DisplayTest, TheBoltsOfAViewAreMadeTogetherAndDrawnInTheirPlaces)
     EXPECT_EQ(DrawnHandles(), expected);
     for (CLsPart* bolt : bolts)
         EXPECT_EQ(bolt->solidDirty, 0);
-    EXPECT_EQ(bolts[0]->solid.shape->faces.GetNodeNum(), 24);
+    EXPECT_EQ(bolts[0]->Solid().shape->faces.GetNodeNum(), 24);
     EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("螺栓方向为空值") });
     std::vector<int> steps;
     for (const UIEvent& e : ui.EventsOf(UIEvent::progressSet))

@@ -853,7 +853,7 @@ TEST_F(SolidMeshTest, BoltsPlacedFromTheirKindsShapeLookAsTheirOwnBodies)
                 for (CLsPart* ls : bolts) {
                     if (placed) {
                         PlaceLsSolid(ls);
-                        renderer.DrawPlacedBody(&ls->solid, view.displayUcs, scope);
+                        renderer.DrawPlacedBody(&ls->Solid(), view.displayUcs, scope);
                     } else {
                         CreateLsSolid(ls);
                         renderer.DrawBody(ls->body, view.displayUcs, scope);

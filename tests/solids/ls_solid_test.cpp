@@ -6,9 +6,12 @@
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/library/library_lookup.h"
+#include "platform/archive.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <span>
 
 using solidtest::ClosedSolidProblems;
 using solidtest::SignedVolume;
@@ -296,24 +299,24 @@ TEST_F(LsSolid, BoltsOfOneKindShareOneShape)
     washers->gasket.thick = 3;
     for (CLsPart* ls : { a, b, grip, nut, washers }) {
         ASSERT_EQ(PlaceLsSolid(ls), 1);
-        ASSERT_NE(ls->solid.shape, nullptr);
+        ASSERT_NE(ls->Solid().shape, nullptr);
         EXPECT_EQ(ls->body, nullptr);
         EXPECT_EQ(ls->solidDirty, 0);
     }
-    EXPECT_EQ(a->solid.shape, b->solid.shape);
-    EXPECT_NE(a->solid.generation, b->solid.generation);
+    EXPECT_EQ(a->Solid().shape, b->Solid().shape);
+    EXPECT_NE(a->Solid().generation, b->Solid().generation);
     for (CLsPart* other : { grip, nut, washers })
-        EXPECT_NE(other->solid.shape, a->solid.shape);
-    EXPECT_EQ(washers->solid.shape->vertices.GetNodeNum(), 60);
+        EXPECT_NE(other->Solid().shape, a->Solid().shape);
+    EXPECT_EQ(washers->Solid().shape->vertices.GetNodeNum(), 60);
 
     // The shape stands in the bolt's system: the head bottom's first corner at (R, 0, -H).
-    const f3dPoint* corner = const_cast<fBody&>(*a->solid.shape).vertices.GetByIndex(0);
+    const f3dPoint* corner = const_cast<fBody&>(*a->Solid().shape).vertices.GetByIndex(0);
     EXPECT_DOUBLE_EQ(corner->x, a->headDiameter / 2);
     EXPECT_DOUBLE_EQ(corner->y, 0);
     EXPECT_DOUBLE_EQ(corner->z, -a->headHeight);
 
     ASSERT_EQ(CreateLsSolid(b), 1);
-    fBody& shape = const_cast<fBody&>(*b->solid.shape);
+    fBody& shape = const_cast<fBody&>(*b->Solid().shape);
     ASSERT_EQ(b->body->vertices.GetNodeNum(), shape.vertices.GetNodeNum());
     ASSERT_EQ(b->body->faces.GetNodeNum(), shape.faces.GetNodeNum());
     for (int i = 0; i < shape.vertices.GetNodeNum(); ++i) {
@@ -326,22 +329,22 @@ TEST_F(LsSolid, BoltsOfOneKindShareOneShape)
     }
     EXPECT_EQ(ClosedSolidProblems(*b->body), "");
 
-    const uint64_t generation = b->solid.generation;
+    const uint64_t generation = b->Solid().generation;
     b->SetBasePoint(f3dPoint(0, 0, 100));
     ASSERT_EQ(PlaceLsSolid(b), 1);
     EXPECT_EQ(b->body, nullptr);
-    EXPECT_NE(b->solid.generation, generation);
-    EXPECT_EQ(b->solid.shape, a->solid.shape);
+    EXPECT_NE(b->Solid().generation, generation);
+    EXPECT_EQ(b->Solid().shape, a->Solid().shape);
     EXPECT_EQ(PlaceLsSolid(b), 1); // current: kept as it is
-    EXPECT_EQ(b->solid.shape, a->solid.shape);
+    EXPECT_EQ(b->Solid().shape, a->Solid().shape);
 
-    const std::weak_ptr<const fBody> kind = a->solid.shape;
-    a->solid = fPlacedBody {};
-    b->solid = fPlacedBody {};
+    const std::weak_ptr<const fBody> kind = a->Solid().shape;
+    a->EditSolid() = fPlacedBody {};
+    b->EditSolid() = fPlacedBody {};
     EXPECT_TRUE(kind.expired());
     a->SetLength(a->GetLength()); // marks it stale
     ASSERT_EQ(PlaceLsSolid(a), 1);
-    EXPECT_EQ(a->solid.shape->faces.GetNodeNum(), 24);
+    EXPECT_EQ(a->Solid().shape->faces.GetNodeNum(), 24);
 }
 
 // A zero work normal places a shape without faces, said once; a check's body then has no faces either.
@@ -351,12 +354,53 @@ TEST_F(LsSolid, ZeroWorkNormalPlacesNothing)
     ls->workNorm.Set(0, 0, 0);
     EXPECT_EQ(PlaceLsSolid(ls), 0);
     EXPECT_EQ(ui.LastMessage(), "螺栓方向为空值");
-    ASSERT_NE(ls->solid.shape, nullptr);
-    EXPECT_EQ(ls->solid.shape->faces.GetNodeNum(), 0);
+    ASSERT_NE(ls->Solid().shape, nullptr);
+    EXPECT_EQ(ls->Solid().shape->faces.GetNodeNum(), 0);
     EXPECT_EQ(PlaceLsSolid(ls), 1);
     EXPECT_EQ(CreateLsSolid(ls), 1);
     ASSERT_NE(ls->body, nullptr);
     EXPECT_EQ(ls->body->faces.GetNodeNum(), 0);
     EXPECT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(PlaceLsSolid(nullptr), 0);
+}
+
+// A bolt holds its drawn solid only from its first placement on, and keeps it at one address from
+// then on (the display knows a drawing by it): placing again, reading the bolt back from its record
+// (as taking back a command does) and a check's body leave it where it is.
+TEST_F(LsSolid, DrawnSolidIsMadeOnFirstPlacementAndStays)
+{
+    CLsPart* ls = MakeLs(f3dPoint(0, 0, 0), f3dPoint(0, 0, 1));
+    EXPECT_FALSE(ls->HasSolid());
+    EXPECT_EQ(ls->Solid().shape, nullptr);
+    EXPECT_EQ(ls->Solid().generation, 0u);
+
+    ASSERT_EQ(PlaceLsSolid(ls), 1);
+    ASSERT_TRUE(ls->HasSolid());
+    const fPlacedBody* drawn = &ls->Solid();
+    ASSERT_NE(drawn->shape, nullptr);
+    const uint64_t first = drawn->generation;
+
+    ls->SetBasePoint(f3dPoint(0, 0, 50));
+    ASSERT_EQ(PlaceLsSolid(ls), 1);
+    EXPECT_EQ(&ls->Solid(), drawn);
+    EXPECT_NE(ls->Solid().generation, first);
+    EXPECT_DOUBLE_EQ(ls->Solid().where.origin[2], 50);
+
+    std::strncpy(tower.m_sVersion, "9.0.0.0", sizeof tower.m_sVersion - 1); // read as written
+    CArchive out(CArchive::store);
+    ls->Serialize(out);
+    ls->SetBasePoint(f3dPoint(0, 0, 80));
+    CArchive in { std::span<const uint8_t>(out.Bytes()) };
+    ls->Serialize(in);
+    EXPECT_EQ(&ls->Solid(), drawn);
+    EXPECT_EQ(ls->solidDirty, 1);
+    ASSERT_EQ(CreateLsSolid(ls), 1);
+    EXPECT_EQ(&ls->Solid(), drawn);
+    EXPECT_DOUBLE_EQ(ls->Solid().where.origin[2], 50);
+
+    // A check's body alone makes the record as well: the body is the placed solid moved.
+    CLsPart* checked = MakeLs(f3dPoint(10, 0, 0), f3dPoint(0, 0, 1));
+    ASSERT_EQ(CreateLsSolid(checked), 1);
+    EXPECT_TRUE(checked->HasSolid());
+    EXPECT_EQ(checked->Solid().shape, ls->Solid().shape);
 }

@@ -1,6 +1,7 @@
 // CLsPart: a bolt of the tower's bolt list, with its size, fittings, axis, base point and design records.
 #pragma once
 
+#include "geometry/entities/coord3d.h"
 #include "geometry/entities/point3d.h"
 #include "geometry/containers/placed_body.h"
 #include "geometry/entities/ucs.h"
@@ -74,8 +75,8 @@ struct CLsDesignRecords {
 // (CLsRef) and the bolt counts them in refCount. The tower's bolt list owns the bolt.
 struct CLsPart : CPart {
     int32_t refCount;         // references pointing at this bolt
-    f3dPoint workNorm;        // axis direction, unit length once set
-    f3dPoint basePos;         // base point, the origin of the bolt frame
+    f3dCoord workNorm;        // axis direction, unit length once set
+    f3dCoord basePos;         // base point, the origin of the bolt frame
     int32_t diameter;         // M size in mm
     double validLen;          // valid length in mm
     double orgLen;            // valid length before the bolt became a step bolt
@@ -96,7 +97,6 @@ struct CLsPart : CPart {
                               // tower sets it again on the bolts of every foot's base plate.
     uint32_t rayNoWord;       // "射线号": bit n-1 set for ray n
     fBody* body;              // the solid in model coordinates, owned: made when a check asks for it
-    fPlacedBody solid;        // the solid as drawn: the shape shared by bolts of its kind, placed
 
     // Part type 2, one reference, M20 x 60 of grade "6.8", hole clearance 1.5, no design.
     CLsPart();
@@ -112,6 +112,14 @@ struct CLsPart : CPart {
     CDesignVector& EditNormDesign() { return m_design.Edit().normDesign; }
     CLsPosPara& EditPosDesign() { return m_design.Edit().posDesign; }
     bool HasDesignRecords() const { return m_design.IsMade(); }
+
+    // The solid as drawn: the shape shared by the bolts of its kind, placed where this bolt stands.
+    // Only the solid view and the checks place bolts, so the record is made on the first placement
+    // (PlaceLsSolid); until then the readers see an empty solid (no shape, generation 0). Once made
+    // it stays at its address for the bolt's life, as the display keeps its drawing by that address.
+    const fPlacedBody& Solid() const { return m_solid.Get(); }
+    fPlacedBody& EditSolid() { return m_solid.Edit(); }
+    bool HasSolid() const { return m_solid.IsMade(); }
     // Stores both records; a bolt without records makes them only when either differs from the
     // default record (bit for bit, so that -0.0 is kept).
     void SetDesignRecords(const CDesignVector& norm, const CLsPosPara& pos);
@@ -174,6 +182,7 @@ struct CLsPart : CPart {
 
 private:
     CLazyRecord<CLsDesignRecords> m_design;
+    CLazyRecord<fPlacedBody> m_solid;
 
     void MarkChanged();
     int CalBasePosChecked();

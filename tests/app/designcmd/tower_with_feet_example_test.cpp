@@ -208,7 +208,7 @@ protected:
             EXPECT_NE(plate.body, nullptr) << std::hex << plate.handle;
         }
         for (CLsPart& bolt : Tower()->Ls)
-            EXPECT_NE(bolt.solid.shape, nullptr) << std::hex << bolt.handle;
+            EXPECT_NE(bolt.Solid().shape, nullptr) << std::hex << bolt.handle;
         for (CFootPlank& foot : Tower()->Foot)
             EXPECT_GE(foot.plankList.GetNodeNum(), 4);
     }

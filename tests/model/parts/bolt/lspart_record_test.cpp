@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -50,6 +52,8 @@ struct Stored {
     double lenOffset = 120.5, wingOffset = 30.25, normOffset = -6.5;
     int32_t offsetWing = 1, normWing = 1, normDirection = 1, manual = 1;
     uint32_t datumPart = 0x34;
+    double base[3] = { 1, 2, 3 };
+    double axis[3] = { 0, 0, 1 };
 };
 
 Bytes BuildRecord(const std::string& v, const Stored& x)
@@ -74,7 +78,7 @@ Bytes BuildRecord(const std::string& v, const Stored& x)
     b.F64(x.validLen).F64(x.orgLen).F64(x.through).I32(x.refCount);
     if (!Ge(v, "2.50.00.00"))
         b.F64(-x.normOffset);
-    b.Point(1, 2, 3).Point(0, 0, 1);
+    b.Point(x.base[0], x.base[1], x.base[2]).Point(x.axis[0], x.axis[1], x.axis[2]);
     if (Ge(v, "1.40.00.06")) {
         b.U16(0);  // washers
         if (!Ge(v, "2.52.3.0"))
@@ -141,8 +145,8 @@ void Fill(CLsPart& ls, const Stored& x)
     ls.orgLen = x.orgLen;
     ls.throughThick = x.through;
     ls.refCount = x.refCount;
-    ls.basePos.Set(1, 2, 3);
-    ls.workNorm.Set(0, 0, 1);
+    ls.basePos.Set(x.base[0], x.base[1], x.base[2]);
+    ls.workNorm.Set(x.axis[0], x.axis[1], x.axis[2]);
     ls.gasket.thick = x.thick;
     ls.gasket.count = x.count;
     ls.gasket.offset = x.offset;
@@ -359,6 +363,39 @@ TEST(LsRecord, DesignRecordsAreMadeOnlyForADesign)
         CArchive out(CArchive::store);
         ls.Serialize(out);
         EXPECT_EQ(out.Bytes(), BuildRecord("9.0.0.0", c.x).data) << c.what;
+    }
+}
+
+// The base point and the axis are written back as they were read, whatever the doubles hold:
+// -0.0, a NaN with its payload, infinities, a subnormal, a not quite unit axis.
+TEST(LsRecord, BasePointAndAxisAreWrittenBackBitForBit)
+{
+    CTower tower;
+    SetVersion(tower, "2.80.0.0");
+    const double nan = std::bit_cast<double>(uint64_t(0x7FF8000000012345));
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double base[3];
+        double axis[3];
+    } cases[] = {
+        { { -0.0, 0.0, -0.0 }, { -0.0, -0.0, 1 } },
+        { { nan, -inf, inf }, { tiny, -tiny, nan } },
+        { { 1e300, -1e-300, 123456.789 }, { 0.6, 0.8000000000000002, 0 } },
+    };
+    for (const auto& c : cases) {
+        Stored x;
+        std::memcpy(x.base, c.base, sizeof x.base);
+        std::memcpy(x.axis, c.axis, sizeof x.axis);
+        Bytes bytes = BuildRecord("2.80.0.0", x);
+        CLsPart ls;
+        CArchive in(std::span<const uint8_t>(bytes.data));
+        ls.Serialize(in);
+        EXPECT_EQ(std::bit_cast<uint64_t>(ls.basePos.x), std::bit_cast<uint64_t>(c.base[0]));
+        EXPECT_EQ(std::bit_cast<uint64_t>(ls.workNorm.z), std::bit_cast<uint64_t>(c.axis[2]));
+        CArchive out(CArchive::store);
+        ls.Serialize(out);
+        EXPECT_EQ(out.Bytes(), BuildRecord("9.0.0.0", x).data) << c.base[0] << " " << c.axis[0];
     }
 }
 
