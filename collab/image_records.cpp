@@ -208,7 +208,11 @@ void AngleEnd(ImageContext& c, CJgPart& a, bool start, bool combined)
     if (!io.Storing() && (a.HasPreBendPoints() || !IsZeroPointBits(preBend)))
         (start ? a.PreBendStart() : a.PreBendEnd()) = preBend;
     io.Dbl(start ? a.startOddment : a.endOddment);
-    PosPara(c, start ? a.startPosPara : a.endPosPara, link);
+    // The position design record goes through a copy as the leg-normal ones do.
+    CJgPosPara para = start ? a.StartPosPara() : a.EndPosPara();
+    PosPara(c, para, link);
+    if (io.Loading())
+        start ? a.SetStartPosPara(para) : a.SetEndPosPara(para);
     int32_t& locked = start ? a.startLocked : a.endLocked;
     int32_t lock = locked;
     io.I32(lock);
@@ -434,6 +438,9 @@ void ExchangeAngle(ImageContext& c, CJgPart& a, bool combined)
     a.endPermission = masks[2];
     const bool plain = !combined;
     if (c.SectionPresent(masks[0])) {
+        // The leg-normal design records go through copies, so that an angle without them makes
+        // them only when the image holds a design.
+        CJgNormPara normX = a.NormXDesign(), normY = a.NormYDesign();
         if (plain)
             Strip(c, a.permission);
         io.U32(a.classFlags);
@@ -444,11 +451,11 @@ void ExchangeAngle(ImageContext& c, CJgPart& a, bool combined)
         ExchangeHandleList(c, a.attachPlankList, [&](uint32_t h) { a.AppendAttachPlankHandle(h); });
         io.Pt(a.normX);
         io.Pt(a.normY);
-        io.U32(a.normXDesign.refJgHandle);
+        io.U32(normX.refJgHandle);
         io.Dbl(a.bendRadius);
-        io.I32(a.normXDesign.specified);
-        io.U32(a.normYDesign.refJgHandle);
-        io.I32(a.normYDesign.specified);
+        io.I32(normX.specified);
+        io.U32(normY.refJgHandle);
+        io.I32(normY.specified);
         io.I32(a.useOwnGauge);
         for (int32_t& g : a.gaugeX)
             io.I32(g);
@@ -478,15 +485,19 @@ void ExchangeAngle(ImageContext& c, CJgPart& a, bool combined)
         io.I32(a.isVirtual);
         io.I32(a.showHoles);
         io.I32(a.rodAttrInt);
-        io.Pt(a.normXDesign.nearNorm);
-        io.I32(a.normXDesign.byOtherWing);
-        io.I32(a.normYDesign.byOtherWing);
+        io.Pt(normX.nearNorm);
+        io.I32(normX.byOtherWing);
+        io.I32(normY.byOtherWing);
         io.I32(a.bendEnd);
-        io.Pt(a.normYDesign.nearNorm);
+        io.Pt(normY.nearNorm);
         io.I32(a.startBent);
         io.Dbl(a.rodAttrB);
         io.I32(a.endBent);
         Notes(c, a);
+        if (io.Loading()) {
+            a.SetNormXDesign(normX);
+            a.SetNormYDesign(normY);
+        }
         if (combined) {
             auto& group = static_cast<CGroupJgPart&>(a);
             io.I32(group.groupStyle);

@@ -205,10 +205,10 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         C->CopyProperty(*A);
         C->startNode = N;
         C->endNode = M;
-        C->endPosPara.ridgeStyle = JG_RIDGE_TWO_STEP;
-        C->endPosPara.basePosStyle = 1;
-        C->endPosPara.offsetXStyle = C->endPosPara.offsetYStyle = 4;
-        C->endPosPara.offsetXDist = C->endPosPara.offsetYDist = 0;
+        C->EditEndPosPara().ridgeStyle = JG_RIDGE_TWO_STEP;
+        C->EditEndPosPara().basePosStyle = 1;
+        C->EditEndPosPara().offsetXStyle = C->EditEndPosPara().offsetYStyle = 4;
+        C->EditEndPosPara().offsetXDist = C->EditEndPosPara().offsetYDist = 0;
         C->SetEndPos(K);
         C->PreBendEnd() = K;
         C->LockEnd();
@@ -216,7 +216,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         const f3dPoint legNorm = xInFace ? A->GetWingNormX() : A->GetWingNormY();
         const f3dPoint inFace = legNorm * face.n > 0 ? face.n : -face.n;
         if (atStart) {
-            C->startPosPara = A->startPosPara;
+            C->SetStartPosPara(A->StartPosPara());
             C->startOddment = A->startOddment;
             A->SetStartOddment(0, 0);
             C->SetStartPos(q0);
@@ -228,15 +228,15 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
                 C->SetWingNormY(inFace, 1);
                 C->DesignWingNormX();
             }
-            A->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+            A->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
             A->PreBendStart() = K;
             A->LockStart();
             A->startNode = M;
         } else {
             // The piece runs away from A's end, so its legs are A's legs exchanged.
-            C->startPosPara = A->endPosPara;
-            std::swap(C->startPosPara.offsetXStyle, C->startPosPara.offsetYStyle);
-            std::swap(C->startPosPara.offsetXDist, C->startPosPara.offsetYDist);
+            C->SetStartPosPara(A->EndPosPara());
+            std::swap(C->EditStartPosPara().offsetXStyle, C->EditStartPosPara().offsetYStyle);
+            std::swap(C->EditStartPosPara().offsetXDist, C->EditStartPosPara().offsetYDist);
             C->startOddment = A->endOddment;
             A->SetEndOddment(0, 0);
             C->SetStartPos(q0);
@@ -248,7 +248,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
                 C->SetWingNormX(inFace, 1);
                 C->DesignWingNormY();
             }
-            A->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+            A->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
             A->PreBendEnd() = K;
             A->LockEnd();
             A->endNode = M;

@@ -72,16 +72,16 @@ CGroupJgPart* ToGroup(CTower& tower, CJgPart* a, std::vector<CLsRef>& bolts)
     g->endNode = a->endNode;
     // The member keeps its ends as they are designed (a ray's end on its plate, with its oddment),
     // so that the bolts there stay where its ends are; redesigned at the nodes they would not.
-    g->startPosPara = a->startPosPara;
-    g->endPosPara = a->endPosPara;
+    g->SetStartPosPara(a->StartPosPara());
+    g->SetEndPosPara(a->EndPosPara());
     g->SetStartPos(a->GetStartPos());
     g->SetEndPos(a->GetEndPos());
     g->startLocked = a->startLocked;
     g->endLocked = a->endLocked;
     g->SetWingNormX(a->GetWingNormX(), 0);
     g->SetWingNormY(a->GetWingNormY(), 0);
-    g->normXDesign = a->normXDesign;
-    g->normYDesign = a->normYDesign;
+    g->SetNormXDesign(a->NormXDesign());
+    g->SetNormYDesign(a->NormYDesign());
     bolts = TakeLsRefs(*a);
     const uint32_t h = a->handle;
     ReplaceInViewSet(tower, h, g);
@@ -163,10 +163,10 @@ int ConvertToSingleJg(ICommandHost& host, CTower& tower)
         s->endNode = g->endNode;
         s->SetWingNormX(g->GetWingNormX(), 1);
         s->SetWingNormY(g->GetWingNormY(), 1);
-        s->normXDesign = g->normXDesign;
-        s->normYDesign = g->normYDesign;
-        s->startPosPara = g->startPosPara;
-        s->endPosPara = g->endPosPara;
+        s->SetNormXDesign(g->NormXDesign());
+        s->SetNormYDesign(g->NormYDesign());
+        s->SetStartPosPara(g->StartPosPara());
+        s->SetEndPosPara(g->EndPosPara());
         s->SetStartPos(g->GetStartPos());
         s->SetEndPos(g->GetEndPos());
         s->SetStartOddment(g->startOddment);

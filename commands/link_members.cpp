@@ -56,12 +56,13 @@ void StorePartNo(CJgPart& jg, const CString& number)
 
 // A node without a father angle takes the new member as its father, which then starts its
 // position design at the node itself.
-void TakeAsFather(CNode& node, CJgPart& jg, CJgPosPara& endPara)
+void TakeAsFather(CNode& node, CJgPart& jg, bool atStart)
 {
     if (node.fatherJgHandle >= kFirstHandle)
         return;
     node.fatherJgHandle = jg.handle;
-    endPara.basePosStyle = 0;
+    if ((atStart ? jg.StartPosPara() : jg.EndPosPara()).basePosStyle != 0)
+        (atStart ? jg.EditStartPosPara() : jg.EditEndPosPara()).basePosStyle = 0;
 }
 
 char ViewLayerChar(int viewType, CJgPart& jg)
@@ -85,9 +86,9 @@ char ViewLayerChar(int viewType, CJgPart& jg)
 void SetFlatPush(CJgPart& jg, const CLinkJgDlg& dlg)
 {
     if (dlg.m_bStartFlatPush)
-        jg.startPosPara.SetPosGroup(2);
+        jg.EditStartPosPara().SetPosGroup(2);
     if (dlg.m_bEndFlatPush)
-        jg.endPosPara.SetPosGroup(2);
+        jg.EditEndPosPara().SetPosGroup(2);
 }
 
 // A main member runs through its nodes on its ridge, as the legs of a new tower body do: an end on
@@ -96,7 +97,7 @@ void SetFlatPush(CJgPart& jg, const CLinkJgDlg& dlg)
 // along both leg normals.
 void PutNodesOnRidge(CJgPart& jg)
 {
-    for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+    for (CJgPosPara* para : { &jg.EditStartPosPara(), &jg.EditEndPosPara() }) {
         SetNodeOnRidge(*para);
         if (para->basePosStyle != 0)
             para->basePosStyle = 1;
@@ -187,8 +188,8 @@ int BuildLink(ICommandHost& host, CTower& tower, CNode* start, CNode* end, int v
         throw CString("输入的构件编号太长,输入失败");
     StorePartNo(*m, dlg.m_sPartNo);
     undo.AddHandle(m->handle);
-    TakeAsFather(*start, *m, m->startPosPara);
-    TakeAsFather(*end, *m, m->endPosPara);
+    TakeAsFather(*start, *m, true);
+    TakeAsFather(*end, *m, false);
     m->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
     m->startNode = start;
     m->endNode = end;
@@ -203,8 +204,8 @@ int BuildLink(ICommandHost& host, CTower& tower, CNode* start, CNode* end, int v
         s->endNode = FindRotMirNode(tower, end, viewType);
         if (!s->startNode || !s->endNode)
             throw CString("侧面不满足镜像条件,操作失败!");
-        TakeAsFather(*s->startNode, *s, s->startPosPara);
-        TakeAsFather(*s->endNode, *s, s->endPosPara);
+        TakeAsFather(*s->startNode, *s, true);
+        TakeAsFather(*s->endNode, *s, false);
     }
 
     static const char kPosition[3] = { 'T', 'S', 'L' };

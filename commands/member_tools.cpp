@@ -146,8 +146,8 @@ void OnCorrectJgPos(ICommandHost& host, CTower& tower)
         if (!jg.IsSubType(JG_CLASS_PLAIN))
             return;
         jg.ClearCalFlags();
-        CorrectEnd(tower, jg, jg.startNode, jg.startPosPara, true);
-        CorrectEnd(tower, jg, jg.endNode, jg.endPosPara, false);
+        CorrectEnd(tower, jg, jg.startNode, jg.EditStartPosPara(), true);
+        CorrectEnd(tower, jg, jg.endNode, jg.EditEndPosPara(), false);
         jg.CalPosition();
     });
 }

@@ -315,8 +315,8 @@ void MarkSegment(CJgPart& seg, const CHuoQuJgPart& bent, int joinCode)
 {
     seg.bentJgHandle = bent.handle;
     seg.bendEnd = joinCode;
-    seg.startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-    seg.endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+    seg.EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+    seg.EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
     seg.LockStart();
     seg.LockEnd();
     if (joinCode == 1)

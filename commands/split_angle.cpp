@@ -222,19 +222,19 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
 
         b->CopyProperty(*a);
         TakeRemainingProperties(*b, *a);
-        b->endPosPara = a->endPosPara;
+        b->SetEndPosPara(a->EndPosPara());
         if (a->endLocked && !b->endLocked)
             b->endLocked = 1;
         if (farNode->fatherJgHandle == a->handle)
             farNode->fatherJgHandle = b->handle;
 
-        ProjectAtSplit(a->endPosPara, a->handle, b->handle);
-        ProjectAtSplit(b->startPosPara, a->handle, b->handle);
+        ProjectAtSplit(a->EditEndPosPara(), a->handle, b->handle);
+        ProjectAtSplit(b->EditStartPosPara(), a->handle, b->handle);
 
         b->SetWingNormX(a->GetWingNormX(), 1);
         b->SetWingNormY(a->GetWingNormY(), 1);
-        b->normXDesign = a->normXDesign;
-        b->normYDesign = a->normYDesign;
+        b->SetNormXDesign(a->NormXDesign());
+        b->SetNormYDesign(a->NormYDesign());
 
         b->ClearCalFlags();
         b->CalPosition();

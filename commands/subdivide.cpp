@@ -82,13 +82,13 @@ void CopyLegNormals(CJgPart& to, CJgPart& from, bool reversed)
 {
     const f3dPoint nx = from.GetWingNormX(), ny = from.GetWingNormY();
     if (!reversed) {
-        to.normXDesign = from.normXDesign;
-        to.normYDesign = from.normYDesign;
+        to.SetNormXDesign(from.NormXDesign());
+        to.SetNormYDesign(from.NormYDesign());
         to.SetWingNormX(nx);
         to.SetWingNormY(ny);
     } else {
-        to.normXDesign = from.normYDesign;
-        to.normYDesign = from.normXDesign;
+        to.SetNormXDesign(from.NormYDesign());
+        to.SetNormYDesign(from.NormXDesign());
         to.SetWingNormX(ny);
         to.SetWingNormY(nx);
     }
@@ -270,29 +270,32 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
                 a->SetStartPos(a->startNode->pos);
                 a->SetEndPos(a->endNode->pos);
                 CopyLegNormals(*a, *slot.member, reversed);
-                for (CJgNormPara* design : { &a->normXDesign, &a->normYDesign }) {
+                CJgNormPara designs[2] = { a->NormXDesign(), a->NormYDesign() };
+                for (CJgNormPara& design : designs) {
                     for (int k = 0; k < 4; ++k) {
-                        if (k != j && slots[k].member && design->refJgHandle == slots[k].member->handle
+                        if (k != j && slots[k].member && design.refJgHandle == slots[k].member->handle
                             && i < made[k].size())
-                            design->refJgHandle = made[k][i]->handle;
+                            design.refJgHandle = made[k][i]->handle;
                     }
                 }
+                a->SetNormXDesign(designs[0]);
+                a->SetNormYDesign(designs[1]);
             }
             // Position design records.
-            CJgPosPara& moved = reversed ? slot.member->startPosPara : slot.member->endPosPara;
+            CJgPosPara& moved = reversed ? slot.member->EditStartPosPara() : slot.member->EditEndPosPara();
             const CJgPosPara kept = moved;
             ResetEndRecord(moved);
             for (size_t k = 0; k < made[j].size(); ++k) {
                 CJgPart* a = made[j][k];
-                a->startPosPara.ridgeStyle = 1;
-                a->startPosPara.lineStartJgHandle = slot.member->handle;
-                a->startPosPara.lineStartJgEnd = reversed ? 1 : 0;
-                a->startPosPara.lineEndJgHandle = made[j].back()->handle;
-                a->startPosPara.lineEndJgEnd = 1;
+                a->EditStartPosPara().ridgeStyle = 1;
+                a->EditStartPosPara().lineStartJgHandle = slot.member->handle;
+                a->EditStartPosPara().lineStartJgEnd = reversed ? 1 : 0;
+                a->EditStartPosPara().lineEndJgHandle = made[j].back()->handle;
+                a->EditStartPosPara().lineEndJgEnd = 1;
                 if (k + 1 < made[j].size())
-                    ResetEndRecord(a->endPosPara);
+                    ResetEndRecord(a->EditEndPosPara());
                 else
-                    a->endPosPara = kept;
+                    a->SetEndPosPara(kept);
             }
         }
         for (int j = 0; j < 4; ++j) {

@@ -50,8 +50,8 @@ void SetRef(CJgNormPara& design, uint32_t ref, const f3dPoint& nearNorm)
 
 void YByOtherLeg(CJgPart& jg)
 {
-    jg.normYDesign.specified = 0;
-    jg.normYDesign.byOtherWing = 1;
+    jg.EditNormYDesign().specified = 0;
+    jg.EditNormYDesign().byOtherWing = 1;
 }
 
 // Main members by their quadrant letter: both legs referred to the mirror partners.
@@ -76,8 +76,8 @@ bool MainMemberNorms(CTower& tower, CJgPart& jg, char l3, CImportReport& report)
         if (!FindAngle(tower, Partner(jg, row.xType), jg, "对称角钢", report) ||
             !FindAngle(tower, Partner(jg, row.yType), jg, "对称角钢", report))
             return false;
-        SetRef(jg.normXDesign, Partner(jg, row.xType), row.xNear);
-        SetRef(jg.normYDesign, Partner(jg, row.yType), row.yNear);
+        SetRef(jg.EditNormXDesign(), Partner(jg, row.xType), row.xNear);
+        SetRef(jg.EditNormYDesign(), Partner(jg, row.yType), row.yNear);
         return true;
     }
     return true; // another letter leaves the records as they are
@@ -100,7 +100,7 @@ bool FaceMemberNorms(CTower& tower, CJgPart& jg, char l3, const f3dPoint& s, con
         case 'Z': nearNorm = dy * dz > 0 ? f3dPoint(-1, 0, 0) : f3dPoint(1, 0, 0); break;
         default: nearNorm = dy * dz >= 0 ? f3dPoint(-1, 0, 0) : f3dPoint(1, 0, 0); break;
         }
-        SetRef(jg.normXDesign, ref, nearNorm);
+        SetRef(jg.EditNormXDesign(), ref, nearNorm);
         YByOtherLeg(jg);
         return true;
     }
@@ -118,10 +118,10 @@ bool FaceMemberNorms(CTower& tower, CJgPart& jg, char l3, const f3dPoint& s, con
     }
     const f3dPoint down(0, 0, -1);
     if (yByFather) {
-        SetRef(jg.normYDesign, father, n);
+        SetRef(jg.EditNormYDesign(), father, n);
         jg.SetWingNormX(down, 1);
     } else {
-        SetRef(jg.normXDesign, father, n);
+        SetRef(jg.EditNormXDesign(), father, n);
         jg.SetWingNormY(down, 1);
     }
     return true;
@@ -141,7 +141,7 @@ bool OtherMemberNorms(CTower& tower, CJgPart& jg, const f3dPoint& s, const f3dPo
         f3dPoint meet;
         const int r = Int3dll(partner->startNode->pos, partner->endNode->pos, s, e, meet);
         if (r == 1 || r == 2) {
-            SetRef(jg.normXDesign, h, (partner->startNode->pos - partner->endNode->pos) ^ (s - e));
+            SetRef(jg.EditNormXDesign(), h, (partner->startNode->pos - partner->endNode->pos) ^ (s - e));
             YByOtherLeg(jg);
             return true;
         }
@@ -150,7 +150,7 @@ bool OtherMemberNorms(CTower& tower, CJgPart& jg, const f3dPoint& s, const f3dPo
     CJgPart* father = FindAngle(tower, fatherHandle, jg, "始端父角钢", report);
     if (!father || !father->startNode || !father->endNode)
         return false;
-    SetRef(jg.normXDesign, fatherHandle, (father->startNode->pos - father->endNode->pos) ^ (s - e));
+    SetRef(jg.EditNormXDesign(), fatherHandle, (father->startNode->pos - father->endNode->pos) ^ (s - e));
     YByOtherLeg(jg);
     return true;
 }
@@ -167,7 +167,7 @@ void SetLineProjection(CJgPosPara& para, const CJgPart& fm, const CNode* f, cons
 void SetEndOnFather(CTower& tower, CJgPart& jg, bool start, CImportReport& report)
 {
     CNode* node = start ? jg.startNode : jg.endNode;
-    CJgPosPara& para = start ? jg.startPosPara : jg.endPosPara;
+    CJgPosPara& para = start ? jg.EditStartPosPara() : jg.EditEndPosPara();
     const uint32_t g = node->fatherJgHandle;
     if (g == jg.handle || para.ridgeStyle == JG_RIDGE_LINE_PROJ || para.ridgeStyle == JG_RIDGE_LINE_FLAT)
         return;
@@ -308,9 +308,9 @@ void JoinRoxaChain(CTower& tower, CJgPart& first)
         if (!father)
             continue;
         if (m->startNode != f && m->startNode != e)
-            SetLineProjection(m->startPosPara, *fm, f, *em, e);
+            SetLineProjection(m->EditStartPosPara(), *fm, f, *em, e);
         if (m->endNode != f && m->endNode != e)
-            SetLineProjection(m->endPosPara, *fm, f, *em, e);
+            SetLineProjection(m->EditEndPosPara(), *fm, f, *em, e);
     }
 }
 

@@ -156,8 +156,8 @@ int DefineMainJgQuad(CTower& tower, const uint32_t* ids, int count, MainJgQuadRe
         f3dPoint prevNear = (mode == 0 || mode == 2) ? (fromPrev ^ axis) : (axis ^ fromPrev);
         if ((cur->GetEndPos() - cur->GetStartPos()) * axis <= 0)
             nextIsX = !nextIsX;
-        CJgNormPara& nextLeg = nextIsX ? cur->normXDesign : cur->normYDesign;
-        CJgNormPara& prevLeg = nextIsX ? cur->normYDesign : cur->normXDesign;
+        CJgNormPara& nextLeg = nextIsX ? cur->EditNormXDesign() : cur->EditNormYDesign();
+        CJgNormPara& prevLeg = nextIsX ? cur->EditNormYDesign() : cur->EditNormXDesign();
         nextLeg.refJgHandle = next->handle;
         nextLeg.nearNorm = nextNear;
         prevLeg.refJgHandle = prev->handle;

@@ -48,12 +48,12 @@ void DesignLegsByNeighbours(const std::vector<CJgPart*>& angles, int nodeCount)
             if (other == i || other >= count)
                 continue;
             if (std::fabs(Direction(*angles[other]) * d) < 0.9) {
-                jg->normXDesign.refJgHandle = angles[other]->handle;
+                jg->EditNormXDesign().refJgHandle = angles[other]->handle;
                 break;
             }
         }
-        jg->normXDesign.nearNorm = f3dPoint(0, -1, 0);
-        jg->normYDesign.byOtherWing = 1;
+        jg->EditNormXDesign().nearNorm = f3dPoint(0, -1, 0);
+        jg->EditNormYDesign().byOtherWing = 1;
     }
 }
 

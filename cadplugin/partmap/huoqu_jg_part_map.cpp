@@ -72,7 +72,7 @@ void CHuoQuJgPartMap::FillWorkAngle(CJgPart& work, CJgPart* seg, bool turned)
         // modified flag a setter would raise.
         work.normX = seg->normY;
         work.normY = seg->normX;
-        work.normXDesign.specified = work.normYDesign.specified = 1;
+        work.EditNormXDesign().specified = work.EditNormYDesign().specified = 1;
         work.bendDatumWing = SwapLegCode(seg->bendDatumWing);
         work.openWing = SwapLegCode(seg->openWing);
         work.cutWing[0] = seg->cutWing[1];

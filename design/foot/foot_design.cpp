@@ -739,7 +739,7 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
         ctx.view.SetEntitySelected(ray->handle, 1);
 
         // 3. Off the shoe plate's face.
-        CJgPosPara& para = atStart ? ray->startPosPara : ray->endPosPara;
+        CJgPosPara& para = atStart ? ray->EditStartPosPara() : ray->EditEndPosPara();
         const double offset = welded ? (aligned ? -t : 0) : (aligned ? 0 : -t);
         if (rayWing == 0) {
             para.offsetXStyle = 4;

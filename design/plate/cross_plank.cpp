@@ -228,7 +228,7 @@ int CPlankDesigner::DesignCrossPlank()
             f3dPoint v1 = p - w * g;
             f3dPoint v2 = p + w * (width - g);
             if (!along) {
-                CJgPosPara& para = starts ? ray->startPosPara : ray->endPosPara;
+                CJgPosPara& para = starts ? ray->EditStartPosPara() : ray->EditEndPosPara();
                 if (rWing == 0) {
                     para.offsetXStyle = 4;
                     para.offsetXDist = -plank->GetThick();

@@ -160,7 +160,7 @@ void CPlankDesigner::CalEndLinkLsRange(double& posPlus, double& posMinus)
         f3dPoint ends[2];
         for (int k = 0; k < 2; ++k) {
             CNode* node = k == 0 ? a->startNode : a->endNode;
-            const CJgPosPara& para = k == 0 ? a->startPosPara : a->endPosPara;
+            const CJgPosPara& para = k == 0 ? a->StartPosPara() : a->EndPosPara();
             const uint32_t hFather = node ? node->fatherJgHandle : 0;
             CRodPart* rod = tower.FromRodHandle(hFather);
             CJgPart* father = rod ? tower.Jg.FromHandle(hFather) : nullptr;
@@ -177,7 +177,7 @@ void CPlankDesigner::CalEndLinkLsRange(double& posPlus, double& posMinus)
         }
         int aWing = 0;
         GetJgWorkWing(a, &aWing);
-        const CJgPosPara& own = GetJgLinkEnd(a) == 2 ? a->endPosPara : a->startPosPara;
+        const CJgPosPara& own = GetJgLinkEnd(a) == 2 ? a->EndPosPara() : a->StartPosPara();
         const int style = aWing == 0 ? own.offsetXStyle : own.offsetYStyle;
         const double t = GaugeByStyle(style, aWing == 0 ? a->gaugeX : a->gaugeY, aWing == 0 ? own.offsetXDist : own.offsetYDist);
         // The leg that lies on the plate decides which side of the angle's gauge line its ridge

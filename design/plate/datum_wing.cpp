@@ -56,8 +56,8 @@ void CPlankDesigner::SelectDatumWing()
 
     bool xWing = true;
     const int linkEnd = ray ? GetJgLinkEnd(ray) : -1;
-    const int byRecord = linkEnd == 0 ? WingOfPosPara(ray->startPosPara)
-        : linkEnd == 2              ? WingOfPosPara(ray->endPosPara)
+    const int byRecord = linkEnd == 0 ? WingOfPosPara(ray->StartPosPara())
+        : linkEnd == 2              ? WingOfPosPara(ray->EndPosPara())
                                     : 0;
     // The answer the geometry suggests is the default one: the leg that lies in the plane of the
     // datum angle and the ray (a tower leg at a middle node has its Y leg on the front face, and

@@ -196,8 +196,8 @@ void CPlankDesigner::DesignHuoQuLine()
                 q = e - w * (gap + width);
             }
             normalize(d);
-            bend->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-            bend->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+            bend->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+            bend->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
             JgZhunJu zj {};
             GetJgZhunJu(zj, datumJg->GetWidth());
             if (starts) {
@@ -264,7 +264,7 @@ void CPlankDesigner::DesignHuoQuLine()
             CJgPart* ray = nullptr;
             for (CJgPart* jg : faceJgList[1]) {
                 const int end = GetJgLinkEnd(jg);
-                if ((end == 0 && jg->startPosPara.IsInDatumJgBer()) || (end == 2 && jg->endPosPara.IsInDatumJgBer())) {
+                if ((end == 0 && jg->StartPosPara().IsInDatumJgBer()) || (end == 2 && jg->EndPosPara().IsInDatumJgBer())) {
                     ray = jg;
                     break;
                 }
@@ -298,7 +298,7 @@ void CPlankDesigner::DesignHuoQuLine()
             int wing = 0;
             GetJgWorkWing(bend, &wing);
             const double offset = GetHuoQuFaceSide(i) == 1 ? -huoQuGap[i] : bend->GetWidth() + huoQuGap[i];
-            for (CJgPosPara* para : { &bend->startPosPara, &bend->endPosPara }) {
+            for (CJgPosPara* para : { &bend->EditStartPosPara(), &bend->EditEndPosPara() }) {
                 if (wing == 0) {
                     para->offsetXStyle = 4;
                     para->offsetXDist = offset;
@@ -317,9 +317,9 @@ void CPlankDesigner::DesignHuoQuLine()
     auto connectedRecord = [this](CJgPart* jg, bool passingAsEnd) -> CJgPosPara* {
         const int end = GetJgLinkEnd(jg);
         if (end == 0)
-            return &jg->startPosPara;
+            return &jg->EditStartPosPara();
         if (end == 2 || passingAsEnd)
-            return &jg->endPosPara;
+            return &jg->EditEndPosPara();
         return nullptr;
     };
     auto recompute = [this](CJgPart* jg) {
@@ -409,7 +409,7 @@ bool CPlankDesigner::StaysOffTheBendLine(CJgPart* jg, int face)
         return true;
     if ((end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
         return true;
-    const CJgPosPara& para = end == 0 ? jg->startPosPara : jg->endPosPara;
+    const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
     const bool ber = para.IsInDatumJgBer();
     const bool wing = para.IsInDatumJgWingX() || para.IsInDatumJgWingY();
     if (face == 3)
@@ -437,7 +437,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
         const int end = GetJgLinkEnd(jg);
         if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
             return true;
-        const CJgPosPara& para = end == 0 ? jg->startPosPara : jg->endPosPara;
+        const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
         return i == 0 && plank->faceCount == 2 && para.IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt);
     };
     CJgPart* ray = nullptr;
@@ -664,17 +664,17 @@ void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
     // the ray's record as a specified normal, so that placing the ray again (by itself, with the
     // whole tower, or in the model opened again) leaves the leg against the face its bolts grip.
     // The other leg follows it unless its own normal is specified.
-    CJgNormPara& inFace = xLeg ? jg->normXDesign : jg->normYDesign;
-    CJgNormPara& other = xLeg ? jg->normYDesign : jg->normXDesign;
+    CJgNormPara& inFace = xLeg ? jg->EditNormXDesign() : jg->EditNormYDesign();
+    CJgNormPara& other = xLeg ? jg->EditNormYDesign() : jg->EditNormXDesign();
     inFace.nearNorm = want;
     inFace.byOtherWing = 0;
     if (!other.specified)
         other.byOtherWing = 1;
     if (xLeg) {
         jg->SetWingNormX(want, 1);
-        jg->SetWingNormY(want ^ u, jg->normYDesign.specified);
+        jg->SetWingNormY(want ^ u, jg->NormYDesign().specified);
     } else {
         jg->SetWingNormY(want, 1);
-        jg->SetWingNormX(u ^ want, jg->normXDesign.specified);
+        jg->SetWingNormX(u ^ want, jg->NormXDesign().specified);
     }
 }

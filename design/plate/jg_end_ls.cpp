@@ -110,7 +110,7 @@ void CarryTheBoltsOfOtherParts(CTower& tower, CJgPart& r, bool start, const f3dP
             // The member's end at the bolt, placed on R through its node's father or its datum angle.
             const bool atStart = (bolt->basePos - jg.GetStartPos()).mod() <= (bolt->basePos - jg.GetEndPos()).mod();
             const CNode* node = atStart ? jg.startNode : jg.endNode;
-            const CJgPosPara& para = atStart ? jg.startPosPara : jg.endPosPara;
+            const CJgPosPara& para = atStart ? jg.StartPosPara() : jg.EndPosPara();
             const bool onR = para.datumJgHandle == r.handle || (para.datumJgHandle == 0 && node && node->fatherJgHandle == r.handle);
             if (!onR)
                 continue;
@@ -250,7 +250,7 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         m->SetModified();
         r->SetModified();
         if (p < 2) {
-            CJgPosPara& para = p == 0 ? r->startPosPara : r->endPosPara;
+            CJgPosPara& para = p == 0 ? r->EditStartPosPara() : r->EditEndPosPara();
             const CJgPosPara was = para;
             const f3dPoint from = p == 0 ? r->GetStartPos() : r->GetEndPos();
             if (rLeg == 0) {

@@ -189,8 +189,8 @@ int CopyJgEndPara(CTower& tower, CJgPart* jg, CJgPart* mir, CPlankPart* src, CPl
     if (from >= 0) {
         const int to = mirNode && mir->startNode == mirNode ? 0 : 1;
         const bool otherEnd = from != to;
-        const CJgPosPara& para = from == 0 ? jg->startPosPara : jg->endPosPara;
-        CJgPosPara& mirPara = to == 0 ? mir->startPosPara : mir->endPosPara;
+        const CJgPosPara para = from == 0 ? jg->StartPosPara() : jg->EndPosPara(); // as it was before the mirror is written
+        CJgPosPara& mirPara = to == 0 ? mir->EditStartPosPara() : mir->EditEndPosPara();
 
         const f3dPoint ridge = sym.Of(from == 0 ? jg->GetStartPos() : jg->GetEndPos());
         const double oddment = from == 0 ? jg->startOddment : jg->endOddment;

@@ -18,8 +18,8 @@ int SaveJgToSnapshot(CJgSnapshot& record, const CJgPart& jg)
     std::copy(std::begin(jg.cutWing), std::end(jg.cutWing), record.cutWing);
     std::copy(std::begin(jg.cutWingSide), std::end(jg.cutWingSide), record.cutWingSide);
     std::copy(std::begin(jg.cutAngle), std::end(jg.cutAngle), record.cutAngle);
-    record.startPosPara = jg.startPosPara;
-    record.endPosPara = jg.endPosPara;
+    record.startPosPara = jg.StartPosPara();
+    record.endPosPara = jg.EndPosPara();
     record.startLink = jg.startLink;
     record.midLink = jg.MidLink();
     record.endLink = jg.endLink;
@@ -35,8 +35,8 @@ int RestoreJgFromSnapshot(CJgPart* jg, const CJgSnapshot* record)
     const bool own = jg->handle == record->handle;
     if (own)
         jg->startLocked = jg->endLocked = 0;
-    jg->startPosPara = record->startPosPara;
-    jg->endPosPara = record->endPosPara;
+    jg->SetStartPosPara(record->startPosPara);
+    jg->SetEndPosPara(record->endPosPara);
     jg->SetStartPos(record->startPos);
     jg->SetEndPos(record->endPos);
     jg->SetStartOddment(record->startOddment);

@@ -124,7 +124,7 @@ void CPlankDesigner::CalRayJgBerOffset()
     else
         berOffset = faceSide == 1 ? -datumThick - half : half;
     const bool start = GetJgLinkEnd(curJg) == 0;
-    CJgPosPara& para = start ? curJg->startPosPara : curJg->endPosPara;
+    const CJgPosPara& para = start ? curJg->StartPosPara() : curJg->EndPosPara();
     if (para.IsInDatumJgBer())
         return;
     ApplyRayJgBerOffset();
@@ -138,7 +138,7 @@ void CPlankDesigner::ApplyRayJgBerOffset()
     int wing = 0;
     GetJgWorkWing(curJg, &wing);
     const bool start = GetJgLinkEnd(curJg) == 0;
-    CJgPosPara& para = start ? curJg->startPosPara : curJg->endPosPara;
+    CJgPosPara& para = start ? curJg->EditStartPosPara() : curJg->EditEndPosPara();
     const CJgPosPara was = para;
     const f3dPoint from = start ? curJg->GetStartPos() : curJg->GetEndPos();
     if (wing == 0) {

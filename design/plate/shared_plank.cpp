@@ -413,7 +413,7 @@ void MoveEnd(CJgPart* jg, bool atStart, const f3dPoint& step, bool xLeg)
         jg->SetStartPos(jg->GetStartPos() + step);
     else
         jg->SetEndPos(jg->GetEndPos() + step);
-    CJgPosPara& para = atStart ? jg->startPosPara : jg->endPosPara;
+    CJgPosPara& para = atStart ? jg->EditStartPosPara() : jg->EditEndPosPara();
     if (para.ridgeStyle != JG_RIDGE_TWO_STEP)
         return;
     (xLeg ? para.offsetXStyle : para.offsetYStyle) = 4;
@@ -545,7 +545,7 @@ void SharePlankRun::LayRayBolts()
     const f3dPoint origin = plate->ucs.origin;
     const f3dPoint ridge = origin - w * g;
     end.SetRidge(ridge);
-    CJgPosPara& para = end.atStart ? jg->startPosPara : jg->endPosPara;
+    CJgPosPara& para = end.atStart ? jg->EditStartPosPara() : jg->EditEndPosPara();
     para.basePosStyle = 15;
     para.specBasePos = origin;
     const double offset = facing ? 0.0 : -plate->GetThick();

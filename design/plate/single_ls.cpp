@@ -76,7 +76,7 @@ int CPlankDesigner::DesignSingleLs()
     int legA = 0, legB = 0;
     const int sA = GetJgWorkWing(a, &legA);
     GetJgWorkWing(b, &legB);
-    const CJgPosPara& aPara = GetJgLinkEnd(a) == 0 ? a->startPosPara : a->endPosPara;
+    const CJgPosPara& aPara = GetJgLinkEnd(a) == 0 ? a->StartPosPara() : a->EndPosPara();
     int leg = 0;
     if (aPara.IsInDatumJgWingX())
         leg = 0;
@@ -131,7 +131,7 @@ int CPlankDesigner::DesignSingleLs()
     for (CJgPart* x : { a, b }) {
         SaveJgSnapshot(x);
         const bool starts = GetJgLinkEnd(x) == 0;
-        CJgPosPara& para = starts ? x->startPosPara : x->endPosPara;
+        CJgPosPara& para = starts ? x->EditStartPosPara() : x->EditEndPosPara();
         int wing = 0;
         if (GetJgWorkWing(x, &wing) == 1) {
             // The ray lies beyond the datum leg.

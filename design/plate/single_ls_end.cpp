@@ -128,7 +128,7 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
             std::fabs(fromEnd) < 0.05 ? 0.0 : fromEnd, diameter, space.endSpace);
         throw text;
     }
-    CJgPosPara& para = starts ? jg->startPosPara : jg->endPosPara;
+    CJgPosPara& para = starts ? jg->EditStartPosPara() : jg->EditEndPosPara();
     if (starts)
         jg->SetStartOddment(space.endSpace);
     else

@@ -355,7 +355,8 @@ bool CDesJgEndDlgBehaviour::OnOK(IDialogControls& c)
 
 bool EditJgEndPosDesign(CJgPart& jg, int end)
 {
-    CJgPosPara& para = end == 0 ? jg.startPosPara : jg.endPosPara;
+    // Edited in a copy, so that a cancelled dialog makes no record.
+    CJgPosPara para = end == 0 ? jg.StartPosPara() : jg.EndPosPara();
     CDesJgRidgePosDlg dlg;
     dlg.FromPara(para);
     for (int i = 0; i < 4; ++i) {
@@ -365,13 +366,17 @@ bool EditJgEndPosDesign(CJgPart& jg, int end)
     if (RunDialog(dlg) != IDOK)
         return false;
     dlg.ToPara(para);
+    if (end == 0)
+        jg.SetStartPosPara(para);
+    else
+        jg.SetEndPosPara(para);
     jg.SetModified();
     return true;
 }
 
 bool EditJgWingNormDesign(CJgPart& jg, int leg)
 {
-    CJgNormPara& para = leg == 0 ? jg.normXDesign : jg.normYDesign;
+    CJgNormPara para = leg == 0 ? jg.NormXDesign() : jg.NormYDesign();
     CDesJgNormDlg dlg;
     dlg.m_nearNorm = para.nearNorm;
     dlg.m_sRefJg = HexText(para.refJgHandle);
@@ -383,6 +388,10 @@ bool EditJgWingNormDesign(CJgPart& jg, int leg)
     para.refJgHandle = ParseHexHandle(dlg.m_sRefJg);
     para.specified = dlg.m_bSpecified;
     para.byOtherWing = dlg.m_bByOtherWing;
+    if (leg == 0)
+        jg.SetNormXDesign(para);
+    else
+        jg.SetNormYDesign(para);
     jg.SetModified();
     return true;
 }

@@ -136,8 +136,8 @@ void CJgPropSheet::Write()
     if (m_pHost)
         m_pHost->SetEntitySelected(jg.handle, 0);
     // 2
-    jg.SetWingNormX(m_wingNormX, jg.normXDesign.specified);
-    jg.SetWingNormY(m_wingNormY, jg.normYDesign.specified);
+    jg.SetWingNormX(m_wingNormX, jg.NormXDesign().specified);
+    jg.SetWingNormY(m_wingNormY, jg.NormYDesign().specified);
     jg.SetModified();
     // 3
     if (jg.bentJgHandle > kFirstHandle && tower) {

@@ -15,6 +15,17 @@ bool IsZeroPointBits(const f3dPoint& p)
     return std::bit_cast<uint64_t>(p.x) == 0 && std::bit_cast<uint64_t>(p.y) == 0 && std::bit_cast<uint64_t>(p.z) == 0;
 }
 
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+bool SamePointBits(const f3dPoint& a, const f3dPoint& b)
+{
+    return std::memcmp(static_cast<const fAtom*>(&a), static_cast<const fAtom*>(&b), sizeof(fAtom)) == 0
+        && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
 void SerializeF3dPoint(CArchive& ar, f3dPoint& p)
 {
     if (ar.IsStoring()) {

@@ -40,6 +40,11 @@ void SerializeF3dPoint(CArchive& ar, f3dPoint& p);
 // The coordinates are +0.0 each, bit for bit: a point that writes back as the zero point (-0.0
 // does not, and NaN never does). Readers of records made on first use keep such points unmade.
 bool IsZeroPointBits(const f3dPoint& p);
+// The two points have the same header and coordinates, bit for bit (-0.0 differs from +0.0, a
+// NaN equals only itself bit for bit): readers tell a default record from a read one by this.
+bool SamePointBits(const f3dPoint& a, const f3dPoint& b);
+// The same for single values.
+bool SameBits(double a, double b);
 
 // Before reading `count` records of `recordBytes` each: throws CArchiveException(endOfFile) when
 // fewer bytes remain than they need, and CArchiveException(badFormat) for a negative count, so

@@ -44,16 +44,16 @@ CJgPart* AddMainJg(CTower& tower, int quad, CNode* start, CNode* end)
 // Start design of a main angle: the node is the base point.
 void SetStartDesign(CJgPart& jg)
 {
-    SetNodeOnRidge(jg.startPosPara);
-    jg.startPosPara.basePosStyle = 0;
+    SetNodeOnRidge(jg.EditStartPosPara());
+    jg.EditStartPosPara().basePosStyle = 0;
 }
 
 // End design of a main angle: on the ridge of the angle below when the leg continues (base point
 // style 1), else the node.
 void SetEndDesign(CJgPart& jg, bool continuesBelow)
 {
-    SetNodeOnRidge(jg.endPosPara);
-    jg.endPosPara.basePosStyle = continuesBelow ? 1 : 0;
+    SetNodeOnRidge(jg.EditEndPosPara());
+    jg.EditEndPosPara().basePosStyle = continuesBelow ? 1 : 0;
 }
 
 } // namespace
@@ -117,12 +117,12 @@ void SetQuadJgWingNorm(CJgPart* const jg[4])
         // that choose the side of the designed ones.
         angle.SetWingNormX(leg.normX, 0);
         angle.SetWingNormY(leg.normY, 0);
-        angle.normXDesign.nearNorm = leg.normX;
-        angle.normYDesign.nearNorm = leg.normY;
-        angle.normXDesign.refJgHandle = jg[leg.refX - 1]->handle;
-        angle.normYDesign.refJgHandle = jg[leg.refY - 1]->handle;
-        angle.normXDesign.specified = 0;
-        angle.normYDesign.specified = 0;
+        angle.EditNormXDesign().nearNorm = leg.normX;
+        angle.EditNormYDesign().nearNorm = leg.normY;
+        angle.EditNormXDesign().refJgHandle = jg[leg.refX - 1]->handle;
+        angle.EditNormYDesign().refJgHandle = jg[leg.refY - 1]->handle;
+        angle.EditNormXDesign().specified = 0;
+        angle.EditNormYDesign().specified = 0;
         angle.DesignWingNormX();
         angle.DesignWingNormY();
     }

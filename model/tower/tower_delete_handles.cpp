@@ -80,14 +80,7 @@ void CTower::ReplaceHandleRef(uint32_t from, uint32_t to)
         Replace(jg.mirYHandle, from, to);
         Replace(jg.mirZHandle, from, to);
         Replace(jg.bentJgHandle, from, to);
-        for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
-            Replace(para->datumJgHandle, from, to);
-            Replace(para->bendDatumJgHandle, from, to);
-            Replace(para->lineStartJgHandle, from, to);
-            Replace(para->lineEndJgHandle, from, to);
-        }
-        Replace(jg.normXDesign.refJgHandle, from, to);
-        Replace(jg.normYDesign.refJgHandle, from, to);
+        jg.VisitDesignHandles([&](uint32_t& field) { Replace(field, from, to); });
     }
 
     RenameOwn(Node, from, to);

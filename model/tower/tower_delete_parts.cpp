@@ -53,12 +53,12 @@ void MergeSplitJg(CTower& tower, CJgPart& split)
         }
     }
     if (CJgPart* first = pieces[0] >= kFirstHandle ? tower.Jg.FromHandle(pieces[0]) : nullptr) {
-        split.startPosPara = first->startPosPara;
+        split.SetStartPosPara(first->StartPosPara());
         split.startOddment = first->startOddment;
         split.startLink = first->startLink;
     }
     if (CJgPart* second = pieces[1] >= kFirstHandle ? tower.Jg.FromHandle(pieces[1]) : nullptr) {
-        split.endPosPara = second->endPosPara;
+        split.SetEndPosPara(second->EndPosPara());
         split.endOddment = second->endOddment;
         split.endLink = second->endLink;
     }

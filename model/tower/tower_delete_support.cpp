@@ -108,14 +108,7 @@ namespace {
             jg.groupJgHandle = 1;
         for (uint32_t& son : jg.sonJgHandle)
             Clear(son, h);
-        for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
-            Clear(para->datumJgHandle, h);
-            Clear(para->bendDatumJgHandle, h);
-            Clear(para->lineStartJgHandle, h);
-            Clear(para->lineEndJgHandle, h);
-        }
-        Clear(jg.normXDesign.refJgHandle, h);
-        Clear(jg.normYDesign.refJgHandle, h);
+        jg.VisitDesignHandles([&](uint32_t& field) { Clear(field, h); });
         EraseHandle(jg.attachPlankList, h);
     }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -234,15 +235,16 @@ private:
                 PlateHandle(h, "attached plate", p);
         }
         CheckRefs(jg.lsRefList, h, what);
-        for (const CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
-            const char* end = para == &jg.startPosPara ? "start" : "end";
+        // Both records may be the one default record: each is named by its place, not its address.
+        const std::pair<const CJgPosPara*, const char*> ends[] = { { &jg.StartPosPara(), "start" }, { &jg.EndPosPara(), "end" } };
+        for (const auto& [para, end] : ends) {
             RodHandle(h, end, para->datumJgHandle);
             RodHandle(h, end, para->lineStartJgHandle);
             RodHandle(h, end, para->lineEndJgHandle);
             RodHandle(h, end, para->bendDatumJgHandle);
         }
-        RodHandle(h, "X-leg reference", jg.normXDesign.refJgHandle);
-        RodHandle(h, "Y-leg reference", jg.normYDesign.refJgHandle);
+        RodHandle(h, "X-leg reference", jg.NormXDesign().refJgHandle);
+        RodHandle(h, "Y-leg reference", jg.NormYDesign().refJgHandle);
     }
 
     void CheckSons(CGroupJgPart& g)

@@ -50,14 +50,7 @@ template <class Visit> void JgFields(CJgPart& jg, Visit&& visit)
     visit(jg.mirYHandle);
     visit(jg.mirZHandle);
     visit(jg.bentJgHandle);
-    for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
-        visit(para->datumJgHandle);
-        visit(para->bendDatumJgHandle);
-        visit(para->lineStartJgHandle);
-        visit(para->lineEndJgHandle);
-    }
-    visit(jg.normXDesign.refJgHandle);
-    visit(jg.normYDesign.refJgHandle);
+    jg.VisitDesignHandles(visit);
 }
 
 template <class Visit> void NodeFields(CNode& node, Visit&& visit)

@@ -349,8 +349,8 @@ private:
         if ((w.classFlags & JG_CLASS_SEGMENT) && (x.classFlags & JG_CLASS_SEGMENT) && w.bentJgHandle == x.bentJgHandle)
             return true;
         auto positionedOn = [&node](const CJgPart& a, const CJgPart& b) {
-            return (a.startNode == &node && a.startPosPara.datumJgHandle == b.handle) ||
-                (a.endNode == &node && a.endPosPara.datumJgHandle == b.handle);
+            return (a.startNode == &node && a.StartPosPara().datumJgHandle == b.handle) ||
+                (a.endNode == &node && a.EndPosPara().datumJgHandle == b.handle);
         };
         return positionedOn(w, x) || positionedOn(x, w) || (w.cfgWord & x.cfgWord) == 0;
     }

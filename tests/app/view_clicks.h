@@ -110,9 +110,9 @@ protected:
     static void LegEndsAtTheNodeAsFileNewDesignsThem(CNode* mid, CJgPart* lower, CJgPart* upper)
     {
         mid->fatherJgHandle = lower->handle;
-        SetNodeOnRidge(lower->startPosPara);
-        SetNodeOnRidge(upper->endPosPara);
-        upper->endPosPara.basePosStyle = 1;
+        SetNodeOnRidge(lower->EditStartPosPara());
+        SetNodeOnRidge(upper->EditEndPosPara());
+        upper->EditEndPosPara().basePosStyle = 1;
     }
     // A front face whose leg changes slope at the node M (1500, 1500, 4000): below M the leg L
     // 100X10 stands in the plane y = 1500 down to (1500, 1500, 8000), above M the leg U of the size
@@ -136,7 +136,7 @@ protected:
         f.lower = AddJg(f.mid, foot, f3dPoint(0, 1, 0), "SZQ", 100, 10);
         f.upper = AddJg(upperTop, f.mid, f3dPoint(0, 4000, top - 1500), "SZQ", upperWidth, upperThick);
         f.horizontal = AddJg(f.across, f.mid, f3dPoint(0, 1, 0), "SHQ", 63, 6);
-        OnDatumXLegGauge(f.horizontal->endPosPara);
+        OnDatumXLegGauge(f.horizontal->EditEndPosPara());
         LegEndsAtTheNodeAsFileNewDesignsThem(f.mid, f.lower, f.upper);
         return f;
     }

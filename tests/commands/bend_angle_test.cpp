@@ -313,8 +313,8 @@ protected:
         A = Jg(N, top);
         A->normX = f3dPoint(0, 2, -1).normalized();
         A->normY = f3dPoint(1, 0, 0);
-        A->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-        A->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        A->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+        A->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
     }
     void Run(int bendAnswer = IDOK)
     {
@@ -361,14 +361,14 @@ TEST_F(EndBendTest, TheEndPieceLiesInTheCrossedLegAndANewNodeHoldsTheBend)
     EXPECT_TRUE(C->endLocked);
     // The piece's X leg lies against B's X leg.
     ExpectNear(C->normX, f3dPoint(0, 1, 0));
-    EXPECT_TRUE(C->normXDesign.specified);
+    EXPECT_TRUE(C->NormXDesign().specified);
     // A now starts at the bend point on M.
     EXPECT_EQ(A->startNode, M);
     ExpectNear(A->startPos, f3dPoint(0, 0, 1105));
     ExpectNear(A->PreBendStart(), f3dPoint(0, 0, 1105));
     EXPECT_TRUE(A->startLocked);
     EXPECT_FALSE(A->startBent);
-    EXPECT_EQ(A->startPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
+    EXPECT_EQ(A->StartPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
     EXPECT_EQ(A->bendEnd, 2);
     EXPECT_EQ(A->bendRadius, 12);
     ASSERT_EQ(tower.HuoQuJg.GetNodeNum(), 1);
@@ -407,7 +407,7 @@ TEST_F(EndBendTest, UndoAndCancelTakeBackTheNodeThePieceAndTheBend)
     EXPECT_EQ(A->startPos, start);
     EXPECT_FALSE(A->startLocked);
     EXPECT_EQ(A->classFlags, uint32_t(JG_CLASS_PLAIN));
-    EXPECT_EQ(A->startPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
+    EXPECT_EQ(A->StartPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
 
     ui.ClearEvents();
     picking.modified = 0;

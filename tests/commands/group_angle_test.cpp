@@ -53,7 +53,7 @@ TEST_F(GroupAngleTest, SingleToCombinedAndBackKeepsTheHandle)
     ASSERT_NE(g->SonJg(1), nullptr);
     EXPECT_STREQ(g->SonJg(1)->partNo, "101");
     EXPECT_STREQ(g->SonJg(2)->partNo, "102");
-    EXPECT_EQ(g->startPosPara.ridgeStyle, JG_RIDGE_TWO_STEP);
+    EXPECT_EQ(g->StartPosPara().ridgeStyle, JG_RIDGE_TWO_STEP);
     // The bolt stays referenced: by the combined angle (and the sub-angles its legs cross).
     EXPECT_NE(g->lsRefList->FromHandle(bolt->handle), nullptr);
     EXPECT_EQ(host.modified, 1);

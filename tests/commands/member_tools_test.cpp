@@ -56,13 +56,13 @@ TEST_F(MemberToolsTest, CorrectingLaysTheEndAgainstTheFatherAngle)
         CJgPart* a = Jg(on, Node(0, 0, 4000));
         a->normX = c.nx;
         a->normY = c.ny;
-        a->startPosPara.basePosStyle = c.style;
-        a->startPosPara.offsetXDist = 7;
+        a->EditStartPosPara().basePosStyle = c.style;
+        a->EditStartPosPara().offsetXDist = 7;
         host.selected = { a->handle };
         OnCorrectJgPos(host, tower);
-        EXPECT_EQ(a->startPosPara.basePosStyle, c.wantStyle) << c.what;
-        EXPECT_EQ(a->startPosPara.offsetXStyle, c.wantXOffset) << c.what;
-        EXPECT_EQ(a->startPosPara.offsetYStyle, c.wantYOffset) << c.what;
+        EXPECT_EQ(a->StartPosPara().basePosStyle, c.wantStyle) << c.what;
+        EXPECT_EQ(a->StartPosPara().offsetXStyle, c.wantXOffset) << c.what;
+        EXPECT_EQ(a->StartPosPara().offsetYStyle, c.wantYOffset) << c.what;
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     CNode* on = Node(500, 0, 3000);
     on->attachJg[0] = hB;
     CJgPart* brace = Jg(on, Node(1000, 0, 3000));
-    brace->startPosPara.datumJgHandle = hC;
+    brace->EditStartPosPara().datumJgHandle = hC;
     CLsPart* bolt = tower.Ls.Add(true);
     bolt->EditPosDesign().datumJg1Handle = hC;
     c->lsRefList->Append(bolt, 1);
@@ -107,7 +107,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     for (CNode* n : { n0, n1, n2, n3 })
         EXPECT_EQ(n->fatherJgHandle, hA);
     EXPECT_EQ(on->attachJg[0], hA);
-    EXPECT_EQ(brace->startPosPara.datumJgHandle, hA);
+    EXPECT_EQ(brace->StartPosPara().datumJgHandle, hA);
     // The merged-away angle's bolt stays, now on the merged angle and designed from it.
     ASSERT_NE(tower.Ls.FromHandle(bolt->handle), nullptr);
     EXPECT_NE(a->lsRefList->FromHandle(bolt->handle), nullptr);
@@ -134,7 +134,7 @@ TEST_F(MergeAnglesTest, ThreeCollinearAnglesBecomeTheFirst)
     EXPECT_EQ(c2->endLink.lsCount, 5);
     EXPECT_EQ(a->endLink.lsCount, 1);
     EXPECT_EQ(on->attachJg[0], hB);
-    EXPECT_EQ(brace->startPosPara.datumJgHandle, hC);
+    EXPECT_EQ(brace->StartPosPara().datumJgHandle, hC);
     EXPECT_EQ(bolt->PosDesign().datumJg1Handle, hC);
     EXPECT_NE(c2->lsRefList->FromHandle(bolt->handle), nullptr);
     EXPECT_EQ(a->lsRefList->FromHandle(bolt->handle), nullptr);

@@ -132,7 +132,7 @@ TEST_F(ShortAngleTest, CollinearMembersGetOneStraightAngleOnTheXLegThatTakesOver
     // A starts at the node: the short angle's X leg lies on A's X leg.
     ExpectNear(s->normX, { 0, 1, 0 });
     ExpectNear(s->normY, { -1, 0, 0 });
-    EXPECT_EQ(s->normXDesign.specified, 1);
+    EXPECT_EQ(s->NormXDesign().specified, 1);
     EXPECT_EQ(s->startNode, nullptr);
     ASSERT_EQ(n->GetShortJgCount(), 1);
     EXPECT_EQ(n->GetFirstShortJg(), s);
@@ -245,8 +245,8 @@ TEST_F(ShortAngleTest, MembersMeetingAtAnAngleGetABentAngleOfTwoSegmentsFromTheB
         EXPECT_EQ(seg->bentJgHandle, bent->handle);
         EXPECT_EQ(seg->bendDatumWing, 0);
         EXPECT_EQ(seg->material, 'H');
-        EXPECT_EQ(seg->startPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
-        EXPECT_EQ(seg->endPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
+        EXPECT_EQ(seg->StartPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
+        EXPECT_EQ(seg->EndPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
         EXPECT_TRUE(seg->startLocked && seg->endLocked);
         EXPECT_STREQ(seg->partNo, "S-1");
     }

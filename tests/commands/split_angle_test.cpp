@@ -74,7 +74,7 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
     // new angle's end.
     EXPECT_EQ(a->endOddment, 0);
     EXPECT_EQ(b->startOddment, 0);
-    for (const CJgPosPara* para : { &a->endPosPara, &b->startPosPara }) {
+    for (const CJgPosPara* para : { &a->EndPosPara(), &b->StartPosPara() }) {
         EXPECT_EQ(para->ridgeStyle, JG_RIDGE_LINE_PROJ);
         EXPECT_EQ(para->lineStartJgHandle, hA);
         EXPECT_EQ(para->lineStartJgEnd, 0);
@@ -93,7 +93,7 @@ TEST_F(SplitAngleTest, VerticalMemberSplitAtANode)
     EXPECT_EQ(a->endNode, e);
     EXPECT_EQ(a->endPos, f3dPoint(0, 0, 6000));
     EXPECT_EQ(a->endOddment, 30);
-    EXPECT_NE(a->endPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    EXPECT_NE(a->EndPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
     for (CNode* n : { above, e, s, below })
         EXPECT_EQ(n->fatherJgHandle, hA);
     EXPECT_EQ(attached->fatherJgHandle, other->handle);

@@ -169,8 +169,8 @@ TEST_F(RidgePosDlgTest, ButtonsOpenTheLineAndPlaneDialogsAndCopyBack)
 TEST_F(PosDesignDlgTest, OpenersCopyTheAnglesRecordsInAndOut)
 {
     CJgPart jg;
-    jg.endPosPara.basePosStyle = 13;
-    jg.endPosPara.datumJgHandle = 0x40;
+    jg.EditEndPosPara().basePosStyle = 13;
+    jg.EditEndPosPara().datumJgHandle = 0x40;
     jg.gaugeY[1] = 45;
     ui.AnswerDialogAs<CDesJgRidgePosDlg>("CDesJgRidgePosDlg", IDOK, [](CDesJgRidgePosDlg& d) {
         EXPECT_EQ(d.m_iBaseStyle, 13);
@@ -180,16 +180,16 @@ TEST_F(PosDesignDlgTest, OpenersCopyTheAnglesRecordsInAndOut)
         d.m_sDatumJg = "0X41";
     });
     EXPECT_TRUE(EditJgEndPosDesign(jg, 1));
-    EXPECT_EQ(jg.endPosPara.basePosStyle, 2);
-    EXPECT_EQ(jg.endPosPara.datumJgHandle, 0x41u);
-    EXPECT_EQ(jg.startPosPara.basePosStyle, 0);
-    jg.normYDesign.refJgHandle = 0x33;
+    EXPECT_EQ(jg.EndPosPara().basePosStyle, 2);
+    EXPECT_EQ(jg.EndPosPara().datumJgHandle, 0x41u);
+    EXPECT_EQ(jg.StartPosPara().basePosStyle, 0);
+    jg.EditNormYDesign().refJgHandle = 0x33;
     ui.AnswerDialogAs<CDesJgNormDlg>("CDesJgNormDlg", IDOK, [](CDesJgNormDlg& d) {
         EXPECT_EQ(d.m_sRefJg, CString("0X33"));
         d.m_bByOtherWing = 1;
     });
     EXPECT_TRUE(EditJgWingNormDesign(jg, 1));
-    EXPECT_EQ(jg.normYDesign.byOtherWing, 1);
+    EXPECT_EQ(jg.NormYDesign().byOtherWing, 1);
     ui.AnswerDialog("CDesJgNormDlg", IDCANCEL);
     EXPECT_FALSE(EditJgWingNormDesign(jg, 0));
 }

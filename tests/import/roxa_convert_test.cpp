@@ -294,20 +294,20 @@ TEST_F(RoxaConvert, BodyMembersReferToTheirMirrorPartnersOrTheFatherAngle)
     Convert();
 
     CJgPart* m = Jg(0x40);
-    EXPECT_EQ(m->normXDesign.refJgHandle, 0x41u);
-    EXPECT_TRUE(Same(m->normXDesign.nearNorm, f3dPoint(0, 1, 0)));
-    EXPECT_EQ(m->normYDesign.refJgHandle, 0x42u);
-    EXPECT_TRUE(Same(m->normYDesign.nearNorm, f3dPoint(1, 0, 0)));
+    EXPECT_EQ(m->NormXDesign().refJgHandle, 0x41u);
+    EXPECT_TRUE(Same(m->NormXDesign().nearNorm, f3dPoint(0, 1, 0)));
+    EXPECT_EQ(m->NormYDesign().refJgHandle, 0x42u);
+    EXPECT_TRUE(Same(m->NormYDesign().nearNorm, f3dPoint(1, 0, 0)));
     for (uint32_t h : {0x43u, 0x44u}) {
         CJgPart* d = Jg(h);
-        EXPECT_EQ(d->normXDesign.refJgHandle, 0x41u);
-        EXPECT_TRUE(Same(d->normXDesign.nearNorm, f3dPoint(0, -1, 0))) << h;
-        EXPECT_EQ(d->normYDesign.byOtherWing, 1);
+        EXPECT_EQ(d->NormXDesign().refJgHandle, 0x41u);
+        EXPECT_TRUE(Same(d->NormXDesign().nearNorm, f3dPoint(0, -1, 0))) << h;
+        EXPECT_EQ(d->NormYDesign().byOtherWing, 1);
     }
     CJgPart* level = Jg(0x45);
-    EXPECT_EQ(level->normYDesign.refJgHandle, 0x41u);
-    EXPECT_TRUE(Same(level->normYDesign.nearNorm, f3dPoint(-1, 0, 0)));
-    EXPECT_EQ(level->normXDesign.specified, 1);
+    EXPECT_EQ(level->NormYDesign().refJgHandle, 0x41u);
+    EXPECT_TRUE(Same(level->NormYDesign().nearNorm, f3dPoint(-1, 0, 0)));
+    EXPECT_EQ(level->NormXDesign().specified, 1);
     // Fixed flat; the end positions worked out afterwards may tilt the member a little.
     EXPECT_LT(level->normX.z, -0.99);
 }
@@ -318,7 +318,7 @@ TEST_F(RoxaConvert, MissingMirrorPartnerLeavesTheLegsAndIsReported)
     Node(0x21, f3dPoint(800, 800, 3000));
     Rod(0x40, 0x20, 0x21, "SZ1")->mirXNegHandle = 0x77;
     Convert();
-    EXPECT_EQ(Jg(0x40)->normXDesign.refJgHandle, 0u);
+    EXPECT_EQ(Jg(0x40)->NormXDesign().refJgHandle, 0u);
     ASSERT_FALSE(report.IsEmpty());
     EXPECT_EQ(report.Lines()[0].Str(), "角钢0X40的对称角钢0X77不存在,肢法线未设计");
 }
@@ -333,8 +333,8 @@ TEST_F(RoxaConvert, CollinearAnglesFormOneChainProjectedOnItsLine)
     Rod(0x41, 0x21, 0x22); // B
     Rod(0x42, 0x22, 0x23); // C
     Convert();
-    const CJgPosPara& bs = Jg(0x41)->startPosPara;
-    const CJgPosPara& be = Jg(0x41)->endPosPara;
+    const CJgPosPara& bs = Jg(0x41)->StartPosPara();
+    const CJgPosPara& be = Jg(0x41)->EndPosPara();
     for (const CJgPosPara* p : {&bs, &be}) {
         EXPECT_EQ(p->ridgeStyle, JG_RIDGE_LINE_PROJ);
         EXPECT_EQ(p->lineStartJgHandle, 0x40u);
@@ -342,8 +342,8 @@ TEST_F(RoxaConvert, CollinearAnglesFormOneChainProjectedOnItsLine)
         EXPECT_EQ(p->lineEndJgHandle, 0x42u);
         EXPECT_EQ(p->lineEndJgEnd, 1);
     }
-    EXPECT_NE(Jg(0x40)->startPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
-    EXPECT_NE(Jg(0x42)->endPosPara.ridgeStyle, JG_RIDGE_LINE_PROJ);
+    EXPECT_NE(Jg(0x40)->StartPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
+    EXPECT_NE(Jg(0x42)->EndPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
     for (uint32_t h : {0x40u, 0x41u, 0x42u})
         EXPECT_EQ(Jg(h)->reserved1, 1);
 }
@@ -356,7 +356,7 @@ TEST_F(RoxaConvert, ChainTurnsAtAMemberRunningBack)
     Rod(0x40, 0x20, 0x21); // A: 1 -> 2
     Rod(0x41, 0x22, 0x21); // C: 3 -> 2, node 3 beyond node 2
     Convert();
-    const CJgPosPara& a = Jg(0x40)->endPosPara;
+    const CJgPosPara& a = Jg(0x40)->EndPosPara();
     EXPECT_EQ(a.ridgeStyle, JG_RIDGE_LINE_PROJ);
     EXPECT_EQ(a.lineEndJgHandle, 0x41u);
     EXPECT_EQ(a.lineEndJgEnd, 0);
@@ -378,14 +378,14 @@ TEST_F(RoxaConvert, EndsFollowTheLegOfTheFatherAngleTheyLieAlong)
     f->SetWingNormY(f3dPoint(1, 0, 0), 1);
     m->SetWingNormX(f3dPoint(0, 0, 1), 1);
     m->SetWingNormY(f3dPoint(0, 1, 0), 1);
-    m->startPosPara.offsetXStyle = 1;
+    m->EditStartPosPara().offsetXStyle = 1;
     SetRoxaEndPositions(tower, *m, report);
-    EXPECT_EQ(m->startPosPara.basePosStyle, 2);
-    EXPECT_EQ(m->startPosPara.offsetYStyle, 4);
-    EXPECT_EQ(m->startPosPara.offsetYDist, 0);
-    EXPECT_EQ(m->startPosPara.offsetXStyle, 1);
+    EXPECT_EQ(m->StartPosPara().basePosStyle, 2);
+    EXPECT_EQ(m->StartPosPara().offsetYStyle, 4);
+    EXPECT_EQ(m->StartPosPara().offsetYDist, 0);
+    EXPECT_EQ(m->StartPosPara().offsetXStyle, 1);
     // A member that is the father angle of both its nodes is left alone.
-    f->startPosPara.basePosStyle = 7;
+    f->EditStartPosPara().basePosStyle = 7;
     SetRoxaEndPositions(tower, *f, report);
-    EXPECT_EQ(f->startPosPara.basePosStyle, 7);
+    EXPECT_EQ(f->StartPosPara().basePosStyle, 7);
 }

@@ -22,7 +22,7 @@ CGroupJgPart::CGroupJgPart()
     classFlags = JG_CLASS_PLAIN | JG_CLASS_GROUP;
     for (uint32_t& h : sonJgHandle)
         h = 0;
-    for (CJgPosPara* para : { &startPosPara, &endPosPara }) {
+    for (CJgPosPara* para : { &EditStartPosPara(), &EditEndPosPara() }) {
         para->offsetXStyle = 4;
         para->offsetYStyle = 4;
         para->offsetXDist = 0;
@@ -187,7 +187,7 @@ void CGroupJgPart::UpdateSonJgPos()
         auto place = [&](const f3dPoint& p) { return t ? p + vy * o.b : OffsetBy2Vec(p, vx, vy, o.a, o.b); };
         son->SetStartPos(place(startPos));
         son->SetEndPos(place(endPos));
-        son->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-        son->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        son->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+        son->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
     }
 }

@@ -1,6 +1,8 @@
 // The position-code groups of the angle's end position design.
 #include "model/parts/angle/jgpara.h"
 
+#include "model/base/record_helpers.h"
+
 namespace {
 
 const char* const kRidgeTexts[] = { "0.分两步偏移", "1.点线投影", "2.点线平推", "3.直接指定楞点坐标" };
@@ -116,4 +118,31 @@ int CJgPosPara::SetPosGroup(int group)
     }
     basePosStyle = 1 + 3 * (group - 1) + column;
     return 1;
+}
+
+// A field added to either record is compared below too.
+static_assert(sizeof(CJgPosPara) == 304 && sizeof(CJgNormPara) == 96);
+
+bool IsDefaultRecord(const CJgPosPara& p)
+{
+    static const CJgPosPara d;
+    return p.ridgeStyle == d.ridgeStyle && p.basePosStyle == d.basePosStyle && p.baseToRidgeStyle == d.baseToRidgeStyle
+        && p.bendWorkWing == d.bendWorkWing && p.plainOffset == d.plainOffset && p.offsetXStyle == d.offsetXStyle
+        && p.offsetYStyle == d.offsetYStyle && SameBits(p.baseNormOffset, d.baseNormOffset)
+        && SameBits(p.offsetXDist, d.offsetXDist) && SameBits(p.offsetYDist, d.offsetYDist)
+        && SameBits(p.lineStartOffsetX, d.lineStartOffsetX) && SameBits(p.lineStartOffsetY, d.lineStartOffsetY)
+        && SameBits(p.lineEndOffsetX, d.lineEndOffsetX) && SameBits(p.lineEndOffsetY, d.lineEndOffsetY)
+        && p.datumJgHandle == d.datumJgHandle && p.lineStartJgHandle == d.lineStartJgHandle
+        && p.lineEndJgHandle == d.lineEndJgHandle && p.bendDatumJgHandle == d.bendDatumJgHandle
+        && SamePointBits(p.specBasePos, d.specBasePos) && p.baseOnDatumPoint == d.baseOnDatumPoint
+        && p.datumPointHandle == d.datumPointHandle && SamePointBits(p.flatPlaneNorm, d.flatPlaneNorm)
+        && SameBits(p.bendGap, d.bendGap) && SameBits(p.offsetGauge, d.offsetGauge)
+        && p.lineStartJgEnd == d.lineStartJgEnd && p.lineEndJgEnd == d.lineEndJgEnd && p.flatPlaneBase == d.flatPlaneBase;
+}
+
+bool IsDefaultRecord(const CJgNormPara& p)
+{
+    static const CJgNormPara d;
+    return p.refJgHandle == d.refJgHandle && SamePointBits(p.nearNorm, d.nearNorm) && p.specified == d.specified
+        && p.byOtherWing == d.byOtherWing;
 }

@@ -111,6 +111,11 @@ struct CJgNormPara {
     int32_t byOtherWing = 0; // 1: derived from the other leg's normal
 };
 
+// The record equals the default record bit for bit (every field, header words of its points
+// included): an angle holding it may as well hold none.
+bool IsDefaultRecord(const CJgPosPara& para);
+bool IsDefaultRecord(const CJgNormPara& para);
+
 // Cut leg ("切肢") of one end: length L, width W, second length H.
 struct CJgCutWing {
     double L = 0;

@@ -198,10 +198,10 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
     std::copy(std::begin(other.cutWing), std::end(other.cutWing), cutWing);
     std::copy(std::begin(other.cutWingSide), std::end(other.cutWingSide), cutWingSide);
     std::copy(std::begin(other.cutAngle), std::end(other.cutAngle), cutAngle);
-    normXDesign = other.normXDesign;
-    normYDesign = other.normYDesign;
-    startPosPara = other.startPosPara;
-    endPosPara = other.endPosPara;
+    m_normXDesign = other.m_normXDesign;
+    m_normYDesign = other.m_normYDesign;
+    m_startPosPara = other.m_startPosPara;
+    m_endPosPara = other.m_endPosPara;
 
     body = ownBody;
     lsRefList = ownLsRefs;
@@ -212,6 +212,39 @@ CJgPart& CJgPart::CopyFrom(const CJgPart& other)
         for (uint32_t h : *other.attachPlankList)
             MakeAttachPlankList().Append(h);
     return *this;
+}
+
+namespace {
+
+template <class T>
+void StoreRecord(CLazyRecord<T>& record, const T& para)
+{
+    if (IsDefaultRecord(para))
+        record.Reset();
+    else if (&record.Get() != &para)
+        record.Edit() = para;
+}
+
+} // namespace
+
+void CJgPart::SetNormXDesign(const CJgNormPara& para)
+{
+    StoreRecord(m_normXDesign, para);
+}
+
+void CJgPart::SetNormYDesign(const CJgNormPara& para)
+{
+    StoreRecord(m_normYDesign, para);
+}
+
+void CJgPart::SetStartPosPara(const CJgPosPara& para)
+{
+    StoreRecord(m_startPosPara, para);
+}
+
+void CJgPart::SetEndPosPara(const CJgPosPara& para)
+{
+    StoreRecord(m_endPosPara, para);
 }
 
 void CJgPart::SetPermission(uint32_t mask)

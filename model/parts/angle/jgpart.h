@@ -73,11 +73,6 @@ struct CJgPart : CRodPart {
     CJgCutWing cutWing[2]; // "切肢" of the start and of the end
     int32_t cutWingSide[2]; // leg cut at the start / end: 0 none, 1 X, 2 Y
     double cutAngle[8]; // "切角": start {X L, X W, Y L, Y W}, end likewise
-    // leg normals and end positions
-    CJgNormPara normXDesign;
-    CJgNormPara normYDesign;
-    CJgPosPara startPosPara;
-    CJgPosPara endPosPara;
 
     // A plain angle of 100 x 10 with the gauges of width 100, connection records M20 x 2 in one
     // row, owner masks 0x80000000, open leg automatic; everything else 0 (also the material and
@@ -96,6 +91,34 @@ struct CJgPart : CRodPart {
     // plate (most of a tower) go without it. The const form gives the default record until then.
     CJgEndLinkPara& MidLink();
     const CJgEndLinkPara& MidLink() const;
+
+    // The design records of the leg normals and of the end positions. The angles of a tower
+    // placed without a design (most of a generated tower) leave them at their defaults, so each is
+    // made when first edited; until then the const forms give the default record. Readers and
+    // writers of the model go through the const forms, so that saving or painting makes none.
+    const CJgNormPara& NormXDesign() const { return m_normXDesign.Get(); }
+    const CJgNormPara& NormYDesign() const { return m_normYDesign.Get(); }
+    const CJgPosPara& StartPosPara() const { return m_startPosPara.Get(); }
+    const CJgPosPara& EndPosPara() const { return m_endPosPara.Get(); }
+    CJgNormPara& EditNormXDesign() { return m_normXDesign.Edit(); }
+    CJgNormPara& EditNormYDesign() { return m_normYDesign.Edit(); }
+    CJgPosPara& EditStartPosPara() { return m_startPosPara.Edit(); }
+    CJgPosPara& EditEndPosPara() { return m_endPosPara.Edit(); }
+    bool HasNormXDesign() const { return m_normXDesign.IsMade(); }
+    bool HasNormYDesign() const { return m_normYDesign.IsMade(); }
+    bool HasStartPosPara() const { return m_startPosPara.IsMade(); }
+    bool HasEndPosPara() const { return m_endPosPara.IsMade(); }
+    // Store a whole record: one equal to the default record bit for bit (so -0.0 is not) is let
+    // go, any other is made. Readers of files and images store what they read through these.
+    void SetNormXDesign(const CJgNormPara& para);
+    void SetNormYDesign(const CJgNormPara& para);
+    void SetStartPosPara(const CJgPosPara& para);
+    void SetEndPosPara(const CJgPosPara& para);
+    // Calls visit(uint32_t&) on each angle handle of the design records, in this order: the
+    // datum, bend datum, projection line start and end angles of the start, the same of the end,
+    // the X-leg and the Y-leg reference angles. A record is written (and so made) only where the
+    // visit changes its handle.
+    template <class Visit> void VisitDesignHandles(Visit&& visit);
 
     // The ridge points before the segment was joined into a bent angle. Only segments of bent
     // angles fill them, so they are made on first use; the const forms give zero points until then.
@@ -219,15 +242,15 @@ struct CJgPart : CRodPart {
     // leg, any other style x and y symmetric about the leg bisector.
     void BuildUCS(UCS_STRU& ucs, int style);
 
-    // Leg-normal design (jgpart_legnorm.cpp): designs the normal from normXDesign (normYDesign);
+    // Leg-normal design (jgpart_legnorm.cpp): designs the normal from NormXDesign() (NormYDesign());
     // problems are shown as messages, never returned.
     void DesignWingNormX();
     void DesignWingNormY();
     // "去除角钢开合角": designs both normals, then sets the legs at a right angle about their bisector.
     void ClearKaiHeAngle();
 
-    // End position design (jgpart_endpos*.cpp): designs the ridge points from startPosPara and
-    // endPosPara, once per end until ClearCalFlags; datum angles of base styles 1 to 6 are
+    // End position design (jgpart_endpos*.cpp): designs the ridge points from StartPosPara() and
+    // EndPosPara(), once per end until ClearCalFlags; datum angles of base styles 1 to 6 are
     // redesigned first. Failures are shown and leave the point as it was, except that CalEndPos
     // throws the missing gauge library row as a CString; CalPosition marks the angle modified,
     // then designs the start and the end.
@@ -286,10 +309,32 @@ private:
     };
     std::unique_ptr<CJgEndLinkPara> m_midLink;
     CLazyRecord<PreBendPoints> m_preBend;
+    CLazyRecord<CJgNormPara> m_normXDesign;
+    CLazyRecord<CJgNormPara> m_normYDesign;
+    CLazyRecord<CJgPosPara> m_startPosPara;
+    CLazyRecord<CJgPosPara> m_endPosPara;
 
     double WingNormOffset(const CJgPosPara& para, bool xLeg);
     CRodPart* DatumJg(const CJgPosPara& para, CNode* node);
 };
+
+template <class Visit> void CJgPart::VisitDesignHandles(Visit&& visit)
+{
+    const auto field = [&](auto& record, auto member) {
+        uint32_t h = record.Get().*member;
+        visit(h);
+        if (h != record.Get().*member)
+            record.Edit().*member = h;
+    };
+    for (CLazyRecord<CJgPosPara>* para : { &m_startPosPara, &m_endPosPara }) {
+        field(*para, &CJgPosPara::datumJgHandle);
+        field(*para, &CJgPosPara::bendDatumJgHandle);
+        field(*para, &CJgPosPara::lineStartJgHandle);
+        field(*para, &CJgPosPara::lineEndJgHandle);
+    }
+    field(m_normXDesign, &CJgNormPara::refJgHandle);
+    field(m_normYDesign, &CJgNormPara::refJgHandle);
+}
 
 // The report line of an angle data-check code ("0X%X角钢...数据有误!\n"); "" for 0 and for -1,
 // which the data-integrity command does not report.

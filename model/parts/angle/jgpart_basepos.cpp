@@ -51,8 +51,8 @@ bool PushesOntoOtherEnd(const CJgPosPara& para)
 
 f3dPoint BasePos(const CJgPart& jg, bool start)
 {
-    const CJgPosPara& para = start ? jg.startPosPara : jg.endPosPara;
-    const CJgPosPara& other = start ? jg.endPosPara : jg.startPosPara;
+    const CJgPosPara& para = start ? jg.StartPosPara() : jg.EndPosPara();
+    const CJgPosPara& other = start ? jg.EndPosPara() : jg.StartPosPara();
     const CNode* node = start ? jg.startNode : jg.endNode;
     if (para.ridgeStyle == JG_RIDGE_LINE_FLAT) {
         if (!node)
@@ -142,7 +142,7 @@ f3dPoint CJgPart::GetEndDatumPos() const
 // members faces) gives the point on that line.
 static f3dPoint BerDatumPos(CJgPart& jg, bool start)
 {
-    const CJgPosPara& para = start ? jg.startPosPara : jg.endPosPara;
+    const CJgPosPara& para = start ? jg.StartPosPara() : jg.EndPosPara();
     const CNode* node = start ? jg.startNode : jg.endNode;
     const int32_t style = para.basePosStyle;
     if (style <= 6 || style >= 15 || !node)

@@ -46,19 +46,19 @@ double CJgPart::WingNormOffset(const CJgPosPara& para, bool xLeg)
 
 double CJgPart::GetStartWingXNormOffset()
 {
-    return WingNormOffset(startPosPara, true);
+    return WingNormOffset(StartPosPara(), true);
 }
 double CJgPart::GetStartWingYNormOffset()
 {
-    return WingNormOffset(startPosPara, false);
+    return WingNormOffset(StartPosPara(), false);
 }
 double CJgPart::GetEndWingXNormOffset()
 {
-    return WingNormOffset(endPosPara, true);
+    return WingNormOffset(EndPosPara(), true);
 }
 double CJgPart::GetEndWingYNormOffset()
 {
-    return WingNormOffset(endPosPara, false);
+    return WingNormOffset(EndPosPara(), false);
 }
 
 CRodPart* CJgPart::DatumJg(const CJgPosPara& para, CNode* node)
@@ -77,11 +77,11 @@ CRodPart* CJgPart::DatumJg(const CJgPosPara& para, CNode* node)
 
 CRodPart* CJgPart::GetStartDatumJg()
 {
-    return DatumJg(startPosPara, startNode);
+    return DatumJg(StartPosPara(), startNode);
 }
 CRodPart* CJgPart::GetEndDatumJg()
 {
-    return DatumJg(endPosPara, endNode);
+    return DatumJg(EndPosPara(), endNode);
 }
 
 int CJgPart::CheckData() const
@@ -93,15 +93,15 @@ int CJgPart::CheckData() const
     if (!lsRefList)
         return -3;
     CTower* tower = CTower::GetCurTower();
-    int code = CheckPosPara(tower, startPosPara, -4, -5);
+    int code = CheckPosPara(tower, StartPosPara(), -4, -5);
     if (code <= 0)
         return code;
-    code = CheckPosPara(tower, endPosPara, -6, -7);
+    code = CheckPosPara(tower, EndPosPara(), -6, -7);
     if (code <= 0)
         return code;
-    if (!normXDesign.byOtherWing && !normXDesign.specified && !RodExists(tower, normXDesign.refJgHandle))
+    if (!NormXDesign().byOtherWing && !NormXDesign().specified && !RodExists(tower, NormXDesign().refJgHandle))
         return -8;
-    if (!normYDesign.byOtherWing && !normYDesign.specified && !RodExists(tower, normYDesign.refJgHandle))
+    if (!NormYDesign().byOtherWing && !NormYDesign().specified && !RodExists(tower, NormYDesign().refJgHandle))
         return -9;
     return 0;
 }

@@ -59,10 +59,17 @@ void CJgPart::CopyProperty(const CJgPart& src)
         mirType = 1;
     else if (mirZHandle == src.handle)
         mirType = 3;
-    if (!startLocked)
-        CopyDesignChoices(startPosPara, src.startPosPara, mirType);
-    if (!endLocked)
-        CopyDesignChoices(endPosPara, src.endPosPara, mirType);
+    // Through copies, so that an end left at the default record makes none.
+    if (!startLocked) {
+        CJgPosPara para = StartPosPara();
+        CopyDesignChoices(para, src.StartPosPara(), mirType);
+        SetStartPosPara(para);
+    }
+    if (!endLocked) {
+        CJgPosPara para = EndPosPara();
+        CopyDesignChoices(para, src.EndPosPara(), mirType);
+        SetEndPosPara(para);
+    }
 
     groupJgHandle = src.groupJgHandle;
     segNo = src.segNo;

@@ -290,9 +290,9 @@ f3dPoint CNode::GetDatumPosOnJg(CJgPart* jg) const
     jg->RefreshGauges();
     const CJgPosPara* record = nullptr;
     if (this == jg->startNode)
-        record = &jg->startPosPara;
+        record = &jg->StartPosPara();
     else if (this == jg->endNode)
-        record = &jg->endPosPara;
+        record = &jg->EndPosPara();
     const double q = record ? LegDistance(jg->gaugeY, record->offsetYStyle, record->offsetYDist)
                             : LegDistance(jg->gaugeY, wingYOffsetStyle, wingYOffsetDist);
     const double p = record ? LegDistance(jg->gaugeX, record->offsetXStyle, record->offsetXDist)

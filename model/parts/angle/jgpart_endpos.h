@@ -16,7 +16,7 @@ struct EndRef {
     CJgPart& jg;
     int end;
     CNode* node;
-    CJgPosPara& para;
+    const CJgPosPara& para;
     f3dPoint& pos;
 
     EndRef(CJgPart& angle, int whichEnd);

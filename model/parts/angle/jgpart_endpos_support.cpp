@@ -31,7 +31,7 @@ EndRef::EndRef(CJgPart& angle, int whichEnd)
     : jg(angle)
     , end(whichEnd)
     , node(whichEnd == 0 ? angle.startNode : angle.endNode)
-    , para(whichEnd == 0 ? angle.startPosPara : angle.endPosPara)
+    , para(whichEnd == 0 ? angle.StartPosPara() : angle.EndPosPara())
     , pos(whichEnd == 0 ? angle.startPos : angle.endPos)
 {
 }

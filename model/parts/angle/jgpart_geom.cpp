@@ -33,10 +33,8 @@ f3dPoint Perpendicular(const f3dPoint& axis, const f3dPoint& n)
     return (axis ^ n) ^ axis;
 }
 
-f3dPoint SetWingNorm(
-    CJgPart& jg, f3dPoint& stored, CJgNormPara& design, const f3dPoint& norm, int32_t specified)
+f3dPoint SetWingNorm(CJgPart& jg, f3dPoint& stored, const f3dPoint& norm)
 {
-    design.specified = specified;
     if (norm.mod() < kZeroLength)
         return stored;
     f3dPoint n = Perpendicular(jg.endPos - jg.startPos, norm);
@@ -67,12 +65,17 @@ f3dPoint CJgPart::GetEndInnerBerPos() const
 
 f3dPoint CJgPart::SetWingNormX(const f3dPoint& norm, int32_t specified)
 {
-    return SetWingNorm(*this, normX, normXDesign, norm, specified);
+    // Written only where it changes, so that an angle without a record keeps none.
+    if (NormXDesign().specified != specified)
+        EditNormXDesign().specified = specified;
+    return SetWingNorm(*this, normX, norm);
 }
 
 f3dPoint CJgPart::SetWingNormY(const f3dPoint& norm, int32_t specified)
 {
-    return SetWingNorm(*this, normY, normYDesign, norm, specified);
+    if (NormYDesign().specified != specified)
+        EditNormYDesign().specified = specified;
+    return SetWingNorm(*this, normY, norm);
 }
 
 f3dPoint CJgPart::GetWingNormX()

@@ -82,7 +82,8 @@ private:
 // side. Returns the message that stops the design (the record is then specified), or "".
 CString NormalByRefJg(CJgPart& jg, bool xLeg, f3dPoint& norm)
 {
-    CJgNormPara& design = xLeg ? jg.normXDesign : jg.normYDesign;
+    const CJgNormPara& design = xLeg ? jg.NormXDesign() : jg.NormYDesign();
+    const auto specify = [&] { (xLeg ? jg.EditNormXDesign() : jg.EditNormYDesign()).specified = 1; };
     // Written only when it is returned: a whole-tower design runs here twice for every angle.
     const auto conflict = [&] {
         return HandleText(xLeg ? "角钢0X%X--X肢法线设计依据角钢与近似法线相冲突,肢法线计算可能不准!"
@@ -95,12 +96,12 @@ CString NormalByRefJg(CJgPart& jg, bool xLeg, f3dPoint& norm)
         n = CalFaceNormByLines(jg.startPos, jg.endPos, refStart, refEnd);
     if (n.mod() < kZeroLength) {
         norm = design.nearNorm;
-        design.specified = 1;
+        specify();
         return conflict();
     }
     if (!xLeg && std::fabs(n * design.nearNorm) < kZeroLength) {
         norm = n;
-        design.specified = 1;
+        specify();
         return conflict();
     }
     normalize(n);
@@ -122,10 +123,11 @@ void DesignLeg(CJgPart& jg, bool xLeg)
             stop = HandleText("角钢0X%X肢法线X\\Y肢互相依附,肢法线计算错误", jg.handle);
         } else {
             jg.SetModified();
-            CJgNormPara& design = xLeg ? jg.normXDesign : jg.normYDesign;
+            // Read afresh each time: the design below may make the record.
+            const auto design = [&]() -> const CJgNormPara& { return xLeg ? jg.NormXDesign() : jg.NormYDesign(); };
             f3dPoint& norm = xLeg ? jg.normX : jg.normY;
-            const bool byOther = design.byOtherWing || (!xLeg && (!jg.startNode || !jg.endNode));
-            if (design.specified) {
+            const bool byOther = design().byOtherWing || (!xLeg && (!jg.startNode || !jg.endNode));
+            if (design().specified) {
                 normalize(norm);
             } else if (byOther) {
                 f3dPoint d = jg.endPos - jg.startPos;
@@ -143,9 +145,9 @@ void DesignLeg(CJgPart& jg, bool xLeg)
             if (stop.IsEmpty()) {
                 const f3dPoint designed = norm;
                 if (xLeg)
-                    jg.SetWingNormX(designed, design.specified);
+                    jg.SetWingNormX(designed, design().specified);
                 else
-                    jg.SetWingNormY(designed, design.specified);
+                    jg.SetWingNormY(designed, design().specified);
             }
         }
     } catch (const CPtrException& e) {

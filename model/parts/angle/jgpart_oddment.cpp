@@ -84,9 +84,9 @@ double DatumOddment(CJgPart& jg, int end, int leg, CNode* node)
         return 0;
     const CJgPosPara* R = nullptr;
     if (D->startNode == node)
-        R = &D->startPosPara;
+        R = &D->StartPosPara();
     else if (D->endNode == node)
-        R = &D->endPosPara;
+        R = &D->EndPosPara();
     if (R && R->ridgeStyle == JG_RIDGE_TWO_STEP && R->baseToRidgeStyle == 1) {
         const f3dLine gauge = GaugeLine(jg, leg);
         f3dPoint X;
@@ -94,7 +94,7 @@ double DatumOddment(CJgPart& jg, int end, int leg, CNode* node)
             return 0;
         return SignedOddment(gauge, end, X);
     }
-    const CJgPosPara& own = end == 0 ? jg.startPosPara : jg.endPosPara;
+    const CJgPosPara& own = end == 0 ? jg.StartPosPara() : jg.EndPosPara();
     if (!own.IsHuoQuPos())
         return 0;
     CJgPart* B = nullptr;
@@ -117,7 +117,7 @@ double CJgPart::CalWingOddment(int end, int leg)
     CNode* node = end == 0 ? startNode : endNode;
     if (!node)
         return 0;
-    const CJgPosPara& para = end == 0 ? startPosPara : endPosPara;
+    const CJgPosPara& para = end == 0 ? StartPosPara() : EndPosPara();
     try {
         switch (para.ridgeStyle) {
         case JG_RIDGE_LINE_PROJ:

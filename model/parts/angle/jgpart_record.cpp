@@ -99,6 +99,29 @@ void TransferPreBend(RecordIo& io, CJgPart& jg)
     }
 }
 
+// The leg-normal and the end position design records with the lock words between them, moved
+// through copies so that writing makes none and reading makes only those the file holds other
+// than the default record in (bit for bit, so that -0.0 is written back as read).
+void TransferDesignRecords(RecordIo& io, CJgPart& jg)
+{
+    CJgNormPara normX = jg.NormXDesign(), normY = jg.NormYDesign();
+    CJgPosPara start = jg.StartPosPara(), end = jg.EndPosPara();
+    TransferJgNormPara(io, normX);
+    TransferJgNormPara(io, normY);
+    TransferJgPosPara(io, start, jg.startNode, jg.handle);
+    if (io.From(1000005))
+        TransferLock(io, jg.startLocked, jg.startNode);
+    TransferJgPosPara(io, end, jg.endNode, jg.handle);
+    if (io.From(1000005))
+        TransferLock(io, jg.endLocked, jg.endNode);
+    if (!io.loading)
+        return;
+    jg.SetNormXDesign(normX);
+    jg.SetNormYDesign(normY);
+    jg.SetStartPosPara(start);
+    jg.SetEndPosPara(end);
+}
+
 // The record in file order (rows 1 to 76); gates are version numbers (VersionToInt) and stand
 // beside their rows.
 void TransferJg(RecordIo& io, CJgPart& jg)
@@ -199,14 +222,7 @@ void TransferJg(RecordIo& io, CJgPart& jg)
     TransferLsRefs(io, jg);
     io.Int32(jg.syncMark);
     io.Int16(jg.showHoles);
-    TransferJgNormPara(io, jg.normXDesign);
-    TransferJgNormPara(io, jg.normYDesign);
-    TransferJgPosPara(io, jg.startPosPara, jg.startNode, jg.handle);
-    if (io.From(1000005))
-        TransferLock(io, jg.startLocked, jg.startNode);
-    TransferJgPosPara(io, jg.endPosPara, jg.endNode, jg.handle);
-    if (io.From(1000005))
-        TransferLock(io, jg.endLocked, jg.endNode);
+    TransferDesignRecords(io, jg);
     if (io.From(1000010)) {
         io.Double(jg.bendRadius);
         io.UInt32(jg.bentJgHandle);

@@ -8,7 +8,7 @@
 
 struct CNode;
 
-// Position design record of one end (startPosPara or endPosPara). Files before 2.70.00.00 hold
+// Position design record of one end (StartPosPara() or EndPosPara()). Files before 2.70.00.00 hold
 // the old position codes, converted with the end's node and the angle's handle.
 void TransferJgPosPara(RecordIo& io, CJgPosPara& para, const CNode* endNode, uint32_t hJg);
 

@@ -86,8 +86,8 @@ int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBa
     if (std::fabs(d * viewDir) > 0.999999999)
         throw CString("视向指定错误!");
 
-    CJgNormPara& xd = jg->normXDesign;
-    CJgNormPara& yd = jg->normYDesign;
+    CJgNormPara& xd = jg->EditNormXDesign();
+    CJgNormPara& yd = jg->EditNormYDesign();
     const int style = jg->placeStyle;
     const bool xDesigned = style == 1 || style == 3;
     if (xDesigned) {
@@ -100,9 +100,9 @@ int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBa
         xd.byOtherWing = 1;
     }
     if (start->fatherJgHandle != jg->handle)
-        SetEndOffsets(jg->startPosPara, xDesigned);
+        SetEndOffsets(jg->EditStartPosPara(), xDesigned);
     if (end->fatherJgHandle != jg->handle)
-        SetEndOffsets(jg->endPosPara, xDesigned);
+        SetEndOffsets(jg->EditEndPosPara(), xDesigned);
 
     CTower* tower = CTower::GetCurTower();
     CJgPart* a = AngleOf(tower, start->fatherJgHandle);
@@ -139,12 +139,12 @@ int CalJgWingNorm(CJgPart* jg, f3dPoint viewDir, int startBaseOnRidge, int endBa
     jg->DesignWingNormY();
 
     const f3dPoint designedNorm = xd.byOtherWing == 0 ? jg->GetWingNormX() : jg->GetWingNormY();
-    jg->startPosPara.basePosStyle = BasePosStyle(tower, jg, a, designedNorm);
-    jg->endPosPara.basePosStyle = BasePosStyle(tower, jg, b, designedNorm);
+    jg->EditStartPosPara().basePosStyle = BasePosStyle(tower, jg, a, designedNorm);
+    jg->EditEndPosPara().basePosStyle = BasePosStyle(tower, jg, b, designedNorm);
     if (startBaseOnRidge && a != jg)
-        jg->startPosPara.basePosStyle = 1;
+        jg->EditStartPosPara().basePosStyle = 1;
     if (endBaseOnRidge && b != jg)
-        jg->endPosPara.basePosStyle = 1;
+        jg->EditEndPosPara().basePosStyle = 1;
     jg->CalPosition();
     return 1;
 }
@@ -167,8 +167,8 @@ int CalWingNormByRefJg(CJgPart* jg, CJgPart* refJg, f3dPoint viewDir, int otherL
     }
     const int mode = dialog.m_iPlaceMode;
 
-    CJgNormPara& xd = jg->normXDesign;
-    CJgNormPara& yd = jg->normYDesign;
+    CJgNormPara& xd = jg->EditNormXDesign();
+    CJgNormPara& yd = jg->EditNormYDesign();
     const double side = n * viewDir;
     // The placed leg faces the datum angle: its normal against the view (styles 1 and 4) or along it
     // (styles 3 and 2, and any unknown mode); the other leg may follow it.

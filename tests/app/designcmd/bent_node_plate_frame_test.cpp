@@ -47,8 +47,8 @@ protected:
         vertical = AddJg(top, bottom, f3dPoint(0, -1, 0), "SZQ", 100, 10);
         for (CNode* n : { top, bottom, mid })
             n->fatherJgHandle = vertical->handle;
-        SetNodeOnRidge(vertical->startPosPara);
-        SetNodeOnRidge(vertical->endPosPara);
+        SetNodeOnRidge(vertical->EditStartPosPara());
+        SetNodeOnRidge(vertical->EditEndPosPara());
     }
     // A ray from M, its end at M on V's X-leg gauge line as linking members puts it.
     // The tower's one plate, two faces and recorded on the middle node; nullptr when there is none.
@@ -73,7 +73,7 @@ protected:
     CJgPart* Ray(f3dPoint to, f3dPoint normX)
     {
         CJgPart* ray = AddJg(mid, AddNode(to.x, to.y, to.z, "SXQ"), normX, "SXQ", 63, 6);
-        OnDatumXLegGauge(ray->startPosPara);
+        OnDatumXLegGauge(ray->EditStartPosPara());
         ray->ClearCalFlags();
         ray->CalPosition();
         return ray;
@@ -241,13 +241,13 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
     CNode* far = AddNode(1500, 600, 3000, "SXQ");
     far->fatherJgHandle = brace->handle;
     CJgPart* right = AddJg(far, mid, f3dPoint(0.4, -1, 0), "SXQ", 63, 6);
-    OnDatumXLegGauge(right->endPosPara);
-    right->normXDesign.specified = 0;
-    right->normXDesign.byOtherWing = 0;
-    right->normXDesign.refJgHandle = brace->handle;
-    right->normXDesign.nearNorm = f3dPoint(0.4, -1, 0);
-    right->normYDesign.specified = 0;
-    right->normYDesign.byOtherWing = 1;
+    OnDatumXLegGauge(right->EditEndPosPara());
+    right->EditNormXDesign().specified = 0;
+    right->EditNormXDesign().byOtherWing = 0;
+    right->EditNormXDesign().refJgHandle = brace->handle;
+    right->EditNormXDesign().nearNorm = f3dPoint(0.4, -1, 0);
+    right->EditNormYDesign().specified = 0;
+    right->EditNormYDesign().byOtherWing = 1;
     right->ClearCalFlags();
     right->DesignWingNormX();
     right->DesignWingNormY();
@@ -360,10 +360,10 @@ protected:
         lower = AddJg(mid, foot, f3dPoint(0, 4, -1), "SZQ", 100, 10);
         upper = AddJg(top, mid, f3dPoint(0, 8, -1), "SZQ", 100, 10);
         horizontal = AddJg(across, mid, f3dPoint(0, 1, 4), "SHQ", 63, 5);
-        horizontal->endPosPara.basePosStyle = 2;
-        horizontal->endPosPara.offsetXStyle = 0;
-        horizontal->endPosPara.offsetYStyle = 4;
-        horizontal->endPosPara.offsetYDist = 0;
+        horizontal->EditEndPosPara().basePosStyle = 2;
+        horizontal->EditEndPosPara().offsetXStyle = 0;
+        horizontal->EditEndPosPara().offsetYStyle = 4;
+        horizontal->EditEndPosPara().offsetYDist = 0;
         LegEndsAtMAsFileNewDesignsThem();
         horizontal->ClearCalFlags();
         horizontal->CalEndPos();
@@ -397,7 +397,7 @@ protected:
     void DesignThreeFaces(f3dPoint outTo, f3dPoint outNormX, const char* when)
     {
         CJgPart* out = AddJg(mid, AddNode(outTo.x, outTo.y, outTo.z, "SXQ"), outNormX, "SXQ", 63, 6);
-        OnDatumXLegGauge(out->startPosPara);
+        OnDatumXLegGauge(out->EditStartPosPara());
         out->ClearCalFlags();
         out->CalPosition();
         ShowFront();

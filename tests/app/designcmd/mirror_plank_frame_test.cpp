@@ -286,7 +286,7 @@ TEST_F(MirrorPlankFrame, ARayTurnedIntoACombinedAngleAndBackKeepsItsDesignedEnd)
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     const f3dPoint start = ray->GetStartPos();
     const double oddment = ray->startOddment;
-    const CJgPosPara design = ray->startPosPara;
+    const CJgPosPara design = ray->StartPosPara();
     ASSERT_GT((start - mid->pos).mod(), 1.0); // designed off the node
     const std::map<uint32_t, f3dPoint> places = BoltPlaces();
 
@@ -313,9 +313,9 @@ TEST_F(MirrorPlankFrame, ARayTurnedIntoACombinedAngleAndBackKeepsItsDesignedEnd)
     ASSERT_NE(ray, nullptr);
     EXPECT_LT((ray->GetStartPos() - start).mod(), 0.1);
     EXPECT_EQ(ray->startOddment, oddment);
-    EXPECT_EQ(ray->startPosPara.ridgeStyle, design.ridgeStyle);
-    EXPECT_EQ(ray->startPosPara.offsetXStyle, design.offsetXStyle);
-    EXPECT_EQ(ray->startPosPara.offsetYStyle, design.offsetYStyle);
+    EXPECT_EQ(ray->StartPosPara().ridgeStyle, design.ridgeStyle);
+    EXPECT_EQ(ray->StartPosPara().offsetXStyle, design.offsetXStyle);
+    EXPECT_EQ(ray->StartPosPara().offsetYStyle, design.offsetYStyle);
     EXPECT_EQ(BoltPlaces(), places);
     SaveAndReopen("converted.vek");
 }

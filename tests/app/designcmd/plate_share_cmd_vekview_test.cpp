@@ -201,8 +201,8 @@ TEST_F(SharePlankFrame, SharedPlateOnATowerFaceFitsADetailer)
         EXPECT_NEAR(std::fabs(step * plate->ucs.axis_z), 10, 1e-6) << std::hex << jg->handle;
         EXPECT_NEAR((step - plate->ucs.axis_z * (step * plate->ucs.axis_z)).mod(), 0, 1e-6);
         EXPECT_NEAR(stepAtNode * plate->ucs.axis_z, step * plate->ucs.axis_z, 1e-6);
-        EXPECT_EQ(jg->startPosPara.offsetXStyle, 4);
-        EXPECT_EQ(jg->endPosPara.offsetXStyle, 4);
+        EXPECT_EQ(jg->StartPosPara().offsetXStyle, 4);
+        EXPECT_EQ(jg->EndPosPara().offsetXStyle, 4);
     }
     // The ray's end is placed on the plate; its far end moved with it, off the plate's plane.
     EXPECT_NEAR((ray->GetEndPos() - farRay) * plate->ucs.axis_z, 10, 1e-6);

@@ -423,7 +423,7 @@ TEST_F(SingleBoltEndClicks, TheNodeThenTheMemberClickedDesignTheEnd)
         n->fatherJgHandle = vertical->handle;
     CNode* far = AddNode(1500, 0, 0, "SXQ");
     CJgPart* diagonal = AddJg(far, mid, f3dPoint(0, -1, 0), "SXQ", 63, 5);
-    OnDatumXLegGauge(diagonal->endPosPara);
+    OnDatumXLegGauge(diagonal->EditEndPosPara());
     diagonal->endLink.lsCount = 1;
     diagonal->endLink.lsDiameter = 16;
     diagonal->CalPosition();

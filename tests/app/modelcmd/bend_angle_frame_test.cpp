@@ -43,7 +43,7 @@ protected:
                 jg->SetEndPos(e->pos);
                 jg->normX = nx;
                 jg->normY = ny;
-                jg->startPosPara.ridgeStyle = jg->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+                jg->EditStartPosPara().ridgeStyle = jg->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
                 return jg->handle;
             };
             CNode* n = node(0, 0, 2000);

@@ -74,7 +74,7 @@ TEST_F(DesignForms, RidgePointDesignFromTheAnglePropertiesEndButton)
     RunDialogForm(sheet, nullptr);
     EXPECT_TRUE(designShown);
     // The design record changes at once: Cancel of the sheet keeps it.
-    EXPECT_EQ(jg->endPosPara.basePosStyle, 5);
+    EXPECT_EQ(jg->EndPosPara().basePosStyle, 5);
 }
 
 TEST_F(DesignForms, NodePositionDesignFromTheNodeProperties)

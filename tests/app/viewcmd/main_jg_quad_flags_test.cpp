@@ -115,7 +115,7 @@ TEST_F(MainJgQuadFlagsTest, ACombinedMainAngleCounts)
     MainJgQuadResult result;
     ASSERT_EQ(DefineMainJgQuad(tower, ids.data(), 5, &result), 1);
     EXPECT_EQ(result.fenceHandles.back(), group->handle);
-    EXPECT_NE(group->normXDesign.refJgHandle, 0u);
+    EXPECT_NE(group->NormXDesign().refJgHandle, 0u);
 }
 
 } // namespace

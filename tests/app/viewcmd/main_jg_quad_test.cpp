@@ -74,7 +74,7 @@ TEST_F(MainJgQuadTest, FifthMainAngleStopsAtOnce)
 
 TEST_F(MainJgQuadTest, CancelledDialogsChangeNothing)
 {
-    uint32_t before = tower.Jg.FromHandle(mains[0])->normXDesign.refJgHandle;
+    uint32_t before = tower.Jg.FromHandle(mains[0])->NormXDesign().refJgHandle;
     ui.AnswerDialog("CQuadPlaceDlg", IDCANCEL);
     EXPECT_EQ(DefineMainJgQuad(tower, mains.data(), 4), 0);
     ChooseMode(1);
@@ -83,7 +83,7 @@ TEST_F(MainJgQuadTest, CancelledDialogsChangeNothing)
         EXPECT_EQ(d.m_vertex, f3dPoint(0, -1, 0));
     });
     EXPECT_EQ(DefineMainJgQuad(tower, mains.data(), 4), 0);
-    EXPECT_EQ(tower.Jg.FromHandle(mains[0])->normXDesign.refJgHandle, before);
+    EXPECT_EQ(tower.Jg.FromHandle(mains[0])->NormXDesign().refJgHandle, before);
     EXPECT_EQ(QuadPlaceDialog().m_iMode, 1); // the last mode chosen stays the default
 }
 
@@ -111,10 +111,10 @@ TEST_F(MainJgQuadTest, EachLegFacesANeighbourAndReversedAnglesAreFlagged)
             CJgPart* jg = tower.Jg.FromHandle(result.cornerHandles[i]);
             uint32_t next = result.cornerHandles[(i + 1) % 4];
             uint32_t prev = result.cornerHandles[(i + 3) % 4];
-            std::set<uint32_t> refs = { jg->normXDesign.refJgHandle, jg->normYDesign.refJgHandle };
+            std::set<uint32_t> refs = { jg->NormXDesign().refJgHandle, jg->NormYDesign().refJgHandle };
             EXPECT_EQ(refs, (std::set<uint32_t> { next, prev }));
-            EXPECT_EQ(jg->normXDesign.specified, 0);
-            EXPECT_EQ(jg->normYDesign.byOtherWing, 0);
+            EXPECT_EQ(jg->NormXDesign().specified, 0);
+            EXPECT_EQ(jg->NormYDesign().byOtherWing, 0);
             // Each leg normal is perpendicular to the plane of the angle and the neighbour it faces:
             // horizontal and along a side of the square section.
             f3dPoint nx = jg->GetWingNormX();

@@ -81,8 +81,8 @@ TEST_F(ViewCmdPicksTest, QuadrilateralFenceRunsTheStepThenClearsAndMarks)
     view->OnPickFence(4);
     EXPECT_TRUE(doc.IsModified());
     for (CJgPart& jg : tower.Jg) {
-        EXPECT_GE(jg.normXDesign.refJgHandle, kFirstHandle);
-        EXPECT_GE(jg.normYDesign.refJgHandle, kFirstHandle);
+        EXPECT_GE(jg.NormXDesign().refJgHandle, kFirstHandle);
+        EXPECT_GE(jg.NormYDesign().refJgHandle, kFirstHandle);
     }
     EXPECT_EQ(view->m_nPickOperCode, kPickOperMainJgQuad); // the fence command stays active
 }

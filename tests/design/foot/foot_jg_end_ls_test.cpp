@@ -127,8 +127,8 @@ TEST_F(FootJgEndLsTest, BoltedFootBoltsTheBraceToTheXShoePlate)
     EXPECT_EQ(shownOdd.m_sJgGuiGe, CString("L90X8"));
 
     // Bolted and aligned: the brace keeps its leg in the base angle's leg plane (custom offset 0).
-    EXPECT_EQ(brace->startPosPara.offsetXStyle, 4);
-    EXPECT_DOUBLE_EQ(brace->startPosPara.offsetXDist, 0);
+    EXPECT_EQ(brace->StartPosPara().offsetXStyle, 4);
+    EXPECT_DOUBLE_EQ(brace->StartPosPara().offsetXDist, 0);
     // The back-off left the brace clear of the base angle, at a multiple of 5 and not above 0.
     EXPECT_LE(brace->startOddment, 0);
     EXPECT_DOUBLE_EQ(std::fmod(brace->startOddment, 5), 0);
@@ -259,7 +259,7 @@ TEST_F(FootJgEndLsTest, CancelInEitherDialogLeavesLaterAnglesUntouched)
         for (CJgPart& jg : tower.Jg)
             jg.lsRefList->Empty();
         CJgPart* later = Jg(t.bottom[0], t.mid[3], 63, 6, f3dPoint(1, 0, 0), "SXZ");
-        const int laterStyle = later->startPosPara.offsetYStyle;
+        const int laterStyle = later->StartPosPara().offsetYStyle;
         AnswerFootDialogs();
         if (cancelOdd)
             AnswerEndDialogs({}, {}, IDOK, IDCANCEL);
@@ -268,7 +268,7 @@ TEST_F(FootJgEndLsTest, CancelInEitherDialogLeavesLaterAnglesUntouched)
         ASSERT_EQ(DesignFootPlankStep(ctx, t.bottom[0], t.leg[0]), 1);
         EXPECT_EQ(brace->lsRefList->GetNodeNum(), 0);
         EXPECT_EQ(later->lsRefList->GetNodeNum(), 0);
-        EXPECT_EQ(later->startPosPara.offsetYStyle, laterStyle);
+        EXPECT_EQ(later->StartPosPara().offsetYStyle, laterStyle);
         EXPECT_EQ(ui.PendingAnswers(), 0u);
         tower.DelRodPart(later->handle);
     }
@@ -306,8 +306,8 @@ TEST_F(FootJgEndLsTest, OffsetDepthAndGripFollowTheConnectionAndTheLegFacing)
             ui.AnswerInput(CString("300"), "输入上侧基准材角钢楞线的钢板包容长度");
         AnswerEndDialogs();
         ASSERT_EQ(DesignFootPlankStep(ctx, t.bottom[0], t.leg[0]), 1);
-        EXPECT_EQ(brace->startPosPara.offsetXStyle, 4);
-        EXPECT_DOUBLE_EQ(brace->startPosPara.offsetXDist, row.offset);
+        EXPECT_EQ(brace->StartPosPara().offsetXStyle, 4);
+        EXPECT_DOUBLE_EQ(brace->StartPosPara().offsetXDist, row.offset);
         ASSERT_FALSE(shownOdd.m_lsList.empty());
         EXPECT_DOUBLE_EQ(shownOdd.m_lsList[0].depthOffset, row.depth);
         EXPECT_DOUBLE_EQ(shownOdd.m_lsList[0].gripThick, row.grip);
@@ -331,7 +331,7 @@ TEST_F(FootJgEndLsTest, LowerBraceTakesTheLowerShoeThickness)
     AnswerEndDialogs();
     ASSERT_EQ(DesignHoofPlankStep(ctx, t.bottom[0], t.leg[0], lowerLeg), 1);
     ASSERT_FALSE(shownOdd.m_lsList.empty());
-    EXPECT_DOUBLE_EQ(brace->startPosPara.offsetXDist, -16);
+    EXPECT_DOUBLE_EQ(brace->StartPosPara().offsetXDist, -16);
     EXPECT_DOUBLE_EQ(shownOdd.m_lsList[0].depthOffset, -16);
     EXPECT_DOUBLE_EQ(shownOdd.m_lsList[0].gripThick, 8 + 16);
     CPlankPart* shoe = HoofPlankStepDlg().m_pDownShoePlank[3];

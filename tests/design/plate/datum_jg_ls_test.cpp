@@ -192,10 +192,12 @@ void NameLegsTheOtherWay(CJgPart& jg)
 {
     std::swap(jg.startNode, jg.endNode);
     std::swap(jg.startPos, jg.endPos);
-    std::swap(jg.startPosPara, jg.endPosPara);
+    const CJgPosPara start = jg.StartPosPara();
+    jg.SetStartPosPara(jg.EndPosPara());
+    jg.SetEndPosPara(start);
     std::swap(jg.normX, jg.normY);
     std::swap(jg.gaugeX, jg.gaugeY);
-    for (CJgPosPara* para : { &jg.startPosPara, &jg.endPosPara }) {
+    for (CJgPosPara* para : { &jg.EditStartPosPara(), &jg.EditEndPosPara() }) {
         std::swap(para->offsetXStyle, para->offsetYStyle);
         std::swap(para->offsetXDist, para->offsetYDist);
     }

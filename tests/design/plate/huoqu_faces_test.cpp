@@ -72,7 +72,7 @@ protected:
         downLeft = Jg(node, Node(-1000, 0, 1000), 63, 6, front);
         upRight = Jg(node, Node(1000, 0, -1000), 63, 6, front);
         node->fatherJgHandle = down->handle;
-        downRight->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line: no question
+        downRight->EditStartPosPara().basePosStyle = 2; // on the datum X-leg gauge line: no question
         plate = tower.Plank.Add(true);
         plate->faceCount = 3;
         plate->datumNodeHandle = node->handle;
@@ -157,7 +157,7 @@ TEST_F(HuoQuDivisionTest, RefusedDivisions)
 TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    t.ray1->startPosPara.basePosStyle = 2;
+    t.ray1->EditStartPosPara().basePosStyle = 2;
     CPlankPart* plate = TwoFacePlate(t);
     plate->huoQuDatum[0].jg = t.vertical;
     designer.SelectDatumWing();
@@ -179,8 +179,8 @@ TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
         EXPECT_EQ(p.z, 0);
     }
     // The face-2 ray is designed against bend line 1.
-    EXPECT_EQ(t.ray2->startPosPara.bendDatumJgHandle, t.vertical->handle);
-    EXPECT_EQ(t.ray2->startPosPara.bendGap, 5);
+    EXPECT_EQ(t.ray2->StartPosPara().bendDatumJgHandle, t.vertical->handle);
+    EXPECT_EQ(t.ray2->StartPosPara().bendGap, 5);
 }
 
 TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
@@ -194,7 +194,7 @@ TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
     designer.faceJgList[0] = { t.vertical, t.ray1, t.ray2 };
     const f3dPoint start = t.ray1->GetStartPos();
     designer.DesignHuoQuLine();
-    EXPECT_EQ(t.ray1->startPosPara.bendDatumJgHandle, 0u);
+    EXPECT_EQ(t.ray1->StartPosPara().bendDatumJgHandle, 0u);
     EXPECT_EQ(t.ray1->GetStartPos().x, start.x);
     EXPECT_EQ(plate->huoQuLine[0].startPt.x, 0);
 }
@@ -229,7 +229,7 @@ TEST_F(HuoQuFacesTest, GivenUpBendByControlPointsPutsTheBendAngleBackUnlocked)
 TEST_F(HuoQuFacesTest, BendDatumAngleOfTheBentFaceIsRefused)
 {
     VerticalWithRays t = MakeVerticalWithRays();
-    t.ray1->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line: no question
+    t.ray1->EditStartPosPara().basePosStyle = 2; // on the datum X-leg gauge line: no question
     CPlankPart* plate = TwoFacePlate(t);
     for (CJgPart* bend : { t.ray2, t.ray1, t.vertical }) {
         plate->huoQuDatum[0].jg = bend;

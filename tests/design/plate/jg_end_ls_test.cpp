@@ -94,11 +94,11 @@ TEST_F(JgEndLsTest, BoltsOffTheMainLegsDistancesAreRefusedBeforeAnyChange)
             for (LsPosItem& item : d.m_lsList)
                 item.wingPos = row.wingPos;
         });
-        const CJgPosPara before = t.ray1->startPosPara;
+        const CJgPosPara before = t.ray1->StartPosPara();
         EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
         EXPECT_GE(ui.LastMessage().Find(row.said), 0) << ui.LastMessage().Str();
         EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
-        EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, before.offsetXStyle);
+        EXPECT_EQ(t.ray1->StartPosPara().offsetXStyle, before.offsetXStyle);
         EXPECT_EQ(t.ray1->startOddment, 0);
     }
 }
@@ -106,12 +106,12 @@ TEST_F(JgEndLsTest, BoltsOffTheMainLegsDistancesAreRefusedBeforeAnyChange)
 TEST_F(JgEndLsTest, CancelLeavesTheRayAsItWas)
 {
     // The ridge offset typed in the layout is written only after the angle-end dialog's OK.
-    const CJgPosPara before = t.ray1->startPosPara;
+    const CJgPosPara before = t.ray1->StartPosPara();
     AnswerLayout(2, 0);
     ui.AnswerDialog("CJgOddLsDlg", IDCANCEL);
     EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
-    EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, before.offsetXStyle);
-    EXPECT_EQ(t.ray1->startPosPara.offsetYStyle, before.offsetYStyle);
+    EXPECT_EQ(t.ray1->StartPosPara().offsetXStyle, before.offsetXStyle);
+    EXPECT_EQ(t.ray1->StartPosPara().offsetYStyle, before.offsetYStyle);
     EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -129,7 +129,7 @@ TEST_F(JgEndLsTest, DiameterWithoutASpacingRowIsRefusedBeforeAnyChange)
     EXPECT_EQ(LayJgEndLs(ctx, t.vertical, t.ray1), 0);
     EXPECT_EQ(ui.LastMessage(), CString("螺栓间距表中没有M18的螺栓间距"));
     EXPECT_EQ(tower.Ls.GetNodeNum(), 0);
-    EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 0);
+    EXPECT_EQ(t.ray1->StartPosPara().offsetXStyle, 0);
 }
 
 } // namespace

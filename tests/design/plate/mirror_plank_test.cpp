@@ -170,20 +170,20 @@ TEST_F(MirrorPlankTest, EndDataByCase)
     ring->cutWing[1] = CJgCutWing { 10, 20, 30 };
     const double ringCuts[4] = { 1, 2, 3, 4 };
     std::copy(ringCuts, ringCuts + 4, ring->cutAngle + 4);
-    ring->endPosPara.offsetXStyle = 4;
-    ring->endPosPara.offsetXDist = -8;
+    ring->EditEndPosPara().offsetXStyle = 4;
+    ring->EditEndPosPara().offsetXDist = -8;
     // The diagonal starts at mid[3]; its mirror starts at mid[2]: the same end, legs swap. The
     // mirror's start is locked already at a ridge point of its own.
     diag->startOddment = 15;
     diag->cutWingSide[0] = 2;
     const double diagCuts[4] = { 5, 6, 7, 8 };
     std::copy(diagCuts, diagCuts + 4, diag->cutAngle);
-    diag->startPosPara.offsetXStyle = 4;
-    diag->startPosPara.offsetXDist = -3;
-    diag->startPosPara.bendDatumJgHandle = sq.leg[3]->handle;
-    diag->startPosPara.bendGap = 7;
-    diag->startPosPara.specBasePos = f3dPoint(1, 2, 3);
-    diag->startPosPara.offsetGauge = 9;
+    diag->EditStartPosPara().offsetXStyle = 4;
+    diag->EditStartPosPara().offsetXDist = -3;
+    diag->EditStartPosPara().bendDatumJgHandle = sq.leg[3]->handle;
+    diag->EditStartPosPara().bendGap = 7;
+    diag->EditStartPosPara().specBasePos = f3dPoint(1, 2, 3);
+    diag->EditStartPosPara().offsetGauge = 9;
     diagMir->startPos = f3dPoint(-1000, -1000, 1490);
     diagMir->startLocked = 1;
 
@@ -194,19 +194,19 @@ TEST_F(MirrorPlankTest, EndDataByCase)
     EXPECT_EQ(ring->cutWingSide[0], 1);
     EXPECT_DOUBLE_EQ(ring->cutWing[0].H, 30);
     EXPECT_EQ(std::vector<double>(ring->cutAngle, ring->cutAngle + 4), (std::vector<double> { 1, 2, 3, 4 }));
-    EXPECT_EQ(ring->startPosPara.offsetYStyle, 4); // other end: the offsets change legs
-    EXPECT_DOUBLE_EQ(ring->startPosPara.offsetYDist, -8);
-    EXPECT_EQ(ring->startPosPara.offsetXStyle, 0);
+    EXPECT_EQ(ring->StartPosPara().offsetYStyle, 4); // other end: the offsets change legs
+    EXPECT_DOUBLE_EQ(ring->StartPosPara().offsetYDist, -8);
+    EXPECT_EQ(ring->StartPosPara().offsetXStyle, 0);
 
     EXPECT_DOUBLE_EQ(diagMir->startOddment, 15);
     EXPECT_EQ(diagMir->cutWingSide[0], 1);
     EXPECT_EQ(std::vector<double>(diagMir->cutAngle, diagMir->cutAngle + 4), (std::vector<double> { 7, 8, 5, 6 }));
-    EXPECT_EQ(diagMir->startPosPara.offsetYStyle, 4); // legs swap: the offsets change legs
-    EXPECT_DOUBLE_EQ(diagMir->startPosPara.offsetYDist, -3);
-    EXPECT_EQ(diagMir->startPosPara.bendDatumJgHandle, sq.leg[2]->handle);
-    EXPECT_DOUBLE_EQ(diagMir->startPosPara.bendGap, 7);
-    ExpectPoint(diagMir->startPosPara.specBasePos, -1, 2, 3, "base point");
-    EXPECT_DOUBLE_EQ(diagMir->startPosPara.offsetGauge, 9);
+    EXPECT_EQ(diagMir->StartPosPara().offsetYStyle, 4); // legs swap: the offsets change legs
+    EXPECT_DOUBLE_EQ(diagMir->StartPosPara().offsetYDist, -3);
+    EXPECT_EQ(diagMir->StartPosPara().bendDatumJgHandle, sq.leg[2]->handle);
+    EXPECT_DOUBLE_EQ(diagMir->StartPosPara().bendGap, 7);
+    ExpectPoint(diagMir->StartPosPara().specBasePos, -1, 2, 3, "base point");
+    EXPECT_DOUBLE_EQ(diagMir->StartPosPara().offsetGauge, 9);
     EXPECT_EQ(diagMir->startLocked, 1);
     ExpectPoint(diagMir->startPos, -1000, -1000, 1490, "a locked end keeps its ridge point");
 }

@@ -156,7 +156,7 @@ TEST_F(PlankDesignerTest, RestoreBringsEveryAngleBackAndRemovesWhatTheDesignMade
     // The design changes the angles ...
     t.ray1->SetStartOddment(-40);
     t.ray1->cutAngle[0] = 20;
-    t.ray1->startPosPara.basePosStyle = 2;
+    t.ray1->EditStartPosPara().basePosStyle = 2;
     t.ray1->startLink.lsCount = 4;
     t.vertical->SetEndPos(f3dPoint(0, 0, 3100));
     // ... saves the ray once more after a first change (the first snapshot wins) ...
@@ -177,7 +177,7 @@ TEST_F(PlankDesignerTest, RestoreBringsEveryAngleBackAndRemovesWhatTheDesignMade
     EXPECT_EQ(designer.snapshotsHeld, 0);
     EXPECT_EQ(t.ray1->startOddment, 5);
     EXPECT_EQ(t.ray1->cutAngle[0], 0);
-    EXPECT_EQ(t.ray1->startPosPara.basePosStyle, 0);
+    EXPECT_EQ(t.ray1->StartPosPara().basePosStyle, 0);
     EXPECT_EQ(t.ray1->startLink.lsCount, 2);
     EXPECT_EQ(t.vertical->GetEndPos().z, 3000);
     EXPECT_EQ(tower.Ls.FromHandle(hBolt), nullptr);

@@ -63,8 +63,8 @@ TEST_F(RayJgEndTest, RidgeOffsetByPlateAndFaceSide)
             d.endLinkJgList.push_back(t.ray1);
         d.CalRayJgBerOffset();
         EXPECT_EQ(d.berOffset, row.want) << row.usePlank << " " << row.faceNorm.y;
-        EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 4);
-        EXPECT_EQ(t.ray1->startPosPara.offsetXDist, row.want);
+        EXPECT_EQ(t.ray1->StartPosPara().offsetXStyle, 4);
+        EXPECT_EQ(t.ray1->StartPosPara().offsetXDist, row.want);
     }
     // The datum angle and the node's father keep their ends.
     d.curJg = t.vertical;

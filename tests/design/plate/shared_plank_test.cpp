@@ -210,10 +210,10 @@ TEST_F(SharedPlankTest, RayAngleIsCutBackAndGetsTheThirdBoltGroup)
     ExpectNear(plate->ucs.origin, 200, 0, 1236);
     // The ray's end is placed on the origin's gauge line: base point given directly, no offset of
     // its facing X leg.
-    EXPECT_EQ(ray->startPosPara.basePosStyle, 15);
-    ExpectNear(ray->startPosPara.specBasePos, 200, 0, 1236);
-    EXPECT_EQ(ray->startPosPara.offsetXStyle, 4);
-    EXPECT_DOUBLE_EQ(ray->startPosPara.offsetXDist, 0);
+    EXPECT_EQ(ray->StartPosPara().basePosStyle, 15);
+    ExpectNear(ray->StartPosPara().specBasePos, 200, 0, 1236);
+    EXPECT_EQ(ray->StartPosPara().offsetXStyle, 4);
+    EXPECT_DOUBLE_EQ(ray->StartPosPara().offsetXDist, 0);
     const double s = std::sqrt(0.5);
     ExpectNear(ray->GetStartPos(), 200 - 36 * s, 0, 1236 + 36 * s);
     // Three bolts from 30 + 200 = 230 mm along the ray from its moved ridge start, 60 apart, 36 mm

@@ -24,7 +24,7 @@ protected:
         t.ray2->SetWingNormX(f3dPoint(0, 1, 0), 1);
         t.ray1->startLink.lsCount = 1;
         t.ray2->startLink.lsCount = 1;
-        t.ray1->startPosPara.basePosStyle = 2; // on the datum X-leg gauge line
+        t.ray1->EditStartPosPara().basePosStyle = 2; // on the datum X-leg gauge line
         plate = tower.Plank.Add(true);
         plate->faceCount = 1;
         plate->datumNodeHandle = t.mid->handle;
@@ -74,9 +74,9 @@ TEST_F(SingleLsTest, OneBoltSizedByTheNarrowerRayAndGrippingAllThree)
     EXPECT_EQ(bolt->PosDesign().normOffset, -16);
     EXPECT_EQ(bolt->NormDesign().hDatumPart, static_cast<int32_t>(t.vertical->handle));
     // Ray 1 is pushed off the datum leg; ray 2 keeps its record.
-    EXPECT_EQ(t.ray1->startPosPara.offsetXStyle, 4);
-    EXPECT_EQ(t.ray1->startPosPara.offsetXDist, -10);
-    EXPECT_EQ(t.ray2->startPosPara.offsetXStyle, 0);
+    EXPECT_EQ(t.ray1->StartPosPara().offsetXStyle, 4);
+    EXPECT_EQ(t.ray1->StartPosPara().offsetXDist, -10);
+    EXPECT_EQ(t.ray2->StartPosPara().offsetXStyle, 0);
     // Both ray ends get the end distance of M16 as oddment.
     EXPECT_EQ(t.ray1->startOddment, 25);
     EXPECT_EQ(t.ray2->startOddment, 25);
@@ -89,7 +89,7 @@ TEST_F(SingleLsTest, OneBoltSizedByTheNarrowerRayAndGrippingAllThree)
 
 TEST_F(SingleLsTest, RayEndOffTheGaugeLinesIsRefusedBeforeAnyChange)
 {
-    t.ray1->startPosPara.basePosStyle = 0;
+    t.ray1->EditStartPosPara().basePosStyle = 0;
     try {
         designer.DesignSingleLs();
         ADD_FAILURE() << "no refusal";

@@ -124,9 +124,9 @@ TEST_F(BodyGen, LegNormalsPointOutwardWithTheirReferences)
     };
     for (const Legs& l : table) {
         CJgPart* jg = SegJg(0, l.q);
-        EXPECT_EQ(jg->normXDesign.refJgHandle, SegJg(0, l.refX)->handle) << "quadrant " << l.q;
-        EXPECT_EQ(jg->normYDesign.refJgHandle, SegJg(0, l.refY)->handle) << "quadrant " << l.q;
-        EXPECT_EQ(jg->normXDesign.specified, 0);
+        EXPECT_EQ(jg->NormXDesign().refJgHandle, SegJg(0, l.refX)->handle) << "quadrant " << l.q;
+        EXPECT_EQ(jg->NormYDesign().refJgHandle, SegJg(0, l.refY)->handle) << "quadrant " << l.q;
+        EXPECT_EQ(jg->NormXDesign().specified, 0);
         const f3dPoint nx = jg->GetWingNormX(), ny = jg->GetWingNormY();
         EXPECT_NEAR(std::hypot(nx.x, nx.y, nx.z), 1.0, 1e-9);
         // The designed normals lie mostly along the table's directions.
@@ -154,17 +154,17 @@ TEST_F(BodyGen, SlopeBodyHasTwoSegmentsWithTheirDesigns)
     EXPECT_EQ(Node(0x20)->fatherJgHandle, 0x23u);
     EXPECT_EQ(middle->fatherJgHandle, 0x24u);
     EXPECT_EQ(Node(0x22)->fatherJgHandle, 0x24u);
-    EXPECT_EQ(upper->endPosPara.basePosStyle, 1);
-    EXPECT_EQ(upper->endPosPara.offsetXStyle, 4);
-    EXPECT_EQ(upper->endPosPara.offsetYStyle, 4);
-    EXPECT_EQ(upper->startPosPara.baseToRidgeStyle, 0);
+    EXPECT_EQ(upper->EndPosPara().basePosStyle, 1);
+    EXPECT_EQ(upper->EndPosPara().offsetXStyle, 4);
+    EXPECT_EQ(upper->EndPosPara().offsetYStyle, 4);
+    EXPECT_EQ(upper->StartPosPara().baseToRidgeStyle, 0);
     // The lower angle's start is not flat-pushed, and no end is offset by a gauge: the ridge
     // stays on the nodes when the angles are designed again.
-    EXPECT_EQ(lower->startPosPara.baseToRidgeStyle, 0);
-    EXPECT_EQ(lower->startPosPara.offsetXStyle, 4);
-    EXPECT_EQ(lower->endPosPara.basePosStyle, 0);
-    EXPECT_EQ(lower->endPosPara.offsetXStyle, 4);
-    EXPECT_EQ(lower->endPosPara.offsetYStyle, 4);
+    EXPECT_EQ(lower->StartPosPara().baseToRidgeStyle, 0);
+    EXPECT_EQ(lower->StartPosPara().offsetXStyle, 4);
+    EXPECT_EQ(lower->EndPosPara().basePosStyle, 0);
+    EXPECT_EQ(lower->EndPosPara().offsetXStyle, 4);
+    EXPECT_EQ(lower->EndPosPara().offsetYStyle, 4);
     // Quadrant 2's lower angle mirrors quadrant 1's.
     CJgPart* lower2 = Jg(0x29);
     EXPECT_EQ(lower2->fatherJgHandle, 0x24u);
@@ -189,10 +189,10 @@ TEST_F(BodyGen, WizardRowsMakeSegments)
         EXPECT_EQ(seg1->endNode, seg2->startNode) << "quadrant " << q;
         EXPECT_EQ(seg2->startNode->fatherJgHandle, seg2->handle);
         EXPECT_EQ(seg2->endNode->fatherJgHandle, seg2->handle);
-        EXPECT_EQ(seg1->startPosPara.baseToRidgeStyle, 0);
-        EXPECT_EQ(seg2->startPosPara.baseToRidgeStyle, 0);
-        EXPECT_EQ(seg1->endPosPara.basePosStyle, 1);
-        EXPECT_EQ(seg2->endPosPara.basePosStyle, 0);
+        EXPECT_EQ(seg1->StartPosPara().baseToRidgeStyle, 0);
+        EXPECT_EQ(seg2->StartPosPara().baseToRidgeStyle, 0);
+        EXPECT_EQ(seg1->EndPosPara().basePosStyle, 1);
+        EXPECT_EQ(seg2->EndPosPara().basePosStyle, 0);
         EXPECT_EQ(std::string(seg2->layer), "SZ" + std::to_string(q));
     }
     // Corner of row 2 in quadrant 4: front opening for x, side opening for y.

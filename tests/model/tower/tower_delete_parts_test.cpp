@@ -166,9 +166,9 @@ struct SplitCase : TowerFixture {
         cross->attachJg[0] = piece1->handle;
         cross->attachJg[1] = other->handle;
         piece1->startOddment = 5;
-        piece1->startPosPara.basePosStyle = 3;
+        piece1->EditStartPosPara().basePosStyle = 3;
         piece2->endOddment = 7;
-        piece2->endPosPara.basePosStyle = 2;
+        piece2->EditEndPosPara().basePosStyle = 2;
         piece1->startLink.lsCount = 4;
         piece2->endLink.lsCount = 6;
     }
@@ -194,8 +194,8 @@ TEST(DelPart, CrossPlateRestoresTheSplitAngle)
     EXPECT_EQ(f.split->sonJgHandle[1], 0u);
     EXPECT_EQ(f.split->startOddment, 5);
     EXPECT_EQ(f.split->endOddment, 7);
-    EXPECT_EQ(f.split->startPosPara.basePosStyle, 3);
-    EXPECT_EQ(f.split->endPosPara.basePosStyle, 2);
+    EXPECT_EQ(f.split->StartPosPara().basePosStyle, 3);
+    EXPECT_EQ(f.split->EndPosPara().basePosStyle, 2);
     EXPECT_EQ(f.split->startLink.lsCount, 4);
     EXPECT_EQ(f.split->endLink.lsCount, 6);
     EXPECT_EQ(f.split->lsRefList->GetNodeNum(), 2); // the shared bolt once, and the other

@@ -53,9 +53,9 @@ TEST(ReplaceHandleRef, OwnHandlesAndLinksAreRenamedAndFoundAgain)
     const uint32_t hOld = old->handle;
     ASSERT_EQ(f.tower.Jg.FromHandle(hOld), old); // indexed under the old handle
     user->fatherJgHandle = hOld;
-    user->startPosPara.datumJgHandle = hOld;
-    user->endPosPara.bendDatumJgHandle = hOld;
-    user->normYDesign.refJgHandle = hOld;
+    user->EditStartPosPara().datumJgHandle = hOld;
+    user->EditEndPosPara().bendDatumJgHandle = hOld;
+    user->EditNormYDesign().refJgHandle = hOld;
     a->attachJg[1] = hOld;
     a->fatherJgHandle = hOld;
     CJoint* joint = f.tower.Joint.Add(true);
@@ -71,9 +71,9 @@ TEST(ReplaceHandleRef, OwnHandlesAndLinksAreRenamedAndFoundAgain)
     EXPECT_EQ(f.tower.Jg.FromHandle(hNew), old);
     EXPECT_EQ(f.tower.Jg.FromHandle(hOld), nullptr);
     EXPECT_EQ(user->fatherJgHandle, hNew);
-    EXPECT_EQ(user->startPosPara.datumJgHandle, hNew);
-    EXPECT_EQ(user->endPosPara.bendDatumJgHandle, hNew);
-    EXPECT_EQ(user->normYDesign.refJgHandle, hNew);
+    EXPECT_EQ(user->StartPosPara().datumJgHandle, hNew);
+    EXPECT_EQ(user->EndPosPara().bendDatumJgHandle, hNew);
+    EXPECT_EQ(user->NormYDesign().refJgHandle, hNew);
     EXPECT_EQ(a->attachJg[1], hNew);
     EXPECT_EQ(a->fatherJgHandle, hNew);
     EXPECT_EQ(joint->baseJgHandle2, hNew);

@@ -135,9 +135,9 @@ TEST(UndoDesign, ACommandIsOneStep)
     EXPECT_STREQ(a->partNo, "101");
 }
 
-// The records an angle makes on first write (end bolt lines, pre-bend points, attached plates) and
-// the short-angle list a node makes: a design that fills them is taken back to the values the
-// objects read before it.
+// The records an angle makes on first write (end bolt lines, pre-bend points, attached plates,
+// leg-normal and end position designs) and the short-angle list a node makes: a design that fills
+// them is taken back to the values the objects read before it, the design records unmade again.
 TEST(UndoDesign, RecordsMadeOnFirstWriteAreTakenBack)
 {
     TowerFixture f;
@@ -152,6 +152,10 @@ TEST(UndoDesign, RecordsMadeOnFirstWriteAreTakenBack)
         a->PreBendStart().Set(7, 8, 9);
         a->AppendAttachPlankHandle(0x7001);
         n0->AppendShortJg(h);
+        a->EditNormXDesign().refJgHandle = 0x7002;
+        a->EditNormYDesign().byOtherWing = 1;
+        a->EditStartPosPara().basePosStyle = 9;
+        a->EditEndPosPara().bendGap = -0.0;
         step.Finish();
         EXPECT_TRUE(step.Recorded());
     }
@@ -163,6 +167,9 @@ TEST(UndoDesign, RecordsMadeOnFirstWriteAreTakenBack)
     EXPECT_EQ(back->PreBendStart(), f3dPoint());
     EXPECT_EQ(back->GetAttachPlankCount(), 0);
     EXPECT_EQ(f.tower.Node.FromHandle(n0->handle)->GetShortJgCount(), 0);
+    EXPECT_FALSE(back->HasNormXDesign() || back->HasNormYDesign() || back->HasStartPosPara() || back->HasEndPosPara());
+    EXPECT_EQ(back->NormXDesign().refJgHandle, 0u);
+    EXPECT_EQ(back->StartPosPara().basePosStyle, 0);
 }
 
 } // namespace

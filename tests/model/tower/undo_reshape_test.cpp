@@ -28,8 +28,8 @@ TEST(UndoReshape, RemovedAngleComesBackWithEveryReference)
     gone->lsRefList->Append(bolt, 0x10001, 0, 7);
     // References of every kind of object that names an angle.
     CJgPart* brace = f.NewJg(n0, n2);
-    brace->endPosPara.lineEndJgHandle = hGone;
-    brace->normYDesign.refJgHandle = hGone;
+    brace->EditEndPosPara().lineEndJgHandle = hGone;
+    brace->EditNormYDesign().refJgHandle = hGone;
     n2->fatherJgHandle = hGone;
     n1->attachJg[1] = hGone;
     n1->linkRec.next = new CNodeLinkRec();
@@ -79,8 +79,8 @@ TEST(UndoReshape, RemovedAngleComesBackWithEveryReference)
     EXPECT_EQ(bolt->refCount, 2); // created with one, referenced by one angle again
     EXPECT_EQ(bolt->PosDesign().datumJg2Handle, hGone);
     EXPECT_EQ(bolt->NormDesign().hDatumPart, static_cast<int32_t>(hGone));
-    EXPECT_EQ(brace->endPosPara.lineEndJgHandle, hGone);
-    EXPECT_EQ(brace->normYDesign.refJgHandle, hGone);
+    EXPECT_EQ(brace->EndPosPara().lineEndJgHandle, hGone);
+    EXPECT_EQ(brace->NormYDesign().refJgHandle, hGone);
     EXPECT_EQ(n2->fatherJgHandle, hGone);
     EXPECT_EQ(n1->attachJg[1], hGone);
     EXPECT_EQ(n1->linkRec.next->plankHandle[2], hGone);

@@ -184,9 +184,9 @@ TEST_F(SolidCollideTest, AnglesMeetingAtANodeUnlessOneIsPositionedOnTheOther)
     CSolidCollideDlg options;
     options.m_bCheck[0] = 1; // "角钢—角钢碰撞"
     EXPECT_EQ(Run(options), FormatText("1#0X%X角钢与0X%X角钢间可能发生碰撞。\n", leg->handle, brace->handle).Str());
-    brace->startPosPara.datumJgHandle = leg->handle;
+    brace->EditStartPosPara().datumJgHandle = leg->handle;
     EXPECT_EQ(Run(options), "");
-    brace->startPosPara.datumJgHandle = 0;
+    brace->EditStartPosPara().datumJgHandle = 0;
     brace->cfgWord = 2;
     leg->cfgWord = 1;
     EXPECT_EQ(Run(options), ""); // no common body or leg

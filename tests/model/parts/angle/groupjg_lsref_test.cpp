@@ -49,8 +49,8 @@ TEST_F(GroupJgTest, NewCombinedAngleAndSubAngles)
     EXPECT_EQ(group->classFlags, 129);
     EXPECT_DOUBLE_EQ(group->jgSpace, 12.0);
     EXPECT_EQ(group->groupStyle, GROUP_JG_DIAGONAL);
-    EXPECT_EQ(group->startPosPara.offsetXStyle, 4);
-    EXPECT_EQ(group->endPosPara.offsetYStyle, 4);
+    EXPECT_EQ(group->StartPosPara().offsetXStyle, 4);
+    EXPECT_EQ(group->EndPosPara().offsetYStyle, 4);
     EXPECT_EQ(group->SonJg(1), nullptr);
 
     EXPECT_EQ(group->AppendSonJg(), 2);
@@ -93,8 +93,8 @@ TEST_F(GroupJgTest, RidgeLinesByStyle)
             CJgPart* son = group->SonJg(i + 1);
             ExpectNear(son->startPos, c.offsets[i]);
             ExpectNear(son->endPos, c.offsets[i] + f3dPoint(0, 0, 1000));
-            EXPECT_EQ(son->startPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
-            EXPECT_EQ(son->endPosPara.ridgeStyle, JG_RIDGE_SPECIFIED);
+            EXPECT_EQ(son->StartPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
+            EXPECT_EQ(son->EndPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
         }
     }
 }
@@ -112,8 +112,8 @@ TEST_F(GroupJgTest, LegNormalsByStyle)
         CJgPart* son = group->SonJg(i + 1);
         ExpectNear(son->normX, expect[i][0]);
         ExpectNear(son->normY, expect[i][1]);
-        EXPECT_EQ(son->normXDesign.specified, 1);
-        EXPECT_EQ(son->normYDesign.specified, 1);
+        EXPECT_EQ(son->NormXDesign().specified, 1);
+        EXPECT_EQ(son->NormYDesign().specified, 1);
     }
     // Parallel legs: the sub-angles keep their normals.
     group->SonJg(1)->normX.Set(1, 0, 0);

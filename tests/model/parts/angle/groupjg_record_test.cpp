@@ -253,9 +253,9 @@ struct Fixture {
         }
         g.syncMark = 0;
         g.showHoles = 1;
-        g.normXDesign = CJgNormPara {};
-        g.normYDesign = CJgNormPara {};
-        for (CJgPosPara* para : { &g.startPosPara, &g.endPosPara }) {
+        g.SetNormXDesign(CJgNormPara {});
+        g.SetNormYDesign(CJgNormPara {});
+        for (CJgPosPara* para : { &g.EditStartPosPara(), &g.EditEndPosPara() }) {
             *para = CJgPosPara {};
             para->offsetXStyle = para->offsetYStyle = 4;
         }

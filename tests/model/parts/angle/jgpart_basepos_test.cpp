@@ -18,8 +18,8 @@ protected:
         n = Node(5, 0, 400, d->handle);
         k = Node(1000, 0, 700);
         j = Jg(n, k, f3dPoint(0, -1, 0), f3dPoint(-0.3, 0, 1));
-        j->startPosPara.flatPlaneNorm.Set(1, 0, 1);
-        j->startPosPara.specBasePos.Set(11, 22, 33);
+        j->EditStartPosPara().flatPlaneNorm.Set(1, 0, 1);
+        j->EditStartPosPara().specBasePos.Set(11, 22, 33);
     }
 
     CJgPart* d = nullptr;
@@ -56,7 +56,7 @@ TEST_F(BasePos, StartBaseByStyleOnTheDatumAngle)
         { 16, { 11, 22, 33 } },
     };
     for (const StyleCase& c : cases) {
-        j->startPosPara.basePosStyle = c.style;
+        j->EditStartPosPara().basePosStyle = c.style;
         const f3dPoint p = j->GetStartDatumPos();
         EXPECT_NEAR(p.x, c.expected.x, 1e-9) << c.style;
         EXPECT_NEAR(p.y, c.expected.y, 1e-9) << c.style;
@@ -68,39 +68,39 @@ TEST_F(BasePos, StartBaseByStyleOnTheDatumAngle)
 TEST_F(BasePos, DatumAngleOfTheRecordAndWithoutOne)
 {
     CJgPart* other = Jg(Node(100, 0, 0), Node(100, 0, 1000), f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
-    j->startPosPara.basePosStyle = 1;
-    j->startPosPara.datumJgHandle = other->handle;
+    j->EditStartPosPara().basePosStyle = 1;
+    j->EditStartPosPara().datumJgHandle = other->handle;
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 100, 0, 400);
-    j->startPosPara.datumJgHandle = kFirstHandle; // not above 0x20: the node's father
+    j->EditStartPosPara().datumJgHandle = kFirstHandle; // not above 0x20: the node's father
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 400);
-    j->startPosPara.datumJgHandle = 0x7777; // names nothing: the node's father
+    j->EditStartPosPara().datumJgHandle = 0x7777; // names nothing: the node's father
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 400);
 
     // No datum angle: the origin, except for the node itself and a given point.
-    j->startPosPara.datumJgHandle = 0;
+    j->EditStartPosPara().datumJgHandle = 0;
     n->fatherJgHandle = 0;
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 0);
-    j->startPosPara.basePosStyle = 0;
+    j->EditStartPosPara().basePosStyle = 0;
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 5, 0, 400);
-    j->startPosPara.basePosStyle = 15;
+    j->EditStartPosPara().basePosStyle = 15;
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 11, 22, 33);
     EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(BasePos, FlatPushOntoThePlaneThroughTheOtherEnd)
 {
-    j->startPosPara.basePosStyle = 4;
-    j->startPosPara.flatPlaneNorm.Set(0, 0, 1);
-    j->startPosPara.flatPlaneBase = 1; // "角钢另一端": through K's base point (its node, z 700)
+    j->EditStartPosPara().basePosStyle = 4;
+    j->EditStartPosPara().flatPlaneNorm.Set(0, 0, 1);
+    j->EditStartPosPara().flatPlaneBase = 1; // "角钢另一端": through K's base point (its node, z 700)
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 700);
-    j->startPosPara.flatPlaneBase = 0; // "节点"
+    j->EditStartPosPara().flatPlaneBase = 0; // "节点"
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 400);
 }
 
 TEST_F(BasePos, BothEndsPushingOntoEachOtherEnd)
 {
     // Each end would ask for the other without end; each is pushed through its own node.
-    for (CJgPosPara* para : { &j->startPosPara, &j->endPosPara }) {
+    for (CJgPosPara* para : { &j->EditStartPosPara(), &j->EditEndPosPara() }) {
         para->basePosStyle = 4;
         para->flatPlaneNorm.Set(0, 0, 1);
         para->flatPlaneBase = 1;
@@ -113,13 +113,13 @@ TEST_F(BasePos, BothEndsPushingOntoEachOtherEnd)
 TEST_F(BasePos, RidgeStyles)
 {
     j->startPos.Set(0, 0, 400);
-    j->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-    j->startPosPara.flatPlaneNorm.Set(1, 0, 0); // plane x = 5 through N
+    j->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_FLAT;
+    j->EditStartPosPara().flatPlaneNorm.Set(1, 0, 0); // plane x = 5 through N
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 5, 0, 401.5);
-    j->startPosPara.flatPlaneNorm.Set(0, 1, 0); // parallel to J
+    j->EditStartPosPara().flatPlaneNorm.Set(0, 1, 0); // parallel to J
     EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 0);
     for (int32_t style : { int32_t(JG_RIDGE_LINE_PROJ), int32_t(JG_RIDGE_SPECIFIED), int32_t(7) }) {
-        j->startPosPara.ridgeStyle = style;
+        j->EditStartPosPara().ridgeStyle = style;
         EXPECT_POINT_NEAR(j->GetStartDatumPos(), 0, 0, 400);
     }
     EXPECT_TRUE(ui.Messages().empty());
@@ -127,8 +127,8 @@ TEST_F(BasePos, RidgeStyles)
 
 TEST_F(BasePos, EndBaseAndMissingNode)
 {
-    j->endPosPara.basePosStyle = 1;
-    j->endPosPara.datumJgHandle = d->handle;
+    j->EditEndPosPara().basePosStyle = 1;
+    j->EditEndPosPara().datumJgHandle = d->handle;
     EXPECT_POINT_NEAR(j->GetEndDatumPos(), 0, 0, 700);
 
     j->startNode = nullptr;
@@ -146,7 +146,7 @@ protected:
         n = Node(0, 0, 400, d->handle);
         k = Node(1000, 0, 400);
         j = Jg(n, k, f3dPoint(0, -1, 0), f3dPoint(0, 0, 1));
-        CJgPosPara& sp = j->startPosPara;
+        CJgPosPara& sp = j->EditStartPosPara();
         sp.offsetXStyle = 4;
         sp.offsetXDist = 7;
         sp.offsetYStyle = 4;
@@ -163,13 +163,13 @@ TEST_F(BerDatumPos, StartTakenBackAlongTheLegNormals)
 {
     // The members span the plane y = 0, which faces J's X leg: the X self-offset runs along
     // normX (0,-1,0), the Y self-offset across the X leg (+z): (0,0,400) + (0,7,0) - (0,0,11).
-    j->startPosPara.basePosStyle = 8;
+    j->EditStartPosPara().basePosStyle = 8;
     EXPECT_POINT_NEAR(j->GetStartBerDatumPos(), 0, 7, 389);
     // Styles up to 6 and 15 give the base point itself.
-    j->startPosPara.basePosStyle = 1;
+    j->EditStartPosPara().basePosStyle = 1;
     EXPECT_POINT_NEAR(j->GetStartBerDatumPos(), 0, 0, 400);
-    j->startPosPara.basePosStyle = 15;
-    j->startPosPara.specBasePos.Set(1, 2, 3);
+    j->EditStartPosPara().basePosStyle = 15;
+    j->EditStartPosPara().specBasePos.Set(1, 2, 3);
     EXPECT_POINT_NEAR(j->GetStartBerDatumPos(), 1, 2, 3);
     EXPECT_TRUE(ui.Messages().empty());
 }
@@ -188,7 +188,7 @@ TEST_F(BerDatumPos, NearlyParallelMembersUseTheDatumLeg)
     const std::pair<int32_t, f3dPoint> cases[]
         = { { 8, alongX }, { 9, alongY }, { 7, alongX }, { 12, alongY } };
     for (const auto& [style, expected] : cases) {
-        j->startPosPara.basePosStyle = style;
+        j->EditStartPosPara().basePosStyle = style;
         const f3dPoint p = j->GetStartBerDatumPos();
         EXPECT_NEAR(p.x, expected.x, 1e-9) << style;
         EXPECT_NEAR(p.y, expected.y, 1e-9) << style;
@@ -198,7 +198,7 @@ TEST_F(BerDatumPos, NearlyParallelMembersUseTheDatumLeg)
 
 TEST_F(BerDatumPos, EndUsesTheRidgeDirections)
 {
-    CJgPosPara& ep = j->endPosPara;
+    CJgPosPara& ep = j->EditEndPosPara();
     ep.basePosStyle = 9;
     ep.datumJgHandle = d->handle;
     ep.offsetXStyle = 4;
@@ -210,7 +210,7 @@ TEST_F(BerDatumPos, EndUsesTheRidgeDirections)
 
 TEST_F(BerDatumPos, MissingDatumAngleShowsTheMessage)
 {
-    j->startPosPara.basePosStyle = 8;
+    j->EditStartPosPara().basePosStyle = 8;
     n->fatherJgHandle = 0;
     EXPECT_POINT_NEAR(j->GetStartBerDatumPos(), 0, 0, 0);
     ASSERT_EQ(ui.Messages().size(), 1u);

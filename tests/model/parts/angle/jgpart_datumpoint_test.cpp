@@ -260,9 +260,9 @@ TEST_F(DatumPoint, NodeDatumPointWithLegDistances)
     EXPECT_POINT_NEAR(n->GetDatumPosOnJg(jg), 0, 8, 300);
 
     // An end node takes the distances of the angle's end record.
-    jg->startPosPara.offsetXStyle = 4;
-    jg->startPosPara.offsetXDist = 12;
-    jg->startPosPara.offsetYStyle = 2;
+    jg->EditStartPosPara().offsetXStyle = 4;
+    jg->EditStartPosPara().offsetXDist = 12;
+    jg->EditStartPosPara().offsetYStyle = 2;
     EXPECT_POINT_NEAR(jg->startNode->GetDatumPosOnJg(jg), 12, 74, 0);
 
     // No angle: the origin.

@@ -78,7 +78,7 @@ protected:
         OwnNodes(d);
         d->gaugeX[0] = 60;
         d->gaugeY[0] = 70;
-        for (CJgPosPara* r : { &d->startPosPara, &d->endPosPara }) {
+        for (CJgPosPara* r : { &d->EditStartPosPara(), &d->EditEndPosPara() }) {
             r->offsetXStyle = 4;
             r->offsetYStyle = 4;
         }

@@ -21,8 +21,8 @@ protected:
         CNode* nb = AddNode(b);
         CJgPart* jg = AddJg(a + P(3, 3, 3), b + P(3, 3, 3), P(0, -1, 0), P(-1, 0, 0), na, nb);
         OwnNodes(jg);
-        jg->startPosPara.basePosStyle = 1;
-        jg->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->EditStartPosPara().basePosStyle = 1;
+        jg->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
         return jg;
     }
     int CircleMessages() const
@@ -38,8 +38,8 @@ TEST_F(JgEndRecursion, TwoAnglesThatAreEachOthersDatumStopWithOneMessage)
 {
     CJgPart* A = Ray(P(0, 0, 0), P(0, 0, 1000));
     CJgPart* B = Ray(P(0, 0, 0), P(0, 0, -1000));
-    A->startPosPara.datumJgHandle = B->handle;
-    B->startPosPara.datumJgHandle = A->handle;
+    A->EditStartPosPara().datumJgHandle = B->handle;
+    B->EditStartPosPara().datumJgHandle = A->handle;
     A->CalPosition();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(CircleMessages(), 1);
@@ -58,12 +58,12 @@ TEST_F(JgEndRecursion, ThreeAngleCircleThroughBothEnds)
     CJgPart* A = Ray(P(0, 0, 0), P(0, 0, 1000));
     CJgPart* B = Ray(P(0, 0, 0), P(0, 0, -1000));
     CJgPart* C = Ray(P(0, 0, 0), P(0, 0, 500));
-    A->startPosPara.datumJgHandle = B->handle;
+    A->EditStartPosPara().datumJgHandle = B->handle;
     // B reaches C through its end, C reaches A through its start.
-    B->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-    B->endPosPara = A->startPosPara;
-    B->endPosPara.datumJgHandle = C->handle;
-    C->startPosPara.datumJgHandle = A->handle;
+    B->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+    B->SetEndPosPara(A->StartPosPara());
+    B->EditEndPosPara().datumJgHandle = C->handle;
+    C->EditStartPosPara().datumJgHandle = A->handle;
     A->CalPosition();
     EXPECT_EQ(CircleMessages(), 1);
     ExpectPoint(A->startPos, P(3, 3, 3));
@@ -77,13 +77,13 @@ TEST_F(JgEndRecursion, ADatumChainWithoutACircleIsDesigned)
     CJgPart* C = Ray(P(0, 0, 0), P(1000, 0, 0));
     C->normX = P(0, 0, -1);
     C->normY = P(0, -1, 0);
-    C->startPosPara.basePosStyle = 0;
+    C->EditStartPosPara().basePosStyle = 0;
     CJgPart* B = Ray(P(0, 0, 0), P(0, 1000, 0));
     B->normX = P(0, 0, -1);
     B->normY = P(1, 0, 0);
-    B->startPosPara.datumJgHandle = C->handle;
+    B->EditStartPosPara().datumJgHandle = C->handle;
     CJgPart* A = Ray(P(0, 0, 0), P(0, 0, 1000));
-    A->startPosPara.datumJgHandle = B->handle;
+    A->EditStartPosPara().datumJgHandle = B->handle;
     A->CalPosition();
     EXPECT_TRUE(ui.Messages().empty());
     ExpectPoint(C->startPos, P(0, 0, 0));
@@ -97,16 +97,16 @@ TEST_F(JgEndRecursion, ALineDatumThatRespectsTheFlagsIsNoCircle)
     // A's end lies on the line through B's start; B's start is on A's ridge (base style 1). The
     // redesign of A from inside B ends at B's set flag, so nothing loops.
     CJgPart* A = Ray(P(0, 0, 0), P(0, 0, 1000));
-    A->startPosPara.basePosStyle = 0;
+    A->EditStartPosPara().basePosStyle = 0;
     CJgPart* B = Ray(P(0, 0, 500), P(0, 0, 1500));
     B->startNode->fatherJgHandle = A->handle;
-    B->startPosPara.datumJgHandle = A->handle;
+    B->EditStartPosPara().datumJgHandle = A->handle;
     CJgPart* L = AddJg(P(0, 0, 2000), P(0, 0, 3000), P(0, -1, 0), P(-1, 0, 0));
-    A->endPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
-    A->endPosPara.lineStartJgHandle = B->handle;
-    A->endPosPara.lineStartJgEnd = 0;
-    A->endPosPara.lineEndJgHandle = L->handle;
-    A->endPosPara.lineEndJgEnd = 1;
+    A->EditEndPosPara().ridgeStyle = JG_RIDGE_LINE_PROJ;
+    A->EditEndPosPara().lineStartJgHandle = B->handle;
+    A->EditEndPosPara().lineStartJgEnd = 0;
+    A->EditEndPosPara().lineEndJgHandle = L->handle;
+    A->EditEndPosPara().lineEndJgEnd = 1;
     A->CalEndPos();
     EXPECT_EQ(CircleMessages(), 0);
     EXPECT_EQ(B->startCalculated, 1);
@@ -117,7 +117,7 @@ TEST_F(JgEndRecursion, NestedGaugeFailureEndsTheOuterDesign)
     CJgPart* D = Ray(P(-1000, 0, 0), P(1000, 0, 0));
     D->normX = P(0, 0, -1);
     D->normY = P(0, -1, 0);
-    D->startPosPara.basePosStyle = 0;
+    D->EditStartPosPara().basePosStyle = 0;
     D->wingWide = 33;
     D->wingThick = 3;
     CJgPart* A = Ray(P(0, 0, 0), P(0, 0, 1000));
@@ -164,8 +164,8 @@ TEST_F(JgEndBend, OffsetGaugeLineLiesBesideTheBendLine)
     const Case cases[] = { { 13, P(0, 100 + r, r) }, { 14, P(0, r, 100 + r) } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
-        A->startPosPara.basePosStyle = c.style;
-        A->startPosPara.offsetGauge = 60;
+        A->EditStartPosPara().basePosStyle = c.style;
+        A->EditStartPosPara().offsetGauge = 60;
         A->startPos = P(0, 0, 0);
         A->endPos = P(0, 1000, 1000);
         A->ClearCalFlags();
@@ -196,8 +196,8 @@ TEST_F(JgEndBend, GaugeLineTurnedOntoTheLegMeetsTheBendLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         ui.ClearEvents();
-        A->startPosPara.basePosStyle = c.style;
-        A->startPosPara.flatPlaneNorm = P(1, 0, 0);
+        A->EditStartPosPara().basePosStyle = c.style;
+        A->EditStartPosPara().flatPlaneNorm = P(1, 0, 0);
         A->startPos = P(0, 0, 0);
         A->endPos = P(0, 1000, 1000);
         A->ClearCalFlags();
@@ -209,8 +209,8 @@ TEST_F(JgEndBend, GaugeLineTurnedOntoTheLegMeetsTheBendLine)
 
 TEST_F(JgEndBend, WorkLegGivenByTheRecord)
 {
-    A->startPosPara.basePosStyle = 8;
-    A->startPosPara.bendWorkWing = 2; // Y leg although the code lies on the X leg
+    A->EditStartPosPara().basePosStyle = 8;
+    A->EditStartPosPara().bendWorkWing = 2; // Y leg although the code lies on the X leg
     A->CalStartPos();
     // The line from (0, 60, 0) turned onto the Y leg crosses its edge z = 100 at x = 0.
     ExpectPoint(A->startPos, P(0, 0, 100));
@@ -218,12 +218,12 @@ TEST_F(JgEndBend, WorkLegGivenByTheRecord)
 
 TEST_F(JgEndBend, BendGapAndNormalOffsetMoveTheBendLine)
 {
-    A->startPosPara.basePosStyle = 13;
-    A->startPosPara.offsetGauge = 0;
-    A->startPosPara.bendGap = 10;
+    A->EditStartPosPara().basePosStyle = 13;
+    A->EditStartPosPara().offsetGauge = 0;
+    A->EditStartPosPara().bendGap = 10;
     A->CalStartPos();
     ExpectPoint(A->startPos, P(0, 110, 0));
-    A->startPosPara.baseNormOffset = 4; // along D's X-leg normal (0, 0, -1)
+    A->EditStartPosPara().baseNormOffset = 4; // along D's X-leg normal (0, 0, -1)
     A->ClearCalFlags();
     A->CalStartPos();
     ExpectPoint(A->startPos, P(0, 110, -4));
@@ -233,8 +233,8 @@ TEST_F(JgEndBend, WrongBendDatumAngle)
 {
     // A touches the bend datum angle at neither end.
     CJgPart* H = AddDatumD();
-    A->startPosPara.basePosStyle = 8;
-    A->startPosPara.bendDatumJgHandle = H->handle;
+    A->EditStartPosPara().basePosStyle = 8;
+    A->EditStartPosPara().bendDatumJgHandle = H->handle;
     A->CalStartPos();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], CString("选择了错误的火曲基准角钢,数据输入错误!"));
@@ -251,18 +251,18 @@ TEST(JgEndCopyProperty, TakesSizeLayerLinksAndDesignChoices)
     std::strcpy(S->layer, "sz1");
     S->startLink.lsCount = 5;
     S->MidLink().lsCount = 9;
-    S->startPosPara.ridgeStyle = 1;
-    S->startPosPara.basePosStyle = 5; // flat push, X leg
-    S->startPosPara.baseToRidgeStyle = 1;
-    S->startPosPara.flatPlaneBase = 1;
-    S->startPosPara.specBasePos = P(1, 2, 3);
-    S->startPosPara.flatPlaneNorm = P(0, 1, 0);
-    S->endPosPara.ridgeStyle = 2;
+    S->EditStartPosPara().ridgeStyle = 1;
+    S->EditStartPosPara().basePosStyle = 5; // flat push, X leg
+    S->EditStartPosPara().baseToRidgeStyle = 1;
+    S->EditStartPosPara().flatPlaneBase = 1;
+    S->EditStartPosPara().specBasePos = P(1, 2, 3);
+    S->EditStartPosPara().flatPlaneNorm = P(0, 1, 0);
+    S->EditEndPosPara().ridgeStyle = 2;
     S->segNo = 4;
     S->material = 'H';
     S->nominalSize = 2.5;
     S->cfgWord = 6;
-    T->startPosPara.basePosStyle = 3; // projection, Y leg: becomes flat push, Y leg
+    T->EditStartPosPara().basePosStyle = 3; // projection, Y leg: becomes flat push, Y leg
     T->endLocked = 1;
     T->mirXHandle = S->handle; // paired by the X axis: y negated
     T->CopyProperty(*S);
@@ -272,13 +272,13 @@ TEST(JgEndCopyProperty, TakesSizeLayerLinksAndDesignChoices)
     EXPECT_STREQ(S->layer, "sz1"); // the source is not touched
     EXPECT_EQ(T->startLink.lsCount, 5);
     EXPECT_EQ(T->MidLink().lsCount, 2);
-    EXPECT_EQ(T->startPosPara.ridgeStyle, 1);
-    EXPECT_EQ(T->startPosPara.basePosStyle, 6);
-    EXPECT_EQ(T->startPosPara.baseToRidgeStyle, 1);
-    EXPECT_EQ(T->startPosPara.flatPlaneBase, 1);
-    ExpectPoint(T->startPosPara.specBasePos, P(1, -2, 3));
-    ExpectPoint(T->startPosPara.flatPlaneNorm, P(0, -1, 0));
-    EXPECT_EQ(T->endPosPara.ridgeStyle, 0); // locked end
+    EXPECT_EQ(T->StartPosPara().ridgeStyle, 1);
+    EXPECT_EQ(T->StartPosPara().basePosStyle, 6);
+    EXPECT_EQ(T->StartPosPara().baseToRidgeStyle, 1);
+    EXPECT_EQ(T->StartPosPara().flatPlaneBase, 1);
+    ExpectPoint(T->StartPosPara().specBasePos, P(1, -2, 3));
+    ExpectPoint(T->StartPosPara().flatPlaneNorm, P(0, -1, 0));
+    EXPECT_EQ(T->EndPosPara().ridgeStyle, 0); // locked end
     EXPECT_EQ(T->segNo, 4);
     EXPECT_EQ(T->material, 'H');
     EXPECT_DOUBLE_EQ(T->nominalSize, 2.5);
@@ -288,8 +288,8 @@ TEST(JgEndCopyProperty, TakesSizeLayerLinksAndDesignChoices)
     // Not a mirror partner: the mirror-dependent points stay.
     CJgPart* U = tower.Jg.Add(true);
     U->CopyProperty(*S);
-    ExpectPoint(U->startPosPara.specBasePos, P(0, 0, 0));
-    ExpectPoint(U->startPosPara.flatPlaneNorm, P(0, 0, 1));
+    ExpectPoint(U->StartPosPara().specBasePos, P(0, 0, 0));
+    ExpectPoint(U->StartPosPara().flatPlaneNorm, P(0, 0, 1));
 }
 
 } // namespace

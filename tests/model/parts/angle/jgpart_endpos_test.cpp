@@ -93,18 +93,18 @@ TEST_F(JgEndPos, EndOnTheDatumRidgeAndOnALine)
     D->startNode->pos = P(-1000, 0, 1000);
     D->endNode->pos = P(1000, 0, 1000);
     M->fatherJgHandle = D->handle;
-    A->endPosPara.basePosStyle = 1;
+    A->EditEndPosPara().basePosStyle = 1;
     A->CalEndPos();
     ExpectPoint(D->startPos, P(-1000, 0, 1000));
     ExpectPoint(A->endPos, P(-50, -50, 1000));
 
     // Ridge style 2 at the end: the line through D's start and end, plane through the node.
-    A->endPosPara = CJgPosPara();
-    A->endPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-    A->endPosPara.lineStartJgHandle = D->handle;
-    A->endPosPara.lineEndJgHandle = D->handle;
-    A->endPosPara.lineEndJgEnd = 1;
-    A->endPosPara.flatPlaneNorm = P(1, 0, 0);
+    A->SetEndPosPara(CJgPosPara());
+    A->EditEndPosPara().ridgeStyle = JG_RIDGE_LINE_FLAT;
+    A->EditEndPosPara().lineStartJgHandle = D->handle;
+    A->EditEndPosPara().lineEndJgHandle = D->handle;
+    A->EditEndPosPara().lineEndJgEnd = 1;
+    A->EditEndPosPara().flatPlaneNorm = P(1, 0, 0);
     M->pos = P(321, 0, 1000);
     ResetRidge();
     A->ClearCalFlags();
@@ -128,7 +128,7 @@ TEST_F(JgEndPos, ABentDatumAngleStandsByItsSegmentAtTheNode)
     D->startNode->pos = P(-1000, 0, 1000);
     D->endNode->pos = P(1000, 0, 1000);
     M->fatherJgHandle = bent->handle;
-    A->endPosPara.basePosStyle = 1;
+    A->EditEndPosPara().basePosStyle = 1;
     A->CalEndPos();
     ExpectPoint(A->endPos, P(-50, -50, 1000));
     EXPECT_TRUE(ui.Messages().empty());
@@ -151,9 +151,9 @@ TEST_F(JgEndPos, EndFlatPushPlaneThroughTheStartBasePoint)
         MakeVertical();
         M->pos = P(123, 40, 1000);
         M->fatherJgHandle = D->handle;
-        A->endPosPara.basePosStyle = 4;
-        A->endPosPara.flatPlaneBase = c.flatPlaneBase;
-        A->endPosPara.flatPlaneNorm = P(1, 0, 0);
+        A->EditEndPosPara().basePosStyle = 4;
+        A->EditEndPosPara().flatPlaneBase = c.flatPlaneBase;
+        A->EditEndPosPara().flatPlaneNorm = P(1, 0, 0);
         A->CalEndPos();
         ExpectPoint(A->endPos, c.base + P(-50, -50, 0));
     }
@@ -164,12 +164,12 @@ TEST_F(JgEndPos, PlainOffsetMovesAlongBothLegs)
 {
     SetLibraryRow(100, 40, 0, 0, 0);
     MakeVertical();
-    A->startPosPara.plainOffset = 1;
+    A->EditStartPosPara().plainOffset = 1;
     A->CalStartPos();
     // node - vecY * 40 - vecX * 40
     ExpectPoint(A->startPos, P(-40, -40, 0));
-    A->startPosPara.offsetXStyle = 4;
-    A->startPosPara.offsetXDist = 15;
+    A->EditStartPosPara().offsetXStyle = 4;
+    A->EditStartPosPara().offsetXDist = 15;
     ResetRidge();
     A->ClearCalFlags();
     A->CalStartPos();
@@ -199,7 +199,7 @@ TEST_F(JgEndPos, OffsetStylesTakeTheOtherLegsGauges)
     const int32_t gy[4] = { 21, 22, 23, 24 };
     std::copy(gx, gx + 4, A->gaugeX);
     std::copy(gy, gy + 4, A->gaugeY);
-    A->startPosPara.plainOffset = 1;
+    A->EditStartPosPara().plainOffset = 1;
     struct Case {
         int xStyle, yStyle;
         double oX, oY;
@@ -211,10 +211,10 @@ TEST_F(JgEndPos, OffsetStylesTakeTheOtherLegsGauges)
         { 4, 4, 5.5, 6.5 },
     };
     for (const Case& c : cases) {
-        A->startPosPara.offsetXStyle = c.xStyle;
-        A->startPosPara.offsetYStyle = c.yStyle;
-        A->startPosPara.offsetXDist = 5.5;
-        A->startPosPara.offsetYDist = 6.5;
+        A->EditStartPosPara().offsetXStyle = c.xStyle;
+        A->EditStartPosPara().offsetYStyle = c.yStyle;
+        A->EditStartPosPara().offsetXDist = 5.5;
+        A->EditStartPosPara().offsetYDist = 6.5;
         ResetRidge();
         A->ClearCalFlags();
         A->CalStartPos();
@@ -235,7 +235,7 @@ TEST_F(JgEndPos, FlatPushOfTheNode)
     A->useOwnGauge = 1;
     A->gaugeX[0] = 30;
     A->gaugeY[0] = 30;
-    A->startPosPara.baseToRidgeStyle = 1;
+    A->EditStartPosPara().baseToRidgeStyle = 1;
     const f3dPoint X = A->GetDatumPosWingXByFlatPush(N, P(0, 0, 1), nullptr);
     const f3dPoint Y = A->GetDatumPosWingYByFlatPush(N, P(0, 0, 1), nullptr);
     const f3dPoint Z = A->GetDatumPosBerByFlatPush(N, P(0, 0, 1), nullptr);
@@ -248,8 +248,8 @@ TEST_F(JgEndPos, FlatPushOfTheNode)
 TEST_F(JgEndPos, RidgeStyleThreeKeepsThePointButMarks)
 {
     MakeVertical();
-    A->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-    A->endPosPara.ridgeStyle = 7; // any other value counts the same
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+    A->EditEndPosPara().ridgeStyle = 7; // any other value counts the same
     A->isModified = 0;
     tower.SetModified(0);
     A->CalPosition();
@@ -342,7 +342,7 @@ TEST_F(JgEndPos, BaseOnDatumRidgeRedesignsTheDatumAngleFirst)
     // D's stored ridge lies 77 mm above its nodes; its redesign brings it back onto them.
     D->startPos = P(-1000, 0, 77);
     D->endPos = P(1000, 0, 77);
-    A->startPosPara.basePosStyle = 1;
+    A->EditStartPosPara().basePosStyle = 1;
     A->CalStartPos();
     ExpectPoint(D->startPos, P(-1000, 0, 0));
     ExpectPoint(D->endPos, P(1000, 0, 0));
@@ -375,9 +375,9 @@ TEST_F(JgEndPos, BaseStylesOnTheDatumAngle)
         MakeVertical();
         N->pos = c.nodePos;
         N->fatherJgHandle = D->handle;
-        A->startPosPara.basePosStyle = c.style;
-        A->startPosPara.flatPlaneBase = c.flatPlaneBase;
-        A->startPosPara.flatPlaneNorm = P(1, 0, 0);
+        A->EditStartPosPara().basePosStyle = c.style;
+        A->EditStartPosPara().flatPlaneBase = c.flatPlaneBase;
+        A->EditStartPosPara().flatPlaneNorm = P(1, 0, 0);
         A->CalStartPos();
         ExpectPoint(A->startPos, c.base + P(-50, -50, 0));
     }
@@ -407,7 +407,7 @@ TEST_F(JgEndPos, DatumAngleFailuresAreShownAndKeepThePoint)
         SCOPED_TRACE(c.message);
         ui.ClearEvents();
         CNode* node = c.end == 0 ? N : M;
-        CJgPosPara& para = c.end == 0 ? A->startPosPara : A->endPosPara;
+        CJgPosPara& para = c.end == 0 ? A->EditStartPosPara() : A->EditEndPosPara();
         para = CJgPosPara();
         para.basePosStyle = c.style;
         node->fatherJgHandle = c.self ? A->handle : 0x7777; // no such rod
@@ -431,9 +431,9 @@ TEST_F(JgEndPos, MissingFatherAngleOfTheNodeIsAMissingObject)
     CJgPart* D = AddDatumD();
     MakeVertical();
     N->fatherJgHandle = 0x7777;
-    A->startPosPara.basePosStyle = 15;
-    A->startPosPara.datumJgHandle = D->handle;
-    A->startPosPara.specBasePos = P(1, 2, 3);
+    A->EditStartPosPara().basePosStyle = 15;
+    A->EditStartPosPara().datumJgHandle = D->handle;
+    A->EditStartPosPara().specBasePos = P(1, 2, 3);
     A->CalStartPos();
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], CString("指针遭遇失败"));
@@ -444,16 +444,16 @@ TEST_F(JgEndPos, GivenBasePointAndDatumPoint)
 {
     MakeVertical();
     A->useOwnGauge = 1; // zero offsets: the ridge point is the base point
-    A->startPosPara.basePosStyle = 15;
-    A->startPosPara.specBasePos = P(1, 2, 3);
-    A->startPosPara.baseOnDatumPoint = 1;
-    A->startPosPara.datumPointHandle = 0x7777; // names no datum point
+    A->EditStartPosPara().basePosStyle = 15;
+    A->EditStartPosPara().specBasePos = P(1, 2, 3);
+    A->EditStartPosPara().baseOnDatumPoint = 1;
+    A->EditStartPosPara().datumPointHandle = 0x7777; // names no datum point
     A->CalStartPos();
     ExpectPoint(A->startPos, P(1, 2, 3));
 
     CDatumPoint* point = tower.DatumPoint.Add(true);
     point->pos = P(7, 8, 9); // typed in
-    A->startPosPara.datumPointHandle = point->handle;
+    A->EditStartPosPara().datumPointHandle = point->handle;
     A->ClearCalFlags();
     A->CalStartPos();
     ExpectPoint(A->startPos, P(7, 8, 9));
@@ -467,10 +467,10 @@ protected:
         MakeVertical();
         L1 = AddJg(P(0, 0, 0), P(0, 0, -500), P(0, -1, 0), P(-1, 0, 0));
         L2 = AddJg(P(1000, 0, -500), P(1000, 0, 0), P(0, -1, 0), P(-1, 0, 0));
-        A->startPosPara.lineStartJgHandle = L1->handle;
-        A->startPosPara.lineStartJgEnd = 0;
-        A->startPosPara.lineEndJgHandle = L2->handle;
-        A->startPosPara.lineEndJgEnd = 1;
+        A->EditStartPosPara().lineStartJgHandle = L1->handle;
+        A->EditStartPosPara().lineStartJgEnd = 0;
+        A->EditStartPosPara().lineEndJgHandle = L2->handle;
+        A->EditStartPosPara().lineEndJgEnd = 1;
     }
     CJgPart* L1 = nullptr;
     CJgPart* L2 = nullptr;
@@ -479,19 +479,19 @@ protected:
 TEST_F(JgEndLine, ProjectionAndFlatPushOntoTheLine)
 {
     N->pos = P(500, 300, 0);
-    A->startPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_PROJ;
     A->CalStartPos();
     ExpectPoint(A->startPos, P(500, 0, 0));
 
     N->pos = P(250, 300, 7);
-    A->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-    A->startPosPara.flatPlaneNorm = P(1, 0, 0);
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_FLAT;
+    A->EditStartPosPara().flatPlaneNorm = P(1, 0, 0);
     A->ClearCalFlags();
     A->CalStartPos();
     ExpectPoint(A->startPos, P(250, 0, 0));
 
     // A line parallel to the plane keeps the point.
-    A->startPosPara.flatPlaneNorm = P(0, 1, 0);
+    A->EditStartPosPara().flatPlaneNorm = P(0, 1, 0);
     A->ClearCalFlags();
     A->CalStartPos();
     ExpectPoint(A->startPos, P(250, 0, 0));
@@ -501,11 +501,11 @@ TEST_F(JgEndLine, ProjectionAndFlatPushOntoTheLine)
 TEST_F(JgEndLine, LineOffsetsAlongTheLegs)
 {
     N->pos = P(500, 300, 0);
-    A->startPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
-    A->startPosPara.lineStartOffsetX = 10;
-    A->startPosPara.lineEndOffsetX = 10;
-    A->startPosPara.lineStartOffsetY = 20;
-    A->startPosPara.lineEndOffsetY = 20;
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_PROJ;
+    A->EditStartPosPara().lineStartOffsetX = 10;
+    A->EditStartPosPara().lineEndOffsetX = 10;
+    A->EditStartPosPara().lineStartOffsetY = 20;
+    A->EditStartPosPara().lineEndOffsetY = 20;
     A->CalStartPos();
     // 90 degree legs: each point moves by normX * 10 - vecX * 20 = (0, -10, 0) + (-20, 0, 0).
     ExpectPoint(A->startPos, P(500, -10, 0));
@@ -518,7 +518,7 @@ TEST_F(JgEndLine, LineDatumEndsAreDesignedFirst)
     L1->startNode = l1Node;
     OwnNodes(L1);
     N->pos = P(500, 300, 0);
-    A->startPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_PROJ;
     A->CalStartPos();
     EXPECT_EQ(L1->startCalculated, 1);
     ExpectPoint(L1->startPos, P(0, 0, 40));
@@ -530,8 +530,8 @@ TEST_F(JgEndLine, LineDatumEndsAreDesignedFirst)
 
 TEST_F(JgEndLine, MissingLineDatumAngle)
 {
-    A->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-    A->startPosPara.lineEndJgHandle = 0x7777;
+    A->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_FLAT;
+    A->EditStartPosPara().lineEndJgHandle = 0x7777;
     A->CalStartPos();
     CString expected;
     expected.Format("0X%X角钢丢失位置基准角钢", A->handle);

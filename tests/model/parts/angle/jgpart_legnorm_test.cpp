@@ -30,8 +30,8 @@ protected:
         j = VerticalJg();
         r = Jg(Node(0, 0, 0), Node(1000, 0, 0), f3dPoint(0, 0, 1), f3dPoint(0, -1, 0));
         j->isModified = 0;
-        j->normXDesign.refJgHandle = r->handle;
-        j->normYDesign.refJgHandle = r->handle;
+        j->EditNormXDesign().refJgHandle = r->handle;
+        j->EditNormYDesign().refJgHandle = r->handle;
     }
 
     CJgPart* j = nullptr;
@@ -40,11 +40,11 @@ protected:
 
 TEST_F(LegNorm, SpecifiedNormalKeepsItsDirection)
 {
-    j->normXDesign.specified = 1;
+    j->EditNormXDesign().specified = 1;
     j->normX.Set(0, -3, 3); // made unit and perpendicular to the member axis
     j->DesignWingNormX();
     EXPECT_POINT_NEAR(j->normX, 0, -1, 0);
-    EXPECT_EQ(j->normXDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
     EXPECT_EQ(j->isModified, 1);
     EXPECT_EQ(j->normCalCount, 0);
     EXPECT_TRUE(ui.Messages().empty());
@@ -69,7 +69,7 @@ TEST_F(LegNorm, ByReferenceAngleOnTheNearNormalsSide)
     for (const NearCase& c : cases) {
         j->normX.Set(1, 0, 0);
         j->normY.Set(1, 0, 0);
-        CJgNormPara& design = c.xLeg ? j->normXDesign : j->normYDesign;
+        CJgNormPara& design = c.xLeg ? j->EditNormXDesign() : j->EditNormYDesign();
         design.nearNorm = c.nearNorm;
         design.specified = 0;
         if (c.xLeg)
@@ -89,8 +89,8 @@ TEST_F(LegNorm, ByReferenceAngleOnTheNearNormalsSide)
 TEST_F(LegNorm, XFollowsTheYLegDesignedByReference)
 {
     j->normX.Set(5, 5, 0);
-    j->normXDesign.byOtherWing = 1;
-    j->normYDesign.nearNorm.Set(0, -1, 0);
+    j->EditNormXDesign().byOtherWing = 1;
+    j->EditNormYDesign().nearNorm.Set(0, -1, 0);
     j->DesignWingNormX();
     EXPECT_POINT_NEAR(j->normY, 0, -1, 0);
     EXPECT_POINT_NEAR(j->normX, 1, 0, 0); // unit(end - start) x normY
@@ -100,8 +100,8 @@ TEST_F(LegNorm, XFollowsTheYLegDesignedByReference)
 
 TEST_F(LegNorm, YFollowsTheXLegDesignedByReference)
 {
-    j->normYDesign.byOtherWing = 1;
-    j->normXDesign.nearNorm.Set(0, 1, 0);
+    j->EditNormYDesign().byOtherWing = 1;
+    j->EditNormXDesign().nearNorm.Set(0, 1, 0);
     j->DesignWingNormY();
     EXPECT_POINT_NEAR(j->normX, 0, 1, 0);
     EXPECT_POINT_NEAR(j->normY, 1, 0, 0); // normX x unit(end - start)
@@ -110,8 +110,8 @@ TEST_F(LegNorm, YFollowsTheXLegDesignedByReference)
 
 TEST_F(LegNorm, BothLegsFollowingEachOtherShowTheMessageOnce)
 {
-    j->normXDesign.byOtherWing = 1;
-    j->normYDesign.byOtherWing = 1;
+    j->EditNormXDesign().byOtherWing = 1;
+    j->EditNormYDesign().byOtherWing = 1;
     for (bool xFirst : { true, false }) {
         ui.ClearEvents();
         if (xFirst)
@@ -129,12 +129,12 @@ TEST_F(LegNorm, BothLegsFollowingEachOtherShowTheMessageOnce)
 
 TEST_F(LegNorm, MissingReferenceTakesTheNearNormalOnce)
 {
-    j->normXDesign.refJgHandle = 0x999;
-    j->normXDesign.nearNorm.Set(0, -2, 0);
+    j->EditNormXDesign().refJgHandle = 0x999;
+    j->EditNormXDesign().nearNorm.Set(0, -2, 0);
     j->DesignWingNormX();
     EXPECT_EQ(j->normX.x, 0.0); // stored as given, not made unit
     EXPECT_EQ(j->normX.y, -2.0);
-    EXPECT_EQ(j->normXDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], WithHandle(kXConflictText, j->handle));
     // Designing again keeps it without a message.
@@ -142,30 +142,30 @@ TEST_F(LegNorm, MissingReferenceTakesTheNearNormalOnce)
     EXPECT_POINT_NEAR(j->normX, 0, -1, 0);
     EXPECT_EQ(ui.Messages().size(), 1u);
 
-    j->normYDesign.refJgHandle = 0;
-    j->normYDesign.nearNorm.Set(-1, 0, 0);
+    j->EditNormYDesign().refJgHandle = 0;
+    j->EditNormYDesign().nearNorm.Set(-1, 0, 0);
     j->DesignWingNormY();
     ASSERT_EQ(ui.Messages().size(), 2u);
     EXPECT_EQ(ui.Messages()[1], WithHandle(kYConflictText, j->handle));
-    EXPECT_EQ(j->normYDesign.specified, 1);
+    EXPECT_EQ(j->NormYDesign().specified, 1);
 }
 
 TEST_F(LegNorm, CollinearReferenceIsAConflict)
 {
     r->startPos.Set(0, 0, 2000);
     r->endPos.Set(0, 0, 3000);
-    j->normXDesign.nearNorm.Set(0, -1, 0);
+    j->EditNormXDesign().nearNorm.Set(0, -1, 0);
     j->DesignWingNormX();
     EXPECT_EQ(ui.Messages().size(), 1u);
-    EXPECT_EQ(j->normXDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
 }
 
 TEST_F(LegNorm, YNormalPerpendicularToTheNearNormal)
 {
-    j->normYDesign.nearNorm.Set(1, 0, 0); // the computed (0,1,0) is perpendicular to it
+    j->EditNormYDesign().nearNorm.Set(1, 0, 0); // the computed (0,1,0) is perpendicular to it
     j->DesignWingNormY();
     EXPECT_POINT_NEAR(j->normY, 0, 1, 0);
-    EXPECT_EQ(j->normYDesign.specified, 1);
+    EXPECT_EQ(j->NormYDesign().specified, 1);
     ASSERT_EQ(ui.Messages().size(), 1u);
     EXPECT_EQ(ui.Messages()[0], WithHandle(kYConflictText, j->handle));
 }
@@ -173,8 +173,8 @@ TEST_F(LegNorm, YNormalPerpendicularToTheNearNormal)
 TEST_F(LegNorm, YOfAnAngleWithoutEndNodeFollowsTheXLeg)
 {
     j->endNode = nullptr;
-    j->normXDesign.specified = 1;
-    j->normYDesign.nearNorm.Set(0, -1, 0); // would give (0,-1,0) by the reference
+    j->EditNormXDesign().specified = 1;
+    j->EditNormYDesign().nearNorm.Set(0, -1, 0); // would give (0,-1,0) by the reference
     j->DesignWingNormY();
     EXPECT_POINT_NEAR(j->normY, -1, 0, 0); // (0,-1,0) x (0,0,1)
     EXPECT_TRUE(ui.Messages().empty());
@@ -187,8 +187,8 @@ TEST_F(LegNorm, BentReferenceSpansFromItsFirstToItsLastSegment)
     bent->segList.Append(r);
     bent->segList.Append(seg);
     // The lines (0,0,0)-(0,0,1000) and (0,0,0)-(2000,0,500) span the plane y = 0.
-    j->normXDesign.refJgHandle = bent->handle;
-    j->normXDesign.nearNorm.Set(0, -1, 0);
+    j->EditNormXDesign().refJgHandle = bent->handle;
+    j->EditNormXDesign().nearNorm.Set(0, -1, 0);
     j->DesignWingNormX();
     EXPECT_POINT_NEAR(j->normX, 0, -1, 0);
     EXPECT_TRUE(ui.Messages().empty());
@@ -202,7 +202,7 @@ TEST_F(LegNorm, CycleThroughOtherAnglesEndsAndLeavesTheNormal)
     CJgPart* b = VerticalJg();
     CJgPart* c = VerticalJg();
     j->normX.Set(0, 1, 0); // the reference design would give (0,-1,0)
-    j->normXDesign.nearNorm.Set(0, -1, 0);
+    j->EditNormXDesign().nearNorm.Set(0, -1, 0);
     {
         CJgNormDesignMark outer(*j);
         CJgNormDesignMark viaB(*b);
@@ -227,7 +227,7 @@ TEST_F(LegNorm, CycleThroughOtherAnglesEndsAndLeavesTheNormal)
 TEST_F(LegNorm, OtherAnglesRunningOrTheAnglesOwnLegAreNoCycle)
 {
     CJgPart* b = VerticalJg();
-    j->normXDesign.nearNorm.Set(0, -1, 0);
+    j->EditNormXDesign().nearNorm.Set(0, -1, 0);
     j->normX.Set(0, 1, 0);
     {
         CJgNormDesignMark running(*b); // another angle's design calls this one: no cycle
@@ -295,8 +295,8 @@ TEST_F(LegNorm, ClearKaiHeAngleSetsTheLegsSquareAboutTheirBisector)
     const double s = std::sqrt(3.0) / 2;
     j->normX.Set(0, -1, 0);
     j->normY.Set(-s, -0.5, 0); // legs at 120 degrees
-    j->normXDesign.specified = 1;
-    j->normYDesign.specified = 1;
+    j->EditNormXDesign().specified = 1;
+    j->EditNormYDesign().specified = 1;
     const f3dPoint bisector = (j->normX + j->normY).normalized();
     j->ClearKaiHeAngle();
     EXPECT_NEAR(j->GetDecWingAngle(), 90, 1e-9);
@@ -305,8 +305,8 @@ TEST_F(LegNorm, ClearKaiHeAngleSetsTheLegsSquareAboutTheirBisector)
     EXPECT_NEAR(j->normY.mod(), 1, 1e-12);
     // The X leg stays on its side of the bisector.
     EXPECT_GT(j->normX * f3dPoint(0, -1, 0), j->normY * f3dPoint(0, -1, 0));
-    EXPECT_EQ(j->normXDesign.specified, 1);
-    EXPECT_EQ(j->normYDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
+    EXPECT_EQ(j->NormYDesign().specified, 1);
     EXPECT_TRUE(ui.Messages().empty());
 
     // Legs already square stay where they are.

@@ -26,8 +26,8 @@ protected:
         const f3dPoint vecX = (d ^ normX).normalized();
         CJgPart* jg = AddJg(start, end, normX, -vecX, N, far);
         jg->useOwnGauge = 0;
-        jg->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-        jg->startPosPara.datumJgHandle = D->handle;
+        jg->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->EditStartPosPara().datumJgHandle = D->handle;
         return jg;
     }
     CJgPart* D = nullptr;
@@ -64,7 +64,7 @@ TEST_F(JgOddment, LapGivesZeroWhenNothingMeets)
     EXPECT_DOUBLE_EQ(flat->CalWingOddment(0, 0), 0);
     // Datum angle missing or the angle itself.
     CJgPart* ray = LapRay(P(-1000, 0, 0), P(0, 0, 1000));
-    ray->startPosPara.datumJgHandle = 0;
+    ray->EditStartPosPara().datumJgHandle = 0;
     N->fatherJgHandle = 0x7777;
     EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0);
     N->fatherJgHandle = ray->handle;
@@ -78,7 +78,7 @@ TEST_F(JgOddment, LineRidgeStylesHaveNoOddment)
 {
     CJgPart* ray = LapRay(P(-1000, 0, 0), P(0, 0, 1000));
     for (int style : { JG_RIDGE_LINE_PROJ, JG_RIDGE_LINE_FLAT }) {
-        ray->startPosPara.ridgeStyle = style;
+        ray->EditStartPosPara().ridgeStyle = style;
         EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0);
         EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 1), 0);
     }
@@ -91,8 +91,8 @@ TEST_F(JgOddment, FlatPushOfTheDatumEnd)
     CNode* top = AddNode(P(-1000, 0, 1000));
     CJgPart* ray = AddJg(P(-1000, 0, 0), P(-1000, 0, 1000), P(0, -1, 0), P(-1, 0, 0), N, top);
     ray->useOwnGauge = 0;
-    ray->startPosPara.datumJgHandle = D->handle;
-    D->startPosPara.baseToRidgeStyle = 1;
+    ray->EditStartPosPara().datumJgHandle = D->handle;
+    D->EditStartPosPara().baseToRidgeStyle = 1;
     struct Case {
         double nodeZ;
         double expected;
@@ -104,11 +104,11 @@ TEST_F(JgOddment, FlatPushOfTheDatumEnd)
         EXPECT_NEAR(ray->CalWingOddment(0, 1), c.expected, 1e-9);
     }
     // A plane parallel to the member: no crossing.
-    D->startPosPara.flatPlaneNorm = P(1, 0, 0);
+    D->EditStartPosPara().flatPlaneNorm = P(1, 0, 0);
     EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0);
     // Projection instead of flat push: no flat-push oddment (and base style 0: no bend).
-    D->startPosPara.flatPlaneNorm = P(0, 0, 1);
-    D->startPosPara.baseToRidgeStyle = 0;
+    D->EditStartPosPara().flatPlaneNorm = P(0, 0, 1);
+    D->EditStartPosPara().baseToRidgeStyle = 0;
     N->pos = P(-1000, 0, 30);
     EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0);
 }
@@ -119,8 +119,8 @@ TEST_F(JgOddment, FlatPushAtTheDatumAnglesEnd)
     CNode* low = AddNode(P(1000, 0, -1000));
     CJgPart* ray = AddJg(P(1000, 0, -1000), P(1000, 0, 0), P(0, -1, 0), P(-1, 0, 0), low, D->endNode);
     ray->useOwnGauge = 0;
-    ray->endPosPara.datumJgHandle = D->handle;
-    D->endPosPara.baseToRidgeStyle = 1;
+    ray->EditEndPosPara().datumJgHandle = D->handle;
+    D->EditEndPosPara().baseToRidgeStyle = 1;
     // A crossing beyond the ray's end counts negative, one inside the member positive.
     D->endNode->pos = P(1000, 0, 25);
     EXPECT_NEAR(ray->CalWingOddment(1, 0), -25, 1e-9);
@@ -149,7 +149,7 @@ protected:
 
 TEST_F(JgOddmentBend, BendStyleGivesTheBaseShiftOnTheLegInTheBendPlane)
 {
-    ray->startPosPara.basePosStyle = 9;
+    ray->EditStartPosPara().basePosStyle = 9;
     // Base point: D's Y gauge point (0, 0, 70). Taken back from the ridge start: the X-leg
     // normal faces the plane of the two members, so -normX * 30 + vecX * 20 from (0, 0, 0).
     const f3dPoint normX = P(0, -1, 1).normalized();
@@ -164,7 +164,7 @@ TEST_F(JgOddmentBend, BendStyleGivesTheBaseShiftOnTheLegInTheBendPlane)
 TEST_F(JgOddmentBend, OffsetGaugeAndOtherStylesGiveNoBendOddment)
 {
     for (int style : { 0, 1, 6, 13, 14, 15 }) {
-        ray->startPosPara.basePosStyle = style;
+        ray->EditStartPosPara().basePosStyle = style;
         EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0) << style;
     }
 }
@@ -173,11 +173,11 @@ TEST_F(JgOddmentBend, BendDatumAngleFromTheRecord)
 {
     // A bend datum angle parallel to the ray makes the bend plane normal zero: no leg lies in it.
     CJgPart* H = AddJg(P(0, 0, 0), P(0, 1000, 1000), P(0, -1, 1).normalized(), P(-1, 0, 0));
-    ray->startPosPara.basePosStyle = 9;
-    ray->startPosPara.bendDatumJgHandle = H->handle;
+    ray->EditStartPosPara().basePosStyle = 9;
+    ray->EditStartPosPara().bendDatumJgHandle = H->handle;
     EXPECT_DOUBLE_EQ(ray->CalWingOddment(0, 0), 0);
     // A handle that names no angle falls back to the datum angle.
-    ray->startPosPara.bendDatumJgHandle = 0x7777;
+    ray->EditStartPosPara().bendDatumJgHandle = 0x7777;
     EXPECT_LT(ray->CalWingOddment(0, 0), 0);
 }
 

@@ -354,14 +354,14 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     ref->attr2 = s.attr2;
     jg.syncMark = s.syncMark;
     jg.showHoles = s.showHoles;
-    CJgNormPara* norms[2] = { &jg.normXDesign, &jg.normYDesign };
+    CJgNormPara* norms[2] = { &jg.EditNormXDesign(), &jg.EditNormYDesign() };
     for (int i = 0; i < 2; ++i) {
         norms[i]->byOtherWing = s.byOther[i];
         norms[i]->specified = s.specified[i];
         norms[i]->nearNorm = s.nearNorm[i].Get();
         norms[i]->refJgHandle = s.refJg[i];
     }
-    CJgPosPara* paras[2] = { &jg.startPosPara, &jg.endPosPara };
+    CJgPosPara* paras[2] = { &jg.EditStartPosPara(), &jg.EditEndPosPara() };
     for (int i = 0; i < 2; ++i) {
         const PosStored& p = s.pos[i];
         CJgPosPara& q = *paras[i];
@@ -464,7 +464,7 @@ TEST(JgRecord, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(f.tower.Jg.FromHandle(s.handle), jg);
     EXPECT_EQ(jg->sonJgHandle[2], 0u);
     EXPECT_EQ(jg->sonJgHandle[3], 0u);
-    EXPECT_EQ(jg->startPosPara.bendWorkWing, 0); // not stored
+    EXPECT_EQ(jg->StartPosPara().bendWorkWing, 0); // not stored
     EXPECT_EQ(jg->startLink.LsLine2().endPt, src->startLink.LsLine2().endPt);
     EXPECT_STREQ(jg->notes, "备注文字");
     CArchive again(CArchive::store);
@@ -533,6 +533,86 @@ TEST(JgRecord, ReadingZeroPointsKeepsRecordsMadeBefore)
     EXPECT_EQ(jg->startLink.LsLine1().startPt, f3dPoint());
     ASSERT_TRUE(jg->HasPreBendPoints());
     EXPECT_EQ(jg->PreBendEnd(), f3dPoint());
+}
+
+// The design records of an angle placed without a design, as the current layout stores them.
+void ClearDesignRecords(Stored& s)
+{
+    for (int i = 0; i < 2; ++i) {
+        s.byOther[i] = s.specified[i] = 0;
+        s.nearNorm[i] = P3 { 0, 0, 0 };
+        s.refJg[i] = 0;
+        PosStored& p = s.pos[i];
+        p = PosStored { 0, 0, 0, 0, 0, 0 };
+        p.onDatumPoint = 0;
+        p.datumPoint = 0;
+        p.plainOffset = 0;
+        p.normOffset = p.offXDist = p.offYDist = 0;
+        p.offXStyle = p.offYStyle = 0;
+        p.datumJg = p.lineStartJg = p.lineEndJg = p.bendDatumJg = 0;
+        p.lineStartEnd = p.lineEndEnd = 0;
+        p.specBase = P3 { 0, 0, 0 };
+        p.flatNorm = P3 { 0, 0, 1 };
+        p.bendGap = p.offsetGauge = 0;
+        p.flatBase = 0;
+        for (double& d : p.lineOffsets)
+            d = 0;
+    }
+}
+
+// The leg-normal and end position design records are made on the angle only where the record
+// holds other than the default record, bit for bit (-0.0 makes one); either way the angle writes
+// back the bytes it read.
+TEST(JgRecord, DesignRecordsAreReadWithoutMakingTheDefaultOnes)
+{
+    const struct {
+        const char* what;
+        void (*change)(Stored&);
+        bool normX, normY, start, end; // the records made
+    } cases[] = {
+        { "default", [](Stored&) {}, false, false, false, false },
+        { "X-leg near normal -0.0", [](Stored& s) { s.nearNorm[0].y = -0.0; }, true, false, false, false },
+        { "Y leg specified", [](Stored& s) { s.specified[1] = 1; }, false, true, false, false },
+        { "start normal offset -0.0", [](Stored& s) { s.pos[0].normOffset = -0.0; }, false, false, true, false },
+        { "start flat-push plane along x", [](Stored& s) { s.pos[0].flatNorm = P3 { 1, 0, 0 }; }, false, false, true, false },
+        { "end line offset", [](Stored& s) { s.pos[1].lineOffsets[3] = 2.5; }, false, false, false, true },
+        { "end datum angle", [](Stored& s) { s.pos[1].datumJg = 0x601; }, false, false, false, true },
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        Stored s = CurrentForm();
+        ClearDesignRecords(s);
+        c.change(s);
+        const Bytes bytes = JgBytes(2710106, s);
+        CJgPart* jg = f.Read(2710106, bytes);
+        EXPECT_EQ(jg->HasNormXDesign(), c.normX) << c.what;
+        EXPECT_EQ(jg->HasNormYDesign(), c.normY) << c.what;
+        EXPECT_EQ(jg->HasStartPosPara(), c.start) << c.what;
+        EXPECT_EQ(jg->HasEndPosPara(), c.end) << c.what;
+        EXPECT_EQ(Image(*jg), bytes.data) << c.what;
+        EXPECT_EQ(jg->HasStartPosPara(), c.start) << c.what; // writing made none
+    }
+}
+
+// Read into an angle with design records made, a record holding the default lets its record go;
+// the angle reads the same either way.
+TEST(JgRecord, ReadingTheDefaultRecordsLetsMadeOnesGo)
+{
+    Fixture f;
+    Stored s = CurrentForm();
+    ClearDesignRecords(s);
+    SetVersion(f.tower, 2710106);
+    CJgPart* jg = f.tower.Jg.Add(true);
+    jg->EditNormYDesign().byOtherWing = 1;
+    jg->EditEndPosPara().bendGap = 4;
+    const Bytes bytes = JgBytes(2710106, s);
+    CArchive ar(std::span<const uint8_t>(bytes.data));
+    jg->Serialize(ar);
+    EXPECT_FALSE(jg->HasNormYDesign());
+    EXPECT_FALSE(jg->HasEndPosPara());
+    EXPECT_EQ(jg->NormYDesign().byOtherWing, 0);
+    EXPECT_EQ(jg->EndPosPara().bendGap, 0);
+    EXPECT_EQ(Image(*jg), bytes.data);
 }
 
 // Each layout the record has had: the version numbers at which a field came or changed.
@@ -608,12 +688,12 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         }
         EXPECT_EQ(jg->syncMark, 1);
         EXPECT_EQ(jg->showHoles, 1);
-        EXPECT_EQ(jg->normYDesign.specified, 1);
-        EXPECT_EQ(jg->normYDesign.nearNorm, f3dPoint(1, 0, 0));
-        EXPECT_EQ(jg->normYDesign.refJgHandle, 0x508u);
+        EXPECT_EQ(jg->NormYDesign().specified, 1);
+        EXPECT_EQ(jg->NormYDesign().nearNorm, f3dPoint(1, 0, 0));
+        EXPECT_EQ(jg->NormYDesign().refJgHandle, 0x508u);
 
-        const CJgPosPara& p = jg->startPosPara;
-        const CJgPosPara& q = jg->endPosPara;
+        const CJgPosPara& p = jg->StartPosPara();
+        const CJgPosPara& q = jg->EndPosPara();
         if (v >= 2700000) {
             EXPECT_EQ(p.ridgeStyle, 1);
             EXPECT_EQ(p.basePosStyle, 5);
@@ -713,8 +793,8 @@ TEST(JgRecord, OldPositionWordsSeeTheNodeOnThisAngle)
     f.startNode->fatherJgHandle = 0x2345; // the angle's own handle
     Stored s;
     CJgPart* jg = f.Read(2600000, JgBytes(2600000, s));
-    EXPECT_EQ(jg->startPosPara.basePosStyle, 0); // A 1, B 1 -> 4 -> the node itself
-    EXPECT_EQ(jg->endPosPara.basePosStyle, 14); // the end node lies on another angle
+    EXPECT_EQ(jg->StartPosPara().basePosStyle, 0); // A 1, B 1 -> 4 -> the node itself
+    EXPECT_EQ(jg->EndPosPara().basePosStyle, 14); // the end node lies on another angle
 }
 
 TEST(JgRecord, AnEndWithoutItsNodeIsLocked)

@@ -1,6 +1,8 @@
 // CJgPart and CRodPart: defaults, size setters, oddments, locks, leg normals, end designs and checks.
 #include "model/library/library_lookup.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
+#include "platform/archive.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +48,19 @@ TEST(JgPart, NewAngleDefaults)
         EXPECT_EQ(link->LsLine1().atom_type, ATOM_LINE);
         EXPECT_EQ(link->extraWords[3], 0);
     }
-    EXPECT_EQ(jg->startPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
-    EXPECT_EQ(jg->endPosPara.flatPlaneNorm, f3dPoint(0, 0, 1));
-    EXPECT_EQ(jg->startPosPara.ridgeStyle, 0);
+    EXPECT_EQ(jg->StartPosPara().flatPlaneNorm, f3dPoint(0, 0, 1));
+    EXPECT_EQ(jg->EndPosPara().flatPlaneNorm, f3dPoint(0, 0, 1));
+    EXPECT_EQ(jg->StartPosPara().ridgeStyle, 0);
     ASSERT_NE(jg->lsRefList, nullptr);
     EXPECT_EQ(jg->attachPlankList, nullptr); // made with the first attached plate
     EXPECT_EQ(jg->GetAttachPlankCount(), 0);
     EXPECT_FALSE(jg->startLink.HasLsLines());
     EXPECT_FALSE(jg->HasPreBendPoints());
+    EXPECT_FALSE(jg->HasNormXDesign() || jg->HasNormYDesign() || jg->HasStartPosPara() || jg->HasEndPosPara());
     EXPECT_EQ(jg->lsRefList->GetNodeNum(), 0);
     EXPECT_EQ(jg->groupJgHandle, 1u);
     EXPECT_EQ(jg->openWing, 2);
-    EXPECT_EQ(jg->normXDesign.refJgHandle, 0u);
+    EXPECT_EQ(jg->NormXDesign().refJgHandle, 0u);
     EXPECT_EQ(jg->permission, 0x80000000u);
     EXPECT_EQ(jg->startPermission, 0x80000000u);
     EXPECT_EQ(jg->endPermission, 0x80000000u);
@@ -238,11 +241,11 @@ TEST(JgPart, LegNormalsAreKeptPerpendicularToTheAxis)
     f3dPoint n = jg.SetWingNormX(f3dPoint(0, -2, 1), 1);
     EXPECT_EQ(n, f3dPoint(0, -1, 0));
     EXPECT_EQ(jg.normX, f3dPoint(0, -1, 0));
-    EXPECT_EQ(jg.normXDesign.specified, 1);
+    EXPECT_EQ(jg.NormXDesign().specified, 1);
     EXPECT_EQ(jg.isModified, 1);
     // A zero normal changes nothing but the flag.
     EXPECT_EQ(jg.SetWingNormX(f3dPoint(0, 0, 0), 0), f3dPoint(0, -1, 0));
-    EXPECT_EQ(jg.normXDesign.specified, 0);
+    EXPECT_EQ(jg.NormXDesign().specified, 0);
     jg.normY.Set(-3, 0, 4); // stored off the perpendicular
     EXPECT_EQ(jg.GetWingNormY(), f3dPoint(-1, 0, 0));
     EXPECT_EQ(jg.normY, f3dPoint(-1, 0, 0));
@@ -341,11 +344,11 @@ TEST(JgPart, DatumAngleFallsBackToTheNodesFather)
     jg->startNode->fatherJgHandle = father->handle;
     jg->endNode->fatherJgHandle = jg->handle;
 
-    jg->startPosPara.datumJgHandle = datum->handle;
+    jg->EditStartPosPara().datumJgHandle = datum->handle;
     EXPECT_EQ(jg->GetStartDatumJg(), datum);
-    jg->startPosPara.datumJgHandle = 0x20; // not above 0x20: ignored
+    jg->EditStartPosPara().datumJgHandle = 0x20; // not above 0x20: ignored
     EXPECT_EQ(jg->GetStartDatumJg(), father);
-    jg->startPosPara.datumJgHandle = 0x999; // not found
+    jg->EditStartPosPara().datumJgHandle = 0x999; // not found
     EXPECT_EQ(jg->GetStartDatumJg(), father);
     EXPECT_EQ(jg->GetEndDatumJg(), jg); // the end node lies on this angle
     jg->endNode = nullptr;
@@ -360,11 +363,11 @@ TEST(JgPart, SelfOffsetsUseTheOtherLegsGauges)
     const int32_t gy[4] = { 60, 45, 85, 1 };
     std::memcpy(jg.gaugeX, gx, sizeof(gx));
     std::memcpy(jg.gaugeY, gy, sizeof(gy));
-    jg.startPosPara.offsetXStyle = 1;
-    jg.startPosPara.offsetYStyle = 2;
-    jg.endPosPara.offsetXStyle = 4;
-    jg.endPosPara.offsetXDist = -12.5;
-    jg.endPosPara.offsetYStyle = 0;
+    jg.EditStartPosPara().offsetXStyle = 1;
+    jg.EditStartPosPara().offsetYStyle = 2;
+    jg.EditEndPosPara().offsetXStyle = 4;
+    jg.EditEndPosPara().offsetXDist = -12.5;
+    jg.EditEndPosPara().offsetYStyle = 0;
     EXPECT_DOUBLE_EQ(jg.GetStartWingXNormOffset(), 45);
     EXPECT_DOUBLE_EQ(jg.GetStartWingYNormOffset(), 80);
     EXPECT_DOUBLE_EQ(jg.GetEndWingXNormOffset(), -12.5);
@@ -444,7 +447,7 @@ TEST(JgPart, CopyFromKeepsOwnObjects)
     from->MakeAttachPlankList().Append(0x301u);
     from->lsRefList->AppendNode();
     std::strcpy(from->partNo, "A7");
-    from->startPosPara.basePosStyle = 9;
+    from->EditStartPosPara().basePosStyle = 9;
     from->endLink.lsCount = 5;
     CJgPart* to = tower.Jg.Add(true);
     to->MakeAttachPlankList().Append(0x999u);
@@ -457,7 +460,7 @@ TEST(JgPart, CopyFromKeepsOwnObjects)
     EXPECT_EQ(to->GetAttachPlankCount(), 2);
     EXPECT_EQ(*to->attachPlankList->GetByIndex(1), 0x301u);
     EXPECT_STREQ(to->partNo, "A7");
-    EXPECT_EQ(to->startPosPara.basePosStyle, 9);
+    EXPECT_EQ(to->StartPosPara().basePosStyle, 9);
     EXPECT_EQ(to->endLink.lsCount, 5);
     EXPECT_EQ(to->startNode, from->startNode);
     EXPECT_EQ(to->endPos, f3dPoint(0, 0, 1000));
@@ -541,6 +544,121 @@ TEST(JgPart, EndLinesAndPreBendPointsMadeOnFirstUseAndCopied)
     EXPECT_EQ(copy.PreBendEnd(), f3dPoint());
 }
 
+// The four design records through their accessors, for the tests that treat them alike: a
+// handle of each is written through the editing form and read through the const one, and a whole
+// record is stored with one field -0.0 (other than the default record bit for bit).
+struct DesignRecordAccess {
+    const char* name;
+    bool (CJgPart::*has)() const;
+    uint32_t& (*edit)(CJgPart&);
+    uint32_t (*read)(const CJgPart&);
+    void (*storeDefault)(CJgPart&);
+    void (*storeNegativeZero)(CJgPart&);
+};
+
+const DesignRecordAccess kDesignRecords[] = {
+    { "X-leg normal", &CJgPart::HasNormXDesign, [](CJgPart& j) -> uint32_t& { return j.EditNormXDesign().refJgHandle; },
+        [](const CJgPart& j) { return j.NormXDesign().refJgHandle; }, [](CJgPart& j) { j.SetNormXDesign(CJgNormPara()); },
+        [](CJgPart& j) {
+            CJgNormPara p;
+            p.nearNorm.z = -0.0;
+            j.SetNormXDesign(p);
+        } },
+    { "Y-leg normal", &CJgPart::HasNormYDesign, [](CJgPart& j) -> uint32_t& { return j.EditNormYDesign().refJgHandle; },
+        [](const CJgPart& j) { return j.NormYDesign().refJgHandle; }, [](CJgPart& j) { j.SetNormYDesign(CJgNormPara()); },
+        [](CJgPart& j) {
+            CJgNormPara p;
+            p.nearNorm.x = -0.0;
+            j.SetNormYDesign(p);
+        } },
+    { "start position", &CJgPart::HasStartPosPara, [](CJgPart& j) -> uint32_t& { return j.EditStartPosPara().datumJgHandle; },
+        [](const CJgPart& j) { return j.StartPosPara().datumJgHandle; }, [](CJgPart& j) { j.SetStartPosPara(CJgPosPara()); },
+        [](CJgPart& j) {
+            CJgPosPara p;
+            p.baseNormOffset = -0.0;
+            j.SetStartPosPara(p);
+        } },
+    { "end position", &CJgPart::HasEndPosPara, [](CJgPart& j) -> uint32_t& { return j.EditEndPosPara().lineEndJgHandle; },
+        [](const CJgPart& j) { return j.EndPosPara().lineEndJgHandle; }, [](CJgPart& j) { j.SetEndPosPara(CJgPosPara()); },
+        [](CJgPart& j) {
+            CJgPosPara p;
+            p.flatPlaneNorm.x = -0.0;
+            j.SetEndPosPara(p);
+        } },
+};
+
+int MadeDesignRecords(const CJgPart& jg)
+{
+    int made = 0;
+    for (const DesignRecordAccess& r : kDesignRecords)
+        made += (jg.*r.has)() ? 1 : 0;
+    return made;
+}
+
+// The design records are made when first edited, each alone; until then the angle reads the
+// default records. Copying an angle carries the records over (each copy its own) or drops them;
+// storing the default record lets it go, storing one that differs only by -0.0 keeps it.
+TEST(JgPart, DesignRecordsMadeOnFirstEditAndCopied)
+{
+    for (const DesignRecordAccess& r : kDesignRecords) {
+        CTower tower;
+        CJgPart* from = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+        const CJgPart& readOnly = *from;
+        EXPECT_EQ(r.read(readOnly), 0u) << r.name;
+        EXPECT_EQ(readOnly.EndPosPara().flatPlaneNorm, f3dPoint(0, 0, 1)) << r.name;
+        EXPECT_EQ(MadeDesignRecords(readOnly), 0) << r.name;
+
+        r.edit(*from) = 0x777;
+        EXPECT_TRUE((readOnly.*r.has)()) << r.name;
+        EXPECT_EQ(MadeDesignRecords(readOnly), 1) << r.name; // the others stay unmade
+        EXPECT_EQ(r.read(readOnly), 0x777u) << r.name;
+
+        CJgPart* to = tower.Jg.Add(true);
+        to->CopyFrom(*from);
+        EXPECT_EQ(MadeDesignRecords(*to), 1) << r.name;
+        EXPECT_EQ(r.read(*to), 0x777u) << r.name;
+        r.edit(*to) = 0x778; // the copy's record is its own
+        EXPECT_EQ(r.read(readOnly), 0x777u) << r.name;
+
+        r.storeDefault(*from);
+        EXPECT_FALSE((readOnly.*r.has)()) << r.name;
+        EXPECT_EQ(r.read(readOnly), 0u) << r.name;
+        r.storeNegativeZero(*from);
+        EXPECT_TRUE((readOnly.*r.has)()) << r.name;
+        r.storeDefault(*from);
+
+        to->CopyFrom(*from);
+        EXPECT_EQ(MadeDesignRecords(*to), 0) << r.name;
+        EXPECT_EQ(r.read(*to), 0u) << r.name;
+    }
+}
+
+// Writing an angle, checking it and walking the handles of the tower (renaming, forgetting a
+// part that is gone) make no design record on an angle without them; the walks write the records
+// that name the handle.
+TEST(JgPart, WritingCheckingAndHandleWalksMakeNoDesignRecords)
+{
+    CTower tower;
+    CTower::SetCurTower(&tower);
+    CJgPart* plain = MakeJg(tower, f3dPoint(0, 0, 0), f3dPoint(0, 0, 1000));
+    CJgPart* designed = MakeJg(tower, f3dPoint(1000, 0, 0), f3dPoint(1000, 0, 1000));
+    for (const DesignRecordAccess& r : kDesignRecords)
+        r.edit(*designed) = 0x555;
+
+    CArchive ar(CArchive::store);
+    plain->Serialize(ar);
+    plain->CheckData();
+    plain->CalWingOddment(0, 0);
+    tower.ReplaceHandleRef(0x555, 0x556);
+    for (const DesignRecordAccess& r : kDesignRecords)
+        EXPECT_EQ(r.read(*designed), 0x556u) << r.name;
+    vek::towerdel::ForgetHandle(tower, 0x556);
+    for (const DesignRecordAccess& r : kDesignRecords)
+        EXPECT_EQ(r.read(*designed), 0u) << r.name;
+    EXPECT_EQ(MadeDesignRecords(*plain), 0);
+    CTower::SetCurTower(nullptr);
+}
+
 // The attached-plate list is made with the first handle; the walks, counts and deletions of an
 // angle without one see an empty list, and copying an angle with no plates makes none.
 TEST(JgPart, AttachPlankListMadeWithTheFirstHandle)
@@ -595,8 +713,8 @@ TEST(JgPart, CheckDataCodes)
         CJgPart* jg = tower.Jg.Add(true);
         jg->startNode = a;
         jg->endNode = b;
-        jg->normXDesign.refJgHandle = R;
-        jg->normYDesign.refJgHandle = R;
+        jg->EditNormXDesign().refJgHandle = R;
+        jg->EditNormYDesign().refJgHandle = R;
         return jg;
     };
     // Start ridge style 0 with a non-bend base style ends the test at 0.
@@ -617,43 +735,43 @@ TEST(JgPart, CheckDataCodes)
     }
     {
         CJgPart* jg = fresh();
-        jg->startPosPara.basePosStyle = 8;
-        jg->startPosPara.bendDatumJgHandle = B; // a bent angle is not in the angle list
+        jg->EditStartPosPara().basePosStyle = 8;
+        jg->EditStartPosPara().bendDatumJgHandle = B; // a bent angle is not in the angle list
         EXPECT_EQ(jg->CheckData(), -4);
-        jg->startPosPara.bendDatumJgHandle = R;
+        jg->EditStartPosPara().bendDatumJgHandle = R;
         EXPECT_EQ(jg->CheckData(), 0);
     }
     {
         CJgPart* jg = fresh();
-        jg->startPosPara.ridgeStyle = JG_RIDGE_LINE_FLAT;
-        jg->startPosPara.lineStartJgHandle = B; // any rod will do
-        jg->startPosPara.lineEndJgHandle = missing;
+        jg->EditStartPosPara().ridgeStyle = JG_RIDGE_LINE_FLAT;
+        jg->EditStartPosPara().lineStartJgHandle = B; // any rod will do
+        jg->EditStartPosPara().lineEndJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -5);
-        jg->startPosPara.lineEndJgHandle = R;
+        jg->EditStartPosPara().lineEndJgHandle = R;
         EXPECT_EQ(jg->CheckData(), 0);
     }
     {
         CJgPart* jg = fresh();
-        jg->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-        jg->endPosPara.basePosStyle = 14;
-        jg->endPosPara.bendDatumJgHandle = missing;
+        jg->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->EditEndPosPara().basePosStyle = 14;
+        jg->EditEndPosPara().bendDatumJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -6);
-        jg->endPosPara.basePosStyle = 0;
+        jg->EditEndPosPara().basePosStyle = 0;
         EXPECT_EQ(jg->CheckData(), 0); // the end record passes: the normals are not tested
-        jg->endPosPara.ridgeStyle = JG_RIDGE_LINE_PROJ;
+        jg->EditEndPosPara().ridgeStyle = JG_RIDGE_LINE_PROJ;
         EXPECT_EQ(jg->CheckData(), -7);
     }
     {
         CJgPart* jg = fresh();
-        jg->startPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
-        jg->endPosPara.ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+        jg->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
         EXPECT_EQ(jg->CheckData(), 0);
-        jg->normXDesign.refJgHandle = missing;
+        jg->EditNormXDesign().refJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -8);
-        jg->normXDesign.byOtherWing = 1;
-        jg->normYDesign.refJgHandle = missing;
+        jg->EditNormXDesign().byOtherWing = 1;
+        jg->EditNormYDesign().refJgHandle = missing;
         EXPECT_EQ(jg->CheckData(), -9);
-        jg->normYDesign.specified = 1;
+        jg->EditNormYDesign().specified = 1;
         EXPECT_EQ(jg->CheckData(), 0);
     }
     EXPECT_STREQ(JgCheckMessage(-8, 0x30), "0X30角钢X肢法线计算过程中缺少参照角钢,数据有误!\n");

@@ -46,19 +46,19 @@ TEST_F(WingNormTest, StyleOneDesignsTheXLegAgainstTheViewOnTheFatherAngle)
 {
     j->placeStyle = 1;
     ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, -2, 0), 0, 0), 1);
-    EXPECT_POINT_NEAR(j->normXDesign.nearNorm, 0, 1, 0);
-    EXPECT_EQ(j->normXDesign.byOtherWing, 0);
-    EXPECT_EQ(j->normYDesign.byOtherWing, 1);
-    EXPECT_EQ(j->normXDesign.refJgHandle, m->handle);
+    EXPECT_POINT_NEAR(j->NormXDesign().nearNorm, 0, 1, 0);
+    EXPECT_EQ(j->NormXDesign().byOtherWing, 0);
+    EXPECT_EQ(j->NormYDesign().byOtherWing, 1);
+    EXPECT_EQ(j->NormXDesign().refJgHandle, m->handle);
     // The X leg lies in the plane of J and M (y = 0), its normal against the view.
     ExpectAlong(j->GetWingNormX(), f3dPoint(0, 1, 0));
     // The start lies on M: custom offset 0 on the designed leg; the end is J's own node.
-    EXPECT_EQ(j->startPosPara.offsetXStyle, 4);
-    EXPECT_EQ(j->startPosPara.offsetYStyle, 0);
-    EXPECT_EQ(j->endPosPara.offsetXStyle, 0);
+    EXPECT_EQ(j->StartPosPara().offsetXStyle, 4);
+    EXPECT_EQ(j->StartPosPara().offsetYStyle, 0);
+    EXPECT_EQ(j->EndPosPara().offsetXStyle, 0);
     // M's X normal (0,-1,0) is parallel to J's designed leg: its X-leg gauge line; the end is J's.
-    EXPECT_EQ(j->startPosPara.basePosStyle, 2);
-    EXPECT_EQ(j->endPosPara.basePosStyle, 0);
+    EXPECT_EQ(j->StartPosPara().basePosStyle, 2);
+    EXPECT_EQ(j->EndPosPara().basePosStyle, 0);
 }
 
 TEST_F(WingNormTest, StylesPickTheDesignedLegAndItsSide)
@@ -75,19 +75,19 @@ TEST_F(WingNormTest, StylesPickTheDesignedLegAndItsSide)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         j->placeStyle = c.style;
-        j->startPosPara.offsetXStyle = j->startPosPara.offsetYStyle = 7;
-        j->startPosPara.offsetXDist = j->startPosPara.offsetYDist = 9;
+        j->EditStartPosPara().offsetXStyle = j->EditStartPosPara().offsetYStyle = 7;
+        j->EditStartPosPara().offsetXDist = j->EditStartPosPara().offsetYDist = 9;
         ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, -1, 0), 0, 0), 1);
-        const CJgNormPara& designed = c.xDesigned ? j->normXDesign : j->normYDesign;
-        const CJgNormPara& follows = c.xDesigned ? j->normYDesign : j->normXDesign;
+        const CJgNormPara& designed = c.xDesigned ? j->NormXDesign() : j->NormYDesign();
+        const CJgNormPara& follows = c.xDesigned ? j->NormYDesign() : j->NormXDesign();
         EXPECT_POINT_NEAR(designed.nearNorm, 0, c.nearY, 0);
         EXPECT_EQ(designed.byOtherWing, 0);
         EXPECT_EQ(follows.byOtherWing, 1);
         EXPECT_EQ(designed.refJgHandle, m->handle);
-        EXPECT_EQ(j->startPosPara.offsetXStyle, c.startOffsetX);
-        EXPECT_EQ(j->startPosPara.offsetYStyle, c.startOffsetY);
-        EXPECT_EQ(j->startPosPara.offsetXDist, 0);
-        EXPECT_EQ(j->startPosPara.offsetYDist, 0);
+        EXPECT_EQ(j->StartPosPara().offsetXStyle, c.startOffsetX);
+        EXPECT_EQ(j->StartPosPara().offsetYStyle, c.startOffsetY);
+        EXPECT_EQ(j->StartPosPara().offsetXDist, 0);
+        EXPECT_EQ(j->StartPosPara().offsetYDist, 0);
         const f3dPoint n = c.xDesigned ? j->GetWingNormX() : j->GetWingNormY();
         ExpectAlong(n, f3dPoint(0, c.nearY, 0));
     }
@@ -97,8 +97,8 @@ TEST_F(WingNormTest, BaseOnRidgeFlagsPutTheEndsOnTheRidgeLine)
 {
     j->placeStyle = 1;
     ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, -1, 0), 1, 1), 1);
-    EXPECT_EQ(j->startPosPara.basePosStyle, 1);
-    EXPECT_EQ(j->endPosPara.basePosStyle, 0); // the end node's father is J itself
+    EXPECT_EQ(j->StartPosPara().basePosStyle, 1);
+    EXPECT_EQ(j->EndPosPara().basePosStyle, 0); // the end node's father is J itself
 }
 
 TEST_F(WingNormTest, WithoutAReferenceTheNearNormalIsTaken)
@@ -106,11 +106,11 @@ TEST_F(WingNormTest, WithoutAReferenceTheNearNormalIsTaken)
     start->fatherJgHandle = j->handle; // both ends on J itself: no reference angle
     j->placeStyle = 3;
     ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, 0.6, 0.8), 0, 0), 1);
-    EXPECT_EQ(j->normXDesign.refJgHandle, 0u);
-    EXPECT_EQ(j->normXDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().refJgHandle, 0u);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
     ExpectAlong(j->GetWingNormX(), f3dPoint(0, 0.6, 0.8));
-    EXPECT_EQ(j->startPosPara.basePosStyle, 0);
-    EXPECT_EQ(j->endPosPara.basePosStyle, 0);
+    EXPECT_EQ(j->StartPosPara().basePosStyle, 0);
+    EXPECT_EQ(j->EndPosPara().basePosStyle, 0);
 }
 
 TEST_F(WingNormTest, CombinedFatherAnglesGiveTheirBaseStyles)
@@ -142,10 +142,10 @@ TEST_F(WingNormTest, CombinedFatherAnglesGiveTheirBaseStyles)
         group->groupStyle = c.groupStyle;
         group->normX = c.groupNormX;
         j->placeStyle = c.style;
-        j->normXDesign = CJgNormPara {};
-        j->normYDesign = CJgNormPara {};
+        j->SetNormXDesign(CJgNormPara {});
+        j->SetNormYDesign(CJgNormPara {});
         ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, -1, 0), 0, 0), 1);
-        EXPECT_EQ(j->startPosPara.basePosStyle, c.base);
+        EXPECT_EQ(j->StartPosPara().basePosStyle, c.base);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(WingNormTest, PlainFatherWithCrossingLegsGivesItsYLegGaugeLine)
     m->normY.Set(0, 1, 0);
     j->placeStyle = 1;
     ASSERT_EQ(CalJgWingNorm(j, f3dPoint(0, -1, 0), 0, 0), 1);
-    EXPECT_EQ(j->startPosPara.basePosStyle, 3);
+    EXPECT_EQ(j->StartPosPara().basePosStyle, 3);
 }
 
 TEST_F(WingNormTest, CoincidingEndNodesThrow)
@@ -172,7 +172,7 @@ TEST_F(WingNormTest, CoincidingEndNodesThrow)
 TEST_F(WingNormTest, ViewAlongTheMemberThrowsBeforeAnythingChanges)
 {
     j->placeStyle = 1;
-    j->startPosPara.offsetXStyle = 2;
+    j->EditStartPosPara().offsetXStyle = 2;
     for (const f3dPoint& view : { f3dPoint(-3, 0, 0), f3dPoint(1, 0, 1e-10), f3dPoint(0, 0, 0) }) {
         try {
             CalJgWingNorm(j, view, 0, 0);
@@ -181,8 +181,8 @@ TEST_F(WingNormTest, ViewAlongTheMemberThrowsBeforeAnythingChanges)
             EXPECT_EQ(text, CString("视向指定错误!"));
         }
     }
-    EXPECT_POINT_NEAR(j->normXDesign.nearNorm, 0, 0, 0);
-    EXPECT_EQ(j->startPosPara.offsetXStyle, 2);
+    EXPECT_POINT_NEAR(j->NormXDesign().nearNorm, 0, 0, 0);
+    EXPECT_EQ(j->StartPosPara().offsetXStyle, 2);
     EXPECT_POINT_NEAR(j->normX, 0, 0, 1);
 }
 
@@ -234,13 +234,13 @@ TEST_F(WingNormTest, ReferenceAngleStylesTurnTheDesignedLeg)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
         j->placeStyle = c.style;
-        j->normXDesign = CJgNormPara {};
-        j->normYDesign = CJgNormPara {};
+        j->SetNormXDesign(CJgNormPara {});
+        j->SetNormYDesign(CJgNormPara {});
         ASSERT_EQ(CalWingNormByRefJg(j, m, f3dPoint(0, 1, 0), 1, 0), 1);
         EXPECT_EQ(j->placeStyle, c.style);
         EXPECT_EQ(JgPlaceDlg().m_iPlaceMode, c.style - 1);
-        const CJgNormPara& designed = c.xDesigned ? j->normXDesign : j->normYDesign;
-        const CJgNormPara& follows = c.xDesigned ? j->normYDesign : j->normXDesign;
+        const CJgNormPara& designed = c.xDesigned ? j->NormXDesign() : j->NormYDesign();
+        const CJgNormPara& follows = c.xDesigned ? j->NormYDesign() : j->NormXDesign();
         EXPECT_EQ(designed.refJgHandle, m->handle);
         EXPECT_EQ(designed.specified, 0);
         EXPECT_EQ(designed.byOtherWing, 0);
@@ -254,11 +254,11 @@ TEST_F(WingNormTest, ReferenceAngleStylesTurnTheDesignedLeg)
 TEST_F(WingNormTest, OtherLegLeftAloneUnlessAsked)
 {
     j->placeStyle = 2;
-    j->normXDesign.byOtherWing = 0;
-    j->normXDesign.specified = 1;
+    j->EditNormXDesign().byOtherWing = 0;
+    j->EditNormXDesign().specified = 1;
     const f3dPoint before = j->normX;
     ASSERT_EQ(CalWingNormByRefJg(j, m, f3dPoint(0, 1, 0), 0, 0), 1);
-    EXPECT_EQ(j->normXDesign.specified, 1);
+    EXPECT_EQ(j->NormXDesign().specified, 1);
     EXPECT_POINT_NEAR(j->normX, before.x, before.y, before.z);
 }
 
@@ -266,7 +266,7 @@ TEST_F(WingNormTest, UnknownModeCountsAsStyleTwo)
 {
     j->placeStyle = 0; // mode -1
     ASSERT_EQ(CalWingNormByRefJg(j, m, f3dPoint(0, 1, 0), 1, 0), 1);
-    EXPECT_EQ(j->normYDesign.refJgHandle, m->handle);
+    EXPECT_EQ(j->NormYDesign().refJgHandle, m->handle);
     EXPECT_POINT_NEAR(j->GetWingNormY(), 0, 1, 0);
     EXPECT_EQ(j->placeStyle, 0);
 }
@@ -281,7 +281,7 @@ TEST_F(WingNormTest, AskedStyleComesFromTheDialog)
     j->placeStyle = 1;
     ASSERT_EQ(CalWingNormByRefJg(j, m, f3dPoint(0, 1, 0), 1, 1), 1);
     EXPECT_EQ(j->placeStyle, 4);
-    EXPECT_EQ(j->normYDesign.refJgHandle, m->handle);
+    EXPECT_EQ(j->NormYDesign().refJgHandle, m->handle);
     EXPECT_POINT_NEAR(j->GetWingNormY(), 0, -1, 0);
     ui.Verify();
 }
@@ -295,9 +295,9 @@ TEST_F(WingNormTest, CancelledDialogChangesNothing)
     EXPECT_EQ(CalWingNormByRefJg(j, m, f3dPoint(0, 1, 0), 1, 1), 0);
     EXPECT_EQ(j->placeStyle, 4);
     EXPECT_EQ(JgPlaceDlg().m_iPlaceMode, 2);
-    EXPECT_EQ(j->normXDesign.refJgHandle, 0u);
-    EXPECT_EQ(j->normYDesign.refJgHandle, 0u);
-    EXPECT_EQ(j->normXDesign.byOtherWing, 0);
+    EXPECT_EQ(j->NormXDesign().refJgHandle, 0u);
+    EXPECT_EQ(j->NormYDesign().refJgHandle, 0u);
+    EXPECT_EQ(j->NormXDesign().byOtherWing, 0);
     EXPECT_POINT_NEAR(j->normX, nx.x, nx.y, nx.z);
     EXPECT_POINT_NEAR(j->normY, ny.x, ny.y, ny.z);
     ui.Verify();
