@@ -133,7 +133,14 @@ void Layer(ImageContext& c, CPart& p)
         p.SetLayer(std::strlen(text) <= 3 ? text : "");
 }
 
-void Notes(ImageContext& c, CPlacedPart& p) { c.io.Text(p.notes, sizeof p.notes); }
+void Notes(ImageContext& c, CPlacedPart& p)
+{
+    char text[kNotesRoom] = {};
+    std::strncpy(text, p.Notes(), sizeof text - 1);
+    c.io.Text(text, sizeof text);
+    if (c.io.Loading())
+        p.SetNotes(text);
+}
 
 void Ucs(ImageContext& c, UCS_STRU& u, bool originFirst)
 {
@@ -561,29 +568,34 @@ void ExchangePlate(ImageContext& c, CPlankPart& p)
     io.I32(p.reservedWord);
     io.I32(p.showHoles);
     io.U32(p.datumNodeHandle);
-    io.I32(p.huoQuDatum[0].xWing);
-    AngleLink(c, p.huoQuDatum[0].jg);
-    io.I32(p.huoQuDatum[0].gap);
-    io.I32(p.huoQuDatum[1].xWing);
-    AngleLink(c, p.huoQuDatum[1].jg);
+    // The bend fields go through a copy, which a plate without them takes only for other than a
+    // flat plate's.
+    CPlankBends bends = p.Bends();
+    io.I32(bends.huoQuDatum[0].xWing);
+    AngleLink(c, bends.huoQuDatum[0].jg);
+    io.I32(bends.huoQuDatum[0].gap);
+    io.I32(bends.huoQuDatum[1].xWing);
+    AngleLink(c, bends.huoQuDatum[1].jg);
     io.Byte(p.material);
-    io.I32(p.huoQuDatum[1].gap);
+    io.I32(bends.huoQuDatum[1].gap);
     io.Byte(p.reservedChar);
     io.Text(p.partNo, sizeof p.partNo);
     io.I32(p.thick);
     if (io.Loading() && p.thick < 1)
         p.thick = 1;
     io.U32(p.datumJgHandle);
-    io.Pt(p.huoQuNorm[0]);
-    io.Pt(p.huoQuNorm[1]);
-    io.Pt(p.huoQuPoint);
-    io.Pt(p.huoQuLine[0].startPt);
-    io.I32(p.huoQuLine[0].feature);
-    io.I32(p.huoQuLine[1].feature);
+    io.Pt(bends.huoQuNorm[0]);
+    io.Pt(bends.huoQuNorm[1]);
+    io.Pt(bends.huoQuPoint);
+    io.Pt(bends.huoQuLine[0].startPt);
+    io.I32(bends.huoQuLine[0].feature);
+    io.I32(bends.huoQuLine[1].feature);
     Ucs(c, p.ucs, false);
-    io.Pt(p.huoQuLine[0].endPt);
-    io.Pt(p.huoQuLine[1].startPt);
-    io.Pt(p.huoQuLine[1].endPt);
+    io.Pt(bends.huoQuLine[0].endPt);
+    io.Pt(bends.huoQuLine[1].startPt);
+    io.Pt(bends.huoQuLine[1].endPt);
+    if (io.Loading())
+        p.SetBends(bends);
     ExchangeHandleList(c, p.attachPlankList, [&](uint32_t h) { p.AppendAttachPlank(h); });
     // Outline: point, face code, id.
     if (io.Storing()) {

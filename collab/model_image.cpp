@@ -200,9 +200,9 @@ void CutLinks(CTower& t, const std::unordered_set<const void*>& gone)
     for (CHuoQuJgPart& h : t.HuoQuJg)
         DeleteWhere(h.segList, [&](CJgPart* seg) { return gone.count(seg) != 0; });
     for (CPlankPart& p : t.Plank) {
-        for (CHuoQuDatum& d : p.huoQuDatum)
-            if (gone.count(d.jg))
-                d.jg = nullptr;
+        for (int i = 0; i < 2; ++i)
+            if (gone.count(p.Bends().huoQuDatum[i].jg))
+                p.EditBends().huoQuDatum[i].jg = nullptr;
         if (p.lsRefList)
             DeleteWhere(*p.lsRefList, [&](const CLsRef& r) { return gone.count(r.pLs) != 0; });
     }

@@ -386,8 +386,8 @@ int NodePlateThick(CTower& tower, CNode& node, const f3dPoint& nL)
         CPlankPart* plank = h > 0x20 ? tower.Plank.FromHandle(h) : nullptr;
         if (!plank)
             continue;
-        if (std::fabs(Cos(nL, plank->ucs.axis_z)) > kParallel || std::fabs(Cos(nL, plank->huoQuNorm[0])) > kParallel
-            || std::fabs(Cos(nL, plank->huoQuNorm[1])) > kParallel)
+        if (std::fabs(Cos(nL, plank->ucs.axis_z)) > kParallel || std::fabs(Cos(nL, plank->Bends().huoQuNorm[0])) > kParallel
+            || std::fabs(Cos(nL, plank->Bends().huoQuNorm[1])) > kParallel)
             return plank->thick;
     }
     return 0;

@@ -68,7 +68,7 @@ void UpdateSons(CGroupJgPart& group)
 void TakeRemainingProperties(CJgPart& b, CJgPart& a)
 {
     std::memcpy(b.partNo, a.partNo, sizeof b.partNo);
-    std::memcpy(b.notes, a.notes, sizeof b.notes);
+    b.SetNotes(a.Notes());
     b.statMatNo = a.statMatNo;
     b.statMatCoef = a.statMatCoef;
     b.showHoles = a.showHoles;

@@ -197,7 +197,7 @@ void CMatSummary::SumSupplementParts()
                 modules.push_back(module->number);
         }
         NoteNumber(part.sPartNo);
-        if (MergeIntoRow(part.sPartNo, part.count, part.notes, modules))
+        if (MergeIntoRow(part.sPartNo, part.count, part.Notes(), modules))
             continue;
         const uint8_t kind = part.part_kind == 0 ? SUM_KIND_ANGLE : part.part_kind == 1 ? SUM_KIND_PLATE : SUM_KIND_OTHER;
         CPartSumRec& row = NewRow(part.sPartNo, kind, part.count, part.iSeg, modules);
@@ -205,7 +205,7 @@ void CMatSummary::SumSupplementParts()
         row.material = RowMaterial(part.cMaterial);
         row.length = part.length;
         row.weight = row.netWeight = part.piece_weight;
-        row.notes = part.notes;
+        row.notes = part.Notes();
     }
 }
 
@@ -241,7 +241,7 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         NoteNumber(jg->partNo);
     if (again)
         CreditModules(jg->partNo, fresh, jg->statMatCoef);
-    else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->notes, modules)) {
+    else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->Notes(), modules)) {
         CPartSumRec& row = NewRow(jg->partNo, SUM_KIND_ANGLE, jg->statMatCoef, jg->segNo, modules);
         TakeSize(row, AngleSize(*jg));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
@@ -256,7 +256,7 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         row.wingAngle = jg->GetDecWingAngle();
         SetRootProcess(row, jg->rootProcess);
         row.openClose = std::fabs(row.wingAngle - 90) > 2 ? 1 : 0;
-        row.notes = jg->notes;
+        row.notes = jg->Notes();
     }
     AddAttachedPlanks(jg, segNo, modules);
 }
@@ -275,7 +275,7 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
         NoteNumber(bent->partNo);
     if (again)
         CreditModules(bent->partNo, fresh, bent->statMatCoef);
-    else if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->notes, modules)) {
+    else if (!MergeIntoRow(bent->partNo, bent->statMatCoef, bent->Notes(), modules)) {
         CJgPart* first = *bent->segList.begin();
         CPartSumRec& row = NewRow(bent->partNo, SUM_KIND_ANGLE, bent->statMatCoef, first ? first->segNo : segNo, modules);
         TakeSize(row, BentAngleSize(*bent));
@@ -296,8 +296,8 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
             SetRootProcess(row, seg->rootProcess);
             if (std::fabs(seg->GetDecWingAngle() - 90) > 2)
                 row.openClose = 1;
-            if (row.notes.IsEmpty() && seg->notes[0])
-                row.notes = seg->notes;
+            if (row.notes.IsEmpty() && seg->Notes()[0])
+                row.notes = seg->Notes();
         }
     }
     for (CJgPart* seg : bent->segList) {
@@ -328,7 +328,7 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
     if (again) {
         if (plate->vertexList.GetNodeNum() > 2)
             CreditModules(plate->partNo, fresh, plate->statMatCoef);
-    } else if (plate->vertexList.GetNodeNum() > 2 && !MergeIntoRow(plate->partNo, plate->statMatCoef, plate->notes, modules)) {
+    } else if (plate->vertexList.GetNodeNum() > 2 && !MergeIntoRow(plate->partNo, plate->statMatCoef, plate->Notes(), modules)) {
         CPartSumRec& row = NewRow(plate->partNo, SUM_KIND_PLATE, plate->statMatCoef, segNo, modules);
         TakeSize(row, PlateSize(*plate));
         row.sizeText.Format("-%d*%.0f", plate->GetThick(), row.width);
@@ -339,7 +339,7 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
         row.lsCount[2] = LsCountOf(plate->lsRefList, 24);
         row.lsCount[3] = all - row.lsCount[0] - row.lsCount[1] - row.lsCount[2];
         row.bent = plate->faceCount > 1 ? 1 : 0;
-        row.notes = plate->notes;
+        row.notes = plate->Notes();
     }
     AddPartBolts(plate->lsRefList, segNo, modules);
     if (plate->attachPlankList) {

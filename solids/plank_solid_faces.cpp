@@ -158,7 +158,7 @@ namespace {
         const int C1 = (C0 + 1) % n;
 
         const CPlankPart& plate = *b.plate;
-        f3dPoint corner = plate.huoQuPoint;
+        f3dPoint corner = plate.Bends().huoQuPoint;
         f3dPoint topCorner = corner + b.t * b.normal[1];
         Int3d3f(&topCorner, b.pick[1] + b.t * b.normal[1], b.normal[1], b.pick[2] + b.t * b.normal[2],
             b.normal[2], b.pick[3] + b.t * b.normal[3], b.normal[3]);

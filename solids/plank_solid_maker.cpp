@@ -47,8 +47,8 @@ void CollectHoles(Build& b)
     if (!list)
         return;
     f3dPoint n1 = plate.ucs.axis_z;
-    f3dPoint n2 = plate.huoQuNorm[0];
-    f3dPoint n3 = plate.huoQuNorm[1];
+    f3dPoint n2 = plate.Bends().huoQuNorm[0];
+    f3dPoint n3 = plate.Bends().huoQuNorm[1];
     normalize(n1);
     normalize(n2);
     normalize(n3);
@@ -109,8 +109,8 @@ void FoldFaces(Build& b, double theta[4])
     plate.OrientHuoQuLines();
     const f3dPoint Z(0, 0, 1);
     for (int k = 2; k <= b.faces; ++k) {
-        const f3dLine& line = plate.huoQuLine[k - 2];
-        theta[k] = cal_angle_of_2vec(plate.ucs.axis_z, plate.huoQuNorm[k - 2]);
+        const f3dLine& line = plate.Bends().huoQuLine[k - 2];
+        theta[k] = cal_angle_of_2vec(plate.ucs.axis_z, plate.Bends().huoQuNorm[k - 2]);
         rotate_point_around_axis(b.pick[k], theta[k], line.startPt, line.endPt);
         b.setback[k] = kBaseSetback;
         if (b.pick[k].z > 0)
@@ -131,7 +131,7 @@ void FoldOutline(Build& b, const std::vector<f3dPoint>& outline, const double th
     auto fold = [&](f3dPoint p, int code) {
         if (code == 2 || code == 3)
             rotate_point_around_axis(
-                p, theta[code], plate.huoQuLine[code - 2].startPt, plate.huoQuLine[code - 2].endPt);
+                p, theta[code], plate.Bends().huoQuLine[code - 2].startPt, plate.Bends().huoQuLine[code - 2].endPt);
         return p;
     };
     auto push = [&](const f3dPoint& p, int code) {
@@ -153,7 +153,7 @@ void FoldOutline(Build& b, const std::vector<f3dPoint>& outline, const double th
         const int h = HighDigit(code);
         if ((h != 2 && h != 3) || h > b.faces)
             throw CString(kBadFaceCodeText);
-        const f3dLine& line = plate.huoQuLine[h - 2];
+        const f3dLine& line = plate.Bends().huoQuLine[h - 2];
         f3dPoint p = Z ^ (line.endPt - line.startPt);
         normalize(p);
         const double s = b.setback[h];

@@ -36,9 +36,9 @@ void BuildPlates(int plates)
         for (auto [x, y, face] : { std::tuple { -150.0, -100.0, 1 }, { 150.0, -100.0, 1 }, { 180.0, 0.0, 12 },
                                    { 150.0, 100.0, 2 }, { -150.0, 100.0, 2 }, { -180.0, 0.0, 12 } })
             plate->vertexList.append(x, y, 0)->feature = bent ? face : 1;
-        plate->huoQuLine[0] = f3dLine(f3dPoint(-180, 0, 0), f3dPoint(180, 0, 0));
-        plate->huoQuLine[0].feature = 10;
-        plate->huoQuNorm[0] = f3dPoint(0, -0.6, 0.8);
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(-180, 0, 0), f3dPoint(180, 0, 0));
+        plate->EditBends().huoQuLine[0].feature = 10;
+        plate->EditBends().huoQuNorm[0] = f3dPoint(0, -0.6, 0.8);
         for (int b = 0; b < 8; ++b) {
             CLsPart* bolt = tower.Ls.Add(true);
             bolt->SetDiameter(b < 4 ? 20 : 16);

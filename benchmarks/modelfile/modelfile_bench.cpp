@@ -113,9 +113,9 @@ std::unique_ptr<CTower> MakeTower(int objects)
                                    { 150.0, 100.0, 2 }, { -150.0, 100.0, 2 }, { -180.0, 0.0, 12 } })
             plank->vertexList.append(x + i % 5 * 10, y, 0)->feature = bent ? face : 1;
         if (bent) {
-            plank->huoQuLine[0] = f3dLine(f3dPoint(-180, 0, 0), f3dPoint(180, 0, 0));
-            plank->huoQuLine[0].feature = 10;
-            plank->huoQuNorm[0] = f3dPoint(0, -0.6, 0.8);
+            plank->EditBends().huoQuLine[0] = f3dLine(f3dPoint(-180, 0, 0), f3dPoint(180, 0, 0));
+            plank->EditBends().huoQuLine[0].feature = 10;
+            plank->EditBends().huoQuNorm[0] = f3dPoint(0, -0.6, 0.8);
         }
         for (int k = 0; k < 3; ++k)
             plank->lsRefList->Append(bolts[nextBolt++ % bolts.size()], 1 + k % 2);

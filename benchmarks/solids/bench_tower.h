@@ -116,20 +116,20 @@ struct Model {
             outline = kTwoFace;
             count = std::size(kTwoFace);
             plate->faceCount = 2;
-            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 160, 0), f3dPoint(0, 0, 0));
+            plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 160, 0), f3dPoint(0, 0, 0));
         } else if (kind == 18) {
             outline = kFolded;
             count = std::size(kFolded);
             plate->faceCount = 3;
             plate->designType = 5;
-            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
-            plate->huoQuLine[1] = f3dLine(f3dPoint(150, 0, 0), f3dPoint(150, 160, 0));
+            plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
+            plate->EditBends().huoQuLine[1] = f3dLine(f3dPoint(150, 0, 0), f3dPoint(150, 160, 0));
         } else if (kind == 19) {
             outline = kCorner;
             count = std::size(kCorner);
             plate->faceCount = 3;
-            plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(160, 0, 0));
-            plate->huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
+            plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(160, 0, 0));
+            plate->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 160, 0));
         }
         plate->thick = 8 + i % 4 * 2;
         const double a = 0.61 * i;
@@ -147,13 +147,13 @@ struct Model {
             return local.x * plate->ucs.axis_x + local.y * plate->ucs.axis_y + local.z * plate->ucs.axis_z;
         };
         if (plate->faceCount == 2)
-            plate->huoQuNorm[0] = world(f3dPoint(-s60, 0, c60));
+            plate->EditBends().huoQuNorm[0] = world(f3dPoint(-s60, 0, c60));
         else if (plate->designType == 5) {
-            plate->huoQuNorm[0] = world(f3dPoint(s60, 0, c60));
-            plate->huoQuNorm[1] = world(f3dPoint(-s60, 0, c60));
+            plate->EditBends().huoQuNorm[0] = world(f3dPoint(s60, 0, c60));
+            plate->EditBends().huoQuNorm[1] = world(f3dPoint(-s60, 0, c60));
         } else if (plate->faceCount == 3) {
-            plate->huoQuNorm[0] = world(f3dPoint(0, 1, 0));
-            plate->huoQuNorm[1] = world(f3dPoint(1, 0, 0));
+            plate->EditBends().huoQuNorm[0] = world(f3dPoint(0, 1, 0));
+            plate->EditBends().huoQuNorm[1] = world(f3dPoint(1, 0, 0));
         }
         int id = 1;
         for (size_t k = 0; k < count; ++k)

@@ -60,12 +60,12 @@ void DrawEdgeOn(cad::Handle record, CPlankPart& plank, const UCS_STRU& ucs, doub
     faces[0].normal = plank.ucs.axis_z;
     faces[0].onFace = plank.ucs.origin;
     for (int k = 1; k < plank.faceCount && k < 3; ++k) {
-        f3dPoint bendAxis = cross_prod(plank.ucs.axis_z, plank.huoQuNorm[k - 1]);
+        f3dPoint bendAxis = cross_prod(plank.ucs.axis_z, plank.Bends().huoQuNorm[k - 1]);
         normalize(bendAxis);
         faces[k].takesPart = std::fabs(bendAxis * z) > 0.9;
-        faces[k].normal = plank.huoQuNorm[k - 1];
+        faces[k].normal = plank.Bends().huoQuNorm[k - 1];
         // The plate's origin lies on the base face only: a bent face is placed through its bend line.
-        faces[k].onFace = PlateToWorld(plank, plank.huoQuLine[k - 1].startPt);
+        faces[k].onFace = PlateToWorld(plank, plank.Bends().huoQuLine[k - 1].startPt);
     }
     for (int k = 0; k < 3; ++k) {
         EdgeOnFace& face = faces[k];
@@ -249,7 +249,7 @@ int DrawPlankStru(cad::Handle record, CPlankPart& plank, const UCS_STRU& ucs, do
                 unfolded.push_back(*plank.vertexList.GetByIndex(i));
             SetCurLayer("HUOQULINE");
             for (int i = 0; i < plank.faceCount - 1 && i < 2; ++i) {
-                const f3dPoint a = plank.huoQuLine[i].startPt, b = plank.huoQuLine[i].endPt;
+                const f3dPoint a = plank.Bends().huoQuLine[i].startPt, b = plank.Bends().huoQuLine[i].endPt;
                 for (const auto& [t0, t1] : StretchesOnOutline(a, b, unfolded))
                     NewLineWithXrec(record, ToDrawing(PlateToWorld(plank, a + (b - a) * t0), ucs, scale),
                                     ToDrawing(PlateToWorld(plank, a + (b - a) * t1), ucs, scale));

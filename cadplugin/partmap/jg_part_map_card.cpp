@@ -107,7 +107,7 @@ JG_CARD_STRU FillJgCard(CJgPart* jg, int pieceCount, const CJgPartMap& map)
             card.closeAngle = Format("%.1f", 90 - a);
         card.wingAngle = Format("%.1f", a);
     }
-    card.remark = jg->notes;
+    card.remark = jg->Notes();
     return card;
 }
 

@@ -50,7 +50,7 @@ bool CPlankPartMap::CreateTwoFace(CPlankPart* plate)
 bool CPlankPartMap::CreateThreeFace(CPlankPart* plate)
 {
     const OutlineScan scan = ScanOutline(plate, Builder::ThreeFace);
-    const f3dPoint& p = plate->huoQuPoint;
+    const f3dPoint& p = plate->Bends().huoQuPoint;
     lines.push_back(Line(f3dPoint(p.x - 5, p.y, 0), f3dPoint(p.x + 5, p.y, 0), PLANK_LINE_OUTLINE));
     lines.push_back(Line(f3dPoint(p.x, p.y - 5, 0), f3dPoint(p.x, p.y + 5, 0), PLANK_LINE_OUTLINE));
     AddOutlineDims(plate, scan, false);
@@ -80,8 +80,8 @@ void CPlankPartMap::AddNotchLines(CPlankPart* plate)
         const f3dPoint& a = v[i];
         const f3dPoint& b = v[(i + 1) % v.size()];
         if (a.feature == 3 && b.feature == 2) {
-            lines.push_back(Line(plate->huoQuPoint, f3dPoint(a.x, a.y, a.z), PLANK_LINE_OUTLINE));
-            lines.push_back(Line(plate->huoQuPoint, f3dPoint(b.x, b.y, b.z), PLANK_LINE_OUTLINE));
+            lines.push_back(Line(plate->Bends().huoQuPoint, f3dPoint(a.x, a.y, a.z), PLANK_LINE_OUTLINE));
+            lines.push_back(Line(plate->Bends().huoQuPoint, f3dPoint(b.x, b.y, b.z), PLANK_LINE_OUTLINE));
             return;
         }
     }
@@ -91,7 +91,7 @@ void CPlankPartMap::AddNotchLines(CPlankPart* plate)
 void CPlankPartMap::AddBend(CPlankPart* plate, const OutlineScan& scan, Builder builder, int bend)
 {
     const int i = bend - 1;
-    const f3dLine bendLine = plate->huoQuLine[i];
+    const f3dLine bendLine = plate->Bends().huoQuLine[i];
     const int32_t radius = bendLine.feature;
     const double halfSize = scan.halfSize;
 
@@ -155,7 +155,7 @@ void CPlankPartMap::AddBend(CPlankPart* plate, const OutlineScan& scan, Builder 
             B = f3dPoint(x2, y2, 0);
         }
     } else if (builder == Builder::ThreeFace) {
-        const f3dPoint P = plate->huoQuPoint;
+        const f3dPoint P = plate->Bends().huoQuPoint;
         const f3dPoint far = (A - P).mod() > (B - P).mod() ? A : B;
         A = f3dPoint(P.x, P.y, P.z);
         B = P + (far - P).normalized() * halfSize;
@@ -166,8 +166,8 @@ void CPlankPartMap::AddBend(CPlankPart* plate, const OutlineScan& scan, Builder 
 
     // B5: the note, "外曲" when the bent face turns away from the base face's side.
     f3dPoint zAxis = plate->ucs.axis_z;
-    const double beta = cal_angle_of_2vec(zAxis, plate->huoQuNorm[i]) * kDegree;
-    f3dPoint n = plate->huoQuNorm[i];
+    const double beta = cal_angle_of_2vec(zAxis, plate->Bends().huoQuNorm[i]) * kDegree;
+    f3dPoint n = plate->Bends().huoQuNorm[i];
     vector_trans(n, plate->ucs, 0);
     const double phi = cal_angle_of_2vec(F, n);
     const bool outer = phi < kPi / 2 - 1e-12 || (std::fabs(phi - kPi / 2) <= 1e-12 && n.z > 0);

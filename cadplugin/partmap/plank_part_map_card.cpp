@@ -55,7 +55,7 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     card.holesAll = std::to_string(bolts.GetLsCount());
     card.firstBend = plate->faceCount > 1 ? "√" : "";
     card.secondBend = plate->faceCount > 2 ? "√" : "";
-    card.remark = plate->notes;
+    card.remark = plate->Notes();
     return card;
 }
 

@@ -220,7 +220,7 @@ void OutputCustomerNotes(CPlankPart* plate, int pieceCount, const PlankSizes& si
         std::to_string(pieceCount) + "件",
         holes,
         *tower.m_sTaStampNo ? std::string(tower.m_sTaStampNo) : std::string(" "),
-        *plate->notes ? std::string(plate->notes) : std::string(" "),
+        *plate->Notes() ? std::string(plate->Notes()) : std::string(" "),
     };
     const double step = height + 1;
     for (int i = 0; i < 6; ++i) {

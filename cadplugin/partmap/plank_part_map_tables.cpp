@@ -143,7 +143,7 @@ bool CPlankPartMap::FillVertexTable(CPlankPart* plate)
     for (f3dPoint* p = plate->vertexList.GetFirst(); p; p = plate->vertexList.GetNext())
         v.push_back(*p);
     if (plate->faceCount == 3)
-        v.push_back(plate->huoQuPoint);
+        v.push_back(plate->Bends().huoQuPoint);
     int j = 1;
     for (const f3dPoint& p : v) {
         huoQuTexts.push_back(Label(p, Integer(j)));

@@ -318,7 +318,7 @@ void CSegmentBom::Count()
         if (record->count == 0) {
             record->SetUnitWeight(part.piece_weight);
             record->SetLength(part.length);
-            record->AppendNote(part.notes);
+            record->AppendNote(part.Notes());
         }
         record->AddPieces(part.count);
     }

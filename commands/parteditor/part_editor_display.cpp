@@ -96,7 +96,7 @@ double HoleRadius(const CLsPart& bolt) { return (bolt.diameter + bolt.holeDIncre
 // The ends of a bend line as drawn: the outline vertices that lie on it, else its stored ends.
 void BendLineEnds(CPlankPart& plank, int face, f3dPoint& start, f3dPoint& end)
 {
-    const f3dLine& stored = plank.huoQuLine[face - 2];
+    const f3dLine& stored = plank.Bends().huoQuLine[face - 2];
     start = Flat(stored.startPt);
     end = Flat(stored.endPt);
     const double tol = face == 2 ? 1e-9 : 0.03;
@@ -109,8 +109,8 @@ void BendLineEnds(CPlankPart& plank, int face, f3dPoint& start, f3dPoint& end)
         return found < 2;
     });
     if (plank.faceCount == 3 && plank.designType != 5 && found < 2
-        && DistToLine(plank.huoQuPoint, stored.startPt, stored.endPt) < 1e-9) {
-        (found == 0 ? start : end) = Flat(plank.huoQuPoint);
+        && DistToLine(plank.Bends().huoQuPoint, stored.startPt, stored.endPt) < 1e-9) {
+        (found == 0 ? start : end) = Flat(plank.Bends().huoQuPoint);
     }
 }
 
@@ -119,7 +119,7 @@ void DrawPlank(Canvas& canvas, CTower& tower, CPlankPart& plank, std::vector<CSt
     const int32_t id = static_cast<int32_t>(plank.handle);
     const bool meeting = plank.faceCount == 3 && plank.designType != 5;
     if (meeting)
-        canvas.Point(Flat(plank.huoQuPoint), id);
+        canvas.Point(Flat(plank.Bends().huoQuPoint), id);
     std::vector<f3dPoint> outline = PlankOutline(plank);
     for (size_t i = 0; i < outline.size(); ++i) {
         canvas.Point(Flat(outline[i]), id);
@@ -127,8 +127,8 @@ void DrawPlank(Canvas& canvas, CTower& tower, CPlankPart& plank, std::vector<CSt
             const f3dPoint& a = outline[i - 1];
             const f3dPoint& b = outline[i];
             if (meeting && a.feature == 3 && b.feature == 2) {
-                canvas.Line(Flat(a), Flat(plank.huoQuPoint), EDITOR_TAG_PLAIN, 0, kDefaultPen);
-                canvas.Line(Flat(plank.huoQuPoint), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
+                canvas.Line(Flat(a), Flat(plank.Bends().huoQuPoint), EDITOR_TAG_PLAIN, 0, kDefaultPen);
+                canvas.Line(Flat(plank.Bends().huoQuPoint), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
             } else {
                 canvas.Line(Flat(a), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
             }
@@ -138,8 +138,8 @@ void DrawPlank(Canvas& canvas, CTower& tower, CPlankPart& plank, std::vector<CSt
         const f3dPoint& a = outline.back();
         const f3dPoint& b = outline.front();
         if (meeting && a.feature == 3 && b.feature == 2) {
-            canvas.Line(Flat(a), Flat(plank.huoQuPoint), EDITOR_TAG_PLAIN, 0, kDefaultPen);
-            canvas.Line(Flat(plank.huoQuPoint), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
+            canvas.Line(Flat(a), Flat(plank.Bends().huoQuPoint), EDITOR_TAG_PLAIN, 0, kDefaultPen);
+            canvas.Line(Flat(plank.Bends().huoQuPoint), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
         } else {
             canvas.Line(Flat(a), Flat(b), EDITOR_TAG_PLAIN, 0, kDefaultPen);
         }

@@ -78,9 +78,9 @@ int DeleteBendFace(IPartEditorHost& host, CTower& tower, CPlankPart& plank, cons
     }
     SetPlankOutline(plank, outline);
     if (k == 2) {
-        plank.huoQuNorm[0] = plank.huoQuNorm[1];
-        plank.huoQuNorm[1] = f3dPoint(0, 0, 0);
-        plank.huoQuLine[0] = plank.huoQuLine[1];
+        plank.EditBends().huoQuNorm[0] = plank.Bends().huoQuNorm[1];
+        plank.EditBends().huoQuNorm[1] = f3dPoint(0, 0, 0);
+        plank.EditBends().huoQuLine[0] = plank.Bends().huoQuLine[1];
     }
     RedrawEditPart(host, tower);
     ShowMessage("成功删除火曲面!");
@@ -195,9 +195,9 @@ int EditLineProp(IPartEditorHost& host, CTower& tower, const EditorPick& pick)
     line.kind = plank ? pick.tag : 0;
     line.hasRadius = bend;
     if (bend)
-        line.radius = plank->huoQuLine[pick.id - 1].feature;
+        line.radius = plank->Bends().huoQuLine[pick.id - 1].feature;
     if (host.EditLineProp(line) && bend) {
-        plank->huoQuLine[pick.id - 1].feature = line.radius;
+        plank->EditBends().huoQuLine[pick.id - 1].feature = line.radius;
         MarkPlankModified(tower, *plank);
     }
     return 1;
@@ -306,7 +306,7 @@ int FinishAddVertex(IPartEditorHost& host, CTower& tower, const EditorPick& pick
     const bool meeting = plank->faceCount == 3 && plank->designType != 5;
     for (size_t i = 0; i < outline.size(); ++i) {
         const f3dPoint cur = outline[i];
-        if (meeting && pick.end.x == plank->huoQuPoint.x && sameXy(cur, pick.pos)) {
+        if (meeting && pick.end.x == plank->Bends().huoQuPoint.x && sameXy(cur, pick.pos)) {
             f3dPoint v = MakePlankVertex(vertex.x, vertex.y, cur.z, startOwn, 0);
             outline.insert(outline.begin() + static_cast<long>(i) + 1, v);
             SetPlankOutline(*plank, outline);
@@ -348,7 +348,7 @@ int FinishCalHuoQuPoint(IPartEditorHost& host, CTower& tower, const EditorPick& 
         const f3dPoint& prev = outline[(static_cast<size_t>(i) + n - 1) % n];
         const f3dPoint& next = outline[(static_cast<size_t>(i) + 1) % n];
         f3dPoint at;
-        if (Int3dpl(f3dLine(prev, next), plank->huoQuLine[k - 2], at) == 1) {
+        if (Int3dpl(f3dLine(prev, next), plank->Bends().huoQuLine[k - 2], at) == 1) {
             v.x = at.x;
             v.y = at.y;
             v.z = at.z;

@@ -94,10 +94,10 @@ void OnImportPlankProfile(IPartEditorHost& host, CTower& tower)
     if (!other || other->vertexList.GetNodeNum() <= 3)
         return;
     const std::vector<f3dPoint> savedOutline = PlankOutline(*plank);
-    const f3dLine savedLines[2] = { plank->huoQuLine[0], plank->huoQuLine[1] };
+    const f3dLine savedLines[2] = { plank->Bends().huoQuLine[0], plank->Bends().huoQuLine[1] };
     SetPlankOutline(*plank, PlankOutline(*other));
-    plank->huoQuLine[0] = other->huoQuLine[0];
-    plank->huoQuLine[1] = other->huoQuLine[1];
+    plank->EditBends().huoQuLine[0] = other->Bends().huoQuLine[0];
+    plank->EditBends().huoQuLine[1] = other->Bends().huoQuLine[1];
     RedrawEditPart(host, tower);
     if (IDrawOperate* operate = host.Operate())
         operate->ZoomAll(0.95);
@@ -108,8 +108,8 @@ void OnImportPlankProfile(IPartEditorHost& host, CTower& tower)
         return;
     }
     SetPlankOutline(*plank, savedOutline);
-    plank->huoQuLine[0] = savedLines[0];
-    plank->huoQuLine[1] = savedLines[1];
+    plank->EditBends().huoQuLine[0] = savedLines[0];
+    plank->EditBends().huoQuLine[1] = savedLines[1];
     RedrawEditPart(host, tower);
 }
 
@@ -150,7 +150,7 @@ int FinishHuoQuPlank(IPartEditorHost& host, CTower& tower, const EditorPick& fir
     // Long-lived: the mode and values of the last use come back.
     static EditorHuoQuFaceMode s_mode;
     if (s_mode.mode == 1 || s_mode.mode == 2) {
-        f3dPoint preset = plank->faceCount == 2 ? plank->huoQuNorm[0] : plank->ucs.axis_z;
+        f3dPoint preset = plank->faceCount == 2 ? plank->Bends().huoQuNorm[0] : plank->ucs.axis_z;
         if (s_mode.mode == 2)
             vector_trans(preset, plank->ucs, 0);
         s_mode.normal = preset;
@@ -176,7 +176,7 @@ int FinishHuoQuPlank(IPartEditorHost& host, CTower& tower, const EditorPick& fir
     plank->faceCount = k;
     f3dLine line(f3dPoint(first.pos.x, first.pos.y, 0), f3dPoint(second.pos.x, second.pos.y, 0));
     line.feature = 0;
-    plank->huoQuLine[k - 2] = line;
+    plank->EditBends().huoQuLine[k - 2] = line;
     // The stretch after the first pick up to the second, in list order, goes onto the new face; the
     // walk goes round the list at most once.
     const size_t n = outline.size();
@@ -186,7 +186,7 @@ int FinishHuoQuPlank(IPartEditorHost& host, CTower& tower, const EditorPick& fir
             outline[j].feature = k;
     outline[static_cast<size_t>(i2)].feature = 10 + k;
     SetPlankOutline(*plank, outline);
-    plank->huoQuNorm[k - 2] = normal;
+    plank->EditBends().huoQuNorm[k - 2] = normal;
     if (k == 3)
         plank->designType = 5;
     MarkPlankModified(tower, *plank);
@@ -248,11 +248,11 @@ int FinishRollEdge(IPartEditorHost& host, CTower& tower, const EditorPick& pick)
     f3dPoint normal = f3dPoint(0, 0, 1) ^ d;
     vector_trans(normal, plank->ucs, 1);
     normal.normalize();
-    plank->huoQuNorm[k - 2] = normal;
+    plank->EditBends().huoQuNorm[k - 2] = normal;
     const f3dPoint s2 = start + p * s_dlg.m_fRollLineOffset;
     const f3dPoint e2 = end + p * s_dlg.m_fRollLineOffset;
-    plank->huoQuLine[k - 2] = f3dLine(s2, e2);
-    plank->huoQuLine[k - 2].feature = 0;
+    plank->EditBends().huoQuLine[k - 2] = f3dLine(s2, e2);
+    plank->EditBends().huoQuLine[k - 2].feature = 0;
     outline[i].x = s2.x;
     outline[i].y = s2.y;
     outline[i].feature = 10 + k;
@@ -430,7 +430,7 @@ void OnCutPlankByPlane(IPartEditorHost& host, CTower& tower)
         const f3dPoint& prev = kept[(i + m - 1) % m].v;
         const f3dPoint& next = kept[(i + 1) % m].v;
         f3dPoint at;
-        if (Int3dpl(f3dLine(prev, next), plank->huoQuLine[0], at) == 1) {
+        if (Int3dpl(f3dLine(prev, next), plank->Bends().huoQuLine[0], at) == 1) {
             kept[i].v.x = at.x;
             kept[i].v.y = at.y;
         }

@@ -451,7 +451,7 @@ bool CPlankDesigner::LayDatumJgLs()
         const f3dPoint farOnPlate = inPlate(far);
         bool over = false;
         for (int k = 0; k < plank->faceCount - 1 && !over; ++k) {
-            const f3dPoint a = plank->huoQuLine[k].startPt, c = plank->huoQuLine[k].endPt;
+            const f3dPoint a = plank->Bends().huoQuLine[k].startPt, c = plank->Bends().huoQuLine[k].endPt;
             f3dPoint bendDir = c - a;
             bendDir.z = 0;
             if (normalize(bendDir) == 0)

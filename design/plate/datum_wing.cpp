@@ -39,8 +39,8 @@ void CPlankDesigner::SelectDatumWing()
     CJgPart* ray = face1.empty() ? nullptr : face1[0];
     if (ray == datumJg)
         ray = face1.size() > 1 ? face1[1] : nullptr;
-    huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
-    huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+    huoQuDatumJg[0] = plank->Bends().huoQuDatum[0].jg;
+    huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
     if (!datumJg)
         throw CString("第一面至少应有一根角钢才有必要进行节点板设计");
     // A bend line runs beside an angle of face 1. An angle picked from a bent face would lay the
@@ -96,6 +96,6 @@ void CPlankDesigner::SelectDatumWing()
         normalize(norm);
         if (norm * ucs.axis_z < 0)
             norm = -norm;
-        plank->huoQuNorm[i] = norm;
+        plank->EditBends().huoQuNorm[i] = norm;
     }
 }

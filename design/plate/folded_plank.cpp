@@ -137,7 +137,7 @@ int CPlankDesigner::DesignFoldPlank()
         const double decide = std::fabs(dx) > std::fabs(dy) ? dx : (std::fabs(dy) > std::fabs(dx) ? dy : 0);
         if (decide < 0)
             n = n * -1.0;
-        plank->huoQuNorm[face - 2] = n;
+        plank->EditBends().huoQuNorm[face - 2] = n;
 
         // Lower end and bend point.
         const int lower = LowerEnd(jg);
@@ -146,8 +146,8 @@ int CPlankDesigner::DesignFoldPlank()
         f3dPoint bend;
         if (Int3dlf(&bend, jg->GetStartPos(), jg->GetEndPos() - jg->GetStartPos(), ucs.origin, ucs.axis_z) != 1)
             throw "角钢与底平面平行,设计失败!";
-        plank->huoQuLine[face - 2].startPt = bend;
-        plank->huoQuLine[face - 2].endPt = FoldMirror(bend, viewType);
+        plank->EditBends().huoQuLine[face - 2].startPt = bend;
+        plank->EditBends().huoQuLine[face - 2].endPt = FoldMirror(bend, viewType);
 
         // Cut back short of the base plane by the leg overhang and the bend-line gap.
         const f3dPoint wingX = jg->GetWingVecX(), wingY = jg->GetWingVecY();
@@ -278,7 +278,7 @@ int CPlankDesigner::DesignFoldPlank()
     // 4. Into plate coordinates: the bend points first, then the outline points turned into the
     // base plane about their bend lines.
     for (int i = 0; i < 2; ++i) {
-        f3dLine& line = plank->huoQuLine[i];
+        f3dLine& line = plank->EditBends().huoQuLine[i];
         coord_trans(line.startPt, ucs, 0);
         coord_trans(line.endPt, ucs, 0);
         line.startPt.z = line.endPt.z = 0;
@@ -294,8 +294,8 @@ int CPlankDesigner::DesignFoldPlank()
     }
 
     // 5. Outline: T2, R2, B2, B3, R3, T3, T3', R3', B3', B2', R2', T2'.
-    const f3dLine& b2 = plank->huoQuLine[0];
-    const f3dLine& b3 = plank->huoQuLine[1];
+    const f3dLine& b2 = plank->Bends().huoQuLine[0];
+    const f3dLine& b3 = plank->Bends().huoQuLine[1];
     const f3dPoint order[12] = { outline[0][1], outline[0][0], b2.startPt, b3.startPt, outline[1][0], outline[1][1],
         outline[1][2], outline[1][3], b3.endPt, b2.endPt, outline[0][3], outline[0][2] };
     plank->vertexList.Empty();

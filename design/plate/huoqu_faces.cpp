@@ -52,10 +52,10 @@ f3dPoint CPlankDesigner::RotateFacePoint(f3dPoint pt, int face, int direction)
 {
     if (face < 2 || face > 3)
         return pt;
-    const f3dPoint faceNorm = plank->huoQuNorm[face - 2];
+    const f3dPoint faceNorm = plank->Bends().huoQuNorm[face - 2];
     double theta = cal_angle_of_2vec(plank->ucs.axis_z, faceNorm);
     const f3dPoint axis = faceNorm ^ plank->ucs.axis_z;
-    const f3dLine& bend = plank->huoQuLine[face - 2];
+    const f3dLine& bend = plank->Bends().huoQuLine[face - 2];
     if (direction == 0)
         theta = -theta;
     f3dPoint dir = bend.endPt - bend.startPt;
@@ -85,8 +85,8 @@ int CPlankDesigner::GetHuoQuFaceSide(int i)
 void CPlankDesigner::DivideHuoQuFaceJgs()
 {
     datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
-    huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
-    huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+    huoQuDatumJg[0] = plank->Bends().huoQuDatum[0].jg;
+    huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
     if (!huoQuDatumJg[0] || !huoQuDatumJg[1])
         throw "缺少火曲角钢";
     // Every set is read by its first angle: an empty one cannot be placed on any face.
@@ -115,9 +115,9 @@ void CPlankDesigner::DivideHuoQuFaceJgs()
     };
     f3dPoint l1 = local(d1), l2 = local(d2);
     if (DistOf2dPtLine(l2, f3dPoint(0, 0, 0), l1) <= 0) {
-        std::swap(plank->huoQuDatum[0], plank->huoQuDatum[1]);
-        huoQuDatumJg[0] = plank->huoQuDatum[0].jg;
-        huoQuDatumJg[1] = plank->huoQuDatum[1].jg;
+        std::swap(plank->EditBends().huoQuDatum[0], plank->EditBends().huoQuDatum[1]);
+        huoQuDatumJg[0] = plank->Bends().huoQuDatum[0].jg;
+        huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
         std::swap(l1, l2);
     }
     const double base = Cal2dLineAng(0, 0, l1.x, l1.y);
@@ -236,8 +236,8 @@ void CPlankDesigner::DesignHuoQuLine()
         coord_trans(e, plank->ucs, 0);
         a.z = 0;
         e.z = 0;
-        plank->huoQuLine[i].startPt = a;
-        plank->huoQuLine[i].endPt = e;
+        plank->EditBends().huoQuLine[i].startPt = a;
+        plank->EditBends().huoQuLine[i].endPt = e;
         if (!(huoQuByCtrlPt && bend != datumJg && datumJg))
             LayBendLineOnTheRayLeg(i);
     }
@@ -258,7 +258,7 @@ void CPlankDesigner::DesignHuoQuLine()
             f3dPoint t = datumJg->GetEndPos() + u * g;
             coord_trans(s, plank->ucs, 0);
             coord_trans(t, plank->ucs, 0);
-            f3dPoint c = CutBendLine(plank->huoQuLine[0], s, t);
+            f3dPoint c = CutBendLine(plank->Bends().huoQuLine[0], s, t);
             coord_trans(c, plank->ucs, 1);
             huoQuCtrlPt[0] = c;
             CJgPart* ray = nullptr;
@@ -282,7 +282,7 @@ void CPlankDesigner::DesignHuoQuLine()
                 coord_trans(re, plank->ucs, 0);
                 rs = RotateFacePoint(rs, 2, 1);
                 re = RotateFacePoint(re, 2, 1);
-                f3dPoint c2 = CutBendLine(plank->huoQuLine[0], rs, re);
+                f3dPoint c2 = CutBendLine(plank->Bends().huoQuLine[0], rs, re);
                 coord_trans(c2, plank->ucs, 1);
                 huoQuCtrlPt[1] = c2;
             }
@@ -449,7 +449,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     }
     if (!ray)
         return;
-    f3dPoint n = plank->huoQuNorm[i];
+    f3dPoint n = plank->Bends().huoQuNorm[i];
     if (normalize(n) == 0)
         return;
     const f3dPoint nx = ray->GetWingNormX();
@@ -461,7 +461,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     const bool under = leg * n > 0;
     if (!under)
         leg = -leg;
-    f3dLine& line = plank->huoQuLine[i];
+    f3dLine& line = plank->EditBends().huoQuLine[i];
     f3dPoint d = line.endPt - line.startPt;
     d.z = 0;
     if (normalize(d) == 0)
@@ -493,7 +493,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     // The face lies in face 1's plane: no bend to move.
     if (std::fabs(turn) < 1e-6)
         return;
-    plank->huoQuNorm[i] = face;
+    plank->EditBends().huoQuNorm[i] = face;
     // The line moves across to where the planes meet, its ends square across from where they were.
     const f3dPoint mid = (line.startPt + line.endPt) * 0.5;
     const double half = (line.endPt - line.startPt).mod() / 2;
@@ -525,7 +525,7 @@ void CPlankDesigner::KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, cons
     const bool xLeg = std::fabs(bend->GetWingNormX() * plank->ucs.axis_z) > 0.99;
     if (!xLeg && std::fabs(bend->GetWingNormY() * plank->ucs.axis_z) < 0.99)
         return;
-    const f3dLine& line = plank->huoQuLine[i];
+    const f3dLine& line = plank->Bends().huoQuLine[i];
     f3dPoint outward = ray->startNode == datumNode ? ray->GetEndPos() - ray->GetStartPos() : ray->GetStartPos() - ray->GetEndPos();
     vector_trans(outward, plank->ucs, 0);
     const double toFace2 = outward.x * across.x + outward.y * across.y > 0 ? 1 : -1;
@@ -596,7 +596,7 @@ double CPlankDesigner::FromTheBendLines(const f3dPoint& p, int face, const f3dPo
         const std::vector<CJgPart*>& rays = faceJgList[i + 1];
         if (rays.empty())
             continue;
-        f3dPoint a = plank->huoQuLine[i].startPt, b = plank->huoQuLine[i].endPt;
+        f3dPoint a = plank->Bends().huoQuLine[i].startPt, b = plank->Bends().huoQuLine[i].endPt;
         a.z = b.z = 0;
         coord_trans(a, plank->ucs, 1);
         coord_trans(b, plank->ucs, 1);
@@ -633,19 +633,19 @@ void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
     // direction set the face, sets it again: the face holds the bend line and the ray's new axis.
     // The leg on the face takes the face's normal square to the new axis, and the other leg
     // follows.
-    f3dPoint n = plank->huoQuNorm[face - 2];
+    f3dPoint n = plank->Bends().huoQuNorm[face - 2];
     f3dPoint u = jg->GetEndPos() - jg->GetStartPos();
     if (normalize(n) == 0 || normalize(u) == 0)
         return;
     if (facesRay) {
-        f3dPoint b = plank->huoQuLine[face - 2].endPt - plank->huoQuLine[face - 2].startPt;
+        f3dPoint b = plank->Bends().huoQuLine[face - 2].endPt - plank->Bends().huoQuLine[face - 2].startPt;
         b.z = 0;
         vector_trans(b, plank->ucs, 1);
         f3dPoint turned = u ^ b;
         if (normalize(turned) != 0 && std::fabs(turned * n) > 0.99) {
             if (turned * plank->ucs.axis_z < 0)
                 turned = -turned;
-            plank->huoQuNorm[face - 2] = turned;
+            plank->EditBends().huoQuNorm[face - 2] = turned;
             n = turned;
         }
     }

@@ -73,7 +73,7 @@ void MergeCoplanar(CPlankPart& keep, CPlankPart& other)
 {
     const int bends = keep.faceCount - 1;
     for (int i = 0; i < bends; ++i) {
-        if (Unit(keep.huoQuNorm[i]) * Unit(other.huoQuNorm[i]) < kSameDirection)
+        if (Unit(keep.Bends().huoQuNorm[i]) * Unit(other.Bends().huoQuNorm[i]) < kSameDirection)
             throw CString("两连接板的火曲面法线不一致,无法合并");
     }
     std::vector<f3dPoint> v = Vertices(keep);
@@ -123,8 +123,8 @@ void MergeBent(CPlankPart& keep, CPlankPart& other, const f3dPoint& meet, const 
     coord_trans(bend.endPt, keep.ucs, 0);
     bend.startPt.z = bend.endPt.z = 0;
     const int index = keep.faceCount - 1;
-    keep.huoQuLine[index] = bend;
-    keep.huoQuNorm[index] = Unit(other.ucs.axis_z);
+    keep.EditBends().huoQuLine[index] = bend;
+    keep.EditBends().huoQuNorm[index] = Unit(other.ucs.axis_z);
     ++keep.faceCount;
     const int face = keep.faceCount;
     std::vector<f3dPoint> v = Vertices(keep);

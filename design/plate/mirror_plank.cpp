@@ -322,8 +322,10 @@ void CopyPlankData(CPlankPart* from, CPlankPart* to, const Symmetry& sym)
     to->ucs.axis_z = sym.Of(from->ucs.axis_z);
     if (sym.Reflects())
         to->ucs.axis_x = to->ucs.axis_x * -1.0;
-    to->huoQuNorm[0] = sym.Of(from->huoQuNorm[0]);
-    to->huoQuNorm[1] = sym.Of(from->huoQuNorm[1]);
+    CPlankBends bends = to->Bends();
+    bends.huoQuNorm[0] = sym.Of(from->Bends().huoQuNorm[0]);
+    bends.huoQuNorm[1] = sym.Of(from->Bends().huoQuNorm[1]);
+    to->SetBends(bends);
 }
 
 int DesignCopy(CPlankDesigner& src, CPlankDesigner* dst, CPlankPart* to, const Symmetry& sym)
@@ -350,16 +352,18 @@ int DesignCopy(CPlankDesigner& src, CPlankDesigner* dst, CPlankPart* to, const S
         // Plate coordinates: a reflection of type 1 or 2 negates local x and reverses the outline,
         // so that it keeps its sense of rotation; type 3 and the turn keep them as they are.
         const bool flip = sym.Reflects();
-        to->huoQuPoint = from->huoQuPoint;
-        to->huoQuLine[0] = from->huoQuLine[0];
-        to->huoQuLine[1] = from->huoQuLine[1];
+        CPlankBends bends = to->Bends();
+        bends.huoQuPoint = from->Bends().huoQuPoint;
+        bends.huoQuLine[0] = from->Bends().huoQuLine[0];
+        bends.huoQuLine[1] = from->Bends().huoQuLine[1];
         if (flip) {
-            to->huoQuPoint.x = -to->huoQuPoint.x;
-            for (f3dLine& line : to->huoQuLine) {
+            bends.huoQuPoint.x = -bends.huoQuPoint.x;
+            for (f3dLine& line : bends.huoQuLine) {
                 line.startPt.x = -line.startPt.x;
                 line.endPt.x = -line.endPt.x;
             }
         }
+        to->SetBends(bends);
         if (flip) {
             for (f3dPoint* v = from->vertexList.GetTail(); v; v = from->vertexList.GetPrev()) {
                 f3dPoint copy = *v;

@@ -94,9 +94,9 @@ f3dPoint CPlankDesigner::GetFaceNorm(int face) const
     if (!plank)
         return f3dPoint(0, 0, 1);
     if (face == 2)
-        return plank->huoQuNorm[0];
+        return plank->Bends().huoQuNorm[0];
     if (face == 3)
-        return plank->huoQuNorm[1];
+        return plank->Bends().huoQuNorm[1];
     return plank->ucs.axis_z;
 }
 
@@ -208,8 +208,8 @@ void CPlankDesigner::DesignPlankPara()
             continue;
         int wing = 0;
         GetJgWorkWing(huoQuDatumJg[i], &wing);
-        plank->huoQuDatum[i].xWing = wing == 0 ? 1 : 0;
-        plank->huoQuDatum[i].gap = huoQuGap[i];
+        plank->EditBends().huoQuDatum[i].xWing = wing == 0 ? 1 : 0;
+        plank->EditBends().huoQuDatum[i].gap = huoQuGap[i];
     }
 }
 

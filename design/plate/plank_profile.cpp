@@ -179,13 +179,13 @@ void CPlankDesigner::DesignProfile()
             break;
     }
 
-    const f3dLine bend[2] = { plank->huoQuLine[0], plank->huoQuLine[1] };
+    const f3dLine bend[2] = { plank->Bends().huoQuLine[0], plank->Bends().huoQuLine[1] };
     if (plank->faceCount == 2)
         LabelBySideOfTheBendLine(v, bend[0]);
     if (plank->faceCount == 3) {
         f3dPoint meet;
         if (MeetInPlane(bend[0].startPt, bend[0].endPt, bend[1].startPt, bend[1].endPt, meet))
-            plank->huoQuPoint = meet;
+            plank->EditBends().huoQuPoint = meet;
     }
 
     // Where the outline crosses a bend line.

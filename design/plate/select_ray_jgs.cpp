@@ -104,7 +104,7 @@ void CPlankDesigner::SelectRayJgs()
         std::optional<uint32_t> id = view.PickLine(1);
         if (!id)
             throw "设计中途取消!";
-        plank->huoQuDatum[i].jg = PickedJg(tower, *id);
+        plank->EditBends().huoQuDatum[i].jg = PickedJg(tower, *id);
         view.SetEntitySelected(*id, 1);
     }
 

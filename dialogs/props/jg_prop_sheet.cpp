@@ -88,7 +88,7 @@ void CJgPropSheet::InitJg(CJgPart* jg)
     const CGroupJgPart* group = AsGroupJg(*jg);
     m_bGroupJg = group ? 1 : 0;
     m_fGroupJgSpace = group ? group->jgSpace : 0;
-    m_sNotes = LeftBytes(jg->notes, 49);
+    m_sNotes = LeftBytes(jg->Notes(), 49);
     m_nSegNo = jg->segNo;
 
     // "连接"
@@ -172,7 +172,9 @@ void CJgPropSheet::Write()
     // 9
     jg.material = m_iMaterial == 0 ? 'S' : 'H';
     jg.SetLayer(m_sLayer); // more than three letters: the old code stays
-    CopyTextField(jg.notes, sizeof(jg.notes), m_sNotes, 49);
+    char notes[kNotesRoom] = {};
+    CopyTextField(notes, sizeof notes, m_sNotes, 49);
+    jg.SetNotes(notes);
     // 10
     jg.startLink.lsCount = m_nStartLsCount;
     jg.startLink.lsRows = m_nStartLsRows;

@@ -53,9 +53,9 @@ void CLinkPropDlgBehaviour::OnInitDialog(IDialogControls& c)
         m_r.m_sCfgNo = BitWordToNoText(plate->cfgWord);
         m_r.m_datumNorm = plate->ucs.axis_z;
         if (plate->faceCount >= 2)
-            m_r.m_huoQuNorm[0] = plate->huoQuNorm[0];
+            m_r.m_huoQuNorm[0] = plate->Bends().huoQuNorm[0];
         if (plate->faceCount >= 3)
-            m_r.m_huoQuNorm[1] = plate->huoQuNorm[1];
+            m_r.m_huoQuNorm[1] = plate->Bends().huoQuNorm[1];
         for (int face = 2; face <= 3; ++face) {
             const bool on = plate->faceCount >= face;
             const std::string row = "m_huoQuNorm" + std::to_string(face - 1);
@@ -89,7 +89,7 @@ void CLinkPropDlgBehaviour::OnControl(IDialogControls& c, const std::string& nam
         if (lrow == 0) {
             WriteClipPlane(plate->ucs.origin, m_r.m_datumNorm);
         } else if (plate->faceCount >= lrow + 1) {
-            f3dPoint mid = (plate->huoQuLine[lrow - 1].startPt + plate->huoQuLine[lrow - 1].endPt) * 0.5;
+            f3dPoint mid = (plate->Bends().huoQuLine[lrow - 1].startPt + plate->Bends().huoQuLine[lrow - 1].endPt) * 0.5;
             coord_trans(mid, plate->ucs, 1);
             WriteClipPlane(mid, m_r.m_huoQuNorm[lrow - 1]);
         }

@@ -42,7 +42,7 @@ void CHuoQuJgDlg::OnInitDialog()
     m_nSegNo = first ? first->segNo : 0;
     m_sCfgNo = BitWordToNoText(bent->cfgWord);
     m_fLength = bent->GetLength();
-    m_sNotes = bent->notes;
+    m_sNotes = bent->Notes();
     OnFirstBend();
     m_bNextBendEnabled = bent->segList.GetNodeNum() > 2 ? 1 : 0;
 }

@@ -59,7 +59,7 @@ namespace {
 // The bend face normal made perpendicular to its bend line (plate coordinates to world).
 f3dPoint BendNormal(CPlankPart& plate, int i, f3dPoint norm)
 {
-    f3dPoint line = plate.huoQuLine[i].endPt - plate.huoQuLine[i].startPt;
+    f3dPoint line = plate.Bends().huoQuLine[i].endPt - plate.Bends().huoQuLine[i].startPt;
     vector_trans(line, plate.ucs, 1);
     project_vector(norm, line);
     normalize(norm);
@@ -78,12 +78,12 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     dlg.m_iMaterial = plate->material == 'S' ? 0 : 1;
     dlg.m_bShowHoles = plate->showHoles;
     dlg.m_sNode.Format("0X%X", plate->datumNodeHandle);
-    dlg.m_sNotes = LeftBytes(plate->notes, 49);
+    dlg.m_sNotes = LeftBytes(plate->Notes(), 49);
     dlg.m_nStatMatCoef = plate->statMatCoef;
     dlg.m_nSegNo = plate->segNo;
     dlg.m_datumNorm = plate->ucs.axis_z;
-    dlg.m_huoQuNorm[0] = plate->huoQuNorm[0];
-    dlg.m_huoQuNorm[1] = plate->huoQuNorm[1];
+    dlg.m_huoQuNorm[0] = plate->Bends().huoQuNorm[0];
+    dlg.m_huoQuNorm[1] = plate->Bends().huoQuNorm[1];
     dlg.m_pPlank = plate;
     if (RunDialog(dlg) == IDOK) {
         plate->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
@@ -96,12 +96,14 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
         if (normalize(norm))
             plate->ucs.axis_z = norm;
         if (plate->faceCount > 1)
-            plate->huoQuNorm[0] = BendNormal(*plate, 0, dlg.m_huoQuNorm[0]);
+            plate->EditBends().huoQuNorm[0] = BendNormal(*plate, 0, dlg.m_huoQuNorm[0]);
         if (plate->faceCount > 2)
-            plate->huoQuNorm[1] = BendNormal(*plate, 1, dlg.m_huoQuNorm[1]);
+            plate->EditBends().huoQuNorm[1] = BendNormal(*plate, 1, dlg.m_huoQuNorm[1]);
         if (dlg.m_bSendToEditor)
             host.SendToPartEditor(plate);
-        CopyTextField(plate->notes, sizeof(plate->notes), dlg.m_sNotes, 49);
+        char notes[kNotesRoom] = {};
+        CopyTextField(notes, sizeof notes, dlg.m_sNotes, 49);
+        plate->SetNotes(notes);
         plate->statMatCoef = dlg.m_nStatMatCoef;
     }
     plate->isModified = 1;

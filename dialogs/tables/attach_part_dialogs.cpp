@@ -32,7 +32,9 @@ void FillPart(CSupplementPart& part, const CAttachPartDlg& dlg)
     part.iSeg = dlg.m_iSeg;
     part.piece_weight = dlg.m_fUnitWeight;
     part.part_kind = dlg.m_iKind;
-    StoreFieldText(part.notes, kNotesWidth, dlg.m_sRemark);
+    char notes[kNotesRoom] = {};
+    StoreFieldText(notes, kNotesWidth, dlg.m_sRemark);
+    part.SetNotes(notes);
 }
 
 void FillRecord(CAttachPartDlg& dlg, const CSupplementPart& part)
@@ -46,7 +48,7 @@ void FillRecord(CAttachPartDlg& dlg, const CSupplementPart& part)
     dlg.m_iSeg = part.iSeg;
     dlg.m_fUnitWeight = part.piece_weight;
     dlg.m_iKind = part.part_kind;
-    dlg.m_sRemark = FieldText(part.notes);
+    dlg.m_sRemark = FieldText(part.Notes());
 }
 
 void FillWeldPart(CWeldPart& part, const CWeldPartDlg& dlg)

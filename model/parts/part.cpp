@@ -2,9 +2,11 @@
 #include "model/parts/part.h"
 
 #include "geometry/algorithms/ucs_funcs.h"
+#include "model/base/record_helpers.h"
 #include "model/tower/tower.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -33,9 +35,33 @@ CPart::CPart()
 }
 
 CPlacedPart::CPlacedPart()
-    : notes {}
 {
     LoadDefaultUCS(&ucs);
+}
+
+void CPlacedPart::TransferNotes(RecordIo& io)
+{
+    char field[kNotesRoom] = {};
+    if (!io.loading)
+        std::strncpy(field, Notes(), sizeof field - 1);
+    io.TextField(field, kNotesWidth);
+    if (io.loading)
+        SetNotes(field);
+}
+
+void CPartNotes::Set(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    size_t n = std::min(text.size(), kNotesRoom - 1);
+    while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
+        --n; // whole characters only
+    if (n == 0) {
+        m_text.reset();
+        return;
+    }
+    m_text = std::make_unique<char[]>(n + 1);
+    std::memcpy(m_text.get(), text.data(), n);
+    m_text[n] = '\0';
 }
 
 char* CPart::GetLayerChar(int i)

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+class RecordIo;
 
 // Part type codes held in CPart::partType.
 enum : int32_t {
@@ -32,6 +35,8 @@ inline constexpr size_t TextFieldRoom(size_t cp936Width)
 }
 inline constexpr size_t kPartNoWidth = 16; // part numbers ("编号") in the records
 inline constexpr size_t kNotesWidth = 50; // notes ("备注") in the records
+// The in-memory room of the notes, terminator included.
+inline constexpr size_t kNotesRoom = TextFieldRoom(kNotesWidth);
 // The texts of the tower (project name, tower type, code, steel stamp) and module names.
 inline constexpr size_t kTowerTextWidth = 50;
 
@@ -87,16 +92,51 @@ struct CPart {
     int IsValid() const { return 1; }
 };
 
+// The notes ("备注") of a part: a UTF-8 text of at most kNotesRoom - 1 bytes. Few parts carry
+// any, so the text is held on its own, at its length, and empty notes hold nothing but the
+// pointer. Copies are deep.
+class CPartNotes {
+public:
+    CPartNotes() = default;
+    CPartNotes(const CPartNotes& other) { Set(other.Text()); }
+    CPartNotes(CPartNotes&&) noexcept = default;
+    CPartNotes& operator=(const CPartNotes& other)
+    {
+        if (this != &other)
+            Set(other.Text());
+        return *this;
+    }
+    CPartNotes& operator=(CPartNotes&&) noexcept = default;
+
+    // The text; "" for none.
+    const char* Text() const { return m_text ? m_text.get() : ""; }
+    bool IsEmpty() const { return !m_text; }
+    // Takes the text up to its first NUL, cut between characters to kNotesRoom - 1 bytes as the
+    // in-memory field of the records holds it; an empty text frees the held one.
+    void Set(std::string_view text);
+
+private:
+    std::unique_ptr<char[]> m_text;
+};
+
 // The leading record of the parts placed in a coordinate system of their own and listed with
 // notes (rods, plates, joints, datum items and the like). Nodes and bolts are not among them: a
 // node is a point, a bolt's system follows from its axis and base point (CLsPart::GetUcs), and
-// neither record stores notes; a tower holds tens of thousands of them, so they go without the
-// 470 bytes of these two fields.
+// neither record stores notes; a tower holds tens of thousands of them, so they go without these
+// fields.
 struct CPlacedPart : CPart {
-    char notes[TextFieldRoom(kNotesWidth)]; // free text ("备注"), 50 bytes in the records
     UCS_STRU ucs; // part coordinate system, world axes at the origin by default
 
     CPlacedPart();
+
+    // Free text ("备注"), 50 bytes of code page 936 in the records.
+    const char* Notes() const { return m_notes.Text(); }
+    void SetNotes(std::string_view text) { m_notes.Set(text); }
+    // The notes field of a model-file record, `kNotesWidth` bytes.
+    void TransferNotes(RecordIo& io);
+
+private:
+    CPartNotes m_notes;
 };
 
 // A bolt position-design type as read from a file or the server: 1 to 6 stay, anything else is 0.

@@ -163,11 +163,11 @@ int CPlankPart::IsEqual(CPlankPart* other, int compareBolts, double tol)
             const EdgeFrame fp = MakeFrame(*this, p0, p1, false);
             const EdgeFrame fq = MakeFrame(q, q0, q1, false);
             const bool three = faceCount > 2;
-            facesMatch = NormsAgree(fp, huoQuNorm[0], fq, q.huoQuNorm[0])
-                && (!three || NormsAgree(fp, huoQuNorm[1], fq, q.huoQuNorm[1]));
+            facesMatch = NormsAgree(fp, Bends().huoQuNorm[0], fq, q.Bends().huoQuNorm[0])
+                && (!three || NormsAgree(fp, Bends().huoQuNorm[1], fq, q.Bends().huoQuNorm[1]));
             if (!facesMatch && three) // the faces listed in the opposite order
-                facesMatch = NormsAgree(fp, huoQuNorm[0], fq, q.huoQuNorm[1])
-                    && NormsAgree(fp, huoQuNorm[1], fq, q.huoQuNorm[0]);
+                facesMatch = NormsAgree(fp, Bends().huoQuNorm[0], fq, q.Bends().huoQuNorm[1])
+                    && NormsAgree(fp, Bends().huoQuNorm[1], fq, q.Bends().huoQuNorm[0]);
         }
         if (facesMatch) {
             if (!compareBolts)
@@ -189,9 +189,9 @@ int CPlankPart::IsEqual(CPlankPart* other, int compareBolts, double tol)
     if (faceCount > 1) {
         const EdgeFrame fp = MakeFrame(*this, p0, p1, false);
         const EdgeFrame fq = MakeFrame(q, q0, q1, true);
-        if (!NormsAgree(fp, huoQuNorm[0], fq, q.huoQuNorm[0]))
+        if (!NormsAgree(fp, Bends().huoQuNorm[0], fq, q.Bends().huoQuNorm[0]))
             return 1;
-        if (faceCount > 2 && !NormsAgree(fp, huoQuNorm[1], fq, q.huoQuNorm[1]))
+        if (faceCount > 2 && !NormsAgree(fp, Bends().huoQuNorm[1], fq, q.Bends().huoQuNorm[1]))
             return 1;
     }
     if (!compareBolts)

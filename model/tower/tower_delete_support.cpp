@@ -46,9 +46,9 @@ namespace {
         for (CHuoQuJgPart& bent : tower.HuoQuJg)
             ErasePointer(bent.segList, jg);
         for (CPlankPart& plate : tower.Plank) {
-            for (CHuoQuDatum& datum : plate.huoQuDatum) {
-                if (datum.jg == jg)
-                    datum.jg = nullptr;
+            for (int i = 0; i < 2; ++i) {
+                if (plate.Bends().huoQuDatum[i].jg == jg)
+                    plate.EditBends().huoQuDatum[i].jg = nullptr;
             }
         }
     }
@@ -144,9 +144,12 @@ void ForgetHandle(CTower& tower, uint32_t h)
     for (CPlankPart& plate : tower.Plank) {
         Clear(plate.datumNodeHandle, h);
         Clear(plate.datumJgHandle, h);
-        ForgetVectorDatum(plate.normDesign, h);
-        for (CDesignVector& design : plate.huoQuNormDesign)
-            ForgetVectorDatum(design, h);
+        if (plate.HasDesignRecords()) {
+            CPlankDesignRecords& records = plate.EditDesignRecords();
+            ForgetVectorDatum(records.normDesign, h);
+            for (CDesignVector& design : records.huoQuNormDesign)
+                ForgetVectorDatum(design, h);
+        }
         EraseHandle(plate.attachPlankList, h);
     }
     for (CLsPart& bolt : tower.Ls) {
@@ -213,9 +216,9 @@ void RepointJg(CTower& tower, CJgPart* from, CJgPart* to)
         ErasePointer(bent.segList, from);
     }
     for (CPlankPart& plate : tower.Plank) {
-        for (CHuoQuDatum& datum : plate.huoQuDatum) {
-            if (datum.jg == from)
-                datum.jg = to;
+        for (int i = 0; i < 2; ++i) {
+            if (plate.Bends().huoQuDatum[i].jg == from)
+                plate.EditBends().huoQuDatum[i].jg = to;
         }
     }
 }

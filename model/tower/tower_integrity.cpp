@@ -285,14 +285,14 @@ private:
     void CheckPlate(CPlankPart& p)
     {
         const uint32_t h = p.handle;
-        for (const CHuoQuDatum& datum : p.huoQuDatum) {
+        for (const CHuoQuDatum& datum : p.Bends().huoQuDatum) {
             if (datum.jg && !jgs.count(datum.jg) && !groups.count(datum.jg))
                 PointerFault("plate 0x%X bend datum angle is freed", h);
         }
         NodeHandle(h, "datum node", p.datumNodeHandle);
         RodHandle(h, "datum angle", p.datumJgHandle);
-        PartHandle(h, "normal datum part", p.normDesign.hDatumPart);
-        for (const CDesignVector& bend : p.huoQuNormDesign)
+        PartHandle(h, "normal datum part", p.DesignRecords().normDesign.hDatumPart);
+        for (const CDesignVector& bend : p.DesignRecords().huoQuNormDesign)
             PartHandle(h, "bend normal datum part", bend.hDatumPart);
         if (p.attachPlankList) {
             for (uint32_t a : *p.attachPlankList)

@@ -62,7 +62,8 @@ void MergeInto(CTower& tower, CNode& n, CNode& s)
         ends(group);
     for (CPlankPart& plate : tower.Plank) {
         Redirect(plate.datumNodeHandle, from, to);
-        Redirect(plate.datumPoint.hDatumNode, from, to);
+        if (plate.DesignRecords().datumPoint.hDatumNode == from) // plates without design records make none
+            plate.EditDesignRecords().datumPoint.hDatumNode = to;
     }
     for (CJoint& joint : tower.Joint)
         Redirect(joint.baseNodeHandle, from, to);

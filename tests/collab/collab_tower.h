@@ -80,7 +80,7 @@ inline TowerParts MakeTower(CTower& t, uint32_t owner)
     plate->vertexList.append(0, 0, 0)->feature = 1;
     plate->vertexList.append(100, 0, 0)->feature = 1;
     plate->vertexList.append(100, 100, 0)->feature = 2;
-    plate->huoQuDatum[0].jg = jg;
+    plate->EditBends().huoQuDatum[0].jg = jg;
     plate->lsRefList->Append(bolt, 1);
     p.plate = plate->handle;
     CJoint* joint = t.Joint.Add(true);

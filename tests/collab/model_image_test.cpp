@@ -57,7 +57,7 @@ TEST_F(ModelImage, TaskLoadImageReadsBackToTheSameBytes)
     ASSERT_EQ(jg->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(jg->lsRefList->GetFirst()->pLs, other.Ls.FromHandle(parts.bolt));
     EXPECT_EQ(jg->lsRefList->GetFirst()->posFlag, LS_REF_START);
-    EXPECT_EQ(other.Plank.FromHandle(parts.plate)->huoQuDatum[0].jg, jg);
+    EXPECT_EQ(other.Plank.FromHandle(parts.plate)->Bends().huoQuDatum[0].jg, jg);
     EXPECT_EQ(other.HuoQuJg.FromHandle(parts.bent)->segList.GetNodeNum(), 1);
     EXPECT_EQ(other.Plank.FromHandle(parts.plate)->vertexList.GetNodeNum(), 3);
     EXPECT_EQ(other.DatumPoint.FromHandle(parts.datumPoint)->description, CString("基准点"));

@@ -165,7 +165,7 @@ TEST_F(ShortAngleTest, ANodePlateOnTheDatumLegAndTheNormalOffsetsLiftTheShortAng
     across->thick = 12;
     CPlankPart* bent = tower.Plank.Add(true); // its bent face lies on the leg
     bent->ucs.axis_z = f3dPoint(0.6, 0, 0.8);
-    bent->huoQuNorm[0] = f3dPoint(0, 1, 0);
+    bent->EditBends().huoQuNorm[0] = f3dPoint(0, 1, 0);
     bent->thick = 8;
     n->linkRec.plankHandle[0] = across->handle;
     n->linkRec.plankHandle[1] = bent->handle;

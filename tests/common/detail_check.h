@@ -166,7 +166,7 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
     if (std::fabs(bolt.workNorm * ucs.axis_z) >= 0.999)
         face = 1;
     for (int k = 2; k <= plate.faceCount && face == 0; ++k)
-        if (std::fabs(bolt.workNorm * plate.huoQuNorm[k - 2]) >= 0.999)
+        if (std::fabs(bolt.workNorm * plate.Bends().huoQuNorm[k - 2]) >= 0.999)
             face = k;
     if (face == 0) {
         out.push_back(Line("bolt 0x%X: its axis is square to no face of plate 0x%X", b, h));
@@ -182,8 +182,8 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
         // A bent face: the plate's material lies on the face's plane through its bend line as
         // face 1's lies on its own; the place where the axis meets that plane is turned about the
         // bend line into the plane of face 1.
-        const f3dPoint n = plate.huoQuNorm[face - 2];
-        f3dPoint b0 = plate.huoQuLine[face - 2].startPt;
+        const f3dPoint n = plate.Bends().huoQuNorm[face - 2];
+        f3dPoint b0 = plate.Bends().huoQuLine[face - 2].startPt;
         b0.z = 0;
         coord_trans(b0, ucs, 1);
         // (A folded plate's faces stand apart from its front face: their grip is not placed.)
@@ -198,7 +198,7 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
     }
     const f3dPoint d = q - ucs.origin;
     const double x = d * ucs.axis_x, y = d * ucs.axis_y;
-    f3dPoint bendPoint = plate.huoQuPoint;
+    f3dPoint bendPoint = plate.Bends().huoQuPoint;
     bendPoint.z = 0;
     const bool folded = plate.designType == 5;
     if (!InsidePolygon(x, y, FaceOutline(outline, face, plate.faceCount, folded ? nullptr : &bendPoint))) {
@@ -397,8 +397,8 @@ inline f3dPoint Unfolded(const CPlankPart& plate, f3dPoint p, const f3dPoint& al
     if (face <= 1) {
         p = p + along * (((ucs.origin - p) * ucs.axis_z) / (along * ucs.axis_z));
     } else {
-        const f3dPoint n = plate.huoQuNorm[face - 2];
-        f3dPoint b0 = plate.huoQuLine[face - 2].startPt;
+        const f3dPoint n = plate.Bends().huoQuNorm[face - 2];
+        f3dPoint b0 = plate.Bends().huoQuLine[face - 2].startPt;
         b0.z = 0;
         coord_trans(b0, ucs, 1);
         p = p + along * (((b0 - p) * n) / (along * n));
@@ -417,7 +417,7 @@ inline int FaceOfBolt(const CPlankPart& plate, const CLsPart& bolt)
     if (std::fabs(bolt.workNorm * plate.ucs.axis_z) >= 0.999)
         return 1;
     for (int k = 2; k <= plate.faceCount; ++k)
-        if (std::fabs(bolt.workNorm * plate.huoQuNorm[k - 2]) >= 0.999)
+        if (std::fabs(bolt.workNorm * plate.Bends().huoQuNorm[k - 2]) >= 0.999)
             return k;
     return 0;
 }
@@ -447,7 +447,7 @@ inline std::vector<std::string> BendFindings(CTower& tower, CPlankPart& plate)
                 bolts.push_back({ bolt, face, Unfolded(plate, bolt->basePos, bolt->workNorm, face) });
     for (int line = 0; line < plate.faceCount - 1; ++line) {
         const int bent = line + 2;
-        f3dPoint a = plate.huoQuLine[line].startPt, b = plate.huoQuLine[line].endPt;
+        f3dPoint a = plate.Bends().huoQuLine[line].startPt, b = plate.Bends().huoQuLine[line].endPt;
         f3dPoint u(b.x - a.x, b.y - a.y, 0);
         if (normalize(u) == 0)
             continue;

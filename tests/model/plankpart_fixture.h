@@ -79,15 +79,16 @@ struct PlankTower {
         p.datumNodeHandle = x.datumNode;
         p.datumJgHandle = x.datumJg;
         p.designType = x.designType;
+        CPlankBends& bends = p.EditBends();
         for (int i = 0; i < 2; ++i) {
-            p.huoQuDatum[i].gap = x.gap[i];
-            p.huoQuDatum[i].xWing = x.xWing[i];
-            p.huoQuLine[i].startPt.Set(x.line[i][0], x.line[i][1], x.line[i][2]);
-            p.huoQuLine[i].endPt.Set(x.line[i][3], x.line[i][4], x.line[i][5]);
-            p.huoQuLine[i].feature = x.radius[i];
-            p.huoQuNorm[i].Set(x.norm[i][0], x.norm[i][1], x.norm[i][2]);
+            bends.huoQuDatum[i].gap = x.gap[i];
+            bends.huoQuDatum[i].xWing = x.xWing[i];
+            bends.huoQuLine[i].startPt.Set(x.line[i][0], x.line[i][1], x.line[i][2]);
+            bends.huoQuLine[i].endPt.Set(x.line[i][3], x.line[i][4], x.line[i][5]);
+            bends.huoQuLine[i].feature = x.radius[i];
+            bends.huoQuNorm[i].Set(x.norm[i][0], x.norm[i][1], x.norm[i][2]);
         }
-        p.huoQuDatum[0].jg = jg;
+        bends.huoQuDatum[0].jg = jg;
         p.material = x.material;
         p.reservedWord = x.reservedWord;
         p.reservedChar = x.reservedChar;
@@ -98,7 +99,7 @@ struct PlankTower {
         p.ucs.axis_y.Set(x.ucs[3], x.ucs[4], x.ucs[5]);
         p.ucs.axis_z.Set(x.ucs[6], x.ucs[7], x.ucs[8]);
         p.ucs.origin.Set(x.ucs[9], x.ucs[10], x.ucs[11]);
-        p.huoQuPoint.Set(x.bendPoint[0], x.bendPoint[1], x.bendPoint[2]);
+        bends.huoQuPoint.Set(x.bendPoint[0], x.bendPoint[1], x.bendPoint[2]);
         for (int i = 0; i < 3; ++i) {
             f3dPoint v(x.vertex[i][0], x.vertex[i][1], x.vertex[i][2]);
             v.feature = x.vertexFeature[i];
@@ -110,7 +111,7 @@ struct PlankTower {
         p.AppendLsRef(ref, 0);
         p.AppendAttachPlank(0x60);
         p.AppendAttachPlank(0x61);
-        std::strcpy(p.notes, x.notes.c_str());
+        p.SetNotes(x.notes.c_str());
     }
 };
 

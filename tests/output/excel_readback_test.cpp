@@ -44,7 +44,7 @@ protected:
         tower.m_nTaNum = 2;
         AddModule(2, "呼高2", 2);
         CJgPart* a = AddJg("101", 1, 63, 5, 2000);
-        std::strcpy(a->notes, "主材");
+        a->SetNotes("主材");
         CJgPart* b = AddJg("201", 2, 50, 5, 1500, 2);
         CLsPart* w = AddBolt(20, 55);
         w->gasket.thick = 4;

@@ -92,7 +92,7 @@ TEST_F(ExcelTablesTest, BuiltInLayoutMergesSegmentRuns)
     CJgPart* b = AddJg("b", 1);
     b->rootProcess = 1;
     CJgPart* c = AddJg("c", 2);
-    std::strcpy(c->notes, "焊接");
+    c->SetNotes("焊接");
     c->endBent = 1;
     c->cutAngle[0] = 10;
     Built().SortPartRows(0, false);

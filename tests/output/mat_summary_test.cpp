@@ -60,7 +60,7 @@ TEST_F(MatSummaryTest, AngleRowFields)
     jg->rootProcess = 12; // ends in 2: cut back
     jg->endBent = 1;
     jg->statMatCoef = 3;
-    std::strcpy(jg->notes, "备注<1>");
+    jg->SetNotes("备注<1>");
     jg->material = 'H';
     Ref(jg, AddBolt(16, 50));
     Ref(jg, AddBolt(20, 55));
@@ -265,7 +265,7 @@ TEST_F(MatSummaryTest, BentAngleIsOneRowFromItsSegments)
     s2->endPos = s2->startPos + f3dPoint(0, 300, 1000);
     s1->classFlags = s2->classFlags = JG_CLASS_SEGMENT;
     s2->rootProcess = 1;
-    std::strcpy(s2->notes, "second");
+    s2->SetNotes("second");
     Ref(s1, AddBolt(20, 55));
     Ref(s2, AddBolt(16, 50));
     CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
@@ -313,7 +313,7 @@ TEST_F(MatSummaryTest, SupplementaryPartsByKind)
     std::strcpy(again->sPartNo, "b1");
     again->count = 4;
     again->cfgWord = 1;
-    std::strcpy(again->notes, "补");
+    again->SetNotes("补");
     CMatSummary& s = Built();
     ASSERT_EQ(s.PartRows().size(), 3u);
     for (size_t i = 0; i < 3; ++i) {

@@ -29,7 +29,7 @@ protected:
         std::strcpy(tower.m_sPrjName, "输电<工程>&1");
         std::strcpy(tower.m_sTaAlias, "ZB-1");
         CJgPart* jg = AddJg("101", 1, 63, 5, 2000);
-        std::strcpy(jg->notes, "主材");
+        jg->SetNotes("主材");
         CLsPart* a = AddBolt(20, 55);
         a->gasket.thick = 4;
         a->gasket.count = 1;

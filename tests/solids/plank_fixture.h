@@ -43,8 +43,8 @@ protected:
         CPlankPart* plate = MakePlank(2, thick,
             { { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 12 },
                 { -100, 100, 1 } });
-        plate->huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
-        plate->huoQuNorm[0].Set(up ? -1 : 1, 0, 0);
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
+        plate->EditBends().huoQuNorm[0].Set(up ? -1 : 1, 0, 0);
         return plate;
     }
 
@@ -55,10 +55,10 @@ protected:
             { { -100, 0, 2 }, { 0, 0, 12 }, { 100, 0, 13 }, { 200, 0, 3 }, { 200, 100, 3 }, { 100, 100, 13 },
                 { 0, 100, 12 }, { -100, 100, 2 } });
         plate->designType = 5;
-        plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
-        plate->huoQuNorm[0].Set(1, 0, 0);
-        plate->huoQuLine[1] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
-        plate->huoQuNorm[1].Set(-1, 0, 0);
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
+        plate->EditBends().huoQuNorm[0].Set(1, 0, 0);
+        plate->EditBends().huoQuLine[1] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+        plate->EditBends().huoQuNorm[1].Set(-1, 0, 0);
         return plate;
     }
 
@@ -70,11 +70,11 @@ protected:
         CPlankPart* plate = MakePlank(3, thick,
             { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 },
                 { -100, 100, 3 }, { -100, 0, 3 } });
-        plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(100, 0, 0));
-        plate->huoQuNorm[0].Set(0, 1, 0);
-        plate->huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
-        plate->huoQuNorm[1].Set(1, 0, 0);
-        plate->huoQuPoint.Set(0, 0, 0);
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(100, 0, 0));
+        plate->EditBends().huoQuNorm[0].Set(0, 1, 0);
+        plate->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
+        plate->EditBends().huoQuNorm[1].Set(1, 0, 0);
+        plate->EditBends().huoQuPoint.Set(0, 0, 0);
         return plate;
     }
 

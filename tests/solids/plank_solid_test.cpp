@@ -156,7 +156,7 @@ TEST_F(PlankSolid, TwoFacePlateBentDown)
     CPlankSolidMaker maker;
     maker.CreatePlankSolid(plate);
     fBody* body = plate->body;
-    ExpectPoint(plate->huoQuLine[0].startPt, 0, 0, 0);
+    ExpectPoint(plate->Bends().huoQuLine[0].startPt, 0, 0, 0);
     ExpectPoint(*V(body, 1), -0.5, 0, 0);
     ExpectPoint(*V(body, 3), 0, 0, -0.5);
     ExpectPoint(*V(body, 4), 0, 0, -100);

@@ -228,7 +228,7 @@ void TransferJg(RecordIo& io, CJgPart& jg)
         io.UInt32(jg.bentJgHandle);
     }
     if (io.From(1400004))
-        io.TextField(jg.notes, 50);
+        jg.TransferNotes(io);
 }
 
 // Gives the angle its stored handle. An angle of the tower's angle list or combined-angle list

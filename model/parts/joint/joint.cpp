@@ -63,7 +63,6 @@ CJoint::CJoint()
     permission = kDefaultPermission;
     cfgWord = 0;
     statMatCoef = 0;
-    std::memset(notes, 0, sizeof notes);
     partType = PART_TYPE_JOINT;
     reserved1 = 0;
     reserved2 = 0;

@@ -42,7 +42,7 @@ void TransferSupplement(RecordIo& io, CSupplementPart& s)
     io.Char(s.cMaterial);
     io.TextField(s.sPartNo, 16);
     io.TextField(s.sizeText, 16);
-    io.TextField(s.notes, 50);
+    s.TransferNotes(io);
     io.Double(s.length);
     io.Double(s.piece_weight);
     Word(io, s.count);

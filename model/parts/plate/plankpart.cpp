@@ -2,6 +2,7 @@
 #include "model/parts/plate/plankpart.h"
 
 #include "geometry/containers/body.h"
+#include "model/base/record_helpers.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -34,7 +35,6 @@ CPlankPart::CPlankPart()
     // the link the tower's list fills in after construction reaches it.
     lsRefList = new CLsRefList(&modifiedFlag);
     attachPlankList = new CHandleList<uint32_t>();
-    datumPoint.permission = kDefaultPermission;
 }
 
 CPlankPart::~CPlankPart()
@@ -45,6 +45,26 @@ CPlankPart::~CPlankPart()
     delete body;
     delete lsRefList;
     vertexList.Empty();
+}
+
+bool IsFlatPlankBends(const CPlankBends& bends)
+{
+    const CPlankBends& flat = CLazyRecord<CPlankBends>::Default();
+    for (int i = 0; i < 2; ++i) {
+        const CHuoQuDatum& d = bends.huoQuDatum[i];
+        const f3dLine& line = bends.huoQuLine[i];
+        if (d.jg != flat.huoQuDatum[i].jg || d.xWing != flat.huoQuDatum[i].xWing || d.gap != flat.huoQuDatum[i].gap
+            || line.feature != flat.huoQuLine[i].feature || !IsZeroPointBits(line.startPt) || !IsZeroPointBits(line.endPt)
+            || !IsZeroPointBits(bends.huoQuNorm[i]))
+            return false;
+    }
+    return IsZeroPointBits(bends.huoQuPoint);
+}
+
+void CPlankPart::SetBends(const CPlankBends& bends)
+{
+    if (HasBends() || !IsFlatPlankBends(bends))
+        EditBends() = bends;
 }
 
 int CPlankPart::SetThick(int t)

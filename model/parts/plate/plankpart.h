@@ -8,6 +8,7 @@
 #include "model/parts/datum/datumitems.h"
 #include "model/parts/datum/design_vector.h"
 #include "model/base/handlelist.h"
+#include "model/base/lazy_record.h"
 #include "model/parts/bolt/lsref.h"
 #include "model/parts/part.h"
 
@@ -44,6 +45,27 @@ struct CHuoQuDatum {
     int32_t gap = 5; // "火曲间隙", millimetres
 };
 
+// The bend fields of a plate: bent faces 2 and 3 and the lines they fold about. A flat plate leaves
+// them at these defaults.
+struct CPlankBends {
+    f3dPoint huoQuNorm[2]; // world unit normals of bent faces 2 and 3
+    f3dLine huoQuLine[2]; // bend lines to faces 2 and 3; feature = bend radius
+    f3dPoint huoQuPoint; // where both bend lines meet on a three-face plate
+    CHuoQuDatum huoQuDatum[2]; // per bend line
+};
+
+// The fields are a flat plate's, bit for bit: no datum angles, gap 5 on the X leg, zero lines,
+// radii, normals and meeting point (-0.0 is not zero).
+bool IsFlatPlankBends(const CPlankBends& bends);
+
+// The design records of a plate, which the file does not store: the base point and the designs
+// of the normals. Only a plate a design step fills has them.
+struct CPlankDesignRecords {
+    CDatumPoint datumPoint; // base point
+    CDesignVector normDesign; // design of ucs.axis_z
+    CDesignVector huoQuNormDesign[2]; // designs of the bent faces' normals
+};
+
 // A plate is the part base followed by its own fields. The plate frame is the part base's `ucs`:
 // origin on the base face, z its normal. Bend lines, outline vertices and the spread positions of
 // bolts are plate coordinates in the unfolded plane (z = 0); the bent-face normals are world
@@ -60,13 +82,6 @@ struct CPlankPart : CPlacedPart {
     char partNo[TextFieldRoom(kPartNoWidth)]; // "编号", NUL-terminated; 16 bytes in the records
     char material; // 'S' Q235, 'H' Q345
     int32_t reservedWord; // carried and stored only
-    CDatumPoint datumPoint; // base point; neither stored nor in the buffer image
-    CDesignVector normDesign; // design of ucs.axis_z; not stored
-    f3dPoint huoQuNorm[2]; // world unit normals of bent faces 2 and 3
-    f3dLine huoQuLine[2]; // bend lines to faces 2 and 3; feature = bend radius
-    f3dPoint huoQuPoint; // where both bend lines meet on a three-face plate
-    CDesignVector huoQuNormDesign[2]; // designs of huoQuNorm; not stored
-    CHuoQuDatum huoQuDatum[2]; // per bend line
     char reservedChar; // carried and stored only
     uint32_t datumNodeHandle;
     uint32_t datumJgHandle; // ucs.axis_y runs along this angle after a redesign
@@ -85,6 +100,19 @@ struct CPlankPart : CPlacedPart {
 
     // t > 0 becomes the thickness and marks the plate modified; returns the thickness in force.
     int SetThick(int t);
+
+    // The bend fields and the design records are made when first edited, so that the flat plates
+    // and those never designed go without them; until then the const forms give the defaults.
+    // Readers and painters go through the const forms, which make nothing.
+    const CPlankBends& Bends() const { return m_bends.Get(); }
+    CPlankBends& EditBends() { return m_bends.Edit(); }
+    bool HasBends() const { return m_bends.IsMade(); }
+    // Takes the bend fields whole: a plate without them makes them only for other than a flat
+    // plate's, bit for bit (-0.0 is kept as read), so that files and images write back as read.
+    void SetBends(const CPlankBends& bends);
+    const CPlankDesignRecords& DesignRecords() const { return m_design.Get(); }
+    CPlankDesignRecords& EditDesignRecords() { return m_design.Edit(); }
+    bool HasDesignRecords() const { return m_design.IsMade(); }
     int GetThick() const { return thick; }
 
     // Empty the owned lists from the tail; neither releases bolts nor marks the tower.
@@ -179,6 +207,12 @@ struct CPlankPart : CPlacedPart {
     void OrientHuoQuLines();
     // Bend angle of bent face index 1 or 2 (0 to pi); 0 for any other index.
     double GetHuoQuAngle(int face) const;
+
+private:
+    void UpdateFromDesignRecords(CPlankDesignRecords& records);
+
+    CLazyRecord<CPlankBends> m_bends;
+    CLazyRecord<CPlankDesignRecords> m_design;
 };
 
 // A plate style read from a file or a buffer: 1 to 6 stay, anything else is 0.

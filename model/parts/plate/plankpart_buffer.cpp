@@ -117,7 +117,7 @@ void CPlankPart::ToBuffer(CMemBuffer& buf) const
             throw CPtrException();
     }
     const std::string partNoBytes = FixedText(partNo, sizeof(partNo), kPartNoBytes);
-    const std::string notesBytes = FixedText(notes, sizeof(notes), kNotesBytes);
+    const std::string notesBytes = FixedText(Notes(), kNotesRoom, kNotesBytes);
     const PlankStoredFields f = PlankStoredFields::From(*this);
 
     buf.WriteInteger(int32_t(f.cfgWord));

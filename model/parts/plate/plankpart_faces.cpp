@@ -37,11 +37,11 @@ void CPlankPart::OrientHuoQuLines()
 {
     const int bent = BentFaces(faceCount);
     for (int i = 0; i < bent; ++i) {
-        const f3dPoint axis = cross_prod(ucs.axis_z, huoQuNorm[i]);
-        f3dPoint dir = huoQuLine[i].endPt - huoQuLine[i].startPt;
+        const f3dPoint axis = cross_prod(ucs.axis_z, Bends().huoQuNorm[i]);
+        f3dPoint dir = Bends().huoQuLine[i].endPt - Bends().huoQuLine[i].startPt;
         vector_trans(dir, ucs, 1);
         if (dot_prod(dir, axis) < 0)
-            std::swap(huoQuLine[i].startPt, huoQuLine[i].endPt);
+            std::swap(EditBends().huoQuLine[i].startPt, EditBends().huoQuLine[i].endPt);
     }
 }
 
@@ -49,7 +49,7 @@ double CPlankPart::GetHuoQuAngle(int face) const
 {
     if (face != 1 && face != 2)
         return 0;
-    return cal_angle_of_2vec(ucs.axis_z, huoQuNorm[face - 1]);
+    return cal_angle_of_2vec(ucs.axis_z, Bends().huoQuNorm[face - 1]);
 }
 
 int CPlankPart::GetNormFaceI(f3dPoint n) const
@@ -58,10 +58,10 @@ int CPlankPart::GetNormFaceI(f3dPoint n) const
         return 0;
     normalize(n);
     const double z = std::fabs(dot_prod(n, ucs.axis_z.normalized()));
-    const double b = std::fabs(dot_prod(n, huoQuNorm[0]));
+    const double b = std::fabs(dot_prod(n, Bends().huoQuNorm[0]));
     if (faceCount == 2)
         return b < z ? 0 : 1;
-    const double c = std::fabs(dot_prod(n, huoQuNorm[1]));
+    const double c = std::fabs(dot_prod(n, Bends().huoQuNorm[1]));
     if (b < z && c < z)
         return 0;
     return c < b ? 1 : 2;
@@ -73,7 +73,7 @@ int CPlankPart::SpreadPoint(f3dPoint n, f3dPoint& pt)
     const int k = GetNormFaceI(n);
     if (k == 1 || k == 2) {
         coord_trans(pt, ucs, 0);
-        RotateAboutLine(pt, -GetHuoQuAngle(k), huoQuLine[k - 1]);
+        RotateAboutLine(pt, -GetHuoQuAngle(k), Bends().huoQuLine[k - 1]);
         coord_trans(pt, ucs, 1);
     }
     project_point(pt, ucs.origin, ucs.axis_z);
@@ -95,7 +95,7 @@ f3dPoint CPlankPart::GetRealVertex(f3dPoint v, int face)
     if (face == 0) {
         coord_trans(v, ucs, 1);
     } else if ((face == 1 && faceCount >= 2) || (face == 2 && faceCount >= 3)) {
-        RotateAboutLine(v, GetHuoQuAngle(face), huoQuLine[face - 1]);
+        RotateAboutLine(v, GetHuoQuAngle(face), Bends().huoQuLine[face - 1]);
         coord_trans(v, ucs, 1);
     }
     return v;
@@ -107,7 +107,7 @@ f3dPoint CPlankPart::UnSpreadPoint(f3dPoint v)
         return v;
     OrientHuoQuLines();
     const int face = v.feature - 1;
-    RotateAboutLine(v, GetHuoQuAngle(face), huoQuLine[face - 1]); // keeps the feature
+    RotateAboutLine(v, GetHuoQuAngle(face), Bends().huoQuLine[face - 1]); // keeps the feature
     return v;
 }
 
@@ -115,7 +115,7 @@ f3dPoint CPlankPart::SpreadVertex(f3dPoint v, int face)
 {
     if (face == PLANK_FACE_2 || face == PLANK_FACE_3) {
         OrientHuoQuLines();
-        RotateAboutLine(v, -GetHuoQuAngle(face - 1), huoQuLine[face - 2]);
+        RotateAboutLine(v, -GetHuoQuAngle(face - 1), Bends().huoQuLine[face - 2]);
     }
     v.feature = face;
     return v;

@@ -28,14 +28,15 @@ PlankStoredFields PlankStoredFields::From(const CPlankPart& p)
     f.datumNodeHandle = p.datumNodeHandle;
     f.datumJgHandle = p.datumJgHandle;
     f.designType = p.designType;
+    const CPlankBends& bends = p.Bends();
     for (int i = 0; i < 2; ++i) {
-        f.gap[i] = p.huoQuDatum[i].gap;
-        f.xWing[i] = p.huoQuDatum[i].xWing;
-        f.jgHandle[i] = p.huoQuDatum[i].jg ? uint32_t(p.huoQuDatum[i].jg->handle) : 0;
-        SetCoords(f.lineStart[i], p.huoQuLine[i].startPt);
-        SetCoords(f.lineEnd[i], p.huoQuLine[i].endPt);
-        f.lineFeature[i] = p.huoQuLine[i].feature;
-        SetCoords(f.huoQuNorm[i], p.huoQuNorm[i]);
+        f.gap[i] = bends.huoQuDatum[i].gap;
+        f.xWing[i] = bends.huoQuDatum[i].xWing;
+        f.jgHandle[i] = bends.huoQuDatum[i].jg ? uint32_t(bends.huoQuDatum[i].jg->handle) : 0;
+        SetCoords(f.lineStart[i], bends.huoQuLine[i].startPt);
+        SetCoords(f.lineEnd[i], bends.huoQuLine[i].endPt);
+        f.lineFeature[i] = bends.huoQuLine[i].feature;
+        SetCoords(f.huoQuNorm[i], bends.huoQuNorm[i]);
     }
     f.material = p.material;
     f.reservedWord = p.reservedWord;
@@ -48,9 +49,8 @@ PlankStoredFields PlankStoredFields::From(const CPlankPart& p)
     SetCoords(f.ucs.axis_y, p.ucs.axis_y);
     SetCoords(f.ucs.axis_z, p.ucs.axis_z);
     SetCoords(f.ucs.origin, p.ucs.origin);
-    SetCoords(f.huoQuPoint, p.huoQuPoint);
-    std::memcpy(f.notes, p.notes, sizeof(f.notes));
-    f.notes[sizeof(f.notes) - 1] = '\0';
+    SetCoords(f.huoQuPoint, bends.huoQuPoint);
+    std::strncpy(f.notes, p.Notes(), sizeof(f.notes) - 1);
     return f;
 }
 
@@ -72,19 +72,22 @@ void PlankStoredFields::ApplyTo(CPlankPart& p) const
     p.datumNodeHandle = datumNodeHandle;
     p.datumJgHandle = datumJgHandle;
     p.designType = designType;
+    CPlankBends bends = p.Bends();
     for (int i = 0; i < 2; ++i) {
-        p.huoQuDatum[i].gap = gap[i];
-        p.huoQuDatum[i].xWing = xWing[i];
+        bends.huoQuDatum[i].gap = gap[i];
+        bends.huoQuDatum[i].xWing = xWing[i];
         // The bend datum may be a combined angle as well (converted after the plate was designed).
         CJgPart* datum = tower && jgHandle[i] >= kFirstHandle ? tower->Jg.FromHandle(jgHandle[i]) : nullptr;
         if (!datum && tower && jgHandle[i] >= kFirstHandle)
             datum = tower->GroupJg.FromHandle(jgHandle[i]);
-        p.huoQuDatum[i].jg = datum;
-        SetCoords(p.huoQuLine[i].startPt, lineStart[i]);
-        SetCoords(p.huoQuLine[i].endPt, lineEnd[i]);
-        p.huoQuLine[i].feature = lineFeature[i];
-        SetCoords(p.huoQuNorm[i], huoQuNorm[i]);
+        bends.huoQuDatum[i].jg = datum;
+        SetCoords(bends.huoQuLine[i].startPt, lineStart[i]);
+        SetCoords(bends.huoQuLine[i].endPt, lineEnd[i]);
+        bends.huoQuLine[i].feature = lineFeature[i];
+        SetCoords(bends.huoQuNorm[i], huoQuNorm[i]);
     }
+    SetCoords(bends.huoQuPoint, huoQuPoint);
+    p.SetBends(bends);
     p.material = material;
     p.reservedWord = reservedWord;
     p.reservedChar = reservedChar;
@@ -95,8 +98,7 @@ void PlankStoredFields::ApplyTo(CPlankPart& p) const
     SetCoords(p.ucs.axis_y, ucs.axis_y);
     SetCoords(p.ucs.axis_z, ucs.axis_z);
     SetCoords(p.ucs.origin, ucs.origin);
-    SetCoords(p.huoQuPoint, huoQuPoint);
-    std::memcpy(p.notes, notes, sizeof(p.notes));
+    p.SetNotes(notes);
     p.isModified = 1;
 }
 

@@ -37,12 +37,13 @@ struct PlankStoredFields {
     UCS_STRU ucs;
     f3dPoint huoQuPoint;
     f3dPoint huoQuNorm[2];
-    char notes[TextFieldRoom(kNotesWidth)] = {};
+    char notes[kNotesRoom] = {};
 
     static PlankStoredFields From(const CPlankPart& plate);
     // Writes every field into the plate: the handle through the current tower's plate list when
     // the plate is in it (so lookups stay right), the bend datum angles looked up in the tower's
     // angle list (none when absent). Points change coordinates only.
+    // A plate without bend fields gets them only where these differ from a flat plate's.
     void ApplyTo(CPlankPart& plate) const;
 };
 

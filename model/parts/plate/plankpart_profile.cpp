@@ -58,7 +58,7 @@ int BoltFace(const CPlankPart& plate, f3dPoint n)
     double best = std::fabs(n * z);
     int face = 1;
     for (int i = 0; i <= plate.faceCount - 2 && i < 2; ++i) {
-        f3dPoint h = plate.huoQuNorm[i];
+        f3dPoint h = plate.Bends().huoQuNorm[i];
         normalize(h);
         const double a = std::fabs(n * h);
         if (a > best) {
@@ -324,7 +324,7 @@ int CPlankPart::DesignProfile(double minAngle)
             outline = HullOutline(circles, hull, minAngle);
     }
     if (faceCount == 2)
-        MarkBendCrossings(outline, huoQuLine[0]);
+        MarkBendCrossings(outline, Bends().huoQuLine[0]);
     if (outline.size() < 3)
         return 0;
     vertexList.Empty();

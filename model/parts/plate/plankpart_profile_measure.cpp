@@ -199,7 +199,7 @@ int CPlankPart::CheckLsEdgeSpace(double tolerance, CString* fault)
         // The bend point closes the unfolded region around the base face, between the cut pair.
         for (size_t i = 0; i < pts.size(); ++i) {
             if (pts[i].feature == PLANK_FACE_3 && pts[(i + 1) % pts.size()].feature == PLANK_FACE_2) {
-                pts.insert(pts.begin() + std::ptrdiff_t(i) + 1, huoQuPoint);
+                pts.insert(pts.begin() + std::ptrdiff_t(i) + 1, Bends().huoQuPoint);
                 break;
             }
         }

@@ -20,21 +20,26 @@ CJgPart* DatumAngle(uint32_t handle)
     return static_cast<CJgPart*>(rod);
 }
 
-// A bent normal is taken from its design record only when the record gives one.
-void TakeNormal(f3dPoint& norm, CDesignVector& design)
-{
-    design.UpdateVector();
-    if (!is_zero_vector(design.vector))
-        norm = design.vector;
-}
-
 } // namespace
 
 // The model file keeps neither the datum point nor the design records, so a plate read from a file
-// has them all zero: its normal design then gives no normal, and the plate keeps its frame (instead
-// of being moved to the origin with a zero normal) and has only its outline rebuilt.
+// has none: its normal design then gives no normal, and the plate keeps its frame (instead of being
+// moved to the origin with a zero normal) and has only its outline rebuilt.
 int CPlankPart::ReDesign()
 {
+    if (HasDesignRecords())
+        UpdateFromDesignRecords(EditDesignRecords());
+    if (faceCount >= 3)
+        return 0;
+    isModified = 1;
+    return DesignProfile(double(sys.minPlankEdgeAngle));
+}
+
+// Base point, frame and bent normals as the records give them.
+void CPlankPart::UpdateFromDesignRecords(CPlankDesignRecords& records)
+{
+    CDatumPoint& datumPoint = records.datumPoint;
+    CDesignVector& normDesign = records.normDesign;
     datumPoint.UpdatePos();
     normDesign.UpdateVector();
     if (!is_zero_vector(normDesign.vector)) {
@@ -52,13 +57,12 @@ int CPlankPart::ReDesign()
         normalize(ucs.axis_y);
         normalize(ucs.axis_z);
     }
-    if (faceCount >= 3) {
-        TakeNormal(huoQuNorm[0], huoQuNormDesign[0]);
-        TakeNormal(huoQuNorm[1], huoQuNormDesign[1]);
-        return 0;
+    // A bent normal is taken from its design record only when the record gives one.
+    const int bends = faceCount >= 3 ? 2 : faceCount == 2 ? 1 : 0;
+    for (int i = 0; i < bends; ++i) {
+        CDesignVector& design = records.huoQuNormDesign[i];
+        design.UpdateVector();
+        if (!is_zero_vector(design.vector))
+            EditBends().huoQuNorm[i] = design.vector;
     }
-    if (faceCount == 2)
-        TakeNormal(huoQuNorm[0], huoQuNormDesign[0]);
-    isModified = 1;
-    return DesignProfile(double(sys.minPlankEdgeAngle));
 }

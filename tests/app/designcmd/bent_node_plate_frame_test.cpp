@@ -123,7 +123,7 @@ protected:
         CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
         EXPECT_NE(plate, nullptr);
         if (plate)
-            EXPECT_GT(std::fabs(right->GetWingNormX() * plate->huoQuNorm[0]), 0.99999);
+            EXPECT_GT(std::fabs(right->GetWingNormX() * plate->Bends().huoQuNorm[0]), 0.99999);
         return plate;
     }
     CNode* top = nullptr;
@@ -258,7 +258,7 @@ TEST_F(BentNodePlateFrame, BentFaceRayStaysInItsFaceWhenPlacedAgain)
 
     CPlankPart* plate = DesignedBesideTheDatumAngle(left, right);
     ASSERT_NE(plate, nullptr);
-    const f3dPoint face2 = plate->huoQuNorm[0];
+    const f3dPoint face2 = plate->Bends().huoQuNorm[0];
 
     // R2 placed again from its records.
     ui.ClearEvents();
@@ -456,8 +456,8 @@ protected:
         for (CLsRef& ref : *plate->lsRefList) {
             const f3dPoint n = ref.GetLsPtr()->workNorm;
             onFace[0] += std::fabs(n * plate->ucs.axis_z) > 0.999;
-            onFace[1] += std::fabs(n * plate->huoQuNorm[0]) > 0.999;
-            onFace[2] += std::fabs(n * plate->huoQuNorm[1]) > 0.999;
+            onFace[1] += std::fabs(n * plate->Bends().huoQuNorm[0]) > 0.999;
+            onFace[2] += std::fabs(n * plate->Bends().huoQuNorm[1]) > 0.999;
         }
         EXPECT_EQ(onFace[0], lower->startLink.lsCount + horizontal->endLink.lsCount);
         EXPECT_EQ(onFace[1], upper->endLink.lsCount);
@@ -467,11 +467,11 @@ protected:
         // An upper leg held where it is (a bent leg's piece): its face lies on its leg, the face's
         // plane through its bend line holding the piece's ridge.
         if (upper->endLocked) {
-            f3dPoint onBend = plate->huoQuLine[0].startPt;
+            f3dPoint onBend = plate->Bends().huoQuLine[0].startPt;
             onBend.z = 0;
             coord_trans(onBend, plate->ucs, 1);
-            EXPECT_NEAR((upper->GetStartPos() - onBend) * plate->huoQuNorm[0], 0, 0.1);
-            EXPECT_NEAR((upper->GetEndPos() - onBend) * plate->huoQuNorm[0], 0, 0.1);
+            EXPECT_NEAR((upper->GetStartPos() - onBend) * plate->Bends().huoQuNorm[0], 0, 0.1);
+            EXPECT_NEAR((upper->GetEndPos() - onBend) * plate->Bends().huoQuNorm[0], 0, 0.1);
         }
         ExpectFitsADetailer(when);
     }
@@ -493,7 +493,7 @@ protected:
     // plane: positive on face 1's side, that of the lower leg's foot.
     double FromTheBendLine(const CPlankPart& plate, const f3dPoint& p) const
     {
-        f3dPoint a = plate.huoQuLine[0].startPt, b = plate.huoQuLine[0].endPt;
+        f3dPoint a = plate.Bends().huoQuLine[0].startPt, b = plate.Bends().huoQuLine[0].endPt;
         a.z = b.z = 0;
         f3dPoint d = b - a;
         normalize(d);
@@ -732,10 +732,10 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtABentLegLiesOnTheUpperPiece)
     EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
     EXPECT_GT(BoltsOnTheBentFace(*plate), 0);
     // Face 2 on the upper piece's leg: its plane, through the bend line, holds the piece's ridge.
-    f3dPoint onBend = plate->huoQuLine[0].startPt;
+    f3dPoint onBend = plate->Bends().huoQuLine[0].startPt;
     onBend.z = 0;
     coord_trans(onBend, plate->ucs, 1);
-    const f3dPoint n = plate->huoQuNorm[0];
+    const f3dPoint n = plate->Bends().huoQuNorm[0];
     EXPECT_NEAR((upper->GetStartPos() - onBend) * n, 0, 0.1);
     EXPECT_NEAR((upper->GetEndPos() - onBend) * n, 0, 0.1);
     ExpectFitsADetailer("the plate at the bent leg");

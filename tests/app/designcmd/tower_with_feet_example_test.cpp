@@ -800,7 +800,7 @@ TEST_F(TowerWithBentLegsExample, PlatesAtTheBendsWithAHorizontalAndADiagonalKeep
         ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1);
         CPlankPart* plate = Tower()->Plank.GetTail();
         EXPECT_EQ(plate->faceCount, 2);
-        EXPECT_EQ(plate->huoQuDatum[0].jg, horizontal);
+        EXPECT_EQ(plate->Bends().huoQuDatum[0].jg, horizontal);
         bentFaceBolts[plate->handle] = 0;
         for (CLsRef& ref : *plate->lsRefList)
             bentFaceBolts[plate->handle] += detailcheck::FaceOfBolt(*plate, *ref.GetLsPtr()) == 2;

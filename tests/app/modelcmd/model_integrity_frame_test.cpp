@@ -260,19 +260,19 @@ TEST_F(ModelIntegrityFrame, ABendDatumConvertedToACombinedAngleIsReadBack)
     CPlankPart* plate = tower->Plank.Add(true);
     plate->faceCount = 2;
     plate->SetThick(8);
-    plate->huoQuDatum[0].jg = a;
+    plate->EditBends().huoQuDatum[0].jg = a;
     const uint32_t hPlate = plate->handle;
 
     Select(h);
     ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
     ASSERT_TRUE(Frame()->OnCommand(32901));
     ASSERT_NE(tower->GroupJg.FromHandle(h), nullptr);
-    EXPECT_EQ(plate->huoQuDatum[0].jg, tower->GroupJg.FromHandle(h));
+    EXPECT_EQ(plate->Bends().huoQuDatum[0].jg, tower->GroupJg.FromHandle(h));
     SaveAndReopen("bend-datum.vek");
     CPlankPart* back = tower->Plank.FromHandle(hPlate);
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->huoQuDatum[0].jg, nullptr);
-    EXPECT_EQ(back->huoQuDatum[0].jg->handle, h);
+    ASSERT_NE(back->Bends().huoQuDatum[0].jg, nullptr);
+    EXPECT_EQ(back->Bends().huoQuDatum[0].jg->handle, h);
 }
 
 } // namespace

@@ -204,7 +204,7 @@ TEST_F(ReshapeFrame, SplitPiecesKeepTheAnglesSizeMaterialAndProperties)
     a->segNo = 3;
     a->cfgWord = 0x5;
     std::strcpy(a->partNo, "Z12");
-    std::strcpy(a->notes, "主材");
+    a->SetNotes("主材");
     a->SetLayer("SZQ");
     a->useOwnGauge = 1;
     a->gaugeX[0] = 55;
@@ -230,7 +230,7 @@ TEST_F(ReshapeFrame, SplitPiecesKeepTheAnglesSizeMaterialAndProperties)
         EXPECT_EQ(piece->cfgWord, 0x5u);
         EXPECT_STREQ(piece->partNo, "Z12");
         EXPECT_EQ(std::string(piece->layer, 3), "SZQ");
-        EXPECT_STREQ(piece->notes, "主材");
+        EXPECT_STREQ(piece->Notes(), "主材");
         EXPECT_EQ(piece->useOwnGauge, 1);
         EXPECT_EQ(piece->gaugeX[0], 55);
         EXPECT_EQ(piece->statMatNo, 7);

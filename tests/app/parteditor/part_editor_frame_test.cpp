@@ -48,8 +48,8 @@ protected:
                 { 200, 200, 12 }, { 0, 200, 1 } };
             for (const auto& v : outline)
                 a->vertexList.append(MakePlankVertex(v[0], v[1], 0, static_cast<int32_t>(v[2]), 0));
-            a->huoQuLine[0] = f3dLine(f3dPoint(200, 0, 0), f3dPoint(200, 200, 0));
-            a->huoQuNorm[0] = f3dPoint(0.6, 0, 0.8);
+            a->EditBends().huoQuLine[0] = f3dLine(f3dPoint(200, 0, 0), f3dPoint(200, 200, 0));
+            a->EditBends().huoQuNorm[0] = f3dPoint(0.6, 0, 0.8);
             CLsPart* bolt = tower.Ls.Add(true);
             bolt->basePos = f3dPoint(100, 100, 0);
             bolt->SetWorkNorm(f3dPoint(0, 0, 1));
@@ -449,7 +449,7 @@ TEST_F(PartEditorFrame, DeletingABendLinePickedWithTheMouse)
         SCOPED_TRACE(c.x);
         CPlankPart* a = tower->Plank.FromHandle(plankA);
         a->faceCount = 2;
-        a->huoQuLine[0] = f3dLine(f3dPoint(c.x, 0, 0), f3dPoint(c.x, 200, 0));
+        a->EditBends().huoQuLine[0] = f3dLine(f3dPoint(c.x, 0, 0), f3dPoint(c.x, 200, 0));
         a->vertexList[1].feature = a->vertexList[4].feature = 12;
         a->vertexList[2].feature = a->vertexList[3].feature = 2;
         ASSERT_TRUE(Frame()->OnCommand(32983));
@@ -484,7 +484,7 @@ TEST_F(PartEditorFrame, BendingThroughABendPointIsRefusedWithNoChange)
     ASSERT_EQ(a->vertexList.GetNodeNum(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(a->vertexList[i].feature, features[i]) << i;
-    EXPECT_EQ(a->huoQuLine[0].startPt, f3dPoint(200, 0, 0));
+    EXPECT_EQ(a->Bends().huoQuLine[0].startPt, f3dPoint(200, 0, 0));
     view->OnKeyDown(27);
 }
 

@@ -106,7 +106,7 @@ TEST_F(PartPropForms, PlateChangedInItsWindowIsSaved)
         CPlankPart* plate = tower.Plank.FromHandle(plateHandle);
         ASSERT_NE(plate, nullptr);
         EXPECT_EQ(plate->GetThick(), 12);
-        EXPECT_STREQ(plate->notes, "备注");
+        EXPECT_STREQ(plate->Notes(), "备注");
     });
 }
 

@@ -95,7 +95,7 @@ TEST_F(PartPropsTest, PlateDialogWritesBack)
     EXPECT_STREQ(plate->partNo, "P-101");
     EXPECT_EQ(plate->segNo, 3);
     EXPECT_DOUBLE_EQ(plate->ucs.axis_z.y, 1);
-    EXPECT_STREQ(plate->notes, "备注");
+    EXPECT_STREQ(plate->Notes(), "备注");
     EXPECT_EQ(host.edited, plate);
 }
 

@@ -338,7 +338,7 @@ TEST_F(PropSheetsTest, AngleSheetRoundTrip)
     EXPECT_EQ(jg->material, 'H');
     // The number box takes 8 code page 936 bytes: four Chinese characters.
     EXPECT_STREQ(jg->partNo, "长编号一");
-    EXPECT_STREQ(jg->notes, "备注");
+    EXPECT_STREQ(jg->Notes(), "备注");
     EXPECT_STREQ(jg->layer, "HXQ");
     EXPECT_DOUBLE_EQ(jg->startOddment, 15);
     EXPECT_DOUBLE_EQ(jg->endOddment, -5);
@@ -387,7 +387,7 @@ TEST_F(PropSheetsTest, FailedPositionDesignShowsDataUpdateFailed)
     EXPECT_DOUBLE_EQ(jg->startOddment, 12);
     EXPECT_STREQ(jg->partNo, "A1");
     EXPECT_EQ(jg->material, 'S');
-    EXPECT_STREQ(jg->notes, "");
+    EXPECT_STREQ(jg->Notes(), "");
     EXPECT_EQ(jg->startLink.lsCount, 2);
     // The caller goes on: the document is marked modified.
     EXPECT_NE(std::find(host.calls.begin(), host.calls.end(), "modified"), host.calls.end());

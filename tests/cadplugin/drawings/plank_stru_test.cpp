@@ -128,8 +128,8 @@ TEST_F(PlankStru, APlateBentOnceAndSeenAlongItsBendIsTwoThickStripsMeetingAtTheB
                               { Vertex(0, 0, 1), Vertex(100, 0, 12), Vertex(150, 0, 2), Vertex(150, 100, 2),
                                 Vertex(100, 100, 12), Vertex(0, 100, 1) });
     plate->faceCount = 2;
-    plate->huoQuNorm[0] = f3dPoint(1, 0, 0);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+    plate->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
     Bolt(plate, f3dPoint(50, 0, 50), f3dPoint(0, -1, 0));
     EXPECT_EQ(DrawPlankStru(space, *plate, kWorld, 1, PLANK_DRAW_AUTO), 1);
     const std::vector<Drawn> all = All();
@@ -193,11 +193,11 @@ TEST_F(PlankStru, ABendLineIsDrawnWhereItCrossesThePlatesOutline)
         const size_t before = All().size();
         CPlankPart* plate = Plate(kWorld, c.outline);
         plate->faceCount = 2;
-        plate->huoQuLine[0] = f3dLine(c.start, c.end);
+        plate->EditBends().huoQuLine[0] = f3dLine(c.start, c.end);
         f3dPoint along = c.end - c.start;
         normalize(along);
         const double tilt = 10 * 3.14159265358979323846 / 180;
-        plate->huoQuNorm[0] = f3dPoint(0, 0, std::cos(tilt)) - cross_prod(f3dPoint(0, 0, 1), along) * std::sin(tilt);
+        plate->EditBends().huoQuNorm[0] = f3dPoint(0, 0, std::cos(tilt)) - cross_prod(f3dPoint(0, 0, 1), along) * std::sin(tilt);
         ASSERT_EQ(DrawPlankStru(space, *plate, kWorld, 1, PLANK_DRAW_FULL), 1) << c.what;
         const std::vector<Drawn> all = All();
         std::vector<Drawn> bends;
@@ -395,8 +395,8 @@ TEST_F(FaceTower, FrontSegStruDrawsANodePlateWithItsBendLineAndTag)
         plate->vertexList.append(v);
     // bent by 30 degrees about the line x = 200 of the plate
     plate->faceCount = 2;
-    plate->huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(200, 0, 0), f3dPoint(200, 150, 0));
+    plate->EditBends().huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(200, 0, 0), f3dPoint(200, 150, 0));
     n3->linkRec.plankHandle[0] = plate->handle;
     CurSegI = 1;
     ASSERT_EQ(host.Run({ "FrontSegStru", "OK", "" }), 0) << host.Transcript();
@@ -433,8 +433,8 @@ TEST_F(FaceTower, TheCadhostProgramDrawsABendLineWithinItsPlatesOutline)
     for (const f3dPoint& v : outline)
         plate->vertexList.append(v);
     plate->faceCount = 2;
-    plate->huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(200, -700, 0), f3dPoint(200, 900, 0));
+    plate->EditBends().huoQuNorm[0] = f3dPoint(0.5, -std::sqrt(3.0) / 2, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(200, -700, 0), f3dPoint(200, 900, 0));
     n3->linkRec.plankHandle[0] = plate->handle;
     const double s = g_sysSetPara.StruMapScale;
     const auto model = SaveTestModel("bent-plate.vek");

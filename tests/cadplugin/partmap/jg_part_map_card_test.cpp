@@ -97,7 +97,7 @@ TEST_F(AngleCard, RootTreatmentInTheCustomersStyle)
     g_sysSetPara.PartMapStyle = 1;
     CJgPart* jg = Angle(1000);
     jg->rootProcess = 32;
-    std::strcpy(jg->notes, "N1");
+    jg->SetNotes("N1");
     CJgPartMap none;
     const JG_CARD_STRU card = FillJgCard(jg, 1, none);
     EXPECT_EQ(card.rootClean, " ");

@@ -58,10 +58,10 @@ struct PlankMapTest : ::testing::Test {
         CPlankPart* plate = Plate({ { x0, y0, 1 }, { x1, y0, 1 }, { x1, bendY, 12 }, { x1, y1, 2 }, { x0, y1, 2 },
                                     { x0, bendY, 12 } },
                                   2);
-        plate->huoQuLine[0] = f3dLine(f3dPoint(x0, bendY, 0), f3dPoint(x1, bendY, 0));
-        plate->huoQuLine[0].feature = radius;
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(x0, bendY, 0), f3dPoint(x1, bendY, 0));
+        plate->EditBends().huoQuLine[0].feature = radius;
         const double a = angleDeg / 180 * std::numbers::pi;
-        plate->huoQuNorm[0] = f3dPoint(0, -std::sin(a), std::cos(a));
+        plate->EditBends().huoQuNorm[0] = f3dPoint(0, -std::sin(a), std::cos(a));
         return plate;
     }
     std::vector<f3dLine> LinesOfKind(const CPlankPartMap& map, int kind)
@@ -136,8 +136,8 @@ TEST_F(PlankMapTest, BentBuildersDimensionEveryEdgeOnEverySideItPasses)
 {
     g_sysSetPara.DimPlankOutline = 1;
     CPlankPart* plate = Plate({ { 0, 0, 1 }, { 100, 0, 1 }, { 100, 50, 1 }, { 0, 50, 1 } }, 2);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(0, 25, 0), f3dPoint(100, 25, 0));
-    plate->huoQuNorm[0] = f3dPoint(0, 0, 1);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 25, 0), f3dPoint(100, 25, 0));
+    plate->EditBends().huoQuNorm[0] = f3dPoint(0, 0, 1);
     CPlankPartMap map;
     ASSERT_TRUE(map.Create(plate));
     // The bottom edge on top and the left edge on the left measured the top and right edges'
@@ -166,8 +166,8 @@ TEST_F(PlankMapTest, FaceCountsOutsideOneToThreeBuildNothingButAFoldedPlateIsAlw
     }
     CPlankPart* folded = Plate({ { 0, 0, 1 }, { 100, 0, 1 }, { 100, 50, 1 } }, 1);
     folded->designType = 5;
-    folded->huoQuLine[0] = f3dLine(f3dPoint(0, 20, 0), f3dPoint(100, 20, 0));
-    folded->huoQuLine[1] = f3dLine(f3dPoint(20, 0, 0), f3dPoint(20, 50, 0));
+    folded->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 20, 0), f3dPoint(100, 20, 0));
+    folded->EditBends().huoQuLine[1] = f3dLine(f3dPoint(20, 0, 0), f3dPoint(20, 50, 0));
     CPlankPartMap map;
     EXPECT_TRUE(map.Create(folded));
     EXPECT_EQ(LinesOfKind(map, PLANK_LINE_BEND).size(), 2u);
@@ -267,7 +267,7 @@ TEST_F(PlankMapTest, ABendFartherThanHalfThePlateKeepsItsOutlineSegmentAndItsNot
 {
     // Bend at y = 60 beyond the circle of 50: the segment from (100, 60) to (0, 60), along -x.
     CPlankPart* plate = TwoFace(0, 60, 100, 45, 0);
-    plate->huoQuNorm[0] = f3dPoint(0, std::sin(std::numbers::pi / 4), std::cos(std::numbers::pi / 4));
+    plate->EditBends().huoQuNorm[0] = f3dPoint(0, std::sin(std::numbers::pi / 4), std::cos(std::numbers::pi / 4));
     CPlankPartMap map;
     ASSERT_TRUE(map.Create(plate));
     const std::vector<f3dLine> bend = LinesOfKind(map, PLANK_LINE_BEND);
@@ -291,10 +291,10 @@ TEST_F(PlankMapTest, AThreeFacePlateDrawsItsBendPointCrossAndNotchInsteadOfTheEd
     CPlankPart* plate = Plate({ { -50, -50, 1 }, { 50, -50, 1 }, { 50, 0, 1 }, { 50, 40, 3 }, { 10, 50, 3 },
                                 { -10, 50, 2 }, { -50, 40, 2 }, { -50, 0, 1 } },
                               3);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(-50, 0, 0), f3dPoint(0, 0, 0));
-    plate->huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(50, 0, 0));
-    plate->huoQuNorm[0] = plate->huoQuNorm[1] = f3dPoint(0, 0, 1);
-    plate->huoQuPoint = f3dPoint(0, 0, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(-50, 0, 0), f3dPoint(0, 0, 0));
+    plate->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(50, 0, 0));
+    plate->EditBends().huoQuNorm[0] = plate->EditBends().huoQuNorm[1] = f3dPoint(0, 0, 1);
+    plate->EditBends().huoQuPoint = f3dPoint(0, 0, 0);
     CPlankPartMap map;
     ASSERT_TRUE(map.Create(plate));
     // 7 outline edges, the cross, 2 notch lines; and the two bend lines.
@@ -310,9 +310,9 @@ TEST_F(PlankMapTest, AThreeFacePlateDrawsItsBendPointCrossAndNotchInsteadOfTheEd
     CPlankPart* reversed = Plate({ { -50, 0, 1 }, { -50, 40, 2 }, { -10, 50, 2 }, { 10, 50, 3 }, { 50, 40, 3 },
                                    { 50, 0, 1 } },
                                  3);
-    reversed->huoQuLine[0] = plate->huoQuLine[0];
-    reversed->huoQuLine[1] = plate->huoQuLine[1];
-    reversed->huoQuNorm[0] = reversed->huoQuNorm[1] = f3dPoint(0, 0, 1);
+    reversed->EditBends().huoQuLine[0] = plate->Bends().huoQuLine[0];
+    reversed->EditBends().huoQuLine[1] = plate->Bends().huoQuLine[1];
+    reversed->EditBends().huoQuNorm[0] = reversed->EditBends().huoQuNorm[1] = f3dPoint(0, 0, 1);
     CPlankPartMap broken;
     try {
         broken.Create(reversed);

@@ -52,9 +52,9 @@ std::filesystem::path WritePlateModel(const char* name)
     for (auto [x, y, face] : { std::tuple { -50.0, -50.0, 1 }, { 50.0, -50.0, 1 }, { 50.0, 0.0, 12 }, { 50.0, 50.0, 2 },
                                { -50.0, 50.0, 2 }, { -50.0, 0.0, 12 } })
         bent->vertexList.append(x, y, 0)->feature = face;
-    bent->huoQuLine[0] = f3dLine(f3dPoint(-50, 0, 0), f3dPoint(50, 0, 0));
-    bent->huoQuLine[0].feature = 10;
-    bent->huoQuNorm[0] = f3dPoint(0, -1, 0);
+    bent->EditBends().huoQuLine[0] = f3dLine(f3dPoint(-50, 0, 0), f3dPoint(50, 0, 0));
+    bent->EditBends().huoQuLine[0].feature = 10;
+    bent->EditBends().huoQuNorm[0] = f3dPoint(0, -1, 0);
     CArchive ar(CArchive::store);
     SaveTowerFile(ar, PluginTower(), "Vekora", "2.71.1.6");
     const std::vector<uint8_t> bytes = ar.TakeBytes();

@@ -103,7 +103,7 @@ TEST_F(CardTest, ThePlateCardGivesThePlatesRoundedSizeAndWeight)
     PluginTower().m_nTaNum = 3;
     CPlankPart* plate = Plate("P1", 250.4, 180.6);
     plate->faceCount = 2;
-    std::strcpy(plate->notes, "N");
+    plate->SetNotes("N");
     const PLANK_CARD_STRU card = FillPlankCard(plate, 2);
     EXPECT_EQ(card.length, "250");
     EXPECT_EQ(card.designSize, "-8X181");

@@ -53,7 +53,7 @@ struct BomTower : ::testing::Test, TowerBuilder {
         p2->lsRefList->Append(ghost, 1);
 
         CSupplementPart* s = Supplement("30", "-10X200", 1, 'H', 1, 3, 5.0);
-        std::strcpy(s->notes, "焊");
+        s->SetNotes("焊");
         s->length = 300;
     }
 };

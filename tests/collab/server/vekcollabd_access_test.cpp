@@ -130,7 +130,7 @@ TEST_F(VekcollabdAccess, AnUploadThatTouchesWhatItsUserDoesNotHoldIsRefusedNamin
          [&](CTower& t) {
              CJgPart* jg = t.Jg.FromHandle(parts.angle);
              t.HuoQuJg.FromHandle(parts.bent)->segList.Empty();
-             for (CHuoQuDatum& d : t.Plank.FromHandle(parts.plate)->huoQuDatum)
+             for (CHuoQuDatum& d : t.Plank.FromHandle(parts.plate)->EditBends().huoQuDatum)
                  if (d.jg == jg)
                      d.jg = nullptr;
              t.Jg.DeleteByHandle(parts.angle);

@@ -105,10 +105,10 @@ TEST_F(EditorClipboard, CopiedBoltsAndPlatesAreWrittenInTheRecordLayout)
     std::strcpy(q->partNo, "P-7");
     q->SetThick(12);
     q->showHoles = 1;
-    q->huoQuLine[0] = f3dLine(f3dPoint(80, 0, 0), f3dPoint(80, 40, 0));
-    q->huoQuLine[0].feature = 4;
-    q->huoQuNorm[0] = f3dPoint(1, 0, 0);
-    std::strcpy(q->notes, "note");
+    q->EditBends().huoQuLine[0] = f3dLine(f3dPoint(80, 0, 0), f3dPoint(80, 40, 0));
+    q->EditBends().huoQuLine[0].feature = 4;
+    q->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
+    q->SetNotes("note");
     CLsPart* onPlate = FullBolt(q, 20, 10);
     // The plate's own bolt selected as well travels only inside the plate's record.
     host.selected = { loose->handle, onPlate->handle, q->handle, 0x12345, q->handle, loose->handle };
@@ -120,13 +120,13 @@ TEST_F(EditorClipboard, CopiedBoltsAndPlatesAreWrittenInTheRecordLayout)
     BoltBytes(expected, loose);
     expected.I32(1);
     expected.U32(0x3).U16(2).U16(0).I32(2).U32(0x22).U32(0x41).I32(0);
-    for (const CHuoQuDatum& d : q->huoQuDatum)
+    for (const CHuoQuDatum& d : q->Bends().huoQuDatum)
         expected.I32(d.gap).U16(static_cast<uint16_t>(d.xWing)).U32(0);
     expected.Byte('H').I32(7).Byte('x').Text("P-7", 16).U32(12).I32(1);
-    expected.Xyz(f3dPoint(80, 0, 0)).Xyz(f3dPoint(80, 40, 0)).Xyz(q->huoQuLine[1].startPt).Xyz(q->huoQuLine[1].endPt);
-    expected.I32(4).I32(q->huoQuLine[1].feature);
+    expected.Xyz(f3dPoint(80, 0, 0)).Xyz(f3dPoint(80, 40, 0)).Xyz(q->Bends().huoQuLine[1].startPt).Xyz(q->Bends().huoQuLine[1].endPt);
+    expected.I32(4).I32(q->Bends().huoQuLine[1].feature);
     expected.Xyz(q->ucs.axis_x).Xyz(q->ucs.axis_y).Xyz(q->ucs.axis_z).Xyz(f3dPoint(1, 2, 3));
-    expected.Xyz(q->huoQuPoint).Xyz(f3dPoint(1, 0, 0)).Xyz(q->huoQuNorm[1]);
+    expected.Xyz(q->Bends().huoQuPoint).Xyz(f3dPoint(1, 0, 0)).Xyz(q->Bends().huoQuNorm[1]);
     expected.I32(3);
     const double vertices[][3] = { { 0, 0, 1 }, { 80, 0, 12 }, { 80, 40, 2 } };
     for (const auto& v : vertices)

@@ -21,9 +21,9 @@ protected:
             : Plank({ { 0, 0, 1 }, { 100, 0, 12 }, { 200, 0, faces == 2 ? 2.0 : 1.0 },
                         { 200, 100, faces == 2 ? 2.0 : 1.0 }, { 100, 100, 12 }, { 0, 100, 1 } },
                   faces);
-        p->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
-        p->huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
-        p->huoQuPoint = f3dPoint(100, 80, 0);
+        p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+        p->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
+        p->EditBends().huoQuPoint = f3dPoint(100, 80, 0);
         return p;
     }
 };
@@ -61,9 +61,9 @@ TEST_F(EditorDisplay, PlatesOfOneTwoAndThreeFacesShowTheirBendLines)
 TEST_F(EditorDisplay, ThreeFacePlateRoutesTheFace3ToFace2EdgeThroughTheMeetingPoint)
 {
     CPlankPart* p = Plank({ { 0, 0, 1 }, { 0, 80, 13 }, { 0, 100, 3 }, { 200, 100, 2 }, { 100, 0, 12 } }, 3);
-    p->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
-    p->huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
-    p->huoQuPoint = f3dPoint(100, 80, 0);
+    p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+    p->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
+    p->EditBends().huoQuPoint = f3dPoint(100, 80, 0);
     Edit(p);
     auto plain = [&] {
         std::vector<f3dLine> out;
@@ -91,7 +91,7 @@ TEST_F(EditorDisplay, BendLinesEndOnTheVerticesWithinTheirTolerance)
 {
     CPlankPart* p = BentPlank(3);
     // The face-3 line is moved 0.01 off the vertex (0, 80): that vertex still ends it.
-    p->huoQuLine[1] = f3dLine(f3dPoint(-30, 80.01, 0), f3dPoint(130, 80.01, 0));
+    p->EditBends().huoQuLine[1] = f3dLine(f3dPoint(-30, 80.01, 0), f3dPoint(130, 80.01, 0));
     Edit(p);
     std::vector<f3dLine> bends = host.server.BendLines();
     ASSERT_EQ(bends.size(), 2u);
@@ -99,7 +99,7 @@ TEST_F(EditorDisplay, BendLinesEndOnTheVerticesWithinTheirTolerance)
     EXPECT_EQ(bends[0].endPt, f3dPoint(100, 100, 0));
     EXPECT_EQ(bends[1].startPt, f3dPoint(0, 80, 0));
     // The same 0.01 off the face-2 line: its stored ends stay.
-    p->huoQuLine[0] = f3dLine(f3dPoint(100.01, -20, 0), f3dPoint(100.01, 120, 0));
+    p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100.01, -20, 0), f3dPoint(100.01, 120, 0));
     RedrawEditPart(host, tower);
     bends = host.server.BendLines();
     EXPECT_EQ(bends[0].startPt, f3dPoint(100.01, -20, 0));

@@ -14,10 +14,10 @@ protected:
         CPlankPart* p = Plank({ { 0, 0, 1 }, { 100, 0, 12 }, { 200, 0, 2 }, { 200, 100, 2 }, { 100, 100, 12 },
                                   { 50, 100, 3 }, { 0, 100, 3 }, { 0, 80, 13 }, { 100, 80, 13 } },
             3);
-        p->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
-        p->huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
-        p->huoQuNorm[0] = f3dPoint(1, 0, 0);
-        p->huoQuNorm[1] = f3dPoint(0, 1, 0);
+        p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+        p->EditBends().huoQuLine[1] = f3dLine(f3dPoint(0, 80, 0), f3dPoint(100, 80, 0));
+        p->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
+        p->EditBends().huoQuNorm[1] = f3dPoint(0, 1, 0);
         return p;
     }
     std::vector<int32_t> Faces(CPlankPart* p)
@@ -38,9 +38,9 @@ TEST_F(EditorFeatures, DeletingTheFace2BendLineRenumbersTheFaces)
     EXPECT_EQ(p->faceCount, 2);
     // Face-2 vertices and bend points of face 2 become the base face; face 3 becomes face 2.
     EXPECT_EQ(Faces(p), (std::vector<int32_t> { 1, 1, 1, 1, 1, 2, 2, 12, 12 }));
-    EXPECT_EQ(p->huoQuNorm[0], f3dPoint(0, 1, 0));
-    EXPECT_EQ(p->huoQuNorm[1], f3dPoint(0, 0, 0));
-    EXPECT_EQ(p->huoQuLine[0].startPt, f3dPoint(0, 80, 0));
+    EXPECT_EQ(p->Bends().huoQuNorm[0], f3dPoint(0, 1, 0));
+    EXPECT_EQ(p->Bends().huoQuNorm[1], f3dPoint(0, 0, 0));
+    EXPECT_EQ(p->Bends().huoQuLine[0].startPt, f3dPoint(0, 80, 0));
 }
 
 TEST_F(EditorFeatures, DeletingABendLineWithoutBendPointsChangesNothing)
@@ -133,7 +133,7 @@ TEST_F(EditorFeatures, BendPointMovesOntoItsBendLineUnlessItsNeighboursRunParall
     CPlankPart* p = Plank({ { 0, 0, 1 }, { 90, 0, 12 }, { 200, 0, 2 }, { 200, 100, 2 }, { 100, 100, 12 },
                               { 0, 100, 1 } },
         2);
-    p->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+    p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
     Edit(p);
     EXPECT_EQ(FinishCalHuoQuPoint(host, tower, PointPick(90, 0)), 1);
     EXPECT_EQ(PlankOutline(*p)[1], f3dPoint(100, 0, 0));
@@ -141,7 +141,7 @@ TEST_F(EditorFeatures, BendPointMovesOntoItsBendLineUnlessItsNeighboursRunParall
     EXPECT_TRUE(Said("选择节点不是火曲点!"));
     // Neighbours on a line parallel to the bend line: no intersection, the point stays.
     CPlankPart* q = Plank({ { 100, 0, 1 }, { 90, 50, 12 }, { 100, 100, 1 } }, 2);
-    q->huoQuLine[0] = f3dLine(f3dPoint(50, 0, 0), f3dPoint(50, 100, 0));
+    q->EditBends().huoQuLine[0] = f3dLine(f3dPoint(50, 0, 0), f3dPoint(50, 100, 0));
     tower.m_pEditPart = q;
     EXPECT_EQ(FinishCalHuoQuPoint(host, tower, PointPick(90, 50)), 1);
     EXPECT_EQ(PlankOutline(*q)[1], f3dPoint(90, 50, 0));
@@ -204,8 +204,8 @@ TEST_F(EditorFeatures, VertexDialogMovesAPlateVertexAndOnlyShowsAnAnglePoint)
 TEST_F(EditorFeatures, LineDialogStoresTheBendRadiusOfABendLine)
 {
     CPlankPart* p = Plank({ { 0, 0, 1 }, { 100, 0, 12 }, { 200, 0, 2 }, { 200, 100, 2 }, { 100, 100, 12 } }, 2);
-    p->huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
-    p->huoQuLine[0].feature = 3;
+    p->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, 0, 0), f3dPoint(100, 100, 0));
+    p->EditBends().huoQuLine[0].feature = 3;
     Edit(p);
     host.editLine = [](EditorLineProp& line) {
         EXPECT_TRUE(line.hasRadius);
@@ -216,7 +216,7 @@ TEST_F(EditorFeatures, LineDialogStoresTheBendRadiusOfABendLine)
         return true;
     };
     EXPECT_EQ(FinishFeatureProp(host, tower, LinePick({ 100, 0, 0 }, { 100, 100, 0 }, 2, 1)), 1);
-    EXPECT_EQ(p->huoQuLine[0].feature, 12);
+    EXPECT_EQ(p->Bends().huoQuLine[0].feature, 12);
     // An outline line shows no radius and writes nothing.
     host.editLine = [](EditorLineProp& line) {
         EXPECT_FALSE(line.hasRadius);
@@ -225,7 +225,7 @@ TEST_F(EditorFeatures, LineDialogStoresTheBendRadiusOfABendLine)
         return true;
     };
     EXPECT_EQ(FinishFeatureProp(host, tower, LinePick({ 0, 0, 0 }, { 100, 0, 0 })), 1);
-    EXPECT_EQ(p->huoQuLine[0].feature, 12);
+    EXPECT_EQ(p->Bends().huoQuLine[0].feature, 12);
 }
 
 } // namespace

@@ -45,10 +45,10 @@ TEST_F(EditorPlank, BendingMarksTheStretchAfterTheFirstPick)
     ASSERT_EQ(FinishHuoQuPlank(host, tower, PointPick(100, 0), PointPick(100, 100)), 1);
     EXPECT_EQ(p->faceCount, 2);
     EXPECT_EQ(Faces(p), (std::vector<int32_t> { 1, 12, 2, 2, 12, 1 }));
-    EXPECT_EQ(p->huoQuLine[0].startPt, f3dPoint(100, 0, 0));
+    EXPECT_EQ(p->Bends().huoQuLine[0].startPt, f3dPoint(100, 0, 0));
     // (0, 0, 1) turned 90 degrees about +y.
-    EXPECT_NEAR(p->huoQuNorm[0].x, 1, 1e-9);
-    EXPECT_NEAR(p->huoQuNorm[0].z, 0, 1e-9);
+    EXPECT_NEAR(p->Bends().huoQuNorm[0].x, 1, 1e-9);
+    EXPECT_NEAR(p->Bends().huoQuNorm[0].z, 0, 1e-9);
 
     // Picks swapped bend the other part.
     CPlankPart* q = Flat();
@@ -106,7 +106,7 @@ TEST_F(EditorPlank, RelativeNormalModeIsPresetFromFace2InThePlateSystem)
         return true;
     };
     ASSERT_EQ(FinishHuoQuPlank(host, tower, PointPick(100, 0), PointPick(100, 100)), 1);
-    EXPECT_NEAR(p->huoQuNorm[0].y, 0.6, 1e-9); // absolute, normalised
+    EXPECT_NEAR(p->Bends().huoQuNorm[0].y, 0.6, 1e-9); // absolute, normalised
     // The next use keeps the mode and offers face 2's normal as stored ...
     f3dPoint seen;
     host.chooseMode = [&seen](EditorHuoQuFaceMode& m) {
@@ -121,7 +121,7 @@ TEST_F(EditorPlank, RelativeNormalModeIsPresetFromFace2InThePlateSystem)
     EXPECT_EQ(FinishHuoQuPlank(host, tower, PointPick(0, 0), PointPick(0, 100)), 0);
     EXPECT_NEAR(seen.x, 0.6, 1e-9);
     EXPECT_NEAR(seen.y, 0, 1e-9);
-    EXPECT_NEAR(p->huoQuNorm[0].y, 0.6, 1e-9);
+    EXPECT_NEAR(p->Bends().huoQuNorm[0].y, 0.6, 1e-9);
 }
 
 TEST_F(EditorPlank, RollingAnEdgeAddsAFaceWithTwoNewVertices)
@@ -144,7 +144,7 @@ TEST_F(EditorPlank, RollingAnEdgeAddsAFaceWithTwoNewVertices)
     EXPECT_EQ(v[3], f3dPoint(100, -10, 0));
     EXPECT_EQ(v[3].feature, 12);
     EXPECT_EQ(p->faceCount, 2);
-    EXPECT_EQ(p->huoQuLine[0].startPt, f3dPoint(0, -10, 0));
+    EXPECT_EQ(p->Bends().huoQuLine[0].startPt, f3dPoint(0, -10, 0));
 }
 
 TEST_F(EditorPlank, RollingTheClosingEdgeAppendsAtTheEndAndTheHeightIsKept)

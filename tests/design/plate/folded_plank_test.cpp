@@ -147,8 +147,8 @@ TEST_F(FoldedPlankTest, TwoPairsMakeAPlateOfThreeFacesWithTwelveVertices)
     ExpectPoint(plate->ucs.axis_x, -1, 0, 0, "X");
     ExpectPoint(plate->ucs.axis_y, 0, 1, 0, "Y");
     ExpectPoint(plate->ucs.axis_z, 0, 0, -1, "Z");
-    ExpectPoint(plate->huoQuNorm[0], 1, 0, 0, "face 2 normal");
-    ExpectPoint(plate->huoQuNorm[1], -1, 0, 0, "face 3 normal");
+    ExpectPoint(plate->Bends().huoQuNorm[0], 1, 0, 0, "face 2 normal");
+    ExpectPoint(plate->Bends().huoQuNorm[1], -1, 0, 0, "face 3 normal");
 
     // Every angle cut back at its upper (lower-z) end: the end of J1 and M2, which run up, the
     // start of J2 and M1.

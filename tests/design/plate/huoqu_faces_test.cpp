@@ -38,9 +38,9 @@ TEST_F(HuoQuFacesTest, FacePointsTurnAboutTheBendLineAndBack)
     designer.plank = plate;
     // Face 2 is face 1 turned by 30 degrees about the plate's X axis.
     const double s = std::sin(M_PI / 6), c = std::cos(M_PI / 6);
-    plate->huoQuNorm[0] = f3dPoint(0, -s, c);
-    plate->huoQuLine[0].startPt = f3dPoint(-100, 0, 0);
-    plate->huoQuLine[0].endPt = f3dPoint(100, 0, 0);
+    plate->EditBends().huoQuNorm[0] = f3dPoint(0, -s, c);
+    plate->EditBends().huoQuLine[0].startPt = f3dPoint(-100, 0, 0);
+    plate->EditBends().huoQuLine[0].endPt = f3dPoint(100, 0, 0);
 
     // A point of face 2 unfolds onto face 1 on its own side of the bend line.
     f3dPoint unfolded = designer.RotateFacePoint(f3dPoint(20, 50 * c, 50 * s), 2, 1);
@@ -82,8 +82,8 @@ protected:
     }
     void Enter(CJgPart* bend1, CJgPart* bend2, std::vector<CJgPart*> f1, std::vector<CJgPart*> f2, std::vector<CJgPart*> f3)
     {
-        plate->huoQuDatum[0].jg = bend1;
-        plate->huoQuDatum[1].jg = bend2;
+        plate->EditBends().huoQuDatum[0].jg = bend1;
+        plate->EditBends().huoQuDatum[1].jg = bend2;
         designer.faceJgList[0] = f1;
         designer.faceJgList[1] = f2;
         designer.faceJgList[2] = f3;
@@ -113,16 +113,16 @@ TEST_F(HuoQuDivisionTest, SetsMoveToTheFacesTheirDirectionsLieIn)
             d.datumNode = node;
             d.datumJg = down;
             designer.faceJgList[0].clear();
-            plate->huoQuDatum[0].jg = swapped ? right : down;
-            plate->huoQuDatum[1].jg = swapped ? down : right;
+            plate->EditBends().huoQuDatum[0].jg = swapped ? right : down;
+            plate->EditBends().huoQuDatum[1].jg = swapped ? down : right;
             for (int f = 0; f < 3; ++f)
                 d.faceJgList[f] = row.entered[f];
             d.DivideHuoQuFaceJgs();
             for (int f = 0; f < 3; ++f)
                 EXPECT_EQ(d.faceJgList[f].front(), row.want[f]) << row.name << " face " << f + 1 << (swapped ? " swapped" : "");
             // The bend records come out in the same turning order whichever was picked first.
-            EXPECT_EQ(plate->huoQuDatum[0].jg, down) << row.name;
-            EXPECT_EQ(plate->huoQuDatum[1].jg, right) << row.name;
+            EXPECT_EQ(plate->Bends().huoQuDatum[0].jg, down) << row.name;
+            EXPECT_EQ(plate->Bends().huoQuDatum[1].jg, right) << row.name;
         }
     }
 }
@@ -159,7 +159,7 @@ TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
     VerticalWithRays t = MakeVerticalWithRays();
     t.ray1->EditStartPosPara().basePosStyle = 2;
     CPlankPart* plate = TwoFacePlate(t);
-    plate->huoQuDatum[0].jg = t.vertical;
+    plate->EditBends().huoQuDatum[0].jg = t.vertical;
     designer.SelectDatumWing();
     designer.DesignHuoQuLine();
 
@@ -174,7 +174,7 @@ TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)
     }
     f3dPoint local = want;
     coord_trans(local, plate->ucs, 0);
-    for (const f3dPoint& p : { plate->huoQuLine[0].startPt, plate->huoQuLine[0].endPt }) {
+    for (const f3dPoint& p : { plate->Bends().huoQuLine[0].startPt, plate->Bends().huoQuLine[0].endPt }) {
         EXPECT_NEAR(p.x, local.x, 1e-6);
         EXPECT_EQ(p.z, 0);
     }
@@ -196,7 +196,7 @@ TEST_F(HuoQuFacesTest, SingleFacePlateKeepsItsAngles)
     designer.DesignHuoQuLine();
     EXPECT_EQ(t.ray1->StartPosPara().bendDatumJgHandle, 0u);
     EXPECT_EQ(t.ray1->GetStartPos().x, start.x);
-    EXPECT_EQ(plate->huoQuLine[0].startPt.x, 0);
+    EXPECT_EQ(plate->Bends().huoQuLine[0].startPt.x, 0);
 }
 
 // A bend datum angle placed by control points is moved and both its ends locked; a design that is
@@ -206,7 +206,7 @@ TEST_F(HuoQuFacesTest, GivenUpBendByControlPointsPutsTheBendAngleBackUnlocked)
     VerticalWithRays t = MakeVerticalWithRays();
     CPlankPart* plate = TwoFacePlate(t);
     designer.allJgList = { t.vertical, t.ray1, t.ray2 };
-    plate->huoQuDatum[0].jg = t.ray1;
+    plate->EditBends().huoQuDatum[0].jg = t.ray1;
     designer.huoQuByCtrlPt = 1;
     const f3dPoint start = t.ray1->GetStartPos(), end = t.ray1->GetEndPos();
     designer.SaveJgSnapshots();
@@ -232,7 +232,7 @@ TEST_F(HuoQuFacesTest, BendDatumAngleOfTheBentFaceIsRefused)
     t.ray1->EditStartPosPara().basePosStyle = 2; // on the datum X-leg gauge line: no question
     CPlankPart* plate = TwoFacePlate(t);
     for (CJgPart* bend : { t.ray2, t.ray1, t.vertical }) {
-        plate->huoQuDatum[0].jg = bend;
+        plate->EditBends().huoQuDatum[0].jg = bend;
         std::string refusal;
         try {
             designer.SelectDatumWing();

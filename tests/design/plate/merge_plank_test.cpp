@@ -107,11 +107,11 @@ TEST_F(MergePlankTest, PlatesAtAnAngleBecomeABentPlate)
     ASSERT_EQ(MergePlanks(ctx, n1, side), 1);
     EXPECT_EQ(p1->faceCount, 2);
     EXPECT_EQ(p1->designType, 0);
-    EXPECT_NEAR(std::fabs(p1->huoQuNorm[0].x), 1, 1e-9);
+    EXPECT_NEAR(std::fabs(p1->Bends().huoQuNorm[0].x), 1, 1e-9);
     // The bend line is where the planes meet: x = 300 in plate coordinates, 400 mm long.
-    EXPECT_NEAR(p1->huoQuLine[0].startPt.x, 300, 1e-6);
-    EXPECT_NEAR(p1->huoQuLine[0].endPt.x, 300, 1e-6);
-    EXPECT_NEAR(std::fabs(p1->huoQuLine[0].endPt.y - p1->huoQuLine[0].startPt.y), 400, 1e-6);
+    EXPECT_NEAR(p1->Bends().huoQuLine[0].startPt.x, 300, 1e-6);
+    EXPECT_NEAR(p1->Bends().huoQuLine[0].endPt.x, 300, 1e-6);
+    EXPECT_NEAR(std::fabs(p1->Bends().huoQuLine[0].endPt.y - p1->Bends().huoQuLine[0].startPt.y), 400, 1e-6);
     EXPECT_EQ(p1->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(side->linkRec.plankHandle[0], 0u);
     // The second face is unfolded beside the bend line: up to 100 mm from it, with a vertex on
@@ -153,8 +153,8 @@ TEST_F(MergePlankTest, TwoFaceAndOneFacePlateBecomeThreeFacesUnderTheFirstHandle
     EXPECT_EQ(kept->designType, 5);
     EXPECT_EQ(left->linkRec.plankHandle[0], hLeft);
     EXPECT_EQ(n1->linkRec.plankHandle[0], 0u);
-    EXPECT_NEAR(kept->huoQuNorm[1].x, -1, 1e-9);
-    EXPECT_NEAR(kept->huoQuLine[1].startPt.x, -100, 1e-6);
+    EXPECT_NEAR(kept->Bends().huoQuNorm[1].x, -1, 1e-9);
+    EXPECT_NEAR(kept->Bends().huoQuLine[1].startPt.x, -100, 1e-6);
     EXPECT_EQ(kept->lsRefList->GetNodeNum(), 3);
     // The third face is unfolded on the far side of its bend line, up to 100 mm beyond it.
     int face3 = 0;
@@ -214,7 +214,7 @@ TEST_F(MergePlankTest, RefusalsChangeNothing)
         { "coplanar with other bend normals",
             [&] {
                 p1->faceCount = 2;
-                p1->huoQuNorm[0] = f3dPoint(1, 0, 0);
+                p1->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
                 p2 = Front(n2);
             },
             n1, n2, "两连接板的火曲面法线不一致,无法合并" },
@@ -222,7 +222,7 @@ TEST_F(MergePlankTest, RefusalsChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         p1->faceCount = 1;
-        p1->huoQuNorm[0] = f3dPoint();
+        p1->EditBends().huoQuNorm[0] = f3dPoint();
         if (p2) {
             for (CNode* n : { n2, n3 })
                 n->linkRec.plankHandle[0] = 0;
@@ -292,8 +292,8 @@ TEST_F(MergePlankTest, CoplanarBentPlatesMoveTheBendEnd)
     // end (100, 50).
     CPlankPart* p1 = Front(n1);
     p1->faceCount = 2;
-    p1->huoQuNorm[0] = f3dPoint(1, 0, 0);
-    p1->huoQuLine[0] = f3dLine(f3dPoint(100, -200, 0), f3dPoint(100, 200, 0));
+    p1->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
+    p1->EditBends().huoQuLine[0] = f3dLine(f3dPoint(100, -200, 0), f3dPoint(100, 200, 0));
     p1->vertexList.Empty();
     const struct {
         double x, y;
@@ -305,7 +305,7 @@ TEST_F(MergePlankTest, CoplanarBentPlatesMoveTheBendEnd)
     CPlankPart* p2 = Front(n2);
     p2->ucs = p1->ucs;
     p2->faceCount = 2;
-    p2->huoQuNorm[0] = f3dPoint(1, 0, 0);
+    p2->EditBends().huoQuNorm[0] = f3dPoint(1, 0, 0);
     p2->vertexList.Empty();
     for (const auto& v : { f3dPoint(120, 80, 0), f3dPoint(-50, 80, 0) })
         p2->vertexList.append(v, 0)->feature = v.x > 100 ? 2 : 1;

@@ -45,10 +45,10 @@ protected:
         ps->ucs.axis_x = f3dPoint(1, 0, 0);
         ps->ucs.axis_y = f3dPoint(0, 0, 1);
         ps->ucs.axis_z = f3dPoint(0, -1, 0);
-        ps->huoQuNorm[0] = f3dPoint(0.6, -0.8, 0);
-        ps->huoQuLine[0].startPt = f3dPoint(1, 2, 0);
-        ps->huoQuLine[0].endPt = f3dPoint(3, 4, 0);
-        ps->huoQuPoint = f3dPoint(5, 6, 0);
+        ps->EditBends().huoQuNorm[0] = f3dPoint(0.6, -0.8, 0);
+        ps->EditBends().huoQuLine[0].startPt = f3dPoint(1, 2, 0);
+        ps->EditBends().huoQuLine[0].endPt = f3dPoint(3, 4, 0);
+        ps->EditBends().huoQuPoint = f3dPoint(5, 6, 0);
         for (const f3dPoint& v : { f3dPoint(10, 20, 0), f3dPoint(30, 40, 0), f3dPoint(-50, 60, 0) }) {
             f3dPoint* added = ps->vertexList.append(v, 0);
             added->feature = 1;
@@ -121,10 +121,10 @@ TEST_F(MirrorPlankTest, MirrorInXCopiesThePlateReversedAndItsBolts)
     ExpectPoint(pd->ucs.axis_x, 1, 0, 0, "X turned back to a right-handed frame");
     ExpectPoint(pd->ucs.axis_y, 0, 0, 1, "Y");
     ExpectPoint(pd->ucs.axis_z, 0, -1, 0, "Z");
-    ExpectPoint(pd->huoQuNorm[0], -0.6, -0.8, 0, "face 2 normal");
-    ExpectPoint(pd->huoQuPoint, -5, 6, 0, "bend point");
-    ExpectPoint(pd->huoQuLine[0].startPt, -1, 2, 0, "bend line start");
-    ExpectPoint(pd->huoQuLine[0].endPt, -3, 4, 0, "bend line end");
+    ExpectPoint(pd->Bends().huoQuNorm[0], -0.6, -0.8, 0, "face 2 normal");
+    ExpectPoint(pd->Bends().huoQuPoint, -5, 6, 0, "bend point");
+    ExpectPoint(pd->Bends().huoQuLine[0].startPt, -1, 2, 0, "bend line start");
+    ExpectPoint(pd->Bends().huoQuLine[0].endPt, -3, 4, 0, "bend line end");
     // Last to first, x negated, the face number kept.
     ASSERT_EQ(pd->vertexList.GetNodeNum(), 3);
     ExpectPoint(pd->vertexList[0], 50, 60, 0, "vertex 0");
@@ -220,7 +220,7 @@ TEST_F(MirrorPlankTest, DiagonalMirrorKeepsTheOutlineAndTheFrame)
     EXPECT_EQ(pd->datumNodeHandle, sq.mid[1]->handle);
     ExpectPoint(pd->ucs.axis_x, -1, 0, 0, "X");
     ExpectPoint(pd->ucs.axis_z, 0, 1, 0, "Z");
-    ExpectPoint(pd->huoQuLine[0].startPt, 1, 2, 0, "bend line");
+    ExpectPoint(pd->Bends().huoQuLine[0].startPt, 1, 2, 0, "bend line");
     ExpectPoint(pd->vertexList[0], 10, 20, 0, "vertex 0");
     ExpectPoint(pd->vertexList[2], -50, 60, 0, "vertex 2");
     EXPECT_EQ(dst.faceJgList[0], (std::vector<CJgPart*> { sq.leg[1], sq.ring[0] }));
@@ -241,7 +241,7 @@ TEST_F(MirrorPlankTest, TurnedCopyGoesToTheSideFaceWithTheDesignTypeOfANewPlate)
     ExpectPoint(pd->ucs.axis_x, 0, -1, 0, "X");
     ExpectPoint(pd->ucs.axis_z, -1, 0, 0, "Z");
     ExpectPoint(pd->vertexList[0], 10, 20, 0, "outline kept");
-    ExpectPoint(pd->huoQuPoint, 5, 6, 0, "bend point kept");
+    ExpectPoint(pd->Bends().huoQuPoint, 5, 6, 0, "bend point kept");
     EXPECT_EQ(pd->lsRefList->GetLsCount(), 3);
     // The front ring's end at mid[3] goes to the left ring's end at mid[2].
     CJgPart* left = sq.ring[1];

@@ -82,7 +82,7 @@ TEST_F(PlankProfileTest, KeptVertexStaysButCoincidentOnesCollapse)
 TEST_F(PlankProfileTest, TwoFacePlateGetsABendVertexWhereTheFacesMeet)
 {
     plate->faceCount = 2;
-    plate->huoQuLine[0] = f3dLine(f3dPoint(0, -500, 0), f3dPoint(0, 500, 0));
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, -500, 0), f3dPoint(0, 500, 0));
     Vertex(-100, 100, 1);
     Vertex(-100, -100, 1);
     Vertex(100, -100, 2);

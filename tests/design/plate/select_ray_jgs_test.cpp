@@ -40,7 +40,7 @@ TEST_F(SelectRayJgsTest, OneFaceEndsAtTheFirstConfirmedCancel)
     EXPECT_TRUE(Shown("各面射线角钢输入完毕!"));
     EXPECT_EQ(designer.datumJg, t.vertical);
     EXPECT_EQ(plate->datumJgHandle, t.vertical->handle);
-    EXPECT_EQ(plate->huoQuDatum[0].jg, nullptr); // no bend datum asked
+    EXPECT_EQ(plate->Bends().huoQuDatum[0].jg, nullptr); // no bend datum asked
     // The question of face 1: Yes is the default button.
     const std::vector<UIEvent> boxes = ui.EventsOf(UIEvent::message);
     EXPECT_EQ(boxes.front().flags, MB_YESNO | MB_ICONQUESTION);
@@ -117,8 +117,8 @@ TEST_F(SelectRayJgsTest, ThreeFacesAskOneBendDatumPerFilledBentFace)
     designer.SelectRayJgs();
     EXPECT_TRUE(Shown("请输入第二面的射线角钢!"));
     EXPECT_TRUE(Shown("请输入第三面的射线角钢!"));
-    EXPECT_EQ(plate->huoQuDatum[0].jg, t.vertical);
-    EXPECT_EQ(plate->huoQuDatum[1].jg, nullptr);
+    EXPECT_EQ(plate->Bends().huoQuDatum[0].jg, t.vertical);
+    EXPECT_EQ(plate->Bends().huoQuDatum[1].jg, nullptr);
     // The bend datum pick lets an already highlighted angle be picked.
     EXPECT_EQ(view.calls[view.calls.size() - 2], "PickLine1");
     EXPECT_EQ(view.calls.back(), "Select" + std::to_string(t.vertical->handle) + ":1");

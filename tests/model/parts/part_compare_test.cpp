@@ -332,10 +332,10 @@ TEST(PartComparePlank, BentFacesMustAgree)
     CPlankPart* q = t.Plate(kOutline, false, {});
     for (CPlankPart* x : { p, q })
         x->faceCount = 2;
-    p->huoQuNorm[0].Set(0, 0.6, 0.8);
-    q->huoQuNorm[0].Set(0, 0.6, 0.8);
+    p->EditBends().huoQuNorm[0].Set(0, 0.6, 0.8);
+    q->EditBends().huoQuNorm[0].Set(0, 0.6, 0.8);
     EXPECT_EQ(p->IsEqual(q, 1, 0.5), 0);
-    q->huoQuNorm[0].Set(0, -0.6, 0.8); // bent to the other side
+    q->EditBends().huoQuNorm[0].Set(0, -0.6, 0.8); // bent to the other side
     EXPECT_EQ(p->IsEqual(q, 1, 0.5), 1);
     CString msg;
     EXPECT_EQ(p->ComparePlanks(q, 0.5, &msg), 0);
@@ -343,9 +343,9 @@ TEST(PartComparePlank, BentFacesMustAgree)
 
     // Three faces listed in the opposite order still match.
     p->faceCount = q->faceCount = 3;
-    p->huoQuNorm[1].Set(0.6, 0, 0.8);
-    q->huoQuNorm[0] = p->huoQuNorm[1];
-    q->huoQuNorm[1] = p->huoQuNorm[0];
+    p->EditBends().huoQuNorm[1].Set(0.6, 0, 0.8);
+    q->EditBends().huoQuNorm[0] = p->Bends().huoQuNorm[1];
+    q->EditBends().huoQuNorm[1] = p->Bends().huoQuNorm[0];
     EXPECT_EQ(p->IsEqual(q, 1, 0.5), 0);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(Part, FreshRecordDefaults)
     CPlacedPart placed;
     EXPECT_EQ(placed.permission, 0x80000000u);
     EXPECT_EQ(placed.partType, PART_TYPE_UNSET);
-    EXPECT_EQ(placed.notes[0], '\0');
+    EXPECT_STREQ(placed.Notes(), "");
     EXPECT_EQ(placed.ucs.axis_x, f3dPoint(1, 0, 0));
     EXPECT_EQ(placed.ucs.axis_y, f3dPoint(0, 1, 0));
     EXPECT_EQ(placed.ucs.axis_z, f3dPoint(0, 0, 1));
@@ -119,6 +120,55 @@ TEST(ClientMode, StandaloneUserIsUserZero)
     EXPECT_EQ(GetCurUserPerm(), 0x80000000u);
     EXPECT_EQ(HasPermission(0x80000000u), 1);
     EXPECT_EQ(HasPermission(0x1), 0);
+}
+
+// Notes are held at their length, none at all when empty, cut between characters to the
+// in-memory field of the records (150 bytes).
+TEST(PartNotes, HeldAtTheirLengthAndCutToTheField)
+{
+    EXPECT_EQ(sizeof(CPartNotes), sizeof(void*));
+    const std::string ascii150(150, 'a');
+    const std::string chinese50 = [] {
+        std::string s;
+        for (int i = 0; i < 50; ++i)
+            s += "备"; // 3 UTF-8 bytes
+        return s;
+    }();
+    const struct {
+        const char* what;
+        std::string text, held;
+    } cases[] = {
+        { "empty", "", "" },
+        { "short", "备注", "备注" },
+        { "up to a NUL", std::string("主材\0尾", 10), "主材" },
+        { "full", ascii150, ascii150 },
+        { "too long", ascii150 + "b", ascii150 },
+        { "a character across the end", std::string(149, 'a') + "备", std::string(149, 'a') },
+        { "fifty characters", chinese50 + "备", chinese50 },
+    };
+    for (const auto& c : cases) {
+        CPartNotes notes;
+        notes.Set("old");
+        notes.Set(c.text);
+        EXPECT_EQ(std::string(notes.Text()), c.held) << c.what;
+        EXPECT_EQ(notes.IsEmpty(), c.held.empty()) << c.what;
+    }
+}
+
+TEST(PartNotes, CopiesAreDeep)
+{
+    CPlacedPart a;
+    a.SetNotes("主材");
+    CPlacedPart b = a;
+    a.SetNotes("");
+    EXPECT_STREQ(b.Notes(), "主材");
+    EXPECT_STREQ(a.Notes(), "");
+    b = a;
+    EXPECT_STREQ(b.Notes(), "");
+    a.SetNotes("补");
+    b = a;
+    a.SetNotes("x");
+    EXPECT_STREQ(b.Notes(), "补");
 }
 
 TEST(ClientMode, SessionGivesTheUserBitAndIsRestored)

@@ -50,7 +50,7 @@ TEST(TextFields, InMemoryFieldsHoldTheUtf8FormOfAFullRecordField)
     EXPECT_GT(sizeof(CWeldPartItem::partNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyNo), 24u);
     EXPECT_GT(sizeof(CWeldPart::assemblyName), 24u);
-    EXPECT_GT(sizeof(CPlacedPart::notes), 75u);
+    EXPECT_GT(kNotesRoom, 75u);
 }
 
 Bytes SupplementBytes(const std::string& partNo, const std::string& sizeText, const std::string& notes)
@@ -95,7 +95,7 @@ TEST(TextFields, SupplementRecordWritesTheFixedWidthsCutBetweenCharacters)
         FillSupplement(s);
         Put(s.sPartNo, c.partNo);
         Put(s.sizeText, kLongPartNo);
-        Put(s.notes, c.notes);
+        s.SetNotes(c.notes);
         CArchive out(CArchive::store);
         s.Serialize(out);
         EXPECT_EQ(out.Bytes(), SupplementBytes(c.storedPartNo, kLongPartNo, c.storedNotes).data);
@@ -105,7 +105,7 @@ TEST(TextFields, SupplementRecordWritesTheFixedWidthsCutBetweenCharacters)
         back.Serialize(in);
         EXPECT_STREQ(back.sPartNo, c.storedPartNo.c_str());
         EXPECT_STREQ(back.sizeText, kLongPartNo.c_str());
-        EXPECT_STREQ(back.notes, c.storedNotes.c_str());
+        EXPECT_STREQ(back.Notes(), c.storedNotes.c_str());
     }
 }
 
@@ -124,7 +124,7 @@ TEST(TextFields, AFullFieldWithoutNulIsReadWhole)
     EXPECT_TRUE(in.IsAtEnd());
     EXPECT_STREQ(s.sPartNo, kEightChars.c_str());
     EXPECT_STREQ(s.sizeText, kEightChars.c_str());
-    EXPECT_STREQ(s.notes, kNotes25.c_str());
+    EXPECT_STREQ(s.Notes(), kNotes25.c_str());
 }
 
 TEST(TextFields, AngleKeepsLongPartNumberAndNotesThroughItsRecord)
@@ -134,7 +134,7 @@ TEST(TextFields, AngleKeepsLongPartNumberAndNotesThroughItsRecord)
     SetVersion(tower, "2.71.1.6");
     CJgPart* jg = tower.Jg.Add(true);
     Put(jg->partNo, kLongPartNo);
-    Put(jg->notes, kLongNotes);
+    jg->SetNotes(kLongNotes);
     CArchive out(CArchive::store);
     jg->Serialize(out);
 
@@ -143,7 +143,7 @@ TEST(TextFields, AngleKeepsLongPartNumberAndNotesThroughItsRecord)
     CArchive in { std::span<const uint8_t>(out.Bytes()) };
     back->Serialize(in);
     EXPECT_STREQ(back->partNo, kLongPartNo.c_str());
-    EXPECT_STREQ(back->notes, kLongNotes.c_str());
+    EXPECT_STREQ(back->Notes(), kLongNotes.c_str());
 }
 
 TEST(TextFields, BentAngleAndWeldedAssemblyKeepLongPartNumbers)
@@ -185,14 +185,14 @@ TEST(TextFields, PlateKeepsLongPartNumberAndNotesThroughRecordAndBufferImage)
     planktest::PlankTower t;
     SetVersion(t.tower, "2.71.1.6");
     Put(t.plate->partNo, kLongPartNo);
-    Put(t.plate->notes, kLongNotes);
+    t.plate->SetNotes(kLongNotes);
     CArchive out(CArchive::store);
     t.plate->Serialize(out);
     CPlankPart copy;
     CArchive in { std::span<const uint8_t>(out.Bytes()) };
     copy.Serialize(in);
     EXPECT_STREQ(copy.partNo, kLongPartNo.c_str());
-    EXPECT_STREQ(copy.notes, kLongNotes.c_str());
+    EXPECT_STREQ(copy.Notes(), kLongNotes.c_str());
 
     CMemBuffer image;
     t.plate->ToBuffer(image);
@@ -200,7 +200,7 @@ TEST(TextFields, PlateKeepsLongPartNumberAndNotesThroughRecordAndBufferImage)
     CPlankPart pasted;
     ASSERT_TRUE(pasted.FromBuffer(image));
     EXPECT_STREQ(pasted.partNo, kLongPartNo.c_str());
-    EXPECT_STREQ(pasted.notes, kLongNotes.c_str());
+    EXPECT_STREQ(pasted.Notes(), kLongNotes.c_str());
 }
 
 // The bent angle's own number setter still cuts at 15 UTF-8 bytes, as its callers expect.

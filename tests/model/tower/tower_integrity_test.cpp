@@ -42,7 +42,7 @@ struct SoundModel : TowerFixture {
         Ref(plate, bolt);
         plate->datumNodeHandle = s->handle;
         s->linkRec.plankHandle[0] = plate->handle;
-        plate->huoQuDatum[0].jg = a;
+        plate->EditBends().huoQuDatum[0].jg = a;
     }
 };
 

@@ -172,4 +172,33 @@ TEST(UndoDesign, RecordsMadeOnFirstWriteAreTakenBack)
     EXPECT_EQ(back->StartPosPara().basePosStyle, 0);
 }
 
+// A design that bends a flat plate and fills its notes is taken back to the flat plate without
+// notes it was; the plate's records then read as a flat plate's.
+TEST(UndoDesign, APlateBentByADesignIsTakenBackFlat)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CPlankPart* plate = f.tower.Plank.Add(true);
+    const uint32_t h = plate->handle;
+    CJgPart* a = f.NewJg(f.NewNode(f3dPoint(0, 0, 0)), f.NewNode(f3dPoint(0, 0, 3000)));
+    {
+        CDesignUndoStep step(f.tower, "2.71.1.6", buffers);
+        plate->faceCount = 2;
+        CPlankBends& bends = plate->EditBends();
+        bends.huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
+        bends.huoQuNorm[0].Set(1, 0, 0);
+        bends.huoQuDatum[0].jg = a;
+        bends.huoQuDatum[0].gap = 8;
+        plate->SetNotes("火曲");
+        step.Finish();
+        EXPECT_TRUE(step.Recorded());
+    }
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    const CPlankPart* back = f.tower.Plank.FromHandle(h);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->faceCount, 1);
+    EXPECT_TRUE(IsFlatPlankBends(back->Bends()));
+    EXPECT_STREQ(back->Notes(), "");
+}
+
 } // namespace

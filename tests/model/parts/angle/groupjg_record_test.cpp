@@ -262,7 +262,7 @@ struct Fixture {
         g.startLocked = g.endLocked = 0;
         g.bendRadius = s.bendRadius;
         g.bentJgHandle = s.bentJg;
-        std::strcpy(g.notes, s.notes.c_str());
+        g.SetNotes(s.notes.c_str());
         g.groupStyle = s.groupStyle;
         g.jgSpace = s.jgSpace;
     }
@@ -324,7 +324,7 @@ TEST(GroupJgRecord, RoundTripKeepsStyleGapAndAllFourSlots)
         EXPECT_EQ(g->sonJgHandle[i], s.son[i]) << i;
     EXPECT_EQ(Planks(*g), s.planks);
     EXPECT_EQ(g->lsRefList->GetNodeNum(), 0);
-    EXPECT_STREQ(g->notes, "组合");
+    EXPECT_STREQ(g->Notes(), "组合");
     CArchive again(CArchive::store);
     g->Serialize(again);
     EXPECT_EQ(again.Bytes(), out.Bytes());
@@ -355,7 +355,7 @@ TEST(GroupJgRecord, ReadsEveryOlderLayout)
             EXPECT_EQ(g->sonJgHandle[i], s.son[i]) << i;
         // plates: in the combined angle's own fields before 2.60.0.0, in the angle record after
         EXPECT_EQ(Planks(*g), v >= 2600000 ? s.planks : s.oldPlanks);
-        EXPECT_STREQ(g->notes, v >= 1400004 ? "组合" : "");
+        EXPECT_STREQ(g->Notes(), v >= 1400004 ? "组合" : "");
         EXPECT_EQ(g->startOddment, 5);
         EXPECT_EQ(g->lsRefList->GetNodeNum(), 0);
     }

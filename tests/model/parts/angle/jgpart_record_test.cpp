@@ -397,7 +397,7 @@ void Fill(CJgPart& jg, const Stored& s, Fixture& f)
     jg.endLocked = s.locked[1];
     jg.bendRadius = s.bendRadius;
     jg.bentJgHandle = s.bentJg;
-    std::strcpy(jg.notes, s.notes.c_str());
+    jg.SetNotes(s.notes.c_str());
 }
 
 Stored CurrentForm()
@@ -466,7 +466,7 @@ TEST(JgRecord, RoundTripKeepsEveryStoredField)
     EXPECT_EQ(jg->sonJgHandle[3], 0u);
     EXPECT_EQ(jg->StartPosPara().bendWorkWing, 0); // not stored
     EXPECT_EQ(jg->startLink.LsLine2().endPt, src->startLink.LsLine2().endPt);
-    EXPECT_STREQ(jg->notes, "备注文字");
+    EXPECT_STREQ(jg->Notes(), "备注文字");
     CArchive again(CArchive::store);
     jg->Serialize(again);
     EXPECT_EQ(again.Bytes(), out.Bytes());
@@ -727,7 +727,7 @@ TEST(JgRecord, ReadsEveryOlderLayout)
         EXPECT_EQ(jg->endLocked, v >= 1000005 ? 1 : 0);
         EXPECT_EQ(jg->bendRadius, v >= 1000010 ? 150 : 0);
         EXPECT_EQ(jg->bentJgHandle, v >= 1000010 ? 0x700u : 0u);
-        EXPECT_STREQ(jg->notes, v >= 1400004 ? "备注文字" : "");
+        EXPECT_STREQ(jg->Notes(), v >= 1400004 ? "备注文字" : "");
     }
 }
 

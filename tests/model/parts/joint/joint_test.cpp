@@ -38,7 +38,7 @@ TEST(JointParts, ConstructorZeroesEverythingButTypeAndOwner)
     EXPECT_EQ(j.statMatCoef, 0);
     EXPECT_EQ(j.handle, 0u);
     EXPECT_EQ(j.layer[0], '\0');
-    EXPECT_EQ(j.notes[0], '\0');
+    EXPECT_STREQ(j.Notes(), "");
     EXPECT_EQ(j.ucs.axis_x.x, 0.0);
     EXPECT_EQ(j.ucs.axis_z.z, 0.0);
     EXPECT_EQ(j.jointStyle, 0);

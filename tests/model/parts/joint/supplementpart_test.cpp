@@ -44,7 +44,7 @@ void Fill(CSupplementPart& s)
     s.cMaterial = 'S';
     std::strcpy(s.sPartNo, "附1");
     std::strcpy(s.sizeText, "L63X5");
-    std::strcpy(s.notes, "备注");
+    s.SetNotes("备注");
     s.length = 1250.5;
     s.piece_weight = 3.75;
     s.count = 70000; // kept as its low 16 bits, 4464
@@ -104,7 +104,7 @@ TEST(SupplementPart, ReadsEveryLayout)
         EXPECT_EQ(s->cMaterial, 'S');
         EXPECT_STREQ(s->sPartNo, "附1");
         EXPECT_STREQ(s->sizeText, "L63X5");
-        EXPECT_STREQ(s->notes, "备注");
+        EXPECT_STREQ(s->Notes(), "备注");
         EXPECT_EQ(s->length, 1250.5);
         EXPECT_EQ(s->piece_weight, 3.75);
         EXPECT_EQ(s->count, 4464);

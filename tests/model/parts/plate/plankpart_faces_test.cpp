@@ -88,8 +88,8 @@ struct Frame {
 V AddBend(CPlankPart& p, const Frame& fr, int face, V s, V e, double t, bool reversed)
 {
     const V n = Rot(fr.z, Unit(fr.WorldDir(e - s)), t);
-    p.huoQuNorm[face - 1] = F(n);
-    p.huoQuLine[face - 1] = reversed ? f3dLine(F(e), F(s)) : f3dLine(F(s), F(e));
+    p.EditBends().huoQuNorm[face - 1] = F(n);
+    p.EditBends().huoQuLine[face - 1] = reversed ? f3dLine(F(e), F(s)) : f3dLine(F(s), F(e));
     return n;
 }
 
@@ -104,15 +104,15 @@ TEST(PlankFaces, TwoFacePlateOfTheWorldFrame)
 {
     CPlankPart p;
     p.faceCount = 2;
-    p.huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
-    p.huoQuNorm[0].Set(-1, 0, 0);
+    p.EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
+    p.EditBends().huoQuNorm[0].Set(-1, 0, 0);
     CLsPart bolt;
     bolt.basePos.Set(0, 50, 30);
     bolt.workNorm.Set(-1, 0, 0);
     f3dPoint pos;
     EXPECT_EQ(p.GetLsSpreadPos(&bolt, pos), 1);
     ExpectXyz(pos, 30, 50, 0);
-    ExpectXyz(p.huoQuLine[0].startPt, 0, 100, 0); // already canonical
+    ExpectXyz(p.Bends().huoQuLine[0].startPt, 0, 100, 0); // already canonical
     EXPECT_NEAR(p.GetHuoQuAngle(1), kPi / 2, 1e-12);
     ExpectXyz(p.GetRealVertex(f3dPoint(30, 50, 0), 1), 0, 50, 30);
 }
@@ -121,13 +121,13 @@ TEST(PlankFaces, FirstSpreadingTurnsABackwardBendLine)
 {
     CPlankPart p;
     p.faceCount = 2;
-    p.huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
-    p.huoQuNorm[0].Set(-1, 0, 0);
+    p.EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
+    p.EditBends().huoQuNorm[0].Set(-1, 0, 0);
     f3dPoint pt(0, 50, 30);
     p.SpreadPoint(f3dPoint(-1, 0, 0), pt);
     ExpectXyz(pt, 30, 50, 0);
-    ExpectXyz(p.huoQuLine[0].startPt, 0, 100, 0);
-    ExpectXyz(p.huoQuLine[0].endPt, 0, 0, 0);
+    ExpectXyz(p.Bends().huoQuLine[0].startPt, 0, 100, 0);
+    ExpectXyz(p.Bends().huoQuLine[0].endPt, 0, 0, 0);
 }
 
 // The bend line is stored in plate coordinates and the bend axis is a world direction: in a frame
@@ -140,10 +140,10 @@ TEST(PlankFaces, BendLineIsComparedWithTheAxisInOneFrame)
     p.ucs.axis_y.Set(-1, 0, 0);
     p.ucs.axis_z.Set(0, 0, 1);
     p.ucs.origin.Set(0, 0, 0);
-    p.huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // world direction -x
-    p.huoQuNorm[0].Set(0, 1, 0); // z x n = -x
+    p.EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // world direction -x
+    p.EditBends().huoQuNorm[0].Set(0, 1, 0); // z x n = -x
     p.OrientHuoQuLines();
-    ExpectXyz(p.huoQuLine[0].startPt, 0, 0, 0);
+    ExpectXyz(p.Bends().huoQuLine[0].startPt, 0, 0, 0);
     // Local (-30, 50, 0) is world (-50, -30, 0): folded up about the -x axis to (-50, 0, 30).
     ExpectXyz(p.GetRealVertex(f3dPoint(-30, 50, 0), 1), -50, 0, 30);
 }
@@ -192,7 +192,7 @@ TEST(PlankFaces, RoundTripsAtSeveralAnglesOnTwoFaces)
                 ExpectXyz(down, l.x, l.y, l.z, 1e-8);
             }
             // After any spreading the stored line runs along the bend axis.
-            const V d = fr.WorldDir(ToV(p.huoQuLine[0].endPt) - ToV(p.huoQuLine[0].startPt));
+            const V d = fr.WorldDir(ToV(p.Bends().huoQuLine[0].endPt) - ToV(p.Bends().huoQuLine[0].startPt));
             EXPECT_GT(Dot(d, Cross(fr.z, n)), 0);
         }
     }
@@ -239,8 +239,8 @@ TEST(PlankFaces, RoundTripsOnThreeFaces)
 TEST(PlankFaces, NormFaceIndex)
 {
     CPlankPart p;
-    p.huoQuNorm[0].Set(-1, 0, 0);
-    p.huoQuNorm[1].Set(0, -1, 0);
+    p.EditBends().huoQuNorm[0].Set(-1, 0, 0);
+    p.EditBends().huoQuNorm[1].Set(0, -1, 0);
     const struct {
         int faces;
         f3dPoint n;
@@ -265,8 +265,8 @@ TEST(PlankFaces, OtherFacesLeavePointsAndLinesAlone)
 {
     CPlankPart p;
     p.faceCount = 2;
-    p.huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // backward
-    p.huoQuNorm[0].Set(-1, 0, 0);
+    p.EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // backward
+    p.EditBends().huoQuNorm[0].Set(-1, 0, 0);
     f3dPoint v(30, 50, 0);
     v.feature = 12;
     f3dPoint same = p.UnSpreadPoint(v);
@@ -275,7 +275,7 @@ TEST(PlankFaces, OtherFacesLeavePointsAndLinesAlone)
     f3dPoint flat = p.SpreadVertex(f3dPoint(30, 50, 7), 1);
     ExpectXyz(flat, 30, 50, 7);
     EXPECT_EQ(flat.feature, 1);
-    ExpectXyz(p.huoQuLine[0].startPt, 0, 0, 0); // not touched by either
+    ExpectXyz(p.Bends().huoQuLine[0].startPt, 0, 0, 0); // not touched by either
     // Face 2 of a flat plate: returned as given, in plate coordinates.
     p.faceCount = 1;
     p.ucs.origin.Set(5, 5, 5);
@@ -287,10 +287,10 @@ TEST(PlankFaces, FlatBendNormalFoldsNothing)
 {
     CPlankPart p;
     p.faceCount = 2;
-    p.huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
-    p.huoQuNorm[0].Set(0, 0, 1); // parallel to the base normal: no bend
+    p.EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0));
+    p.EditBends().huoQuNorm[0].Set(0, 0, 1); // parallel to the base normal: no bend
     ExpectXyz(p.GetRealVertex(f3dPoint(30, 50, 0), 1), 30, 50, 0);
-    ExpectXyz(p.huoQuLine[0].startPt, 0, 0, 0);
+    ExpectXyz(p.Bends().huoQuLine[0].startPt, 0, 0, 0);
 }
 
 class PlankPadTower : public ::testing::Test {

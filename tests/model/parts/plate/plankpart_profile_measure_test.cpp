@@ -149,7 +149,7 @@ TEST_F(PlankMeasure, EdgeCheckFailsAnOutlineThatCrossesItself)
 TEST_F(PlankMeasure, EdgeCheckOfACutThreeFacePlate)
 {
     CPlankPart* plate = MakePlate(3);
-    plate->huoQuPoint.Set(0, 0, 0);
+    plate->EditBends().huoQuPoint.Set(0, 0, 0);
     SetOutline(plate,
         { { 0, -100, 2 }, { 100, -100, 2 }, { 100, 0, 12 }, { 100, 100, 1 }, { 0, 100, 13 }, { -100, 100, 3 },
             { -100, 0, 3 } });
@@ -166,10 +166,10 @@ TEST_F(PlankMeasure, ReDesignBuildsTheFrameFromTheRecords)
     jg->startPos.Set(0, 0, 0);
     jg->endPos.Set(0, 1000, 0);
     CPlankPart* plate = MakePlate();
-    plate->datumPoint.datum_pos_style = 0;
-    plate->datumPoint.pos.Set(10, 20, 30);
-    plate->normDesign.vector.Set(0, 0, 1);
-    plate->normDesign.bManual = 1;
+    plate->EditDesignRecords().datumPoint.datum_pos_style = 0;
+    plate->EditDesignRecords().datumPoint.pos.Set(10, 20, 30);
+    plate->EditDesignRecords().normDesign.vector.Set(0, 0, 1);
+    plate->EditDesignRecords().normDesign.bManual = 1;
     plate->datumJgHandle = jg->handle;
     plate->ucs.axis_x.Set(0, 0, 1);
     plate->ucs.axis_z.Set(1, 0, 0);
@@ -201,15 +201,15 @@ TEST_F(PlankMeasure, ReDesignOfAPlateFromAFileKeepsItsFrame)
     EXPECT_EQ(sys.minPlankEdgeAngle, 80);
     CPlankPart* plate = MakePlate(2);
     plate->ucs.origin.Set(500, 600, 700);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
-    plate->huoQuNorm[0].Set(-1, 0, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
+    plate->EditBends().huoQuNorm[0].Set(-1, 0, 0);
     AddBolt(plate, f3dPoint(500, 600, 700));
     AddBolt(plate, f3dPoint(500 - 100, 600, 700));
     AddBolt(plate, f3dPoint(500, 600 + 100, 700));
     EXPECT_EQ(plate->ReDesign(), 1);
     EXPECT_NEAR(plate->ucs.origin.x, 500, 1e-12);
     EXPECT_NEAR(plate->ucs.axis_z.z, 1, 1e-12);
-    EXPECT_NEAR(plate->huoQuNorm[0].x, -1, 1e-12);
+    EXPECT_NEAR(plate->Bends().huoQuNorm[0].x, -1, 1e-12);
     // Three bolts with right-angle and 45-degree corners: two chamfers and a point.
     EXPECT_EQ(Outline(plate).size(), 5u);
 
@@ -223,9 +223,9 @@ TEST_F(PlankMeasure, ReDesignOfAThreeFacePlateLeavesTheOutline)
 {
     CPlankPart* plate = MakePlate(3);
     SetOutline(plate, { { 0, 0, 1 }, { 10, 0, 1 }, { 0, 10, 1 } });
-    plate->huoQuNormDesign[0].vector.Set(0, 1, 0);
-    plate->huoQuNormDesign[0].bManual = 1;
+    plate->EditDesignRecords().huoQuNormDesign[0].vector.Set(0, 1, 0);
+    plate->EditDesignRecords().huoQuNormDesign[0].bManual = 1;
     EXPECT_EQ(plate->ReDesign(), 0);
-    EXPECT_NEAR(plate->huoQuNorm[0].y, 1, 1e-12);
+    EXPECT_NEAR(plate->Bends().huoQuNorm[0].y, 1, 1e-12);
     EXPECT_EQ(Outline(plate).size(), 3u);
 }

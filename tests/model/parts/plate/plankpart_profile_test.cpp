@@ -183,9 +183,9 @@ protected:
     {
         CPlankPart* plate = MakePlate(2);
         plate->ucs = frame;
-        plate->huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // the wrong way round
+        plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 0, 0), f3dPoint(0, 100, 0)); // the wrong way round
         f3dPoint n(-1, 0, 0);
-        plate->huoQuNorm[0] = World(frame, n, false);
+        plate->EditBends().huoQuNorm[0] = World(frame, n, false);
         AddBolt(plate, World(frame, f3dPoint(-100, 50, 0), true), 20, World(frame, f3dPoint(0, 0, 1), false));
         AddBolt(plate, World(frame, f3dPoint(0, 50, 60), true), 20, World(frame, f3dPoint(-1, 0, 0), false));
         return plate;
@@ -224,8 +224,8 @@ TEST_F(TwoFaceProfile, StripAcrossTheBendGetsBendVertices)
 TEST_F(TwoFaceProfile, TieBetweenFacesGoesToTheBaseFace)
 {
     CPlankPart* plate = MakePlate(2);
-    plate->huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
-    plate->huoQuNorm[0].Set(-1, 0, 0);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
+    plate->EditBends().huoQuNorm[0].Set(-1, 0, 0);
     const double s = std::sqrt(0.5);
     AddBolt(plate, f3dPoint(-50, 50, 0), 20, f3dPoint(-s, 0, s));
     EXPECT_EQ(plate->DesignProfile(80), 1);

@@ -158,7 +158,7 @@ TEST(PlankRecord, ReadsEveryGatedLayout)
         CPlankPart* p = t.tower.Plank.Add(true);
         const CPlankPart fresh;
         const uint32_t freshCfg = p->cfgWord;
-        p->datumPoint.pos.Set(1, 1, 1);
+        p->EditDesignRecords().datumPoint.pos.Set(1, 1, 1);
         CArchive ar { std::span<const uint8_t>(rec.data) };
         p->Serialize(ar);
         EXPECT_TRUE(ar.IsAtEnd());
@@ -173,15 +173,15 @@ TEST(PlankRecord, ReadsEveryGatedLayout)
         EXPECT_EQ(p->datumNodeHandle, x.datumNode);
         EXPECT_EQ(p->datumJgHandle, x.datumJg);
         EXPECT_EQ(p->designType, x.designType);
-        EXPECT_EQ(p->huoQuDatum[0].jg, t.jg);
-        EXPECT_EQ(p->huoQuDatum[1].jg, nullptr);
+        EXPECT_EQ(p->Bends().huoQuDatum[0].jg, t.jg);
+        EXPECT_EQ(p->Bends().huoQuDatum[1].jg, nullptr);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(p->huoQuDatum[i].gap, x.gap[i]);
-            EXPECT_EQ(p->huoQuDatum[i].xWing, x.xWing[i]);
-            planktest::ExpectXyz(p->huoQuLine[i].startPt, x.line[i][0], x.line[i][1], x.line[i][2]);
-            planktest::ExpectXyz(p->huoQuLine[i].endPt, x.line[i][3], x.line[i][4], x.line[i][5]);
-            EXPECT_EQ(p->huoQuLine[i].feature, Ge(v, "1.50.00.00") ? x.radius[i] : 0);
-            planktest::ExpectXyz(p->huoQuNorm[i], x.norm[i][0], x.norm[i][1], x.norm[i][2]);
+            EXPECT_EQ(p->Bends().huoQuDatum[i].gap, x.gap[i]);
+            EXPECT_EQ(p->Bends().huoQuDatum[i].xWing, x.xWing[i]);
+            planktest::ExpectXyz(p->Bends().huoQuLine[i].startPt, x.line[i][0], x.line[i][1], x.line[i][2]);
+            planktest::ExpectXyz(p->Bends().huoQuLine[i].endPt, x.line[i][3], x.line[i][4], x.line[i][5]);
+            EXPECT_EQ(p->Bends().huoQuLine[i].feature, Ge(v, "1.50.00.00") ? x.radius[i] : 0);
+            planktest::ExpectXyz(p->Bends().huoQuNorm[i], x.norm[i][0], x.norm[i][1], x.norm[i][2]);
         }
         EXPECT_EQ(p->material, x.material);
         if (Ge(v, "2.60.0.0")) {
@@ -198,7 +198,7 @@ TEST(PlankRecord, ReadsEveryGatedLayout)
         EXPECT_EQ(p->showHoles, x.showHoles);
         planktest::ExpectXyz(p->ucs.origin, 10, 20, 30);
         planktest::ExpectXyz(p->ucs.axis_z, 0, 0, 1);
-        planktest::ExpectXyz(p->huoQuPoint, x.bendPoint[0], x.bendPoint[1], x.bendPoint[2]);
+        planktest::ExpectXyz(p->Bends().huoQuPoint, x.bendPoint[0], x.bendPoint[1], x.bendPoint[2]);
         ASSERT_EQ(p->vertexList.GetNodeNum(), 3);
         for (int i = 0; i < 3; ++i) {
             const f3dPoint& vx = p->vertexList[i];
@@ -216,10 +216,10 @@ TEST(PlankRecord, ReadsEveryGatedLayout)
         } else {
             EXPECT_EQ(p->lsRefList->GetNodeNum(), 0);
         }
-        EXPECT_STREQ(p->notes, Ge(v, "1.40.00.04") ? x.notes.c_str() : "");
+        EXPECT_STREQ(p->Notes(), Ge(v, "1.40.00.04") ? x.notes.c_str() : "");
         // Neither the datum point nor the design records are in the record.
-        planktest::ExpectXyz(p->datumPoint.pos, 1, 1, 1);
-        EXPECT_TRUE(p->normDesign.vector.IsZero());
+        planktest::ExpectXyz(p->DesignRecords().datumPoint.pos, 1, 1, 1);
+        EXPECT_TRUE(p->DesignRecords().normDesign.vector.IsZero());
     }
 }
 
@@ -235,10 +235,10 @@ TEST(PlankRecord, RoundTripKeepsEveryStoredField)
     CArchive again(CArchive::store);
     copy.Serialize(again);
     EXPECT_EQ(again.Bytes(), out.Bytes());
-    EXPECT_TRUE(copy.datumPoint.pos.IsZero());
-    EXPECT_EQ(copy.datumPoint.permission, 0x80000000u);
-    EXPECT_TRUE(copy.huoQuNormDesign[0].vector.IsZero());
-    EXPECT_EQ(copy.huoQuNormDesign[1].hDatumPart, 0);
+    EXPECT_TRUE(copy.DesignRecords().datumPoint.pos.IsZero());
+    EXPECT_EQ(copy.DesignRecords().datumPoint.permission, 0x80000000u);
+    EXPECT_TRUE(copy.DesignRecords().huoQuNormDesign[0].vector.IsZero());
+    EXPECT_EQ(copy.DesignRecords().huoQuNormDesign[1].hDatumPart, 0);
 }
 
 TEST(PlankRecord, PlateStyleAndDesignTypeOutOfRangeReadAsZero)
@@ -346,7 +346,88 @@ TEST(PlankRecord, ReferenceToAMissingBoltIsDropped)
     CArchive ar { std::span<const uint8_t>(rec.data) };
     p.Serialize(ar);
     EXPECT_EQ(p.lsRefList->GetNodeNum(), 0);
-    EXPECT_STREQ(p.notes, t.x.notes.c_str());
+    EXPECT_STREQ(p.Notes(), t.x.notes.c_str());
+}
+
+// The bend fields of a flat plate: no datum angle, gap 5 on the X leg, zero lines and points.
+Values FlatValues()
+{
+    Values x;
+    x.faceCount = 1;
+    for (int i = 0; i < 2; ++i) {
+        x.gap[i] = 5;
+        x.xWing[i] = 1;
+        x.radius[i] = 0;
+        for (double& c : x.line[i])
+            c = 0;
+        for (double& c : x.norm[i])
+            c = 0;
+    }
+    for (double& c : x.bendPoint)
+        c = 0;
+    return x;
+}
+
+// A plate gets its bend fields only when the record holds other than a flat plate's, bit for bit;
+// either way it writes back the bytes it read, -0.0 included.
+TEST(PlankRecord, FlatBendFieldsAreReadWithoutMakingThem)
+{
+    enum { kNone, kTheAngle, kMissing };
+    const struct {
+        const char* what;
+        void (*change)(Values&);
+        int datum; // the first bend line's datum angle in the record
+        bool made;
+    } cases[] = {
+        { "flat", [](Values&) { }, kNone, false },
+        { "a datum angle that is gone", [](Values&) { }, kMissing, false },
+        { "negative zero normal", [](Values& x) { x.norm[1][2] = -0.0; }, kNone, true },
+        { "negative zero bend point", [](Values& x) { x.bendPoint[0] = -0.0; }, kNone, true },
+        { "bend line", [](Values& x) { x.line[0][4] = 100; }, kNone, true },
+        { "bend radius", [](Values& x) { x.radius[1] = 15; }, kNone, true },
+        { "gap", [](Values& x) { x.gap[1] = 6; }, kNone, true },
+        { "Y leg", [](Values& x) { x.xWing[0] = 0; }, kNone, true },
+        { "datum angle", [](Values&) { }, kTheAngle, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlankTower t;
+        SetVersion(t.tower, "2.71.0.3");
+        Values x = FlatValues();
+        c.change(x);
+        const uint32_t datum = c.datum == kTheAngle ? t.jg->handle : c.datum == kMissing ? x.missingJg : 0;
+        const Bytes rec = BuildRecord("2.71.0.3", x, datum, t.bolt->handle, {});
+        CPlankPart* p = t.tower.Plank.Add(true);
+        CArchive ar { std::span<const uint8_t>(rec.data) };
+        p->Serialize(ar);
+        EXPECT_EQ(p->HasBends(), c.made);
+        EXPECT_FALSE(p->HasDesignRecords());
+        EXPECT_EQ(p->Bends().huoQuDatum[0].jg, c.datum == kTheAngle ? t.jg : nullptr);
+        CArchive out(CArchive::store);
+        p->Serialize(out);
+        // An angle that is gone is written as none, as before.
+        const uint32_t written = c.datum == kMissing ? 0 : datum;
+        EXPECT_EQ(out.Bytes(), BuildRecord("9.0.0.0", x, written, t.bolt->handle, {}).data);
+    }
+}
+
+// Read into a plate that has its bend fields already, a flat record keeps them, zeroed as read.
+TEST(PlankRecord, ReadingFlatBendFieldsKeepsThoseMadeBefore)
+{
+    PlankTower t;
+    SetVersion(t.tower, "2.71.0.3");
+    ASSERT_TRUE(t.plate->HasBends());
+    const Bytes rec = BuildRecord("2.71.0.3", FlatValues(), 0, t.bolt->handle, {});
+    CArchive ar { std::span<const uint8_t>(rec.data) };
+    t.plate->EmptyLsRefList();
+    t.plate->EmptyAttachPlankList();
+    t.plate->vertexList.Empty();
+    t.plate->Serialize(ar);
+    ASSERT_TRUE(t.plate->HasBends());
+    const CPlankBends& bends = t.plate->Bends();
+    EXPECT_TRUE(IsFlatPlankBends(bends));
+    EXPECT_EQ(bends.huoQuDatum[0].jg, nullptr);
+    EXPECT_EQ(bends.huoQuLine[1].feature, 0);
 }
 
 TEST(PlankRecord, TooManyVerticesAreRefusedOnWriting)

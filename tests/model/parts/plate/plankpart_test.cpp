@@ -26,19 +26,38 @@ TEST(PlankCore, NewPlate)
     EXPECT_EQ(p->designType, 0);
     EXPECT_EQ(p->isModified, 1);
     EXPECT_EQ(p->partNo[0], '\0');
-    for (const CHuoQuDatum& d : p->huoQuDatum) {
+    for (const CHuoQuDatum& d : p->Bends().huoQuDatum) {
         EXPECT_EQ(d.jg, nullptr);
         EXPECT_EQ(d.xWing, 1);
         EXPECT_EQ(d.gap, 5);
     }
-    EXPECT_TRUE(p->huoQuNorm[0].IsZero());
-    EXPECT_TRUE(p->huoQuLine[1].endPt.IsZero());
+    EXPECT_TRUE(p->Bends().huoQuNorm[0].IsZero());
+    EXPECT_TRUE(p->Bends().huoQuLine[1].endPt.IsZero());
     EXPECT_EQ(p->vertexList.GetNodeNum(), 0);
     EXPECT_EQ(p->lsRefList->GetNodeNum(), 0);
     EXPECT_EQ(p->attachPlankList->GetNodeNum(), 0);
-    EXPECT_EQ(p->datumPoint.permission, 0x80000000u);
-    EXPECT_TRUE(p->datumPoint.pos.IsZero());
+    EXPECT_EQ(p->DesignRecords().datumPoint.permission, 0x80000000u);
+    EXPECT_TRUE(p->DesignRecords().datumPoint.pos.IsZero());
     EXPECT_EQ(p->body, nullptr);
+    // A new plate is flat and undesigned: it holds neither the bend fields nor the design records.
+    EXPECT_FALSE(p->HasBends());
+    EXPECT_FALSE(p->HasDesignRecords());
+}
+
+// A plate without design records (one read from a file) is redesigned from its outline alone
+// and makes none; a bent normal is taken from its design record only when that gives one.
+TEST(PlankCore, RedesignMakesNoRecordsAPlateLacks)
+{
+    CTower tower;
+    CTower::SetCurTower(&tower);
+    CPlankPart* p = tower.Plank.Add(true);
+    p->ReDesign();
+    EXPECT_FALSE(p->HasDesignRecords());
+    EXPECT_FALSE(p->HasBends());
+    p->faceCount = 2;
+    p->EditDesignRecords();
+    p->ReDesign();
+    EXPECT_FALSE(p->HasBends());
 }
 
 TEST(PlankCore, SetThick)
