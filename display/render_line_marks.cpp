@@ -487,6 +487,18 @@ bool AllWithin(const std::vector<float>& xyz, const MarkTarget& t)
     return AllWithin<true>(xyz, t);
 }
 
+// A working list of exactly `size` elements: where it must grow it is made anew at that size rather
+// than grown by the vector's margin, so what a frame keeps is what the largest frame needed.
+template <typename T>
+void ResizeExactly(std::vector<T>& list, size_t size)
+{
+    if (size > list.capacity()) {
+        std::vector<T>().swap(list);
+        list.reserve(size);
+    }
+    list.resize(size);
+}
+
 // The segments (two vertices each) in their order, as the renderer draws them with the depth test
 // LESS: a pixel takes the colour and depth of the first segment nearest there. The depth of a pixel
 // is worked out as the renderer's compiled shaders do it, over the plane of the segment's set-up.
@@ -501,45 +513,49 @@ template <bool Fused>
         SegmentSetup s;
         uint32_t texel;
     };
-    thread_local std::vector<Placed> placed, banded;
+    // Kept from frame to frame, so sized to what a frame needs and no more: the placed segments, and
+    // each band's as indices into them in their order.
+    thread_local std::vector<Placed> placed;
+    thread_local std::vector<uint32_t> banded;
     thread_local std::vector<size_t> bandEnds;
     constexpr int kBandRows = 32;
     const int bands = std::max(height, 0) / kBandRows + 1;
-    placed.clear();
     bandEnds.assign(size_t(bands) + 1, 0);
     const size_t n = std::min(xyz.size() / 6, rgb.size() / 6);
+    ResizeExactly(placed, n);
+    size_t count = 0;
     for (size_t i = 0; i < n; ++i) {
         const float* v = &xyz[i * 6];
         float ax, ay, az, bx, by, bz;
         if (!Project<Fused>(t, v[0], v[1], v[2], ax, ay, az) || !Project<Fused>(t, v[3], v[4], v[5], bx, by, bz))
             continue;
-        Placed p;
+        Placed& p = placed[count];
         if (!SetUpSegment(ax, ay, az, bx, by, bz, width, height, p.s))
             continue;
         const uint8_t* c = &rgb[i * 6];
         p.texel = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(0xFF) << 24;
         for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
             ++bandEnds[size_t(b) + 1];
-        placed.push_back(p);
+        ++count;
     }
     for (int b = 0; b < bands; ++b)
         bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
-    // Each band's segments in their order, copied so that a band reads them one after the other.
-    banded.resize(bandEnds[size_t(bands)]);
+    ResizeExactly(banded, bandEnds[size_t(bands)]);
     {
         thread_local std::vector<size_t> next;
         next.assign(bandEnds.begin(), bandEnds.end() - 1);
-        for (const Placed& p : placed)
-            for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
-                banded[next[size_t(b)]++] = p;
+        for (size_t k = 0; k < count; ++k)
+            for (int b = placed[k].s.y0 / kBandRows; b <= placed[k].s.y1 / kBandRows; ++b)
+                banded[next[size_t(b)]++] = static_cast<uint32_t>(k);
     }
     for (int b = 0; b < bands; ++b) {
         const int rowFrom = b * kBandRows, rowTo = rowFrom + kBandRows - 1;
         // The cells the band's segments reach, as one run of columns over the band's rows.
         int left = width, right = -1;
         for (size_t k = bandEnds[size_t(b)]; k < bandEnds[size_t(b) + 1]; ++k) {
-            const SegmentSetup& s = banded[k].s;
-            const uint32_t texel = banded[k].texel;
+            const Placed& p = placed[banded[k]];
+            const SegmentSetup& s = p.s;
+            const uint32_t texel = p.texel;
             left = std::min(left, s.x0);
             right = std::max(right, s.x1);
             const int y0 = std::max(s.y0, rowFrom), y1 = std::min(s.y1, rowTo);
