@@ -103,24 +103,18 @@ protected:
     }
     CTower* Tower() const { return CTower::GetCurTower(); }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
-    // The leg piece (layer ?Z?) ending at the node, the one above it; the last the tower lists.
-    CJgPart* LegPieceEndingAt(const CNode* node) const
+    // The leg piece (layer ?Z?) whose given end is the node; the last the tower lists.
+    CJgPart* LegPieceWithEndAt(const CNode* node, CNode* CJgPart::*end) const
     {
         CJgPart* found = nullptr;
         for (CJgPart& jg : Tower()->Jg)
-            if (jg.endNode == node && jg.layer[1] == 'Z')
+            if (jg.*end == node && jg.layer[1] == 'Z')
                 found = &jg;
         return found;
     }
-    // The leg piece starting at the node, the one below it; the last the tower lists.
-    CJgPart* LegPieceStartingAt(const CNode* node) const
-    {
-        CJgPart* found = nullptr;
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.startNode == node && jg.layer[1] == 'Z')
-                found = &jg;
-        return found;
-    }
+    // The leg piece ending at the node (the one above it) and the one starting there (below it).
+    CJgPart* LegPieceEndingAt(const CNode* node) const { return LegPieceWithEndAt(node, &CJgPart::endNode); }
+    CJgPart* LegPieceStartingAt(const CNode* node) const { return LegPieceWithEndAt(node, &CJgPart::startNode); }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     // The clicks the modal picks of the display server wait for, in order: an angle is clicked at
     // two fifths of its length on the screen, 0 is a right click. Each is given when a pick waits
