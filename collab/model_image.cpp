@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -157,7 +158,8 @@ void ReadList(ImageContext& c, const ImageLayout& layout, CHandleList<T>& list, 
     }
     if (stale)
         for (T& e : list)
-            if (e.syncMark == 0 && (AnyMask(e) & layout.mask) != 0)
+            if (e.syncMark == 0 && (AnyMask(e) & layout.mask) != 0 &&
+                (!layout.deletable || std::binary_search(layout.deletable->begin(), layout.deletable->end(), e.handle)))
                 stale->push_back(e.handle);
 }
 
@@ -287,23 +289,61 @@ void EachListPair(CTower& a, CTower& b, Fn fn)
 
 } // namespace
 
-std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo)
+std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo, const HandleSet* held,
+                                     uint32_t handleLimit)
 {
     std::vector<uint32_t> foreign;
     const uint32_t select = UploadSelectMask(userNo);
-    EachListPair(records, tower, [&](auto& sent, auto& held, const char*) {
+    auto known = [&](uint32_t h) { return !held || std::binary_search(held->begin(), held->end(), h); };
+    EachListPair(records, tower, [&](auto& sent, auto& list, const char*) {
         for (auto& r : sent) {
-            auto* h = held.FromHandle(r.handle);
-            if (h ? !MayReplace(r, *h, select) : tower.FromHandle(r.handle) != nullptr || (AnyMask(r) & select) == 0)
+            auto* h = list.FromHandle(r.handle);
+            bool refused = h ? !MayReplace(r, *h, select)
+                             : tower.FromHandle(r.handle) != nullptr || (AnyMask(r) & select) == 0 ||
+                                   r.handle >= handleLimit;
+            if (refused)
                 foreign.push_back(r.handle);
         }
-        // What the upload leaves out of the user's objects goes; only the owner of the object
+        // What the upload leaves out of what its client held goes; only the owner of the object
         // itself (an angle: of its main section) may let it go.
-        for (auto& h : held)
-            if ((AnyMask(h) & select) != 0 && (h.permission & select) == 0 && !sent.FromHandle(h.handle))
+        for (auto& h : list)
+            if ((AnyMask(h) & select) != 0 && (h.permission & select) == 0 && !sent.FromHandle(h.handle) &&
+                known(h.handle))
                 foreign.push_back(h.handle);
     });
     return foreign;
+}
+
+HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select)
+{
+    HandleSet out;
+    EachListPair(tower, tower, [&](auto& list, auto&, const char*) {
+        for (auto& e : list)
+            if ((AnyMask(e) & sent) != 0 && (AnyMask(e) & select) != 0)
+                out.push_back(e.handle);
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+uint32_t HighestNewHandle(CTower& tower, CTower& records)
+{
+    uint32_t highest = 0;
+    EachListPair(records, records, [&](auto& list, auto&, const char*) {
+        for (auto& r : list)
+            if (!tower.FromHandle(r.handle))
+                highest = std::max(highest, r.handle);
+    });
+    return highest;
+}
+
+HandleSet UniteHandles(const HandleSet& a, const HandleSet& b)
+{
+    HandleSet out;
+    out.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
 }
 
 std::string DescribeParts(CTower& tower, const std::vector<uint32_t>& handles)

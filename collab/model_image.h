@@ -12,6 +12,9 @@
 
 class CTower;
 
+// Handles in ascending order, each once.
+using HandleSet = std::vector<uint32_t>;
+
 // Which sections an image holds.
 struct ImageLayout {
     bool taskValue = false;     // received images open with the task value
@@ -21,6 +24,9 @@ struct ImageLayout {
     bool supplementary = false; // supplementary parts at the end (task load)
     bool allSections = false;   // every angle carries all three sections (task load)
     uint32_t mask = 0;          // otherwise a section is there when its owner mask meets this
+    // Merge: of the chosen users' objects that the image leaves out, only these are deleted (an
+    // upload deletes only what its client is known to hold); null: every one of them.
+    const HandleSet* deletable = nullptr;
 };
 
 // The three forms the client meets. userMask: the uploader's bit (or the chosen users' bits).
@@ -63,8 +69,18 @@ inline constexpr uint32_t kOpenOwnerBit = 0x40000000u;
 // The server's check of an upload by userNo, read into a tower of its records alone, against the
 // owner masks of its tower, record by record: the handles of records that would change what the
 // user does not hold (an object none of whose changed masks or carried sections is the user's, or
-// a handle the tower gives another kind of object), of new objects that are not the user's, and
-// of objects of the user's that the upload would delete although their own mask is not his.
-std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo);
+// a handle the tower gives another kind of object), of new objects that are not the user's or
+// whose handle is not below handleLimit, and of objects of the user's that the upload would delete
+// (those in *held, all when held is null) although their own mask is not his.
+std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo, const HandleSet* held = nullptr,
+                                     uint32_t handleLimit = 0xFFFFFFFFu);
+
+// The handles of the exchanged objects (the eleven lists) whose owner mask (an angle: any of its
+// three) meets both masks: what an image for `sent` carries that a client of `select` holds.
+HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select);
+// The largest handle of the records that the tower does not hold yet (0 when there are none).
+uint32_t HighestNewHandle(CTower& tower, CTower& records);
+// The union of two sets.
+HandleSet UniteHandles(const HandleSet& a, const HandleSet& b);
 // The parts named for a message: kind and handle ("节点0X22、角钢0X25"), the first twenty.
 std::string DescribeParts(CTower& tower, const std::vector<uint32_t>& handles);

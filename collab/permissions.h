@@ -11,8 +11,12 @@ class CTower;
 // (the owner mask again for every other object).
 std::vector<PermRecord> CollectPermRecords(CTower& tower);
 
+// The record of the object with the handle as the tower holds it now; false when there is none.
+bool FindPermRecord(CTower& tower, uint32_t handle, PermRecord& out);
+
 // Applies one record: the object with the handle takes the owner mask, a plain angle (neither
 // combined nor bent) also the start and end masks. A record for an unknown handle is skipped.
-// requiredBit non-zero: only when the object's present masks hold that bit (a grant by its owner).
-// Returns true when applied.
+// requiredBit non-zero: a grant by a user of that bit: each mask (owner, start, end) is taken
+// from the record only where the object's present mask holds the bit, the others stay as they
+// are. Returns true when a mask changed (with requiredBit) or the record was applied (without).
 bool ApplyPermRecord(CTower& tower, const PermRecord& record, uint32_t requiredBit = 0);

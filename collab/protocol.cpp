@@ -1,6 +1,8 @@
 // The bytes on the collaboration pipes: writers and checked readers.
 #include "collab/protocol.h"
 
+#include "platform/codepage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -242,14 +244,29 @@ std::string DecodeVersionReply(std::string_view bytes)
 
 bool IsAcceptableUserName(std::string_view name)
 {
-    if (name.empty() || name.size() > kMaxUserNameBytes || name == "." || name == "..")
+    // The user list carries 50 name bytes: a longer name would be cut there to look like another.
+    if (name.empty() || name.size() > kUserNameBytes || name == "." || name == "..")
         return false;
     for (char c : name) {
         uint8_t b = uint8_t(c);
         if (b < 0x20 || b == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*')
             return false;
     }
-    return true;
+    // Names are shown and compared as text: bytes that are no text are refused, and so is a name
+    // of blanks (ASCII or ideographic spaces) that nobody could tell from another.
+    auto utf8 = TryCp936ToUtf8(name);
+    if (!utf8)
+        return false;
+    std::string_view rest = *utf8;
+    while (!rest.empty()) {
+        if (rest[0] == ' ')
+            rest.remove_prefix(1);
+        else if (rest.substr(0, 3) == "\xE3\x80\x80")
+            rest.remove_prefix(3);
+        else
+            return true;
+    }
+    return false;
 }
 
 uint32_t UserBit(int32_t userNo)

@@ -170,9 +170,10 @@ std::string DecodeVersionReply(std::string_view bytes);
 bool ReadInt32(std::string_view bytes, size_t& pos, int32_t& value);
 void AppendInt32(std::string& out, int32_t value);
 
-// A user name that may name pipes: 1 to kMaxUserNameBytes bytes, no control character, no '/',
-// '\\', ':' or '*', and not "." or "..". The empty name is allowed by the login request (its
-// header length is 0) but gives no pipes of its own, so it is refused too.
+// A user name that may name pipes and stand whole in the user list: 1 to kUserNameBytes bytes of
+// code page 936 text, not spaces alone, no control character, no '/', '\\', ':' or '*', and not
+// "." or "..". The empty name is allowed by the login request (its header length is 0) but gives
+// no pipes of its own, so it is refused too. (kMaxUserNameBytes bounds only what a reader takes.)
 bool IsAcceptableUserName(std::string_view name);
 // The owner bit of user n: 0x80000000 for 0, 1 << (n - 1) for 1 to 30; 0 outside 0 to 30.
 uint32_t UserBit(int32_t userNo);

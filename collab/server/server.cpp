@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -185,11 +186,20 @@ void CCollabServer::Run()
                             : ::accept4(fds[i].fd, reinterpret_cast<sockaddr*>(&from), &fromLen, SOCK_CLOEXEC);
             if (fd < 0)
                 continue;
-            std::string peer = "local";
+            // The peer owns a login; the greeting's peer is who might flood the greetings: every
+            // local process its own.
+            std::string peer = "local", greeter;
             if (i == 2) {
                 char text[INET_ADDRSTRLEN] = {};
                 ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-                peer = std::string("tcp:") + text;
+                peer = greeter = std::string("tcp:") + text;
+                // A client whose machine went away without a word is found out, and its session
+                // with it, in a few minutes rather than never.
+                int on = 1, idle = 60, interval = 10, count = 6;
+                ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+                ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+                ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+                ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
             } else {
                 // Only the server's own user may use the local socket.
                 ucred cred{};
@@ -198,8 +208,9 @@ void CCollabServer::Run()
                     ::close(fd);
                     continue;
                 }
+                greeter = "local:" + std::to_string(cred.pid);
             }
-            uint64_t id = AddGreeting(fd, peer);
+            uint64_t id = AddGreeting(fd, greeter);
             ++m_threads;
             std::thread([this, fd, id, peer] {
                 Serve(fd, id, peer);
@@ -216,10 +227,13 @@ void CCollabServer::Run()
             ::shutdown(waiting.fd, SHUT_RDWR);
         m_greeting.clear();
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (User& u : m_users)
+    std::scoped_lock lock(m_mutex, m_sessionMutex);
+    for (User& u : m_users) {
         if (u.send)
             u.send->Shutdown();
+        for (const User::Listen& l : u.listens)
+            ::shutdown(l.fd, SHUT_RDWR);
+    }
 }
 
 uint64_t CCollabServer::AddGreeting(int fd, const std::string& peer)
@@ -229,7 +243,9 @@ uint64_t CCollabServer::AddGreeting(int fd, const std::string& peer)
         return std::find_if(m_greeting.begin(), m_greeting.end(), [&](const Greeting& g) { return g.peer == who; });
     };
     auto pushOut = [&](std::list<Greeting>::iterator it) {
-        // Its thread's read fails at once; the thread closes the descriptor.
+        // A client that named its pipe already hears why; its thread's read fails at once and
+        // the thread closes the descriptor.
+        ::send(it->fd, &kPipeAnswerBusy, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
         ::shutdown(it->fd, SHUT_RDWR);
         m_greeting.erase(it);
     };
@@ -279,7 +295,7 @@ bool CCollabServer::ResolvePipe(const std::string& name, const std::string& peer
         if (rest.size() <= s.size() || rest.compare(rest.size() - s.size(), s.size(), s) != 0)
             continue;
         std::string who = rest.substr(0, rest.size() - s.size());
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_sessionMutex);
         for (int i = 0; i < kUserCount; ++i) {
             const User& u = m_users[size_t(i)];
             if (u.loggedIn && u.name == who && u.peer == peer) {
@@ -292,31 +308,70 @@ bool CCollabServer::ResolvePipe(const std::string& name, const std::string& peer
     return false;
 }
 
-bool CCollabServer::JoinListen(int32_t user, uint64_t& session)
+bool CCollabServer::JoinListen(int32_t user, int fd, uint64_t& session)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::mutex> lock(m_sessionMutex);
     User& u = m_users[size_t(user)];
     if (!u.loggedIn || u.listenPipes >= m_opt.maxListenPipes)
         return false;
     ++u.listenPipes;
     ++u.sessionPipes;
     session = u.session;
+    u.listens.push_back({session, fd});
     return true;
 }
 
-void CCollabServer::LeaveListen(int32_t user, uint64_t session)
+void CCollabServer::LeaveListen(int32_t user, int fd, uint64_t session)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::scoped_lock lock(m_mutex, m_sessionMutex);
     User& u = m_users[size_t(user)];
     --u.listenPipes;
+    std::erase_if(u.listens, [&](const User::Listen& l) { return l.fd == fd; });
     // A pipe of an earlier session (the user logged in again meanwhile) leaves the new one be.
     if (u.session != session || --u.sessionPipes > 0 || !u.loggedIn)
         return;
     // The session's last listen pipe went: the client is gone, whether it logged out or not.
+    EndSessionLocked(u);
+}
+
+bool CCollabServer::SessionCurrent(int32_t user, uint64_t session)
+{
+    std::lock_guard<std::mutex> lock(m_sessionMutex);
+    const User& u = m_users[size_t(user)];
+    return u.loggedIn && u.session == session;
+}
+
+void CCollabServer::EndSessionLocked(User& u)
+{
     u.loggedIn = false;
     if (u.send)
         u.send->Shutdown();
     u.send.reset();
+    // The threads of the listen pipes see their reads fail and leave; until they have, a request
+    // already read finds the session gone and is not served.
+    for (const User::Listen& l : u.listens)
+        ::shutdown(l.fd, SHUT_RDWR);
+}
+
+bool CCollabServer::SessionLiveLocked(const User& u, std::chrono::steady_clock::time_point now) const
+{
+    if (!u.loggedIn)
+        return false;
+    bool piped = false;
+    for (const User::Listen& l : u.listens) {
+        if (l.session != u.session)
+            continue;
+        piped = true;
+        // A client that went (or logged in again: its first step closes its old pipes) has hung
+        // up its end, which the descriptor shows at once.
+        pollfd p{l.fd, POLLRDHUP, 0};
+        if (::poll(&p, 1, 0) == 0 || !(p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+            return true;
+    }
+    if (piped || u.sessionPipes > 0)
+        return false;
+    const int limit = m_opt.loginMs >= 0 ? m_opt.loginMs : m_opt.greetingMs;
+    return now - u.loginAt < std::chrono::milliseconds(limit);
 }
 
 void CCollabServer::Serve(int fd, uint64_t id, const std::string& peer)
@@ -375,13 +430,13 @@ void CCollabServer::Serve(int fd, uint64_t id, const std::string& peer)
     if (known && listen) {
         // A listen pipe is kept for the session and counts against its user's bound only.
         uint64_t session = 0;
-        if (!JoinListen(user, session)) {
+        if (!JoinListen(user, pipe->Fd(), session)) {
             pipe->WriteFull(&kPipeAnswerBusy, 1);
             return;
         }
         if (pipe->WriteFull(&kPipeAnswerOpen, 1))
-            ServeListen(*pipe, user);
-        LeaveListen(user, session);
+            ServeListen(*pipe, user, session);
+        LeaveListen(user, pipe->Fd(), session);
         return;
     }
     if (m_connections.load() >= m_opt.maxConnections) {

@@ -2,12 +2,14 @@
 // served in server_requests.cpp.
 #pragma once
 
+#include "collab/model_image.h"
 #include "collab/pipe.h"
 #include "collab/protocol.h"
 #include "collab/server/store.h"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -32,10 +34,13 @@ struct ServerOptions {
     // and a new one pushes out the oldest, so silent connections never keep a login out.
     int greetingMs = 2000;
     int maxGreeting = 64;
-    // No peer (a TCP address; every local client is one peer) holds more than this many of them:
-    // past it, the peer's own oldest waiting connection is pushed out, so a flood from one peer
-    // never keeps another's greeting out.
-    int maxGreetingPerPeer = 16;
+    // No peer (a TCP address, or a local process) holds more than this many of them: past it, the
+    // peer's own oldest waiting connection is pushed out, so a flood from one peer never keeps
+    // another's greeting out. A connection pushed out hears that the server is busy.
+    int maxGreetingPerPeer = 32;
+    // A login whose listen pipe has not come within this time (-1: the greeting time) no longer
+    // holds its name or number against another login.
+    int loginMs = -1;
     int maxConnections = 64;              // core and send pipe connections past their greeting
     // Listen pipes are kept for a whole session and do not count against maxConnections; a user
     // holds at most this many at once.
@@ -66,6 +71,10 @@ public:
     int TcpPort() const { return m_tcpPort; }
 
 private:
+    // The session's name, state, peer, number and login time are written with both mutexes held
+    // and read under either; the listen-pipe counts and list are m_sessionMutex's alone, which no
+    // save or notice holds: pipe greetings and the user list never wait for one. The send pipe is
+    // m_mutex's.
     struct User {
         std::string name; // code page 936 bytes
         bool loggedIn = false;
@@ -76,11 +85,20 @@ private:
         uint64_t session = 0; // counts the logins; a listen pipe belongs to the session it opened in
         int listenPipes = 0;  // of every session
         int sessionPipes = 0; // of this session
+        std::chrono::steady_clock::time_point loginAt;
+        struct Listen {
+            uint64_t session;
+            int fd;
+        };
+        std::vector<Listen> listens; // every open listen pipe, for the logout to close them
     };
-    // A request on a listen pipe that the store could not keep: the reason (UTF-8) waits for the
-    // owners request the client asks next.
+    // A listen pipe's state: its user and session, what the client is known to hold (an upload
+    // deletes nothing else), and a request the store could not keep: the reason (UTF-8) waits for
+    // the owners request the client asks next.
     struct ListenState {
         int32_t user = -1;
+        uint64_t session = 0;
+        HandleSet held;
         std::string refusal;
     };
 
@@ -94,15 +112,22 @@ private:
     bool LeaveGreeting(uint64_t id);
     void Serve(int fd, uint64_t id, const std::string& peer);
     void ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::string& payload, const std::string& peer);
-    void ServeListen(CPipe& pipe, int32_t user);
+    void ServeListen(CPipe& pipe, int32_t user, uint64_t session);
     void AttachSend(std::unique_ptr<CPipe> pipe, int32_t user);
     // Which pipe a connection asked for: -1 core, else the user (listen: *listen true); a user's
     // pipes only for the peer that logged the user in.
     bool ResolvePipe(const std::string& name, const std::string& peer, int32_t& user, bool& listen);
     // A listen pipe joins its user's session; false when the user holds as many as he may.
-    bool JoinListen(int32_t user, uint64_t& session);
+    bool JoinListen(int32_t user, int fd, uint64_t& session);
     // The listen pipe ended: the last one of the session logs the user out.
-    void LeaveListen(int32_t user, uint64_t session);
+    void LeaveListen(int32_t user, int fd, uint64_t session);
+    // Whether a listen pipe of that session may still act: its user is logged in in that session.
+    bool SessionCurrent(int32_t user, uint64_t session);
+    // Under both mutexes: the user's session ends; its send pipe and every listen pipe are shut.
+    void EndSessionLocked(User& u);
+    // Under m_sessionMutex: whether a login still holds its name: a listen pipe of its session is
+    // open at the client's end, or none came yet and the login time has not run out.
+    bool SessionLiveLocked(const User& u, std::chrono::steady_clock::time_point now) const;
 
     // The number of a name logging in: its own, a free one, or the number of a user who is
     // away and owns nothing, which is given up for it. -1 when none is left, -2 when the store
@@ -115,7 +140,7 @@ private:
     bool OnNewHandle(CPipe& pipe, ListenState& state);
     bool OnShortMsg(CPipe& pipe, int32_t user, const PipeMsgHeader& h);
     bool OnUpload(CPipe& pipe, ListenState& state);
-    bool OnFetch(CPipe& pipe, int32_t user, const PipeMsgHeader& h);
+    bool OnFetch(CPipe& pipe, ListenState& state, const PipeMsgHeader& h);
     bool OnUserList(CPipe& pipe);
     bool OnGrant(CPipe& pipe, ListenState& state);
     bool OnFetchOwners(CPipe& pipe, ListenState& state);
@@ -127,10 +152,12 @@ private:
     void NotifyOthers(int32_t except, int32_t code, const std::string& payload);
     // Stores the tower as it stands now; when the store fails, the tower goes back to what was
     // stored last and false is returned, the reason in the store.
-    bool SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants);
+    bool SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants,
+                         int64_t handleFloor = 0);
 
     ServerOptions m_opt;
-    std::mutex m_mutex; // the store, the tower and the users
+    std::mutex m_mutex;        // the store, the tower and the send pipes
+    std::mutex m_sessionMutex; // the users' sessions; taken after m_mutex where both are held
     CCollabStore m_store;
     std::unique_ptr<CTower> m_tower;
     std::string m_committed; // the tower's image as the store holds it

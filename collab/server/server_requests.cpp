@@ -13,6 +13,10 @@
 
 namespace {
 
+// The highest handle a new object of an upload may carry: the counter moves past what uploads
+// bring, and one upload must not be able to move it to the end of the handles.
+constexpr uint32_t kHighestUploadHandle = 0x3FFFFFFFu;
+
 bool ReadPayload(CPipe& pipe, std::string& bytes, size_t n)
 {
     bytes.assign(n, '\0');
@@ -44,7 +48,7 @@ void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::st
         // Names that could leave the pipe folder or make no pipe name get no number.
         int32_t reply = kLoginBadName;
         if (IsAcceptableUserName(name)) {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::scoped_lock lock(m_mutex, m_sessionMutex);
             reply = LoginLocked(name, peer);
         }
         pipe.WriteFull(Int32Bytes(reply));
@@ -53,25 +57,33 @@ void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::st
     } else if (h.code == PIPE_REQ_LOGOUT) {
         // Only the peer that logged the user in logs him out.
         if (h.user < kUserCount) {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::scoped_lock lock(m_mutex, m_sessionMutex);
             User& u = m_users[h.user];
             if (!u.loggedIn || u.peer != peer)
                 return;
-            u.loggedIn = false;
-            if (u.send)
-                u.send->Shutdown();
-            u.send.reset();
+            // Every pipe of the session closes with it: none acts in the user's name afterwards.
+            EndSessionLocked(u);
         }
     }
 }
 
 int32_t CCollabServer::LoginLocked(const std::string& name, const std::string& peer)
 {
-    // A name in use is not taken over from another peer: its number, pipes and messages stay
-    // with the peer that logged it in.
-    for (const User& u : m_users)
-        if (u.loggedIn && u.name == name && u.peer != peer)
-            return kLoginNameInUse;
+    const auto now = std::chrono::steady_clock::now();
+    // A name in use is not taken over, from another peer or from the same one (a second client
+    // of the same name would take the first one's pipes, and it would take them back): its
+    // number, pipes and messages stay with the client that logged it in. A login that is over
+    // (its client hung up its pipes, or none came in time) holds nothing any more.
+    for (User& u : m_users) {
+        if (!u.loggedIn)
+            continue;
+        if (SessionLiveLocked(u, now)) {
+            if (u.name == name)
+                return kLoginNameInUse;
+        } else {
+            EndSessionLocked(u);
+        }
+    }
     int32_t number = UserNumberLocked(name);
     if (number == -2)
         return m_store.LastErrorFull() ? kLoginStoreFull : kLoginStoreFailed;
@@ -83,6 +95,7 @@ int32_t CCollabServer::LoginLocked(const std::string& name, const std::string& p
     u.peer = peer;
     ++u.session;
     u.sessionPipes = 0;
+    u.loginAt = now;
     return number;
 }
 
@@ -97,7 +110,8 @@ int32_t CCollabServer::UserNumberLocked(const std::string& name)
         owned |= r.mask | r.startMask | r.endMask;
     for (int32_t i = 0; i < kUserCount; ++i) {
         User& u = m_users[size_t(i)];
-        if (u.loggedIn || (owned & UserBit(i)))
+        // User 0 holds the tower header as long as there is a tower, owned parts or not.
+        if (u.loggedIn || (owned & UserBit(i)) || (i == 0 && !m_committed.empty()))
             continue;
         if (!m_store.ReassignUser(i, name))
             return -2;
@@ -142,12 +156,13 @@ void CCollabServer::NotifyOthers(int32_t except, int32_t code, const std::string
     }
 }
 
-bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants)
+bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants,
+                                    int64_t handleFloor)
 {
     CMemBuffer image(ImageGrowthStep(*m_tower));
     WriteModelImage(*m_tower, image, TaskLoadLayout(), m_store.TaskValue());
     std::string bytes(image.GetBufferPtr(), size_t(image.GetLength()));
-    if (m_store.SaveTower(bytes, uploader, upload, grants)) {
+    if (m_store.SaveTower(bytes, uploader, upload, grants, handleFloor)) {
         m_committed = std::move(bytes);
         return true;
     }
@@ -168,13 +183,18 @@ void CCollabServer::NoticeFromServer(int32_t user, const std::string& text)
         u.send.reset();
 }
 
-void CCollabServer::ServeListen(CPipe& pipe, int32_t user)
+void CCollabServer::ServeListen(CPipe& pipe, int32_t user, uint64_t session)
 {
     ListenState state;
     state.user = user;
+    state.session = session;
     for (;;) {
         uint8_t head[kPipeHeaderBytes];
         if (!pipe.ReadFullUnlimited(head, sizeof head))
+            return;
+        // A pipe acts only in the session it opened in: after a logout, or a login of the name
+        // anew, it does nothing more in the user's name.
+        if (!SessionCurrent(user, session))
             return;
         PipeMsgHeader h = DecodeHeader(head);
         // A refusal is told to the owners request right after it, or not at all.
@@ -186,7 +206,7 @@ void CCollabServer::ServeListen(CPipe& pipe, int32_t user)
         case PIPE_REQ_NEW_HANDLE: ok = OnNewHandle(pipe, state); break;
         case PIPE_REQ_SHORT_MSG: ok = OnShortMsg(pipe, user, h); break;
         case PIPE_REQ_UPLOAD: ok = OnUpload(pipe, state); break;
-        case PIPE_REQ_FETCH: ok = OnFetch(pipe, user, h); break;
+        case PIPE_REQ_FETCH: ok = OnFetch(pipe, state, h); break;
         case PIPE_REQ_USER_LIST: ok = OnUserList(pipe); break;
         case PIPE_REQ_GRANT: ok = OnGrant(pipe, state); break;
         case PIPE_REQ_FETCH_OWNERS: ok = OnFetchOwners(pipe, state); break;
@@ -271,31 +291,44 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
     // The whole stream was read: whatever becomes of the upload, the pipe is in step, and the
     // client hears of a refusal from the owners request it asks next.
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Each record is checked against the owner masks before anything of the tower changes.
+    // Each record is checked against the owner masks before anything of the tower changes. What
+    // the image leaves out goes only when the client held it when it last loaded, updated or
+    // uploaded: an object it never heard of (new, or granted to its user since) is not its to
+    // delete.
     std::string error;
     std::vector<uint32_t> foreign;
+    HandleSet uploaded;
+    uint32_t highest = 0;
     auto vet = [&](CTower& records) {
-        foreign = ForeignRecords(*m_tower, records, user);
-        return foreign.empty();
+        foreign = ForeignRecords(*m_tower, records, user, &state.held, kHighestUploadHandle + 1);
+        if (!foreign.empty())
+            return false;
+        uploaded = HandlesMeeting(records, 0xFFFFFFFFu, 0xFFFFFFFFu);
+        highest = HighestNewHandle(*m_tower, records);
+        return true;
     };
+    ImageLayout layout = UploadLayout(user);
+    layout.deletable = &state.held;
     int32_t none = 0;
-    if (!ReadModelImage(*m_tower, image.data(), image.size(), UploadLayout(user), ImageRead::Merge, &none, &error,
-                        vet)) {
+    if (!ReadModelImage(*m_tower, image.data(), image.size(), layout, ImageRead::Merge, &none, &error, vet)) {
         state.refusal = foreign.empty() ? "上传的数据无法读取，未保存：" + error
                                         : "上传被拒绝，数据未保存：无权修改或删除" + DescribeParts(*m_tower, foreign);
         return true;
     }
-    if (!SaveTowerLocked(user, image, {})) {
+    // A new object under a handle the server did not give out moves the counter past it: nobody
+    // is given that handle later and finds it taken.
+    if (!SaveTowerLocked(user, image, {}, highest ? int64_t(highest) + 1 : 0)) {
         state.refusal = "数据未保存：" + m_store.LastError();
         return true;
     }
+    // The client holds what it sent, and nothing else of its user's.
+    state.held = std::move(uploaded);
     NotifyOthers(user, PIPE_NOTICE_DATA_CHANGED, Int32Bytes(int32_t(UserBit(user))));
     return true;
 }
 
-bool CCollabServer::OnFetch(CPipe& pipe, int32_t user, const PipeMsgHeader& h)
+bool CCollabServer::OnFetch(CPipe& pipe, ListenState& state, const PipeMsgHeader& h)
 {
-    (void)user;
     std::string payload;
     if (!ReadPayload(pipe, payload, 8))
         return false;
@@ -314,6 +347,11 @@ bool CCollabServer::OnFetch(CPipe& pipe, int32_t user, const PipeMsgHeader& h)
         WriteModelImage(*m_tower, image, taskLoad ? TaskLoadLayout() : UpdateLayout(uint32_t(mask)),
                         m_store.TaskValue());
         out += EncodeFrameStream(std::string_view(image.GetBufferPtr(), size_t(image.GetLength())));
+        // What the client holds of its user's once it has read the image: all of it after a task
+        // load; after an update, what it held and what the image brought.
+        const uint32_t select = UploadSelectMask(state.user);
+        HandleSet sent = HandlesMeeting(*m_tower, taskLoad ? 0xFFFFFFFFu : uint32_t(mask), select);
+        state.held = taskLoad ? std::move(sent) : UniteHandles(state.held, sent);
     }
     return pipe.WriteFull(out);
 }
@@ -322,10 +360,11 @@ bool CCollabServer::OnUserList(CPipe& pipe)
 {
     USER_STRU users[kUserCount];
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_sessionMutex);
+        const auto now = std::chrono::steady_clock::now();
         for (int i = 0; i < kUserCount; ++i) {
             const User& u = m_users[size_t(i)];
-            users[i].state = u.loggedIn ? 1 : 0;
+            users[i].state = SessionLiveLocked(u, now) ? 1 : 0;
             users[i].userNo = i;
             std::memcpy(users[i].name, u.name.data(), std::min(u.name.size(), kUserNameBytes));
         }
@@ -342,11 +381,16 @@ bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
     std::vector<PermRecord> records;
     DecodePermStream(data, records);
     std::lock_guard<std::mutex> lock(m_mutex);
-    // A user hands on only what he holds.
+    // A user hands on only what he holds, mask by mask; the grant is kept as it took effect.
     std::vector<PermRecord> applied;
-    for (const PermRecord& r : records)
-        if (ApplyPermRecord(*m_tower, r, UserBit(user)))
-            applied.push_back(r);
+    for (const PermRecord& r : records) {
+        PermRecord now;
+        if (ApplyPermRecord(*m_tower, r, UserBit(user)) && FindPermRecord(*m_tower, r.handle, now))
+            applied.push_back(now);
+    }
+    // A grant that changes nothing writes nothing and tells nobody.
+    if (applied.empty())
+        return true;
     if (!SaveTowerLocked(-1, {}, EncodePermStream(applied))) {
         state.refusal = "权限未保存：" + m_store.LastError();
         return true;

@@ -210,7 +210,7 @@ std::string CCollabStore::TowerImage()
 }
 
 bool CCollabStore::SaveTower(const std::string& image, int32_t uploader, const std::string& upload,
-                             const std::string& grants)
+                             const std::string& grants, int64_t handleFloor)
 {
     return Transaction([&] {
         bool ok = Stmt(m_db, "INSERT OR REPLACE INTO tower(id, image) VALUES(1, ?)").Bind(1, image).Done();
@@ -221,6 +221,8 @@ bool CCollabStore::SaveTower(const std::string& image, int32_t uploader, const s
                      .Done();
         if (ok && !grants.empty())
             ok = Stmt(m_db, "INSERT INTO grants(records) VALUES(?)").Bind(1, grants).Done();
+        if (ok && handleFloor > 0)
+            ok = Stmt(m_db, "UPDATE meta SET value = max(value, ?) WHERE key = 'handle'").Bind(1, handleFloor).Done();
         return ok;
     });
 }

@@ -40,8 +40,11 @@ public:
 
     // The merged tower as a task-load image; empty before the first upload.
     std::string TowerImage();
-    // Stores the merged tower and (when uploader >= 0) the upload it came from, in one transaction.
-    bool SaveTower(const std::string& image, int32_t uploader, const std::string& upload, const std::string& grants);
+    // Stores the merged tower and (when uploader >= 0) the upload it came from, in one transaction;
+    // the handle counter moves up to handleFloor when it is below it, so that no handle an upload
+    // brought is given out afterwards.
+    bool SaveTower(const std::string& image, int32_t uploader, const std::string& upload, const std::string& grants,
+                   int64_t handleFloor = 0);
 
     // Messages for a user who was not logged in, delivered in order and removed.
     bool AddMessage(const std::string& receiver, const std::string& sender, const std::string& text);

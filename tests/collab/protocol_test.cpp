@@ -146,7 +146,7 @@ TEST(PipeProtocol, VersionReplyIsTwentyBytesNulTerminated)
     EXPECT_EQ(DecodeVersionReply(std::string(25, '9')), std::string(20, '9'));
 }
 
-TEST(PipeProtocol, LoginNamesThatCouldLeaveThePipeFolderAreRefused)
+TEST(PipeProtocol, LoginNamesThatCouldLeaveThePipeFolderOrMisleadAreRefused)
 {
     struct Case {
         std::string name;
@@ -155,7 +155,11 @@ TEST(PipeProtocol, LoginNamesThatCouldLeaveThePipeFolderAreRefused)
     for (const Case& c : std::vector<Case>{{"zhang", true}, {"\xD5\xC5\xC8\xFD", true}, {"a b", true}, {"", false},
                                            {".", false}, {"..", false}, {"../x", false}, {"a/b", false},
                                            {"a\\b", false}, {"a:b", false}, {std::string("a\0b", 3), false},
-                                           {"a\nb", false}, {std::string(201, 'x'), false}})
+                                           {"a\nb", false}, {std::string(201, 'x'), false},
+                                           // whole in the 50 name bytes of the user list, text, not blanks
+                                           {std::string(50, 'x'), true}, {std::string(51, 'x'), false},
+                                           {"   ", false}, {"\xA1\xA1", false}, {" x ", true},
+                                           {"\x81", false}, {"\xFF\xFE", false}})
         EXPECT_EQ(IsAcceptableUserName(c.name), c.ok) << c.name;
 }
 

@@ -228,8 +228,8 @@ TEST_F(VekcollabdAccess, ListenPipesAreBoundedPerUserAndKeepNoLoginOut)
     EXPECT_EQ(fifth.Open(FormatListenPipeName(true, "", "user0"), server.Transport()), PipeOpen::Refused);
     EXPECT_EQ(fifth.LastAnswer(), kPipeAnswerBusy);
     User again(server.Transport());
-    EXPECT_EQ(again.Login("user0"), LoginResult::Register);
-    EXPECT_FALSE(again.client.LoginReason().empty());
+    EXPECT_EQ(again.Login("user0"), LoginResult::BadUser);
+    EXPECT_EQ(again.client.LoginReason(), LoginRefusalText(kLoginNameInUse));
     // Others still log in and are served.
     User late(server.Transport());
     ASSERT_EQ(late.Login("late"), LoginResult::Ok);

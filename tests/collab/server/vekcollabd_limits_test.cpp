@@ -148,7 +148,7 @@ TEST_F(VekcollabdLimits, AShortMessageTheReceiverCouldNotTakeIsRefused)
 {
     ASSERT_TRUE(server.Start(root));
     // The sender's name is longer than the receiver's: the notice is longer than the request.
-    const std::string sender(kMaxUserNameBytes, 'x');
+    const std::string sender(kUserNameBytes, 'x');
     Peer a(server.Transport()), b(server.Transport());
     ASSERT_EQ(Login(a, sender), LoginResult::Ok);
     ASSERT_EQ(Login(b, "bob"), LoginResult::Ok);

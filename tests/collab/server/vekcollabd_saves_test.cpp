@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace collabsavestest {
@@ -138,11 +139,14 @@ TEST_F(VekcollabdSaves, WhatAStoreThatCannotWriteRefusesIsReportedAndLeftOut)
         ASSERT_TRUE(bob.Load(&error)) << error;
         EXPECT_EQ(bob.tower.Node.FromHandle(parts.node1), nullptr);
     }
-    // Once the store writes again, so does everyone; the handles go on where they stopped.
+    // Once the store writes again, so does everyone; the handles go on where they stopped, past
+    // those the tower's objects took.
     ASSERT_TRUE(alice.Upload(&error)) << error;
     uint32_t first = alice.client.GetNewHandle(), second = bob.client.GetNewHandle();
-    EXPECT_EQ(first, 0x20u);
-    EXPECT_EQ(second, 0x21u);
+    EXPECT_EQ(first, std::max({parts.node1, parts.node2, parts.bolt, parts.angle, parts.group, parts.bent, parts.plate,
+                               parts.joint, parts.foot, parts.datumPoint, parts.datumLine, parts.datumPlane}) +
+                         1);
+    EXPECT_EQ(second, first + 1);
     // A grant the store cannot keep is refused as well, and nobody is told of owners that changed.
     {
         WriteBlocker blocker(Db());
