@@ -120,6 +120,16 @@ std::string PipeRefusal(const CPipe& pipe, bool core)
     return core ? "协同服务器的连接已满，请稍后再试" : "该用户在协同服务器上的连接已满";
 }
 
+// Why a user's pipe was refused right after the login: the server's word, or, when it knew no
+// such login any more (it ended before its pipes came) or the connection broke, that.
+std::string UserPipeRefusal(const CPipe& pipe)
+{
+    std::string busy = PipeRefusal(pipe, false);
+    if (!busy.empty())
+        return busy;
+    return pipe.LastAnswer() == kPipeAnswerNone ? "协同服务器未打开该用户的管道（这次登录可能已过期），请重新登录" : "";
+}
+
 } // namespace
 
 LoginResult CCollabClient::LoginSteps(bool localServer, const CString& server, const CString& user,
@@ -175,10 +185,11 @@ LoginResult CCollabClient::LoginSteps(bool localServer, const CString& server, c
         return LoginResult::VersionMismatch;
 
     if (m_listen.Open(listen, m_transport) != PipeOpen::Opened) {
-        m_loginReason = PipeRefusal(m_listen, false);
+        m_loginReason = UserPipeRefusal(m_listen);
         return LoginResult::Register;
     }
     if (m_send.Open(send, m_transport) != PipeOpen::Opened) {
+        m_loginReason = UserPipeRefusal(m_send);
         m_listen.Close();
         return LoginResult::Register;
     }

@@ -11,6 +11,7 @@
 #include "collab/server/server.h"
 #include "model/document/vekdoc.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -66,6 +67,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vekcollabd: --root is required\n");
         return 2;
     }
+    // Every connection is served on a thread of its own, and the C library would give busy threads
+    // arenas of their own, each keeping what it freed: the images of uploads and task loads
+    // (megabytes each) would stay with the process after their requests. Two arenas, and large
+    // blocks mapped on their own (given back to the system when freed), keep the server's memory
+    // to what it holds: the tower, its stored image and what the requests under way use.
+    ::mallopt(M_ARENA_MAX, 2);
+    ::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::signal(SIGPIPE, SIG_IGN);
     // Whatever the server makes under its root is its account's alone.
     ::umask(077);

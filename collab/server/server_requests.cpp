@@ -125,6 +125,12 @@ void CCollabServer::AttachSend(std::unique_ptr<CPipe> pipe, int32_t user)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     User& u = m_users[size_t(user)];
+    // A session has one send pipe: a second one (a client that came too late for a login that
+    // another client of the name has taken since) does not take it over.
+    if (u.send) {
+        pipe->WriteFull(&kPipeAnswerBusy, 1);
+        return;
+    }
     uint8_t answer = 1;
     if (!pipe->WriteFull(&answer, 1))
         return;
