@@ -47,7 +47,7 @@ void OnExcelMatTable(CTower& tower, const std::filesystem::path& docPath)
         // Every sheet but the bolt sheet lists or looks up parts by number.
         const bool partSheets = options.m_bDataSheet || options.m_bRawMatTable || options.m_bPartDetailTable ||
             options.m_bWeldTable;
-        if (const CString refusal = UnnumberedPartsText(summary); partSheets && !refusal.IsEmpty()) {
+        if (const CString refusal = PartTablesRefusal(summary); partSheets && !refusal.IsEmpty()) {
             ShowMessage(refusal, MB_OK | MB_ICONWARNING);
             return;
         }
@@ -82,6 +82,10 @@ void OnExcelMatTable(CTower& tower, const std::filesystem::path& docPath)
             return;
         }
         if (const CString note = UnweighedBoltsText(summary); options.m_bLsTable && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
+        if (const CString note = summary.UnknownGrades().Text(); partSheets && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
+        if (const CString note = UnweighedPartsText(summary); partSheets && !note.IsEmpty())
             ShowMessage(note, MB_OK | MB_ICONWARNING);
         OpenWorkbook(*path);
     });

@@ -7,15 +7,7 @@
 
 namespace {
 
-const char* MaterialSuffix(char letter)
-{
-    switch (letter) {
-    case 'S': case 's': return "_Q235";
-    case 'G': case 'g': return "_Q390";
-    case 'H': case 'h': return "_Q345";
-    default: return "";
-    }
-}
+CString MaterialSuffix(char letter) { return CString("_") + MaterialName(letter); }
 
 void WriteHeadings(CWorksheet& sheet)
 {

@@ -12,16 +12,6 @@ namespace {
 
 const char* const kTick = "√";
 
-// The material of the template tables; letters of either case.
-const char* TemplateMaterial(char letter)
-{
-    switch (letter) {
-    case 'G': case 'g': return "Q390";
-    case 'H': case 'h': return "Q345";
-    default: return "Q235";
-    }
-}
-
 // One data cell of a template column: what its keyword asks for; other keywords leave it empty.
 void WriteKeywordCell(CRange cell, const CString& keyword, const CPartSumRec& row)
 {
@@ -30,8 +20,7 @@ void WriteKeywordCell(CRange cell, const CString& keyword, const CPartSumRec& ro
         cell.SetValue(row.partNo);
         cell.SetHorizontalAlignment(xl::HAlignRight);
     } else if (is("MAT_TYPE")) {
-        if (row.material == 'G' || row.material == 'H' || row.material == 'S')
-            cell.SetValue(MaterialName(row.material));
+        cell.SetValue(MaterialName(row.material));
     } else if (is("PART_GUIGE")) {
         cell.SetValue(row.sizeText);
     } else if (is("PART_PARA")) {
@@ -146,7 +135,7 @@ void WriteBuiltIn(const CMatSummary& summary, CWorksheet& sheet, int rawTable)
         CRange no = sheet.Range(FormatText("B%d", r));
         no.SetValue(row.partNo);
         no.SetHorizontalAlignment(xl::HAlignRight);
-        sheet.Range(FormatText("C%d", r)).SetValue(TemplateMaterial(row.material));
+        sheet.Range(FormatText("C%d", r)).SetValue(MaterialName(row.material));
         sheet.Range(FormatText("D%d", r)).SetValue(row.sizeText);
         CRange length = sheet.Range(FormatText("E%d", r));
         length.SetValue(row.length);

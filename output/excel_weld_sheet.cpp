@@ -1,6 +1,7 @@
 // The weld assembly sheet "焊件组合明细表": one block of rows a welded assembly, its parts looked up
 // by part number, closed by a subtotal line.
 #include "model/tower/part_size.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 #include "output/excel_tables.h"
 #include "output/mat_summary.h"
@@ -10,12 +11,8 @@
 
 namespace {
 
-// The weld sheet names Q235 and Q345, and Q390 for 'G'. A part without a material letter (an angle
-// of a new tower body) is Q345, as on the other sheets.
-const char* WeldMaterial(char letter)
-{
-    return letter == 'H' || letter == 0 ? "Q345" : letter == 'G' ? "Q390" : "Q235";
-}
+// The weld sheet names each part's grade as the other sheets do.
+const char* WeldMaterial(char letter) { return SteelGradeOf(letter).name; }
 
 int RefCount(CLsRefList* refs) { return refs ? refs->GetNodeNum() : 0; }
 

@@ -2,6 +2,8 @@
 // from which every material and bolt table is written.
 #pragma once
 
+#include "model/tower/part_no_clash.h"
+#include "model/tower/steel_grade.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -36,7 +38,7 @@ struct CPartSumRec {
     int32_t count = 1; // pieces: the count factors of the parts merged in
     int32_t segNo = 0;
     CString moduleText; // numbers of the modules holding the first part met, "1,2,5"
-    char material = 0; // 'S' Q235, 'H' Q345, 'G' Q390
+    char material = 0; // 'S' Q235, 'H' Q345, 'G' Q390 (SteelGradeOf's letter)
     CString sizeText; // "L63*5", "-8*200", or a supplementary part's own text
     // Width, thickness, length and weights as every document gives them (part_size.h: whole millimetres).
     double width = 0; // plates: the shorter side of the smallest enclosing rectangle
@@ -138,10 +140,22 @@ public:
     // are keyed by part number, so such parts would all fall into one row: the tables that list
     // part rows refuse while there is any (UnnumberedPartsText).
     int UnnumberedParts() const { return m_unnumbered; }
+    // The numbers held by parts of different size: rows are keyed by number, so such parts would
+    // be merged into one row of the first one's size. The tables that list part rows refuse while
+    // there is any (PartTablesRefusal).
+    const CPartNoClashes& NoClashes() const { return m_clashes; }
+    // The parts met whose material letter names no grade: the tables count them as Q345 and say so.
+    const CUnknownGrades& UnknownGrades() const { return m_unknownGrades; }
     // The double-nut bolts whose weight the bolt library lacks (no row at the length they are
     // weighed at, or no double-nut weight in it), by size ("6.8M20X60"), each once in the order
     // met: the bolt tables count them at 0 kg and say so (UnweighedBoltsText).
     const std::vector<CString>& UnweighedDoubleNutBolts() const { return m_unweighed; }
+    // The bolts (by size, each once) the bolt library has no row for: they weigh 0 kg and have no
+    // grip range; the bolt tables say so (UnweighedBoltsText).
+    const std::vector<CString>& UnknownBoltSizes() const { return m_unknownBolts; }
+    // The angle rows whose size the angle library lacks ("115(L100*10)"): they weigh 0 kg; the part
+    // tables say so (UnweighedPartsText).
+    const std::vector<CString>& UnweighedParts() const { return m_unweighedParts; }
     CTower& Tower() const { return m_tower; }
 
 private:
@@ -192,16 +206,26 @@ private:
     std::unordered_set<uint64_t> m_boltModules; // bolt handle and module counted
     std::vector<CString> m_unweighed;
     std::unordered_set<std::string> m_unweighedKeys;
+    std::vector<CString> m_unknownBolts;
+    std::vector<CString> m_unweighedParts;
+    CPartNoClashes m_clashes;
+    CUnknownGrades m_unknownGrades;
 };
 
 // The refusal of a part table while parts have no number: the numbering command's message and how
 // many parts lack one. Empty when every part has its number.
 CString UnnumberedPartsText(const CMatSummary& summary);
+// The refusal of a table of part rows: the unnumbered parts' (UnnumberedPartsText), else the numbers
+// that stand for parts of different size, named. Empty when the rows can be written.
+CString PartTablesRefusal(const CMatSummary& summary);
 // The warning of the bolt tables when double-nut bolts have no weight in the bolt library: which
 // sizes, and that they count 0 kg. Empty when every double-nut bolt is weighed.
 CString UnweighedBoltsText(const CMatSummary& summary);
+// The warning of the part tables when angles have no weight in the angle library: which part
+// numbers and sizes, and that they count 0 kg. Empty when every angle is weighed.
+CString UnweighedPartsText(const CMatSummary& summary);
 
-// The material names the tables write: "Q235" for 'S', "Q390" for 'G', else "Q345".
+// The material names the tables write: SteelGradeOf's name.
 const char* MaterialName(char letter);
 // The open/close text of an angle row: "开角%.1f°" or "合角%.1f°" when the legs are more than 2°
 // from square, else empty; empty for other kinds.

@@ -2,27 +2,11 @@
 #include "output/mat_summary.h"
 
 #include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
 namespace {
-
-// The library length at which a double-nut bolt of valid length L is weighed: the nut takes
-// 10 mm on M12 and M16, 15 on M20, 20 on M24; 0 for other diameters (no row, no weight).
-int DoubleNutLength(int diameter, int length)
-{
-    switch (diameter) {
-    case 12:
-    case 16:
-        return length - 10;
-    case 20:
-        return length - 15;
-    case 24:
-        return length - 20;
-    default:
-        return 0;
-    }
-}
 
 std::string UpperText(const CString& text)
 {
@@ -46,14 +30,11 @@ void CLsSumRec::AddLs(bool doubleNut, bool springWasher, bool antiTheft, int n)
     if (springWasher)
         ++springWasherCount;
     double piece = 0;
-    if (doubleNut) {
-        const int l = DoubleNutLength(diameter, length);
-        piece = l > 0 ? QueryLsWeight(diameter, l, 2) : 0;
-    } else if (springWasher) {
-        piece = QueryLsWeight(diameter, length, 1);
+    if (doubleNut || springWasher) {
+        piece = BoltPieceWeight(diameter, length, doubleNut, springWasher);
     } else {
         if (!(unitWeight > 0))
-            unitWeight = QueryLsWeight(diameter, length, 0);
+            unitWeight = BoltPieceWeight(diameter, length, false, false);
         piece = unitWeight;
     }
     totalWeight += n * piece;
@@ -118,7 +99,7 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
     const int32_t length = static_cast<int32_t>(bolt.validLen);
     const CString grade(bolt.grade);
     if (bolt.doubleNut) {
-        const int libraryLength = DoubleNutLength(bolt.diameter, length);
+        const int libraryLength = DoubleNutLibraryLength(bolt.diameter, length);
         if (!(libraryLength > 0 && QueryLsWeight(bolt.diameter, libraryLength, 2) > 0)) {
             const CString size = FormatText("%sM%dX%d", grade.GetString(), bolt.diameter, length);
             if (m_unweighedKeys.insert(size.Str()).second)
@@ -143,12 +124,14 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
     row.segNo = segNo;
     row.footNail = bolt.footNail ? 1 : 0;
     row.count = 0;
-    const int libraryLength = bolt.doubleNut ? DoubleNutLength(bolt.diameter, length) : length;
-    if (libraryLength > 0) {
-        if (const LsGuiGeRow* size = FindLsGuiGe(bolt.diameter, libraryLength)) {
-            row.gripMin = size->gripMin;
-            row.gripMax = size->gripMax;
-        }
+    const int libraryLength = bolt.doubleNut ? DoubleNutLibraryLength(bolt.diameter, length) : length;
+    const LsGuiGeRow* size = libraryLength > 0 ? FindLsGuiGe(bolt.diameter, libraryLength) : nullptr;
+    if (size) {
+        row.gripMin = size->gripMin;
+        row.gripMax = size->gripMax;
+    } else if (!bolt.doubleNut) {
+        // Double-nut bolts the library lacks are listed as such above.
+        m_unknownBolts.push_back(FormatText("%sM%dX%d", grade.GetString(), bolt.diameter, length));
     }
     row.AddLs(bolt.doubleNut != 0, bolt.springWasher != 0, bolt.antiTheft != 0, 1);
 }
@@ -178,11 +161,24 @@ void CMatSummary::AddWashers(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 CString UnweighedBoltsText(const CMatSummary& summary)
 {
     const std::vector<CString>& sizes = summary.UnweighedDoubleNutBolts();
-    if (sizes.empty())
-        return CString();
-    CString text = "螺栓库中没有以下双帽螺栓的重量,螺栓表中按0kg计:\n";
-    for (const CString& size : sizes)
-        text += size + "\n";
-    text += "请在螺栓库中补上它们的双帽重量";
+    const std::vector<CString>& unknown = summary.UnknownBoltSizes();
+    CString text;
+    if (!sizes.empty()) {
+        text = "螺栓库中没有以下双帽螺栓的重量,螺栓表中按0kg计:\n";
+        for (const CString& size : sizes)
+            text += size + "\n";
+        text += "请在螺栓库中补上它们的双帽重量";
+    }
+    if (!unknown.empty()) {
+        if (!text.IsEmpty())
+            text += "\n";
+        // Each size once: a bolt row is made per module and segment.
+        std::unordered_set<std::string> seen;
+        text += "螺栓库中没有以下螺栓规格,螺栓表中按0kg计,通过厚度为0~0:\n";
+        for (const CString& size : unknown)
+            if (seen.insert(size.Str()).second)
+                text += size + "\n";
+        text += "请在螺栓库中补上这些规格";
+    }
     return text;
 }

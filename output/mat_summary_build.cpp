@@ -22,17 +22,6 @@ std::string UpperKey(const char* text)
     return key;
 }
 
-// The material letter of a row. A part whose letter names no steel (an angle of a new tower body
-// has none until its material is chosen) is Q345, as the model shows it; keeping the bare letter
-// let one table call such a part Q235 and the next Q345.
-char RowMaterial(char letter)
-{
-    switch (letter) {
-    case 'S': case 's': case 'H': case 'h': case 'G': case 'g': return letter;
-    default: return 'H';
-    }
-}
-
 // Process code of an angle: 1 clear root, a last decimal digit 2 cut back.
 void SetRootProcess(CPartSumRec& row, int32_t code)
 {
@@ -59,14 +48,7 @@ void TakeSize(CPartSumRec& row, const CPartSize& size)
 
 CMatSummary::CMatSummary(CTower& tower) : m_tower(tower) {}
 
-const char* MaterialName(char letter)
-{
-    if (letter == 'S')
-        return "Q235";
-    if (letter == 'G')
-        return "Q390";
-    return "Q345";
-}
+const char* MaterialName(char letter) { return SteelGradeOf(letter).name; }
 
 CString OpenCloseText(const CPartSumRec& row)
 {
@@ -86,12 +68,38 @@ CString UnnumberedPartsText(const CMatSummary& summary)
     return FormatText("没有构件编号,请先进行构件编号\n(有%d个构件没有构件编号)", summary.UnnumberedParts());
 }
 
+CString UnweighedPartsText(const CMatSummary& summary)
+{
+    const std::vector<CString>& parts = summary.UnweighedParts();
+    if (parts.empty())
+        return CString();
+    constexpr size_t kListed = 30;
+    CString text = "角钢规格库中没有以下构件的规格(或其理论重量),材料表中按0kg计:\n";
+    for (size_t i = 0; i < parts.size() && i < kListed; ++i)
+        text += parts[i] + "\n";
+    if (parts.size() > kListed)
+        text.AppendFormat("……共%d个\n", static_cast<int>(parts.size()));
+    text += "请在角钢规格库中补上这些规格";
+    return text;
+}
+
+CString PartTablesRefusal(const CMatSummary& summary)
+{
+    if (CString unnumbered = UnnumberedPartsText(summary); !unnumbered.IsEmpty())
+        return unnumbered;
+    return summary.NoClashes().Text("以下构件编号下有尺寸不同的构件,一个编号只能列出一种构件,没有生成材料表:");
+}
+
 bool CMatSummary::Build(bool segSplit)
 {
     m_segSplit = segSplit;
     m_unnumbered = 0;
     m_unweighed.clear();
     m_unweighedKeys.clear();
+    m_unknownBolts.clear();
+    m_unweighedParts.clear();
+    m_clashes = CPartNoClashes(m_tower);
+    m_unknownGrades = CUnknownGrades();
     m_towerModules.clear();
     m_moduleNames.clear();
     for (CTowerModule& module : m_tower.Module) {
@@ -202,7 +210,8 @@ void CMatSummary::SumSupplementParts()
         const uint8_t kind = part.part_kind == 0 ? SUM_KIND_ANGLE : part.part_kind == 1 ? SUM_KIND_PLATE : SUM_KIND_OTHER;
         CPartSumRec& row = NewRow(part.sPartNo, kind, part.count, part.iSeg, modules);
         row.sizeText = part.sizeText;
-        row.material = RowMaterial(part.cMaterial);
+        row.material = SteelGradeOf(part.cMaterial).letter;
+        m_unknownGrades.Note(part.sPartNo, part.cMaterial);
         row.length = part.length;
         row.weight = row.netWeight = part.piece_weight;
         row.notes = part.Notes();
@@ -245,7 +254,10 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         CPartSumRec& row = NewRow(jg->partNo, SUM_KIND_ANGLE, jg->statMatCoef, jg->segNo, modules);
         TakeSize(row, AngleSize(*jg));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
-        row.material = RowMaterial(jg->material);
+        if (!(row.weight > 0))
+            m_unweighedParts.push_back(FormatText("%s(%s)", jg->partNo, row.sizeText.GetString()));
+        row.material = SteelGradeOf(jg->material).letter;
+        m_unknownGrades.Note(jg->partNo, jg->material);
         const int32_t all = LsCountOf(jg->lsRefList, 0);
         row.lsCount[0] = LsCountOf(jg->lsRefList, 16);
         row.lsCount[1] = LsCountOf(jg->lsRefList, 20);
@@ -280,7 +292,10 @@ void CMatSummary::AddHuoQuJgRow(CHuoQuJgPart* bent, int32_t segNo, const ModuleL
         CPartSumRec& row = NewRow(bent->partNo, SUM_KIND_ANGLE, bent->statMatCoef, first ? first->segNo : segNo, modules);
         TakeSize(row, BentAngleSize(*bent));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
-        row.material = RowMaterial(bent->material);
+        if (!(row.weight > 0))
+            m_unweighedParts.push_back(FormatText("%s(%s)", bent->partNo, row.sizeText.GetString()));
+        row.material = SteelGradeOf(bent->material).letter;
+        m_unknownGrades.Note(bent->partNo, bent->material);
         const int32_t all = bent->GetLsCount(0);
         row.lsCount[0] = bent->GetLsCount(16);
         row.lsCount[1] = bent->GetLsCount(20);
@@ -332,7 +347,8 @@ void CMatSummary::AddPlankRow(CPlankPart* plate, int32_t segNo, const ModuleList
         CPartSumRec& row = NewRow(plate->partNo, SUM_KIND_PLATE, plate->statMatCoef, segNo, modules);
         TakeSize(row, PlateSize(*plate));
         row.sizeText.Format("-%d*%.0f", plate->GetThick(), row.width);
-        row.material = RowMaterial(plate->material);
+        row.material = SteelGradeOf(plate->material).letter;
+        m_unknownGrades.Note(plate->partNo, plate->material);
         const int32_t all = LsCountOf(plate->lsRefList, 0);
         row.lsCount[0] = LsCountOf(plate->lsRefList, 16);
         row.lsCount[1] = LsCountOf(plate->lsRefList, 20);

@@ -16,7 +16,8 @@ namespace {
 const char* TrueFalse(int32_t flag) { return flag ? "true" : "false"; }
 
 // Builds the summary, asks for the path, writes the text. Everything thrown is shown. A table of
-// part rows is refused while parts have no number: they would all share the row of the empty one.
+// part rows is refused while parts have no number (they would all share the row of the empty one)
+// or one number stands for parts of different size (they would share the first one's row).
 void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::function<void(CMatSummary&)>& sort,
                        CFileDialogRecord dialog, const std::filesystem::path& docPath,
                        const std::function<CString(const CMatSummary&)>& format, TextEncoding encoding)
@@ -25,7 +26,7 @@ void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::f
     RunShowingErrors([&] {
         CMatSummary summary(tower);
         summary.Build(segSplit);
-        if (const CString refusal = UnnumberedPartsText(summary); partRows && !refusal.IsEmpty()) {
+        if (const CString refusal = PartTablesRefusal(summary); partRows && !refusal.IsEmpty()) {
             ShowMessage(refusal, MB_OK | MB_ICONWARNING);
             return;
         }
@@ -40,6 +41,10 @@ void WriteTableCommand(CTower& tower, bool segSplit, bool partRows, const std::f
         }
         // The bolt table (its rows split by segment) weighs what the library lacks at 0 kg.
         if (const CString note = UnweighedBoltsText(summary); segSplit && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
+        if (const CString note = summary.UnknownGrades().Text(); partRows && !note.IsEmpty())
+            ShowMessage(note, MB_OK | MB_ICONWARNING);
+        if (const CString note = UnweighedPartsText(summary); partRows && !note.IsEmpty())
             ShowMessage(note, MB_OK | MB_ICONWARNING);
     });
 }

@@ -8,6 +8,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/tower/part_size.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 #include "platform/textfile.h"
 
@@ -84,9 +85,13 @@ void PlaceByHand(f3dPoint& anchor, double minX, double maxX, double minY, double
 
 bool SameNumber(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
-// A part without a material letter (the angles of a new tower body have none until one is chosen)
-// is Q345, as the model and the material tables count it.
-bool IsQ345(char material) { return material == 'H' || material == 0; }
+// The grade a size label starts with: none for Q235, else its name, by the one rule of every
+// document (SteelGradeOf).
+const char* GradePrefix(char material)
+{
+    const CSteelGrade grade = SteelGradeOf(material);
+    return grade.letter == 'S' ? "" : grade.name;
+}
 
 } // namespace
 
@@ -133,7 +138,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddJgLabel(CJgPart* angle, const f3dPoint& 
     label.rotation = rotation;
     label.kind = 1;
     label.handle = angle->handle;
-    std::snprintf(label.sizeText, sizeof label.sizeText, IsQ345(angle->material) ? "Q345L%.0fX%.0f" : "L%.0fX%.0f", angle->GetWidth(),
+    std::snprintf(label.sizeText, sizeof label.sizeText, "%sL%.0fX%.0f", GradePrefix(angle->material), angle->GetWidth(),
         angle->GetThick());
     label.anchor = anchor;
     if (m_symMode == 0 || m_symMode == 1)
@@ -156,7 +161,7 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddPlankLabel(CPlankPart* plate, const f3dP
     SPEC_LABEL_STRU& label = Append(plate->partNo);
     label.kind = 3;
     label.handle = plate->handle;
-    std::snprintf(label.sizeText, sizeof label.sizeText, IsQ345(plate->material) ? "Q345-%d" : "-%d", int(plate->thick));
+    std::snprintf(label.sizeText, sizeof label.sizeText, "%s-%d", GradePrefix(plate->material), int(plate->thick));
     label.anchor = anchor;
     CTower& tower = PluginTower();
     CNode* node = tower.Node.FromHandle(plate->datumNodeHandle);

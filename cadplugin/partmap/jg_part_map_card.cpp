@@ -10,6 +10,7 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
+#include "model/tower/steel_grade.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/tower/part_size.h"
@@ -35,7 +36,7 @@ std::string Format2(const char* format, double a, double b)
     return text;
 }
 
-std::string Material(char letter) { return std::toupper(static_cast<unsigned char>(letter)) == 'S' ? "Q235" : "Q345"; }
+std::string Material(char letter) { return SteelGradeOf(letter).name; }
 
 // The counts, weights and root treatment both kinds of angle share.
 void FillCommon(JG_CARD_STRU& card, const CRodPart& rod, int pieceCount, double pieceWeight, int32_t rootProcess)

@@ -18,11 +18,14 @@
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_no_clash.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -156,6 +159,20 @@ void TellCardOverGrid(const CString& templatePath)
 
 } // namespace
 
+namespace {
+
+// The drawings of a number held by parts of different size would show one of them under the number
+// of both: such numbers are left out of a run and named at its end.
+constexpr const char* kClashLead = "以下构件编号下有尺寸不同的构件,没有绘制构件图:";
+
+void TellClashesLeftOut(const CPartNoClashes& clashes, const std::unordered_set<std::string>& keys)
+{
+    if (!keys.empty())
+        cad::Ed().Print(clashes.Text(kClashLead, &keys).Str() + "\n");
+}
+
+} // namespace
+
 void PartMapGroupJg()
 {
     CPluginResourceScope resources;
@@ -168,8 +185,14 @@ void PartMapGroupJg()
     else
         TellCardOverGrid(g_sysSetPara.JgCard);
     const CPartNoIndex parts(tower);
+    const CPartNoClashes clashes(tower);
+    std::unordered_set<std::string> leftOut;
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
+        if (clashes.Has(numbers[i].c_str())) {
+            leftOut.insert(CPartNoClashes::Key(numbers[i].c_str()));
+            continue;
+        }
         int count = 0;
         CPart* part = parts.Find(numbers[i].c_str(), &count);
         if (!part)
@@ -181,6 +204,7 @@ void PartMapGroupJg()
     ShowMessageWindow(CString());
     if (failed)
         cad::Ed().Print(FormatText("%d个构件未能绘制构件图\n", failed).GetString());
+    TellClashesLeftOut(clashes, leftOut);
 }
 
 void PartMapGroupPlank()
@@ -206,8 +230,14 @@ void PartMapGroupPlank()
         options = *chosen;
     }
     const CPartNoIndex parts(tower);
+    const CPartNoClashes clashes(tower);
+    std::unordered_set<std::string> leftOut;
     int failed = 0;
     for (size_t i = 0; i < numbers.size(); ++i) {
+        if (clashes.Has(numbers[i].c_str())) {
+            leftOut.insert(CPartNoClashes::Key(numbers[i].c_str()));
+            continue;
+        }
         int count = 0;
         CPart* part = parts.Find(numbers[i].c_str(), &count);
         // The lookup asks angles first: a plate sharing its number with an angle is not drawn.
@@ -221,6 +251,7 @@ void PartMapGroupPlank()
     ShowMessageWindow(CString());
     if (failed)
         cad::Ed().Print(FormatText("%d个构件未能绘制构件图\n", failed).GetString());
+    TellClashesLeftOut(clashes, leftOut);
 }
 
 void PartMapOneByOne()
@@ -236,6 +267,10 @@ void PartMapOneByOne()
     CPart* part = FindPartByNo(PluginTower(), g_inputPartNoDlg.partNo.GetString(), &count);
     if (!part)
         throw CString("没有找到指定编号的构件");
+    if (const CPartNoClashes clashes(PluginTower()); clashes.Has(g_inputPartNoDlg.partNo.GetString())) {
+        const std::unordered_set<std::string> key { CPartNoClashes::Key(g_inputPartNoDlg.partNo.GetString()) };
+        throw clashes.Text(kClashLead, &key);
+    }
     g_entSelSet.Reset();
     if (part->partType == PART_TYPE_PLATE) {
         // A card chooses the plate's titles itself.

@@ -10,6 +10,7 @@
 #include "cadplugin/tables/draw_table.h"
 #include "cadplugin/tables/segment_bom.h"
 #include "model/library/library_lookup.h"
+#include "model/tower/steel_grade.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/part_size.h"
 #include "model/tower/tower.h"
@@ -40,7 +41,7 @@ PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
     const double towers = PluginTower().m_nTaNum;
     card.partNo = plate->partNo;
     card.length = std::to_string(length);
-    card.designMaterial = std::toupper(static_cast<unsigned char>(plate->material)) == 'S' ? "Q235" : "Q345";
+    card.designMaterial = SteelGradeOf(plate->material).name;
     card.designSize = std::string("-").append(std::to_string(thick)).append("X").append(std::to_string(width));
     card.pieceCount = std::to_string(pieceCount);
     card.processCount = std::to_string(int64_t(PluginTower().m_nTaNum) * pieceCount);

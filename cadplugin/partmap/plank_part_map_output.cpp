@@ -13,6 +13,7 @@
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
@@ -178,7 +179,7 @@ void OutputStandardTitle(CPlankPart* plate, int pieceCount, const PLANK_MAP_OPT_
     if (opt.bPartNo)
         title.append(" ").append(plate->partNo).append("*").append(std::to_string(pieceCount)).append(" ");
     if (opt.bMaterial)
-        title.append(std::toupper(static_cast<unsigned char>(plate->material)) == 'H' ? " Q345 " : " Q235 ");
+        title.append(" ").append(SteelGradeOf(plate->material).name).append(" ");
     if (opt.bThick)
         title.append("-").append(std::to_string(sizes.thick)).append(" ");
     // The sizes are the plate's smallest enclosing rectangle, as the tables count it, which may lie
@@ -203,7 +204,7 @@ void OutputCustomerNotes(CPlankPart* plate, int pieceCount, const PlankSizes& si
 {
     const CTower& tower = PluginTower();
     CLsRefList& bolts = *plate->lsRefList;
-    const char* grade = plate->material == 'G' ? " Q390" : plate->material == 'H' ? " Q345" : " Q235";
+    const std::string grade = std::string(" ") + SteelGradeOf(plate->material).name;
     std::string holes;
     int known = 0;
     for (auto [d, size] : { std::pair { 12, "13.5" }, { 16, "17.5" }, { 20, "21.5" }, { 24, "25.5" } }) {

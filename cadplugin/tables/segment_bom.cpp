@@ -8,6 +8,7 @@
 #include "geometry/containers/pt_list.h"
 #include "model/library/library_lookup.h"
 #include "model/tower/part_size.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/textfile.h"
@@ -18,9 +19,13 @@
 
 namespace {
 
-// A part without a material letter (the angles of a new tower body have none until one is chosen)
-// is Q345, as the model and Vek's material tables count it.
-bool IsQ345(char material) { return material == 'H' || material == 'h' || material == 0; }
+// The grade a size text starts with: none for Q235, else its name ("Q345", "Q390"), by the one
+// rule of every document (SteelGradeOf).
+const char* GradePrefix(char material)
+{
+    const CSteelGrade grade = SteelGradeOf(material);
+    return grade.letter == 'S' ? "" : grade.name;
+}
 
 CString BoltSizeText(const CLsPart& bolt)
 {
@@ -73,6 +78,12 @@ void CFastenerBomRecord::AddPieces(int32_t n)
     totalWeight += n * unitWeight;
 }
 
+void CFastenerBomRecord::AddPiece(double weight)
+{
+    ++count;
+    totalWeight += weight;
+}
+
 SCOPE_STRU GetPartMapScope(fPtList& points)
 {
     SCOPE_STRU scope;
@@ -83,12 +94,12 @@ SCOPE_STRU GetPartMapScope(fPtList& points)
 
 CString AngleSizeText(const CRodPart& rod)
 {
-    return FormatText("%sL%.0fX%.0f", IsQ345(rod.material) ? "Q345" : "", rod.wingWide, rod.wingThick);
+    return FormatText("%sL%.0fX%.0f", GradePrefix(rod.material), rod.wingWide, rod.wingThick);
 }
 
 CString PlateSizeText(CPlankPart& plate)
 {
-    return FormatText("%s-%dX%.0f", IsQ345(plate.material) ? "Q345" : "", plate.GetThick(), PlateSize(plate).width);
+    return FormatText("%s-%dX%.0f", GradePrefix(plate.material), plate.GetThick(), PlateSize(plate).width);
 }
 
 bool CSegmentBom::SizeList::Add(const CString& text, double weight)
@@ -180,7 +191,7 @@ void CSegmentBom::Collect()
     }
     for (CSupplementPart& part : m_tower.SupplementPart)
         if (part.iSeg == m_segNo)
-            RegisterPart(part.sPartNo, FormatText("%s%s", IsQ345(part.cMaterial) ? "Q345" : "", part.sizeText));
+            RegisterPart(part.sPartNo, FormatText("%s%s", GradePrefix(part.cMaterial), part.sizeText));
 }
 
 void CSegmentBom::CollectNodeRecord(const CNodeLinkRec& rec)
@@ -226,8 +237,8 @@ void CSegmentBom::CollectBolts(CLsRefList* refs)
     if (!refs)
         return;
     for (const CLsRef& ref : *refs) {
-        if (ref.rayNo != 1)
-            continue;
+        if (ref.rayNo == 0)
+            continue; // the bolt is counted through another part
         if (!ref.pLs)
             throw CPtrException();
         CLsPart& bolt = *ref.pLs;
@@ -287,6 +298,7 @@ CPartBomRecord* CSegmentBom::PartRecord(const char* partNo)
 void CSegmentBom::Count()
 {
     m_seen.clear();
+    m_boltsCounted.clear();
     for (CJgPart& jg : m_tower.Jg)
         if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo && !(jg.classFlags & JG_CLASS_SEGMENT))
             CountAngle(jg);
@@ -347,14 +359,6 @@ void AddLegAngleNotes(CPartBomRecord& record, CJgPart& jg)
         record.AppendNote("铲背");
 }
 
-bool HasCutCorner(const CJgPart& jg)
-{
-    for (int corner = 0; corner < 4; ++corner)
-        if (jg.cutAngle[corner * 2] > 1e-9)
-            return true;
-    return false;
-}
-
 bool HasCutLeg(const CJgPart& jg) { return jg.cutWingSide[0] > 0 || jg.cutWingSide[1] > 0; }
 
 } // namespace
@@ -383,14 +387,15 @@ void CSegmentBom::CountAngle(CRodPart& rod)
         const CPartSize size = bent ? BentAngleSize(*bent) : AngleSize(*pieces[0]);
         record->SetLength(size.length);
         record->SetUnitWeight(size.weight);
-        std::string cut;
+        // "切角" by the rule of the program's tables (a cut corner or a cut leg), so that a part is
+        // cut the same in every document; "切肢" then says a leg is cut.
+        bool cutAngle = false, cutLeg = false;
         for (CJgPart* piece : pieces) {
-            if (HasCutCorner(*piece))
-                cut = "切角";
-            if (HasCutLeg(*piece))
-                cut += "切肢";
+            cutAngle = cutAngle || piece->IsCutAngleOrWing();
+            cutLeg = cutLeg || HasCutLeg(*piece);
         }
-        record->AppendNote(cut.c_str());
+        record->AppendNote(cutAngle ? "切角" : "");
+        record->AppendNote(cutLeg ? "切肢" : "");
         if (!pieces.empty())
             AddLegAngleNotes(*record, *pieces[0]);
     }
@@ -406,8 +411,9 @@ void CSegmentBom::CountPlate(CPlankPart& plate)
 {
     if (!m_seen.insert(&plate).second)
         return;
-    for (int32_t i = 0; i < plate.statMatCoef; ++i)
-        CountBolts(plate.lsRefList);
+    // Its bolts once whatever its counting factor: the factor counts plates, not bolts, as in the
+    // program's bolt table.
+    CountBolts(plate.lsRefList);
     if (plate.vertexList.GetNodeNum() < 3)
         return;
     CPartBomRecord* record = PartRecord(plate.partNo);
@@ -428,12 +434,16 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
     if (!refs)
         return;
     for (const CLsRef& ref : *refs) {
-        if (ref.rayNo != 1)
-            continue;
+        if (ref.rayNo == 0)
+            continue; // the bolt is counted through another part
         if (!ref.pLs)
             throw CPtrException();
         const CLsPart& bolt = *ref.pLs;
         if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
+            continue;
+        // Each bolt once, as the program's bolt table counts it: a bolt joining two parts of the
+        // segment was counted through each of them.
+        if (!m_boltsCounted.insert(&bolt).second)
             continue;
         // The pad plate under the bolts is counted with them, as it was listed with them (it
         // hangs on no angle or plate of its own): its row said 0 pieces of 0 kg.
@@ -443,11 +453,11 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
         const std::string size = BoltSizeText(bolt).Str();
         if (bolt.footNail) {
             if (auto it = m_nailIndex.find(size); it != m_nailIndex.end())
-                m_nails[it->second].AddPieces(1);
+                m_nails[it->second].AddPiece(BoltPieceWeight(bolt));
             continue;
         }
         if (auto it = m_boltIndex.find(size); it != m_boltIndex.end())
-            m_bolts[it->second].AddPieces(1);
+            m_bolts[it->second].AddPiece(BoltPieceWeight(bolt));
         if (HasWashers(bolt))
             if (auto it = m_padIndex.find(PadSizeText(bolt).Str()); it != m_padIndex.end())
                 m_pads[it->second].AddPieces(bolt.gasket.count);

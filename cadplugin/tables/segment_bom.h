@@ -45,6 +45,8 @@ struct CFastenerBomRecord {
     char size[24] = {};
     char notes[104] = {};
     void AddPieces(int32_t n);
+    // One piece of its own weight (a bolt weighed by BoltPieceWeight: a double-nut one differs).
+    void AddPiece(double weight);
 };
 
 // Copies text into a fixed field, cut at a character boundary.
@@ -105,6 +107,8 @@ private:
     // Parts met by a pass: each is one piece however many ways the walk reaches it, and a plate
     // attached back to itself ends the walk.
     std::unordered_set<const void*> m_seen;
+    // Bolts counted: a bolt through several parts, or named by several references, is one bolt.
+    std::unordered_set<const void*> m_boltsCounted;
 };
 
 // The size texts of the tables; a plate's width is the one every document gives (PlateSize).

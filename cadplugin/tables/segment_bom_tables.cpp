@@ -7,9 +7,12 @@
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "cadplugin/tables/draw_table.h"
+#include "model/tower/part_no_clash.h"
 #include "model/tower/part_size.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -70,6 +73,16 @@ void PartBOM()
         ShowMessage(EmptySegmentMessage(PluginTower(), CurSegI));
         return;
     }
+    // A number of the segment held by parts of different size would be one row of the first one's
+    // size: the list is refused and the numbers named, as the program's tables refuse them.
+    std::unordered_set<std::string> numbers;
+    for (int i = 0; i < parts; ++i)
+        numbers.insert(CPartNoClashes::Key(bom.GetPart(i)->partNo));
+    const CString clash = CPartNoClashes(PluginTower()).Text("以下构件编号下有尺寸不同的构件,一个编号只能列出一种构件,没有绘制构件明细表:", &numbers);
+    if (!clash.IsEmpty()) {
+        ShowMessage(clash);
+        return;
+    }
     CFormatTable table;
     table.Create(parts + 6, 7);
     const int last = parts + 5;
@@ -111,6 +124,14 @@ void PartBOM()
     }
     TotalRow(table, "合      计", sum);
     Draw(table);
+    // A part the libraries cannot weigh (an angle size the angle library lacks) is listed at 0 kg:
+    // the list says which.
+    CString unweighed;
+    for (int i = 0; i < parts; ++i)
+        if (const CPartBomRecord& part = *bom.GetPart(i); part.count > 0 && !(part.unitWeight > 0))
+            unweighed.AppendFormat("%s(%s)\n", part.partNo, part.size);
+    if (!unweighed.IsEmpty())
+        ShowMessage("以下构件在规格库中没有重量,构件明细表中按0kg计:\n" + unweighed + "请在角钢规格库中补上这些规格");
 }
 
 namespace {
@@ -126,11 +147,14 @@ void CoverSection(CFormatTable& table, int first, int rows, std::initializer_lis
             table.CoverUp(r, k);
 }
 
+// A row's weight as printed, to 0.1 kg: the total row adds up what the rows print.
+double ShownRowWeight(const CFastenerBomRecord& record) { return ShownPieceWeight(record.totalWeight); }
+
 void FastenerRow(CFormatTable& table, int r, const CFastenerBomRecord& record)
 {
     table.SetText(r, 2, record.size);
     table.SetText(r, 4, FormatText("%d", record.count));
-    table.SetText(r, 5, FormatText("%.1f", record.totalWeight));
+    table.SetText(r, 5, FormatText("%.1f", ShownRowWeight(record)));
     table.SetText(r, 6, record.notes);
 }
 
@@ -208,11 +232,22 @@ void BoltPadBOM()
     }
     double sum = 0.0;
     for (int i = 0; i < b; ++i)
-        sum += bom.GetBolt(i)->totalWeight;
+        sum += ShownRowWeight(*bom.GetBolt(i));
     for (int i = 0; i < n; ++i)
-        sum += bom.GetNail(i)->totalWeight;
+        sum += ShownRowWeight(*bom.GetNail(i));
     for (int i = 0; i < w; ++i)
-        sum += bom.GetPad(i)->totalWeight;
+        sum += ShownRowWeight(*bom.GetPad(i));
     TotalRow(table, "合    计", sum);
     Draw(table);
+    // Bolts the bolt library cannot weigh (a size it lacks, a double-nut bolt without its weight)
+    // are listed at 0 kg: the list says which.
+    CString unweighed;
+    for (int i = 0; i < b; ++i)
+        if (const CFastenerBomRecord& bolt = *bom.GetBolt(i); bolt.count > 0 && !(bolt.totalWeight > 0))
+            unweighed.AppendFormat("%s\n", bolt.size);
+    for (int i = 0; i < n; ++i)
+        if (const CFastenerBomRecord& nail = *bom.GetNail(i); nail.count > 0 && !(nail.totalWeight > 0))
+            unweighed.AppendFormat("%s\n", nail.size);
+    if (!unweighed.IsEmpty())
+        ShowMessage("螺栓库中没有以下螺栓的重量,螺栓明细表中按0kg计:\n" + unweighed + "请在螺栓库中补上它们");
 }

@@ -27,11 +27,16 @@ public:
 
     int Row() const { return m_row; }
 
-    // The rows of one group's sizes; returns the first row written (-1 when none).
-    int SizeRows(int group)
+    // The rows of one group's sizes (of kBoltsOther: of the one grade given); returns the first row
+    // written (-1 when none).
+    int SizeRows(int group, const std::string* grade = nullptr)
     {
-        const int first = m_sum.SizeCount(group) > 0 ? m_row : -1;
+        int first = -1;
         for (int i = 0; i < m_sum.SizeCount(group); ++i) {
+            if (grade && m_sum.Tally(group, i).Grade() != *grade)
+                continue;
+            if (first < 0)
+                first = m_row;
             const CMatTally& tally = m_sum.Tally(group, i);
             m_table.SetText(m_row, 2, tally.Size(), 1);
             for (int c = 0; c < m_columns; ++c) {
@@ -94,15 +99,26 @@ private:
 
 bool Has(const CTaMatSummary& sum, int group) { return sum.SizeCount(group) > 0; }
 
+// The grades of the bolts of kBoltsOther, in the order of their rows.
+std::vector<std::string> OtherBoltGrades(const CTaMatSummary& sum)
+{
+    std::vector<std::string> grades;
+    for (int i = 0; i < sum.SizeCount(kBoltsOther); ++i)
+        if (grades.empty() || grades.back() != sum.Tally(kBoltsOther, i).Grade())
+            grades.push_back(sum.Tally(kBoltsOther, i).Grade());
+    return grades;
+}
+
 int SummaryRows(const CTaMatSummary& sum)
 {
     int rows = 4;
     for (int g = 0; g < kMatGroupCount; ++g)
         rows += sum.SizeCount(g);
-    for (int g : { kQ345Angles, kQ235Angles, kBolts48, kBolts58, kBolts68, kBolts88, kStepBolts, kWashers })
+    for (int g : { kQ390Angles, kQ345Angles, kQ235Angles, kBolts48, kBolts58, kBolts68, kBolts88, kStepBolts, kWashers })
         rows += Has(sum, g) ? 1 : 0;
-    rows += Has(sum, kQ345Plates) || Has(sum, kQ235Plates) ? 1 : 0;
-    rows += Has(sum, kQ345Others) || Has(sum, kQ235Others) ? 1 : 0;
+    rows += Has(sum, kQ390Plates) || Has(sum, kQ345Plates) || Has(sum, kQ235Plates) ? 1 : 0;
+    rows += Has(sum, kQ390Others) || Has(sum, kQ345Others) || Has(sum, kQ235Others) ? 1 : 0;
+    rows += static_cast<int>(OtherBoltGrades(sum).size());
     return rows;
 }
 
@@ -137,16 +153,20 @@ void WriteHeader(CFormatTable& table, CTower& tower, const CTaMatSummary& sum)
         table.SetText(2, s + 3 + j, ModuleName(tower, sum.ModuleNumbers()[size_t(j)]), 1);
 }
 
-// Two grades of one kind with one subtotal (plates, other parts).
-void TwoGradeSection(SummaryWriter& w, const CTaMatSummary& sum, int q345, int q235, const char* label)
+// The grades of one kind with one subtotal (plates, other parts): Q390, Q345, Q235.
+void GradeSection(SummaryWriter& w, const CTaMatSummary& sum, int q390, int q345, int q235, const char* label)
 {
-    if (!Has(sum, q345) && !Has(sum, q235))
+    if (!Has(sum, q390) && !Has(sum, q345) && !Has(sum, q235))
         return;
-    const int first345 = w.SizeRows(q345);
+    const int start = w.Row();
+    const int first390 = w.SizeRows(q390);
+    const int first345 = w.Row();
+    w.SizeRows(q345);
     const int first235 = w.Row();
     w.SizeRows(q235);
     const int subtotal = w.SubtotalRow();
-    w.Label(0, first345 >= 0 ? first345 : first235, w.Row(), label);
+    w.Label(0, start, w.Row(), label);
+    w.Label(1, first390, first345, "Q390");
     w.Label(1, first345, first235, "Q345");
     w.Label(1, first235, subtotal, "Q235");
 }
@@ -178,16 +198,17 @@ void FillSummaryTable(const CTaMatSummary& sum, CTower& tower, CFormatTable& tab
     // Angles: each grade with its own subtotal; the label stands in row 3 in any case and is
     // replaced by the next group's when there are no angles.
     table.SetText(3, 0, "角\\P\\P\\P\\P\\P\\P钢", 1);
-    for (int group : { kQ345Angles, kQ235Angles }) {
+    for (auto [group, grade] : { std::pair { kQ390Angles, "Q390" }, std::pair { kQ345Angles, "Q345" },
+                                 std::pair { kQ235Angles, "Q235" } }) {
         const int first = w.SizeRows(group);
         if (first < 0)
             continue;
         w.SubtotalRow();
-        w.Label(1, first, w.Row(), group == kQ345Angles ? "Q345" : "Q235");
+        w.Label(1, first, w.Row(), grade);
     }
     w.Label(0, 3, w.Row(), "角\\P\\P\\P\\P\\P\\P钢");
-    TwoGradeSection(w, sum, kQ345Plates, kQ235Plates, "钢\\P板");
-    TwoGradeSection(w, sum, kQ345Others, kQ235Others, "其\\P它");
+    GradeSection(w, sum, kQ390Plates, kQ345Plates, kQ235Plates, "钢\\P板");
+    GradeSection(w, sum, kQ390Others, kQ345Others, kQ235Others, "其\\P它");
     const int boltStart = w.Row();
     const char* grades[] = { "4.8级", "5.8级", "6.8级", "8.8级" };
     for (int group = kBolts48; group <= kBolts88; ++group) {
@@ -196,6 +217,13 @@ void FillSummaryTable(const CTaMatSummary& sum, CTower& tower, CFormatTable& tab
             continue;
         w.SubtotalRow();
         w.Label(1, first, w.Row(), grades[group - kBolts48]);
+    }
+    // Every other grade its own rows ("10.9级"), never filed under another.
+    for (const std::string& grade : OtherBoltGrades(sum)) {
+        const int first = w.SizeRows(kBoltsOther, &grade);
+        w.SubtotalRow();
+        const CString label = grade.empty() ? CString("未注级别") : CString(grade) + "级";
+        w.Label(1, first, w.Row(), label.GetString());
     }
     w.Label(0, boltStart, w.Row(), "螺\\P\\P栓");
     for (auto [group, label, grade] : { std::tuple { kStepBolts, "脚\\P钉", "4.8级或\\P6.8级" },

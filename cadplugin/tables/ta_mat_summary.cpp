@@ -9,6 +9,7 @@
 #include "model/base/nopool.h"
 #include "model/library/library_lookup.h"
 #include "model/tower/part_size.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
@@ -19,10 +20,6 @@
 namespace {
 
 constexpr int32_t kModulePoolKey = 1000000;
-
-// The letter test is exact: 'h' counts as Q235. A part without a material letter (the angles of a
-// new tower body have none until one is chosen) is Q345, as the model and Vek's tables count it.
-bool Q345(char material) { return material == 'H' || material == 0; }
 
 CString PlateThickSize(int thick) { return FormatText("-%d", thick); }
 
@@ -39,13 +36,13 @@ bool HasWashers(const CLsPart& bolt) { return bolt.gasket.gasketType == 0 && bol
 
 int SupplementGroup(const CSupplementPart& part)
 {
-    const bool h = Q345(part.cMaterial);
-    if (part.part_kind == 0)
-        return h ? kQ345Angles : kQ235Angles;
-    if (part.part_kind == 1)
-        return h ? kQ345Plates : kQ235Plates;
-    return h ? kQ345Others : kQ235Others;
+    const int kind = part.part_kind == 0 ? kQ345Angles : part.part_kind == 1 ? kQ345Plates : kQ345Others;
+    return SteelGroup(kind, part.cMaterial);
 }
+
+// One piece of a part: the weight every bill gives it (its printed weight), times its counting
+// factor ("统材系数"), as the part rows of the program's tables and PartBOM count it.
+double PartWeight(double pieceWeight, int32_t factor) { return PiecesWeight(pieceWeight, factor); }
 
 CString SupplementSize(const CSupplementPart& part)
 {
@@ -62,14 +59,27 @@ int BoltGroupOfGrade(const char* grade)
         return kBolts48;
     if (std::strcmp(grade, "5.8") == 0)
         return kBolts58;
+    if (std::strcmp(grade, "6.8") == 0)
+        return kBolts68;
     if (std::strcmp(grade, "8.8") == 0)
         return kBolts88;
-    return kBolts68;
+    return kBoltsOther;
 }
 
-CMatTally::CMatTally(int segments, int modules, const char* size)
+int SteelGroup(int q345Group, char material)
+{
+    const int base = q345Group == kQ345Angles ? 0 : q345Group == kQ345Plates ? 1 : 2;
+    switch (SteelGradeOf(material).letter) {
+    case 'S': return base == 0 ? kQ235Angles : base == 1 ? kQ235Plates : kQ235Others;
+    case 'G': return base == 0 ? kQ390Angles : base == 1 ? kQ390Plates : kQ390Others;
+    default: return base == 0 ? kQ345Angles : base == 1 ? kQ345Plates : kQ345Others;
+    }
+}
+
+CMatTally::CMatTally(int segments, int modules, const char* size, const char* grade)
     : m_seg(size_t(std::max(segments, 0)), 0.0)
     , m_module(size_t(std::max(modules, 0)), 0.0)
+    , m_grade(grade ? grade : "")
 {
     CopyField(m_size, sizeof(m_size), size);
 }
@@ -97,16 +107,20 @@ double CMatTally::GetModuleWeight(int position) const
     return position >= 1 && position <= static_cast<int>(m_module.size()) ? m_module[size_t(position - 1)] : 0.0;
 }
 
-std::string CTaMatSummary::Key(int group, const char* size) const
+std::string CTaMatSummary::Key(int group, const char* size, const char* grade) const
 {
-    return group == kWashers ? std::string(size) : UpperKey(size);
+    if (group == kWashers)
+        return std::string(size);
+    return group == kBoltsOther ? UpperKey(grade) + "|" + UpperKey(size) : UpperKey(size);
 }
 
-void CTaMatSummary::AddSize(int group, const CString& size)
+void CTaMatSummary::AddSize(int group, const CString& size, const char* grade)
 {
     Group& g = m_groups[size_t(group)];
-    if (g.keys.insert(Key(group, size)).second)
+    if (g.keys.insert(Key(group, size, grade)).second) {
         g.sizes.push_back(size);
+        g.grades.emplace_back(group == kBoltsOther ? grade : "");
+    }
 }
 
 int CTaMatSummary::Build()
@@ -132,10 +146,10 @@ void CTaMatSummary::GatherSizes()
 {
     for (CJgPart& jg : m_tower.Jg)
         if (!jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT)))
-            AddSize(Q345(jg.material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(jg.wingWide, jg.wingThick));
+            AddSize(SteelGroup(kQ345Angles, jg.material), SummaryAngleSize(jg.wingWide, jg.wingThick));
     for (CPlankPart& plate : m_tower.Plank)
         if (plate.vertexList.GetNodeNum() >= 3)
-            AddSize(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()));
+            AddSize(SteelGroup(kQ345Plates, plate.material), PlateThickSize(plate.GetThick()));
     for (CSupplementPart& part : m_tower.SupplementPart)
         AddSize(SupplementGroup(part), SupplementSize(part));
     for (CLsPart& bolt : m_tower.Ls) {
@@ -145,7 +159,7 @@ void CTaMatSummary::GatherSizes()
             AddSize(kStepBolts, BoltSize(bolt));
             continue;
         }
-        AddSize(BoltGroupOfGrade(bolt.grade), BoltSize(bolt));
+        AddSize(BoltGroupOfGrade(bolt.grade), BoltSize(bolt), bolt.grade);
         if (HasWashers(bolt))
             AddSize(kWashers, WasherSize(bolt));
     }
@@ -155,13 +169,23 @@ void CTaMatSummary::MakeTallies()
 {
     for (int group = 0; group < kMatGroupCount; ++group) {
         Group& g = m_groups[size_t(group)];
-        const bool two = !(group >= kQ345Plates && group <= kQ235Others);
-        SortGuiGeStrArray(g.sizes, two ? 1 : 0);
+        const bool two = !((group >= kQ345Plates && group <= kQ235Others) || group == kQ390Plates || group == kQ390Others);
+        std::vector<int> order;
+        SortGuiGeStrArray(g.sizes, two ? 1 : 0, &order);
+        std::vector<std::string> grades;
+        for (int k : order)
+            grades.push_back(g.grades[size_t(k)]);
+        // Bolts of other grades: by grade, each grade's sizes in the order of the sort.
+        std::vector<size_t> rows(g.sizes.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = i;
+        std::stable_sort(rows.begin(), rows.end(), [&](size_t a, size_t b) { return grades[a] < grades[b]; });
         auto& tallies = m_tallies[size_t(group)];
         tallies.clear();
-        for (const CString& size : g.sizes) {
-            g.index.emplace(Key(group, size), tallies.size());
-            tallies.emplace_back(m_segCount, static_cast<int>(m_moduleNumbers.size()), size.GetString());
+        for (size_t i : rows) {
+            g.index.emplace(Key(group, g.sizes[i], grades[i].c_str()), tallies.size());
+            tallies.emplace_back(m_segCount, static_cast<int>(m_moduleNumbers.size()), g.sizes[i].GetString(),
+                                 grades[i].c_str());
         }
     }
 }
@@ -192,10 +216,11 @@ bool CTaMatSummary::FirstMeeting(const void* part, const Modules& modules, Modul
     return false;
 }
 
-void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment)
+void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment,
+                        const char* grade)
 {
     const Group& g = m_groups[size_t(group)];
-    auto it = g.index.find(Key(group, size));
+    auto it = g.index.find(Key(group, size, grade));
     if (it == g.index.end())
         return;
     CMatTally& tally = m_tallies[size_t(group)][it->second];
@@ -261,8 +286,8 @@ void CTaMatSummary::TallyBentAngle(CHuoQuJgPart& bent, int32_t segNo, const Modu
         return;
     CJgPart* const* head = bent.segList.GetFirst();
     const char material = head && *head ? (*head)->material : bent.material;
-    Add(Q345(material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(bent.wingWide, bent.wingThick), segNo,
-        first ? modules : fresh, BentAngleSize(bent).weight, first);
+    Add(SteelGroup(kQ345Angles, material), SummaryAngleSize(bent.wingWide, bent.wingThick), segNo,
+        first ? modules : fresh, PartWeight(BentAngleSize(bent).weight, bent.statMatCoef), first);
     for (CJgPart* seg : bent.segList) {
         if (!seg)
             continue;
@@ -291,8 +316,8 @@ void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& module
     const bool first = FirstMeeting(&jg, modules, fresh);
     if (!first && fresh.empty())
         return;
-    const double weight = AngleSize(jg).weight;
-    Add(Q345(jg.material) ? kQ345Angles : kQ235Angles, SummaryAngleSize(jg.wingWide, jg.wingThick), segNo,
+    const double weight = PartWeight(AngleSize(jg).weight, jg.statMatCoef);
+    Add(SteelGroup(kQ345Angles, jg.material), SummaryAngleSize(jg.wingWide, jg.wingThick), segNo,
         first ? modules : fresh, weight, first);
     TallyBolts(jg.lsRefList, segNo, modules);
     TallyAttachedPlates(jg, segNo, modules);
@@ -310,8 +335,8 @@ void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& 
     if ((!first && fresh.empty()) || !m_plankPath.insert(&plate).second)
         return;
     if (plate.vertexList.GetNodeNum() >= 3)
-        Add(Q345(plate.material) ? kQ345Plates : kQ235Plates, PlateThickSize(plate.GetThick()), segNo,
-            first ? modules : fresh, PlateSize(plate).weight, first);
+        Add(SteelGroup(kQ345Plates, plate.material), PlateThickSize(plate.GetThick()), segNo,
+            first ? modules : fresh, PartWeight(PlateSize(plate).weight, plate.statMatCoef), first);
     TallyBolts(plate.lsRefList, segNo, modules);
     ForEachPlateOf(m_tower, plate.attachPlankList, [&](CPlankPart& p) { TallyPlate(p, segNo, modules); });
     m_plankPath.erase(&plate);
@@ -339,12 +364,12 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
         if (!first && fresh.empty())
             continue;
         const Modules& credited = first ? modules : fresh;
-        const double weight = QueryLsWeight(bolt.diameter, static_cast<int>(bolt.validLen), 0);
+        const double weight = BoltPieceWeight(bolt);
         if (bolt.footNail) {
             Add(kStepBolts, BoltSize(bolt), segNo, credited, weight, first);
             continue;
         }
-        Add(BoltGroupOfGrade(bolt.grade), BoltSize(bolt), segNo, credited, weight, first);
+        Add(BoltGroupOfGrade(bolt.grade), BoltSize(bolt), segNo, credited, weight, first, bolt.grade);
         if (HasWashers(bolt))
             Add(kWashers, WasherSize(bolt), segNo, credited, CalLsPadWeight(bolt.gasket.thick, bolt.diameter) * bolt.gasket.count,
                 first);

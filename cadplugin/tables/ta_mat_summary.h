@@ -23,7 +23,7 @@ struct CRodPart;
 // The weights of one size.
 class CMatTally {
 public:
-    CMatTally(int segments, int modules, const char* size);
+    CMatTally(int segments, int modules, const char* size, const char* grade = "");
     // Ignored outside 0 .. segments - 1.
     void AddSegWeight(int index, double weight);
     void AddModuleWeight(int position, double weight); // 0-based position among the used modules
@@ -31,11 +31,14 @@ public:
     // 1-based position among the used modules; 0 outside 1 .. module count.
     double GetModuleWeight(int position) const;
     const char* Size() const { return m_size; }
+    // The bolt grade of a size of kBoltsOther ("10.9"); empty elsewhere.
+    const std::string& Grade() const { return m_grade; }
 
 private:
     std::vector<double> m_seg;
     std::vector<double> m_module;
     char m_size[24] = {};
+    std::string m_grade;
 };
 
 enum MatGroup : int {
@@ -51,6 +54,12 @@ enum MatGroup : int {
     kBolts88,
     kStepBolts,
     kWashers,
+    // Q390 parts, and bolts of any grade but the four above, each grade its own stretch of rows
+    // (sorted by grade, then size).
+    kQ390Angles,
+    kQ390Plates,
+    kQ390Others,
+    kBoltsOther,
     kMatGroupCount
 };
 
@@ -71,18 +80,20 @@ private:
     using Modules = std::vector<int>; // positions among the used module numbers
     struct Group {
         std::vector<CString> sizes;
+        std::vector<std::string> grades; // parallel to sizes: the bolt grade in kBoltsOther
         std::unordered_set<std::string> keys;
         std::unordered_map<std::string, size_t> index; // key -> tally
     };
-    std::string Key(int group, const char* size) const;
-    void AddSize(int group, const CString& size);
+    std::string Key(int group, const char* size, const char* grade) const;
+    void AddSize(int group, const CString& size, const char* grade = "");
     void GatherSizes();
     void MakeTallies();
     void TallyAll();
     Modules ModulesOf(CPart* part, uint32_t legWord);
     // True the first time the part is met; later the modules it was not counted in yet.
     bool FirstMeeting(const void* part, const Modules& modules, Modules& fresh);
-    void Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment);
+    void Add(int group, const char* size, int32_t segNo, const Modules& modules, double weight, bool segment,
+             const char* grade = "");
     void TallyRod(CRodPart& rod, int32_t segNo, const Modules& modules);
     void TallyAngle(CJgPart& jg, int32_t segNo, const Modules& modules);
     void TallyBentAngle(CHuoQuJgPart& bent, int32_t segNo, const Modules& modules);
@@ -103,7 +114,11 @@ private:
 
 // The size texts of the summary.
 CString SummaryAngleSize(double wide, double thick);
+// kBolts48, kBolts58, kBolts68 or kBolts88 for those grades, else kBoltsOther.
 int BoltGroupOfGrade(const char* grade);
+// The group of a part of the kind (kQ345Angles, kQ345Plates or kQ345Others) in its steel grade
+// (SteelGradeOf).
+int SteelGroup(int q345Group, char material);
 
 // The summary written into a new table: title, header, the groups' rows with their labels and
 // subtotals, and the total row.

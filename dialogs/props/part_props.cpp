@@ -104,6 +104,12 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
         char notes[kNotesRoom] = {};
         CopyTextField(notes, sizeof notes, dlg.m_sNotes, 49);
         plate->SetNotes(notes);
+        // The model file keeps no counting factor for a plate: one other than 1 holds until the
+        // model is closed, and the user is told so rather than find it gone after reopening.
+        if (dlg.m_nStatMatCoef != plate->statMatCoef && dlg.m_nStatMatCoef != 1)
+            ShowMessage(FormatText("板的统材系数%d只在本次打开模型时有效:模型文件中的板没有统材系数,保存后重新打开时为1",
+                                   static_cast<int>(dlg.m_nStatMatCoef)),
+                        MB_OK | MB_ICONWARNING);
         plate->statMatCoef = dlg.m_nStatMatCoef;
     }
     plate->isModified = 1;

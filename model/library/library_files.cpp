@@ -23,7 +23,7 @@ const char kBadGauge[] = "数据文件中的准距不合法,导入失败";
 // Library files hold at most 100 short lines; anything far larger is not one of them.
 constexpr std::streamoff kMaxLibraryFileSize = 1 << 20;
 
-void ShowLibraryMessage(const char* text) { ShowMessage(text, MB_OK); }
+void ShowLibraryMessage(const CString& text) { ShowMessage(text, MB_OK); }
 
 // The whole file, or nothing when it cannot be opened; *tooLarge (with an empty text) when it is
 // far larger than any library file, which the caller reports as damaged.
@@ -162,13 +162,30 @@ bool ParseJgGuiGe(const std::string& text, JgGuiGeTable* table)
             ShowLibraryMessage(kDamaged);
             return false;
         }
-        for (int k = 1; k < 4; ++k) {
-            if (!(v[k] >= 0 && v[k] < v[0])) {
-                ShowLibraryMessage(kBadGauge);
+        table->rows[i] = {v[0], v[1], v[2], v[3]};
+    }
+    // Every document weighs an angle by its row: a thickness, radius or weight that is no steel's
+    // is refused with the row named, never taken to give 0 kg or less; a second row of one size
+    // would never be read (the first one wins). Checked once the file has read whole, so that a
+    // cut file is called damaged.
+    for (int i = 0; i < count; ++i) {
+        const JgGuiGeRow& r = table->rows[i];
+        if (!(r.wingThick > 0 && r.wingThick < r.wingWide) || !(r.innerR >= 0 && r.innerR < r.wingWide)) {
+            ShowLibraryMessage(FormatText("角钢规格库第%d行L%gX%g的肢厚或内圆弧半径不合法,导入失败", i + 1, r.wingWide, r.wingThick));
+            return false;
+        }
+        if (!(r.unitWeight > 0 && r.unitWeight < r.wingWide)) {
+            ShowLibraryMessage(FormatText("角钢规格库第%d行L%gX%g的理论重量%g不合法(应大于0),导入失败", i + 1, r.wingWide,
+                                          r.wingThick, r.unitWeight));
+            return false;
+        }
+        for (int k = 0; k < i; ++k) {
+            if (table->rows[k].wingWide == r.wingWide && table->rows[k].wingThick == r.wingThick) {
+                ShowLibraryMessage(FormatText("角钢规格库中L%gX%g有两行(第%d行和第%d行),导入失败", r.wingWide, r.wingThick,
+                                              k + 1, i + 1));
                 return false;
             }
         }
-        table->rows[i] = {v[0], v[1], v[2], v[3]};
     }
     table->rowCount = count;
     return true;
@@ -233,6 +250,24 @@ bool ParseLsGuiGe(const std::string& text, LsGuiGeTable* table)
         if (!scan.ReadLine(&line) || !ParseLsRow(line, &table->rows[i])) {
             ShowLibraryMessage(kDamaged);
             return false;
+        }
+    }
+    // Every bolt table weighs a bolt by its row: a weight that is no bolt's is refused with the row
+    // named, and a second row of one size (never read: the first one wins) too. Checked once the
+    // file has read whole, so that a cut file is called damaged.
+    for (int i = 0; i < count; ++i) {
+        const LsGuiGeRow& row = table->rows[i];
+        if (!(row.weight > 0 && row.weight < 1e6)) {
+            ShowLibraryMessage(FormatText("螺栓规格库第%d行M%dX%d的重量%g不合法(应大于0),导入失败", i + 1, row.diameter,
+                                          row.validLen, row.weight));
+            return false;
+        }
+        for (int k = 0; k < i; ++k) {
+            if (table->rows[k].diameter == row.diameter && table->rows[k].validLen == row.validLen) {
+                ShowLibraryMessage(FormatText("螺栓规格库中M%dX%d有两行(第%d行和第%d行),导入失败", row.diameter, row.validLen,
+                                              k + 1, i + 1));
+                return false;
+            }
         }
     }
     table->rowCount = count;

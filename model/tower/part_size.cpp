@@ -5,6 +5,7 @@
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
 #include "platform/workbook.h"
 
@@ -72,3 +73,32 @@ CPartSize PlateSize(CPlankPart& plate)
 }
 
 std::string WasherSizeText(int thick, int diameter) { return "-" + std::to_string(thick) + "X" + std::to_string(diameter); }
+
+int DoubleNutLibraryLength(int diameter, int length)
+{
+    switch (diameter) {
+    case 12:
+    case 16:
+        return length - 10;
+    case 20:
+        return length - 15;
+    case 24:
+        return length - 20;
+    default:
+        return 0;
+    }
+}
+
+double BoltPieceWeight(int diameter, int length, bool doubleNut, bool springWasher)
+{
+    if (doubleNut) {
+        const int l = DoubleNutLibraryLength(diameter, length);
+        return l > 0 ? QueryLsWeight(diameter, l, 2) : 0;
+    }
+    return QueryLsWeight(diameter, length, springWasher ? 1 : 0);
+}
+
+double BoltPieceWeight(const CLsPart& bolt)
+{
+    return BoltPieceWeight(bolt.diameter, static_cast<int>(bolt.validLen), bolt.doubleNut != 0, bolt.springWasher != 0);
+}

@@ -7,6 +7,7 @@
 
 struct CJgPart;
 struct CHuoQuJgPart;
+struct CLsPart;
 struct CPlankPart;
 
 // Sizes are whole millimetres, rounded to the nearest (a half away from zero), and the weights
@@ -51,3 +52,13 @@ CPartSize PlateSize(CPlankPart& plate);
 // "-4X20" (the drawings' bills, the material summary and the workbook's bolt sheet, where the
 // leading "-" tells a washer row from a bolt's).
 std::string WasherSizeText(int thick, int diameter);
+
+// The library length at which a double-nut bolt of valid length L is weighed: the nut takes 10 mm
+// on M12 and M16, 15 on M20, 20 on M24; 0 for other diameters (no row, no weight).
+int DoubleNutLibraryLength(int diameter, int length);
+// One bolt's weight in every bill (the program's bolt tables, the plug-in's BoltPadBOM and
+// SumTaMat): a double-nut bolt its library row's double-nut weight at DoubleNutLibraryLength (0 when
+// the library has none: the bolt tables say so), a bolt with a spring washer that weight, any other
+// the plain weight of its diameter and length.
+double BoltPieceWeight(int diameter, int length, bool doubleNut, bool springWasher);
+double BoltPieceWeight(const CLsPart& bolt);

@@ -2,6 +2,7 @@
 #include "output/checks/model_checks.h"
 
 #include "model/settings/syspara.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 
 #include <algorithm>
@@ -53,8 +54,7 @@ int OnOutputJgGuiGeList(CTower& tower, const CheckContext& context)
     });
     int number = 0;
     for (const JgSize& size : sizes) {
-        const bool q235 = std::toupper(static_cast<unsigned char>(size.material)) == 'S';
-        CString line = FormatText(q235 ? "%4d#Q235L%3.0fX%2.0f :" : "%4d#Q345L%3.0fX%2.0f :", ++number, size.width,
+        CString line = FormatText("%4d#%sL%3.0fX%2.0f :", ++number, SteelGradeOf(size.material).name, size.width,
                                   size.thick);
         int count = 0;
         for (CJgPart& jg : tower.Jg) {

@@ -125,8 +125,10 @@ void CJgNcDriver::LoadDriverText(std::string_view bytes)
     recordLines.clear();
     m_lineNo = 0;
     m_openMarker.clear();
+    m_openBlockLine = 0;
     m_partField = false;
     bool inBlock = false;
+    int blockLine = 0;
     for (const std::string& line : SplitLines(bytes)) {
         ++m_lineNo;
         if (inBlock)
@@ -134,10 +136,13 @@ void CJgNcDriver::LoadDriverText(std::string_view bytes)
         else if (std::vector<std::string_view> t = Tokens(line); !t.empty() && SameNoCase(t[0], "</DIRECTORY>")) {
             dirBlocks.emplace_back();
             inBlock = true;
+            blockLine = m_lineNo;
         } else {
             ReadTopLine(line);
         }
     }
+    if (inBlock)
+        m_openBlockLine = blockLine;
 }
 
 void CJgNcDriver::ReadTopLine(const std::string& line)
@@ -166,6 +171,9 @@ void CJgNcDriver::ReadTopLine(const std::string& line)
     } else if (SameNoCase(key, "Q345")) {
         if (hasValue)
             q345Code = Cut(t[1], kCodeMax);
+    } else if (SameNoCase(key, "Q390")) {
+        if (hasValue)
+            q390Code = Cut(t[1], kCodeMax);
     } else if (key[0] == 'D' || key[0] == 'd') {
         if (hasValue)
             holeCodes.push_back({ static_cast<int32_t>(LeadingInt(key.substr(1))), Cut(t[1], kCodeMax) });
@@ -220,7 +228,29 @@ std::string CJgNcDriver::Fault() const
 {
     if (!m_openMarker.empty())
         return m_openMarker;
+    if (m_openBlockLine > 0)
+        return "第" + std::to_string(m_openBlockLine) + "行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>";
     if (!m_partField)
         return "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)";
     return {};
+}
+
+bool CJgNcDriver::WritesMaterial() const
+{
+    auto writes = [](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            std::string upper = line;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (upper.find("%MATERIAL") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    if (writes(recordLines))
+        return true;
+    for (const CJgNcDirBlock& block : dirBlocks)
+        if (writes(block.recordLines))
+            return true;
+    return false;
 }

@@ -34,7 +34,8 @@ public:
 
     std::string fileExtension = "dat"; // empty: no extension and no dot
     std::string q235Code = "A3F"; // MATERIAL of a part of material 'S'
-    std::string q345Code = "16Mn"; // MATERIAL of any other material
+    std::string q345Code = "16Mn"; // MATERIAL of material 'H' (and of a part without a letter)
+    std::string q390Code; // MATERIAL of material 'G': set only by the file ("Q390 code")
     NcPrintMode printMode = NcPrintMode::Text;
     std::vector<CJgNcDirBlock> dirBlocks;
     std::vector<CJgNcHoleCode> holeCodes; // the first entry that matches wins
@@ -46,10 +47,13 @@ public:
     int LoadDriverFile(const std::filesystem::path& path);
     // The same from the bytes of a driver file.
     void LoadDriverText(std::string_view bytes);
+    // Whether a part or directory line writes the part's material code (MATERIAL).
+    bool WritesMaterial() const;
 
     // Why the loaded driver cannot make NC data, empty when it can: a record line that leaves a
-    // bracket, a field or a type part open (its line named), or a part template that writes no
-    // field of the part (an empty, cut or foreign file). Loading keeps such a driver as it reads;
+    // bracket, a field or a type part open (its line named), a directory block opened and never
+    // closed (a cut file: the rest of it would be taken as directory lines), or a part template
+    // that writes no field of the part (an empty, cut or foreign file). Loading keeps such a driver as it reads;
     // the angle NC command refuses it before it writes any file.
     std::string Fault() const;
 
@@ -62,5 +66,6 @@ private:
 
     int m_lineNo = 0; // of the line being read, from 1
     std::string m_openMarker; // the first unclosed marker met, with its line
+    int m_openBlockLine = 0; // the line of a directory block the file leaves open; 0 when none
     bool m_partField = false; // a part-template line holds a field of the part
 };

@@ -3,6 +3,8 @@
 // tests/output/nc/jg_nc_writer_test.cpp.
 #include "output/nc/jg_nc_writer.h"
 
+#include "model/tower/steel_grade.h"
+
 #include "platform/codepage.h"
 #include "output/nc/nc_markers.h"
 #include "output/nc/nc_text.h"
@@ -239,7 +241,8 @@ void CJgNcWriter::WriteField(std::string& out, std::string_view key, std::string
     } else if (SameNoCase(key, "WING_THICK")) {
         WriteNumber(out, wingThick, type, width, ' ');
     } else if (SameNoCase(key, "MATERIAL")) {
-        const std::string& code = std::toupper(static_cast<unsigned char>(material)) == 'S' ? driver.q235Code : driver.q345Code;
+        const char grade = SteelGradeOf(material).letter;
+        const std::string& code = grade == 'S' ? driver.q235Code : grade == 'G' ? driver.q390Code : driver.q345Code;
         if (text)
             put(code);
         else if (SameNoCase(type, "SHORT") || SameNoCase(type, "INTEGER"))

@@ -35,7 +35,7 @@ public:
     double wingWide = 0;
     double wingThick = 0;
     double length = 0;
-    char material = 'S'; // 'S' Q235; any other letter counts as Q345
+    char material = 'S'; // its grade's MATERIAL code by SteelGradeOf
     CString partNo; // at most 15 bytes
     CString prefix; // put in front of the part number by PART_NO
     CJgNcDriver driver;
@@ -66,6 +66,10 @@ public:
     int SetPart(CRodPart* part);
     int CollectJgHoles(CJgPart* jg);
     int CollectHuoQuJgHoles(CHuoQuJgPart* bent);
+    // Why the part taken cannot be cut, empty when it can: no length, or a hole off the angle (its
+    // position outside 0 .. length, or its gauge not on the leg, between the thickness and the
+    // width). A damaged model gives such parts; their files would punch where there is no steel.
+    CString GeometryFault() const;
 
 private:
     void WriteField(std::string& out, std::string_view key, std::string_view type, std::string_view width,

@@ -12,6 +12,8 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_no_clash.h"
+#include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
 #include "output/nc/jg_nc_writer.h"
 #include "output/nc/nc_files.h"
@@ -70,6 +72,20 @@ public:
 private:
     std::vector<CString> m_items;
 };
+
+// Why a part of a number held by parts of different size gets no file: the file would be the first
+// one's, and the directory file would list it under the other's size.
+constexpr const char* kClashText = "这个编号下有尺寸不同的构件,请用\"构件号检查\"查出后重新编号";
+
+// Why a part whose material letter names no grade gets no file, or empty.
+CString UnknownGradeText(char letter)
+{
+    if (SteelGradeOf(letter).known)
+        return CString();
+    const unsigned char code = static_cast<unsigned char>(letter);
+    return code >= 0x20 && code < 0x7F ? FormatText("材质字母'%c'不是S、H、G(Q235、Q345、Q390)", letter)
+                                       : FormatText("材质字母0x%02X不是S、H、G(Q235、Q345、Q390)", unsigned(code));
+}
 
 CString UnsafeNameText(const std::string& name)
 {
@@ -289,6 +305,8 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     if (folder.empty())
         return;
     const CString prefix = CutNumberPrefix(settings.prefix);
+    const CPartNoClashes clashes(tower);
+    const bool writesMaterial = writer.driver.WritesMaterial();
     CFailures failures;
     CNcFileBatch batch;
     std::string reason;
@@ -318,8 +336,28 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                 continue;
             }
             tried.insert(piece->partNo);
+            if (clashes.Has(piece->partNo)) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, kClashText);
+                whole = false;
+                continue;
+            }
+            if (const CString unknown = UnknownGradeText(piece->material); writesMaterial && !unknown.IsEmpty()) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, unknown);
+                whole = false;
+                continue;
+            }
+            if (writesMaterial && SteelGradeOf(piece->material).letter == 'G' && writer.driver.q390Code.empty()) {
+                failures.AddPart("角钢", piece->handle, piece->partNo, "驱动文件中没有Q390的材质代码(加一行\"Q390 代码\")");
+                whole = false;
+                continue;
+            }
             try {
                 writer.SetPart(piece);
+                if (const CString fault = writer.GeometryFault(); !fault.IsEmpty()) {
+                    failures.AddPart("角钢", piece->handle, piece->partNo, fault);
+                    whole = false;
+                    continue;
+                }
                 const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
                 const std::string name = path.filename().string();
                 if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
@@ -404,6 +442,7 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
     if (folder.empty())
         return;
     CPlankNcWriter writer;
+    const CPartNoClashes clashes(tower);
     CFailures failures;
     CNcFileBatch batch;
     std::string bytes, reason;
@@ -420,6 +459,10 @@ void GenPlankNcData(CTower& tower, const std::vector<uint32_t>& ids, const CStri
         ++plates;
         if (plate->partNo[0] == '\0') {
             failures.AddPart("板", plate->handle, plate->partNo, "没有构件编号,请先进行构件编号");
+            return;
+        }
+        if (clashes.Has(plate->partNo)) {
+            failures.AddPart("板", plate->handle, plate->partNo, kClashText);
             return;
         }
         const std::string name = std::string(plate->partNo) + ".pbj";

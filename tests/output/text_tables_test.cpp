@@ -135,11 +135,22 @@ TEST_F(TextTablesTest, DoubleNutBoltsTheLibraryCannotWeighAreNamed)
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ui.Messages(), std::vector<CString> { "螺栓库中没有以下双帽螺栓的重量,螺栓表中按0kg计:\n6.8M20X60\n6.8M30X80\n"
                                                     "请在螺栓库中补上它们的双帽重量" });
-    // A tower whose double-nut bolts are all weighed says nothing more.
+    // A tower whose double-nut bolts are all weighed says nothing of them; a plain bolt of a size
+    // the library lacks (M20X60) is named too, as it weighs 0 kg and has no grip range.
     ui.ClearEvents();
     for (CLsPart& bolt : tower.Ls)
         bolt.doubleNut = bolt.diameter == 20 && bolt.validLen == 80 ? 1 : 0;
     AnswerSave("u.lsb", "lsb");
+    OnTextLsTable(tower);
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { "螺栓库中没有以下螺栓规格,螺栓表中按0kg计,通过厚度为0~0:\n6.8M20X60\n"
+                                                    "请在螺栓库中补上这些规格" });
+    // Every bolt weighed: nothing is said.
+    for (CLsPart& bolt : tower.Ls) {
+        bolt.SetDiameter(20);
+        bolt.validLen = 80;
+    }
+    ui.ClearEvents();
+    AnswerSave("v.lsb", "lsb");
     OnTextLsTable(tower);
     EXPECT_TRUE(ui.Messages().empty());
     ui.Verify();
@@ -247,3 +258,20 @@ TEST_F(TextTablesTest, XmlTextsAreEscaped)
 }
 
 } // namespace
+
+// An angle whose size the angle library lacks weighed 0 kg in every table without a word: the
+// table is written, its row at 0 kg, and the message names the part and its size. A library file
+// that would give such weights is refused when read (library_files_test.cpp).
+TEST_F(TextTablesTest, AnAngleTheLibraryCannotWeighIsNamed)
+{
+    ASSERT_EQ(QueryJgUnitWeight(63, 7), 0) << "L63x7 is no size of the library";
+    AddJg("101", 1, 63, 5, 2000);
+    AddJg("102", 1, 63, 7, 2000);
+    AddJg("103", 1, 63, 7, 1000);
+    const std::filesystem::path path = AnswerSave("t.xml", "xml");
+    OnXmlMatTable(tower);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ui.Messages(), std::vector<CString> { "角钢规格库中没有以下构件的规格(或其理论重量),材料表中按0kg计:\n"
+                                                    "102(L63*7)\n103(L63*7)\n请在角钢规格库中补上这些规格" });
+    ui.Verify();
+}

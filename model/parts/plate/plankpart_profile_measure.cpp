@@ -56,6 +56,48 @@ f3dPoint OutlineVertex(double x, double y)
     return v;
 }
 
+// The corners of the convex hull of the outline (plate plane, x and y), each once, in the order the
+// outline meets them; points on a hull edge are no corners. The L (0, 0), (530, 0), (530, 60),
+// (60, 60), (60, 218), (0, 218) gives (0, 0), (530, 0), (530, 60), (60, 218), (0, 218).
+std::vector<f3dPoint> HullInOutlineOrder(const std::vector<f3dPoint>& pts)
+{
+    const size_t n = pts.size();
+    if (n < 3)
+        return pts;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return pts[a].x < pts[b].x || (pts[a].x == pts[b].x && pts[a].y < pts[b].y);
+    });
+    auto cross = [&](size_t o, size_t a, size_t b) {
+        return (pts[a].x - pts[o].x) * (pts[b].y - pts[o].y) - (pts[a].y - pts[o].y) * (pts[b].x - pts[o].x);
+    };
+    // Andrew's monotone chain; a turn within this of straight is no corner.
+    constexpr double kStraight = 1e-9;
+    std::vector<size_t> chain(2 * n);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        while (k >= 2 && cross(chain[k - 2], chain[k - 1], order[i]) <= kStraight)
+            --k;
+        chain[k++] = order[i];
+    }
+    for (size_t i = n - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(chain[k - 2], chain[k - 1], order[i]) <= kStraight)
+            --k;
+        chain[k++] = order[i];
+    }
+    std::vector<bool> corner(n, false);
+    for (size_t i = 0; i + 1 < k; ++i)
+        corner[chain[i]] = true;
+    std::vector<f3dPoint> hull;
+    for (size_t i = 0; i < n; ++i)
+        if (corner[i])
+            hull.push_back(pts[i]);
+    // All points on one line: the outline's own edges then.
+    return hull.size() >= 2 ? hull : pts;
+}
+
 // Width and height of the outline's box in the frame along each edge; the edge whose box has the
 // smallest area wins. Areas within a millionth of each other are a tie, which the box with the
 // longer shorter side wins (the first of them when those agree too): two plates numbered alike
@@ -63,21 +105,28 @@ f3dPoint OutlineVertex(double x, double y)
 // The quadrilateral (0, 0), (300, 0), (280, 190), (-94.7196439533526, 200) ties 394.7 x 200 along
 // its first edge with 399.9 x 197.4 along its third; the first edge's box wins on both sides of the
 // tie.
+// The edges tried are those of the outline's convex hull: the smallest rectangle round a shape lies
+// along an edge of its hull, and an outline with a notch has edges that no smallest rectangle lies
+// along, and misses hull edges that it may (an L of 530 x 218 whose outline edges all give a wider
+// box). The hull's corners are taken in the outline's order, so that a convex outline tries its own
+// edges in its own order, ties included.
 // False when no edge has a length.
-bool SmallestEdgeBox(const std::vector<f3dPoint>& pts, double& width, double& height)
+bool SmallestEdgeBox(const std::vector<f3dPoint>& outline, double& width, double& height)
 {
     constexpr double kAreaTie = 1e-6; // relative
     constexpr double kSideTie = 1e-6; // mm
-    const size_t n = pts.size();
+    const std::vector<f3dPoint>& pts = outline;
+    const std::vector<f3dPoint> hull = HullInOutlineOrder(outline);
+    const size_t n = hull.size();
     double best = 1e16;
     bool found = false;
     for (size_t i = 0; i < n; ++i) {
-        f3dPoint x = pts[(i + 1) % n] - pts[i];
+        f3dPoint x = hull[(i + 1) % n] - hull[i];
         x.z = 0;
         if (!normalize(x))
             continue;
         UCS_STRU frame;
-        frame.origin = pts[i];
+        frame.origin = hull[i];
         frame.axis_x = x;
         frame.axis_z.Set(0, 0, 1);
         frame.axis_y = frame.axis_z ^ x;

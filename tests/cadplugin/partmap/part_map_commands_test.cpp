@@ -394,3 +394,26 @@ TEST_F(PartMapTower, OneByOneDrawsABentAngleAndRefusesWhatItCannotDraw)
     ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=B7", "CANCEL" }), 0);
     EXPECT_EQ(entities(), before);
 }
+
+// Two angles of different length under one number: the part drawing showed the first one under the
+// number of both. The drawing of the number is refused, and the group command draws the other
+// numbers and names the one left out.
+TEST_F(PartMapTower, ANumberHeldByAnglesOfDifferentLengthGetsNoDrawing)
+{
+    PluginHost host;
+    Angle("7", 1000);
+    Angle("7", 2000);
+    Angle("8", 1000);
+    ASSERT_EQ(host.Run({ "PartMapOneByOne", "PartNo=7", "OK" }), 0);
+    EXPECT_TRUE(host.Printed("以下构件编号下有尺寸不同的构件,没有绘制构件图:")) << host.Transcript();
+    EXPECT_TRUE(Collect(host.Db()).texts.empty());
+    ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+    int seven = 0, eight = 0;
+    for (const cad::Text* t : Collect(host.Db()).texts) {
+        seven += t->text.find("件号. 7*") != std::string::npos;
+        eight += t->text.find("件号. 8*") != std::string::npos;
+    }
+    EXPECT_EQ(seven, 0);
+    EXPECT_EQ(eight, 1);
+    EXPECT_EQ(host.CountPrinted("以下构件编号下有尺寸不同的构件,没有绘制构件图:"), 2) << host.Transcript();
+}

@@ -4,12 +4,14 @@
 
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/tables/segment_bom.h"
+#include "model/tower/part_size.h"
 #include "cadhost/sdk/cad_dxf.h"
 #include "platform/process.h"
 
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <regex>
 
 using namespace plugintest;
 
@@ -32,7 +34,7 @@ struct BomTower : ::testing::Test, TowerBuilder {
         a12->cutWingSide[0] = 1;
         a12->rootProcess = 12;
         a12->normY = f3dPoint(-std::cos(5 * M_PI / 180), -std::sin(5 * M_PI / 180), 0); // legs open to 95 degrees
-        Angle("12A", 63, 5, 1000);
+        Angle("12A", 63, 4, 2000); // of 12a's size: one part, letter case aside
         Angle("9", 63, 5, 1000, 2);
         CPlankPart* p2 = Plate("2", 10, 300, 200);
         p2->statMatCoef = 2;
@@ -93,7 +95,8 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
     const Want want[] = {
         { "1", "L63X5", 1000, 1, 4.822, "" },
         { "2", "-10X200", 300, 2, 4.71, "火曲" }, // 300 x 200 x 10 mm of steel
-        { "12a", "L63X4", 2000, 3, 7.814, "切肢开角处理铲背" }, // 12A shares the row of 12a
+        // 12A shares the row of 12a; a cut leg is "切角" as the program's tables mark it, then "切肢".
+        { "12a", "L63X4", 2000, 3, 7.814, "切角切肢开角处理铲背" },
         { "30", "Q345-10X200", 300, 3, 5.0, "焊" },
     };
     ASSERT_EQ(bom.GetPartCount(), 4);
@@ -110,7 +113,7 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
         EXPECT_STREQ(r.notes, want[i].notes);
     }
     EXPECT_EQ(bom.GetPart(4), nullptr);
-    // Bolts: the plate's counted once per piece of the plate, the factor-2 angle's once.
+    // Bolts: each once, whatever the factor of the plate or the angle it goes through.
     ASSERT_EQ(bom.GetBoltCount(), 3);
     EXPECT_STREQ(bom.GetBolt(0)->size, "4.8M16X45");
     EXPECT_EQ(bom.GetBolt(0)->count, 2);
@@ -118,8 +121,8 @@ TEST_F(BomTower, TheWorkedSegmentGivesItsRowsSizesWeightsAndNotes)
     EXPECT_STREQ(bom.GetBolt(1)->size, "6.8M20X50");
     EXPECT_EQ(bom.GetBolt(1)->count, 1);
     EXPECT_STREQ(bom.GetBolt(2)->size, "8.8M20X50");
-    EXPECT_EQ(bom.GetBolt(2)->count, 2);
-    EXPECT_NEAR(bom.GetBolt(2)->totalWeight, 2 * 0.251, 1e-9);
+    EXPECT_EQ(bom.GetBolt(2)->count, 1);
+    EXPECT_NEAR(bom.GetBolt(2)->totalWeight, 0.251, 1e-9);
     ASSERT_EQ(bom.GetNailCount(), 1);
     EXPECT_STREQ(bom.GetNail(0)->size, "6.8M16X45");
     ASSERT_EQ(bom.GetPadCount(), 1);
@@ -154,7 +157,7 @@ TEST_F(BomTower, PartBomDrawsTheTitleHeaderRowsAndTotal)
     EXPECT_EQ(rows[3], (Row { "一 件", "小 计" }));
     EXPECT_EQ(rows[4], (Row { "1", "L63X5", "1000", "1", "4.8", "4.8" }));
     EXPECT_EQ(rows[5], (Row { "2", "-10X200", "300", "2", "4.7", "9.4", "火曲" }));
-    EXPECT_EQ(rows[6], (Row { "12a", "L63X4", "2000", "3", "7.8", "23.4", "切肢开角处理铲背" }));
+    EXPECT_EQ(rows[6], (Row { "12a", "L63X4", "2000", "3", "7.8", "23.4", "切角切肢开角处理铲背" }));
     EXPECT_EQ(rows[7], (Row { "30", "Q345-10X200", "300", "3", "5.0", "15.0", "焊" }));
     // The rows add up as printed: 4.8 + 9.4 + 23.4 + 15.0 (the exact weights gave 52.7).
     EXPECT_EQ(rows[8], (Row { "合      计", "52.6kg" }));
@@ -172,7 +175,7 @@ TEST_F(BomTower, TheSavedDrawingOpensInAnOutsideReaderWithTheTableTexts)
     ASSERT_TRUE(run.started && run.exitCode == 0) << run.error << run.output;
     const std::string& facts = run.output;
     EXPECT_EQ(facts.rfind("errors 0\n", 0), 0u) << facts;
-    for (const char* text : { "构 件 明 细 表", "编\\P号", "长  度\\P(mm)", "12a", "L63X4", "切肢开角处理铲背", "Q345-10X200", "52.6kg" })
+    for (const char* text : { "构 件 明 细 表", "编\\P号", "长  度\\P(mm)", "12a", "L63X4", "切角切肢开角处理铲背", "Q345-10X200", "52.6kg" })
         EXPECT_NE(facts.find(std::string("mtext ") + text + "\n"), std::string::npos) << text << "\n" << facts;
 }
 
@@ -248,9 +251,10 @@ TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
     // (The step bolts' label loses its blank line: it does not fit the two rows of its group.)
     for (const char* text : { "螺栓、脚钉、垫圈明细表", "名称", "级别", "规格", "符号", "数量", "重量(kg)", "备注", "螺\\P\\P栓",
                               "4.8级\\P到\\P8.8级", "4.8M16X45", "6.8M20X50", "8.8M20X50", "脚\\P钉", "4.8级\\P或\\P6.8级",
-                              "6.8M16X45", "垫\\P圈", "Q235", "-3X20", "合    计", "1.2kg" })
+                              "6.8M16X45", "垫\\P圈", "Q235", "-3X20", "合    计", "1.0kg" })
         EXPECT_NE(std::find(all.begin(), all.end(), text), all.end()) << text;
-    EXPECT_EQ(rows.back(), (Row { "合    计", "1.2kg" }));
+    // The rows as printed: 0.3 (two 4.8M16X45), 0.3, 0.3 (each bolt once), 0.1 and 0.0.
+    EXPECT_EQ(rows.back(), (Row { "合    计", "1.0kg" }));
 }
 
 TEST_F(BomTower, TheBoltSymbolsAreBlocksNamedFromTheSizeWithOnlySafeCharacters)
@@ -369,3 +373,87 @@ TEST_F(BomTower, TheBoltTableOfASegmentWithoutPartsSaysSo)
     CurSegI = 1;
 }
 
+
+// A bolt through two parts of the segment, each with a reference that counts, was counted twice,
+// and the bolts of a plate of factor 2 twice: the bolt list named more bolts than the tower has.
+// Each bolt counts once, as the program's bolt table counts it; a double-nut bolt weighs what that
+// table weighs it. The total row is the sum of the weights the rows print: two rows of 0.1381 kg
+// print 0.1 each and total 0.2kg (the exact sum printed 0.3kg).
+TEST_F(BomTower, EachBoltCountsOnceAndTheTotalIsWhatTheRowsPrint)
+{
+    CJgPart* angle = Angle("1", 63, 5, 1000);
+    CPlankPart* plate = Plate("2", 10, 300, 200);
+    plate->statMatCoef = 2;
+    angle->MakeAttachPlankList().Append(plate->handle);
+    CLsPart* shared = Bolt("4.8", 16, 45);
+    angle->lsRefList->Append(shared, 1);
+    plate->lsRefList->Append(shared, 1);
+    plate->lsRefList->Append(Bolt("8.8", 16, 45), 1);
+    CLsPart* doubleNut = Bolt("6.8", 20, 65);
+    doubleNut->doubleNut = 1;
+    angle->lsRefList->Append(doubleNut, 1);
+    CSegmentBom bom(tower);
+    ASSERT_EQ(bom.Build(1), 1);
+    ASSERT_EQ(bom.GetBoltCount(), 3);
+    EXPECT_STREQ(bom.GetBolt(0)->size, "4.8M16X45");
+    EXPECT_EQ(bom.GetBolt(0)->count, 1);
+    EXPECT_STREQ(bom.GetBolt(1)->size, "6.8M20X65");
+    EXPECT_EQ(bom.GetBolt(1)->count, 1);
+    EXPECT_NEAR(bom.GetBolt(1)->totalWeight, BoltPieceWeight(20, 65, true, false), 1e-9);
+    EXPECT_STREQ(bom.GetBolt(2)->size, "8.8M16X45");
+    EXPECT_EQ(bom.GetBolt(2)->count, 1);
+
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "BoltPadBOM", "OK", "0,0" }), 0);
+    const auto rows = TextRows(host.Db());
+    ASSERT_FALSE(rows.empty());
+    double printed = 0;
+    for (const Row& row : rows)
+        for (size_t k = 0; k + 2 < row.size(); ++k)
+            if (std::regex_match(row[k], std::regex(R"([0-9.]+M[0-9]+X[0-9]+)"))) {
+                printed += std::atof(row[k + 2].c_str());
+                break;
+            }
+    const double nut = std::round(BoltPieceWeight(20, 65, true, false) * 10) / 10;
+    EXPECT_NEAR(printed, 0.2 + nut, 1e-9);
+    EXPECT_EQ(rows.back().at(1), FormatText("%.1fkg", 0.2 + nut).Str());
+}
+
+// Two parts of different size under one number of the segment: the part list would give both the
+// first one's row. It is refused and the number named, as the program's tables refuse it; numbers
+// of one size, letter case aside, share their row as before.
+TEST_F(BomTower, PartBomRefusesANumberHeldByPartsOfDifferentSize)
+{
+    Angle("7", 63, 5, 1000);
+    Angle("7", 63, 5, 2000);
+    Angle("8a", 63, 5, 1000);
+    Angle("8A", 63, 5, 1000);
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM" }), 0);
+    EXPECT_TRUE(host.Printed("以下构件编号下有尺寸不同的构件")) << host.Transcript();
+    EXPECT_TRUE(host.Printed("7: 角钢")) << host.Transcript();
+    EXPECT_FALSE(host.Printed("8a: 角钢")) << host.Transcript();
+    EXPECT_TRUE(host.Db().Entities().empty());
+    tower.Jg.GetFirst()->partNo[0] = '9';
+    ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
+    EXPECT_FALSE(host.Db().Entities().empty());
+}
+
+// A part or bolt the libraries cannot weigh (an angle size or a bolt size the library lacks) was
+// listed at 0 kg without a word: the lists are drawn and name them.
+TEST_F(BomTower, PartsAndBoltsTheLibrariesCannotWeighAreNamed)
+{
+    CJgPart* angle = Angle("1", 63, 7, 1000); // no L63x7 in the angle library
+    Angle("2", 63, 5, 1000);
+    angle->lsRefList->Append(Bolt("6.8", 20, 333), 1); // no M20x333 in the bolt library
+    angle->lsRefList->Append(Bolt("6.8", 20, 50), 1);
+    PluginHost host;
+    ASSERT_EQ(host.Run({ "PartBOM", "OK", "0,0" }), 0);
+    EXPECT_TRUE(host.Printed("以下构件在规格库中没有重量,构件明细表中按0kg计:")) << host.Transcript();
+    EXPECT_TRUE(host.Printed("1(L63X7)")) << host.Transcript();
+    EXPECT_FALSE(host.Printed("2(L63X5)")) << host.Transcript();
+    ASSERT_EQ(host.Run({ "BoltPadBOM", "OK", "0,100" }), 0);
+    EXPECT_TRUE(host.Printed("螺栓库中没有以下螺栓的重量,螺栓明细表中按0kg计:")) << host.Transcript();
+    EXPECT_TRUE(host.Printed("6.8M20X333")) << host.Transcript();
+    EXPECT_FALSE(host.Printed("6.8M20X50")) << host.Transcript();
+}

@@ -235,15 +235,24 @@ TEST_F(LibraryFilesTest, RefusedFilesShowTheirMessageAndChangeNothing)
         {"size count 101", ".jgt", "101\n", "系统只能同时处理100种角钢规格"},
         {"size count negative", ".jgt", "-5\n", "此文件已被破坏"},
         {"size width 39.9", ".jgt", "1\n39.9 3 5 1.8\n", "此文件已被破坏"},
-        {"size thickness equal to width", ".jgt", "1\n40 40 5 1.8\n", "数据文件中的准距不合法,导入失败"},
-        {"size weight negative", ".jgt", "1\n40 3 5 -1.8\n", "数据文件中的准距不合法,导入失败"},
-        {"size radius not a number", ".jgt", "1\n40 3 nan 1.8\n", "数据文件中的准距不合法,导入失败"},
+        // An angle row that is no steel's is refused with the row named (it was refused as a bad
+        // gauge, and a weight of 0 was taken: every table then gave the angle 0 kg).
+        {"size thickness equal to width", ".jgt", "1\n40 40 5 1.8\n", "角钢规格库第1行L40X40的肢厚或内圆弧半径不合法,导入失败"},
+        {"size thickness 0", ".jgt", "1\n40 0 5 1.8\n", "角钢规格库第1行L40X0的肢厚或内圆弧半径不合法,导入失败"},
+        {"size weight negative", ".jgt", "1\n40 3 5 -1.8\n", "角钢规格库第1行L40X3的理论重量-1.8不合法(应大于0),导入失败"},
+        {"size weight 0", ".jgt", "2\n40 3 5 1.8\n40 4 5 0\n", "角钢规格库第2行L40X4的理论重量0不合法(应大于0),导入失败"},
+        {"size radius not a number", ".jgt", "1\n40 3 nan 1.8\n", "角钢规格库第1行L40X3的肢厚或内圆弧半径不合法,导入失败"},
+        {"size twice", ".jgt", "3\n40 3 5 1.8\n40 4 5 2.4\n40 3 5 1.9\n", "角钢规格库中L40X3有两行(第1行和第3行),导入失败"},
         {"size fewer rows than counted", ".jgt", "2\n40 3 5 1.8\n", "此文件已被破坏"},
         {"bolt count 101", ".lst", "101\n", "系统只能同时处理100种角钢规格"},
         {"bolt count negative", ".lst", "-1\n", "此文件已被破坏"},
         {"bolt row without weight", ".lst", "1\n4.8 12 30 7 6 12\n", "此文件已被破坏"},
         {"bolt fewer rows than counted", ".lst", "2\n4.8 12 30 7 6 12 0.05\n", "此文件已被破坏"},
         {"bolt blank row", ".lst", "2\n4.8 12 30 7 6 12 0.05\n\n4.8 12 35 7 6 12 0.05\n", "此文件已被破坏"},
+        // A bolt weight that is no bolt's gave "-24.0" kg in the bolt table.
+        {"bolt weight negative", ".lst", "1\n6.8 20 50 7 6 12 -1.5\n", "螺栓规格库第1行M20X50的重量-1.5不合法(应大于0),导入失败"},
+        {"bolt weight 0", ".lst", "2\n6.8 20 50 7 6 12 0.25\n6.8 20 55 7 6 12 0\n", "螺栓规格库第2行M20X55的重量0不合法(应大于0),导入失败"},
+        {"bolt size twice", ".lst", "2\n6.8 20 50 7 6 12 0.25\n8.8 20 50 7 6 12 0.26\n", "螺栓规格库中M20X50有两行(第1行和第2行),导入失败"},
         // Written back, the grade of sixty digits would push the row past a line's 99 characters
         // and the file would read back as another table.
         {"bolt row longer than a line written back", ".lst",
@@ -271,10 +280,11 @@ TEST_F(LibraryFilesTest, RefusedFilesShowTheirMessageAndChangeNothing)
 
 TEST_F(LibraryFilesTest, AcceptsTheLimitsOfEachCheck)
 {
-    // Exactly 100 valid size rows; gauges of 0; widths 40 and 200.
+    // Exactly 100 valid size rows; the least thickness above 0 and radius 0; gauges of 0; widths
+    // 40 and 200.
     std::string sizes = "100 \n";
     for (int i = 0; i < 100; ++i)
-        sizes += std::to_string(40 + i) + " 0 0 " + std::to_string(39 + i) + ".9\n";
+        sizes += std::to_string(40 + i) + " 0.1 0 " + std::to_string(39 + i) + ".9\n";
     WriteText(Path("h.jgt"), sizes);
     ReadWriteJgGuiGeFile(Path("h.jgt").c_str(), 0);
     EXPECT_EQ(JgGuiGeTbl.rowCount, 100);

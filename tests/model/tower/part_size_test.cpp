@@ -7,9 +7,13 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/part_size.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 using towertest::TowerFixture;
 
@@ -73,4 +77,45 @@ TEST(PartSize, APlateIsItsSmallestEnclosingRectangle)
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.weight, 0);
     EXPECT_EQ(none.netWeight, 0);
+}
+
+// A plate with a notch is as large as the smallest rectangle round its convex hull: the edges of its
+// outline alone missed the edge across the notch, and a plate whose hull is 530 x 218 along that
+// edge was given 219 x 530 (the box along one of its slanted edges). Each outline as drawn, turned,
+// and run the other way round.
+TEST(PartSize, APlateWithANotchIsTheRectangleOfItsConvexHull)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> outline;
+        double width, length;
+    } cases[] = {
+        { "notch across the long side", { { 0, 0 }, { 265, 60 }, { 530, 0 }, { 500, 200 }, { 40, 218 } }, 218, 530 },
+        { "L", { { 0, 0 }, { 530, 0 }, { 530, 60 }, { 60, 60 }, { 60, 218 }, { 0, 218 } }, 218, 530 },
+        { "two notches", { { 0, 0 }, { 200, 0 }, { 200, 80 }, { 150, 80 }, { 150, 120 }, { 200, 120 }, { 200, 300 }, { 0, 300 } },
+          200, 300 },
+        // Convex: the outline's own edges in its own order, its tie kept.
+        { "convex", { { 0, 0 }, { 300, 0 }, { 280, 190 }, { -94.71964395335257, 200 } }, 200, 395 },
+    };
+    for (const auto& c : cases) {
+        for (double turn : { 0.0, 0.3 }) {
+            for (bool reversed : { false, true }) {
+                SCOPED_TRACE(std::string(c.what) + (reversed ? " reversed" : "") + " turned " + std::to_string(turn));
+                TowerFixture f;
+                CPlankPart* plate = f.NewPlate();
+                plate->thick = 10;
+                std::vector<std::pair<double, double>> pts = c.outline;
+                if (reversed)
+                    std::reverse(pts.begin(), pts.end());
+                for (auto [x, y] : pts) {
+                    f3dPoint v(x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn), 0);
+                    v.feature = 1;
+                    plate->vertexList.append(v);
+                }
+                const CPartSize size = PlateSize(*plate);
+                EXPECT_EQ(size.width, c.width);
+                EXPECT_EQ(size.length, c.length);
+            }
+        }
+    }
 }

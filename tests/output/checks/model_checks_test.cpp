@@ -67,7 +67,7 @@ TEST_F(ModelChecksTest, AngleSizeList)
     g->material = 'G';
     EXPECT_EQ(OnOutputJgGuiGeList(tower, context), 3);
     EXPECT_EQ(Report(kJgGuiGeReportName),
-              FormatText("   1#Q345L 63X 5 :0X%X;\n     小计:1根.\n"
+              FormatText("   1#Q390L 63X 5 :0X%X;\n     小计:1根.\n"
                          "   2#Q235L 50X 5 :0X%X;\n     小计:1根.\n"
                          "   3#Q235L 63X 5 :0X%X,0X%X(被拆分);\n     小计:2根.\n",
                          g->handle, b->handle, a->handle, c->handle)

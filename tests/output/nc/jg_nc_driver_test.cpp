@@ -170,7 +170,10 @@ TEST(JgNcDriver, AFaultNamesTheLineOrTheMissingRecords)
         std::string fault;
     } cases[] = {
         { "<N>%PART_NO%\n<S>%JG_GUIGE$S@6$%\n", "" },
-        { "<N>%part_no%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%LENGTH%>\n", "" },
+        { "<N>%part_no%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%LENGTH%>\n<DIRECTORY>\n", "" },
+        // A block opened and never closed: a cut file, whose rest would be taken as directory lines.
+        { "<N>%part_no%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%LENGTH%>\n", "第2行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>" },
+        { "<N>%part_no%\n</DIRECTORY>\n<DIRECTORY>\n</DIRECTORY>\n", "第4行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>" },
         { "</WING_X_HOLE>\n<X>%HOLE_LEN_POS$INTEGER$%\n", "" }, // a section without its closing line
         { "", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
         { "PRINT_MODE TEXT\nD12 P13\n<N><END>\n", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },

@@ -109,7 +109,8 @@ TEST(JgNcWriter, TextFieldsByMode)
         { "%MATERIAL%", 'H', "345", "345" },
         { "%MATERIAL$SHORT$%", 'H', "345", "\x59\x01"s },
         { "%MATERIAL$INTEGER$%", 'H', "345", "\x59\x01"s }, // two bytes for INTEGER too
-        { "%MATERIAL$X@5$%", 'G', "345", "345  " },
+        { "%MATERIAL$X@5$%", 'G', "390", "390  " }, // Q390: the driver's own code
+        { "%MATERIAL$X@5$%", 'h', "345", "345  " },
         { "%PART_NO$X@8$%", 'S', "P101", "P101    " },
         { "%JG_GUIGE$X@8$%", 'S', "L63*5   ", "L63*5   " }, // padded in text mode too
         { "%JG_GUIGE%", 'S', "L63*5", "L63*5" },
@@ -118,7 +119,7 @@ TEST(JgNcWriter, TextFieldsByMode)
         { "<%BYTE$60$%%BYTE$37$%>", 'S', "<%", "<%" },
     };
     for (const Case& c : cases) {
-        const std::string driver = "Q345 345\n";
+        const std::string driver = "Q345 345\nQ390 390\n";
         CJgNcWriter text = Writer(driver + c.line + "\n");
         text.material = c.material;
         EXPECT_EQ(text.RenderPartFile("P"), c.text + "\r\n") << c.line;

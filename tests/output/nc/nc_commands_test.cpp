@@ -82,7 +82,7 @@ TEST_F(NcCommands, AnglesOfTheMinimumWidthAndTheDirectoryFiles)
 
 TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
 {
-    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<%PART_NO%;>\n");
+    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<%PART_NO%;>\n<DIRECTORY>\n");
     CJgPart* s1 = t.AngleAlongX(0, 1000, "");
     CJgPart* s2 = t.AngleAlongX(1000, 2000, "");
     CHuoQuJgPart* bent = t.tower.HuoQuJg.Add(true);
@@ -112,7 +112,7 @@ TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
 
 TEST_F(NcCommands, NamesThatWouldLeaveTheFolderAreRefused)
 {
-    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME ../OUT.TXT\n<x>\n");
+    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME ../OUT.TXT\n<x>\n<DIRECTORY>\n");
     CJgPart* bad = t.AngleAlongX(0, 1000, "../../x");
     CJgPart* back = t.AngleAlongX(0, 1000, "a\\b");
     CJgPart* good = t.AngleAlongX(0, 1000, "101");
@@ -249,7 +249,7 @@ TEST_F(NcCommands, WithoutADriverTheCommandSaysWhereItLooked)
 // is refused the same way.
 TEST_F(NcCommands, NothingSelectedWritesNothing)
 {
-    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<x>\n");
+    Driver("<%PART_NO%>\n</DIRECTORY>\nDIR_FILE_NAME LIST.TXT\n<x>\n<DIRECTORY>\n");
     GenJgNcData(t.tower, {}, "T1.vek", settings);
     EXPECT_EQ(ui.LastMessage(), "没有选中构件,请先在视图中选择要生成NC数据的角钢或节点");
     GenPlankNcData(t.tower, {}, "T1.vek", settings);
@@ -320,6 +320,9 @@ TEST_F(NcCommands, ADamagedDriverIsRefusedBeforeAnyFileIsWritten)
         { noise, "第" },
         { shipped.substr(0, 130), "第12行的\"<\"缺少对应的\">\"" },
         { "<N>%PART_NO%\n<L>%LENGTH$INTEGER$\n", "第2行的字段缺少结尾的\"%\"" },
+        // A block opened and never closed: the file cut before its last line.
+        { shipped.substr(0, shipped.size() - std::string("<DIRECTORY>\n").size()),
+          "第17行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>" },
     };
     CJgPart* jg = t.AngleAlongX(0, 1000, "101");
     t.BoltOn(jg, 300, 25, 20);
@@ -412,3 +415,52 @@ TEST_F(NcCommands, TheDirectoryFilesListOnlyTheAnglesWritten)
 }
 
 } // namespace
+
+// A damaged model gives angles no machine can make: no length, a hole beyond the angle's end, a hole
+// whose gauge lies off the leg (inside the other leg's thickness, or on the wrong side of the
+// ridge). Their files were written and the run reported "NC数据已生成!". Each is listed with what is
+// wrong, gets no file and no line of the part list; a sound angle beside them is written.
+TEST_F(NcCommands, AnglesThatCannotBeMadeAreListedAndGetNoFile)
+{
+    Driver("FILE_EXTENSION nc\n<N>%PART_NO%\n<L>%LENGTH$INTEGER$%\n</WING_X_HOLE>\n<X>%HOLE_LEN_POS%<,>%HOLE_G_POS%\n<WING_X_HOLE>\n"
+           "</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n<%PART_NO%>\n<DIRECTORY>\n");
+    CJgPart* sound = t.AngleAlongX(0, 1000, "100");
+    t.BoltOn(sound, 300, 25, 20);
+    t.BoltOn(sound, 999.5, 6, 20); // at the end, and just beyond the thickness: still on the leg
+    const struct {
+        const char* number;
+        double length, along, gauge;
+        const char* reason;
+    } cases[] = {
+        { "101", 0, 0, 25, "角钢长度为0,不能生成NC数据" },
+        { "102", 5085, 8019.5, 25, "孔位置8019.5在角钢长度5085之外,不能生成NC数据" },
+        { "103", 1000, -40, 25, "孔位置-40.0在角钢长度1000之外,不能生成NC数据" },
+        { "104", 1000, 300, 0.5, "孔的准距0.5不在肢上(肢厚5,肢宽63),不能生成NC数据" },
+        { "105", 1000, 300, -36, "孔的准距-36.0不在肢上(肢厚5,肢宽63),不能生成NC数据" },
+        { "106", 1000, 300, 80, "孔的准距80.0不在肢上(肢厚5,肢宽63),不能生成NC数据" },
+    };
+    std::vector<uint32_t> ids { sound->handle };
+    for (const auto& c : cases) {
+        CJgPart* jg = t.AngleAlongX(0, c.length, c.number);
+        t.BoltOn(jg, c.along, c.gauge, 20);
+        ids.push_back(jg->handle);
+    }
+    AnswerWidth(0);
+    GenJgNcData(t.tower, ids, "T1", settings);
+    const CString message = ui.LastMessage();
+    EXPECT_FALSE(message.View().starts_with("NC数据已生成!")) << message.GetString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        CJgPart* jg = nullptr;
+        for (CJgPart& a : t.tower.Jg)
+            if (std::strcmp(a.partNo, c.number) == 0)
+                jg = &a;
+        ASSERT_NE(jg, nullptr);
+        EXPECT_NE(message.Find(FormatText("0X%X角钢{%s}: %s", jg->handle, c.number, c.reason).GetString()), -1)
+            << message.GetString();
+        EXPECT_FALSE(fs::exists(Folder() / (std::string("A") + c.number + ".nc")));
+    }
+    EXPECT_EQ(message.Find("A100"), -1) << message.GetString();
+    EXPECT_EQ(Read(Folder() / "A100.nc"), "NA100\r\nL1000\r\nX300.0,25.0\r\nX999.5,6.0\r\n");
+    EXPECT_EQ(Read(Folder() / "PARTLIST.TXT"), "A100\r\n");
+}
