@@ -2,6 +2,7 @@
 #include "cadhost/sdk/cad_objects.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace cad {
 
@@ -136,14 +137,47 @@ void Text::Transform(const Matrix4& m)
     rotation = TurnDegrees(rotation, m);
 }
 
+namespace {
+
+// The painted width of a text in text heights, as the window and the plotter paint it: a CJK
+// character 1.39 heights wide, any other 0.75 (the font's em is the text height / 0.72).
+// "3972" is 3.0 heights wide, "塔" 1.39.
+double PaintedAdvance(const std::string& text)
+{
+    double advance = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        advance += code > 0x2E7F ? 1.39 : 0.75;
+        i += length;
+    }
+    return advance;
+}
+
+} // namespace
+
 void Text::AddExtents(Extents& box) const
 {
+    // The box the text is painted in, turned with it: from its anchor by the alignment, along
+    // the text by its painted width, across from its descent to its top.
     const Point3 at = (horizontalMode == 0 && verticalMode == 0) ? position : alignPoint;
-    const double length = height * widthFactor * static_cast<double>(text.size()) * 0.6;
-    const double a = DegToRad(rotation);
-    box.Add(at);
-    box.Add(at + Point3 { length * std::cos(a), length * std::sin(a), 0 });
-    box.Add(at + Point3 { -height * std::sin(a), height * std::cos(a), 0 });
+    const double w = height * (widthFactor > 0 ? widthFactor : 1.0) * PaintedAdvance(text);
+    const double u0 = horizontalMode == 1 || horizontalMode == 4 ? -w / 2 : horizontalMode == 2 ? -w : 0.0;
+    const double descent = 0.3 * height;
+    double v0 = -descent, v1 = height;
+    if (verticalMode == 3)
+        v0 = -height - descent, v1 = 0.0;
+    else if (verticalMode == 2 || horizontalMode == 4)
+        v0 = -height / 2 - descent, v1 = height / 2;
+    else if (verticalMode == 1)
+        v0 = 0.0, v1 = height + descent;
+    const double a = DegToRad(rotation), c = std::cos(a), s = std::sin(a);
+    for (const double u : { u0, u0 + w })
+        for (const double v : { v0, v1 })
+            box.Add(at + Point3 { u * c - v * s, u * s + v * c, 0 });
 }
 
 void MText::Transform(const Matrix4& m)

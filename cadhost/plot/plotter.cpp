@@ -76,6 +76,9 @@ bool PlotToFile(const Database& db, const Extents& window, const std::filesystem
             QPainter painter(&writer);
             const QRect page = painter.viewport();
             const double scale = std::min(page.width() / width, page.height() / height);
+            // Only the window is plotted: the rest of the page stays blank, never showing what
+            // lies beside the window in the drawing.
+            painter.setClipRect(QRectF(0, 0, width * scale, height * scale));
             Draw(painter, db, window, scale, height * scale);
         }
     } else {

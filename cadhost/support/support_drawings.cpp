@@ -131,6 +131,15 @@ SupportDrawing StepBoltFront()
     return s.Done("NAIL_FRONT");
 }
 
+// A washer seen face on, for the bill of bolts: its outline and its hole, in hole radii.
+SupportDrawing Washer()
+{
+    Sketch s;
+    s.Circle({}, 2.2);
+    s.Circle({}, 1.0);
+    return s.Done("PAD");
+}
+
 // A plate corner of a part drawing, in model millimetres (inserted at 1 / drawing scale).
 SupportDrawing VertexMark()
 {
@@ -179,6 +188,9 @@ std::vector<SupportDrawing> MakeSupportDrawings()
     drawings.push_back(BoltSide("LS_SIDE", false));
     drawings.push_back(BoltSide("NAIL_SIDE", true));
     drawings.push_back(StepBoltFront());
+    // The symbols of the step-bolt and washer sections of the bill of bolts.
+    drawings.push_back(BoltSide("NAIL", true));
+    drawings.push_back(Washer());
     // A bolt seen end on, one drawing per size: its diameter's mark in a circle of radius 1, so
     // that a structure drawing scales it to its hole at the drawing's scale (and the sides and
     // the step bolt are in the same measure).

@@ -8,7 +8,9 @@
 #include "model/tower/tower.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 CEntSelSet g_entSelSet;
@@ -63,13 +65,59 @@ int CEntSelSet::AppendEntity(Handle record, Handle& id, std::unique_ptr<cad::Ent
     return AddEntById(id);
 }
 
+namespace {
+
+// The line types the drawing's layers asked for and no file gave, since the last report.
+std::vector<std::string> g_missingLineTypes;
+
+bool IsContinuous(const char* name) { return cad::SameName(name, "CONTINUOUS"); }
+
+// A line type taken from a file only when the file gives it whole: its name and a pattern of at
+// least one dash or gap (a name without a pattern would draw solid, as if the line type were
+// missing).
+bool LoadWholeLineType(cad::Database& db, const std::filesystem::path& file, const char* name)
+{
+    cad::Database scratch;
+    if (!cad::LoadLinetype(scratch, file, name))
+        return false;
+    const auto* read = scratch.FindRecordAs<cad::LinetypeRecord>(cad::TableKind::Linetype, name);
+    if (!read || read->pattern.empty())
+        return false;
+    return cad::LoadLinetype(db, file, name);
+}
+
+} // namespace
+
 void InitDrawingLayers()
 {
     GetCurDatabase().HeaderForWrite().ltscale = 20.0;
     for (const LayerSpec& layer : kLayers) {
+        if (!IsContinuous(layer.lineType) && !LoadTowerLineType(layer.lineType)
+            && std::find(g_missingLineTypes.begin(), g_missingLineTypes.end(), layer.lineType) == g_missingLineTypes.end())
+            g_missingLineTypes.push_back(layer.lineType);
         Handle id = 0;
         CreateLayer(layer.name, layer.lineType, g_sysSetPara.*(layer.colour), id);
     }
+}
+
+std::string TakeMissingLineTypesReport()
+{
+    if (g_missingLineTypes.empty())
+        return {};
+    std::string names;
+    for (const std::string& name : g_missingLineTypes)
+        names.append(names.empty() ? "" : "、").append(name);
+    g_missingLineTypes.clear();
+    std::string why;
+    std::error_code ec;
+    if (SupportPath.IsEmpty()) {
+        why = "没有支持文件夹(系统文件" + (GetSystemFolder() / "Tower.sys").string() + "缺少或没有第2行),读不到线型文件Tower.lin";
+    } else {
+        const std::filesystem::path file = ToPath(JoinPath(SupportPath, "Tower.lin"));
+        why = std::filesystem::is_regular_file(file, ec) ? "线型文件" + file.string() + "已损坏或缺少线型"
+                                                          : "线型文件" + file.string() + "不存在";
+    }
+    return why + ",线型" + names + "没有读到:火曲线、轴线和虚线画成了实线\n";
 }
 
 bool LoadTowerLineType(const char* name)
@@ -84,7 +132,7 @@ bool LoadTowerLineType(const char* name)
     files.push_back(GetProgramFolder() / "acad.lin");
     files.push_back(GetProgramFolder() / "acadiso.lin");
     for (const auto& file : files)
-        if (cad::LoadLinetype(db, file, name))
+        if (LoadWholeLineType(db, file, name))
             return true;
     return false;
 }

@@ -56,9 +56,13 @@ void InitDrawingLayers();
 // A new layer (thawed, on, unlocked, with the colour and line type) or an existing one thawed
 // only; false for an empty name.
 bool CreateLayer(const char* name, const char* lineTypeName, int colourIndex, Handle& layerId);
-// True when the drawing has the line type afterwards: already there, or loaded from "Tower.lin"
-// in the support folder, the host's "acad.lin" or "acadiso.lin".
+// True when the drawing has the line type afterwards: already there, or loaded whole from
+// "Tower.lin" in the support folder, the host's "acad.lin" or "acadiso.lin".
 bool LoadTowerLineType(const char* name);
+// The line types InitDrawingLayers found in no file since the last call (their layers drawn
+// solid), and the one line that names them and "Tower.lin" or why there is none; empty when every
+// line type was there. Printed once at the end of a command and when a drawing is loaded.
+std::string TakeMissingLineTypesReport();
 bool SetEntityLayer(cad::Entity& entity, const char* layerName);
 bool SetCurLayer(const char* layerName);
 // Makes a layer of the plug-in current for a scope (the drawing's layers made ready first) and

@@ -62,8 +62,9 @@ void SelSegI()
     const int16_t before = CurSegI;
     CurSegI = SegmentNumber(dialog.chosen);
     if (CurSegI == 0) {
-        ShowMessage("输入了非法段号");
-        CurSegI = 1;
+        // The entry is refused and the current segment stays.
+        ShowMessage(FormatText("输入了非法段号,当前段仍是第%d段", int(uint16_t(before))));
+        CurSegI = before;
         return;
     }
     // A number the model has no part or node of would draw nothing later, and the drawing
@@ -92,8 +93,9 @@ bool RunSegDrawing(bool front, bool structure, const SegDrawer& draw)
     SCOPE_STRU scope;
     GetNodeListScope(nodes, scope);
     f3dPoint centre((scope.fMinX + scope.fMaxX) / 2, (scope.fMinY + scope.fMaxY) / 2, (scope.fMinZ + scope.fMaxZ) / 2);
-    if (angles.GetNodeNum() == 0 && nodes.GetNodeNum() == 0) {
-        ShowMessage("没有选到足够的合法角钢或节点,请检查是否打开了正确的数据文件!");
+    if (angles.GetNodeNum() == 0) {
+        // Nothing to draw the face of: the user is told why, the way the bills tell it.
+        ShowMessage(NoAnglesMessage(tower, CurSegI));
         return false;
     }
     UCS_STRU ucs;

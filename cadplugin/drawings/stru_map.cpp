@@ -130,6 +130,14 @@ void DrawStruMap(CHandleList<CJgPart*>& angles, CHandleList<CNode*>& nodes, UCS_
             DrawNodePlate(record, rec, mask, face, plateFace, ucs, scale);
         DrawShortJgs(record, node, ucs, scale);
         DrawJointStru(record, tower.Joint.FromHandle(rec.jointHandle), ucs, scale);
+        // The foot at a leg's end, as the joints: its base, shoe plates and ribs with their bolts,
+        // in the segment of the node that holds it.
+        if (rec.footHandle >= kFirstHandle)
+            if (CFootPlank* foot = tower.Foot.FromHandle(rec.footHandle)) {
+                SetCurLayer("OUTLINE");
+                for (CPlankPart* plank = foot->GetFirstPlank(); plank; plank = foot->GetNextPlank())
+                    DrawPlankStru(record, *plank, ucs, scale, PLANK_DRAW_AUTO);
+            }
     }
     DrawJgListStru(FarWingJgList, 0, record, ucs, scale);
 

@@ -84,9 +84,12 @@ void RunPluginCommand(const PluginCommand& command)
         return;
     }
     TakeMissingBlocksReport(); // what an earlier run outside a command missed is not this one's
+    TakeMissingLineTypesReport();
     const bool done = RunShowingErrors(command.handler);
-    // Symbols and frames the support folder could not give, named once for the command.
+    // Symbols, frames and line types the support folder could not give, named once for the command.
     if (const std::string missing = TakeMissingBlocksReport(); !missing.empty())
+        cad::Ed().Print(missing);
+    if (const std::string missing = TakeMissingLineTypesReport(); !missing.empty())
         cad::Ed().Print(missing);
     if (done)
         return;

@@ -126,7 +126,11 @@ int MapZunEntryPoint(int message, void* app)
         PluginStartUp();
         break;
     case cad::kUnloadAppMsg: PluginUnload(); break;
-    case cad::kLoadDwgMsg: InitDrawingLayers(); break;
+    case cad::kLoadDwgMsg:
+        InitDrawingLayers();
+        if (const std::string missing = TakeMissingLineTypesReport(); !missing.empty())
+            cad::Ed().Print(missing);
+        break;
     default: break;
     }
     return 0;

@@ -137,6 +137,20 @@ void CloseVek()
     PluginTower().Empty();
 }
 
+namespace {
+
+// A body that did not read to its end leaves only part of the tower: however far the read
+// came, none of it is kept, so that no drawing or bill is made from part of a model.
+void DropIncompleteModel(const std::filesystem::path& path)
+{
+    for (void (*empty)() : ModelFreedHandlers())
+        empty();
+    PluginTower().Empty();
+    ShowMessage("模型文件" + FromPath(path) + "没有完整读出,模型没有导入,不能据此绘图;请检查文件后重新导入");
+}
+
+} // namespace
+
 void ImportVekFile(const std::filesystem::path& path)
 {
     InitDrawingLayers();
@@ -153,6 +167,8 @@ void ImportVekFile(const std::filesystem::path& path)
         return; // the file stays open; the tower stays empty; the line-type scale is not touched
     if (ReadPluginModelBody(*g_modelFile))
         AfterBody();
+    else
+        DropIncompleteModel(path);
     GetCurDatabase().HeaderForWrite().ltscale = 20.0;
 }
 

@@ -296,3 +296,35 @@ CString EmptySegmentMessage(CTower& tower, int seg)
         return NoSegmentsMessage(tower);
     return FormatText("第%d段中没有构件,请用SelSegI选择模型中有构件的分段", seg);
 }
+
+namespace {
+
+bool SegmentHasParts(CTower& tower, int seg)
+{
+    for (const CJgPart& jg : tower.Jg)
+        if (jg.segNo == seg)
+            return true;
+    for (const CGroupJgPart& group : tower.GroupJg)
+        if (group.segNo == seg)
+            return true;
+    for (const CPlankPart& plate : tower.Plank)
+        if (plate.segNo == seg)
+            return true;
+    return false;
+}
+
+// What a segment that has parts, but none of the kind a command draws, is told.
+CString NoPartsOfKindMessage(CTower& tower, int seg, const char* kind, const char* drawn)
+{
+    if (!ModelHasSegments(tower) || !SegmentHasParts(tower, seg))
+        return EmptySegmentMessage(tower, seg);
+    return FormatText("第%d段中没有%s,没有可画的%s;请用SelSegI选择有%s的分段", seg, kind, drawn, kind);
+}
+
+} // namespace
+
+CString NoAnglesMessage(CTower& tower, int seg) { return NoPartsOfKindMessage(tower, seg, "角钢", "图形"); }
+
+CString NoPlatesMessage(CTower& tower, int seg) { return NoPartsOfKindMessage(tower, seg, "钢板", "钢板构件图"); }
+
+CString NoAngleMapsMessage(CTower& tower, int seg) { return NoPartsOfKindMessage(tower, seg, "角钢", "角钢构件图"); }

@@ -77,3 +77,8 @@ bool ModelHasSegments(CTower& tower);
 CString NoSegmentsMessage(CTower& tower);
 // What the user is told when segment seg holds no part (for a model without segments, the above).
 CString EmptySegmentMessage(CTower& tower, int seg);
+// What a segment drawing, the angle part drawings and the plate part drawings tell a segment that
+// holds parts but no angle, or no plate (otherwise the above).
+CString NoAnglesMessage(CTower& tower, int seg);
+CString NoAngleMapsMessage(CTower& tower, int seg);
+CString NoPlatesMessage(CTower& tower, int seg);

@@ -12,6 +12,7 @@
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
+#include "cadplugin/partmap/part_map_grid.h"
 #include "cadplugin/partmap/plank_part_map_output.h"
 #include "cadplugin/partmap/process_card.h"
 #include "cadplugin/settings/sys_set_para.h"
@@ -82,6 +83,42 @@ template <class F> void DrawReportingErrors(const std::string& partNo, int& fail
         }
         cad::Ed().Print(std::string("构件") + partNo + ": " + text.GetString() + "\n");
     }
+}
+
+// The box of what the selection set gained since it had `from` items of that generation.
+cad::Extents NewlyDrawnBox(uint64_t generation, size_t from)
+{
+    const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
+    const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
+    cad::Database& db = GetCurDatabase();
+    cad::Extents box;
+    for (size_t i = start; i < items.size(); ++i)
+        if (const auto* entity = db.GetAs<cad::Entity>(items[i]))
+            box.AddBox(db.EntityExtents(*entity));
+    return box;
+}
+
+// A part drawing without a card that reaches out of its grid cell, into the next cell's drawing
+// and out of the window BatchPlotPartMap plots for it, is named with how far it reaches out. The
+// cell lies about its origin: an angle's from a twenty-fifth of the column width left of it, a
+// plate's centred, half the row height above and below.
+void TellPartOverCell(const std::string& partNo, int index, bool plate, uint64_t generation, size_t from)
+{
+    if (g_sysSetPara.CreatePartCard || index < 0)
+        return;
+    const cad::Extents box = NewlyDrawnBox(generation, from);
+    if (box.IsEmpty())
+        return;
+    const f3dPoint o = GetPartMapCellOrigin(index);
+    const double w = g_sysSetPara.nColumnWidth, h = g_sysSetPara.RowHigh;
+    const double left = plate ? o.x - w / 2 : o.x - w / 25, right = left + w;
+    const double over = std::max({ left - box.min.x, box.max.x - right, o.y - h / 2 - box.min.y, box.max.y - (o.y + h / 2) });
+    if (over <= 0.5)
+        return;
+    cad::Ed().Print(FormatText("构件%s的构件图宽%.0f、高%.0f,超出构件图单元(列宽%d、行高%d)%.0f,画进了相邻的单元:"
+                               "请在绘图设置中加大构件图列宽或行高\n",
+                               partNo.c_str(), box.max.x - box.min.x, box.max.y - box.min.y, int(w), int(h), std::ceil(over))
+                        .GetString());
 }
 
 } // namespace
@@ -181,7 +218,7 @@ void PartMapGroupJg()
     CTower& tower = PluginTower();
     const std::vector<std::string> numbers = CollectSegmentJgPartNos();
     if (numbers.empty())
-        cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
+        cad::Ed().Print(NoAngleMapsMessage(tower, CurSegI).Str() + "\n");
     else
         TellCardOverGrid(g_sysSetPara.JgCard);
     const CPartNoIndex parts(tower);
@@ -198,7 +235,10 @@ void PartMapGroupJg()
         if (!part)
             continue;
         ShowMessageWindow(FormatText("正在生成第%d个角钢类构件", int(i + 1)));
+        const uint64_t generation = g_entSelSet.Generation();
+        const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
         DrawReportingErrors(numbers[i], failed, [&] { DrawAnglePartMap(part, int(i), count); });
+        TellPartOverCell(numbers[i], int(i), false, generation, drawnBefore);
     }
     cad::Ed().Command({ std::string("zoom"), std::string("e") });
     ShowMessageWindow(CString());
@@ -216,7 +256,7 @@ void PartMapGroupPlank()
     InitDrawingLayers();
     if (numbers.empty()) {
         // Nothing to draw: no options to ask, the user is told why.
-        cad::Ed().Print(EmptySegmentMessage(tower, CurSegI).Str() + "\n");
+        cad::Ed().Print(NoPlatesMessage(tower, CurSegI).Str() + "\n");
         cad::Ed().Command({ std::string("zoom"), std::string("e") });
         return;
     }
@@ -244,8 +284,11 @@ void PartMapGroupPlank()
         if (!part || part->partType != PART_TYPE_PLATE)
             continue;
         ShowMessageWindow(FormatText("第%d个板类构件生成完毕", int(i + 1)));
+        const uint64_t generation = g_entSelSet.Generation();
+        const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
         DrawReportingErrors(numbers[i], failed,
                             [&] { DrawPlankPartMap(static_cast<CPlankPart*>(part), int(i), count, &options); });
+        TellPartOverCell(numbers[i], int(i), true, generation, drawnBefore);
     }
     cad::Ed().Command({ std::string("zoom"), std::string("e") });
     ShowMessageWindow(CString());

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -71,20 +72,41 @@ bool FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, 
         return true;
     const bool tables = g_sysSetPara.DimPlankCoord != 0;
     const double h1 = tables ? map.lsTable.GetTableHeight() : 0, w1 = tables ? map.lsTable.GetTableWide() : 0;
-    const double h2 = tables ? map.vertexTable.GetTableHeight() : 0;
+    const double h2 = tables ? map.vertexTable.GetTableHeight() : 0, w2 = tables ? map.vertexTable.GetTableWide() : 0;
     const double p = PartMapScaleDivisor();
     const double mw = extents.Width() / p, mh = extents.Height() / p;
-    const double a = std::max(mw / (sw - 20), mh / (sh - 20 - std::max(h1, h2)));
-    const double b = std::max(mw / (sw - w1 - 20), mh / (sh - h2 - 20));
-    const double factor = std::min(a, b);
+    const double minX = std::min(sketch.startPt.x, sketch.endPt.x), minY = std::min(sketch.startPt.y, sketch.endPt.y);
+    const double maxX = std::max(sketch.startPt.x, sketch.endPt.x), maxY = std::max(sketch.startPt.y, sketch.endPt.y);
+    // The tables stand in the upper right corner, the bolts' at the right, the vertices' beside
+    // it. The drawing takes the largest of three places (10 free on every side): under both
+    // tables, left of the bolt table and under the vertex table, or left of both tables over the
+    // whole height; a place too small for its margins is not taken.
+    struct Place {
+        double x0, y0, x1, y1;
+    };
+    const Place places[] = {
+        { minX, minY, maxX, maxY - std::max(h1, h2) },
+        { minX, minY, maxX - w1, maxY - h2 },
+        { minX, minY, maxX - w1 - w2, maxY },
+    };
+    double factor = std::numeric_limits<double>::infinity();
+    Place chosen { minX, minY, maxX, maxY };
+    for (const Place& place : places) {
+        const double w = place.x1 - place.x0 - 20, h = place.y1 - place.y0 - 20;
+        if (!(w > 0.03 && h > 0.03))
+            continue;
+        const double f = std::max(mw / w, mh / h);
+        if (f < factor)
+            factor = f, chosen = place;
+    }
     // A drawing of no extent, or a sketch area smaller than its margins, keeps its own scale.
     if (std::isfinite(factor) && factor > 1e-9)
         g_PartMapScale = p * factor;
-    const double minX = std::min(sketch.startPt.x, sketch.endPt.x), minY = std::min(sketch.startPt.y, sketch.endPt.y);
-    const double maxX = std::max(sketch.startPt.x, sketch.endPt.x), maxY = std::max(sketch.startPt.y, sketch.endPt.y);
+    // The drawing in the middle of its place.
     const double mapMinX = std::min(extents.startPt.x, extents.endPt.x), mapMinY = std::min(extents.startPt.y, extents.endPt.y);
-    origin.x = minX + 10 - mapMinX / g_PartMapScale;
-    origin.y = minY + 10 - mapMinY / g_PartMapScale;
+    const double drawnW = extents.Width() / g_PartMapScale, drawnH = extents.Height() / g_PartMapScale;
+    origin.x = (chosen.x0 + chosen.x1 - drawnW) / 2 - mapMinX / g_PartMapScale;
+    origin.y = (chosen.y0 + chosen.y1 - drawnH) / 2 - mapMinY / g_PartMapScale;
     if (!tables)
         return true;
     map.lsTable.SetLocateStyle(1);

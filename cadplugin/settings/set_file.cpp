@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -269,6 +270,35 @@ std::optional<std::filesystem::path> ChooseSetFile(bool open)
 
 } // namespace
 
+// How a settings file was cut short, or empty when it reads to its end: its last line stops
+// inside a setting's value (a whole line carries its ";" comment after the value), or a file that
+// begins as the writer begins one stops before its last setting. A value cut short reads as
+// another number ("RowHigh=165" cut to "RowHigh=1"), so such a file is not read at all.
+std::string DrawSetFileCutShort(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    if (bytes.back() != '\n') {
+        const size_t start = bytes.find_last_of('\n') == std::string_view::npos ? 0 : bytes.find_last_of('\n') + 1;
+        const std::string last(bytes.substr(start));
+        const std::string key = last.substr(0, last.find_first_of("=,;"));
+        const size_t equals = last.find('=');
+        if (FindKey(key) && equals != std::string::npos && last.find(';', equals) == std::string::npos)
+            return "文件在最后一行的数值中间截断";
+    }
+    const std::vector<SetLine>& lines = FileLines();
+    const std::string firstTitle = Utf8ToCp936(lines.front().key);
+    if (bytes.substr(0, firstTitle.size()) == firstTitle) {
+        const char* lastKey = lines.back().key;
+        bool haveLast = false;
+        for (const std::string& line : ReadLinePieces(bytes))
+            haveLast |= ::strcasecmp(line.substr(0, line.find_first_of("=,;")).c_str(), lastKey) == 0;
+        if (!haveLast)
+            return std::string("文件不完整,缺少结尾的设置行") + lastKey;
+    }
+    return {};
+}
+
 CString DrawSetFileText(const CSysSetPara& set)
 {
     CString text;
@@ -308,6 +338,10 @@ bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set)
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
         ShowMessage("打不开指定的配置文件!");
+        return false;
+    }
+    if (const std::string cut = DrawSetFileCutShort(bytes); !cut.empty()) {
+        ShowMessage(FormatText("配置文件%s已损坏(%s),设置保持不变", path.string().c_str(), cut.c_str()), MB_ICONWARNING);
         return false;
     }
     std::vector<CString> refused, damaged;

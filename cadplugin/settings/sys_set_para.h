@@ -72,6 +72,10 @@ CString DrawSetFileText(const CSysSetPara& set);
 // their settings as they were.
 int ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CString>* refused = nullptr,
                      std::vector<CString>* damaged = nullptr);
+// Why the bytes of a settings file read as cut short (its last line stops inside a value, or a
+// file begun as the writer begins one lacks its last setting), empty when they read to their end.
+// The file reader refuses such a file whole, with this reason.
+std::string DrawSetFileCutShort(std::string_view bytes);
 
 // The file reader and writer with their messages ("打不开指定的配置文件!"). Flag 0: "map.set" in
 // the folder on line 1 of "Tower.sys"; flag 1: a file chosen in a file dialog.

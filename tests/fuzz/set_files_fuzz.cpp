@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     vekfuzz::Setup();
     CSysSetPara set;
-    ParseDrawSetFile(std::string_view(reinterpret_cast<const char*>(data), size), set);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    (void)DrawSetFileCutShort(bytes);
+    ParseDrawSetFile(bytes, set);
     CheckRanges(set, "first");
     const auto written = TryUtf8ToCp936(DrawSetFileText(set).View());
     if (!written)

@@ -235,4 +235,45 @@ TEST(Database, ExtentsCoverEveryEntityAndBlockReferencesThroughTheirBlock)
     EXPECT_GE(box.max.y, 100 + 10.75 * 2 * 0.7);
 }
 
+// A turned text centred on its anchor lost its far half from the extents: a plot of the extents cut
+// "3972" to "397". The extents hold the whole painted box of a text, turned with it, for every
+// alignment.
+TEST(Database, ExtentsHoldTheWholePaintedBoxOfATurnedText)
+{
+    struct Case {
+        int horizontal, vertical;
+        double rotation;
+        double minX, minY, maxX, maxY; // the box must reach at least this far
+    };
+    // "3972" at height 10 is 30 wide as painted; anchored at (100, 100).
+    const Case cases[] = {
+        { 0, 0, 0, 100, 100, 130, 110 },
+        { 1, 2, 0, 85, 95, 115, 105 },
+        { 1, 2, 90, 95, 85, 105, 115 },
+        { 2, 3, 90, 100, 70, 110, 100 },
+        { 0, 0, 90, 90, 100, 100, 130 },
+        { 1, 1, 180, 85, 90, 115, 100 },
+    };
+    for (const Case& c : cases) {
+        Database db;
+        auto text = std::make_unique<Text>();
+        text->text = "3972";
+        text->height = 10;
+        text->widthFactor = 1.0;
+        text->rotation = c.rotation;
+        text->horizontalMode = c.horizontal;
+        text->verticalMode = c.vertical;
+        text->position = text->alignPoint = Point3 { 100, 100, 0 };
+        const Handle id = db.AppendEntity(std::move(text));
+        const Extents box = db.EntityExtents(*db.GetAs<Entity>(id));
+        const double eps = 1e-6;
+        EXPECT_LE(box.min.x, c.minX + eps) << c.horizontal << c.vertical << " " << c.rotation;
+        EXPECT_LE(box.min.y, c.minY + eps) << c.horizontal << c.vertical << " " << c.rotation;
+        EXPECT_GE(box.max.x, c.maxX - eps) << c.horizontal << c.vertical << " " << c.rotation;
+        EXPECT_GE(box.max.y, c.maxY - eps) << c.horizontal << c.vertical << " " << c.rotation;
+        // and not much beyond: no more than a descent and a rounding further
+        EXPECT_LE(box.max.x - box.min.x, (c.maxX - c.minX) + 4) << c.rotation;
+    }
+}
+
 } // namespace

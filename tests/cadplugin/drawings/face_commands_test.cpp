@@ -140,13 +140,14 @@ TEST_F(FaceTower, SelSegIPresetsTheSmallestSegmentAndRefusesIllegalNumbers)
     EXPECT_EQ(CurSegI, 6);
     EXPECT_TRUE(host.Printed("模型中没有第9段,当前段仍是第6段(模型中的段号: 5,6)"));
     EXPECT_FALSE(host.Printed("没有选到足够的合法角钢或节点,请检查是否打开了正确的数据文件!"));
-    // not a number, and a number beyond 16 bits (never wrapped round to 4464)
-    for (const char* typed : { "SegNo=abc", "SegNo=70000", "SegNo=-3" }) {
+    // not a number, and a number beyond 16 bits (never wrapped round to 4464): refused, and the
+    // current segment stays (it used to become segment 1 after the message)
+    for (const char* typed : { "SegNo=abc", "SegNo=70000", "SegNo=-3", "SegNo=" }) {
         CurSegI = 6;
         ASSERT_EQ(host.Run({ "SelSegI", typed, "OK" }), 0);
-        EXPECT_EQ(CurSegI, 1) << typed;
+        EXPECT_EQ(CurSegI, 6) << typed;
     }
-    EXPECT_EQ(host.CountPrinted("输入了非法段号"), 3);
+    EXPECT_EQ(host.CountPrinted("输入了非法段号,当前段仍是第6段"), 4);
 }
 
 TEST_F(FaceTower, TheFrontSegmentDrawingDrawsTheGaugeLinesOfTheCurrentSegment)

@@ -4,6 +4,7 @@
 // command; with the folder the same script draws them.
 #include "plugin_fixture.h"
 
+#include <optional>
 #include <set>
 
 using namespace plugintest;
@@ -99,4 +100,61 @@ TEST(SupportFolder, WithTheBuiltFolderTheSymbolsAndTheFrameAreDrawnWithoutAWord)
     }
     EXPECT_EQ(frames, 1u);
     EXPECT_GT(symbols, 10u);
+}
+
+// A missing or damaged "Tower.lin" turned the bend, axis and hidden lines solid without a word,
+// while a missing bolt symbol or frame was named. The file and the line types not read are now
+// named when the drawing is loaded and at the end of each command that made the layers.
+TEST(SupportFolder, AMissingOrDamagedLineTypeFileIsNamedWithTheLineTypesNotRead)
+{
+    const std::string shipped = ReadFile(std::string(MAPZUN_SUPPORT_DIR) + "Tower.lin");
+    // The shipped file cut after its first line type, and the pattern lines dropped.
+    const std::string firstTypeOnly = shipped.substr(0, shipped.find("*DASHDOT2X"));
+    std::string namesOnly;
+    {
+        std::istringstream in(shipped);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("A,", 0) != 0)
+                namesOnly += line + "\n";
+    }
+    struct Case {
+        const char* name;
+        std::optional<std::string> text; // none: no file
+        const char* why;                 // empty: nothing said
+        std::vector<std::string> notRead;
+    };
+    const Case cases[] = {
+        { "missing", std::nullopt, "不存在", { "DIVIDE", "DASHDOT2X", "HIDDEN", "HIDDEN2" } },
+        { "garbage", std::string("\x01\x02 not a line type file \xff\n"), "已损坏或缺少线型", { "DIVIDE", "DASHDOT2X", "HIDDEN", "HIDDEN2" } },
+        { "cut", firstTypeOnly, "已损坏或缺少线型", { "DASHDOT2X", "HIDDEN", "HIDDEN2" } },
+        { "no patterns", namesOnly, "已损坏或缺少线型", { "DIVIDE", "DASHDOT2X", "HIDDEN", "HIDDEN2" } },
+        { "shipped", shipped, "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = vektest::Home() / ("lin-" + std::to_string(&c - cases)) / "Sys";
+        std::filesystem::create_directories(folder);
+        if (c.text)
+            std::ofstream(folder / "Tower.lin", std::ios::binary) << *c.text;
+        std::filesystem::create_directories(ProgramFolder());
+        WriteTowerSys(ProgramFolder().string() + "/\n" + folder.string() + "/");
+        const auto saved = vektest::Home() / "lin.dxf";
+        const StartResult run = DrawStructureAndFrame(saved);
+        std::vector<std::string> said;
+        std::istringstream in(run.output);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Tower.lin") != std::string::npos)
+                said.push_back(line);
+        if (!*c.why) {
+            EXPECT_TRUE(said.empty()) << run.output;
+            continue;
+        }
+        // Once when the drawing is loaded, once for ImportVek, FrontSegStru and InsertMapFrm each.
+        ASSERT_FALSE(said.empty()) << run.output;
+        EXPECT_NE(said[0].find((folder / "Tower.lin").string() + c.why), std::string::npos) << said[0];
+        for (const char* type : { "DIVIDE", "DASHDOT2X", "HIDDEN2" }) {
+            const bool named = said[0].find(type) != std::string::npos;
+            EXPECT_EQ(named, std::find(c.notRead.begin(), c.notRead.end(), type) != c.notRead.end()) << type << ": " << said[0];
+        }
+    }
 }

@@ -73,6 +73,40 @@ TEST(ImportVek, ADamagedBodyShowsItsErrorAndSkipsTheSuccessMessages)
     EXPECT_TRUE(IsModelFileOpen());
 }
 
+// A model file cut short used to leave whatever had been read in the tower: at half its length
+// the segment bill listed one row of five and the part drawings drew one part, without a word
+// after the read error. However far the read comes, nothing of it is kept, and the drawings say
+// that no model is imported.
+TEST(ImportVek, AModelFileCutShortIsNotKeptAtAnyLength)
+{
+    const std::string whole = ReadFile(Example("tower-with-feet.vek"));
+    for (const double part : { 0.1, 0.25, 0.5, 0.75, 0.95 }) {
+        PluginHost host;
+        const auto cut = vektest::Home() / "cut.vek";
+        const size_t length = size_t(double(whole.size()) * part);
+        std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+        ASSERT_EQ(host.Run({ "ImportVek", cut.string() }), 0);
+        EXPECT_FALSE(host.Printed("数据顺利导入")) << part;
+        EXPECT_TRUE(host.Printed("没有完整读出,模型没有导入")) << part << host.Transcript();
+        EXPECT_EQ(PluginTower().Jg.GetNodeNum(), 0) << part;
+        EXPECT_EQ(PluginTower().Plank.GetNodeNum(), 0) << part;
+        EXPECT_EQ(PluginTower().Node.GetNodeNum(), 0) << part;
+        ASSERT_EQ(host.Run({ "PartMapGroupJg" }), 0);
+        EXPECT_TRUE(host.Printed("没有导入模型")) << part << host.Transcript();
+    }
+}
+
+TEST(ImportVek, AWholeFileReadAfterACutOneIsKept)
+{
+    PluginHost host;
+    const std::string whole = ReadFile(Example("tower-with-feet.vek"));
+    const auto cut = vektest::Home() / "cut.vek";
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    ASSERT_EQ(host.Run({ "ImportVek", cut.string(), "ImportVek", Example("tower-with-feet.vek") }), 0);
+    EXPECT_TRUE(host.Printed("数据顺利导入"));
+    EXPECT_GT(PluginTower().Jg.GetNodeNum(), 0);
+}
+
 TEST(ModelPathStem, KeepsTheFolderWhenAFolderNameHoldsADot)
 {
     EXPECT_EQ(ModelPathStem("/home/a.b/tower.vek"), CString("/home/a.b/tower"));

@@ -4,6 +4,7 @@
 #include "example_model.h"
 
 #include "cadhost/plot/plotter.h"
+#include "cadplugin/partmap/part_map_grid.h"
 
 #include <QImage>
 
@@ -40,6 +41,19 @@ std::string Bytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A short line in each of the first `cells` cells of the grid, inside the window 0,0 to 240,-160
+// about the cell's origin.
+void DrawInCells(cad::Database& db, int cells)
+{
+    for (int i = 0; i < cells; ++i) {
+        const f3dPoint o = GetPartMapCellOrigin(i);
+        auto line = std::make_unique<cad::Line>();
+        line->start = { o.x + 100, o.y - 80, 0 };
+        line->end = { o.x + 140, o.y - 80, 0 };
+        db.AppendEntity(std::move(line));
+    }
+}
+
 int PdfPages(const std::string& pdf)
 {
     static const std::regex page("/Type\\s*/Page[^s]");
@@ -55,6 +69,7 @@ TEST(BatchPlotPartMap, PlotsEveryCellOfTheGridIntoAFileOfItsOwn)
     const auto drawing = vektest::Home() / "cells" / "grid.dxf";
     std::filesystem::create_directories(drawing.parent_path());
     ASSERT_EQ(host.Run({ "PartMapGroupJg", "SAVEAS", drawing.string() }), 0);
+    DrawInCells(host.Db(), 6);
     ASSERT_EQ(host.Run({ "BatchPlotPartMap", "0,0", "240,-160", "6" }), 0);
     ASSERT_EQ(plotter.plots.size(), 6u) << host.Transcript();
     // Cells go down a column of four, then to the next column: cell 5 at (250, -165).
@@ -97,7 +112,8 @@ TEST(BatchPlotPartMap, RowLayoutAndEveryWayOfEndingBeforeAPlot)
     EXPECT_TRUE(plotter.plots.empty());
     EXPECT_TRUE(host.Printed("请选择第一个打印单元的左上角,<Enter退出>: "));
     EXPECT_TRUE(host.Printed("请选择需要打印的单元数,<Enter退出>: "));
-    // Rows of four: cell 4 begins the second row, cell 5 beside it.
+    // Rows of four: cell 4 begins the second row, cell 5 beside it (each cell holds a line).
+    DrawInCells(host.Db(), 6);
     ASSERT_EQ(host.Run({ "BatchPlotPartMap", "0,0", "240,-160", "6" }), 0);
     ASSERT_EQ(plotter.plots.size(), 6u) << host.Transcript();
     EXPECT_DOUBLE_EQ(plotter.plots[4].window.min.x, 0);
@@ -106,6 +122,45 @@ TEST(BatchPlotPartMap, RowLayoutAndEveryWayOfEndingBeforeAPlot)
     EXPECT_DOUBLE_EQ(plotter.plots[5].window.min.y, -325);
     EXPECT_DOUBLE_EQ(plotter.plots[3].window.min.x, 750);
     g_sysSetPara.SetDefaults();
+}
+
+// A count of 0 or below plotted nothing without a word; 100 cells for a drawing of 6 parts wrote
+// 100 files, 94 of empty cells; an empty drawing a file of nothing. Only the cells that hold a
+// drawing are plotted, and the rest are named.
+TEST(BatchPlotPartMap, OnlyCellsThatHoldADrawingArePlottedAndTheRestNamed)
+{
+    struct Case {
+        int drawnCells;
+        std::string count;
+        size_t plots;
+        const char* said; // empty: nothing
+    };
+    const Case cases[] = {
+        { 3, "0", 0, "打印单元数0不是正数,没有打印" },
+        { 3, "-2", 0, "打印单元数-2不是正数,没有打印" },
+        { 3, "3", 3, "" },
+        { 3, "8", 3, "第4至8个打印单元中没有图形,没有打印(打印了3个单元)" },
+        { 0, "3", 0, "打印单元中没有图形,没有打印" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count + " of " + std::to_string(c.drawnCells));
+        RecordingPlotter plotter;
+        PluginHost host(true, plotter.Plotter());
+        const auto folder = vektest::Home() / ("cells-" + std::to_string(&c - cases));
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(host.Run({ "SAVEAS", (folder / "grid.dxf").string() }), 0);
+        DrawInCells(host.Db(), c.drawnCells);
+        ASSERT_EQ(host.Run({ "BatchPlotPartMap", "0,0", "240,-160", c.count }), 0);
+        EXPECT_EQ(plotter.plots.size(), c.plots) << host.Transcript();
+        size_t pdfs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            pdfs += entry.path().extension() == ".pdf";
+        EXPECT_EQ(pdfs, c.plots);
+        if (*c.said)
+            EXPECT_TRUE(host.Printed(c.said)) << host.Transcript();
+        else
+            EXPECT_FALSE(host.Printed("没有打印")) << host.Transcript();
+    }
 }
 
 namespace {

@@ -91,8 +91,10 @@ TEST(PartMapWindow, OnePartIsTypedIntoItsDialogPlacedWithAClickAndTheCellsPlotte
         [&](const std::string&) { host.Type("SAVEAS"); },
         [&](const std::string&) { host.Type((folder / "placed.dxf").string()); },
         [&](const std::string&) { host.Type("BatchPlotPartMap"); },
-        [&](const std::string&) { host.Click({ 250, 100, 0 }); },
-        [&](const std::string&) { host.Click({ 700, -200, 0 }); },
+        // the first cell about the placed part (its title 32.6 below the click); the second one
+        // 165 lower still holds the title
+        [&](const std::string&) { host.Click({ 250, 400, 0 }); },
+        [&](const std::string&) { host.Click({ 700, 100, 0 }); },
         [&](const std::string&) { host.Type("2"); },
     });
     answer.reset();

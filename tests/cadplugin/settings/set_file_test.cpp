@@ -5,6 +5,8 @@
 #include "cadplugin/settings/sys_set_para.h"
 #include "platform/codepage.h"
 
+#include <cstring>
+
 using namespace plugintest;
 
 namespace {
@@ -242,4 +244,54 @@ TEST(SettingsFile, ExportAndImportThroughTheirFileDialogs)
     EXPECT_FALSE(std::filesystem::exists(ProgramFolder() / "map.set"));
     ASSERT_EQ(host.Run({ "SysSetImport", "" }), 0);
     EXPECT_EQ(g_sysSetPara.DimLine, 6);
+}
+
+// A settings file cut inside a value was read without a word and the cut value used: "RowHigh=300"
+// cut to "RowHigh=3" stacked the angle drawings 3 units apart. A file that stops inside a value,
+// or before its closing lines, is named as damaged and changes nothing; a file whose last line
+// only lacks its line end is read whole.
+TEST(SettingsFile, AFileCutShortIsReportedAsDamagedAndChangesNothing)
+{
+    CSysSetPara written;
+    written.RowHigh = 300;
+    written.DimLine = 4;
+    const auto whole = vektest::Home() / "whole.set";
+    ASSERT_TRUE(WriteDrawSetFilePath(whole, written));
+    const std::string bytes = ReadFile(whole);
+    const size_t rowHigh = bytes.find("RowHigh=300");
+    ASSERT_NE(rowHigh, std::string::npos);
+    const size_t afterRowHigh = bytes.find('\n', rowHigh) + 1;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said; // empty: read without a word
+    };
+    const Case cases[] = {
+        { "inside a value", bytes.substr(0, rowHigh + std::strlen("RowHigh=3")), "数值中间截断" },
+        { "after a key", bytes.substr(0, rowHigh + std::strlen("RowHigh=")), "数值中间截断" },
+        { "at a line end", bytes.substr(0, afterRowHigh), "缺少结尾的设置行DimLine" },
+        { "without the last line end", bytes.substr(0, bytes.size() - 2), "" },
+        { "whole", bytes, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginHost host;
+        const auto path = vektest::Home() / "cut.set";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        CSysSetPara set;
+        const bool read = ReadDrawSetFilePath(path, set);
+        if (*c.said) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(host.Printed("配置文件" + path.string() + "已损坏(")) << host.Transcript();
+            EXPECT_TRUE(host.Printed(c.said)) << host.Transcript();
+            EXPECT_TRUE(host.Printed("设置保持不变"));
+            EXPECT_EQ(set.RowHigh, CSysSetPara().RowHigh);
+            EXPECT_EQ(set.nColumnWidth, CSysSetPara().nColumnWidth);
+        } else {
+            EXPECT_TRUE(read);
+            EXPECT_FALSE(host.Printed("已损坏")) << host.Transcript();
+            EXPECT_EQ(set.RowHigh, 300);
+            EXPECT_EQ(set.DimLine, 4);
+        }
+    }
 }

@@ -257,6 +257,26 @@ TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
     EXPECT_EQ(rows.back(), (Row { "合    计", "1.0kg" }));
 }
 
+// The shipped support folder lacked "PAD" and "NAIL", the symbols of the washer and step-bolt
+// sections: every bill with washers had an empty symbol cell. The build makes them with the bolt
+// symbols, and the bill draws every symbol it names without a word.
+TEST_F(BomTower, WithTheBuiltSupportFolderEverySymbolCellIsDrawn)
+{
+    BuildWorkedTower();
+    WriteBuiltSupportTowerSys();
+    PluginHost host(false);
+    ASSERT_EQ(host.Run({ "BoltPadBOM", "LocateStyle=0", "OK", "0,0" }), 0);
+    EXPECT_FALSE(host.Printed("没有画出")) << host.Transcript();
+    cad::Database& db = host.Db();
+    std::vector<std::string> blocks;
+    db.ForEachEntity(db.ModelSpace(), [&](const cad::Entity& e) {
+        if (auto* b = dynamic_cast<const cad::Insert*>(&e))
+            blocks.push_back(b->block);
+    });
+    for (const char* block : { "M16X45", "M20X50", "NAIL", "PAD" })
+        EXPECT_NE(std::find(blocks.begin(), blocks.end(), block), blocks.end()) << block;
+}
+
 TEST_F(BomTower, TheBoltSymbolsAreBlocksNamedFromTheSizeWithOnlySafeCharacters)
 {
     EXPECT_EQ(SafeBlockName("M20X50"), CString("M20X50"));
