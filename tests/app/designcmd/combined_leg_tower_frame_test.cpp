@@ -18,6 +18,7 @@
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/joint/joint.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
@@ -36,7 +37,7 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kFrontView = 32782, kBackView = 32784, kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073;
-constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857;
+constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914;
 
 class CombinedLegTowerFrame : public StartupFixture {
 protected:
@@ -289,6 +290,50 @@ TEST_F(CombinedLegTowerFrame, FootOnACombinedLegStandsItsShoePlatesInTheGap)
             ++shoes;
     EXPECT_GE(shoes, 2);
     ExpectFitsADetailer("after the foot");
+}
+
+// A joint where the pieces of a combined leg meet at a node of the back face, which carries no
+// plate, with the copies the joint dialog offers onto the other legs.
+TEST_F(CombinedLegTowerFrame, JointBetweenCombinedPiecesFitsADetailer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* node = Corner(1, 1, -1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(node);
+    Pick(LegPiece(node, true));
+    Pick(LegPiece(node, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_GE(Tower()->Joint.GetNodeNum(), 1);
+    ExpectFitsADetailer("after the joint");
+}
+
+// A node plate where the members meet a combined leg, then a joint on the leg across the face with
+// the copies the joint dialog offers: a copy onto the node that carries the plate cut the upper
+// sub-angles short, leaving the plate's bolts beyond their ends. A copy is laid out beyond the
+// other parts' bolts or refused naming the node, as a single joint is.
+TEST_F(CombinedLegTowerFrame, JointCopiesKeepTheNodePlatesBoltsOnTheirPieces)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(Corner(1, -1, 1)));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    offered->messages.clear();
+    CNode* node = Corner(1, 1, 1);
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(node);
+    Pick(LegPiece(node, true));
+    Pick(LegPiece(node, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!"));
+    CString refusal;
+    refusal.Format("0X%X节点上的节点板螺栓在接头截断的基准角钢上", Corner(1, -1, 1)->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString()));
+    // The joint and its copies on the three legs without plates.
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 3);
+    EXPECT_EQ(Corner(1, -1, 1)->GetCurModuleRec() ? Corner(1, -1, 1)->GetCurModuleRec()->jointHandle : 0u, 0u);
+    ExpectFitsADetailer("after the joint");
 }
 
 } // namespace
