@@ -43,6 +43,12 @@ bool IsGroup(const CJgPart* jg)
     return (jg->classFlags & 128) != 0;
 }
 
+// Half the gap of a combined angle; 0 for any other angle.
+double HalfGroupGap(const CJgPart* jg)
+{
+    return IsGroup(jg) ? static_cast<const CGroupJgPart*>(jg)->jgSpace / 2 : 0;
+}
+
 // A point of the foot system into world.
 f3dPoint ToWorld(f3dPoint p, const UCS_STRU& ucs)
 {
@@ -336,8 +342,9 @@ void CalJgFootPrint(CFootPlankDlg& dlg, CJgPart* jg)
     } else {
         f3dPoint r0 = r;
         if (IsGroup(jg)) {
-            // The inner corner with the legs as thick as half this side's shoe plate.
-            const double t = (cur.bUpper ? dlg.m_nUpShoeThick : dlg.m_nDownShoeThick) / 2.0;
+            // The inner corner of the gap: the shoe plates stand in it, against the sub-angles'
+            // legs half the gap off the combined angle's leg planes.
+            const double t = HalfGroupGap(jg);
             if (t > 0 && t < w)
                 r0 = r - jg->GetWingNormX() * t - jg->GetWingNormY() * t;
         }
@@ -441,8 +448,11 @@ void CreateShoePlanks(CDesignContext& ctx, CFootPlankDlg& dlg, CJgPart* jg)
     const double odd = atStart ? jg->startOddment : jg->endOddment;
     f3dPoint r = atStart ? jg->GetStartPos() : jg->GetEndPos();
     const bool group = IsGroup(jg);
-    if (group && t / 2 > 0 && t / 2 < cur.fWingWide)
-        r = r - jg->GetWingNormX() * (t / 2) - jg->GetWingNormY() * (t / 2);
+    // On a combined angle the plates lie in the gap with their undersides on the sub-angles' legs:
+    // half the gap (not half the plate) below the combined angle's leg planes.
+    const double h = group ? HalfGroupGap(jg) : 0;
+    if (group && h > 0 && h < cur.fWingWide)
+        r = r - jg->GetWingNormX() * h - jg->GetWingNormY() * h;
     const CJgEndLinkPara& link = atStart ? jg->startLink : jg->endLink;
     const bool welded = FootJgShoeLink(*foot) == 1;
 
@@ -740,7 +750,11 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
 
         // 3. Off the shoe plate's face.
         CJgPosPara& para = atStart ? ray->EditStartPosPara() : ray->EditEndPosPara();
-        const double offset = welded ? (aligned ? -t : 0) : (aligned ? 0 : -t);
+        // The plate's underside along n from the base angle's leg plane: on its outer face (bolted)
+        // or a plate's thickness below it (welded), on a combined angle half the gap lower, where
+        // its shoe plates stand in the gap.
+        const double underside = (welded ? -t : 0) - HalfGroupGap(base);
+        const double offset = aligned ? underside : -(underside + t);
         if (rayWing == 0) {
             para.offsetXStyle = 4;
             para.offsetXDist = offset;

@@ -553,6 +553,30 @@ int CJointDesigner::DesignJointSide(int interactive, int pairIndex)
     return 1;
 }
 
+namespace {
+
+// Whether a plate at the node holds a bolt of the angle (of a combined angle, of its sub-angles).
+bool PlatesBoltedTo(CTower& tower, CNode& node, CJgPart& jg)
+{
+    std::vector<CJgPart*> angles { &jg };
+    if (IsGroup(&jg))
+        for (uint32_t h : jg.sonJgHandle)
+            if (CJgPart* son = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                angles.push_back(son);
+    for (uint32_t h : node.linkRec.plankHandle) {
+        CPlankPart* plate = h > kFirstHandle ? tower.Plank.FromHandle(h) : nullptr;
+        if (!plate || !plate->lsRefList)
+            continue;
+        for (CLsRef& ref : *plate->lsRefList)
+            for (CJgPart* angle : angles)
+                if (ref.GetLsPtr() && angle->lsRefList && angle->lsRefList->FromHandle(ref.GetLsPtr()->handle))
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
 {
     if (symmetry == 4) {
@@ -581,6 +605,16 @@ void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
         if (!ctx.IsClientMode() || ctx.HasPermission(mir->permission))
             ctx.tower.DelJoint(hMir);
         throw CString("父接头的基准角钢不对称,接头对称设计失败!");
+    }
+    // The copy cuts its second base angle short of the node by the splice's length: the bolts a
+    // plate at the mirror node holds on that angle (or on its sub-angles) would be left beyond its
+    // end. Such a copy is not made, and the node is named.
+    if (PlatesBoltedTo(ctx.tower, *mirNode, *mirJg2)) {
+        ctx.tower.DelJoint(hMir);
+        CString text;
+        text.Format("0X%X节点上的节点板螺栓在接头截断的基准角钢上,接头不能对称到此节点,请先删除该节点板再设计接头!", mirNode->handle);
+        ShowMessage(text);
+        return;
     }
     // The end flags follow the mirror node on each mirror angle.
     auto endFlag = [mirNode](CJgPart* jg) { return jg->startNode == mirNode ? 0 : 1; };

@@ -220,8 +220,12 @@ bool CPlankDesigner::LayDatumJgLs()
             temp.gasket = DIANQUAN_STRU();
         }
     };
+    // The bolt's base lies at the far side of what it grips from the plate's underside: the datum
+    // angle's leg where the leg lies under the plate, the plate itself where the leg lies on it
+    // (the second sub-angle of a combined angle, its leg beyond the plate in the gap).
+    const double under = GetJgWorkWing(curJg) == 1 ? thick : plankThick;
     double gripB = gripA;
-    double depthB = -thick;
+    double depthB = -under;
     for (CJgPart* a : endLinkJgList) {
         if (a == datumJg)
             continue;
@@ -239,7 +243,7 @@ bool CPlankDesigner::LayDatumJgLs()
     sizeFor(gripA);
     SizeText(itemA.size, sizeof(itemA.size), temp);
     itemA.gripThick = gripA;
-    itemA.depthOffset = -thick;
+    itemA.depthOffset = -under;
     const int32_t ray = ++plank->lsRayCounter;
     itemA.rayNo = itemB.rayNo = ray;
 

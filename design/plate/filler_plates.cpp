@@ -150,9 +150,11 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
         const int n = dlg.m_nLsPerWing;
         const double lg = CalLsGroupLen(diameter, n, rows + 1);
 
-        // The bolt size by grip, found before anything is made: a new plate's thickness with the
-        // legs it clamps.
-        const double plateThick = CPlankPart().GetThick();
+        // The bolt size by grip, found before anything is made: a filler as thick as the gap it
+        // fills, with the legs it clamps.
+        const int plateThick = static_cast<int>(std::lround(g->jgSpace));
+        if (plateThick <= 0)
+            throw "组合角钢的组合间隙为零,不需布置填板!";
         double grip = plateThick + d->GetThick();
         if (style == GROUP_JG_T)
             grip += s2->GetThick();
@@ -171,6 +173,7 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
             CPlankPart* p = g->AppendAttachPlank();
             if (!p)
                 break;
+            p->SetThick(plateThick);
             const double pt = p->GetThick();
             p->ucs.origin = start + dir * (pitch * (i + 1));
             p->ucs.axis_x = dir;

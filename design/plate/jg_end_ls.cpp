@@ -126,6 +126,66 @@ void CarryTheBoltsOfOtherParts(CTower& tower, CJgPart& r, bool start, const f3dP
     }
 }
 
+// The end's bolts as the layout dialog gives them: count, rows (0 one, 1 two), arrangement, gauges,
+// end distance and spacing; the size, grip and depth are the caller's.
+std::vector<LsPosItem> EndBoltItems(const CLayJgEndLsDlg& lay)
+{
+    std::vector<LsPosItem> items;
+    const double step = lay.m_nLsSpace;
+    double d = lay.m_nEndSpace;
+    for (int i = 0; i < lay.m_nLsCount; ++i) {
+        LsPosItem item;
+        item.posMode = 0;
+        if (lay.m_iLsRows == 0) {
+            if (i == 0 && lay.m_iArrange == 1)
+                d += step / 2;
+            else if (i > 0)
+                d += step;
+            item.wingPos = lay.m_nG;
+        } else {
+            if (i > 0)
+                d += step / 2;
+            const bool first = (i % 2 == 0) == (lay.m_iArrange == 0);
+            item.wingPos = first ? lay.m_nG1 : lay.m_nG2;
+        }
+        item.lenPos = d;
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The layout to offer: the end's own, else the first that keeps its distances on the main angle's
+// leg, with fewer bolts or a longer end distance (a two-bolt end of a 75X6 diagonal on a 100X10 leg
+// at the foot fitted neither as offered nor with the end distance raised: one bolt does). False
+// when none does; the dialog then offers the end's own.
+bool OfferAFittingLayout(CLayJgEndLsDlg& lay, CJgPart& m, int mLeg, CJgPart& r, int rLeg, const f3dPoint& n, int q,
+    double oddment, const LsSpace& space)
+{
+    auto fits = [&](const CLayJgEndLsDlg& tried) {
+        try {
+            CheckOnMainLeg(m, mLeg, r, rLeg, n, q, EndBoltItems(tried), oddment, space);
+            return true;
+        } catch (const CString&) {
+            return false;
+        }
+    };
+    if (fits(lay))
+        return true;
+    for (int count = lay.m_nLsCount; count >= 1; --count) {
+        for (int extra = 0; extra <= 100; extra += 5) {
+            CLayJgEndLsDlg tried = lay;
+            tried.m_nLsCount = count;
+            tried.m_nEndSpace = lay.m_nEndSpace + extra;
+            if (fits(tried)) {
+                lay.m_nLsCount = count;
+                lay.m_nEndSpace = tried.m_nEndSpace;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
@@ -183,6 +243,11 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         layDlg.m_sJgGuiGe.Format("L%.0fX%.0f", r->GetWidth(), r->GetThick());
         layDlg.m_iEnd = p;
         layDlg.m_fBerOffset = facing && p < 2 ? -m->GetThick() : 0;
+        if (!OfferAFittingLayout(layDlg, *m, mLeg, *r, rLeg, n, p, p == 0 ? r->startOddment : p == 1 ? r->endOddment : 0, space)) {
+            CString text;
+            text.Format("射线角钢0X%X的端螺栓无论如何布置都不能满足主角钢0X%X上的边距和端距要求!", r->handle, m->handle);
+            ShowMessage(text);
+        }
         if (RunDialog(layDlg) != IDOK)
             return 0;
         const int q = layDlg.m_iEnd;
@@ -207,29 +272,11 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         }
 
         // The bolt list by rows and arrangement.
-        std::vector<LsPosItem> items;
-        const double step = layDlg.m_nLsSpace;
-        double d = layDlg.m_nEndSpace;
-        for (int i = 0; i < layDlg.m_nLsCount; ++i) {
-            LsPosItem item;
+        std::vector<LsPosItem> items = EndBoltItems(layDlg);
+        for (LsPosItem& item : items) {
             std::snprintf(item.size, sizeof(item.size), "%sM%dX%.0f", temp.grade, temp.GetDiameter(), temp.GetLength());
-            item.posMode = 0;
             item.gripThick = grip;
             item.depthOffset = facing ? -r->GetThick() : 0;
-            if (layDlg.m_iLsRows == 0) {
-                if (i == 0 && layDlg.m_iArrange == 1)
-                    d += step / 2;
-                else if (i > 0)
-                    d += step;
-                item.wingPos = layDlg.m_nG;
-            } else {
-                if (i > 0)
-                    d += step / 2;
-                const bool first = (i % 2 == 0) == (layDlg.m_iArrange == 0);
-                item.wingPos = first ? layDlg.m_nG1 : layDlg.m_nG2;
-            }
-            item.lenPos = d;
-            items.push_back(item);
         }
 
         CJgOddLsDlg oddDlg;

@@ -135,12 +135,18 @@ void CPlankDesigner::CalPlankThick()
             }
         }
     }
-    if (datumJg && (datumJg->classFlags & JG_CLASS_GROUP)) {
-        const CGroupJgPart* group = ctx.tower.GroupJg.FromHandle(datumJg->handle);
+    const CGroupJgPart* group = nullptr;
+    if (datumJg && (datumJg->classFlags & JG_CLASS_GROUP))
+        group = ctx.tower.GroupJg.FromHandle(datumJg->handle);
+    else if (datumJg && (datumJg->classFlags & JG_CLASS_SON))
+        group = ctx.tower.GroupJg.FromHandle(datumJg->groupJgHandle);
+    if (datumJg && (datumJg->classFlags & (JG_CLASS_GROUP | JG_CLASS_SON))) {
         plankThick = static_cast<int32_t>(group ? group->jgSpace : t2);
-    } else if (datumJg && (datumJg->classFlags & JG_CLASS_SON)) {
-        const CGroupJgPart* father = ctx.tower.GroupJg.FromHandle(datumJg->groupJgHandle);
-        plankThick = static_cast<int32_t>(father ? father->jgSpace : t2);
+        // A plate on a combined angle fills its gap: the combined angle's leg plane is the middle
+        // of the gap, so the plate's underside lies half the gap below it, on the sub-angle's leg
+        // (a 12 mm gap: the plate from -6 to +6 about that plane, as the rays are laid to it).
+        if (group)
+            normOffset = -group->jgSpace / 2;
     } else {
         plankThick = static_cast<int32_t>(t2 >= 1 ? t2 : t1);
     }

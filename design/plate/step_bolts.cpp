@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -173,8 +174,11 @@ private:
             }
             pos = step + overlap;
             overlap = 0;
-            if (pos > length) {
-                m_carry = pos - length;
+            // A bolt keeps the end distance from both ends of its piece: one that would stand nearer
+            // the far end goes over the node onto the next piece.
+            const double end = EndDistance();
+            if (pos > length || (!carried && pos > length - end)) {
+                m_carry = std::max(pos - length, 1.0);
                 m_ctx.view.SetEntitySelected(x->handle, 0);
                 return true;
             }
@@ -182,7 +186,11 @@ private:
             if (!carried) {
                 q = p0 + dir * static_cast<double>(ftol(pos));
             } else {
-                q = p0 + dir * static_cast<double>(ftol(m_carry));
+                // Carried over the node: the first bolt of this piece stands the end distance from
+                // its end at least, and the next one is spaced from where it stands.
+                const double at = std::max(static_cast<double>(ftol(m_carry)), end);
+                pos += at - ftol(m_carry);
+                q = p0 + dir * at;
                 m_carry = 0;
             }
             if (!gaugesWritten && haveRow && !x->useOwnGauge) {
@@ -195,9 +203,45 @@ private:
         }
     }
 
-    void LayOne(CJgPart* x, f3dPoint q, const f3dPoint& p0, const f3dPoint& p1, bool nearIsStart)
+    // The angle a step bolt on the picked angle is drilled through: the angle itself, or for a
+    // combined angle its first sub-angle, whose legs run as the combined angle's and whose outer
+    // faces stand half the gap off the combined angle's leg planes.
+    CJgPart* DrilledAngle(CJgPart* x) const
+    {
+        if (!(x->classFlags & JG_CLASS_GROUP))
+            return x;
+        const CGroupJgPart* group = m_ctx.tower.GroupJg.FromHandle(x->handle);
+        CJgPart* sub = group ? group->SonJg(1) : nullptr;
+        return sub ? sub : x;
+    }
+
+    // The end distance of the bolt table for the step bolt's diameter (0 when the table has none).
+    double EndDistance() const
+    {
+        LsGuiGeText parts {};
+        LsSpace space {};
+        if (!SplitLsGuiGe(m_dlg.m_sGuiGe.GetString(), &parts) || !GetLsSpace(space, parts.diameter))
+            return 0;
+        return space.endSpace;
+    }
+
+    void LayOne(CJgPart* picked, f3dPoint q, f3dPoint p0, f3dPoint p1, bool nearIsStart)
     {
         CTower& tower = m_ctx.tower;
+        CJgPart* x = DrilledAngle(picked);
+        if (x != picked) {
+            // The place along the chain is kept; the bolt goes to the sub-angle's ridge line and
+            // is measured from the sub-angle's own end.
+            const f3dPoint s = x->GetStartPos(), e = x->GetEndPos();
+            f3dPoint axis = e - s;
+            normalize(axis);
+            const f3dPoint subStart = s - axis * x->startOddment, subEnd = e + axis * x->endOddment;
+            p0 = nearIsStart ? subStart : subEnd;
+            p1 = nearIsStart ? subEnd : subStart;
+            f3dPoint onRidge;
+            SnapPerp(&onRidge, p0, p1, q, nullptr);
+            q = onRidge;
+        }
         m_template.footNail = 1;
         ParseLsGuiGe(m_dlg.m_sGuiGe, &m_template);
         const int leg = m_legX ? 0 : 1;

@@ -260,12 +260,19 @@ void CFootPlankDlg::PrepareOpening()
     if (m_pFoot)
         m_pFoot->DesignUcs();
     if (m_pFoot) {
+        // A shoe plate as thick as the base angle's leg; on a combined angle it stands in the
+        // gap between the sub-angles' legs and fills it.
+        auto offered = [](const CJgPart* jg) {
+            if (jg->classFlags & JG_CLASS_GROUP)
+                return ftoi(static_cast<const CGroupJgPart*>(jg)->jgSpace);
+            return ftoi(jg->wingThick);
+        };
         if (m_nUpShoeThick == 0)
             if (CJgPart* jg = FootBaseJg(m_pFoot->baseJgHandle))
-                m_nUpShoeThick = ftoi(jg->wingThick);
+                m_nUpShoeThick = offered(jg);
         if (m_nDownShoeThick == 0)
             if (CJgPart* jg = FootBaseJg(m_pFoot->secondJgHandle))
-                m_nDownShoeThick = ftoi(jg->wingThick);
+                m_nDownShoeThick = offered(jg);
     }
     OnSetPara();
     RebuildPreview();

@@ -10,6 +10,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
@@ -377,11 +378,19 @@ inline std::vector<std::string> Check(CTower& tower)
     for (CPlankPart& plate : tower.Plank) {
         if (plate.designType != 0 || plate.datumJgHandle <= 0x20)
             continue;
-        CJgPart* datum = tower.Jg.FromHandle(plate.datumJgHandle);
+        // A combined datum angle is bolted through its sub-angles.
+        std::vector<CJgPart*> datums;
+        if (CJgPart* datum = tower.Jg.FromHandle(plate.datumJgHandle))
+            datums.push_back(datum);
+        else if (CGroupJgPart* group = tower.GroupJg.FromHandle(plate.datumJgHandle))
+            for (int slot = 1; slot <= 4; ++slot)
+                if (CJgPart* sub = group->SonJg(slot))
+                    datums.push_back(sub);
         bool bolted = false;
-        if (datum && plate.lsRefList)
-            for (CLsRef& ref : *plate.lsRefList)
-                bolted = bolted || Holds(datum->lsRefList, ref.GetLsPtr());
+        if (plate.lsRefList)
+            for (CJgPart* datum : datums)
+                for (CLsRef& ref : *plate.lsRefList)
+                    bolted = bolted || Holds(datum->lsRefList, ref.GetLsPtr());
         if (!bolted)
             out.push_back(Line("plate 0x%X: not bolted to its datum angle 0x%X", plate.handle, plate.datumJgHandle));
     }

@@ -8,6 +8,7 @@
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "frame_test_support.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
@@ -104,6 +105,26 @@ protected:
         view->OnKeyDown(27);
         EXPECT_EQ(ui.PendingAnswers(), 0u);
     }
+    // 布置角钢端螺栓 as offered where the end's own layout does not fit the main angle's leg: the
+    // dialog offers fewer bolts or a longer end distance, and the end is laid.
+    void LayEndBoltsAsOfferedExpectingAFit(CJgPart* main)
+    {
+        const double both = main->GetThick() + diagonal->GetThick();
+        ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [both](CInputDlg& d) { EXPECT_EQ(d.m_nValue, both); });
+        ui.AnswerDialogAs<CLayJgEndLsDlg>("CLayJgEndLsDlg", IDOK, [](CLayJgEndLsDlg& d) {
+            LsSpace m16 {};
+            ASSERT_TRUE(GetLsSpace(m16, 16));
+            EXPECT_TRUE(d.m_nLsCount < 2 || d.m_nEndSpace > m16.endSpace) << d.m_nLsCount << " " << d.m_nEndSpace;
+        });
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        ASSERT_TRUE(Frame()->OnCommand(kLayJgEndLsCommand));
+        Pick(main);
+        Pick(diagonal);
+        view->OnKeyDown(27);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        EXPECT_TRUE(Said("角钢端螺栓设计成功")) << ui.LastMessage().Str();
+        EXPECT_GT(tower->Ls.GetNodeNum(), 0);
+    }
     CVekView* view = nullptr;
     CTower* tower = nullptr;
     CNode* mid = nullptr;
@@ -112,18 +133,22 @@ protected:
     CJgPart* diagonal = nullptr;
 };
 
-// A diagonal linked onto a 100X10 vertical at 45°: its two M16 end bolts laid from its end as
-// offered fall across the vertical's leg, the second 11 mm from the leg's edge where the rolled
-// edge needs its table distance. They were handed to the vertical all the same, with the grip of
-// the diagonal alone (which the bolt library refused once the user typed a size); now the layout is
-// refused naming the distance, and nothing is made.
-TEST_F(JgEndLsFrame, EndBoltsAcrossTheMainLegsEdgeAreRefusedNamingTheDistance)
+// A diagonal linked onto a 100X10 vertical: its two M16 end bolts laid from its end as the link
+// made them fall across the vertical's leg (at 45° on the vertical's middle, the second 11 mm from
+// the leg's edge) or past its end (at the foot of the vertical, where the vertical ends). The offer
+// was refused for the distance it broke, and raised as the refusal asked, refused for another: no
+// answer of the dialog's offer fitted. Now the dialog offers a layout that keeps the distances on
+// the vertical's leg (here one bolt, or the end distance raised), and it is laid as offered.
+TEST_F(JgEndLsFrame, EndBoltsAcrossTheMiddleOfTheMainLegAreOfferedALayoutThatFits)
 {
     ASSERT_NO_FATAL_FAILURE(MakePanelAndLinkADiagonal(100, 10, 1500, 0));
-    LayEndBoltsAsOffered(vertical);
-    EXPECT_FALSE(Said("角钢端螺栓设计成功"));
-    EXPECT_TRUE(Said("小于螺栓")) << ui.LastMessage().Str();
-    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    LayEndBoltsAsOfferedExpectingAFit(vertical);
+}
+
+TEST_F(JgEndLsFrame, EndBoltsAtTheEndOfTheMainLegAreOfferedALayoutThatFits)
+{
+    ASSERT_NO_FATAL_FAILURE(MakePanelAndLinkADiagonal(100, 10, 1500, 3000));
+    LayEndBoltsAsOfferedExpectingAFit(right);
 }
 
 // A steep diagonal between two 140X12 verticals, ending on each in its middle: at each end the offered layout keeps both bolts

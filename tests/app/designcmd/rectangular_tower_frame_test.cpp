@@ -27,6 +27,7 @@
 #include "model/parts/bolt/lsref.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
+#include "offered_answers_ui.h"
 #include "pick_inputs.h"
 #include "tower_design_steps.h"
 #include "view_clicks.h"
@@ -50,42 +51,6 @@ namespace {
 
 constexpr uint32_t kFrontView = 32782, kBackView = 32784, kRightView = 32785, kLeftView = 32786;
 constexpr uint32_t kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914;
-
-// A user who takes what every dialog offers: each dialog is confirmed as it opens (after the edit
-// set for its name, if any), each value input keeps the value offered, and each question is
-// answered by the first rule whose text occurs in it, else by its default button. Every message
-// box is kept, in order. Installed over the fixture's script while it lives.
-class OfferedAnswersUI : public CScriptedUI {
-public:
-    OfferedAnswersUI() : CScriptedUI(true) { SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; }); }
-    int MessageBox(const CString& text, const CString& /*caption*/, unsigned flags) override
-    {
-        messages.push_back(text);
-        if (MessageBoxButtonCount(flags) == 1)
-            return IDOK;
-        for (const auto& [key, answer] : rules)
-            if (text.Find(key) >= 0)
-                return answer;
-        return MessageBoxDefaultAnswer(flags);
-    }
-    std::optional<CString> InputText(const CString&, const CString& initial) override { return initial; }
-    int RunDialog(CDialogRecord& record) override
-    {
-        dialogs.push_back(record.GetDialogName());
-        if (auto it = edits.find(record.GetDialogName().Str()); it != edits.end())
-            it->second(record);
-        return IDOK;
-    }
-    bool Said(const char* text) const
-    {
-        return std::any_of(messages.begin(), messages.end(), [text](const CString& m) { return m.Find(text) >= 0; });
-    }
-
-    std::vector<std::pair<CString, int>> rules;
-    std::map<std::string, std::function<void(CDialogRecord&)>> edits;
-    std::vector<CString> messages;
-    std::vector<CString> dialogs;
-};
 
 class RectangularTowerFrame : public StartupFixture {
 protected:

@@ -10,10 +10,12 @@
 #include "dialogs/search/search_dialogs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
+#include "tower_design_steps.h"
 #include "view_clicks.h"
 
 #include <QMenu>
@@ -86,6 +88,78 @@ TEST_F(StepBoltsFrame, StepBoltsFromTheMenuWithClickedAnglesAreInTheSavedFile)
     ASSERT_NE(tower->Jg.FromHandle(ha), nullptr);
     EXPECT_EQ(tower->Jg.FromHandle(ha)->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(tower->Jg.FromHandle(hb)->lsRefList->GetNodeNum(), 2);
+}
+
+// Step bolts down two 1000 mm pieces of a leg meeting at a node, at spacings that bring a bolt near
+// the node. A bolt carried over the node stood as far into the next piece as the spacing left (5 mm
+// at 335, where M20 needs 30), and one laid just before the node stood 10 mm from the first piece's
+// end (at 330). Each bolt keeps the end distance of its piece: one that would stand nearer the far
+// end goes over the node, and the first bolt of the next piece stands the end distance in at least,
+// the next ones spaced from it.
+TEST_F(StepBoltsFrame, StepBoltsNearANodeKeepTheEndDistanceOfTheirPiece)
+{
+    LsSpace m20 {};
+    ASSERT_TRUE(GetLsSpace(m20, 20));
+    const double e = m20.endSpace;
+    const struct {
+        int space;
+        std::vector<double> heights;
+    } cases[] = {
+        { 450, { 450, 900, 1350, 1800 } },
+        { 335, { 335, 670, 1000 + e, 1000 + e + 335, 1000 + e + 670 } },
+        { 330, { 330, 660, 1000 + e, 1000 + e + 330, 1000 + e + 660 } },
+        { 490, { 490, 1000 + e, 1000 + e + 490 } },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double x = 3000.0 * i;
+        CNode* n0 = Node(x, 0, 0);
+        CNode* n1 = Node(x, 0, 1000);
+        CNode* n2 = Node(x, 0, 2000);
+        Jg(n0, n1);
+        Jg(n1, n2);
+    }
+    ASSERT_TRUE(Frame()->OnCommand(32782));
+    view->Operate()->ZoomAll(0.9);
+    view->OnDraw();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.space);
+        const double x = 3000.0 * i;
+        CNode* top = NodeNear(*tower, x, 0, 0);
+        CJgPart* upper = nullptr;
+        CJgPart* lower = nullptr;
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.startNode == top)
+                upper = &jg;
+        }
+        ASSERT_NE(upper, nullptr);
+        for (CJgPart& jg : tower->Jg) {
+            if (jg.startNode == upper->endNode)
+                lower = &jg;
+        }
+        ASSERT_NE(lower, nullptr);
+        ui.ClearEvents();
+        Click(QPoint(5, 5));
+        ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+        // A spacing is asked for each bolt (the one carried over the node was asked on the piece
+        // before) and once more for the one past the chain's end.
+        const size_t asked = c.heights.size() + 1;
+        for (size_t k = 0; k < asked; ++k)
+            ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [&c](CStepBoltSpaceDlg& d) { d.m_nSpace = c.space; });
+        InPicks({
+            [&] { Click(ScreenOf(f3dPoint(x, 0, 500))); },
+            [&] { Click(ScreenOf(f3dPoint(x, 0, 1500))); },
+            [&] { view->OnContextMenu(10, 10); },
+        });
+        FromMenu(kLayFootNailCommand);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        std::vector<double> heights;
+        for (CJgPart* jg : { upper, lower })
+            for (CLsRef& ref : *jg->lsRefList)
+                heights.push_back(std::round(ref.GetLsPtr()->GetBasePoint().z));
+        std::sort(heights.begin(), heights.end());
+        EXPECT_EQ(heights, c.heights);
+    }
 }
 
 TEST_F(StepBoltsFrame, FillerPlatesFromTheMenuBetweenTwoPickedNodesAreInTheSavedFile)

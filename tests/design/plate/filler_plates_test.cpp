@@ -17,9 +17,10 @@ using namespace designtest;
 
 namespace {
 
-// A vertical combined angle G from z 0 to 2000 with a node at z 1000. Its datum sub-angle D
-// shares G's ridge with the X leg in the front face (normal -y, leg towards +x, gauge g 50, g1 37,
-// g2 74 of width 100); the second sub-angle S2 lies turned half round, ridge at (-20, 20).
+// A vertical combined angle G from z 0 to 2000 with a node at z 1000, its gap 12. Its datum
+// sub-angle D shares G's ridge with the X leg in the front face (normal -y, leg towards +x, gauge g
+// 50, g1 37, g2 74 of width 100); the second sub-angle S2 lies turned half round across the gap,
+// ridge at (-12, -12), its X leg facing D's. A filler fills the gap, y from -12 to 0.
 class FillerPlatesTest : public DesignTest {
 protected:
     void SetUp() override
@@ -39,7 +40,7 @@ protected:
         g->SetWingNormY(f3dPoint(-1, 0, 0), 1);
         g->RefreshGauges();
         d = Son(1, f3dPoint(0, 0, 0), f3dPoint(0, -1, 0));
-        s2 = Son(2, f3dPoint(-20, 20, 0), f3dPoint(0, 1, 0));
+        s2 = Son(2, f3dPoint(-12, -12, 0), f3dPoint(0, 1, 0));
     }
     CJgPart* Son(int slot, f3dPoint ridge, f3dPoint normX)
     {
@@ -100,23 +101,23 @@ TEST_F(FillerPlatesTest, PlatesAtEqualPitchWithOneRowOfBoltsOnEachSubAngle)
         EXPECT_NEAR(p->ucs.axis_z.y, -1, 1e-9);
         EXPECT_NEAR(p->ucs.axis_x.z, 1, 1e-9);
         EXPECT_NEAR(p->ucs.axis_y.x, -1, 1e-9);
-        EXPECT_EQ(p->GetThick(), 8);
+        EXPECT_EQ(p->GetThick(), 12);
         EXPECT_GE(p->vertexList.GetNodeNum(), 4);
         // Two M16 in one row (s 50, e 25): -25 and +25 along the angle, D at g 50 with the
-        // base one leg inside, S2 at -g from its ridge with the base one plate inside.
+        // base one leg inside, S2 at -g from its ridge with the base one plate (the gap) inside.
         const std::vector<CLsPart*> bolts = BoltsOf(p);
         ASSERT_EQ(bolts.size(), 4u);
         ExpectAt(bolts[0], f3dPoint(50, 10, z - 25));
-        ExpectAt(bolts[1], f3dPoint(-70, 28, z - 25));
+        ExpectAt(bolts[1], f3dPoint(-62, 0, z - 25));
         ExpectAt(bolts[2], f3dPoint(50, 10, z + 25));
-        ExpectAt(bolts[3], f3dPoint(-70, 28, z + 25));
+        ExpectAt(bolts[3], f3dPoint(-62, 0, z + 25));
         for (CLsPart* bolt : bolts) {
             EXPECT_EQ(bolt->GetDiameter(), 16);
-            EXPECT_EQ(bolt->throughThick, 18);
+            EXPECT_EQ(bolt->throughThick, 22);
             EXPECT_NEAR(bolt->GetWorkNorm().y, -1, 1e-9);
         }
         EXPECT_EQ(bolts[0]->PosDesign().normOffset, -10);
-        EXPECT_EQ(bolts[1]->PosDesign().normOffset, -8);
+        EXPECT_EQ(bolts[1]->PosDesign().normOffset, -12);
     }
     EXPECT_EQ(d->lsRefList->GetNodeNum(), 6);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 6);
@@ -152,7 +153,7 @@ TEST_F(FillerPlatesTest, TwoRowsAlternateTheGaugesOppositeOnTheOtherSubAngle)
         const double along[4] = { -75, -25, 25, 75 };
         for (int j = 0; j < 4; ++j) {
             ExpectAt(bolts[2 * j], f3dPoint(row.datum[j], 10, 1000 + along[j]));
-            ExpectAt(bolts[2 * j + 1], f3dPoint(-20 - row.opposite[j], 28, 1000 + along[j]));
+            ExpectAt(bolts[2 * j + 1], f3dPoint(-12 - row.opposite[j], 0, 1000 + along[j]));
         }
     }
 }
@@ -215,7 +216,7 @@ TEST_F(FillerPlatesTest, TShapedCombinationBoltsThroughBothSubAngles)
     ASSERT_EQ(bolts.size(), 2u);
     ExpectAt(bolts[0], f3dPoint(50, 10, 975));
     ExpectAt(bolts[1], f3dPoint(50, 10, 1025));
-    EXPECT_EQ(bolts[0]->throughThick, 28);
+    EXPECT_EQ(bolts[0]->throughThick, 32);
     EXPECT_EQ(d->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 2);
     EXPECT_EQ(tower.Ls.GetNodeNum(), 2);
@@ -224,7 +225,7 @@ TEST_F(FillerPlatesTest, TShapedCombinationBoltsThroughBothSubAngles)
 TEST_F(FillerPlatesTest, CrossCombinationBoltsTheThirdSubAngleThroughPlateAndLeg)
 {
     g->groupStyle = GROUP_JG_CROSS;
-    CJgPart* s3 = Son(3, f3dPoint(-20, 20, 0), f3dPoint(0, 1, 0));
+    CJgPart* s3 = Son(3, f3dPoint(-12, -12, 0), f3dPoint(0, 1, 0));
     g->sonJgHandle[1] = 0; // no second sub-angle
     AnswerLayout([](CFillPlankLayoutDlg& dlg) {
         dlg.m_nPlankCount = 1;
@@ -235,8 +236,8 @@ TEST_F(FillerPlatesTest, CrossCombinationBoltsTheThirdSubAngleThroughPlateAndLeg
     ASSERT_EQ(bolts.size(), 2u);
     // One bolt in one row: Lg 50, at 0 along the angle.
     ExpectAt(bolts[0], f3dPoint(50, 10, 1000));
-    ExpectAt(bolts[1], f3dPoint(-70, 38, 1000));
-    EXPECT_EQ(bolts[1]->PosDesign().normOffset, -18);
+    ExpectAt(bolts[1], f3dPoint(-62, 10, 1000));
+    EXPECT_EQ(bolts[1]->PosDesign().normOffset, -22);
     EXPECT_EQ(s3->lsRefList->GetNodeNum(), 1);
     EXPECT_EQ(s2->lsRefList->GetNodeNum(), 0);
 }
@@ -271,7 +272,7 @@ TEST_F(FillerPlatesTest, RefusalsLeaveTheTowerAsItWas)
             [&] { return LayFillPlank(ctx, g, nullptr, nullptr); }, "螺栓间距表中没有M18的螺栓间距" },
         // No bolt for the grip: refused before the first plate is made.
         { "grip", [&] { d->wingThick = 300; }, [](CFillPlankLayoutDlg&) {},
-            [&] { return LayFillPlank(ctx, g, nullptr, nullptr); }, "找不到合适的螺栓规格M16X308." },
+            [&] { return LayFillPlank(ctx, g, nullptr, nullptr); }, "找不到合适的螺栓规格M16X312." },
     };
     for (const auto& row : rows) {
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();

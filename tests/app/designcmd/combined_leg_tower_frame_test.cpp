@@ -1,0 +1,339 @@
+// A tower whose legs are combined (double) angles, designed as a user designs it through the main
+// frame: File New with the body wizard, a horizontal and a diagonal linked in the front face and
+// copied onto the back, the legs converted to diagonal combined angles with the gap offered, then
+// node plates where the members meet the legs, filler plates, step bolts up a leg and the feet,
+// every dialog answered as it offers. The parts on a combined angle lie against the sub-angles'
+// legs, half the gap off the combined angle's leg planes; the fixture passes each designed tower
+// through the detailer's check.
+#include "app/mainfrm_menu_table.h"
+#include "app/vekview.h"
+#include "design/plate/filler_plates.h"
+#include "design/plate/step_bolts.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "frame_test_support.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
+#include "offered_answers_ui.h"
+#include "pick_inputs.h"
+#include "tower_design_steps.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kFrontView = 32782, kBackView = 32784, kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073;
+constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914;
+
+class CombinedLegTowerFrame : public StartupFixture {
+protected:
+    CombinedLegTowerFrame() { designsParts = true; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start({ "-nologo" }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        ShowFrameWithFreshDesignDialogs(*Frame());
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        ui.ClearEvents();
+        offered = std::make_unique<OfferedAnswersUI>();
+    }
+    void TearDown() override
+    {
+        picks.Stop();
+        offered.reset();
+    }
+    CTower* Tower() const { return CTower::GetCurTower(); }
+    CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
+    // The corner of a level at the side signs given.
+    CNode* Corner(int level, double sx, double sy)
+    {
+        const auto& [z, x, y] = levels[level];
+        return NodeAt(sx * x / 2, sy * y / 2, z);
+    }
+    // The combined leg piece that ends (upper) or starts (lower) at a leg node.
+    CGroupJgPart* LegPiece(const CNode* node, bool upper)
+    {
+        for (CGroupJgPart& g : Tower()->GroupJg)
+            if ((upper ? g.endNode : g.startNode) == node)
+                return &g;
+        return nullptr;
+    }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b)
+    {
+        for (CJgPart& jg : Tower()->Jg)
+            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
+                return &jg;
+        return nullptr;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    void Show(uint32_t viewCommand)
+    {
+        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
+        ASSERT_TRUE(Frame()->OnCommand(kZoomAll));
+    }
+    // The clicks the modal picks wait for, in order, each when its pick waits; null is a right click.
+    void ClickWhilePicking(std::vector<CJgPart*> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (CJgPart* jg : targets)
+            clicks.push_back([this, jg] {
+                if (jg)
+                    ClickAngleOnScreen(view, *jg);
+                else
+                    view->OnContextMenu(10, 10);
+            });
+        picks.Give(std::move(clicks));
+    }
+
+    // File New with the body wizard on the levels, a horizontal across the front face at level 1
+    // and a diagonal from its end down to the far corner of level 2, both copied onto the back;
+    // then every leg piece converted to a combined angle as the conversion offers it.
+    void MakeTower()
+    {
+        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
+            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
+        };
+        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [this](CDialogRecord& r) {
+            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), levels);
+        };
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(1, 1, 1), 3, "63X5", 2, 2));
+        ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(2, 1, 1), 1, "56X5", 2, 2));
+        // The conversion takes the angles selected in the view shown: the front legs in the front
+        // view, the back ones in the back view.
+        for (uint32_t shown : { kFrontView, kBackView }) {
+            ASSERT_NO_FATAL_FAILURE(Show(shown));
+            std::vector<uint32_t> legs;
+            for (CJgPart& jg : Tower()->Jg)
+                if (jg.layer[1] == 'Z' && !(jg.classFlags & JG_CLASS_SON))
+                    legs.push_back(jg.handle);
+            view->Entities()->ClearSelection();
+            for (uint32_t h : legs)
+                view->Entities()->SetEntitySelected(h, 1);
+            offered->messages.clear();
+            ASSERT_TRUE(Frame()->OnCommand(kToCombined));
+            ASSERT_FALSE(offered->messages.empty());
+            EXPECT_EQ(offered->messages.back().Find("已成功转换"), 0) << offered->messages.back().GetString();
+        }
+        for (CJgPart& jg : Tower()->Jg)
+            EXPECT_TRUE(jg.layer[1] != 'Z' || (jg.classFlags & JG_CLASS_SON)) << std::hex << jg.handle;
+        EXPECT_EQ(Tower()->GroupJg.GetNodeNum(), 8);
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        view->Entities()->ClearSelection();
+        offered->messages.clear();
+    }
+    // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal)
+    // from a to b with M16 bolts, copied across y.
+    void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts)
+    {
+        ASSERT_TRUE(a && b);
+        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
+            auto& d = static_cast<CLinkJgDlg&>(r);
+            d.m_iPosition = 1;
+            d.m_iJgType = kind;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+            d.m_nStartLsCount = startBolts;
+            d.m_nEndLsCount = endBolts;
+            d.m_iSymmetry = 2;
+            d.m_bMirSide = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ASSERT_NE(AngleBetween(a, b), nullptr);
+    }
+    // 节点板 at a leg node of the front face: the lower combined piece (the datum angle), the upper
+    // one and the face's members ending at the node clicked, then a right click; the datum leg the
+    // one in the face, no member linked by its end alone, the rest as offered.
+    void DesignNodePlate(CNode* node)
+    {
+        CGroupJgPart* lower = LegPiece(node, false);
+        CGroupJgPart* upper = LegPiece(node, true);
+        ASSERT_TRUE(lower && upper);
+        std::vector<CJgPart*> clicks { lower, upper };
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == 'Q' && (jg.startNode == node || jg.endNode == node))
+                clicks.push_back(&jg);
+        clicks.insert(clicks.end(), { nullptr, nullptr, nullptr, nullptr });
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+    }
+
+    // Levels from the top down, as (z, width across x, width across y).
+    std::vector<std::array<double, 3>> levels { { 0, 1600, 1600 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 } };
+    std::unique_ptr<OfferedAnswersUI> offered;
+    CVekView* view = nullptr;
+    PickInputs picks;
+};
+
+// A node plate where the horizontal and the diagonal meet a combined leg: it stood with its
+// underside on the combined angle's leg plane, the middle of the gap, 6 mm beyond its bolts' grip
+// and half inside the opposite sub-angle. Now it fills the gap between the sub-angles' legs.
+TEST_F(CombinedLegTowerFrame, NodePlateOnACombinedLegFillsTheGap)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    CNode* node = Corner(1, -1, 1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(node));
+    EXPECT_FALSE(offered->Said("设计失败"));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    const CPlankPart& plate = *Tower()->Plank.GetFirst();
+    const CGroupJgPart* leg = LegPiece(node, false);
+    EXPECT_EQ(plate.GetThick(), static_cast<int>(leg->jgSpace));
+    // The plate is bolted to both sub-angles of both leg pieces, each bolt through its
+    // sub-angle's leg and the plate.
+    for (CGroupJgPart* piece : { LegPiece(node, false), LegPiece(node, true) })
+        for (int slot = 1; slot <= 2; ++slot) {
+            CJgPart* sub = piece->SonJg(slot);
+            ASSERT_NE(sub, nullptr);
+            int held = 0;
+            for (CLsRef& ref : *sub->lsRefList)
+                held += plate.lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            EXPECT_GT(held, 0) << std::hex << sub->handle;
+        }
+    ExpectFitsADetailer("after the node plate");
+}
+
+// Filler plates along a combined leg piece, as the layout dialog offers them: they were made 8 mm
+// thick for the 12 mm gap, their bolts' grips passing through the gap left beside them. Now each
+// is as thick as the gap and fills it, bolted to both sub-angles.
+TEST_F(CombinedLegTowerFrame, FillerPlatesAreAsThickAsTheGap)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CGroupJgPart* piece = LegPiece(Corner(1, 1, 1), false);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kLayFillPlankCommand));
+    Pick(piece);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->messages.empty()) << offered->messages.front().GetString();
+    ASSERT_GT(Tower()->Plank.GetNodeNum(), 0);
+    for (CPlankPart& filler : Tower()->Plank) {
+        EXPECT_EQ(filler.GetThick(), static_cast<int>(piece->jgSpace));
+        int onFirst = 0, onSecond = 0;
+        for (CLsRef& ref : *filler.lsRefList) {
+            onFirst += piece->SonJg(1)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            onSecond += piece->SonJg(2)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+        }
+        EXPECT_GT(onFirst, 0);
+        EXPECT_GT(onSecond, 0);
+    }
+    ExpectFitsADetailer("after the filler plates");
+}
+
+// Step bolts up a combined leg, both its pieces picked from the foot up, every spacing as offered:
+// they were drilled on the combined angle's ridge and leg plane, 6 mm off the sub-angle's leg and in
+// no angle. Now each goes through the first sub-angle's leg, the leg it was laid on.
+TEST_F(CombinedLegTowerFrame, StepBoltsOnACombinedLegGoThroughTheSubAngle)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CGroupJgPart* lower = LegPiece(Corner(1, 1, 1), false);
+    CGroupJgPart* upper = LegPiece(Corner(1, 1, 1), true);
+    ASSERT_TRUE(lower && upper);
+    offered->rules = { { "脚钉自下向上布置", IDYES } };
+    ClickWhilePicking({ lower, upper, nullptr });
+    ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
+    picks.Stop();
+    offered->rules.clear();
+    int bolts = 0;
+    for (CLsPart& bolt : Tower()->Ls) {
+        EXPECT_EQ(bolt.footNail, 1);
+        ++bolts;
+        const bool onSub = lower->SonJg(1)->lsRefList->FromHandle(bolt.handle) || upper->SonJg(1)->lsRefList->FromHandle(bolt.handle);
+        EXPECT_TRUE(onSub) << std::hex << bolt.handle;
+    }
+    EXPECT_GT(bolts, 4);
+    ExpectFitsADetailer("after the step bolts");
+}
+
+// The foot at the bottom of a combined leg, every dialog as offered: its shoe plates were moved off
+// the ridge by half their own thickness and touched neither sub-angle. Now they stand in the gap
+// against the sub-angles' legs, as thick as the gap, and their bolts grip what they pass.
+TEST_F(CombinedLegTowerFrame, FootOnACombinedLegStandsItsShoePlatesInTheGap)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* footNode = Corner(2, 1, 1);
+    CGroupJgPart* leg = LegPiece(footNode, true);
+    ASSERT_NE(leg, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kDesignFoot));
+    Pick(footNode);
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    int shoes = 0;
+    for (CPlankPart& plate : Tower()->Plank)
+        if (plate.lsRefList->GetNodeNum() > 0 && plate.GetThick() == static_cast<int>(leg->jgSpace))
+            ++shoes;
+    EXPECT_GE(shoes, 2);
+    ExpectFitsADetailer("after the foot");
+}
+
+// A joint where the pieces of a combined leg meet at a node of the back face, which carries no
+// plate, with the copies the joint dialog offers onto the other legs.
+TEST_F(CombinedLegTowerFrame, JointBetweenCombinedPiecesFitsADetailer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* node = Corner(1, 1, -1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(node);
+    Pick(LegPiece(node, true));
+    Pick(LegPiece(node, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_GE(Tower()->Joint.GetNodeNum(), 1);
+    ExpectFitsADetailer("after the joint");
+}
+
+// A node plate where the members meet a combined leg, then a joint on the leg across the face with
+// the copies the joint dialog offers: a copy onto the node that carries the plate cut the upper
+// sub-angles short, leaving the plate's bolts beyond their ends. A copy is laid out beyond the
+// other parts' bolts or refused naming the node, as a single joint is.
+TEST_F(CombinedLegTowerFrame, JointCopiesKeepTheNodePlatesBoltsOnTheirPieces)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(Corner(1, -1, 1)));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    offered->messages.clear();
+    CNode* node = Corner(1, 1, 1);
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(node);
+    Pick(LegPiece(node, true));
+    Pick(LegPiece(node, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!"));
+    CString refusal;
+    refusal.Format("0X%X节点上的节点板螺栓在接头截断的基准角钢上", Corner(1, -1, 1)->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString()));
+    // The joint and its copies on the three legs without plates.
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 3);
+    EXPECT_EQ(Corner(1, -1, 1)->GetCurModuleRec() ? Corner(1, -1, 1)->GetCurModuleRec()->jointHandle : 0u, 0u);
+    ExpectFitsADetailer("after the joint");
+}
+
+} // namespace
