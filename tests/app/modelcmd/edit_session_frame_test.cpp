@@ -237,4 +237,25 @@ TEST_F(EditSessionFrame, TheDataCheckPassesAfterAConversionToACombinedAngle)
     ExpectTheDataCheckPasses("after the conversion");
 }
 
+// An angle whose leg normals lie in one line, or that has none (a link in a walk made one), names
+// no plane for the sub-angles of a combined angle: they were made without a normal design, and F3
+// reported each ("角钢X肢法线计算过程中缺少参照角钢"). The conversion leaves such an angle as it is
+// and says so.
+TEST_F(EditSessionFrame, AnAngleWithItsLegNormalsInOneLineIsNotConverted)
+{
+    Open("tower.vek");
+    CJgPart* jg = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(jg, nullptr);
+    jg->SetWingNormY(jg->normX, 1);
+    CombineJgSymmetryDlg() = CSymmetryDlg();
+    ASSERT_TRUE(Frame()->OnCommand(32954));
+    Select(0x23);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+    FromMenu(32901);
+    EXPECT_TRUE(Said("角钢0X23的两肢法线为空或共线,无法确定组合角钢各子角钢的肢法线,未转换!请先修正该角钢的肢法线设计"));
+    EXPECT_EQ(ui.LastMessage(), CString("已成功转换0根角钢为组合角钢!"));
+    EXPECT_EQ(tower->GroupJg.FromHandle(0x23), nullptr);
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
 } // namespace
