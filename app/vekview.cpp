@@ -196,9 +196,9 @@ void CVekView::ReadProfileSettings()
     sys.shankCtrlPtStyle = GetProfileInt(section, "ShankCtrlPtDaoWeiStyle", 0) != 0 ? 1 : 0;
 }
 
-void CVekView::OnUpdate(IDocView*, intptr_t, void*)
+void CVekView::OnUpdate(IDocView*, intptr_t hint, void*)
 {
-    if (g_pfnClearUndoHistory)
+    if (hint != kUpdateModelEdited && g_pfnClearUndoHistory)
         g_pfnClearUndoHistory();
     BuildViewSets(*this, m_nViewKind);
     m_nPickCount = 0;

@@ -39,6 +39,11 @@ enum : int32_t {
     VIEW_KIND_ANY_FACE = 5,
 };
 
+// The hint of a document update after a command changed the model in place (a link rolled back, crossing
+// nodes added): the view rebuilds its display and keeps the undo history. Every other update (a model
+// opened, made new or reloaded) empties the history.
+inline constexpr intptr_t kUpdateModelEdited = 1;
+
 // The one view of the program. It draws nothing itself: it binds the display server (ProgID
 // "DrawSolid") when it is constructed, hands the server a host window, paints the frames the server
 // presents and forwards mouse and key input to IDrawOperate. Picks come back as the messages 1035

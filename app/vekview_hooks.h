@@ -20,7 +20,8 @@ void DefaultViewSetBuilder(CVekView& view, int32_t viewKind);
 void BuildViewSets(CVekView& view, int32_t viewKind);
 
 // Empties the undo history (record ring 100 entries, handle ring 400); called by every update of
-// the view, so that no undo reaches across a new, opened or reloaded model. By default
+// the view but those after an edit in place (kUpdateModelEdited), so that no undo reaches across a
+// new, opened or reloaded model. By default
 // ClearUndoHistory. Null: nothing to clear.
 extern void (*g_pfnClearUndoHistory)();
 // Empties the program's four undo rings and sets the kinds ring to 100 steps and the handles ring to

@@ -23,7 +23,8 @@ public:
     virtual void Invalidate() = 0;
     // The document marked modified.
     virtual void SetDocModified() = 0;
-    // Every view of the document updated from the model (the display is rebuilt).
+    // Every view of the document updated from the model edited in place (the display is rebuilt);
+    // the undo history stays.
     virtual void UpdateAllViews() = 0;
     // The view's command lock taken without a message, waiting at most 1000 ms; false when
     // another command holds it. UnlockCommand releases it.

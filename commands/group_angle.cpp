@@ -12,11 +12,16 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
 
 namespace {
+
+// Unit leg normals whose cross product is shorter than this lie in one line (0 or 180 degrees
+// apart), or one of them is missing, and name no plane of the angle.
+constexpr double kDegenerateLegs = 1e-9;
 
 // The bolts an angle refers to, once each, with the reference's flags; the angle's counts are given
 // back, so that whoever takes the references over holds them.
@@ -113,6 +118,15 @@ int ConvertToGroupJg(ICommandHost& host, CTower& tower)
             continue; // a segment of one: the bent angle holds it as an angle
         if (!Permitted(g ? static_cast<CPart&>(*g) : static_cast<CPart&>(*a)))
             continue;
+        // The sub-angles take their leg normals from the angle's: legs without normals, or whose
+        // normals lie in one line (0 or 180 degrees apart), give them none, and they would be made
+        // without a normal design. Such an angle is left as it is, and the user told which.
+        const CJgPart& rod = g ? static_cast<const CJgPart&>(*g) : *a;
+        const f3dPoint across = rod.normX ^ rod.normY;
+        if (across.mod() < kDegenerateLegs) {
+            ShowMessage(FormatText("角钢0X%X的两肢法线为空或共线,无法确定组合角钢各子角钢的肢法线,未转换!请先修正该角钢的肢法线设计", h));
+            continue;
+        }
         std::vector<CLsRef> bolts;
         if (!g)
             g = ToGroup(tower, a, bolts);

@@ -14,7 +14,9 @@
 #include "model/tower/body_gen.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/document/vekdoc.h"
 #include "model/tower/undo.h"
+#include "model/tower/undo_design.h"
 #include "model/tower/view_items.h"
 #include "platform/codepage.h"
 #include "platform/exceptions.h"
@@ -387,11 +389,17 @@ int LinkTowerMembers(ICommandHost& host, CTower& tower, CNode* start, CNode* end
     std::map<uint32_t, uint32_t> fathers;
     for (CNode* node = tower.Node.GetFirst(); node; node = tower.Node.GetNext())
         fathers[node->handle] = node->fatherJgHandle;
-    CUndoStep undo(UNDO_NEW_JGS);
+    // The link is one undo step of everything it changed: the members it made, and the fathers
+    // and positions it worked out again on the members and nodes already there. The handles of
+    // what it made are kept apart for its own roll-back and the mirror copies' clean-up.
+    CDesignUndoStep step(tower, CVekDoc::kFileVersion);
+    CUndoBuffers made;
+    CUndoStep undo(UNDO_NEW_JGS, made);
     bool pointerFailure = false;
     try {
         const int built = BuildLink(host, tower, start, end, viewType, undo);
         undo.Finish();
+        step.Finish();
         host.SetDocModified();
         host.Invalidate();
         return built;
@@ -403,6 +411,11 @@ int LinkTowerMembers(ICommandHost& host, CTower& tower, CNode* start, CNode* end
     }
     undo.Abandon();
     RollBack(tower, jgsBefore, fathers);
+    // What the roll-back did not put back (a position worked out again) goes back from the image
+    // taken before the link: the model and the undo history are as they were.
+    step.Finish();
+    if (step.Recorded())
+        UndoLastStep();
     host.UpdateAllViews();
     if (!pointerFailure)
         ShowMessage("操作失败,程序回滚!");

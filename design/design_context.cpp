@@ -5,6 +5,7 @@
 #include "model/document/vekdoc.h"
 #include "model/tower/undo_design.h"
 #include "model/settings/syspara.h"
+#include "model/tower/tower.h"
 #include "platform/ui.h"
 
 CDesignContext::CDesignContext(CTower& tower, IDesignView& view)
@@ -20,7 +21,18 @@ CDesignContext::CDesignContext(CTower& tower, IDesignView& view, CSysPara& setti
 {
 }
 
-CDesignContext::~CDesignContext() = default;
+CDesignContext::~CDesignContext()
+{
+    // What the design made takes its leg word and segment number from its node and member now, as
+    // opening the saved model would give them: saving, opening and saving again changes nothing.
+    // The undo step is finished afterwards, so that it takes this back too.
+    try {
+        tower.SyncLegWordFromNodes();
+        tower.RelinkHandleRefs();
+    } catch (...) {
+        // A bolt reference without its bolt: the model check names it; the design stays.
+    }
+}
 
 bool CDesignContext::IsClientMode() const
 {

@@ -67,7 +67,9 @@ public:
 };
 
 // The design run in a context is one undo step: what it makes, changes and removes is taken back
-// together by the undo command, and a design that changes nothing leaves no step.
+// together by the undo command, and a design that changes nothing leaves no step. At its end the
+// parts take the leg words and segment numbers of their nodes and members, as opening the saved
+// model gives them.
 class CDesignContext {
 public:
     CDesignContext(CTower& tower, IDesignView& view);

@@ -45,7 +45,7 @@ void CVekViewCommandHost::SetDocModified()
 void CVekViewCommandHost::UpdateAllViews()
 {
     if (CDocument* doc = m_view.GetDocument())
-        doc->UpdateAllViews(nullptr);
+        doc->UpdateAllViews(nullptr, kUpdateModelEdited);
     m_view.RefreshDisplay();
 }
 

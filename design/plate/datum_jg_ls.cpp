@@ -72,6 +72,9 @@ const char* const kDatumLsOverBendLine
 
 const char* const kDatumLsOffTheAngle = "基准角钢端头螺栓的端距不足或螺栓已在角钢之外,请重新设定连接端参数!";
 
+const char* const kDatumLsRefusedAgain
+    = "基准角钢的螺栓按同样的连接端参数再次布置失败,节点板设计终止!请修改基准角钢的连接端参数或板型后重新设计";
+
 CString ShortGripNotice(int diameter, int grip, const CLsPart& bolt)
 {
     CString text;
@@ -330,7 +333,7 @@ bool CPlankDesigner::LayDatumJgLs()
     // The angle-end dialog.
     CJgOddLsDlg dlg;
     // An angle passing through the node has no end there: its oddment shows as 0.
-    dlg.m_fOddment = linkEnd == 1 ? 0 : oddment;
+    dlg.m_fOddment = linkEnd == 1 ? 0 : std::max(oddment, datumOddmentAtLeast);
     if (linkEnd != 1) {
         const double wingOdd = curJg->CalWingOddment(linkEnd == 0 ? 0 : 1, wing);
         if (std::fabs(wingOdd) > 1e-9)
@@ -347,8 +350,17 @@ bool CPlankDesigner::LayDatumJgLs()
     dlg.m_nBerSideWidth = std::clamp(zhunJu[0] - static_cast<int>(thick), e, 2 * e);
     dlg.m_nWingSideWidth = std::clamp(static_cast<int>(curJg->GetWidth()) - zhunJu[0], e, 2 * e);
     dlg.m_bWidthsLocked = profileStyle == 1 ? 1 : 0;
+    const double offeredOddment = dlg.m_fOddment;
+    const std::vector<LsPosItem> offeredLayout = dlg.m_lsList;
     if (RunDialog(dlg) != IDOK)
         throw "设计中途取消";
+    // Whether the user took the bolts as offered: a refusal of the offer itself lengthens the end
+    // in the next one.
+    const bool tookTheOffer = dlg.m_fOddment == offeredOddment && !dlg.m_bAutoCorrect
+        && std::equal(offeredLayout.begin(), offeredLayout.end(), dlg.m_lsList.begin(), dlg.m_lsList.end(),
+            [](const LsPosItem& a, const LsPosItem& b) {
+                return a.posMode == b.posMode && a.lenPos == b.lenPos && a.wingPos == b.wingPos;
+            });
     jgEndDesign.oddment = dlg.m_fOddment;
     jgEndDesign.autoCorrect = dlg.m_bAutoCorrect;
     jgEndDesign.lsPosList = dlg.m_lsList;
@@ -421,13 +433,30 @@ bool CPlankDesigner::LayDatumJgLs()
         plan.push_back({ &item, mode, base, cross, lenAsTyped, wingAsTyped });
     }
     const double oddmentAfter = jgEndDesign.autoCorrect ? end - minPos : jgEndDesign.oddment;
+    // A refused layout is asked again with its reason; the same layout refused a second time
+    // would only be asked again the same way, so it ends the design instead.
+    auto refuse = [&](const char* why) {
+        plank->lsRayCounter = ray - 1;
+        std::string layoutKey = FormatText("%s|%.3f|%d|%d|%d", why, oddmentAfter, lsSymmetric, firstLsOnBase,
+            jgEndDesign.autoCorrect).GetString();
+        for (const PlannedBolt& p : plan)
+            layoutKey += FormatText("|%d:%.3f,%.3f,%.3f", p.mode, p.item->lenPos, p.item->wingPos, p.item->depthOffset)
+                             .GetString();
+        ShowMessage(why);
+        if (!refusedDatumLayouts.insert(layoutKey).second)
+            throw kDatumLsRefusedAgain;
+        return false;
+    };
     // An angle that ends at the node holds its bolts with their end distance: an oddment or bolt
     // positions typed in the angle-end dialog could put the nearest bolt at the very end of the
     // angle or beyond it. Refused before anything is made; the end parameters are asked again.
     if (linkEnd != 1 && !plan.empty() && minPos + oddmentAfter < end - 1) {
-        plank->lsRayCounter = ray - 1;
-        ShowMessage(kDatumLsOffTheAngle);
-        return false;
+        // When these bolts were the offer, the next offer lengthens the end so that they keep their
+        // end distance (an oddment of 0 or less laid them from the end; a positive one lays them
+        // from the base point). Bolts the user placed are asked again as offered before.
+        if (tookTheOffer)
+            datumOddmentAtLeast = std::max(datumOddmentAtLeast, std::ceil(end - (minPos + reduce)));
+        return refuse(kDatumLsOffTheAngle);
     }
     // On a bent plate the datum angle lies on face 1: its bolts with their end distances (the
     // corners of the outline its end gives) and, when it ends at the node, its end with the
@@ -467,10 +496,8 @@ bool CPlankDesigner::LayDatumJgLs()
                 over = over || sign * side(inPlate(p)) < -0.5;
         }
         if (over) {
-            plank->lsRayCounter = ray - 1;
             datumLsOneSided = true;
-            ShowMessage(kDatumLsOverBendLine);
-            return false;
+            return refuse(kDatumLsOverBendLine);
         }
     }
 

@@ -259,6 +259,8 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
         return 0;
     plank = plate;
     datumLsOneSided = false;
+    datumOddmentAtLeast = 0;
+    refusedDatumLayouts.clear();
     datumNode = ctx.tower.Node.FromHandle(plank->datumNodeHandle);
     datumJg = datumNode ? FindJg(datumNode->fatherJgHandle) : nullptr;
     if (plank->designType == 1)

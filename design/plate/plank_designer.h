@@ -28,6 +28,8 @@
 #include "model/parts/angle/jgpara.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,9 @@ extern const char* const kDatumLsOverBendLine;
 // What the user is told when the datum angle ends at the node and its nearest bolt would stand
 // nearer its end than the end distance, or beyond it; the end parameters are then asked again.
 extern const char* const kDatumLsOffTheAngle;
+// What ends the design when the datum angle's bolts are refused again with the very layout refused
+// before (the end dialogs answered the same way): asking once more would go round for ever.
+extern const char* const kDatumLsRefusedAgain;
 
 // The gauges of the angle's leg (0 the X leg, 1 the Y leg): its own when it has them, else the
 // gauge table's row for its width.
@@ -225,6 +230,12 @@ public:
     // The datum angle's bolts laid about its base point reached over a bend line: the end dialog
     // offers them on one side of the base point, away from the bend, when it comes back.
     bool datumLsOneSided = false;
+    // The datum angle's nearest bolt stood off its end: the angle-end dialog offers at least this
+    // oddment when it comes back, so that taking the offer gets through.
+    double datumOddmentAtLeast = 0;
+    // The layouts of the datum angle's bolts refused so far (their reason, oddment and positions):
+    // one refused again ends the design with kDatumLsRefusedAgain.
+    std::set<std::string> refusedDatumLayouts;
     int32_t lsRows = 1;
     int32_t lsCount = 0;
     int32_t lsArrange = 0;

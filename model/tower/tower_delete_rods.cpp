@@ -29,6 +29,28 @@ bool HasEndAt(const CJgPart& jg, uint32_t node)
     return jg.startNode->handle == node || jg.endNode->handle == node;
 }
 
+// Another member ending at the node that can be its father angle when the angle h goes: a plain
+// angle first (a main member before the others), else a combined angle; 0 when none ends there.
+uint32_t OtherFatherAt(CTower& tower, uint32_t node, uint32_t h)
+{
+    uint32_t found = 0;
+    for (CJgPart& jg : tower.Jg) {
+        if (jg.handle == h || (jg.classFlags & JG_CLASS_SON) || !HasEndAt(jg, node))
+            continue;
+        if (jg.layer[1] == 'Z')
+            return jg.handle;
+        if (!found)
+            found = jg.handle;
+    }
+    if (found)
+        return found;
+    for (CGroupJgPart& group : tower.GroupJg) {
+        if (group.handle != h && HasEndAt(group, node))
+            return group.handle;
+    }
+    return 0;
+}
+
 // The joint designed at the node goes whole: its plates, its splice angles (which stand for the
 // joint alone and would float in space with a part number) and their bolts, then the joint; the
 // record's joint handle becomes 0.
@@ -204,13 +226,16 @@ int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
         count += RemoveGroupJg(tower, k);
     }
 
-    // Nodes on the angle: those made after it go, older ones only lose their father angle.
+    // Nodes on the angle: those made after it go, older ones lose it as their father angle and take
+    // another member ending there, if any (without a father the node fails the data check).
     WorkStack nodes;
     for (CNode& node : tower.Node) {
         if (node.fatherJgHandle == h) {
             node.fatherJgHandle = 0;
             if (node.handle > h)
                 Queue(node, nodes);
+            else
+                node.fatherJgHandle = OtherFatherAt(tower, node.handle, h);
         }
         if (node.attachJg[0] == h || node.attachJg[1] == h)
             Queue(node, nodes);

@@ -106,6 +106,45 @@ Bytes GroupImage(CGroupJgPart& g)
     return bytes;
 }
 
+// The tower's own stored fields that commands change (the current segment number, the legs in use,
+// the active module and legs, the project texts), visited in one order for the image and for
+// putting them back.
+template <class F> void VisitTowerFields(CTower& t, F&& field)
+{
+    field(&t.m_fMaxJgLength, sizeof t.m_fMaxJgLength);
+    field(&t.m_dwUsedLegWord, sizeof t.m_dwUsedLegWord);
+    field(&t.m_nStoredA, sizeof t.m_nStoredA);
+    field(&t.m_nSegNum, sizeof t.m_nSegNum);
+    field(&t.m_hActiveModule, sizeof t.m_hActiveModule);
+    field(t.m_arrActiveQuadLegNo, sizeof t.m_arrActiveQuadLegNo);
+    field(&t.m_dwHeaderValue, sizeof t.m_dwHeaderValue);
+    field(t.m_sPrjName, sizeof t.m_sPrjName);
+    field(t.m_sTaType, sizeof t.m_sTaType);
+    field(t.m_sTaAlias, sizeof t.m_sTaAlias);
+    field(t.m_sTaStampNo, sizeof t.m_sTaStampNo);
+    field(&t.m_nTaNum, sizeof t.m_nTaNum);
+}
+
+Bytes TowerFieldsImage(CTower& t)
+{
+    Bytes bytes;
+    VisitTowerFields(t, [&bytes](void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    });
+    return bytes;
+}
+
+void PutBackTowerFields(CTower& t, const Bytes& image)
+{
+    size_t at = 0;
+    VisitTowerFields(t, [&](void* p, size_t n) {
+        if (at + n <= image.size())
+            std::memcpy(p, image.data() + at, n);
+        at += n;
+    });
+}
+
 } // namespace
 
 // The state of the tower's objects: the image of each for the comparison, and what is needed to
@@ -122,6 +161,8 @@ public:
     // The nodes and parts the view showed before the step: what the step removed comes back into
     // the view only when it was there.
     std::set<uint32_t> viewNodes, viewParts;
+    // The tower's own fields; after Finish empty when the step left them as they were.
+    Bytes towerFields;
 
     template <class T> static void Order(const CHandleList<T>& list, std::vector<uint32_t>& out)
     {
@@ -133,6 +174,7 @@ public:
     // The images of every object, and with `copies` what puts nodes and angles back.
     void Take(CTower& tower, bool copies)
     {
+        towerFields = TowerFieldsImage(tower);
         if (copies) {
             Order(tower.Node, order[kNode]);
             Order(tower.Ls, order[kBolt]);
@@ -192,6 +234,10 @@ public:
     bool KeepDifference(const CDesignRecord& after)
     {
         bool any = false;
+        if (towerFields == after.towerFields)
+            towerFields.clear();
+        else
+            any = true;
         for (int k = 0; k < kKinds; ++k) {
             for (const auto& entry : after.images[k]) {
                 if (!images[k].count(entry.first)) {
@@ -483,6 +529,8 @@ int UndoDesignStep(CUndoBuffers& buffers)
             ReadInto(*f, image);
         }
     }
+    if (!record->towerFields.empty())
+        PutBackTowerFields(t, record->towerFields);
     // The bolt record has no anchor flag: a base plate's bolts put back get it again.
     for (CFootPlank& foot : t.Foot)
         foot.MarkAnchorBolts();

@@ -10,9 +10,11 @@ class CTower;
 class CDesignRecord;
 
 // Records one design (kind UNDO_DESIGN). At construction it keeps an image of every node, bolt,
-// angle, combined angle, bent angle, plate, joint and foot of the tower; Finish compares the
-// tower with it and keeps only what differs: the objects the design made (by handle), and whole
-// copies of the objects it changed or removed. A design that changed nothing leaves no step.
+// angle, combined angle, bent angle, plate, joint and foot of the tower, and of the tower's own
+// stored fields (current segment number, legs in use, active module and legs, project texts);
+// Finish compares the tower with it and keeps only what differs: the objects the design made (by
+// handle), whole copies of the objects it changed or removed, and the tower's fields when it
+// changed one. A design that changed nothing leaves no step.
 // Records are read and written in the layout of layoutVersion (the program's file version).
 // Steps do not nest: a step begun while another is open records nothing of its own.
 class CDesignUndoStep {

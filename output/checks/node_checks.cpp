@@ -37,18 +37,36 @@ bool CanMerge(const CNode& n, const CNode& s)
     return b.next == nullptr && (!IsClientMode() || n.permission == s.permission);
 }
 
-// Every reference the model keeps to node s goes to node n; n's empty link slots take s's.
-void MergeInto(CTower& tower, CNode& n, CNode& s)
+uint32_t& MirrorOf(CNode& node, int axis)
+{
+    return axis == 0 ? node.mirXHandle : axis == 1 ? node.mirYHandle : node.mirZHandle;
+}
+
+// Every reference the model keeps to node s goes to node n; n's empty link slots and mirror
+// handles take s's. The nodes whose mirror handles changed are added to `touched`.
+void MergeInto(CTower& tower, CNode& n, CNode& s, std::set<uint32_t>& touched)
 {
     const uint32_t from = s.handle;
     const uint32_t to = n.handle;
+    touched.insert(to);
     for (CNode& node : tower.Node) {
         Redirect(node.attachNode[0], from, to);
         Redirect(node.attachNode[1], from, to);
         Redirect(node.fatherNodeHandle, from, to);
-        Redirect(node.mirXHandle, from, to);
-        Redirect(node.mirYHandle, from, to);
-        Redirect(node.mirZHandle, from, to);
+        for (int axis = 0; axis < 3; ++axis) {
+            uint32_t& mirror = MirrorOf(node, axis);
+            if (mirror == from) {
+                mirror = to;
+                touched.insert(node.handle);
+            }
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        uint32_t& mine = MirrorOf(n, axis);
+        const uint32_t its = MirrorOf(s, axis);
+        if (mine < kFirstHandle && its >= kFirstHandle && its != from)
+            mine = its;
+        touched.insert(mine);
     }
     auto ends = [&](CJgPart& jg) {
         if (jg.startNode == &s)
@@ -92,6 +110,37 @@ void MergeInto(CTower& tower, CNode& n, CNode& s)
     }
 }
 
+// Mirror handles name each other after the merges: a node that names a partner which names
+// another node takes the partner back when that other does not name the partner in turn, and
+// lets it go otherwise. Two coincident nodes of one point that each kept a mirror are the usual
+// case: the one merged away is gone, and the partner of the kept node names it again.
+void ReconcileMirrors(CTower& tower, const std::set<uint32_t>& touched)
+{
+    for (uint32_t h : touched) {
+        CNode* node = tower.Node.FromHandle(h);
+        if (!node)
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            uint32_t& mirror = MirrorOf(*node, axis);
+            if (mirror < kFirstHandle)
+                continue;
+            CNode* partner = tower.Node.FromHandle(mirror);
+            if (!partner) {
+                mirror = 0;
+                continue;
+            }
+            uint32_t& back = MirrorOf(*partner, axis);
+            if (back == h)
+                continue;
+            CNode* other = back >= kFirstHandle ? tower.Node.FromHandle(back) : nullptr;
+            if (!other || MirrorOf(*other, axis) != partner->handle)
+                back = h;
+            else
+                mirror = 0;
+        }
+    }
+}
+
 // The whole millimetres of a length, fraction dropped; lengths beyond an int (or no number, from a
 // damaged file) are held at its ends.
 int TruncToInt(double value)
@@ -115,6 +164,7 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
         nodes.push_back(&node);
     std::set<CNode*> gone;
     std::vector<uint32_t> queued;
+    std::set<uint32_t> touched;
     for (size_t i = 0; i < nodes.size(); ++i) {
         CNode& n = *nodes[i];
         if (gone.count(&n) || (IsClientMode() && !HasPermission(n.permission)))
@@ -130,7 +180,7 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
                 continue;
             }
             report.Add(FormatText("0X%X & 0X%X-->0X%X\n", n.handle, s.handle, n.handle));
-            MergeInto(tower, n, s);
+            MergeInto(tower, n, s, touched);
             gone.insert(&s);
             queued.push_back(s.handle);
         }
@@ -141,6 +191,7 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
         // Nothing names the node any more; the removal drops it from the view node set too.
         removed += vek::towerdel::RemoveNode(tower, h);
     }
+    ReconcileMirrors(tower, touched);
     if (merged)
         *merged = removed;
     if (removed > 0)

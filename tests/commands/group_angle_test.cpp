@@ -78,6 +78,8 @@ TEST_F(GroupAngleTest, SingleToCombinedAndBackKeepsTheHandle)
 TEST_F(GroupAngleTest, CombinedAngleTakesTheNewStyleAndKeepsItsSubAngles)
 {
     CJgPart* a = Jg(Node(0, 0, 0), Node(0, 0, 3000));
+    a->normX = f3dPoint(0, -1, 0);
+    a->normY = f3dPoint(-1, 0, 0);
     const uint32_t h = a->handle;
     host.selected = { h };
     AnswerStyle(GROUP_JG_DIAGONAL, 12);

@@ -6,6 +6,7 @@
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/tools/cfgno_dlg.h"
 #include "model/parts/angle/placement_dialog.h"
+#include "model/tower/undo_design.h"
 
 using namespace cmdtest;
 
@@ -74,11 +75,10 @@ TEST_F(LinkMembersTest, FrontBodyDiagonalWithSideFaceAndMirrorsIsOneUndoStep)
     // The picked nodes had no father angle: the member is theirs now.
     EXPECT_EQ(At(-1000, 1000, 0)->fatherJgHandle, m->handle);
     EXPECT_EQ(host.modified, 1);
+    // One step of everything the link changed, the fathers of the picked nodes among it.
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
-    std::vector<uint32_t> handles = LastStepHandles();
-    EXPECT_EQ(handles.size(), 4u);
-    EXPECT_EQ(handles.front(), m->handle);
-    EXPECT_EQ(UndoLastStep(), UNDO_NEW_JGS);
+    EXPECT_EQ(UndoLastStep(), UNDO_DESIGN);
+    EXPECT_LT(At(-1000, 1000, 0)->fatherJgHandle, kFirstHandle);
     EXPECT_EQ(tower.Jg.GetNodeNum(), 0);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
 }
@@ -184,7 +184,8 @@ TEST_F(LinkMembersTest, FailedMirrorKeepsTheMemberAsItsOwnStep)
     EXPECT_EQ(ui.LastMessage(), CString("此工况不能这样的对称，对称失败"));
     EXPECT_EQ(tower.Jg.GetNodeNum(), 1);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
-    EXPECT_EQ(LastStepHandles().size(), 1u);
+    EXPECT_EQ(UndoLastStep(), UNDO_DESIGN);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 0);
 }
 
 TEST_F(LinkMembersTest, NodeWithAFatherKeepsIt)

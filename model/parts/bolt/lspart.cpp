@@ -196,15 +196,19 @@ int CLsPart::CheckData() const
 {
     // Without a tower nothing can be found, so every datum counts as missing.
     CTower* tower = CTower::GetCurTower();
-    CHandleList<CJgPart>* jg = tower ? &tower->Jg : nullptr;
+    // A datum angle is a plain or a combined angle, as the position and normal designs find it: a
+    // conversion to a combined angle keeps the handle the bolts name.
+    auto datum = [tower](uint32_t h) {
+        return tower && h >= kFirstHandle && (tower->Jg.FromHandle(h) || tower->GroupJg.FromHandle(h));
+    };
     CHandleList<CNode>* nodes = tower ? &tower->Node : nullptr;
     CHandleList<CLsPart>* bolts = tower ? &tower->Ls : nullptr;
     const CLsPosPara& pos = PosDesign();
     if (pos.posStyle == LS_POS_JG_CROSS) {
-        if (!InList(jg, pos.datumJg1Handle) || !InList(jg, pos.datumJg2Handle))
+        if (!datum(pos.datumJg1Handle) || !datum(pos.datumJg2Handle))
             return -1;
     } else if (pos.posStyle == LS_POS_JG_END || pos.posStyle == LS_POS_NODE) {
-        if (!InList(jg, pos.datumJg1Handle))
+        if (!datum(pos.datumJg1Handle))
             return -1;
     }
     if (pos.posStyle == LS_POS_NODE && !InList(nodes, pos.datumNodeHandle))
@@ -213,7 +217,7 @@ int CLsPart::CheckData() const
         !InList(bolts, pos.datumLsHandle))
         return -3;
     // An anchor bolt stands on its foot's base plate, whose normal it takes: it has no datum angle.
-    if (!NormDesign().bManual && !footAnchor && !InList(jg, uint32_t(NormDesign().hDatumPart)))
+    if (!NormDesign().bManual && !footAnchor && !datum(uint32_t(NormDesign().hDatumPart)))
         return -4;
     return 0;
 }

@@ -673,6 +673,37 @@ TEST_F(SlopeChangePlate, GivenUpAfterARefusedLayoutLeavesNothing)
     EXPECT_EQ(upper->GetEndPos(), upperEnd);
 }
 
+// The end dialog answered again with the layout just refused (its bolts laid about M once more):
+// asked once more, the same answer would go round for ever with 取消 the only way out. The design
+// ends instead, says why, and leaves nothing made.
+TEST_F(SlopeChangePlate, TheRefusedLayoutGivenAgainEndsTheDesign)
+{
+    MakeFace();
+    const f3dPoint lowerStart = lower->GetStartPos(), upperEnd = upper->GetEndPos();
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) { EXPECT_EQ(d.m_bSymmetric, 1); });
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) {
+        EXPECT_EQ(d.m_bSymmetric, 0) << "the offer after the refusal lays the bolts on one side";
+        d.m_bSymmetric = 1;
+    });
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    PickFaces({ { lower, f3dPoint(1500, 1500, 6000) }, { horizontal, f3dPoint(0, 1500, 4000) } },
+        { { upper, f3dPoint(1250, 1250, 2000) } }, f3dPoint(0, 1500, 4000));
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), CString(kDatumLsOverBendLine)), 2);
+    EXPECT_TRUE(Said(kDatumLsRefusedAgain));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(mid->linkRec.plankHandle[0], 0u);
+    EXPECT_EQ(lower->GetStartPos(), lowerStart);
+    EXPECT_EQ(upper->GetEndPos(), upperEnd);
+}
+
 // The lower leg ends at M: the angle-end dialog's oddment and bolt positions as typed could leave
 // its nearest bolt at the leg's very end (one bolt on M, the oddment typed 0) or beyond it (the
 // first of the bolts laid from M down typed 50 mm above M, past the leg's end), and the design went

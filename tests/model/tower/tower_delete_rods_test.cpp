@@ -33,6 +33,29 @@ TEST(DelJgPart, NodesMadeAfterTheAngleGoOlderOnesLoseTheirFather)
     EXPECT_FALSE(f.HasNode(hAttached));
 }
 
+// An older node whose father angle goes takes another member ending there as its father (a main
+// member before a diagonal), so that it does not fail the data check for want of one; a node no
+// other member ends at keeps none.
+TEST(DelJgPart, AnOlderNodeTakesAnotherMemberEndingThereAsItsFather)
+{
+    TowerFixture f;
+    CNode* a = f.NewNode(f3dPoint(0, 0, 0));
+    CNode* b = f.NewNode(f3dPoint(0, 0, 1000));
+    CNode* c = f.NewNode(f3dPoint(1000, 0, 1000));
+    CNode* d = f.NewNode(f3dPoint(0, 0, 2000));
+    CJgPart* gone = f.NewJg(a, b);
+    CJgPart* diagonal = f.NewJg(c, b);
+    diagonal->SetLayer("SXQ");
+    CJgPart* main = f.NewJg(b, d);
+    main->SetLayer("SZQ");
+    a->fatherJgHandle = b->fatherJgHandle = gone->handle;
+    const uint32_t hA = a->handle, hB = b->handle;
+
+    f.tower.DelJgPart(gone->handle);
+    EXPECT_EQ(f.tower.Node.FromHandle(hB)->fatherJgHandle, main->handle);
+    EXPECT_EQ(f.tower.Node.FromHandle(hA)->fatherJgHandle, 0u);
+}
+
 TEST(DelJgPart, MirrorCopiesGoWithTheirOwnDependants)
 {
     TowerFixture f;

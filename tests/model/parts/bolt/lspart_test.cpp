@@ -234,7 +234,9 @@ TEST(LsPart, CheckDataCodesInOrder)
     EXPECT_EQ(ls->CheckData(), 0);
     ls->EditNormDesign().bManual = 0;
     ls->EditNormDesign().hDatumPart = int32_t(group->handle);
-    EXPECT_EQ(ls->CheckData(), -4);  // a combined angle is not in the angle list
+    EXPECT_EQ(ls->CheckData(), 0);  // a combined angle is a datum as well (a conversion keeps the handle)
+    ls->EditNormDesign().hDatumPart = 0x999;
+    EXPECT_EQ(ls->CheckData(), -4);
     ls->EditNormDesign().hDatumPart = int32_t(jg->handle);
     EXPECT_EQ(ls->CheckData(), 0);
 
@@ -245,8 +247,8 @@ TEST(LsPart, CheckDataCodesInOrder)
     };
     const uint32_t J = jg->handle, N = node->handle, B = datum->handle, G = group->handle;
     const Case cases[] = {
-        {1, J, J, 0, 0, 0},  {1, J, 0x999, 0, 0, -1}, {1, G, J, 0, 0, -1}, {2, J, 0, 0, 0, 0},
-        {2, 0x10, 0, 0, 0, -1}, {3, J, 0, 0x999, 0, -2}, {3, J, 0, N, 0, 0}, {3, 0x999, 0, 0x999, 0, -1},
+        {1, J, J, 0, 0, 0},  {1, J, 0x999, 0, 0, -1}, {1, G, J, 0, 0, 0}, {1, 0x999, G, 0, 0, -1}, {2, J, 0, 0, 0, 0},
+        {2, 0x10, 0, 0, 0, -1}, {2, G, 0, 0, 0, 0}, {3, J, 0, 0x999, 0, -2}, {3, J, 0, N, 0, 0}, {3, 0x999, 0, 0x999, 0, -1},
         {4, 0, 0, 0, B, 0},  {5, 0, 0, 0, 0x999, -3},  {6, 0x999, 0, 0, B, 0}, {6, 0, 0, 0, 0, -3},
         {0, 0x999, 0, 0, 0, 0},
     };

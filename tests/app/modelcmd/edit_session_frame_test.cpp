@@ -1,0 +1,261 @@
+// A detailer's long edit session on the shipped examples through the main frame: a command that fails
+// leaves the undo history as it was, 撤消 gives back every field a command changed (the tower's own
+// stored fields and the positions a link works out again among them), parts designed in the session
+// keep their segment numbers through a save and an open, merged nodes keep their mirror links, and
+// the program's data check (F3) passes after the commands that used to break it. The frame fixture
+// checks every reference of the model after each action.
+#include "commands/reshape_commands.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/props/group_jg_dlgs.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/joint/joint.h"
+#include "model/tower/undo.h"
+#include "view_clicks.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace frametest;
+
+namespace {
+
+class EditSessionFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override {}
+    void TearDown() override
+    {
+        LinkJgDlg() = CLinkJgDlg();
+        DivideJgDlg() = CDivideJgDlg();
+    }
+
+    static std::filesystem::path ExamplePath(const char* name)
+    {
+        return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / name;
+    }
+    // The program started on the shipped example, with a fresh undo history.
+    void Open(const char* name)
+    {
+        app.reset();
+        StartOn({ ExamplePath(name).string() });
+        LinkJgDlg() = CLinkJgDlg();
+        DivideJgDlg() = CDivideJgDlg();
+    }
+    // The model as the document saves it.
+    std::string Saved(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+    // Two saves of the model hold the same bytes; else the first byte that differs is named.
+    static void ExpectSameModel(const std::string& now, const std::string& before, const char* when)
+    {
+        const auto diff = std::mismatch(now.begin(), now.end(), before.begin(), before.end());
+        EXPECT_TRUE(diff.first == now.end() && diff.second == before.end())
+            << when << ": the model saved differs at byte " << (diff.first - now.begin()) << " of " << now.size()
+            << " (" << before.size() << " before)";
+    }
+    void Undo() { FromMenu(57643); }
+    int32_t UndoSteps() const { return UndoBuffers().kinds.GetCount(); }
+    bool Said(const char* text) const
+    {
+        const std::vector<CString> messages = ui.Messages();
+        return std::find(messages.begin(), messages.end(), CString(text)) != messages.end();
+    }
+    // 文件 > 数据完整性校验 (F3) passes.
+    void ExpectTheDataCheckPasses(const char* when)
+    {
+        ui.ClearEvents();
+        FromMenu(33008);
+        EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!")) << when;
+    }
+    // 输入 > 控制点 with one point.
+    void ControlPoint(double x, double y, double z, int symmetry)
+    {
+        ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [=](CCtrlPointDlg& d) {
+            d.m_fX = x;
+            d.m_fY = y;
+            d.m_fZ = z;
+            d.m_iSymmetry = symmetry;
+            ASSERT_TRUE(d.OnAdd());
+        });
+        FromMenu(40035);
+    }
+    // 输入 > 连接塔材 between the two nodes in the current view, the link dialog edited as given;
+    // then Esc.
+    void Link(uint32_t a, uint32_t b, std::function<void(CLinkJgDlg&)> edit)
+    {
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, std::move(edit));
+        FromMenu(32775);
+        Pick(tower->Node.FromHandle(a));
+        Pick(tower->Node.FromHandle(b));
+        view->OnKeyDown(27);
+    }
+    // 输入 > 定义中间点 > 等分点 > 角钢等分点 on the angle, in that many parts with the symmetry; then Esc.
+    void DivideAngle(uint32_t h, int parts, int symmetry)
+    {
+        ui.AnswerDialogAs<CDivideJgDlg>("CDivideJgDlg", IDOK, [=](CDivideJgDlg& d) {
+            d.m_nCount = parts;
+            d.m_iSymmetry = symmetry;
+        });
+        FromMenu(32788);
+        Pick(tower->FromHandle(h));
+        view->OnKeyDown(27);
+    }
+    void Select(uint32_t h) { view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1); }
+};
+
+// tower.vek: a control point, then in the front view a link of two nodes as a main member with
+// Z-axis symmetry, which fails ("视向指定错误!") and is rolled back. The roll-back updated every view,
+// and the view's update emptied the undo history: the control point could no longer be undone. Now
+// the history is as it was, and 撤消 gives back the file as opened.
+TEST_F(EditSessionFrame, AFailedLinkLeavesTheUndoHistoryAsItWas)
+{
+    Open("tower.vek");
+    const std::string opened = Saved("opened.vek");
+    ControlPoint(2000, 2000, 15000, 1);
+    const int32_t steps = UndoSteps();
+    ASSERT_EQ(steps, 1);
+    ShowFront();
+    ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) {
+        d.m_iSymmetry = 3;
+        d.m_iJgType = 0;
+    });
+    ui.AnswerDialog("CJgPlaceDlg", IDOK);
+    FromMenu(32775);
+    Pick(tower->Node.FromHandle(0x21));
+    Pick(tower->Node.FromHandle(0x27));
+    view->OnKeyDown(27);
+    ASSERT_TRUE(Said("操作失败,程序回滚!"));
+    EXPECT_EQ(UndoSteps(), steps);
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "the control point undone");
+}
+
+// tower-with-feet.vek: a joint designed again where the example had one (deleted first): its splice
+// angles and plates take the segment number of its node when they are made, so that saving, opening
+// and saving again changes nothing (the splice angles went from segment 0 to the node's on the
+// reopen).
+TEST_F(EditSessionFrame, AJointDesignedInTheSessionKeepsItsSegmentThroughAReopen)
+{
+    Open("tower-with-feet.vek");
+    const CJoint* joint = nullptr;
+    for (const CJoint& j : tower->Joint) {
+        const CNode* node = tower->Node.FromHandle(j.baseNodeHandle);
+        if (!joint && node && node->linkRec.segNo > 0 && tower->Jg.FromHandle(j.baseJgHandle1)
+            && tower->Jg.FromHandle(j.baseJgHandle2))
+            joint = &j;
+    }
+    ASSERT_NE(joint, nullptr);
+    const uint32_t node = joint->baseNodeHandle, first = joint->baseJgHandle1, second = joint->baseJgHandle2;
+    const int32_t segNo = tower->Node.FromHandle(node)->linkRec.segNo;
+    FromMenu(32968); // 删除角钢接头
+    Pick(tower->Node.FromHandle(node));
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Node.FromHandle(node)->linkRec.jointHandle, 0u);
+
+    FromMenu(32914); // 角钢接头
+    Pick(tower->Node.FromHandle(node));
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(tower->Jg.FromHandle(first));
+    Pick(tower->Jg.FromHandle(second));
+    view->OnKeyDown(27);
+    ASSERT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    const CJoint* made = tower->Joint.FromHandle(tower->Node.FromHandle(node)->linkRec.jointHandle);
+    ASSERT_NE(made, nullptr);
+    for (const CJointPartKey& key : made->jgList) {
+        if (const CJgPart* jg = tower->Jg.FromHandle(key.handle))
+            EXPECT_EQ(jg->segNo, segNo) << "splice angle 0x" << std::hex << key.handle;
+    }
+    SaveAndReopen("joint-designed.vek");
+}
+
+// tower.vek: the angle 0x23 given segment 4 (指定构件分段号), then 撤消: the tower's current segment
+// number comes back too (the file differed at byte 240, the stored current segment).
+TEST_F(EditSessionFrame, UndoOfASegmentNumberGivesBackTheTowersCurrentSegment)
+{
+    Open("tower.vek");
+    const std::string opened = Saved("opened.vek");
+    const uint16_t current = tower->m_nSegNum;
+    Select(0x23);
+    ui.AnswerInput(CString("4"), "请输入当前分段号");
+    FromMenu(40079);
+    ASSERT_EQ(tower->Jg.FromHandle(0x23)->segNo, 4);
+    ASSERT_EQ(tower->m_nSegNum, 4);
+    Undo();
+    EXPECT_EQ(tower->m_nSegNum, current);
+    ExpectSameModel(Saved("undone.vek"), opened, "the segment number undone");
+}
+
+// tower.vek: 角钢等分点 on 0x23 in three parts with Z-axis symmetry, the same on 0x29 with X-axis
+// symmetry, then 重复节点合并: nodes at one point are merged, and each kept node names its mirrors
+// and is named back ("node 0x4B mirror 2 is 0x35, which does not name it back" was saved to the
+// file). Undone step by step, the model is the file as opened.
+TEST_F(EditSessionFrame, MergedNodesKeepTheirMirrorLinksBothWays)
+{
+    Open("tower.vek");
+    const std::string opened = Saved("opened.vek");
+    DivideAngle(0x23, 3, 3);
+    DivideAngle(0x29, 3, 2);
+    const int32_t nodes = tower->Node.GetNodeNum();
+    FromMenu(32977);
+    EXPECT_LT(tower->Node.GetNodeNum(), nodes);
+    SaveAndReopen("merged.vek");
+    ExpectTheDataCheckPasses("after the merge");
+}
+
+TEST_F(EditSessionFrame, MergedNodesAreUndoneToTheFileAsOpened)
+{
+    Open("tower.vek");
+    const std::string opened = Saved("opened.vek");
+    DivideAngle(0x23, 3, 3);
+    DivideAngle(0x29, 3, 2);
+    FromMenu(32977);
+    while (UndoSteps() > 0)
+        Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "every step undone");
+}
+
+// tower-with-feet.vek: 转换为组合角钢 of the angle 0x34; the combined angle takes over its handle, and
+// the bolts designed from it find their datum there: F3 passes (it reported
+// "0X71螺栓位置设计缺少基准角钢" ten times).
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterAConversionToACombinedAngle)
+{
+    Open("tower-with-feet.vek");
+    ExpectTheDataCheckPasses("as opened");
+    CombineJgSymmetryDlg() = CSymmetryDlg();
+    ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图: every angle shown
+    Select(0x34);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 2; });
+    FromMenu(32901);
+    ASSERT_NE(tower->GroupJg.FromHandle(0x34), nullptr) << ui.LastMessage().Str();
+    ExpectTheDataCheckPasses("after the conversion");
+}
+
+// An angle whose leg normals lie in one line, or that has none (a link in a walk made one), names
+// no plane for the sub-angles of a combined angle: they were made without a normal design, and F3
+// reported each ("角钢X肢法线计算过程中缺少参照角钢"). The conversion leaves such an angle as it is
+// and says so.
+TEST_F(EditSessionFrame, AnAngleWithItsLegNormalsInOneLineIsNotConverted)
+{
+    Open("tower.vek");
+    CJgPart* jg = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(jg, nullptr);
+    jg->SetWingNormY(jg->normX, 1);
+    CombineJgSymmetryDlg() = CSymmetryDlg();
+    ASSERT_TRUE(Frame()->OnCommand(32954));
+    Select(0x23);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+    FromMenu(32901);
+    EXPECT_TRUE(Said("角钢0X23的两肢法线为空或共线,无法确定组合角钢各子角钢的肢法线,未转换!请先修正该角钢的肢法线设计"));
+    EXPECT_EQ(ui.LastMessage(), CString("已成功转换0根角钢为组合角钢!"));
+    EXPECT_EQ(tower->GroupJg.FromHandle(0x23), nullptr);
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
+} // namespace
