@@ -8,8 +8,6 @@ namespace {
 
 constexpr int64_t kMaxCellsPerBox = 4096;
 constexpr int64_t kMaxCellIndex = int64_t(1) << 20;
-// The smallest cell edge (mm): the boxes of bolts are points.
-constexpr double kMinCell = 100;
 
 bool Empty(const SCOPE_STRU& b)
 {
@@ -41,14 +39,11 @@ bool PtInBox(const SCOPE_STRU& box, const f3dPoint& pt)
 CBoxGrid::CBoxGrid(const std::vector<SCOPE_STRU>& boxes) : m_boxes(boxes), m_seen(boxes.size(), 0)
 {
     SCOPE_STRU all;
-    std::vector<double> edges;
-    edges.reserve(boxes.size());
     for (const SCOPE_STRU& b : boxes) {
         if (Empty(b))
             continue;
         all.VerifyVertex(f3dPoint(b.fMinX, b.fMinY, b.fMinZ));
         all.VerifyVertex(f3dPoint(b.fMaxX, b.fMaxY, b.fMaxZ));
-        edges.push_back(std::max({ b.wide(), b.high(), b.depth() }));
     }
     if (Empty(all))
         return;
@@ -56,42 +51,32 @@ CBoxGrid::CBoxGrid(const std::vector<SCOPE_STRU>& boxes) : m_boxes(boxes), m_see
     m_origin[1] = all.fMinY;
     m_origin[2] = all.fMinZ;
     const double extent = std::max({ all.wide(), all.high(), all.depth() });
-    std::nth_element(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(edges.size() / 2), edges.end());
-    const double typical = edges[edges.size() / 2];
-    const bool finite = std::isfinite(extent) && std::isfinite(typical);
-    const double coarse = finite ? std::max(kMinCell, extent / 64) : 1e300;
-    Fill(m_coarse, coarse);
-    Fill(m_fine, finite ? std::min(coarse, std::max(kMinCell, typical)) : 1e300);
-}
-
-void CBoxGrid::Fill(Level& level, double cell)
-{
-    level.cell = cell;
-    for (int i = 0; i < static_cast<int>(m_boxes.size()); ++i) {
+    m_cell = std::isfinite(extent) ? std::max(100.0, extent / 64) : 1e300;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         int64_t lo[3];
         int64_t hi[3];
-        if (Empty(m_boxes[static_cast<size_t>(i)]))
+        if (Empty(boxes[static_cast<size_t>(i)]))
             continue;
-        if (!CellRange(level, m_boxes[static_cast<size_t>(i)], lo, hi)) {
-            level.large.push_back(i);
+        if (!CellRange(boxes[static_cast<size_t>(i)], lo, hi)) {
+            m_large.push_back(i);
             continue;
         }
         for (int64_t x = lo[0]; x <= hi[0]; ++x)
             for (int64_t y = lo[1]; y <= hi[1]; ++y)
                 for (int64_t z = lo[2]; z <= hi[2]; ++z)
-                    level.cells[Key(x, y, z)].push_back(i);
+                    m_cells[Key(x, y, z)].push_back(i);
     }
 }
 
 // The cells a box covers; false when they are too many (or the box lies far outside the grid).
-bool CBoxGrid::CellRange(const Level& level, const SCOPE_STRU& box, int64_t lo[3], int64_t hi[3]) const
+bool CBoxGrid::CellRange(const SCOPE_STRU& box, int64_t lo[3], int64_t hi[3]) const
 {
     const double mins[3] = { box.fMinX, box.fMinY, box.fMinZ };
     const double maxs[3] = { box.fMaxX, box.fMaxY, box.fMaxZ };
     int64_t cells = 1;
     for (int k = 0; k < 3; ++k) {
-        const double a = std::floor((mins[k] - m_origin[k]) / level.cell);
-        const double b = std::floor((maxs[k] - m_origin[k]) / level.cell);
+        const double a = std::floor((mins[k] - m_origin[k]) / m_cell);
+        const double b = std::floor((maxs[k] - m_origin[k]) / m_cell);
         if (!(a > -kMaxCellIndex && b < kMaxCellIndex))
             return false;
         lo[k] = static_cast<int64_t>(a);
@@ -122,28 +107,23 @@ void CBoxGrid::Query(const SCOPE_STRU& box, std::vector<int>& out) const
             b.fMinZ <= box.fMaxZ && b.fMaxZ >= box.fMinZ)
             out.push_back(i);
     };
+    for (int i : m_large)
+        offer(i);
     int64_t lo[3];
     int64_t hi[3];
-    const Level* level = &m_fine;
-    if (!CellRange(m_fine, box, lo, hi)) {
-        level = &m_coarse;
-        if (!CellRange(m_coarse, box, lo, hi)) {
-            // A query over too many cells looks at every box.
-            for (int i = 0; i < static_cast<int>(m_boxes.size()); ++i)
-                offer(i);
-            std::sort(out.begin(), out.end());
-            return;
-        }
+    if (CellRange(box, lo, hi)) {
+        for (int64_t x = lo[0]; x <= hi[0]; ++x)
+            for (int64_t y = lo[1]; y <= hi[1]; ++y)
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    auto it = m_cells.find(Key(x, y, z));
+                    if (it != m_cells.end())
+                        for (int i : it->second)
+                            offer(i);
+                }
+    } else {
+        // A query over too many cells looks at every box.
+        for (int i = 0; i < static_cast<int>(m_boxes.size()); ++i)
+            offer(i);
     }
-    for (int i : level->large)
-        offer(i);
-    for (int64_t x = lo[0]; x <= hi[0]; ++x)
-        for (int64_t y = lo[1]; y <= hi[1]; ++y)
-            for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                auto it = level->cells.find(Key(x, y, z));
-                if (it != level->cells.end())
-                    for (int i : it->second)
-                        offer(i);
-            }
     std::sort(out.begin(), out.end());
 }

@@ -10,30 +10,22 @@
 
 class CBoxGrid {
 public:
-    // Indexes boxes[i] under i; empty boxes are left out. Two grids of cells: a fine one whose cell
-    // edge is the median of the boxes' longest edges (at least 100 mm), so that a cell holds about
-    // as many boxes in a large tower as in a small one, and a coarse one whose edge follows the
-    // extent of all boxes (about 64 cells along the longest axis, at least 100 mm) for the queries
-    // over too many fine cells.
+    // Indexes boxes[i] under i; empty boxes are left out. The cell edge follows the extent of all
+    // boxes (about 64 cells along the longest axis, at least 100 mm).
     explicit CBoxGrid(const std::vector<SCOPE_STRU>& boxes);
 
     // The indices, ascending, of the boxes that overlap the query box or touch it.
     void Query(const SCOPE_STRU& box, std::vector<int>& out) const;
 
 private:
-    struct Level {
-        double cell = 1000;
-        std::unordered_map<int64_t, std::vector<int>> cells;
-        std::vector<int> large; // boxes over too many cells: offered to every query
-    };
-    void Fill(Level& level, double cell);
-    bool CellRange(const Level& level, const SCOPE_STRU& box, int64_t lo[3], int64_t hi[3]) const;
+    bool CellRange(const SCOPE_STRU& box, int64_t lo[3], int64_t hi[3]) const;
     static int64_t Key(int64_t x, int64_t y, int64_t z) { return (x * 73856093) ^ (y * 19349663) ^ (z * 83492791); }
 
     const std::vector<SCOPE_STRU>& m_boxes;
     double m_origin[3] = {};
-    Level m_fine;
-    Level m_coarse;
+    double m_cell = 1000;
+    std::unordered_map<int64_t, std::vector<int>> m_cells;
+    std::vector<int> m_large; // boxes over too many cells: offered to every query
     mutable std::vector<uint32_t> m_seen;
     mutable uint32_t m_stamp = 0;
 };
