@@ -8,7 +8,9 @@
 // and counts the middle time.
 //
 // Counters: "objects" of the tower; "refresh_ms" a refresh of the display with nothing changed (the
-// least any refresh costs); "remade" the solids made by the design and its refresh (new parts' and changed ones).
+// least any refresh costs); "remade" the solids made by the design and its refresh (new parts' and changed ones);
+// "first_pick_ms" the pick of the node before the timed one (the command's undo step looks at the tower
+// and finds nothing changed).
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
@@ -88,6 +90,7 @@ struct Figures {
     double objects = 0;
     double refresh = 0;
     double remade = 0;
+    double firstPick = 0;
 };
 
 // The leg's bottom node and the leg of quadrant 1.
@@ -188,7 +191,9 @@ bool MeasureDesigns(const fs::path& file, Figures& f)
         ui.AnswerDialog("CFootPlankDlg", IDOK);
         if (!frame.OnCommand(32857) || !PaintedWhole(qapp, *view, deadline))
             return false;
+        const Clock::time_point picked = Clock::now();
         view->OnPickFinish(footHandle, 0);
+        f.firstPick = std::chrono::duration<double>(Clock::now() - picked).count();
         const std::map<const void*, uint64_t> before = Generations(*tower);
         const Clock::time_point start = Clock::now();
         view->OnPickFinish(legHandle, 1);
@@ -236,6 +241,7 @@ void BM_DesignFootInSolidView(benchmark::State& state)
     state.counters["objects"] = last.objects;
     state.counters["refresh_ms"] = 1e3 * last.refresh;
     state.counters["remade"] = last.remade;
+    state.counters["first_pick_ms"] = 1e3 * last.firstPick;
 }
 
 } // namespace
