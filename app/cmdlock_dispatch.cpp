@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 void ApplyPickAfter(CVekView& view, const PickOperation& op, uint32_t flags);
 void ApplyPickArming(CVekView& view, const PickArming& arming);
@@ -79,27 +80,36 @@ namespace {
 
 // A pick step of the armed operation: however the step ends, the model stands still when it
 // returns, and what it changed is one undo step; meanwhile a command the step begins belongs to
-// the armed operation.
+// the armed operation. The undo step is opened (and the tower looked at) only once the pick goes
+// on to the operation's row: a pick that only joins the picks gathered so far changes nothing, and
+// in a large tower the look costs as much as a refresh of the solid view.
 class CPickStepScope {
 public:
     explicit CPickStepScope(int32_t& depth)
         : m_depth(depth)
-        , m_step(CTower::GetCurTower(), CVekDoc::kFileVersion)
     {
         ++m_depth;
     }
     ~CPickStepScope()
     {
         --m_depth;
-        m_step.Finish();
+        if (m_step)
+            m_step->Finish();
         AfterUserAction();
     }
     CPickStepScope(const CPickStepScope&) = delete;
     CPickStepScope& operator=(const CPickStepScope&) = delete;
 
+    // From here on what the model goes through is the step's.
+    void Open()
+    {
+        if (!m_step)
+            m_step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
+    }
+
 private:
     int32_t& m_depth;
-    CCommandUndoStep m_step;
+    std::optional<CCommandUndoStep> m_step;
 };
 
 } // namespace
@@ -151,12 +161,15 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
     // The row is copied: its step may register or remove rows.
     const PickOperation row = *op;
     if (row.progress) {
+        // The row's own progress may handle the pick itself.
+        afterStep.Open();
         PickProgress progress = row.progress(*this, n);
         if (progress == PickProgress::wait || progress == PickProgress::handled)
             return 0;
     } else if (n < row.picks) {
         return 0;
     }
+    afterStep.Open();
 
     if (m_bPartEditMode == 0 && !row.kinds.empty()) {
         bool fits = m_arrPickPart.size() >= row.kinds.size();
@@ -214,6 +227,7 @@ int CVekView::OnPickFence(uintptr_t count)
     if (!op || !op->fenceStep)
         return 0;
     const PickOperation row = *op;
+    afterStep.Open();
     RunShowingErrors([&] { row.fenceStep(*this, ids); });
     ApplyPickAfter(*this, row, row.afterFence);
     return 0;

@@ -5,6 +5,7 @@
 #include "app/vekview.h"
 #include "app/vekview_hooks.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/containers/body.h"
 #include "model/base/bitword.h"
 #include "model/base/client_mode.h"
 #include "model/settings/syspara.h"
@@ -234,29 +235,36 @@ int CVekView::SetViewUcs(CHandleList<CNode*>* nodeSet, CHandleList<CPart*>* part
 
 void CVekView::RefreshDisplay()
 {
+    RefreshDisplay(false);
+}
+
+void CVekView::RefreshWholeDisplay()
+{
+    RefreshDisplay(true);
+}
+
+void CVekView::RebuildModelSolids()
+{
+    if (!m_bBound)
+        return;
+    const uint64_t since = fBody::NextGeneration();
+    m_pEntities->RebuildSolids();
+    if (CTower* tower = CTower::GetCurTower(); tower && !m_bPartEditMode)
+        NoteSolidsMade(*tower, since);
+}
+
+void CVekView::RefreshDisplay(bool all)
+{
     if (!m_bBound)
         return;
     CTower* tower = CTower::GetCurTower();
     if (m_bSolidDisplay) {
-        if (tower) {
-            for (CJgPart& jg : tower->Jg)
-                jg.SetModified();
-            for (CHuoQuJgPart& huoqu : tower->HuoQuJg) {
-                huoqu.isModified = 1;
-                huoqu.MarkModified();
-            }
-            for (CLsPart& ls : tower->Ls) {
-                ls.solidDirty = 1;
-                ls.MarkModified();
-            }
-            for (CPlankPart& plank : tower->Plank) {
-                plank.isModified = 1;
-                plank.MarkModified();
-            }
-            tower->SetModified();
-        }
+        // Every solid whose part changed since it was made is made again; the others are kept, and
+        // with them their compiled pieces: after a design the display makes only what it touched.
+        if (tower)
+            MarkSolidsToRemake(*tower, all);
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
-        m_pEntities->RebuildSolids();
+        RebuildModelSolids();
         m_bRebuildPending = 0;
         if (sys.dispLineJg && tower)
             SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);

@@ -10,6 +10,7 @@ struct CJgPart;
 struct CRodPart;
 struct CPlankPart;
 struct CHuoQuJgPart;
+class CTower;
 
 // The show flag of a part (the display skips parts whose flag is 0; the hide command clears it,
 // every fill that draws the part sets it). It is the base record's second reserved word, 1 for a
@@ -48,6 +49,22 @@ extern int g_solidProgressFrom;
 extern size_t g_solidsTogetherFrom;
 // The part editor's callback: draws the part under edit. Never throws into the server.
 void EditorSolidDrawCallback();
+
+// The solids a refresh makes again (display_rebuild_changes.cpp). A part's solid is made again when the
+// inputs of its maker (CSolidInputKeys: its record and those of the parts the maker reads) are not
+// those noted when the display last made it, when the display has not noted it, or when the solid
+// was made by other means since. All solids are made again for a tower or solid settings other than
+// those of the last note, and when `all` is set. The parts are marked modified as the makers read
+// it (angles by CJgPart::SetModified, bent angles, plates and bolts by their solid flags), and the
+// tower modified. Returns how many parts were marked.
+size_t MarkSolidsToRemake(CTower& tower, bool all);
+// Notes the inputs of every solid made whole by the display after the body generation `since`
+// (fBody::NextGeneration taken before the display began making them).
+void NoteSolidsMade(CTower& tower, uint64_t since);
+// Forgets every note (a test's fresh start).
+void ForgetSolidsMade();
+// The count the last MarkSolidsToRemake returned.
+size_t SolidsMarkedByLastRefresh();
 
 // ---- inline ---------------------------------------------------------------------------------
 #include "model/parts/part.h"

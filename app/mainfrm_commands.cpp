@@ -180,7 +180,7 @@ void CMainFrame::RegisterViewCommands()
     for (const auto& arm : armed)
         SetCommandHandler(arm.first, {[view, code = arm.second] { view->ArmPickOperation(code); }});
     SetCommandHandler(32955, {[view] { view->ResetPickMode(); }});
-    SetCommandHandler(32980, {[view] { view->RefreshDisplay(); }});
+    SetCommandHandler(32980, {[view] { view->RefreshWholeDisplay(); }});
     SetCommandHandler(32800, {[view] { view->OnSolidView(); },
                                  [view](CCmdUI& ui) { ui.check = view->m_bSolidDisplay ? 1 : 0; },
                                  CommandHandler::ViewOnly});

@@ -234,7 +234,7 @@ void CVekView::OnDraw()
         m_pSetup->SetDisplayMode(DRAW_MODE_WIREFRAME);
     } else if (m_bRebuildPending) {
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
-        m_pEntities->RebuildSolids();
+        RebuildModelSolids();
         m_bRebuildPending = 0;
     }
     m_pEntities->Render();

@@ -123,8 +123,16 @@ public:
     // Line fill from the node and part sets (null: the whole tower) in the view coordinate system
     // (null: the standard front frame over the tower's system). Returns 1.
     int SetViewUcs(CHandleList<CNode*>* nodeSet, CHandleList<CPart*>* partSet, const UCS_STRU* ucs);
-    // Rebuilds what is shown: solids, or the lines of the view sets, then renders.
+    // Rebuilds what is shown: solids, or the lines of the view sets, then renders. The solid display
+    // makes again the solids of the parts changed since their solids were made (SolidsToRemake) and
+    // keeps the others.
     void RefreshDisplay();
+    // RefreshDisplay with every solid made again (command 32980 "刷新屏幕", the settings): what a
+    // user asks for who no longer trusts the picture.
+    void RefreshWholeDisplay();
+    // The display server's solids compiled anew, and the inputs of the solids made by it noted
+    // (NoteSolidsMade).
+    void RebuildModelSolids();
     // Command 32800 "实体模式": toggles solid display.
     void OnSolidView();
     // Switches between the model and the part editor's display.
@@ -223,6 +231,8 @@ public:
     void OnPresentFrame(const uint8_t* rgba, int width, int height);
 
 private:
+    // RefreshDisplay, the solids of every part made again when `all` is set.
+    void RefreshDisplay(bool all);
     friend class CViewHostWindow;
     friend class CSolidEventSink;
 

@@ -7,6 +7,7 @@
 #include "display/render_internal.h"
 #include "display/renderer.h"
 #include "display/window_cells.h"
+#include "platform/cores.h"
 #include "platform/huge_pages.h"
 #include "platform/ui.h"
 
@@ -798,7 +799,7 @@ void CSolidMesh::BuildPending()
     const size_t count = m_pending.size();
     unsigned threads = 1;
     if (count >= kParallelBodies && !m_pendingTwice)
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxHelpers);
+        threads = std::clamp(UsableCores(), 1u, kMaxHelpers);
     const size_t shareCount = threads > 1 ? std::min<size_t>(count, size_t(threads) * kSharesPerThread) : 1;
     m_shares.resize(shareCount);
     while (m_helpers.size() + 1 < threads)

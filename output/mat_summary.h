@@ -196,7 +196,19 @@ private:
     std::vector<CLsSumRec> m_ls;
     std::vector<CModuleSumRec> m_modules;
     std::unordered_map<std::string, size_t> m_partIndex; // upper-cased part number -> row
-    std::unordered_map<std::string, size_t> m_lsIndex; // bolt or washer row key -> row
+    // A bolt row's key (kind 0: module, segment, grade, diameter, valid length) or a washer row's
+    // (kind 1: module, segment, diameter, thickness in `length`, grade 0).
+    struct LsRowKey {
+        int32_t kind, moduleNo, segNo, grade, diameter, length;
+        bool operator==(const LsRowKey&) const = default;
+    };
+    struct LsRowKeyHash {
+        size_t operator()(const LsRowKey& k) const noexcept;
+    };
+    // The index of the upper-cased grade among those met (the key's grade).
+    int32_t GradeIndex(const CString& grade);
+    std::unordered_map<LsRowKey, size_t, LsRowKeyHash> m_lsIndex; // bolt or washer row key -> row
+    std::vector<std::string> m_grades;
     std::unordered_map<int32_t, size_t> m_moduleIndex; // module number -> entry
     std::vector<std::unordered_map<int32_t, size_t>> m_moduleItemIndex; // per entry: serial -> item
     std::unordered_map<int32_t, CString> m_moduleNames; // the tower's modules by number

@@ -65,6 +65,27 @@ double CLsSumRec::GetOrdinaryNailWeight() const
 double CLsSumRec::GetAntiTheftLsWeight() const { return kind == 1 || footNail ? 0 : antiTheftWeight; }
 double CLsSumRec::GetAntiTheftNailWeight() const { return kind != 1 && footNail ? antiTheftWeight : 0; }
 
+size_t CMatSummary::LsRowKeyHash::operator()(const LsRowKey& k) const noexcept
+{
+    uint64_t h = 14695981039346656037ull;
+    for (int32_t v : { k.kind, k.moduleNo, k.segNo, k.grade, k.diameter, k.length }) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return static_cast<size_t>(h);
+}
+
+int32_t CMatSummary::GradeIndex(const CString& grade)
+{
+    const std::string upper = UpperText(grade);
+    for (size_t i = 0; i < m_grades.size(); ++i)
+        if (m_grades[i] == upper)
+            return static_cast<int32_t>(i);
+    m_grades.push_back(upper);
+    return static_cast<int32_t>(m_grades.size() - 1);
+}
+
 void CMatSummary::AddPartBolts(CLsRefList* refs, int32_t segNo, const ModuleList& modules)
 {
     if (!refs)
@@ -106,9 +127,8 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
                 m_unweighed.push_back(size);
         }
     }
-    std::string key = FormatText("0|%d|%d|%s|%d|%d", moduleNo, m_segSplit ? segNo : 0, UpperText(grade).c_str(),
-                                 bolt.diameter, length).Str();
-    auto [it, added] = m_lsIndex.emplace(std::move(key), m_ls.size());
+    const LsRowKey key { 0, moduleNo, m_segSplit ? segNo : 0, GradeIndex(grade), bolt.diameter, length };
+    auto [it, added] = m_lsIndex.emplace(key, m_ls.size());
     if (!added) {
         m_ls[it->second].AddLs(bolt.doubleNut != 0, bolt.springWasher != 0, bolt.antiTheft != 0, 1);
         return;
@@ -139,8 +159,8 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 void CMatSummary::AddWashers(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 {
     const int32_t thick = bolt.gasket.thick;
-    std::string key = FormatText("1|%d|%d|%d|%d", moduleNo, m_segSplit ? segNo : 0, bolt.diameter, thick).Str();
-    auto [it, added] = m_lsIndex.emplace(std::move(key), m_ls.size());
+    const LsRowKey key { 1, moduleNo, m_segSplit ? segNo : 0, 0, bolt.diameter, thick };
+    auto [it, added] = m_lsIndex.emplace(key, m_ls.size());
     if (!added) {
         m_ls[it->second].AddLs(false, false, false, bolt.gasket.count);
         return;

@@ -102,6 +102,14 @@ bool CMatSummary::Build(bool segSplit)
     m_unknownGrades = CUnknownGrades();
     m_towerModules.clear();
     m_moduleNames.clear();
+    // Room for a row of every part and a count of every bolt: the walk then never moves its rows
+    // or rebuilds its indexes as they grow.
+    const size_t parts = size_t(m_tower.Jg.GetNodeNum()) + size_t(m_tower.HuoQuJg.GetNodeNum())
+        + size_t(m_tower.Plank.GetNodeNum()) + size_t(m_tower.SupplementPart.GetNodeNum());
+    m_parts.reserve(parts);
+    m_partIndex.reserve(parts);
+    m_credited.reserve(parts);
+    m_boltModules.reserve(size_t(m_tower.Ls.GetNodeNum()));
     for (CTowerModule& module : m_tower.Module) {
         m_towerModules.push_back(&module);
         m_moduleNames.emplace(module.number, CString(module.name));

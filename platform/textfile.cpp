@@ -12,10 +12,20 @@ std::string ToCrlf(const std::string& text)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+    // Line by line: a table of a large tower is tens of megabytes, appended a character at a time
+    // it took as long as building the table.
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t eol = text.find('\n', from);
+        if (eol == std::string::npos) {
+            out.append(text, from, std::string::npos);
+            break;
+        }
+        out.append(text, from, eol - from);
+        if (eol == 0 || text[eol - 1] != '\r')
             out += '\r';
-        out += text[i];
+        out += '\n';
+        from = eol + 1;
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/settings/syspara.h"
+#include "platform/cores.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 #include "solids/solid_faces.h"
@@ -303,7 +304,7 @@ void MakeEach(const std::vector<CLsPart*>& bolts, const std::function<void(size_
         return;
     unsigned threads = 1;
     if (count >= kParallelBolts)
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxBoltThreads);
+        threads = std::clamp(UsableCores(), 1u, kMaxBoltThreads);
     std::vector<std::optional<CString>> failures(count);
     std::vector<std::exception_ptr> errors(count);
     std::vector<std::atomic<size_t>> doneBy(threads);

@@ -4,6 +4,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
 #include "solids/jg_solid_maker.h"
+#include "platform/cores.h"
 #include "solids/plank_solid_maker.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void CreateSolidsAhead(const std::vector<CJgPart*>& angles, const std::vector<CP
         return;
     unsigned threads = 1;
     if (count >= togetherFrom)
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+        threads = std::clamp(UsableCores(), 1u, kMaxThreads);
     // Whole: the part's flag is cleared afterwards. Each part is in the lists once, so no two threads
     // touch one part; the threads write nothing but the parts' bodies and this array.
     std::unique_ptr<bool[]> whole(new bool[count]());

@@ -35,7 +35,7 @@ void CVekViewSettingHost::SetBackColor(uint32_t color)
         setup->SetBackColor(&color);
 }
 
-void CVekViewSettingHost::RefreshDisplay() { m_view.RefreshDisplay(); }
+void CVekViewSettingHost::RefreshDisplay() { m_view.RefreshWholeDisplay(); }
 
 int RunSysSettingCommand(CVekView& view, const std::function<void(int32_t)>& onAutoSaveChanged)
 {

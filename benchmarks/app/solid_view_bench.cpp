@@ -1,5 +1,5 @@
 // The switch of the main view to the solid display, as a user feels it: the program started in a
-// process of its own, the lattice tower of 5,000 or 20,000 angles opened from its file and shown in
+// process of its own, the lattice tower of 5,000, 10,000 or 20,000 angles opened from its file and shown in
 // lines, then 实体图 (the solid view command) clicked; the time runs from the command to the painted
 // frame that shows the whole tower in solids (wall time). Each repetition is a fresh process, as
 // the first switch after opening a file is the one the user waits for.
@@ -11,6 +11,7 @@
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
+#include "benchmarks/app/program_run.h"
 #include "benchmarks/child_process.h"
 #include "benchmarks/output/lattice_tower.h"
 #include "display/drawsolid.h"
@@ -41,43 +42,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// The folder of the run (configuration root and tower files) under TMPDIR, removed at the end and
-// when the benchmark is stopped by a signal.
-struct RunFolder {
-    fs::path path;
-    RunFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vek-solid-view-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~RunFolder() { Remove(); }
-    void Remove()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            fs::remove_all(path, ec);
-    }
-};
-
-RunFolder& Folder()
-{
-    static RunFolder folder;
-    static const bool handlers = [] {
-        for (int sig : {SIGINT, SIGTERM, SIGABRT, SIGHUP, SIGPIPE})
-            std::signal(sig, [](int s) {
-                Folder().Remove();
-                std::signal(s, SIG_DFL);
-                std::raise(s);
-            });
-        return true;
-    }();
-    (void)handlers;
-    return folder;
-}
+using namespace benchapp;
 
 // The model file of the lattice tower of the given number of angles, written once per size by a
 // child process (the measuring processes never hold a tower of their own before they open it).
@@ -97,32 +62,6 @@ const fs::path& TowerFile(int angles)
     return file;
 }
 
-size_t ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// The Qt application of the measuring process: notes when each paint of any window has ended.
-class PaintClock : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        const bool paint = event->type() == QEvent::Paint;
-        const bool done = QApplication::notify(receiver, event);
-        if (paint)
-            paints.push_back(Clock::now());
-        return done;
-    }
-    std::vector<Clock::time_point> paints;
-};
-
 struct Figures {
     double seconds = 0;
     double objects = 0;
@@ -130,27 +69,6 @@ struct Figures {
     double solidBytes = 0;
     double longestWait = 0;
 };
-
-// The view still has solids to make or draw.
-bool DrawingPending(const CVekView& view)
-{
-    return view.m_bSolidDisplay && view.m_bRebuildPending;
-}
-
-// Processes events until the view has painted a frame with nothing left to draw.
-bool PaintedWhole(PaintClock& app, CVekView& view, Clock::time_point deadline)
-{
-    for (;;) {
-        const size_t before = app.paints.size();
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (app.paints.size() > before && !DrawingPending(view))
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        if (app.paints.size() == before)
-            view.update();
-    }
-}
 
 // One start of the program in this process: the file opened and painted in lines, the switch to
 // solids timed.
@@ -193,11 +111,7 @@ bool MeasureSwitch(const fs::path& file, Figures& f)
         return false;
     const Clock::time_point end = Clock::now();
     f.seconds = std::chrono::duration<double>(end - start).count();
-    Clock::time_point last = start;
-    for (Clock::time_point t : qapp.paints) {
-        f.longestWait = std::max(f.longestWait, std::chrono::duration<double>(t - last).count());
-        last = t;
-    }
+    f.longestWait = LongestWait(qapp.paints, start);
     f.wireBytes = (double(lines) - double(empty)) / f.objects;
     f.solidBytes = (double(ResidentBytes()) - double(lines)) / f.objects;
     return true;
@@ -236,4 +150,4 @@ void BM_SwitchToSolidView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SwitchToSolidView)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SwitchToSolidView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -101,6 +101,6 @@ void BM_TowerNcFiles(benchmark::State& state)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_TowerNcFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_TowerNcFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(5000)->Arg(10000)->Arg(20000);
 
 } // namespace

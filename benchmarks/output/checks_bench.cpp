@@ -1,5 +1,6 @@
 // Speed of the solid collision check and of part numbering for a tower of 5,000 angles, 1,000
-// plates and 20,000 bolts.
+// plates and 20,000 bolts; the check on a tower opened from its file also at twice and four times
+// that size, where it should take twice and four times as long.
 #include "dialogs/tower/tower_dialogs.h"
 #include "model/document/vekdoc.h"
 #include "model/settings/syspara.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,15 +31,17 @@ LatticeTower& Tower()
     return big;
 }
 
-// The tower's model file, written once under the temporary folder by a child process (the
-// measuring processes never hold a tower before they open it) and removed at the end.
+// The model file of the tower of the given number of angles, written once per size under the
+// temporary folder by a child process (the measuring processes never hold a tower before they open
+// it) and removed at the end.
 struct TowerFile {
     std::filesystem::path path;
-    TowerFile()
+    explicit TowerFile(int angles)
     {
-        path = std::filesystem::temp_directory_path() / ("vek_bench_checks_" + std::to_string(getpid()) + ".vek");
+        path = std::filesystem::temp_directory_path()
+            / ("vek_bench_checks_" + std::to_string(getpid()) + "_" + std::to_string(angles) + ".vek");
         const bool saved = bench::RunInChild([&] {
-            LatticeTower lattice;
+            LatticeTower lattice(angles);
             CVekDoc doc(lattice.tower.get());
             return doc.OnSaveDocument(path);
         });
@@ -52,10 +56,13 @@ struct TowerFile {
     }
 };
 
-const std::filesystem::path& TheTowerFile()
+const std::filesystem::path& TheTowerFile(int angles)
 {
-    static TowerFile file;
-    return file.path;
+    static std::map<int, std::unique_ptr<TowerFile>> files;
+    std::unique_ptr<TowerFile>& file = files[angles];
+    if (!file)
+        file = std::make_unique<TowerFile>(angles);
+    return file->path;
 }
 
 // The check with every kind on, as a user runs it on the tower given; the number of findings.
@@ -77,7 +84,7 @@ int RunCheck(CTower& tower)
 // would reuse the memory the first one's tower gave back. Only the check is timed.
 void BM_SolidCollideCheck(benchmark::State& state)
 {
-    const std::filesystem::path& path = TheTowerFile();
+    const std::filesystem::path& path = TheTowerFile(int(state.range(0)));
     if (path.empty()) {
         state.SkipWithError("the tower file was not written");
         return;
@@ -107,7 +114,13 @@ void BM_SolidCollideCheck(benchmark::State& state)
     }
     state.counters["findings"] = f.findings;
 }
-BENCHMARK(BM_SolidCollideCheck)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SolidCollideCheck)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000);
 
 // The same check on the tower as built in memory, never written or read, each repetition in the
 // same process on a tower of its own built (and the one before destroyed) outside the timing.

@@ -1,10 +1,12 @@
-// Speed of the material summary and the workbook of every sheet for a tower of 5,000 angles,
-// 1,000 plates and 20,000 bolts, and for one twice as large; together they should take well under
-// a second at 5,000 angles, and twice the tower about twice the time.
+// Speed of the material summary, the text tables and the workbook of every sheet for a tower of 5,000
+// angles, 1,000 plates and 20,000 bolts, and for ones twice and four times as large; together they
+// should take well under a second at 5,000 angles, and twice the tower about twice the time.
 #include "model/tower/tower.h"
 #include "output/excel_tables.h"
 #include "output/mat_summary.h"
 #include "output/text_tables.h"
+#include "platform/file_dialog.h"
+#include "platform/ui.h"
 #include "platform/workbook.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -91,20 +94,54 @@ void BM_MatSummary(benchmark::State& state)
         benchmark::DoNotOptimize(summary.PartRows().size());
     }
 }
-BENCHMARK(BM_MatSummary)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_MatSummary)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
+
+// The text material table (code page 936) and the XML material table as the commands write them:
+// the summary built and sorted, the file chosen in the save dialog, the table formatted and written.
+class SaveAsUI : public CConsoleUI {
+public:
+    explicit SaveAsUI(std::filesystem::path path) : m_path(std::move(path)) {}
+    int MessageBox(const CString& text, const CString&, unsigned) override
+    {
+        messages.push_back(text);
+        return IDOK;
+    }
+    int RunDialog(CDialogRecord& record) override
+    {
+        if (auto* file = dynamic_cast<CFileDialogRecord*>(&record))
+            file->m_sFileName = CString(m_path.string());
+        return IDOK;
+    }
+    std::vector<CString> messages;
+
+private:
+    std::filesystem::path m_path;
+};
 
 void BM_TextTables(benchmark::State& state)
 {
     CTower& tower = *Tower(state).tower;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vek-bench-tables-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    SaveAsUI textUi(folder / "part.clb"), xmlUi(folder / "part.xml");
     for (auto _ : state) {
-        CMatSummary summary(tower);
-        summary.Build(false);
-        summary.SortPartRows(0, false);
-        benchmark::DoNotOptimize(FormatTextMatTable(summary).GetLength());
-        benchmark::DoNotOptimize(FormatXmlMatTable(summary, tower).GetLength());
+        {
+            CScopedUI scope(textUi);
+            OnTextMatTable(tower);
+        }
+        {
+            CScopedUI scope(xmlUi);
+            OnXmlMatTable(tower);
+        }
     }
+    std::error_code ec;
+    if (!textUi.messages.empty() || !xmlUi.messages.empty() || std::filesystem::file_size(folder / "part.clb", ec) == 0
+        || std::filesystem::file_size(folder / "part.xml", ec) == 0)
+        state.SkipWithError("the tables were not written");
+    std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
 
 // Every sheet recorded in memory, without the summary and the file.
 void BM_WorkbookSheets(benchmark::State& state)
@@ -124,7 +161,7 @@ void BM_WorkbookSheets(benchmark::State& state)
         benchmark::DoNotOptimize(book.Worksheet(2).Cells().size());
     }
 }
-BENCHMARK(BM_WorkbookSheets)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_WorkbookSheets)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
 
 // The summary, every sheet of the workbook and the .xlsx file written.
 void BM_SummaryAndWorkbook(benchmark::State& state)
@@ -147,6 +184,6 @@ void BM_SummaryAndWorkbook(benchmark::State& state)
     }
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_SummaryAndWorkbook)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_SummaryAndWorkbook)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
 
 } // namespace

@@ -50,6 +50,6 @@ void BM_CodePartNo(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_CodePartNo)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000);
+BENCHMARK(BM_CodePartNo)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
 
 } // namespace

@@ -43,11 +43,16 @@ private:
     char m_saved[sizeof(CTower::m_sVersion)];
 };
 
+// The archive's buffer has room for a file (4 KiB at least): an image of every object of a large
+// tower kept at that size took half a gigabyte at 20,000 angles, and the heap grew so fragmented
+// that taking an image cost more than the design. Each image keeps only its bytes.
 template <class T> Bytes Record(T& object)
 {
     CArchive ar(CArchive::store);
     object.Serialize(ar);
-    return ar.TakeBytes();
+    Bytes bytes = ar.TakeBytes();
+    bytes.shrink_to_fit();
+    return bytes;
 }
 
 // An angle as kept: the whole object (ends by handle) and its bolt references by bolt handle.
@@ -93,6 +98,7 @@ Bytes JgImage(CJgPart& jg)
             add(&ref.posFlag, sizeof ref.posFlag);
         }
     }
+    bytes.shrink_to_fit();
     return bytes;
 }
 

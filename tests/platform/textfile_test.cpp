@@ -37,6 +37,19 @@ TEST(TextFile, WritesCodePage936WithCrlf)
     EXPECT_EQ(back, "角钢\n0X20\n");
 }
 
+// Every bare line feed gets its carriage return, one already there is kept, and a last line without
+// a line end stays without one.
+TEST(TextFile, CrlfLineEndsAreWrittenOnceEach)
+{
+    auto path = vektest::Home() / "lines.txt";
+    ASSERT_TRUE(WriteTextFile(path, "\na\r\nb\n\n\r\nc", nullptr, TextEncoding::utf8, true));
+    EXPECT_EQ(FileBytes(path), "\r\na\r\nb\r\n\r\n\r\nc");
+    ASSERT_TRUE(WriteTextFile(path, "", nullptr, TextEncoding::utf8, true));
+    EXPECT_EQ(FileBytes(path), "");
+    ASSERT_TRUE(WriteTextFile(path, "\r\r\n", nullptr, TextEncoding::utf8, true));
+    EXPECT_EQ(FileBytes(path), "\r\r\n");
+}
+
 TEST(TextFile, WritesUtf8WithLineFeeds)
 {
     auto path = vektest::Home() / "Tower.sys";

@@ -1,0 +1,249 @@
+// A design in the solid view, as a user makes it: the program started in a process of its own, a lattice
+// tower of 5,000, 10,000 or 20,000 angles (with its bolts and plates) and a leg square opened from its
+// file and switched to the solid view, then the foot plate designed from the menu (底脚板, the dialogs
+// answered with the values offered, the leg's bottom node and the leg picked), as the menu runs it: the
+// design, its undo step and the refresh of the display. The time runs from the second pick to the painted
+// frame that shows the whole tower with the new foot (wall time). The foot is deleted again from the
+// menu (outside the timing) before the next design; each repetition designs three times in one process
+// and counts the middle time.
+//
+// Counters: "objects" of the tower; "refresh_ms" a refresh of the display with nothing changed (the
+// least any refresh costs); "remade" the solids made by the design and its refresh (new parts' and changed ones);
+// "first_pick_ms" the pick of the node before the timed one (the command's undo step looks at the tower
+// and finds nothing changed).
+#include "app/mainfrm.h"
+#include "app/vekapp.h"
+#include "app/vekview.h"
+#include "benchmarks/app/program_run.h"
+#include "benchmarks/child_process.h"
+#include "benchmarks/output/lattice_tower.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "geometry/containers/body.h"
+#include "display/drawsolid.h"
+#include "model/document/vekdoc.h"
+#include "model/settings/syspara.h"
+#include "model/tower/tower.h"
+#include "platform/com/registry.h"
+#include "platform/paths.h"
+#include "platform/scripted_ui.h"
+#include "tests/common/tower_builder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace benchapp;
+
+constexpr int kRounds = 3;
+
+// The foot's site beside the lattice: a leg square of four 125 x 10 main angles from z 0 to 3000 with
+// corners at (20000 ± 1000, ±1000), a ring of horizontals at mid-height; the foot goes on the bottom
+// node of the corner in quadrant 1.
+void AddLegSquare(CTower& tower)
+{
+    const double sx[4] = { 1, -1, -1, 1 };
+    const double sy[4] = { 1, 1, -1, -1 };
+    const char* layers[4] = { "LZ1", "LZ2", "LZ3", "LZ4" };
+    CNode* mid[4];
+    for (int i = 0; i < 4; ++i) {
+        const double x = 1000 * sx[i] + 20000, y = 1000 * sy[i];
+        CNode* top = vektest::AddNode(tower, x, y, 0, layers[i]);
+        mid[i] = vektest::AddNode(tower, x, y, 1500, layers[i]);
+        CNode* bottom = vektest::AddNode(tower, x, y, 3000, layers[i]);
+        CJgPart* main = vektest::AddAngle(tower, top, bottom, 125, 10, f3dPoint(0, sy[i], 0), layers[i]);
+        for (CNode* n : { top, mid[i], bottom })
+            n->fatherJgHandle = main->handle;
+    }
+    const char* ringLayers[4] = { "SHH", "SHZ", "SHQ", "SHY" };
+    for (int i = 0; i < 4; ++i)
+        vektest::AddAngle(tower, mid[i], mid[(i + 1) % 4], 63, 6, f3dPoint(0, 0, -1), ringLayers[i]);
+}
+
+const fs::path& TowerFile(int angles)
+{
+    static std::map<int, fs::path> files;
+    fs::path& file = files[angles];
+    if (file.empty()) {
+        const fs::path path = Folder().path / ("lattice-legs-" + std::to_string(angles) + ".vek");
+        if (bench::RunInChild([&] {
+                LatticeTower lattice(angles);
+                AddLegSquare(*lattice.tower);
+                CVekDoc doc(lattice.tower.get());
+                return doc.OnSaveDocument(path);
+            }))
+            file = path;
+    }
+    return file;
+}
+
+struct Figures {
+    double seconds[kRounds] = {};
+    double objects = 0;
+    double refresh = 0;
+    double remade = 0;
+    double firstPick = 0;
+};
+
+// The leg's bottom node and the leg of quadrant 1.
+bool FootSite(CTower& tower, CNode*& foot, CJgPart*& leg)
+{
+    for (CJgPart& jg : tower.Jg)
+        if (jg.endNode && jg.endNode->pos.x == 21000 && jg.endNode->pos.y == 1000 && jg.endNode->pos.z == 3000) {
+            leg = &jg;
+            foot = jg.endNode;
+            return true;
+        }
+    return false;
+}
+
+// The generation of every solid of the tower, by part.
+std::map<const void*, uint64_t> Generations(CTower& tower)
+{
+    std::map<const void*, uint64_t> g;
+    for (CJgPart& jg : tower.Jg)
+        g[&jg] = jg.body ? jg.body->generation : 0;
+    for (CHuoQuJgPart& bent : tower.HuoQuJg)
+        g[&bent] = bent.body ? bent.body->generation : 0;
+    for (CPlankPart& plate : tower.Plank)
+        g[&plate] = plate.body ? plate.body->generation : 0;
+    for (CLsPart& bolt : tower.Ls)
+        g[&bolt] = bolt.HasSolid() ? bolt.Solid().generation : 0;
+    return g;
+}
+
+// The parts of `before` whose solids are made again in `after`, and the new parts.
+size_t Remade(const std::map<const void*, uint64_t>& before, const std::map<const void*, uint64_t>& after)
+{
+    size_t n = 0;
+    for (const auto& [part, generation] : after) {
+        auto found = before.find(part);
+        n += found == before.end() || found->second != generation;
+    }
+    return n;
+}
+
+bool MeasureDesigns(const fs::path& file, Figures& f)
+{
+    setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 1;
+    char name[] = "vek";
+    char* argv[] = { name, nullptr };
+    PaintClock qapp(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const fs::path bin = GetProgramFolder();
+    if (RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, bin / "libplexa.so" }) != S_OK)
+        return false;
+    CScriptedUI ui;
+    bool failed = false;
+    ui.SetFailureHandler([&failed](const std::string& m) {
+        std::fprintf(stderr, "%s\n", m.c_str());
+        failed = true;
+    });
+    CVekApp app;
+    app.SetUserInterface(&ui);
+    app.SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
+    if (!app.InitInstance({ (bin / "vek").string(), "-nologo" }) || !app.GetMainFrame())
+        return false;
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.setGeometry(0, 0, 1920, 1080);
+    CVekView* view = frame.GetVekView();
+    if (!view)
+        return false;
+    const Clock::time_point deadline = Clock::now() + std::chrono::minutes(8);
+    if (!PaintedWhole(qapp, *view, deadline) || !app.OpenDocumentFile(file.string().c_str())
+        || !PaintedWhole(qapp, *view, deadline))
+        return false;
+    CTower* tower = CTower::GetCurTower();
+    CNode* foot = nullptr;
+    CJgPart* leg = nullptr;
+    if (!tower || !FootSite(*tower, foot, leg))
+        return false;
+    f.objects = tower->Node.GetNodeNum() + tower->Jg.GetNodeNum() + tower->Ls.GetNodeNum() + tower->Plank.GetNodeNum();
+    if (!frame.OnCommand(32800) || !PaintedWhole(qapp, *view, deadline) || !view->m_bSolidDisplay)
+        return false;
+    sys.huoQuGap = 5;
+    sys.vertexGap = 5;
+    sys.jgGap = 10;
+    sys.minPlankEdgeAngle = 80;
+    sys.footNailHoleRange = 60;
+    {
+        const Clock::time_point start = Clock::now();
+        view->RefreshDisplay();
+        if (!PaintedWhole(qapp, *view, deadline))
+            return false;
+        f.refresh = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const uint32_t footHandle = foot->handle, legHandle = leg->handle;
+    for (int round = 0; round < kRounds; ++round) {
+        FootPlankStepDlg() = CFootPlankDlg();
+        ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+        ui.AnswerDialog("CFootPlankDlg", IDOK);
+        if (!frame.OnCommand(32857) || !PaintedWhole(qapp, *view, deadline))
+            return false;
+        const Clock::time_point picked = Clock::now();
+        view->OnPickFinish(footHandle, 0);
+        f.firstPick = std::chrono::duration<double>(Clock::now() - picked).count();
+        const std::map<const void*, uint64_t> before = Generations(*tower);
+        const Clock::time_point start = Clock::now();
+        view->OnPickFinish(legHandle, 1);
+        if (!PaintedWhole(qapp, *view, deadline))
+            return false;
+        f.seconds[round] = std::chrono::duration<double>(Clock::now() - start).count();
+        f.remade = double(Remade(before, Generations(*tower)));
+        view->OnKeyDown(27);
+        if (tower->Foot.GetNodeNum() != 1 || failed)
+            return false;
+        if (!frame.OnCommand(32987))
+            return false;
+        view->OnPickFinish(footHandle, 0);
+        view->OnKeyDown(27);
+        if (!PaintedWhole(qapp, *view, deadline) || tower->Foot.GetNodeNum() != 0 || failed)
+            return false;
+        ui.ClearEvents();
+    }
+    FootPlankStepDlg().m_pFoot = nullptr;
+    return true;
+}
+
+void BM_DesignFootInSolidView(benchmark::State& state)
+{
+    if (Folder().path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path& file = TowerFile(int(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("the tower file could not be written");
+        return;
+    }
+    Figures last;
+    for (auto _ : state) {
+        Figures f;
+        if (!bench::RunInChild(f, [&](Figures& mine) { return MeasureDesigns(file, mine); })) {
+            state.SkipWithError("the program did not design the foot in the solid view");
+            break;
+        }
+        std::sort(f.seconds, f.seconds + kRounds);
+        state.SetIterationTime(f.seconds[kRounds / 2]);
+        last = f;
+    }
+    state.counters["objects"] = last.objects;
+    state.counters["refresh_ms"] = 1e3 * last.refresh;
+    state.counters["remade"] = last.remade;
+    state.counters["first_pick_ms"] = 1e3 * last.firstPick;
+}
+
+} // namespace
+
+BENCHMARK(BM_DesignFootInSolidView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

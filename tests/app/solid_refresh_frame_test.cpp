@@ -1,0 +1,187 @@
+// A design, an edit and an undo in the solid view as a user makes them, on the real display server: the
+// refresh that follows makes again only the solids of the parts they changed, and the picture is the
+// one a refresh that makes every solid again draws.
+#include "app/display_rebuild.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "model/parts/plate/footplank.h"
+#include "view_clicks.h"
+
+#include <QImage>
+
+#include <map>
+
+using namespace frametest;
+
+namespace {
+
+class SolidRefreshFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override
+    {
+        ViewClicksFrame::SetUp();
+        FootPlankStepDlg() = CFootPlankDlg();
+        CNode* top = AddNode(1000, 1000, 0, "LZ1");
+        foot = AddNode(1000, 1000, 3000, "LZ1");
+        CNode* under = AddNode(1000, 1000, 4000, "LZ1");
+        // 125 x 10 leg angles, X leg facing +y, Y leg facing +x, meeting at the foot's node.
+        leg = AddJg(top, foot, f3dPoint(0, 1, 0), "LZ1", 125, 10);
+        leg->SetWingNormY(f3dPoint(1, 0, 0), 1);
+        CJgPart* lower = AddJg(foot, under, f3dPoint(0, 1, 0), "LZ1", 125, 10);
+        lower->SetWingNormY(f3dPoint(1, 0, 0), 1);
+        // A row of braced bays beside the leg that no design here touches, each angle with two
+        // bolts: their solids are kept by every refresh but the whole one.
+        for (int i = 0; i < 6; ++i) {
+            CNode* a = AddNode(-2000.0 - 800 * i, 1000, 0, "SZQ");
+            CNode* b = AddNode(-2000.0 - 800 * i, 1000, 3000, "SZQ");
+            CJgPart* jg = AddJg(a, b, f3dPoint(0, 1, 0), "SZQ", 63, 6);
+            for (double z : { 800.0, 2200.0 }) {
+                CLsPart* bolt = tower->Ls.Add(true);
+                bolt->SetDiameter(20);
+                bolt->SetLength(45);
+                bolt->throughThick = 6;
+                bolt->basePos = f3dPoint(-2000.0 - 800 * i + 25, 1000, z);
+                bolt->workNorm = jg->normX;
+                jg->lsRefList->Append(bolt, 1);
+            }
+            far.push_back(jg);
+        }
+        Frame()->resize(900, 700);
+        QCoreApplication::sendPostedEvents();
+        // Every node and angle in the view, seen from the front.
+        tower->DispNodeSet.Empty();
+        tower->DispPartSet.Empty();
+        for (CNode& n : tower->Node)
+            tower->DispNodeSet.Append(&n);
+        for (CJgPart& jg : tower->Jg)
+            tower->DispPartSet.Append(&jg);
+        view->SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, nullptr);
+        view->Operate()->ZoomAll(0.9);
+        view->OnDraw();
+    }
+
+    // The generation of every solid of the tower by part.
+    std::map<const void*, uint64_t> Generations() const
+    {
+        std::map<const void*, uint64_t> g;
+        for (CJgPart& jg : tower->Jg)
+            g[&jg] = jg.body ? jg.body->generation : 0;
+        for (CPlankPart& plate : tower->Plank)
+            g[&plate] = plate.body ? plate.body->generation : 0;
+        for (CLsPart& bolt : tower->Ls)
+            g[&bolt] = bolt.HasSolid() ? bolt.Solid().generation : 0;
+        return g;
+    }
+    size_t SolidCount() const
+    {
+        return size_t(tower->Jg.GetNodeNum() + tower->HuoQuJg.GetNodeNum() + tower->Plank.GetNodeNum()
+            + tower->Ls.GetNodeNum());
+    }
+    QImage Picture()
+    {
+        view->OnDraw();
+        return view->LastFrame().copy();
+    }
+    // The picture after the refresh that makes every solid again (刷新屏幕).
+    QImage WholeRefreshPicture()
+    {
+        EXPECT_TRUE(Frame()->OnCommand(32980));
+        EXPECT_EQ(SolidsMarkedByLastRefresh(), SolidCount());
+        return Picture();
+    }
+    void ExpectFarSolidsKept(const std::map<const void*, uint64_t>& before)
+    {
+        const std::map<const void*, uint64_t> now = Generations();
+        for (CJgPart* jg : far) {
+            EXPECT_EQ(now.at(jg), before.at(jg)) << jg->handle;
+            for (CLsRef& ref : *jg->lsRefList)
+                EXPECT_EQ(now.at(ref.pLs), before.at(ref.pLs)) << ref.pLs->handle;
+        }
+    }
+
+    CNode* foot = nullptr;
+    CJgPart* leg = nullptr;
+    std::vector<CJgPart*> far;
+};
+
+TEST_F(SolidRefreshFrame, AFootDesignedInTheSolidViewMakesOnlyWhatItChanged)
+{
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    const QImage first = Picture();
+    ASSERT_FALSE(first.isNull());
+    const std::map<const void*, uint64_t> before = Generations();
+
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    Pick(foot);
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    // The foot's plates and bolts are new and the leg's end changed; the far bays are as they were.
+    EXPECT_GT(SolidsMarkedByLastRefresh(), 0u);
+    EXPECT_LT(SolidsMarkedByLastRefresh(), SolidCount() - far.size() * 3 + 1);
+    ExpectFarSolidsKept(before);
+    const QImage designed = Picture();
+    EXPECT_TRUE(designed == WholeRefreshPicture());
+
+    // Taken back: the foot's solids go, the leg's comes back as it was, the far bays stay.
+    const std::map<const void*, uint64_t> afterWhole = Generations();
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 0);
+    ExpectFarSolidsKept(afterWhole);
+    const QImage undone = Picture();
+    EXPECT_TRUE(undone == WholeRefreshPicture());
+}
+
+TEST_F(SolidRefreshFrame, AnEditOfOneAngleMakesItsSolidAgainUnmarked)
+{
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800));
+    const QImage first = Picture();
+    const std::map<const void*, uint64_t> before = Generations();
+
+    // A change the command did not mark: the angle's record differs, so the refresh finds it.
+    CJgPart* edited = far[2];
+    edited->wingWide = 90;
+    edited->wingThick = 8;
+    edited->isModified = 0;
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 1u);
+    const std::map<const void*, uint64_t> now = Generations();
+    EXPECT_NE(now.at(edited), before.at(edited));
+    EXPECT_EQ(now.at(far[0]), before.at(far[0]));
+    EXPECT_EQ(now.at(leg), before.at(leg));
+    const QImage refreshed = Picture();
+    EXPECT_FALSE(refreshed == first);
+    EXPECT_TRUE(refreshed == WholeRefreshPicture());
+
+    // A bolt moved along its angle: the angle carries its hole elsewhere, so both are made again.
+    CLsPart* bolt = far[4]->lsRefList->GetFirst()->pLs;
+    bolt->basePos.z += 300;
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 2u);
+    EXPECT_TRUE(Picture() == WholeRefreshPicture());
+
+    // Nothing changed: nothing is made.
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 0u);
+}
+
+TEST_F(SolidRefreshFrame, ChangedColoursMakeEverySolidAgain)
+{
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800));
+    const QImage first = Picture();
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 0u);
+    sys.partColor[kColorJg] ^= 0x00FF00;
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), SolidCount());
+    const QImage recoloured = Picture();
+    EXPECT_FALSE(recoloured == first);
+    EXPECT_TRUE(recoloured == WholeRefreshPicture());
+}
+
+} // namespace
