@@ -292,6 +292,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // The settings are written while the user is still there to hear that they could not be.
+    m_app.SaveSettingsArchive(true);
     if (m_commandUiTimer)
         m_commandUiTimer->stop();
     event->accept();

@@ -75,6 +75,13 @@ bool CMainFrame::OnCommand(uint32_t id)
             step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
         // Nothing a command throws may reach the event loop.
         RunShowingErrors(run);
+        // Whatever a command changed in the parts is a change of the model, whether or not the
+        // command itself said so (a check that repairs what it finds among them).
+        if (step) {
+            step->Finish();
+            if (step->Recorded() && m_doc)
+                m_doc->SetModifiedFlag(true);
+        }
     }
     UpdateCommandUI();
     AfterUserAction();

@@ -4,6 +4,7 @@
 #include "app/collab/collab_app.h"
 #include "app/libedit/libtable_dlg.h"
 #include "app/mainfrm.h"
+#include "app/vekapp.h"
 #include "app/designcmd/design_cmd_vekview.h"
 #include "app/modelcmd/model_cmd_vekview.h"
 #include "app/nccmd/nc_cmd_vekview.h"
@@ -26,6 +27,8 @@
 void CMainFrame::RegisterSubsystemCommands()
 {
     RegisterSettingsDialogForms([](const CString& name, DialogFormFn form) { RegisterDialogForm(name, form); });
+    RegisterLibTableDialogForms();
+    RegisterAboutDialogForm();
 
     RegisterCollabCommands(*this, m_app);
 
@@ -44,7 +47,7 @@ void CMainFrame::RegisterSubsystemCommands()
         { 32934, LibTableKind::LsGuiGe },
     };
     for (const auto& table : tables)
-        SetCommandHandler(table.first, { [this, kind = table.second] { RunLibTableEditor(kind, this); } });
+        SetCommandHandler(table.first, { [kind = table.second] { RunLibTableEditor(kind); } });
 
     // The data checks. Their reports go under the configuration root: the program folder (the
     // current folder) may not be writable.

@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "app/qt_ui.h"
 #include "app/qt_ui_text.h"
+#include "app/session_end.h"
 #include "model/tower/tower.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"
@@ -80,6 +81,8 @@ CVekApp::CVekApp()
 
 CVekApp::~CVekApp()
 {
+    // Signals that come after the application object go their default way.
+    InstallSessionEndSignals({});
     // The frame goes first: its view leaves the document and writes the settings archive.
     m_frame.reset();
     if (m_doc)
@@ -126,9 +129,14 @@ CString CVekApp::GetProductVersion() { return VersionText(kProductVersion); }
 CString CVekApp::GetFileVersion() { return VersionText(kFileVersion); }
 CString CVekApp::AboutVersionLine() { return "Vek" + GetProductVersion() + "版"; }
 
-void CVekApp::OnAppAbout()
+CAboutRecord::CAboutRecord() : CDialogRecord(kDialogName), m_sVersionLine(CVekApp::AboutVersionLine()) {}
+
+namespace {
+
+int RunAboutForm(CDialogRecord& record, QWidget* parent)
 {
-    QDialog dialog(m_frame.get());
+    auto* about = dynamic_cast<CAboutRecord*>(&record);
+    QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("AboutDlg"));
     dialog.setWindowTitle(QStringLiteral("关于 Vek"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -136,7 +144,7 @@ void CVekApp::OnAppAbout()
     auto* icon = new QLabel(&dialog);
     icon->setPixmap(dialog.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     row->addWidget(icon);
-    auto* version = new QLabel(ToQString(AboutVersionLine()), &dialog);
+    auto* version = new QLabel(ToQString(about ? about->m_sVersionLine : CVekApp::AboutVersionLine()), &dialog);
     version->setObjectName(QStringLiteral("VersionLine"));
     row->addWidget(version, 1);
     layout->addLayout(row);
@@ -144,7 +152,20 @@ void CVekApp::OnAppAbout()
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.exec();
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+} // namespace
+
+void RegisterAboutDialogForm() { RegisterDialogForm(CAboutRecord::kDialogName, &RunAboutForm); }
+
+void CVekApp::OnAppAbout()
+{
+    // Through the UI seam like every dialog: its binding shows the form above (or answers it).
+    if (!HasDialogForm(CAboutRecord::kDialogName))
+        RegisterAboutDialogForm();
+    CAboutRecord record;
+    RunDialog(record);
 }
 
 uint32_t CVekApp::GetCurUserPerm() const

@@ -4,9 +4,11 @@
 #include "app/cmdline.h"
 #include "app/recent_files.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -55,6 +57,17 @@ CString TowerSysText(const CString& programFolder, const CString& settingsFolder
 // the program (tests may make their own).
 using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
 
+// The About box's record: the version line it shows.
+class CAboutRecord : public CDialogRecord {
+public:
+    static constexpr const char* kDialogName = "CAboutDlg";
+    CAboutRecord();
+    CString m_sVersionLine;
+};
+
+// Registers the About box's Qt form with the UI seam.
+void RegisterAboutDialogForm();
+
 class CVekApp {
 public:
     CVekApp();
@@ -99,6 +112,24 @@ public:
     // Shows the collaboration notices (double-click on the status bar's notice pane).
     void SetMsgPacketHandler(std::function<void()> show) { m_showMsgPacket = std::move(show); }
     void ShowMsgPacketDlg();
+
+    // ---- settings and the end of a session (vekapp_session.cpp) -------------------------------
+    // Writes the settings archive under the configuration root. When it cannot be written and
+    // report is set, says so and why; false then.
+    bool SaveSettingsArchive(bool report);
+    // Whether the document holds changes that are not in its file.
+    bool HasUnsavedChanges() const;
+    // SIGTERM or SIGHUP: nobody is there to answer a question. Unsaved changes go into a recovery
+    // copy (beside the model, else under the configuration root), noted for the next start; the
+    // settings are written; then the run ends through the session-end handler.
+    void OnSessionEnd(int signal);
+    // How the run ends after a session end; by default the process exits at once with code 0.
+    void SetSessionEndHandler(std::function<void(int code)> end) { m_sessionEnd = std::move(end); }
+    // The recovery copy the last session end wrote; empty when none was written.
+    const std::filesystem::path& LastRecoveryCopy() const { return m_lastRecoveryCopy; }
+    // Where a recovery copy of the document goes: beside its file ("<name>.recover.vek"), or under
+    // the configuration root for a model without one.
+    std::filesystem::path RecoveryCopyPath() const;
 
     // The About box (command 57664): "Vek" followed by the product version and "版".
     void OnAppAbout();
@@ -145,6 +176,8 @@ private:
     bool ProcessShellCommand(CCommandLineInfo& info);
     void WriteTowerSys();
     void LoadSettingsArchive();
+    // At start: a recovery copy noted by the last session end is offered for opening.
+    void OfferRecoveryCopy();
 
     CCommandLineInfo m_cmdInfo;
     CString m_programFolder;
@@ -160,6 +193,10 @@ private:
     std::function<bool(CVekApp&)> m_login;
     std::function<bool(CVekApp&)> m_logout;
     std::function<void()> m_showMsgPacket;
+    std::function<void(int)> m_sessionEnd;
+    std::filesystem::path m_lastRecoveryCopy;
+    // What went wrong with the settings archive at start, said once the interface is up.
+    CString m_settingsProblem;
     mutable std::mutex m_msgMutex;
     std::vector<CShortMsg> m_shortMsgs;
 };

@@ -4,6 +4,7 @@
 
 #include "app/mainfrm.h"
 #include "app/qt_ui.h"
+#include "app/session_end.h"
 #include "app/splash.h"
 #include "app/vekview.h"
 #include "model/settings/settings_archive.h"
@@ -57,21 +58,11 @@ public:
 
 } // namespace
 
-void CVekApp::LoadSettingsArchive()
-{
-    // The archive lives under the configuration root (the program folder may not be writable);
-    // while the root has none, one that an installation put in the program folder is read. A
-    // missing or unreadable archive gives the defaults, without a message.
-    std::filesystem::path path = GetConfigFilePath(kCfgFileName);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        path = ToPath(m_programFolder + kCfgFileName);
-    if (!sys.ReadCfgFile(path.string().c_str()))
-        sys.ResetDisplayFilter();
-}
-
 bool CVekApp::InitInstance(const std::vector<std::string>& args)
 {
+    // Logout and shutdown end the run through the event loop, with the work kept.
+    InstallSessionEndSignals([this](int signal) { OnSessionEnd(signal); });
+
     // 1. The command line and the splash's show flag.
     m_cmdInfo = CCommandLineInfo();
     ParseCommandLine(args, m_cmdInfo);
@@ -123,6 +114,10 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
         SetUI(m_ui.get());
     }
     SetAppCaption(m_bClientMode ? "Vek网络协同客户端" : "Vekora");
+    if (!m_settingsProblem.IsEmpty()) {
+        ShowMessage(m_settingsProblem, MB_OK | MB_ICONWARNING);
+        m_settingsProblem.Empty();
+    }
 
     // 9. Client mode: the login first; a failed login ends the program.
     if (m_bClientMode) {
@@ -197,6 +192,10 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
             ProcessShellCommand(info);
         }
     }
+
+    // Work that the end of the last session saved aside is offered before anything else.
+    if (!m_bClientMode)
+        OfferRecoveryCopy();
 
     // 15. The main window, maximised, accepting dropped files. Maximising is a request to the
     // window manager; without one the window would keep the size its contents ask for, so it

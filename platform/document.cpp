@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 
@@ -78,6 +80,7 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     m_strPathName.clear();
+    m_fileOnDisk = FileStamp();
     SetModifiedFlag(false);
     SetTitle(kUntitledTitle);
     return true;
@@ -156,7 +159,31 @@ bool CDocument::OpenDocumentFile(const std::filesystem::path& path)
         return false;
     }
     SetPathName(path, true);
+    NoteFileOnDisk();
     SetWorkingFolder(ModelFolder(path));
+    return true;
+}
+
+bool CDocument::OpenRecoveryCopy(const std::filesystem::path& copy, const std::filesystem::path& model)
+{
+    // Not through OpenDocumentFile: the copy is no file of the user's, for the recent files or
+    // the working folder.
+    if (!SaveModified())
+        return false;
+    if (!OnOpenDocument(copy)) {
+        if (m_bOpenDiscardedContents)
+            OnNewDocument();
+        return false;
+    }
+    if (model.empty()) {
+        m_strPathName.clear();
+        SetTitle(kUntitledTitle);
+    } else {
+        SetPathName(model, false);
+    }
+    // The model's file as it is now: the recovered work is what the user meant to save over it.
+    NoteFileOnDisk();
+    SetModifiedFlag(true);
     return true;
 }
 
@@ -179,16 +206,54 @@ bool CDocument::DoSave(const std::filesystem::path& path, bool replace)
         target = *chosen;
         if (target.extension().empty() && !m_strDefExt.IsEmpty())
             target += "." + m_strDefExt.Str();
+    } else if (target == m_strPathName && FileChangedOnDisk()) {
+        // Another program (or another window of this one) wrote the file since it was read or
+        // saved here: a save now would silently throw its work away.
+        CString question;
+        question.Format("文件 %s 在打开或上次保存之后已被其他程序修改。\n"
+                        "是否覆盖它?\n\n选择\"是\"覆盖该文件,选择\"否\"另存为其他文件,选择\"取消\"不保存。",
+                        target.string().c_str());
+        switch (ShowMessage(question, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2)) {
+        case IDYES:
+            break;
+        case IDNO:
+            return DoSave({}, true);
+        default:
+            return false;
+        }
     }
     if (!OnSaveDocument(target))
         return false;
     SetWorkingFolder(ModelFolder(target));
     if (replace)
         SetPathName(target, true);
+    if (target == m_strPathName)
+        NoteFileOnDisk();
     return true;
 }
 
 bool CDocument::DoFileSave() { return DoSave(m_strPathName, true); }
+
+CDocument::FileStamp CDocument::StampOf(const std::filesystem::path& path)
+{
+    FileStamp stamp;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = uintmax_t(info.st_size);
+    stamp.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+void CDocument::NoteFileOnDisk() { m_fileOnDisk = StampOf(m_strPathName); }
+
+bool CDocument::FileChangedOnDisk() const
+{
+    // A file that is gone, or one this document never read or wrote, holds nobody's work.
+    const FileStamp now = StampOf(m_strPathName);
+    return m_fileOnDisk.exists && now.exists && !(now == m_fileOnDisk);
+}
 
 void CDocument::SetRecentFileHandler(std::function<void(const std::filesystem::path&)> handler)
 {

@@ -73,8 +73,14 @@ public:
     // File Open of a chosen path: SaveModified, OnOpenDocument, path and title; false when
     // anything failed or was cancelled.
     bool OpenDocumentFile(const std::filesystem::path& path);
+    // Reads a recovery copy of unsaved work (after the save question) and makes it the
+    // document of the model it was taken from (an untitled one when model is empty), modified,
+    // so that the next save writes the model. False when it could not be read.
+    bool OpenRecoveryCopy(const std::filesystem::path& copy, const std::filesystem::path& model);
     // Saves to path, or asks for a path with the save-as dialog when path is empty (or replace
-    // is set). True when written.
+    // is set). True when written. Saving over the document's own file when that file was changed
+    // by someone else since it was opened or last saved here asks first: Yes overwrites it, No
+    // saves under another name, Cancel saves nothing.
     bool DoSave(const std::filesystem::path& path, bool replace = true);
     // File Save: DoSave of the document's own path (Save As when it has none).
     bool DoFileSave();
@@ -84,8 +90,21 @@ public:
     // The filter and default extension of the save-as dialog.
     void SetFileFilter(const CString& filter, const CString& defaultExt);
 
+    // What identifies one state of a file on disk: its size and its modification time.
+    struct FileStamp {
+        bool exists = false;
+        uintmax_t size = 0;
+        int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const std::filesystem::path& path);
+
 protected:
     void AddToRecentFiles(const std::filesystem::path& path);
+    // Notes the document's file as it is now on disk: it was just read or written here.
+    void NoteFileOnDisk();
+    // Whether the document's file is no longer the one read or written here last.
+    bool FileChangedOnDisk() const;
 
     CString m_strTitle;
     std::filesystem::path m_strPathName;
@@ -97,4 +116,7 @@ protected:
     // Set by OnOpenDocument once DeleteContents ran for the read: a failed open then leaves a
     // new document. A derived reader that keeps the contents on failure leaves it false.
     bool m_bOpenDiscardedContents = false;
+    // The document's file as it was when it was last read or written here; not existing when
+    // the document has no file.
+    FileStamp m_fileOnDisk;
 };

@@ -15,7 +15,7 @@ namespace {
 void SetError(std::string* error, const std::string& what, const std::filesystem::path& path, int err)
 {
     if (error)
-        *error = what + " " + path.string() + ": " + std::strerror(err);
+        *error = what + " " + path.string() + ": " + SystemErrorText(err);
 }
 
 bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* error)
@@ -24,7 +24,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* e
     // (a device or a FIFO may never end), and no more than its size when it is opened.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        SetError(error, "cannot open", path, errno);
+        SetError(error, "无法打开", path, errno);
         return false;
     }
     struct stat info {};
@@ -32,7 +32,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* e
         const int err = errno;
         ::close(fd);
         if (error)
-            *error = "not a regular file: " + path.string() + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+            *error = "不是普通文件: " + path.string() + (err != 0 ? ": " + SystemErrorText(err) : std::string());
         return false;
     }
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
@@ -42,7 +42,7 @@ bool ReadAll(const std::filesystem::path& path, std::string& out, std::string* e
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            SetError(error, "cannot read", path, errno);
+            SetError(error, "无法读取", path, errno);
             ::close(fd);
             return false;
         }
@@ -67,7 +67,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::filesystem::path temp;
     const int fd = CreateTemporaryFile(path, temp);
     if (fd < 0) {
-        SetError(error, "cannot create a temporary file for", path, errno);
+        SetError(error, "无法建立临时文件以写入", path, errno);
         return false;
     }
     const std::string pattern = temp.string();
@@ -85,7 +85,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail("cannot write");
+            return fail("无法写入");
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -93,19 +93,19 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     // A replaced file keeps its permissions.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-        return fail("cannot set permissions of");
+        return fail("无法设置权限");
     if (::fsync(fd) != 0)
-        return fail("cannot flush");
+        return fail("无法写到磁盘");
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(pattern.c_str());
-        SetError(error, "cannot close", path, err);
+        SetError(error, "无法写完", path, err);
         return false;
     }
     if (::rename(pattern.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(pattern.c_str());
-        SetError(error, "cannot replace", path, err);
+        SetError(error, "无法替换", path, err);
         return false;
     }
     // Make the rename itself durable.
@@ -135,4 +135,54 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
         return false;
     bytes.assign(text.begin(), text.end());
     return true;
+}
+
+std::string SystemErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+        return "磁盘空间不足";
+    case EDQUOT:
+        return "超出磁盘配额";
+    case EACCES:
+    case EPERM:
+        return "没有访问权限";
+    case EROFS:
+        return "文件系统是只读的";
+    case ENOENT:
+        return "文件或文件夹不存在";
+    case ENOTDIR:
+        return "路径中有一项不是文件夹";
+    case EISDIR:
+        return "这是一个文件夹";
+    case EEXIST:
+        return "文件已存在";
+    case EFBIG:
+        return "文件太大";
+    case ENAMETOOLONG:
+        return "文件名太长";
+    case EIO:
+        return "输入输出错误";
+    case EBUSY:
+    case ETXTBSY:
+        return "文件正被使用";
+    case EMFILE:
+    case ENFILE:
+        return "打开的文件太多";
+    case ENOMEM:
+        return "内存不足";
+    case ELOOP:
+        return "符号链接层次太多";
+    case EXDEV:
+        return "不能跨文件系统移动";
+    default:
+        return std::strerror(err);
+    }
+}
+
+std::string SystemErrorText(const std::error_code& ec)
+{
+    if (ec.category() == std::generic_category() || ec.category() == std::system_category())
+        return SystemErrorText(ec.value());
+    return ec.message();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,4 +18,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<ui
 
 // Reads a whole file. On failure returns false with the reason in *error (when given).
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string* error = nullptr);
+
+// The reason of a failed system call in the interface's language ("磁盘空间不足" for ENOSPC); the
+// system's own text for a cause the program does not name.
+std::string SystemErrorText(int err);
+std::string SystemErrorText(const std::error_code& ec);
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, std::string* error = nullptr);

@@ -1,6 +1,8 @@
 // The Qt form of the library table editors.
 #include "app/libedit/libtable_dlg.h"
 
+#include "app/qt_ui.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -110,10 +112,25 @@ void CLibTableDlg::accept()
     QDialog::accept();
 }
 
-void RunLibTableEditor(LibTableKind kind, QWidget* parent)
+void RegisterLibTableDialogForms()
+{
+    for (LibTableKind kind : { LibTableKind::JgGuiGe, LibTableKind::JgZhunJu, LibTableKind::LsGuiGe, LibTableKind::LsSpace }) {
+        RegisterDialogForm(LibTableDialogName(kind), [](CDialogRecord& record, QWidget* parent) {
+            auto* editing = dynamic_cast<CLibTableEditor*>(&record);
+            if (!editing)
+                return IDCANCEL;
+            CLibTableDlg dlg(*editing, parent);
+            return dlg.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        });
+    }
+}
+
+void RunLibTableEditor(LibTableKind kind)
 {
     CLibTableEditor editor(kind);
     editor.OnInitDialog();
-    CLibTableDlg dlg(editor, parent);
-    dlg.exec();
+    // Through the UI seam like every dialog: its binding shows the registered form (or answers it).
+    if (!HasDialogForm(editor.GetDialogName()))
+        RegisterLibTableDialogForms();
+    RunDialog(editor);
 }

@@ -33,6 +33,8 @@ private:
     bool m_filling = false;
 };
 
-// The main frame's commands 32933, 32911, 32934 and 33002: the editor of one table, modal, its
-// result unused.
-void RunLibTableEditor(LibTableKind kind, QWidget* parent = nullptr);
+// The main frame's commands 32933, 32911, 32934 and 33002: the editor of one table, modal through
+// the UI seam (the dialog named by the editor's record), its result unused.
+void RunLibTableEditor(LibTableKind kind);
+// Registers the Qt forms of the four editors' records with the UI seam.
+void RegisterLibTableDialogForms();

@@ -5,6 +5,7 @@
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/settings/sys_set_para.h"
 #include "model/file/towerfile.h"
+#include "model/tower/scratch_tower.h"
 #include "model/tower/tower.h"
 #include "platform/archive.h"
 #include "platform/exceptions.h"
@@ -14,15 +15,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr const char* kProductTitle = "Vekora";
-// The plug-in reads a file of any version: none is too new for it.
-constexpr const char* kAnyVersion = "65535.65535.65535.65535";
 
-std::unique_ptr<CArchive> g_modelFile;
+// The model file the plug-in's tower was read from, while one is open.
+std::optional<std::filesystem::path> g_modelFile;
 
 } // namespace
 
@@ -48,7 +49,7 @@ int16_t& TowerStoredLegCount()
     return count;
 }
 
-bool IsModelFileOpen() { return g_modelFile != nullptr; }
+bool IsModelFileOpen() { return g_modelFile.has_value(); }
 
 CString ModelPathStem(const CString& path)
 {
@@ -72,16 +73,31 @@ int ReadPluginModelBody(CArchive& ar)
 
 namespace {
 
+// The header's refusals as the plug-in words them.
+void ShowHeaderRefusal()
+{
+    try {
+        throw;
+    } catch (const CString& text) {
+        // A file of a newer version says so; any other refusal is a file of another kind.
+        ShowMessage(text == "此文件版本号太高,不能读取此文件" ? text : CString("非预期的文件格式"));
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+} // namespace
+
+namespace {
+
 // The header: 1 read, 0 refused (message shown).
 int ReadHeader(CArchive& ar, CTower& tower)
 {
     try {
-        ReadModelFileHeader(ar, tower, kProductTitle, kAnyVersion);
+        ReadModelFileHeader(ar, tower, kProductTitle, kModelFileVersion);
         return 1;
-    } catch (const CString&) {
-        ShowMessage("非预期的文件格式");
     } catch (...) {
-        ShowCurrentException();
+        ShowHeaderRefusal();
     }
     return 0;
 }
@@ -126,7 +142,10 @@ void OnModelFreed(void (*empty)())
         handlers.push_back(empty);
 }
 
-void CloseVek()
+namespace {
+
+// Lets go of the model: the lists of drawings that point into it first, then the file.
+void ReleaseModel()
 {
     for (void (*empty)() : ModelFreedHandlers())
         empty();
@@ -134,18 +153,22 @@ void CloseVek()
         g_modelFile.reset();
         ShowMessage("原文件已关闭,以后不能再对其进行操作");
     }
+}
+
+} // namespace
+
+void CloseVek()
+{
+    ReleaseModel();
     PluginTower().Empty();
 }
 
 namespace {
 
-// A body that did not read to its end leaves only part of the tower: however far the read
-// came, none of it is kept, so that no drawing or bill is made from part of a model.
-void DropIncompleteModel(const std::filesystem::path& path)
+// A body that did not read to its end is never drawn from: none of it is kept, and the model in
+// use, if any, stays as it was.
+void ReportIncompleteModel(const std::filesystem::path& path)
 {
-    for (void (*empty)() : ModelFreedHandlers())
-        empty();
-    PluginTower().Empty();
     ShowMessage("模型文件" + FromPath(path) + "没有完整读出,模型没有导入,不能据此绘图;请检查文件后重新导入");
 }
 
@@ -154,21 +177,47 @@ void DropIncompleteModel(const std::filesystem::path& path)
 void ImportVekFile(const std::filesystem::path& path)
 {
     InitDrawingLayers();
-    CloseVek();
-    g_sysSetPara.ModelFilePath = ModelPathStem(FromPath(path));
+    CTower& tower = PluginTower();
+    // The new file is read whole into a tower of its own first; the model in use (and the file
+    // it came from) stays until the new one has been read without a fault. A file of another
+    // kind or of a newer version is refused by its head, before the rest of it is read.
+    std::vector<uint8_t> bytes;
     try {
-        g_modelFile = std::make_unique<CArchive>(CArchive::load, path);
-    } catch (...) {
+        CheckModelFileHead(path, kProductTitle, kModelFileVersion);
+        bytes = ReadModelFileBytes(path);
+    } catch (const CArchiveException&) {
         ShowMessage("打不开指定文件！\n" + FromPath(path));
         return;
+    } catch (...) {
+        ShowHeaderRefusal();
+        return;
     }
-    CTower& tower = PluginTower();
-    if (!ReadHeader(*g_modelFile, tower))
-        return; // the file stays open; the tower stays empty; the line-type scale is not touched
-    if (ReadPluginModelBody(*g_modelFile))
-        AfterBody();
-    else
-        DropIncompleteModel(path);
+    {
+        CScratchTower scratch;
+        CTower& read = scratch.Tower();
+        read.Empty();
+        CArchive ar(std::move(bytes));
+        if (!ReadHeader(ar, read))
+            return;
+        try {
+            ReadModelFile(ar, read);
+        } catch (...) {
+            ShowCurrentException();
+            ReportIncompleteModel(path);
+            return;
+        }
+        ReleaseModel();
+        {
+            CCurrentTowerSwitch model(&tower);
+            tower.Empty();
+        }
+        tower.SwapModel(read);
+        // The scratch tower takes what is left of the old model with it.
+    }
+    TowerStoredLegCount() = tower.m_nStoredA;
+    g_modelFile = path;
+    g_sysSetPara.ModelFilePath = ModelPathStem(FromPath(path));
+    AfterBody();
     GetCurDatabase().HeaderForWrite().ltscale = 20.0;
 }
 

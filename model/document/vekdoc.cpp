@@ -36,8 +36,12 @@ bool CVekDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    if (CTower* tower = GetTower())
+    if (CTower* tower = GetTower()) {
         tower->Init();
+        // The module and legs every new model starts with are no change of the user's: closing
+        // an untitled model that nobody touched asks nothing.
+        tower->SetModified(0);
+    }
     SetTitle("无标题");
     // The views (the model tree among them) show the new model with its module and legs.
     UpdateAllViews(nullptr);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/document/vekdoc_dialogs.h"
+#include "model/file/towerfile.h"
 #include "platform/document.h"
 #include "platform/text.h"
 
@@ -26,7 +27,7 @@ public:
     static constexpr const char* kProductTitle = "Vekora";
     // This program's file version (written into every model file, the highest one read) and
     // product version.
-    static constexpr const char* kFileVersion = "2.71.1.6";
+    static constexpr const char* kFileVersion = kModelFileVersion;
     static constexpr const char* kProductVersion = "2.71.1.8";
     // Angle length limit a new document gives the tower.
     static constexpr double kMaxJgLength = 8500.0;
@@ -51,6 +52,9 @@ public:
     // Reads the file into a scratch tower and takes it over only when the whole read succeeded;
     // otherwise shows the failure once and leaves the model as it was.
     bool OnOpenDocument(const std::filesystem::path& path) override;
+    // Writes the whole file as the framework does, with a progress window "保存文件..." while the
+    // model is written (closed before a failure is said).
+    bool OnSaveDocument(const std::filesystem::path& path) override;
     // Standalone: the framework's question (Yes/No/Cancel). Client mode: offers the upload.
     bool SaveModified() override;
     bool IsModified() override;

@@ -5,11 +5,14 @@
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 #include "model/document/vekdoc_import.h"
+#include "model/tower/scratch_tower.h"
 #include "platform/file_dialog.h"
 #include "platform/ui.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -103,11 +106,19 @@ void CVekDoc::OnTowerProperty()
     dlg.m_sTaStampNo = TowerText(tower->m_sTaStampNo);
     if (RunDialog(dlg) != IDOK)
         return;
+    // The texts are stored fields of the model file: a change is a change of the model.
+    const auto stored = [tower] {
+        return std::make_tuple(TowerText(tower->m_sPrjName), TowerText(tower->m_sTaType), tower->m_nTaNum,
+                               TowerText(tower->m_sTaAlias), TowerText(tower->m_sTaStampNo));
+    };
+    const auto before = stored();
     StoreTowerText(tower->m_sPrjName, dlg.m_sPrjName);
     StoreTowerText(tower->m_sTaType, dlg.m_sTaType);
     tower->m_nTaNum = dlg.m_nTaNum;
     StoreTowerText(tower->m_sTaAlias, dlg.m_sTaAlias);
     StoreTowerText(tower->m_sTaStampNo, dlg.m_sTaStampNo);
+    if (stored() != before)
+        SetModifiedFlag(true);
 }
 
 void CVekDoc::OnImportPemraData()
@@ -119,29 +130,43 @@ void CVekDoc::OnImportPemraData()
     // The import replaces the model: a modified model is offered for saving first.
     if (!SaveModified())
         return;
-    if (!OnNewDocument())
-        return;
-    SetTitle(CString(path->stem().string()));
     CTower* tower = GetTower();
     if (!tower)
         return;
     IDocView* firstView = GetViews().empty() ? nullptr : GetViews().front();
+    // The tower is built in a tower of its own, set up as File New sets up the model's. Only a
+    // whole import replaces the model: a damaged file leaves the model, its title and its
+    // modified mark as they were.
+    std::optional<CScratchTower> scratch;
     int ok = 0;
     try {
-        ok = RunPemraImport(tower, *path, firstView);
+        scratch.emplace();
+        CTower& built = scratch->Tower();
+        built.Empty();
+        built.Init();
+        built.m_fMaxJgLength = tower->m_fMaxJgLength;
+        ok = RunPemraImport(&built, *path, firstView);
     } catch (...) {
         ok = 0; // the import reports any failure as one message
     }
-    if (ok) {
+    if (!ok) {
+        scratch.reset();
+        ShowMessage("铁塔导入失败!");
+        // What the import drew of its own tower leaves the display.
         UpdateAllViews(nullptr);
-        SetModifiedFlag(true);
         return;
     }
-    ShowMessage("铁塔导入失败!");
-    RunShowingErrors([&] {
-        tower->Empty();
-        tower->Init();
-    });
+    {
+        CCurrentTowerSwitch previous(scratch->Previous());
+        DeleteContents();
+    }
+    tower->SwapModel(scratch->Tower());
+    scratch.reset();
+    // The imported tower is a new model: it has no file yet, and bears the name of its data.
+    m_strPathName.clear();
+    m_fileOnDisk = FileStamp();
+    SetTitle(CString(path->stem().string()));
+    SetModifiedFlag(true);
     UpdateAllViews(nullptr);
 }
 

@@ -1,5 +1,6 @@
 // CVekDoc file transfer: Serialize through the model file, and File Open through a scratch tower.
 #include "model/document/vekdoc.h"
+#include "model/tower/scratch_tower.h"
 
 #include "model/base/client_mode.h"
 #include "model/base/handlelist_pool.h"
@@ -12,51 +13,12 @@
 #include "platform/ui.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// A standalone tower made current for its whole life, its destruction included: the destructors
-// of its objects (feet delete their plates) resolve handles through the current tower and must
-// not reach the model's tower.
-class CScratchTower {
-public:
-    CScratchTower()
-    {
-        CClientSessionScope standalone(nullptr); // no server handle for a tower that is thrown away
-        m_tower = std::make_unique<CTower>();
-        m_previous = CTower::SetCurTower(m_tower.get());
-    }
-    ~CScratchTower()
-    {
-        CClientSessionScope standalone(nullptr);
-        m_tower.reset();
-        CTower::SetCurTower(m_previous);
-    }
-    CScratchTower(const CScratchTower&) = delete;
-    CScratchTower& operator=(const CScratchTower&) = delete;
-    CTower& Tower() { return *m_tower; }
-    // The tower that was current before.
-    CTower* Previous() const { return m_previous; }
-
-private:
-    std::unique_ptr<CTower> m_tower;
-    CTower* m_previous = nullptr;
-};
-
-// Makes another tower current for the lifetime of the guard.
-class CCurrentTowerSwitch {
-public:
-    explicit CCurrentTowerSwitch(CTower* tower) : m_previous(CTower::SetCurTower(tower)) {}
-    ~CCurrentTowerSwitch() { CTower::SetCurTower(m_previous); }
-    CCurrentTowerSwitch(const CCurrentTowerSwitch&) = delete;
-    CCurrentTowerSwitch& operator=(const CCurrentTowerSwitch&) = delete;
-
-private:
-    CTower* m_previous;
-};
 
 // What a read into the model's own (emptied) tower would keep: the header fields that an older
 // file lacks, and the number pools of datum items, which only files with datum items renew.
@@ -108,6 +70,8 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
 
     std::vector<uint8_t> bytes;
     try {
+        // A file of another kind or of a newer version is refused before its bytes are read.
+        CheckModelFileHead(path, m_sProductTitle, m_sFileVersion);
         bytes = ReadModelFileBytes(path);
     } catch (...) {
         ShowCurrentException();
@@ -120,7 +84,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
     // their objects the user's owner bit: the model reads the file itself, once the scratch read
     // has shown that the file is sound.
     const bool readAgain = tower->GetSession() != nullptr;
-    CProgressScope window("打开文件...");
+    std::optional<CProgressScope> window(std::in_place, "打开文件...");
     // The whole file is read into a scratch tower. Only when that succeeded is the model
     // replaced: a damaged file changes nothing, the gauge table and the version text included.
     const JgZhunJuTable gauges = JgZhunJuTbl;
@@ -133,11 +97,14 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         CopySurvivingFields(*tower, scratch->Tower());
         CArchive ar(readAgain ? std::vector<uint8_t>(bytes) : std::move(bytes));
         LoadTowerFile(ar, scratch->Tower(), m_sProductTitle, m_sFileVersion,
-                      [&window, readAgain](int percent) { window.SetPos(readAgain ? percent / 2 : percent); });
+                      [&window, readAgain](int percent) { window->SetPos(readAgain ? percent / 2 : percent); });
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
         scratch.reset();
         JgZhunJuTbl = gauges;
-        ShowCurrentException();
+        // The refusal stands alone: the progress window goes first.
+        window.reset();
+        ShowException(error);
         return false;
     }
 
@@ -165,15 +132,47 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
     try {
         CArchive ar(std::move(bytes));
         LoadTowerFile(ar, *tower, m_sProductTitle, m_sFileVersion,
-                      [&window](int percent) { window.SetPos(50 + percent / 2); });
+                      [&window](int percent) { window->SetPos(50 + percent / 2); });
     } catch (...) {
         // Only the collaboration server can fail a read that succeeded once.
-        ShowCurrentException();
+        const std::exception_ptr error = std::current_exception();
+        window.reset();
+        ShowException(error);
         DeleteContents();
         return false;
     }
     ReturnFreeMemory();
     UpdateAllViews(nullptr);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CVekDoc::OnSaveDocument(const std::filesystem::path& path)
+{
+    CTower* tower = GetTower();
+    if (!tower)
+        return CDocument::OnSaveDocument(path);
+    // The model is written into memory first (the archive writes the file whole on Close): for a
+    // big model that takes a while, and the window says how far it is.
+    std::optional<CProgressScope> window(std::in_place, "保存文件...");
+    try {
+        CArchive ar(CArchive::store, path);
+        try {
+            SaveTowerFile(ar, *tower, m_sProductTitle, m_sFileVersion,
+                          [&window](int percent) { window->SetPos(percent * 9 / 10); });
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+        window->SetPos(90);
+        ar.Close();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        window.reset();
+        ShowException(error);
+        return false;
+    }
+    window.reset();
     SetModifiedFlag(false);
     return true;
 }

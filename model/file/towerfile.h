@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 class CArchive;
@@ -53,16 +54,31 @@ void ReadModelFileHeader(CArchive& ar, CTower& tower, const char* productTitle, 
 // expects an emptied tower and throws on any failure (a CString, a character string,
 // CPtrException or CArchiveException), leaving the tower partly read. Without a progress
 // function ReadModelFile shows its own progress window "打开文件...".
-int WriteModelFile(CArchive& ar, CTower& tower);
+// Writing reports its progress in percent of the model's records when given a function.
+int WriteModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress = {});
 int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress = {});
 // How many times ReadModelFile has started in this process (a diagnostic: e.g. File Open reads
 // a file once).
 uint64_t ModelFileReadCount();
 
 // Whole files: header and body; loading also runs the post-load fix-ups of the tower.
-void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion);
+void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
+                   const ModelFileProgress& progress = {});
 void LoadTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress = {});
+
+// The file version this program writes into every model file and the highest one it reads; the
+// CAD plug-in, built from the same model, reads no newer one either.
+inline constexpr const char* kModelFileVersion = "2.71.1.6";
+
+// The title and the version at the head of the file, read before anything else of it, so that a
+// file of another kind or of a newer version is refused at once however large it is. Throws the
+// refusal ReadModelFileHeader would give, or CArchiveException(openFailed) with "无法打开文件<path>"
+// when the file cannot be read; a file too short to hold them is left to the whole read.
+void CheckModelFileHead(const std::filesystem::path& path, const char* productTitle, const char* fileVersion);
+// The same on the first bytes of a file (kModelFileHeadSize are enough).
+inline constexpr size_t kModelFileHeadSize = 512;
+void CheckModelFileHead(std::span<const uint8_t> head, const char* productTitle, const char* fileVersion);
 
 // The whole file in one read, for a memory archive (CArchive(std::vector<uint8_t>&&)). Throws
 // CArchiveException(openFailed) with "无法打开文件<path>" when the file cannot be read, as a file

@@ -1,7 +1,9 @@
 // The bytes of a model file read from disk in one piece, into memory the kernel may map with huge pages.
 #include "model/file/towerfile.h"
 
+#include "model/base/version.h"
 #include "platform/archive.h"
+#include "platform/codepage.h"
 #include "platform/huge_pages.h"
 #include "platform/text.h"
 
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -49,6 +52,40 @@ ssize_t ReadFully(int fd, uint8_t* into, size_t n)
 }
 
 } // namespace
+
+void CheckModelFileHead(std::span<const uint8_t> head, const char* productTitle, const char* fileVersion)
+{
+    // Two length-prefixed texts: a one-byte length each for any title or version a file holds.
+    std::string title, version;
+    try {
+        CArchive ar(head.first(std::min(head.size(), kModelFileHeadSize)));
+        title = ar.ReadRawString();
+        if (title != Utf8ToCp936(productTitle))
+            throw CString("非预期的文件格式，文件打开失败!");
+        version = ar.ReadRawString();
+    } catch (const CArchiveException&) {
+        return; // too short for the head: the whole read says what is wrong
+    }
+    if (CompareVersion(version.c_str(), fileVersion) == 1)
+        throw CString("此文件版本号太高,不能读取此文件");
+}
+
+void CheckModelFileHead(const std::filesystem::path& path, const char* productTitle, const char* fileVersion)
+{
+    const auto failed = [&path] {
+        return CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s", path.string()));
+    };
+    CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw failed();
+    std::vector<uint8_t> head(kModelFileHeadSize);
+    const ssize_t got = ReadFully(file.Get(), head.data(), head.size());
+    if (got < 0)
+        throw failed();
+    head.resize(size_t(got));
+    CheckModelFileHead(std::span<const uint8_t>(head), productTitle, fileVersion);
+}
 
 // Anything that is not a regular file (a device, a FIFO) is refused as a file that cannot be
 // opened, and no more than the size the file has when it is opened is read.

@@ -14,12 +14,37 @@ using namespace towerfile;
 
 namespace {
 
+// Progress of a write: the records written so far of all the model's records, reported at each
+// whole percent.
+class CWriteProgress {
+public:
+    CWriteProgress(const ModelFileProgress& report, int64_t total) : m_report(report), m_total(total) {}
+    void Step()
+    {
+        if (!m_report || m_total <= 0)
+            return;
+        const int percent = int(++m_done * 100 / m_total);
+        if (percent != m_last) {
+            m_last = percent;
+            m_report(percent);
+        }
+    }
+
+private:
+    const ModelFileProgress& m_report;
+    int64_t m_total;
+    int64_t m_done = 0;
+    int m_last = -1;
+};
+
 // Row of one list: the count as int32, then each element from head to tail.
-template <class T> void WriteList(CArchive& ar, CHandleList<T>& list)
+template <class T> void WriteList(CArchive& ar, CHandleList<T>& list, CWriteProgress& progress)
 {
     ar.WriteInt32(list.GetNodeNum());
-    for (T& item : list)
+    for (T& item : list) {
         item.Serialize(ar);
+        progress.Step();
+    }
 }
 
 // The counter stored last: one more than the largest handle of the model, at least 0x20. The
@@ -48,9 +73,15 @@ int32_t StoredAndRecountHandleCounter(CTower& tower)
 
 } // namespace
 
-int WriteModelFile(CArchive& ar, CTower& tower)
+int WriteModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& report)
 {
     CCurrentTowerScope current(tower);
+    const int64_t records = int64_t(tower.DatumPoint.GetNodeNum()) + tower.DatumLine.GetNodeNum()
+        + tower.DatumPlane.GetNodeNum() + tower.Module.GetNodeNum() + tower.Node.GetNodeNum() + tower.Ls.GetNodeNum()
+        + tower.Jg.GetNodeNum() + tower.GroupJg.GetNodeNum() + tower.Plank.GetNodeNum() + tower.Joint.GetNodeNum()
+        + tower.HuoQuJg.GetNodeNum() + tower.Foot.GetNodeNum() + tower.SupplementPart.GetNodeNum()
+        + tower.WeldPart.GetNodeNum();
+    CWriteProgress progress(report, records);
     ar.WriteDouble(tower.m_fMaxJgLength);
     ar.WriteUInt32(tower.m_dwUsedLegWord);
     ar.WriteInt16(tower.m_nStoredA);
@@ -66,19 +97,19 @@ int WriteModelFile(CArchive& ar, CTower& tower)
         ar.WriteUInt16(row.g3);
     }
 
-    WriteList(ar, tower.DatumPoint);
-    WriteList(ar, tower.DatumLine);
-    WriteList(ar, tower.DatumPlane);
-    WriteList(ar, tower.Module);
+    WriteList(ar, tower.DatumPoint, progress);
+    WriteList(ar, tower.DatumLine, progress);
+    WriteList(ar, tower.DatumPlane, progress);
+    WriteList(ar, tower.Module, progress);
     ar.WriteUInt32(tower.m_hActiveModule);
     for (int16_t leg : tower.m_arrActiveQuadLegNo)
         ar.WriteInt16(leg);
 
-    WriteList(ar, tower.Node);
-    WriteList(ar, tower.Ls);
-    WriteList(ar, tower.Jg);
-    WriteList(ar, tower.GroupJg);
-    WriteList(ar, tower.Plank);
+    WriteList(ar, tower.Node, progress);
+    WriteList(ar, tower.Ls, progress);
+    WriteList(ar, tower.Jg, progress);
+    WriteList(ar, tower.GroupJg, progress);
+    WriteList(ar, tower.Plank, progress);
 
     // The joint count is fixed afterwards when it disagrees with the records written.
     const uint64_t jointCountPos = ar.GetPosition();
@@ -88,25 +119,27 @@ int WriteModelFile(CArchive& ar, CTower& tower)
     for (CJoint& joint : tower.Joint) {
         joint.Serialize(ar);
         ++jointsWritten;
+        progress.Step();
     }
     if (jointsWritten != jointCount) {
         ar.PatchInt32(jointCountPos, jointsWritten);
         ShowMessage("接头数据不合法，但数据已修正请与软件供应商联系！");
     }
 
-    WriteList(ar, tower.HuoQuJg);
-    WriteList(ar, tower.Foot);
-    WriteList(ar, tower.SupplementPart);
-    WriteList(ar, tower.WeldPart);
+    WriteList(ar, tower.HuoQuJg, progress);
+    WriteList(ar, tower.Foot, progress);
+    WriteList(ar, tower.SupplementPart, progress);
+    WriteList(ar, tower.WeldPart, progress);
 
     ar.WriteInt32(StoredAndRecountHandleCounter(tower));
     tower.SetModified(0);
     return 1;
 }
 
-void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion)
+void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
+                   const ModelFileProgress& progress)
 {
     CCurrentTowerScope current(tower);
     WriteModelFileHeader(ar, tower, productTitle, fileVersion);
-    WriteModelFile(ar, tower);
+    WriteModelFile(ar, tower, progress);
 }

@@ -26,6 +26,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -153,12 +155,12 @@ std::filesystem::path MakeOutputFolder(const CNcSettings& settings, const CStrin
     if (!MakeDirPath(FromPath(folder))) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        reason = ec ? ec.message() : std::string("不是目录");
+        reason = ec ? SystemErrorText(ec) : std::string("不是目录");
     } else {
         std::filesystem::path probe;
         const int fd = CreateTemporaryFile(folder / "NC", probe);
         if (fd < 0) {
-            reason = std::strerror(errno);
+            reason = SystemErrorText(errno);
         } else {
             ::close(fd);
             ::unlink(probe.c_str());

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -15,7 +17,7 @@ namespace {
 
 std::string Reason(const char* what, const std::filesystem::path& path, int err)
 {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+    return std::string(what) + " " + path.string() + ": " + SystemErrorText(err);
 }
 
 // Clears the temporary files that runs killed half way left in the folder: one pass over the

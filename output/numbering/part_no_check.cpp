@@ -6,11 +6,13 @@
 #include "output/checks/check_report.h"
 #include "platform/ui.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,36 @@ void ForEachLaterPair(CHandleList<T>& list, Filter filter, Visit visit)
     }
 }
 
+// The leg normals of every angle, to see afterwards whether comparing the angles changed them: the
+// comparison's coordinate systems square them to their axes and store them so.
+class CLegNormalsWatch {
+public:
+    explicit CLegNormalsWatch(CTower& tower) : m_tower(tower)
+    {
+        for (CJgPart& jg : tower.Jg)
+            m_normals.push_back(Normals(jg));
+    }
+    // Whether any angle's normals differ from what they were (an angle added or removed counts).
+    bool Changed()
+    {
+        size_t i = 0;
+        for (CJgPart& jg : m_tower.Jg) {
+            if (i >= m_normals.size() || Normals(jg) != m_normals[i])
+                return true;
+            ++i;
+        }
+        return i != m_normals.size();
+    }
+
+private:
+    static std::array<double, 6> Normals(const CJgPart& jg)
+    {
+        return { jg.normX.x, jg.normX.y, jg.normX.z, jg.normY.x, jg.normY.y, jg.normY.z };
+    }
+    CTower& m_tower;
+    std::vector<std::array<double, 6>> m_normals;
+};
+
 } // namespace
 
 double& PartNoCheckTolerance()
@@ -76,6 +108,17 @@ int OnPartNoCheck(CTower& tower, const CheckContext& context)
     CCheckReport report(context.reportFolder, kNoCheckReportName);
     if (!report.Create())
         return 0;
+    // What the comparisons repair is a change of the model, to be saved like any other.
+    CLegNormalsWatch normals(tower);
+    struct MarkRepairs {
+        CLegNormalsWatch& watch;
+        CTower& tower;
+        ~MarkRepairs()
+        {
+            if (watch.Changed())
+                tower.SetModified(1);
+        }
+    } markRepairs { normals, tower };
     auto select = [&context](uint32_t h) { context.Select(h); };
     auto finding = [&report](const CString& text) { report.Add(text + "\n"); };
 

@@ -1,6 +1,6 @@
 // The shell as a user meets it: the tool programs and the user's guide start from their menu
 // entries (and say so when missing); the XML bolt table says why it gives nothing;
-// pick-arming commands show their prompts; "全部重新设计" leaves the display and the modified mark;
+// pick-arming commands show their prompts; "全部重新设计" marks the model only with what it changed;
 // the tree shows the model after a fresh start and after File New; everything the program writes
 // goes under the configuration root; Qt's own texts and the dock title are Chinese.
 #include "app/mainfrm_menu_table.h"
@@ -11,6 +11,7 @@
 #include "frame_test_support.h"
 #include "view_clicks.h"
 #include "model/document/vekdoc_dialogs.h"
+#include "platform/archive.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -175,7 +176,9 @@ TEST_F(ShellCommands, PickArmingCommandsShowTheirPrompts)
     EXPECT_EQ(view->m_nPickOperCode, 34);
 }
 
-TEST_F(ShellCommands, RedesignOfAllLeavesTheDisplayAndTheModifiedMark)
+// The redesign sets no mark of its own; what it changes in the parts marks the model, as every
+// command's changes do, and a redesign that changes nothing marks nothing.
+TEST_F(ShellCommands, RedesignOfAllMarksTheModelOnlyWithWhatItChanged)
 {
     ASSERT_TRUE(Start());
     CTower* tower = CTower::GetCurTower();
@@ -183,11 +186,20 @@ TEST_F(ShellCommands, RedesignOfAllLeavesTheDisplayAndTheModifiedMark)
     tower->Ls.Add(true);
     tower->Plank.Add(true);
     Frame()->GetVekView()->OnSolidView();
-    tower->SetModified(0);
-    app->GetVekDoc()->SetModifiedFlag(false);
-    ASSERT_TRUE(Frame()->OnCommand(33009));
-    EXPECT_FALSE(tower->IsModified());
-    EXPECT_FALSE(app->GetVekDoc()->IsModified());
+    CDocument* doc = app->GetVekDoc();
+    // The bytes File Save would write (writing clears the tower's own mark).
+    const auto bytes = [doc] {
+        CArchive ar(CArchive::store);
+        doc->Serialize(ar);
+        return ar.Bytes();
+    };
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<uint8_t> before = bytes();
+        doc->SetModifiedFlag(false);
+        ASSERT_TRUE(Frame()->OnCommand(33009));
+        const bool marked = doc->IsModified() || tower->IsModified();
+        EXPECT_EQ(marked, bytes() != before) << round;
+    }
 }
 
 TEST_F(ShellCommands, TheTreeShowsTheModelAndItsLegsAfterAFreshStartAndAfterFileNew)

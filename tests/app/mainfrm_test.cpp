@@ -1,5 +1,6 @@
 // The main frame: tool bars, status bar panes, menus of both resource sets, the part-editor switch,
 // the workspace switch, recent files, dropped files and the picture of the window.
+#include "app/libedit/libtable_editor.h"
 #include "app/mainfrm_menu_table.h"
 #include "app/statusbar.h"
 #include "app/vekview.h"
@@ -399,6 +400,9 @@ TEST_F(MainFrame, TheGaugeTableKeepsItsDialogOpenOnARefusedCell)
         if (modal->isVisible())
             static_cast<QDialog*>(modal)->reject();
     });
+    // The window is the table's own form, shown through the UI seam.
+    ui.AnswerDialog(LibTableDialogName(LibTableKind::JgZhunJu), IDOK,
+                    [](CDialogRecord& record) { RunDialogForm(record, nullptr); });
     ASSERT_TRUE(Frame()->OnCommand(32911));
     EXPECT_TRUE(refusedOpen);
     EXPECT_TRUE(focusOnCell);

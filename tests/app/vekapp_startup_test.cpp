@@ -192,12 +192,14 @@ TEST_F(Startup, LoadsTheSettingsArchiveOrSetsTheDefaults)
     EXPECT_EQ(sys.jgGap, 23);
     app.reset();
 
-    // Damaged: the defaults, no message.
+    // Damaged: the defaults, said, and the damaged file kept aside.
     ASSERT_TRUE(WriteFileAtomically(GetConfigRoot() / "vek.cfg", std::string_view("\x04" "1.05\xff\xff", 7)));
     sys.huoQuGap = 999;
     ASSERT_TRUE(Start());
     EXPECT_EQ(sys.huoQuGap, defaults.huoQuGap);
-    EXPECT_TRUE(ui.Messages().empty());
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.Messages()[0].Find("已改用缺省设置"), -1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(GetConfigRoot() / "vek.cfg.bad"));
 }
 
 // The first document for each combination of arguments, "StartLoadData" and recent file.

@@ -1,7 +1,9 @@
 // Fuzz target of the model file reader (".vek"): a file either fails to load with an exception,
 // or it loads, and then load -> save -> load -> save gives equal second and third files. After each
 // load no pointer of the model leads to a freed object, and the reloaded model's references are
-// exactly as sound as the first one's: saving neither loses nor invents a link.
+// exactly as sound as the first one's: saving neither loses nor invents a link. The check of the
+// file's head, which File Open and the plug-in run before reading a file whole, never refuses a
+// file that the whole read takes.
 #include "fuzz_support.h"
 
 #include "model/library/library_tables.h"
@@ -80,12 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const JgZhunJuTable gauges = JgZhunJuTbl;
     JgZhunJuTbl = gauges;
 
+    bool headRefused = false;
+    try {
+        CheckModelFileHead(std::span<const uint8_t>(data, size), CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+    } catch (const CString&) {
+        headRefused = true;
+    } catch (...) {
+        vekfuzz::Fail("the head check threw something other than its refusal");
+    }
+
     std::vector<uint8_t> second;
     std::vector<std::string> firstFindings;
     {
         CFuzzTower first;
         if (!Load(std::span<const uint8_t>(data, size), first.Tower()))
             return 0;
+        if (headRefused)
+            vekfuzz::Fail("the head check refused a file that the reader loads");
         firstFindings = CheckLoaded(first.Tower(), "first");
         second = Save(first.Tower(), "first save");
     }

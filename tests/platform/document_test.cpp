@@ -278,3 +278,62 @@ TEST_F(Document, CancelledQuestionDoesNotOpen)
 }
 
 } // namespace
+
+// Two windows on one file: the later save would silently throw the other's work away. Each
+// answer of the question, and the saves that ask nothing.
+TEST_F(Document, SavingOverAFileChangedSinceItWasReadAsksFirst)
+{
+    const std::filesystem::path path = PathOf("shared.txd");
+    doc.text = "first";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    TextDoc other;
+    other.SetFileFilter("文本(*.txd)|*.txd||", "txd");
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    ASSERT_TRUE(other.OpenDocumentFile(path));
+
+    // Saving one's own file again and again asks nothing.
+    doc.text = "mine";
+    ASSERT_TRUE(doc.DoFileSave());
+    doc.text = "mine again";
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // The other window's save finds the file changed: Cancel writes nothing.
+    other.text = "theirs, longer";
+    other.SetModifiedFlag();
+    ui.AnswerMessage(IDCANCEL, "已被其他程序修改");
+    EXPECT_FALSE(other.DoFileSave());
+    EXPECT_NE(Content(path).find("mine again"), std::string::npos);
+    EXPECT_TRUE(other.IsModified());
+    const auto asked = ui.EventsOf(UIEvent::message);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+    EXPECT_NE(asked[0].text.Find(path.string().c_str()), -1);
+
+    // No saves under another name, which becomes the document's file; the shared one stays.
+    ui.AnswerMessage(IDNO, "已被其他程序修改");
+    AnswerSaveAs("theirs.txd");
+    EXPECT_TRUE(other.DoFileSave());
+    EXPECT_EQ(other.GetPathName(), PathOf("theirs.txd"));
+    EXPECT_NE(Content(PathOf("theirs.txd")).find("theirs, longer"), std::string::npos);
+    EXPECT_NE(Content(path).find("mine again"), std::string::npos);
+
+    // Yes overwrites; after that the file is the writer's own again.
+    TextDoc third;
+    ASSERT_TRUE(third.OpenDocumentFile(path));
+    doc.text = "mine, once more";
+    ASSERT_TRUE(doc.DoFileSave());
+    third.text = "third";
+    ui.AnswerMessage(IDYES, "已被其他程序修改");
+    EXPECT_TRUE(third.DoFileSave());
+    EXPECT_NE(Content(path).find("third"), std::string::npos);
+    ui.ClearEvents();
+    EXPECT_TRUE(third.DoFileSave());
+    EXPECT_TRUE(ui.Messages().empty());
+
+    // A file that was deleted meanwhile is simply written again.
+    std::filesystem::remove(path);
+    EXPECT_TRUE(third.DoFileSave());
+    EXPECT_TRUE(ui.Messages().empty());
+    EXPECT_TRUE(std::filesystem::exists(path));
+}

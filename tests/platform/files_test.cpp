@@ -102,7 +102,23 @@ TEST(Files, OnlyRegularFilesAreRead)
         std::string bytes = "kept";
         std::string error;
         EXPECT_FALSE(ReadWholeFile(path, bytes, &error)) << path;
-        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        EXPECT_NE(error.find("不是普通文件"), std::string::npos) << error;
         EXPECT_EQ(bytes, "kept");
     }
+}
+
+// Why a write failed is said in the interface's language, with the file it concerns.
+TEST(Files, AFailedWriteSaysWhyInChinese)
+{
+    const std::filesystem::path missing = vektest::Home() / "no such folder" / "a.vek";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(missing, std::string("bytes"), &error));
+    EXPECT_NE(error.find("文件或文件夹不存在"), std::string::npos) << error;
+    EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+    const std::pair<int, const char*> reasons[] = {
+        { ENOSPC, "磁盘空间不足" }, { EACCES, "没有访问权限" }, { EROFS, "文件系统是只读的" }, { EDQUOT, "超出磁盘配额" },
+    };
+    for (auto [err, text] : reasons)
+        EXPECT_EQ(SystemErrorText(err), text) << err;
+    EXPECT_EQ(SystemErrorText(std::make_error_code(std::errc::no_space_on_device)), "磁盘空间不足");
 }

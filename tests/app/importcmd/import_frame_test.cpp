@@ -96,9 +96,11 @@ TEST_F(ImportFrame, PemraTowerIsBuiltFromTheMenuShownSavedAndOpenedAgain)
     EXPECT_TRUE(found);
 }
 
-TEST_F(ImportFrame, PemraImportWhileACommandRunsIsRefusedAndLeavesNoTower)
+TEST_F(ImportFrame, PemraImportWhileACommandRunsIsRefusedAndLeavesTheModel)
 {
     const auto dat = Write("Tower.dat", pemratest::kTwoPanelsDat);
+    const int nodes = tower->Node.GetNodeNum();
+    const CString title = app->GetVekDoc()->GetTitle();
     ASSERT_EQ(view->BeginFuncCommand(0), 1);
     AnswerFile(dat, "dat");
     FromMenu(32948);
@@ -107,7 +109,26 @@ TEST_F(ImportFrame, PemraImportWhileACommandRunsIsRefusedAndLeavesNoTower)
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[messages.size() - 2].Str(), "有一函数命令正在执行，请按ESC键取消该命令后再执行其它操作!");
     EXPECT_EQ(messages.back().Str(), "铁塔导入失败!");
-    EXPECT_EQ(tower->Node.GetNodeNum(), 0);
+    EXPECT_EQ(tower->Node.GetNodeNum(), nodes);
+    EXPECT_EQ(app->GetVekDoc()->GetTitle(), title);
+}
+
+TEST_F(ImportFrame, DamagedPemraDataKeepsTheOpenModelAndItsTitle)
+{
+    // A model of its own, opened from a file: the import must not lose it.
+    tower->GenStraightBody(2000, 4000, 10000);
+    SaveAndReopen("A.vek");
+    const int nodes = tower->Node.GetNodeNum();
+    ASSERT_GT(nodes, 0);
+    const std::string full = pemratest::kTwoPanelsDat;
+    const auto dat = Write("JgNode.dat", full.substr(0, full.size() / 2));
+    AnswerFile(dat, "dat");
+    FromMenu(32948);
+    EXPECT_EQ(ui.LastMessage().Str(), "铁塔导入失败!");
+    EXPECT_EQ(tower->Node.GetNodeNum(), nodes);
+    EXPECT_EQ(app->GetVekDoc()->GetTitle().Str(), "A.vek");
+    EXPECT_FALSE(app->GetVekDoc()->IsModified());
+    EXPECT_EQ(Frame()->windowTitle().toStdString(), "A.vek - Vekora");
 }
 
 TEST_F(ImportFrame, RoxaTowerIsBuiltFromTheMenuWithTheFileHandlesAndSurvivesASave)

@@ -5,6 +5,8 @@
 #include "model/tower/tower.h"
 #include "platform/archive.h"
 
+#include <sys/resource.h>
+
 using namespace plugintest;
 
 TEST(ImportVek, ReadsTheShippedExamplesWithTheirMessages)
@@ -25,7 +27,7 @@ TEST(ImportVek, ReadsTheShippedExamplesWithTheirMessages)
     }
 }
 
-TEST(ImportVek, AFileOfAnotherKindIsRefusedAndStaysOpenUntilClosed)
+TEST(ImportVek, AFileOfAnotherKindIsRefusedAndLeavesNoModel)
 {
     PluginHost host;
     const auto other = vektest::Home() / "other.vek";
@@ -36,9 +38,68 @@ TEST(ImportVek, AFileOfAnotherKindIsRefusedAndStaysOpenUntilClosed)
     EXPECT_FALSE(host.Printed("数据顺利导入"));
     EXPECT_EQ(PluginTower().Node.GetNodeNum(), 0);
     EXPECT_EQ(host.Db().Header().ltscale, 20.0); // the layers were made before the file was read
-    EXPECT_TRUE(IsModelFileOpen());
-    ASSERT_EQ(host.Run({ "CloseVek", "CloseVek" }), 0);
-    EXPECT_EQ(host.CountPrinted("原文件已关闭,以后不能再对其进行操作"), 1);
+    EXPECT_FALSE(IsModelFileOpen());
+    ASSERT_EQ(host.Run({ "CloseVek" }), 0);
+    EXPECT_FALSE(host.Printed("原文件已关闭,以后不能再对其进行操作"));
+}
+
+// Files the plug-in refuses, each imported over a model in use: the model and its file stay.
+TEST(ImportVek, ARefusedFileKeepsTheModelInUse)
+{
+    const std::string whole = ReadFile(Example("tower.vek"));
+    // The head of a model file: the title and the version, each with its one-byte length.
+    const auto head = [](const std::string& version) {
+        return std::string("\x06Vekora", 7) + char(version.size()) + version;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        { "other.vek", std::string("\x05Other\x04" "1.00", 11) + std::string(64, '\0'), "非预期的文件格式" },
+        { "newer.vek", head("9.0.0.0") + std::string(64, '\0'), "此文件版本号太高,不能读取此文件" },
+        { "cut.vek", whole.substr(0, whole.size() / 2), nullptr },
+        { "empty.vek", std::string(), nullptr },
+    };
+    for (const auto& c : cases) {
+        PluginHost host;
+        ASSERT_EQ(host.Run({ "ImportVek", Example("tower.vek") }), 0);
+        const int nodes = PluginTower().Node.GetNodeNum();
+        const int angles = PluginTower().Jg.GetNodeNum();
+        ASSERT_GT(angles, 0);
+        const CString pathStem = g_sysSetPara.ModelFilePath;
+        const auto file = vektest::Home() / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const int imported = host.CountPrinted("数据顺利导入");
+        ASSERT_EQ(host.Run({ "ImportVek", file.string() }), 0);
+        if (c.message)
+            EXPECT_TRUE(host.Printed(c.message)) << c.name << host.Transcript();
+        EXPECT_EQ(host.CountPrinted("数据顺利导入"), imported) << c.name;
+        EXPECT_FALSE(host.Printed("原文件已关闭,以后不能再对其进行操作")) << c.name;
+        EXPECT_EQ(PluginTower().Node.GetNodeNum(), nodes) << c.name;
+        EXPECT_EQ(PluginTower().Jg.GetNodeNum(), angles) << c.name;
+        EXPECT_TRUE(IsModelFileOpen()) << c.name;
+        EXPECT_EQ(g_sysSetPara.ModelFilePath, pathStem) << c.name;
+        EXPECT_EQ(CTower::GetCurTower(), &PluginTower());
+    }
+}
+
+TEST(ImportVek, AHugeFileOfAnotherKindIsRefusedByItsHead)
+{
+    PluginHost host;
+    // A gigabyte of zeros that takes no room on the disk: only its head is read.
+    const auto zeros = vektest::Home() / "zeros.vek";
+    std::ofstream(zeros, std::ios::binary).close();
+    std::filesystem::resize_file(zeros, uintmax_t(1) << 30);
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long held = usage.ru_maxrss;
+    ASSERT_EQ(host.Run({ "ImportVek", zeros.string() }), 0);
+    EXPECT_TRUE(host.Printed("非预期的文件格式"));
+    EXPECT_FALSE(IsModelFileOpen());
+    // Read whole, the zeros would have taken a gigabyte.
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - held, 256L * 1024);
 }
 
 TEST(ImportVek, ASecondImportClosesTheFirstFileAndACancelledDialogKeepsTheModel)
@@ -70,7 +131,8 @@ TEST(ImportVek, ADamagedBodyShowsItsErrorAndSkipsTheSuccessMessages)
     ASSERT_EQ(host.Run({ "ImportVek", cut.string() }), 0);
     EXPECT_FALSE(host.Printed("数据顺利导入"));
     EXPECT_EQ(host.Db().Header().ltscale, 20.0);
-    EXPECT_TRUE(IsModelFileOpen());
+    EXPECT_FALSE(IsModelFileOpen());
+    EXPECT_EQ(PluginTower().Node.GetNodeNum(), 0);
 }
 
 // A model file cut short used to leave whatever had been read in the tower: at half its length

@@ -206,7 +206,7 @@ TEST(SettingsFile, AFileThatCannotBeReadOrWrittenKeepsTheRecordWithItsMessage)
     EXPECT_FALSE(WriteDrawSetFilePath(vektest::Home() / "plain" / "x.set", g_sysSetPara));
     EXPECT_TRUE(host.Printed("配置文件不能写入,设置没有保存:")) << host.Transcript();
     EXPECT_TRUE(host.Printed((vektest::Home() / "plain" / "x.set").string())) << host.Transcript();
-    EXPECT_TRUE(host.Printed("Not a directory")) << host.Transcript();
+    EXPECT_TRUE(host.Printed("路径中有一项不是文件夹")) << host.Transcript();
     EXPECT_EQ(host.CountPrinted("打不开指定的配置文件!"), 1);
 }
 

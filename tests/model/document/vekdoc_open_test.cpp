@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,4 +266,94 @@ TEST_F(VekDocOpen, StaleTemporaryFilesOfTheModelAreCleared)
     EXPECT_TRUE(std::filesystem::exists(living));
     ASSERT_TRUE(doc.OnOpenDocument(path));
     EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+}
+
+namespace {
+
+// The kinds of the events shown, in order, of the progress windows and the messages.
+std::vector<UIEvent::Kind> WindowsAndMessages(const CScriptedUI& ui)
+{
+    std::vector<UIEvent::Kind> kinds;
+    for (const UIEvent& e : ui.Events()) {
+        if (e.kind == UIEvent::progressBegin || e.kind == UIEvent::progressEnd || e.kind == UIEvent::message)
+            kinds.push_back(e.kind);
+    }
+    return kinds;
+}
+
+} // namespace
+
+// A file of another kind or of a newer version is refused by its head: its body is never read,
+// however large it is, and the model stays.
+TEST_F(VekDocOpen, AFileIsRefusedByItsHeadBeforeItIsRead)
+{
+    const std::filesystem::path kept = WriteModel("kept.vek", 3, "原工程");
+    ASSERT_TRUE(doc.OpenDocumentFile(kept));
+    // A gigabyte of zeros that takes no room on the disk.
+    const std::filesystem::path zeros = vektest::Home() / "zeros.vek";
+    ASSERT_TRUE(WriteFileAtomically(zeros, std::string()));
+    std::filesystem::resize_file(zeros, uintmax_t(1) << 30);
+    const std::filesystem::path newer = vektest::Home() / "newer.vek";
+    ASSERT_TRUE(WriteFileAtomically(newer, std::string("\x06Vekora\x07" "9.0.0.0", 15) + std::string(64, '\0')));
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        { zeros, "非预期的文件格式，文件打开失败!" },
+        { newer, "此文件版本号太高,不能读取此文件" },
+    };
+    // The most memory the process ever held, in kilobytes.
+    const auto peak = [] {
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return int64_t(usage.ru_maxrss);
+    };
+    for (const auto& [path, message] : refused) {
+        ui.ClearEvents();
+        const uint64_t reads = ModelFileReadCount();
+        const int64_t held = peak();
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        EXPECT_EQ(ModelFileReadCount(), reads) << path;
+        // Read whole, the zeros would have taken a gigabyte.
+        EXPECT_LT(peak() - held, 256 * 1024) << path;
+        EXPECT_EQ(ui.Messages(), std::vector<CString> { message }) << path;
+        EXPECT_EQ(doc.GetPathName(), kept);
+        EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+        EXPECT_STREQ(tower.m_sPrjName, "原工程");
+    }
+}
+
+// The refusal of a damaged file stands alone: the "打开文件..." window has gone before it is said.
+TEST_F(VekDocOpen, TheOpeningWindowHasGoneBeforeARefusalIsSaid)
+{
+    const std::filesystem::path whole = WriteModel("whole.vek", 20, "工程");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(whole, bytes));
+    const std::filesystem::path cut = vektest::Home() / "cut.vek";
+    ASSERT_TRUE(WriteFileAtomically(cut, bytes.substr(0, bytes.size() * 2 / 3)));
+    EXPECT_FALSE(doc.OpenDocumentFile(cut));
+    EXPECT_EQ(WindowsAndMessages(ui),
+              (std::vector<UIEvent::Kind> { UIEvent::progressBegin, UIEvent::progressEnd, UIEvent::message }));
+}
+
+// Saving shows its progress while the model is written, and a failure is said once the window
+// has gone, in the interface's language.
+TEST_F(VekDocOpen, SavingShowsItsProgressAndSaysAFailureInChinese)
+{
+    WriteModel("source.vek", 50, "工程");
+    ASSERT_TRUE(doc.OpenDocumentFile(vektest::Home() / "source.vek"));
+    ui.ClearEvents();
+    ASSERT_TRUE(doc.OnSaveDocument(vektest::Home() / "saved.vek"));
+    const auto begun = ui.EventsOf(UIEvent::progressBegin);
+    ASSERT_EQ(begun.size(), 1u);
+    EXPECT_EQ(begun[0].text, CString("保存文件..."));
+    EXPECT_GT(ui.EventsOf(UIEvent::progressSet).size(), 2u);
+    EXPECT_EQ(ui.EventsOf(UIEvent::progressEnd).size(), 1u);
+
+    ui.ClearEvents();
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.OnSaveDocument(vektest::Home() / "no such folder" / "saved.vek"));
+    EXPECT_EQ(WindowsAndMessages(ui),
+              (std::vector<UIEvent::Kind> { UIEvent::progressBegin, UIEvent::progressEnd, UIEvent::message }));
+    const CString said = ui.LastMessage();
+    EXPECT_NE(said.Find("文件或文件夹不存在"), -1) << said.Str();
+    EXPECT_EQ(said.Find("No such file"), -1) << said.Str();
+    EXPECT_TRUE(doc.IsModified());
 }

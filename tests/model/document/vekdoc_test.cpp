@@ -218,7 +218,8 @@ TEST_F(VekDoc, TowerPropertiesShowCountsAndStoreTheTexts)
     EXPECT_EQ(tower.m_nTaNum, 12);
     EXPECT_STREQ(tower.m_sTaAlias, "A");
     EXPECT_STREQ(tower.m_sTaStampNo, "钢印");
-    EXPECT_FALSE(doc.IsModified());
+    // The texts are saved with the model: a change of them is a change of the model.
+    EXPECT_TRUE(doc.IsModified());
 
     // A field holds 49 bytes of code page 936: 24 full-width characters (48 bytes) whole, and of
     // a longer text the characters that fit.
@@ -237,17 +238,24 @@ TEST_F(VekDoc, TowerPropertiesShowCountsAndStoreTheTexts)
     });
     doc.OnTowerProperty();
 
-    // Cancel stores nothing.
+    // Cancel stores nothing, and OK without a change marks nothing.
+    doc.SetModifiedFlag(false);
     ui.AnswerDialogAs<CTowerPropDlg>(CTowerPropDlg::kDialogName, IDCANCEL,
                                      [](CTowerPropDlg& d) { d.m_sPrjName = "别的"; });
     doc.OnTowerProperty();
     EXPECT_EQ(std::string(tower.m_sPrjName), full);
+    ui.AnswerDialog(CTowerPropDlg::kDialogName, IDOK);
+    doc.OnTowerProperty();
+    EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(VekDoc, FailedPemraImportLeavesAnEmptyTowerNamedAfterTheFile)
+TEST_F(VekDoc, FailedPemraImportLeavesTheModelWithItsTitleAndItsMark)
 {
     NewStraightTower();
+    doc.SetPathName(PathOf("A.vek"), false);
     doc.SetModifiedFlag(false);
+    const int nodes = tower.Node.GetNodeNum();
+    ASSERT_GT(nodes, 0);
     ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK, [this](CFileDialogRecord& d) {
         EXPECT_TRUE(d.m_bOpenFileDialog);
         EXPECT_EQ(d.m_sFileName.Str(), "JgNode");
@@ -257,9 +265,24 @@ TEST_F(VekDoc, FailedPemraImportLeavesAnEmptyTowerNamedAfterTheFile)
     });
     doc.OnImportPemraData();
     EXPECT_EQ(ui.LastMessage().Str(), "铁塔导入失败!");
-    EXPECT_EQ(tower.Node.GetNodeNum(), 0);
-    EXPECT_EQ(tower.Module.GetNodeNum(), 1);
-    EXPECT_EQ(doc.GetTitle().Str(), "JgNode");
+    EXPECT_EQ(tower.Node.GetNodeNum(), nodes);
+    EXPECT_EQ(doc.GetTitle().Str(), "A.vek");
+    EXPECT_EQ(doc.GetPathName(), PathOf("A.vek"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(CTower::GetCurTower(), &tower);
+
+    // A reader that stops part way leaves nothing of what it built in the model either.
+    SetPemraImportReader([](CTower& t, const std::filesystem::path&, IDocView*) {
+        t.GenStraightBody(1000, 2000, 3000);
+        return 0;
+    });
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [this](CFileDialogRecord& d) { d.m_sFileName = PathOf("b.dat").string(); });
+    doc.OnImportPemraData();
+    EXPECT_EQ(ui.LastMessage().Str(), "铁塔导入失败!");
+    EXPECT_EQ(tower.Node.GetNodeNum(), nodes);
+    EXPECT_EQ(doc.GetTitle().Str(), "A.vek");
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(VekDoc, PemraImportRunsTheRegisteredReader)

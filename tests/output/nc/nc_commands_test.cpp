@@ -355,7 +355,7 @@ TEST_F(NcCommands, AFolderThatCannotBeWrittenIsSaidOnceWithItsReason)
     CJgPart* b = t.AngleAlongX(0, 1000, "102");
     AnswerWidth(0);
     GenJgNcData(t.tower, { a->handle, b->handle }, "T1", settings);
-    const CString expected = "不能写入NC数据目录" + FromPath(Folder()) + "/: " + std::strerror(ENOTDIR) + ",没有生成NC数据";
+    const CString expected = "不能写入NC数据目录" + FromPath(Folder()) + "/: " + SystemErrorText(ENOTDIR) + ",没有生成NC数据";
     EXPECT_EQ(ui.Messages(), std::vector<CString> { expected });
     ui.ClearEvents();
     GenPlankNcData(t.tower, { a->handle }, "T1", settings);
@@ -385,7 +385,7 @@ TEST_F(NcCommands, AFileThatCannotBeStagedWritesNothing)
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 0);
     const CString message = ui.LastMessage();
-    EXPECT_NE(message.Find(std::strerror(EFBIG)), -1) << message.GetString();
+    EXPECT_NE(message.Find(SystemErrorText(EFBIG).c_str()), -1) << message.GetString();
     EXPECT_NE(message.Find("没有生成NC数据"), -1) << message.GetString();
 }
 
