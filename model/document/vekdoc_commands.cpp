@@ -98,7 +98,12 @@ void CVekDoc::OnTowerProperty()
     dlg.m_sVersion = CString(tower->m_sVersion, static_cast<int>(strnlen(tower->m_sVersion, sizeof(tower->m_sVersion))));
     dlg.m_nJgNum = tower->Jg.GetNodeNum();
     dlg.m_nNodeNum = tower->Node.GetNodeNum();
-    dlg.m_nLegNum = tower->CalUsedLegWord();
+    {
+        // The count is shown, not stored: looking at the properties leaves the model as it was.
+        const auto usedLegWord = tower->m_dwUsedLegWord;
+        dlg.m_nLegNum = tower->CalUsedLegWord();
+        tower->m_dwUsedLegWord = usedLegWord;
+    }
     dlg.m_sPrjName = TowerText(tower->m_sPrjName);
     dlg.m_sTaType = TowerText(tower->m_sTaType);
     dlg.m_nTaNum = tower->m_nTaNum;

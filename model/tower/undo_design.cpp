@@ -117,26 +117,30 @@ Bytes GroupImage(CGroupJgPart& g)
 // putting them back.
 template <class F> void VisitTowerFields(CTower& t, F&& field)
 {
-    field(&t.m_fMaxJgLength, sizeof t.m_fMaxJgLength);
-    field(&t.m_dwUsedLegWord, sizeof t.m_dwUsedLegWord);
-    field(&t.m_nStoredA, sizeof t.m_nStoredA);
-    field(&t.m_nSegNum, sizeof t.m_nSegNum);
-    field(&t.m_hActiveModule, sizeof t.m_hActiveModule);
-    field(t.m_arrActiveQuadLegNo, sizeof t.m_arrActiveQuadLegNo);
-    field(&t.m_dwHeaderValue, sizeof t.m_dwHeaderValue);
-    field(t.m_sPrjName, sizeof t.m_sPrjName);
-    field(t.m_sTaType, sizeof t.m_sTaType);
-    field(t.m_sTaAlias, sizeof t.m_sTaAlias);
-    field(t.m_sTaStampNo, sizeof t.m_sTaStampNo);
-    field(&t.m_nTaNum, sizeof t.m_nTaNum);
+    field(&t.m_fMaxJgLength, sizeof t.m_fMaxJgLength, false);
+    field(&t.m_dwUsedLegWord, sizeof t.m_dwUsedLegWord, false);
+    field(&t.m_nStoredA, sizeof t.m_nStoredA, false);
+    field(&t.m_nSegNum, sizeof t.m_nSegNum, false);
+    field(&t.m_hActiveModule, sizeof t.m_hActiveModule, false);
+    field(t.m_arrActiveQuadLegNo, sizeof t.m_arrActiveQuadLegNo, false);
+    field(&t.m_dwHeaderValue, sizeof t.m_dwHeaderValue, false);
+    field(t.m_sPrjName, sizeof t.m_sPrjName, true);
+    field(t.m_sTaType, sizeof t.m_sTaType, true);
+    field(t.m_sTaAlias, sizeof t.m_sTaAlias, true);
+    field(t.m_sTaStampNo, sizeof t.m_sTaStampNo, true);
+    field(&t.m_nTaNum, sizeof t.m_nTaNum, false);
 }
 
 Bytes TowerFieldsImage(CTower& t)
 {
     Bytes bytes;
-    VisitTowerFields(t, [&bytes](void* p, size_t n) {
+    VisitTowerFields(t, [&bytes](void* p, size_t n, bool text) {
         const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
+        // A text is its characters: what lies after its end is not part of the model (the file
+        // keeps only the text), so storing the same text again is no change.
+        const size_t used = text ? strnlen(static_cast<const char*>(p), n) : n;
+        bytes.insert(bytes.end(), b, b + used);
+        bytes.insert(bytes.end(), n - used, uint8_t(0));
     });
     return bytes;
 }
@@ -144,7 +148,7 @@ Bytes TowerFieldsImage(CTower& t)
 void PutBackTowerFields(CTower& t, const Bytes& image)
 {
     size_t at = 0;
-    VisitTowerFields(t, [&](void* p, size_t n) {
+    VisitTowerFields(t, [&](void* p, size_t n, bool) {
         if (at + n <= image.size())
             std::memcpy(p, image.data() + at, n);
         at += n;

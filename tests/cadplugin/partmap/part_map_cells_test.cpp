@@ -47,14 +47,20 @@ TEST(PartMapCells, ALongAngleOrABigPlateOutOfItsCellIsNamed)
     };
     const Case cases[] = {
         { "tower-with-bent-legs.vek", "PartMapGroupJg", 1, nullptr },
-        // The first angle of segment 2 stretched to 7 m.
+        // The first angle of segment 2 stretched to 7 m, with every angle of its number: parts
+        // of one number are of one size.
         { "tower-with-feet.vek", "PartMapGroupJg", 2,
           [](CTower& t) {
+              std::string partNo;
               for (CJgPart& jg : t.Jg)
                   if (jg.segNo == 2 && !(jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT))) {
+                      partNo = jg.partNo;
+                      break;
+                  }
+              for (CJgPart& jg : t.Jg)
+                  if (jg.segNo == 2 && !(jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT)) && jg.partNo == partNo) {
                       const f3dPoint along = (jg.endPos - jg.startPos).normalized();
                       jg.endPos = jg.startPos + along * 7000.0;
-                      return;
                   }
           } },
         // The first plate of segment 1 made five times its size.
