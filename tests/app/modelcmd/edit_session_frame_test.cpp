@@ -4,6 +4,11 @@
 // keep their segment numbers through a save and an open, merged nodes keep their mirror links, and
 // the program's data check (F3) passes after the commands that used to break it. The frame fixture
 // checks every reference of the model after each action.
+#include "design/foot/foot_plank_cmd.h"
+#include "design/plate/filler_plates.h"
+#include "design/plate/step_bolts.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "commands/reshape_commands.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
@@ -56,6 +61,15 @@ protected:
         EXPECT_TRUE(diff.first == now.end() && diff.second == before.end())
             << when << ": the model saved differs at byte " << (diff.first - now.begin()) << " of " << now.size()
             << " (" << before.size() << " before)";
+    }
+    // The model saved as name, opened and saved again, holds the same bytes.
+    void ExpectTheSameWhenReopened(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        const std::string before = FileBytes(path);
+        app.reset();
+        StartOn({ path.string() });
+        ExpectSameModel(Saved("reopened.vek"), before, name);
     }
     void Undo() { FromMenu(57643); }
     int32_t UndoSteps() const { return UndoBuffers().kinds.GetCount(); }
@@ -256,6 +270,101 @@ TEST_F(EditSessionFrame, AnAngleWithItsLegNormalsInOneLineIsNotConverted)
     EXPECT_EQ(ui.LastMessage(), CString("已成功转换0根角钢为组合角钢!"));
     EXPECT_EQ(tower->GroupJg.FromHandle(0x23), nullptr);
     EXPECT_EQ(UndoSteps(), 0);
+}
+
+// tower-with-feet.vek: 0x34 converted to a combined angle, then 填板布置 along the whole of it (one
+// pick of the combined angle, the offered layout). The filler bolts take their axis from the datum
+// sub-angle's leg as a design, so F3 passes (each bolt was reported: "螺栓法线设计缺少基准角钢");
+// 撤消 gives back the model before the fillers, and a save and an open change nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterFillerPlatesOnACombinedAngle)
+{
+    Open("tower-with-feet.vek");
+    CombineJgSymmetryDlg() = CSymmetryDlg();
+    ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图: every angle shown
+    Select(0x34);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 2; });
+    FromMenu(32901);
+    view->Entities()->ClearSelection();
+    ASSERT_NE(tower->GroupJg.FromHandle(0x34), nullptr);
+    ExpectTheDataCheckPasses("after the conversion");
+    const std::string converted = Saved("converted.vek");
+    const int32_t plates = tower->Plank.GetNodeNum(), steps = UndoSteps();
+
+    FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+    FromMenu(kLayFillPlankCommand);
+    ui.AnswerDialog("CFillPlankLayoutDlg", IDOK);
+    Pick(tower->GroupJg.FromHandle(0x34));
+    view->OnKeyDown(27);
+    ASSERT_GT(tower->Plank.GetNodeNum(), plates);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    ExpectTheDataCheckPasses("after the fillers");
+    const std::string filled = Saved("filled.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), converted, "the fillers undone");
+    ExpectTheSameWhenReopened("filled.vek");
+    ExpectTheDataCheckPasses("the fillers reopened");
+}
+
+// tower-with-feet.vek: a foot deleted (删除塔脚板) and designed again at its node on its main angle,
+// the offered answers taken: F3 passes, 撤消 gives back the model before the design, and a save and
+// an open change nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterAFootDesignedAgain)
+{
+    Open("tower-with-feet.vek");
+    ASSERT_GT(tower->Foot.GetNodeNum(), 0);
+    const uint32_t node = tower->Foot.begin()->baseNodeHandle, jg = tower->Foot.begin()->baseJgHandle;
+    FromMenu(32987);
+    Pick(tower->Node.FromHandle(node));
+    view->OnKeyDown(27);
+    ASSERT_EQ(ui.LastMessage(), CString("成功删除此处底脚板"));
+    ExpectTheDataCheckPasses("after the foot is deleted");
+    const std::string deleted = Saved("deleted.vek");
+    const int32_t feet = tower->Foot.GetNodeNum();
+
+    FootPlankStepDlg() = CFootPlankDlg();
+    FromMenu(32857);
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    Pick(tower->Node.FromHandle(node));
+    Pick(tower->Jg.FromHandle(jg));
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), feet + 1);
+    ExpectTheDataCheckPasses("after the foot is designed");
+    Saved("designed.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), deleted, "the foot design undone");
+    ExpectTheSameWhenReopened("designed.vek");
+}
+
+// tower-with-feet.vek: 脚钉布置 on a leg's main angle picked in the front view, bottom up at the
+// offered spaces: F3 passes, 撤消 gives back the file as opened, and a save and an open change
+// nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterStepBolts)
+{
+    Open("tower-with-feet.vek");
+    const std::string opened = Saved("opened.vek");
+    ShowFront();
+    const CJgPart* leg = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(leg, nullptr);
+    const f3dPoint mid = (leg->startPos + leg->endPos) * 0.5;
+    Click(QPoint(5, 5));
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    for (int i = 0; i < 9; ++i)
+        ui.AnswerDialog("CStepBoltSpaceDlg", IDOK);
+    InPicks({
+        [&] { Click(ScreenOf(mid)); },
+        [&] { view->OnContextMenu(10, 10); },
+    });
+    const int32_t bolts = tower->Ls.GetNodeNum();
+    FromMenu(kLayFootNailCommand);
+    ASSERT_GT(tower->Ls.GetNodeNum(), bolts);
+    ExpectTheDataCheckPasses("after the step bolts");
+    Saved("steps.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "the step bolts undone");
+    ExpectTheSameWhenReopened("steps.vek");
 }
 
 } // namespace
