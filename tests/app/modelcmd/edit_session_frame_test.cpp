@@ -5,6 +5,7 @@
 // the program's data check (F3) passes after the commands that used to break it. The frame fixture
 // checks every reference of the model after each action.
 #include "design/foot/foot_plank_cmd.h"
+#include "design/plate/cross_node_ls.h"
 #include "design/plate/filler_plates.h"
 #include "design/plate/step_bolts.h"
 #include "dialogs/foot/foot_plank_dlg.h"
@@ -365,6 +366,134 @@ TEST_F(EditSessionFrame, TheDataCheckPassesAfterStepBolts)
     Undo();
     ExpectSameModel(Saved("undone.vek"), opened, "the step bolts undone");
     ExpectTheSameWhenReopened("steps.vek");
+}
+
+// 偏移点 from the lower node of the leg angle 0x23 along it, 500 mm up and 300 mm down with every
+// symmetry offered, on each shipped example: F3 passes, 撤消 gives back the file as opened, and a
+// save and an open change nothing.
+TEST_F(EditSessionFrame, OffsetPointsAreUndoneAndKeptThroughAReopen)
+{
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        SCOPED_TRACE(example);
+        Open(example);
+        const std::string opened = Saved("opened.vek");
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        CJgPart* leg = tower->Jg.FromHandle(0x23);
+        ASSERT_NE(leg, nullptr);
+        const int32_t nodes = tower->Node.GetNodeNum();
+        FromMenu(32796);
+        Pick(leg->startNode);
+        ui.AnswerDialogAs<COffsetNodeDlg>("COffsetNodeDlg", IDOK, [](COffsetNodeDlg& d) {
+            d.m_fUpOffset = 500;
+            d.m_fDownOffset = 300;
+        });
+        Pick(leg);
+        view->OnKeyDown(27);
+        ASSERT_GT(tower->Node.GetNodeNum(), nodes);
+        EXPECT_EQ(UndoSteps(), 1);
+        ExpectTheDataCheckPasses("after the offset points");
+        Saved("offset.vek");
+        Undo();
+        ExpectSameModel(Saved("undone.vek"), opened, "the offset points undone");
+        ExpectTheSameWhenReopened("offset.vek");
+    }
+}
+
+// 等高点 on tower-with-feet.vek: the first angle with a node between its ends' heights, the node
+// picked first and then the angle, the offered symmetry: F3 passes, 撤消 gives back the file as
+// opened, and a save and an open change nothing.
+TEST_F(EditSessionFrame, AnEqualHeightPointIsUndoneAndKeptThroughAReopen)
+{
+    Open("tower-with-feet.vek");
+    const std::string opened = Saved("opened.vek");
+    ASSERT_TRUE(Frame()->OnCommand(32954));
+    CJgPart* angle = nullptr;
+    CNode* base = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (base || !jg.startNode || !jg.endNode)
+            continue;
+        const double low = std::min(jg.startNode->pos.z, jg.endNode->pos.z);
+        const double high = std::max(jg.startNode->pos.z, jg.endNode->pos.z);
+        for (CNode& n : tower->Node) {
+            if (!base && n.pos.z > low + 100 && n.pos.z < high - 100) {
+                base = &n;
+                angle = &jg;
+            }
+        }
+    }
+    ASSERT_NE(base, nullptr);
+    const int32_t nodes = tower->Node.GetNodeNum();
+    FromMenu(32798);
+    Pick(base);
+    ui.AnswerDialog("CEqualHeightNodeDlg", IDOK);
+    Pick(angle);
+    view->OnKeyDown(27);
+    ASSERT_GT(tower->Node.GetNodeNum(), nodes);
+    EXPECT_EQ(UndoSteps(), 1);
+    ExpectTheDataCheckPasses("after the equal-height points");
+    Saved("equal-height.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "the equal-height points undone");
+    ExpectTheSameWhenReopened("equal-height.vek");
+}
+
+// On each shipped example an X brace linked across the front face between the leg angle 0x23's end
+// nodes and their X mirrors, the crossing made by 正面塔身斜材交叉点, then 单交叉点 at it with the
+// offered answers: F3 passes, 撤消 gives back the model before the bolt, and a save and an open
+// change nothing.
+TEST_F(EditSessionFrame, ASingleCrossBoltIsUndoneAndKeptThroughAReopen)
+{
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        SCOPED_TRACE(example);
+        Open(example);
+        auto at = [this](const f3dPoint& p) -> CNode* {
+            for (CNode& n : tower->Node) {
+                if ((n.pos - p).mod() < 1e-3)
+                    return &n;
+            }
+            return nullptr;
+        };
+        const CJgPart* leg = tower->Jg.FromHandle(0x23);
+        ASSERT_NE(leg, nullptr);
+        const f3dPoint a = leg->startNode->pos, b = leg->endNode->pos;
+        const CNode* a2 = at(f3dPoint(-a.x, a.y, a.z));
+        const CNode* b2 = at(f3dPoint(-b.x, b.y, b.z));
+        ASSERT_TRUE(a2 && b2);
+        auto diagonal = [](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = 1;
+            d.m_iSymmetry = 0;
+            d.m_sJgGuiGe = "63X5";
+        };
+        ShowFront();
+        Link(leg->startNode->handle, b2->handle, diagonal);
+        Link(a2->handle, leg->endNode->handle, diagonal);
+        ui.AnswerMessage(IDYES, "真的要定义塔身正面斜材交叉点吗?");
+        FromMenu(32792);
+        CNode* cross = nullptr;
+        for (CNode& n : tower->Node) {
+            if (!cross && n.attachType == NODE_ATTACH_CROSS)
+                cross = &n;
+        }
+        ASSERT_NE(cross, nullptr) << ui.LastMessage().Str();
+        ExpectTheDataCheckPasses("after the crossing");
+        const std::string crossed = Saved("crossed.vek");
+        const int32_t steps = UndoSteps(), bolts = tower->Ls.GetNodeNum();
+
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        FromMenu(kDesignCrossNodeCommand);
+        ui.AnswerDialog("CSymmetryDlg", IDOK);
+        Pick(cross);
+        view->OnKeyDown(27);
+        ASSERT_EQ(ui.LastMessage(), CString("此交叉点设计成功"));
+        EXPECT_GT(tower->Ls.GetNodeNum(), bolts);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        ExpectTheDataCheckPasses("after the cross bolt");
+        Saved("bolted.vek");
+        Undo();
+        ExpectSameModel(Saved("undone.vek"), crossed, "the cross bolt undone");
+        ExpectTheSameWhenReopened("bolted.vek");
+    }
 }
 
 } // namespace
