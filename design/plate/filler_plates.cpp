@@ -178,11 +178,13 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
             p->ucs.origin = start + dir * (pitch * (i + 1));
             p->ucs.axis_x = dir;
             f3dPoint z;
+            int zLeg = 0; // the datum angle's leg whose normal the plate and its bolts take
             if (style == GROUP_JG_T) {
                 z = d->normX;
             } else {
                 const bool onX = (dlg.m_iFirstWing == 0) != (dlg.m_bAlternate && i % 2 == 1);
                 z = onX ? d->normX : d->normY;
+                zLeg = onX ? 0 : 1;
             }
             f3dPoint y = z ^ dir;
             normalize(y);
@@ -198,6 +200,12 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
             auto lay = [&](const f3dPoint& at, double normOffset) {
                 CLsPart* bolt = tower.Ls.Add(true);
                 bolt->CopyProperty(temp);
+                // The axis is designed from the datum angle's leg, so that a redesign and the
+                // data check find where it comes from.
+                CDesignVector& norm = bolt->EditNormDesign();
+                norm.hDatumPart = static_cast<int32_t>(d->handle);
+                norm.norm_wing = zLeg;
+                norm.direction = 0;
                 bolt->SetWorkNorm(z);
                 bolt->EditPosDesign().normOffset = normOffset;
                 bolt->SetBasePoint(at + z * normOffset);

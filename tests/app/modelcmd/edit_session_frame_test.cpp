@@ -4,6 +4,12 @@
 // keep their segment numbers through a save and an open, merged nodes keep their mirror links, and
 // the program's data check (F3) passes after the commands that used to break it. The frame fixture
 // checks every reference of the model after each action.
+#include "design/foot/foot_plank_cmd.h"
+#include "design/plate/cross_node_ls.h"
+#include "design/plate/filler_plates.h"
+#include "design/plate/step_bolts.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "commands/reshape_commands.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
@@ -56,6 +62,15 @@ protected:
         EXPECT_TRUE(diff.first == now.end() && diff.second == before.end())
             << when << ": the model saved differs at byte " << (diff.first - now.begin()) << " of " << now.size()
             << " (" << before.size() << " before)";
+    }
+    // The model saved as name, opened and saved again, holds the same bytes.
+    void ExpectTheSameWhenReopened(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        const std::string before = FileBytes(path);
+        app.reset();
+        StartOn({ path.string() });
+        ExpectSameModel(Saved("reopened.vek"), before, name);
     }
     void Undo() { FromMenu(57643); }
     int32_t UndoSteps() const { return UndoBuffers().kinds.GetCount(); }
@@ -256,6 +271,229 @@ TEST_F(EditSessionFrame, AnAngleWithItsLegNormalsInOneLineIsNotConverted)
     EXPECT_EQ(ui.LastMessage(), CString("已成功转换0根角钢为组合角钢!"));
     EXPECT_EQ(tower->GroupJg.FromHandle(0x23), nullptr);
     EXPECT_EQ(UndoSteps(), 0);
+}
+
+// tower-with-feet.vek: 0x34 converted to a combined angle, then 填板布置 along the whole of it (one
+// pick of the combined angle, the offered layout). The filler bolts take their axis from the datum
+// sub-angle's leg as a design, so F3 passes (each bolt was reported: "螺栓法线设计缺少基准角钢");
+// 撤消 gives back the model before the fillers, and a save and an open change nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterFillerPlatesOnACombinedAngle)
+{
+    Open("tower-with-feet.vek");
+    CombineJgSymmetryDlg() = CSymmetryDlg();
+    ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图: every angle shown
+    Select(0x34);
+    ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 2; });
+    FromMenu(32901);
+    view->Entities()->ClearSelection();
+    ASSERT_NE(tower->GroupJg.FromHandle(0x34), nullptr);
+    ExpectTheDataCheckPasses("after the conversion");
+    const std::string converted = Saved("converted.vek");
+    const int32_t plates = tower->Plank.GetNodeNum(), steps = UndoSteps();
+
+    FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+    FromMenu(kLayFillPlankCommand);
+    ui.AnswerDialog("CFillPlankLayoutDlg", IDOK);
+    Pick(tower->GroupJg.FromHandle(0x34));
+    view->OnKeyDown(27);
+    ASSERT_GT(tower->Plank.GetNodeNum(), plates);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    ExpectTheDataCheckPasses("after the fillers");
+    const std::string filled = Saved("filled.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), converted, "the fillers undone");
+    ExpectTheSameWhenReopened("filled.vek");
+    ExpectTheDataCheckPasses("the fillers reopened");
+}
+
+// tower-with-feet.vek: a foot deleted (删除塔脚板) and designed again at its node on its main angle,
+// the offered answers taken: F3 passes, 撤消 gives back the model before the design, and a save and
+// an open change nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterAFootDesignedAgain)
+{
+    Open("tower-with-feet.vek");
+    ASSERT_GT(tower->Foot.GetNodeNum(), 0);
+    const uint32_t node = tower->Foot.begin()->baseNodeHandle, jg = tower->Foot.begin()->baseJgHandle;
+    FromMenu(32987);
+    Pick(tower->Node.FromHandle(node));
+    view->OnKeyDown(27);
+    ASSERT_EQ(ui.LastMessage(), CString("成功删除此处底脚板"));
+    ExpectTheDataCheckPasses("after the foot is deleted");
+    const std::string deleted = Saved("deleted.vek");
+    const int32_t feet = tower->Foot.GetNodeNum();
+
+    FootPlankStepDlg() = CFootPlankDlg();
+    FromMenu(32857);
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    Pick(tower->Node.FromHandle(node));
+    Pick(tower->Jg.FromHandle(jg));
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), feet + 1);
+    ExpectTheDataCheckPasses("after the foot is designed");
+    Saved("designed.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), deleted, "the foot design undone");
+    ExpectTheSameWhenReopened("designed.vek");
+}
+
+// tower-with-feet.vek: 脚钉布置 on a leg's main angle picked in the front view, bottom up at the
+// offered spaces: F3 passes, 撤消 gives back the file as opened, and a save and an open change
+// nothing.
+TEST_F(EditSessionFrame, TheDataCheckPassesAfterStepBolts)
+{
+    Open("tower-with-feet.vek");
+    const std::string opened = Saved("opened.vek");
+    ShowFront();
+    const CJgPart* leg = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(leg, nullptr);
+    const f3dPoint mid = (leg->startPos + leg->endPos) * 0.5;
+    Click(QPoint(5, 5));
+    ui.AnswerMessage(IDNO, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+    for (int i = 0; i < 9; ++i)
+        ui.AnswerDialog("CStepBoltSpaceDlg", IDOK);
+    InPicks({
+        [&] { Click(ScreenOf(mid)); },
+        [&] { view->OnContextMenu(10, 10); },
+    });
+    const int32_t bolts = tower->Ls.GetNodeNum();
+    FromMenu(kLayFootNailCommand);
+    ASSERT_GT(tower->Ls.GetNodeNum(), bolts);
+    ExpectTheDataCheckPasses("after the step bolts");
+    Saved("steps.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "the step bolts undone");
+    ExpectTheSameWhenReopened("steps.vek");
+}
+
+// 偏移点 from the lower node of the leg angle 0x23 along it, 500 mm up and 300 mm down with every
+// symmetry offered, on each shipped example: F3 passes, 撤消 gives back the file as opened, and a
+// save and an open change nothing.
+TEST_F(EditSessionFrame, OffsetPointsAreUndoneAndKeptThroughAReopen)
+{
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        SCOPED_TRACE(example);
+        Open(example);
+        const std::string opened = Saved("opened.vek");
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        CJgPart* leg = tower->Jg.FromHandle(0x23);
+        ASSERT_NE(leg, nullptr);
+        const int32_t nodes = tower->Node.GetNodeNum();
+        FromMenu(32796);
+        Pick(leg->startNode);
+        ui.AnswerDialogAs<COffsetNodeDlg>("COffsetNodeDlg", IDOK, [](COffsetNodeDlg& d) {
+            d.m_fUpOffset = 500;
+            d.m_fDownOffset = 300;
+        });
+        Pick(leg);
+        view->OnKeyDown(27);
+        ASSERT_GT(tower->Node.GetNodeNum(), nodes);
+        EXPECT_EQ(UndoSteps(), 1);
+        ExpectTheDataCheckPasses("after the offset points");
+        Saved("offset.vek");
+        Undo();
+        ExpectSameModel(Saved("undone.vek"), opened, "the offset points undone");
+        ExpectTheSameWhenReopened("offset.vek");
+    }
+}
+
+// 等高点 on tower-with-feet.vek: the first angle with a node between its ends' heights, the node
+// picked first and then the angle, the offered symmetry: F3 passes, 撤消 gives back the file as
+// opened, and a save and an open change nothing.
+TEST_F(EditSessionFrame, AnEqualHeightPointIsUndoneAndKeptThroughAReopen)
+{
+    Open("tower-with-feet.vek");
+    const std::string opened = Saved("opened.vek");
+    ASSERT_TRUE(Frame()->OnCommand(32954));
+    CJgPart* angle = nullptr;
+    CNode* base = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (base || !jg.startNode || !jg.endNode)
+            continue;
+        const double low = std::min(jg.startNode->pos.z, jg.endNode->pos.z);
+        const double high = std::max(jg.startNode->pos.z, jg.endNode->pos.z);
+        for (CNode& n : tower->Node) {
+            if (!base && n.pos.z > low + 100 && n.pos.z < high - 100) {
+                base = &n;
+                angle = &jg;
+            }
+        }
+    }
+    ASSERT_NE(base, nullptr);
+    const int32_t nodes = tower->Node.GetNodeNum();
+    FromMenu(32798);
+    Pick(base);
+    ui.AnswerDialog("CEqualHeightNodeDlg", IDOK);
+    Pick(angle);
+    view->OnKeyDown(27);
+    ASSERT_GT(tower->Node.GetNodeNum(), nodes);
+    EXPECT_EQ(UndoSteps(), 1);
+    ExpectTheDataCheckPasses("after the equal-height points");
+    Saved("equal-height.vek");
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), opened, "the equal-height points undone");
+    ExpectTheSameWhenReopened("equal-height.vek");
+}
+
+// On each shipped example an X brace linked across the front face between the leg angle 0x23's end
+// nodes and their X mirrors, the crossing made by 正面塔身斜材交叉点, then 单交叉点 at it with the
+// offered answers: F3 passes, 撤消 gives back the model before the bolt, and a save and an open
+// change nothing.
+TEST_F(EditSessionFrame, ASingleCrossBoltIsUndoneAndKeptThroughAReopen)
+{
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        SCOPED_TRACE(example);
+        Open(example);
+        auto at = [this](const f3dPoint& p) -> CNode* {
+            for (CNode& n : tower->Node) {
+                if ((n.pos - p).mod() < 1e-3)
+                    return &n;
+            }
+            return nullptr;
+        };
+        const CJgPart* leg = tower->Jg.FromHandle(0x23);
+        ASSERT_NE(leg, nullptr);
+        const f3dPoint a = leg->startNode->pos, b = leg->endNode->pos;
+        const CNode* a2 = at(f3dPoint(-a.x, a.y, a.z));
+        const CNode* b2 = at(f3dPoint(-b.x, b.y, b.z));
+        ASSERT_TRUE(a2 && b2);
+        auto diagonal = [](CLinkJgDlg& d) {
+            d.m_iPosition = 1;
+            d.m_iJgType = 1;
+            d.m_iSymmetry = 0;
+            d.m_sJgGuiGe = "63X5";
+        };
+        ShowFront();
+        Link(leg->startNode->handle, b2->handle, diagonal);
+        Link(a2->handle, leg->endNode->handle, diagonal);
+        ui.AnswerMessage(IDYES, "真的要定义塔身正面斜材交叉点吗?");
+        FromMenu(32792);
+        CNode* cross = nullptr;
+        for (CNode& n : tower->Node) {
+            if (!cross && n.attachType == NODE_ATTACH_CROSS)
+                cross = &n;
+        }
+        ASSERT_NE(cross, nullptr) << ui.LastMessage().Str();
+        ExpectTheDataCheckPasses("after the crossing");
+        const std::string crossed = Saved("crossed.vek");
+        const int32_t steps = UndoSteps(), bolts = tower->Ls.GetNodeNum();
+
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        FromMenu(kDesignCrossNodeCommand);
+        ui.AnswerDialog("CSymmetryDlg", IDOK);
+        Pick(cross);
+        view->OnKeyDown(27);
+        ASSERT_EQ(ui.LastMessage(), CString("此交叉点设计成功"));
+        EXPECT_GT(tower->Ls.GetNodeNum(), bolts);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        ExpectTheDataCheckPasses("after the cross bolt");
+        Saved("bolted.vek");
+        Undo();
+        ExpectSameModel(Saved("undone.vek"), crossed, "the cross bolt undone");
+        ExpectTheSameWhenReopened("bolted.vek");
+    }
 }
 
 } // namespace
