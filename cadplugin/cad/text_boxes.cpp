@@ -233,3 +233,68 @@ void SpreadNewPartMapTexts(uint64_t generation, size_t from)
     const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
     SpreadPartMapTexts(GetCurDatabase(), std::vector<cad::Handle>(items.begin() + std::ptrdiff_t(start), items.end()));
 }
+
+void SpreadPartMapDimensions(cad::Database& db, const std::vector<cad::Handle>& entities)
+{
+    std::vector<TEXT_BOX> placed;
+    auto free = [&placed](const std::vector<TEXT_BOX>& boxes) {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const TEXT_BOX& box) {
+            return std::any_of(placed.begin(), placed.end(), [&](const TEXT_BOX& p) { return p.Overlaps(box); });
+        });
+    };
+    for (cad::Handle h : entities) {
+        const cad::Object* object = db.Get(h);
+        if (!object)
+            continue;
+        if (const auto* text = dynamic_cast<const cad::Text*>(object)) {
+            if (!text->text.empty())
+                placed.push_back(TextBoxOf(*text));
+            continue;
+        }
+        if (const auto* mtext = dynamic_cast<const cad::MText*>(object)) {
+            if (!mtext->contents.empty())
+                placed.push_back(MTextBoxOf(*mtext));
+            continue;
+        }
+        auto* dimension = db.OpenAs<cad::Dimension>(h);
+        if (!dimension)
+            continue;
+        std::vector<TEXT_BOX> boxes = DimensionTextBoxes(db, *dimension);
+        if (dimension->kind == cad::DimensionKind::Angular3Point || free(boxes)) {
+            placed.insert(placed.end(), boxes.begin(), boxes.end());
+            continue;
+        }
+        double height = 0;
+        for (const auto& piece : cad::DimensionGeometry(db, *dimension))
+            if (const auto* t = dynamic_cast<const cad::Text*>(piece.get()))
+                height = std::max(height, t->height);
+        // Across the dimension line, away from the points it measures (from the part).
+        const double a = dimension->kind == cad::DimensionKind::Aligned
+            ? std::atan2(dimension->xLine2.y - dimension->xLine1.y, dimension->xLine2.x - dimension->xLine1.x)
+            : dimension->rotation * std::numbers::pi / 180;
+        double nx = -std::sin(a), ny = std::cos(a);
+        const double outside = (dimension->dimLinePoint.x - dimension->xLine1.x) * nx + (dimension->dimLinePoint.y - dimension->xLine1.y) * ny;
+        if (outside < 0)
+            nx = -nx, ny = -ny;
+        const double step = 0.6 * height;
+        const cad::Point3 line = dimension->dimLinePoint;
+        bool moved = false;
+        for (int k = 1; k <= 8 && !moved && step > 0; ++k) {
+            dimension->dimLinePoint = { line.x + nx * step * k, line.y + ny * step * k, line.z };
+            boxes = DimensionTextBoxes(db, *dimension);
+            moved = free(boxes);
+        }
+        if (!moved) {
+            dimension->dimLinePoint = line;
+            boxes = DimensionTextBoxes(db, *dimension);
+        }
+        placed.insert(placed.end(), boxes.begin(), boxes.end());
+    }
+}
+
+void SpreadNewPartMapDimensions(uint64_t generation, size_t from)
+{
+    const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
+    const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
+    SpreadPartMapDimensions(GetCurDatabase(), std::vector<cad::Handle>(items.begin() + std::ptrdiff_t(start), items.end()));
+}

@@ -46,6 +46,14 @@ std::vector<TEXT_BOX> DrawnTextBoxes(const cad::Database& db);
 // none stays. Multi-line texts and dimensions do not move.
 void SpreadPartMapTexts(cad::Database& db, const std::vector<cad::Handle>& entities);
 
+// The dimensions among entities whose texts cover a text, a card's text or a dimension's text met
+// before them get their dimension line moved away from the points they measure, a step of 0.6 of
+// their text height at a time, to the nearest place within eight steps where their texts cover
+// nothing (short dimensions of a chain, "14" beside "10", stand in two rows); one that finds none
+// stays. The texts are left for SpreadPartMapTexts, which is run after.
+void SpreadPartMapDimensions(cad::Database& db, const std::vector<cad::Handle>& entities);
+void SpreadNewPartMapDimensions(uint64_t generation, size_t from);
+
 // The texts of the drawing just made spread apart: the entities the plug-in's selection set
 // gained since it held `from` of them in its `generation` (all of them when it was emptied
 // since, as a card does).

@@ -12,6 +12,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
+#include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
@@ -36,13 +37,12 @@ CLsPart* BoltOf(const CLsRef& ref)
 }
 
 // A chain spacing above the threshold prints the difference of the neighbouring labels as they
-// are rounded to 0.5, so that the labels and the dimensions agree.
+// are printed (HolePosition, as in the NC data), so that the labels and the dimensions agree.
 double ChainDist(double d, double cumBefore, double cumAfter)
 {
     if (d <= g_sysSetPara.LsDistThreshold)
         return d;
-    auto half = [](double v) { return ftol(2.0 * v) / 2.0; };
-    return half(cumAfter) - half(cumBefore);
+    return HolePosition(cumAfter) - HolePosition(cumBefore);
 }
 
 } // namespace

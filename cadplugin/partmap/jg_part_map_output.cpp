@@ -33,11 +33,12 @@ std::string Printf(const char* format, double value)
     return text;
 }
 
-// A distance rounded to half millimetres, written without a needless ".0".
-std::string HalfMillimetreText(double dist)
+// A hole's position or a spacing of holes as the NC data print it (HolePosition), written without
+// a needless ".0": 4389.44 gives 4389.4, 50.0 gives 50.
+std::string HolePositionText(double dist)
 {
-    const double half = ftol(2.0 * dist) / 2.0;
-    return Printf(half - std::floor(half) > 1e-9 ? "%.1f" : "%.0f", half);
+    const double shown = HolePosition(dist);
+    return Printf(std::fabs(shown - std::round(shown)) > 1e-9 ? "%.1f" : "%.0f", shown);
 }
 
 // A distance along a bent angle in whole millimetres, as its length stands in the title, the card,
@@ -205,7 +206,7 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             }
         }
         cad::Handle id = 0;
-        const std::string text = bent ? WholeMillimetreText(dim.dist) : HalfMillimetreText(dim.dist);
+        const std::string text = bent ? WholeMillimetreText(dim.dist) : HolePositionText(dim.dist);
         NewRotatedDim(id, record, start, end, linePos, text.c_str(), dimStyle, dim.angle);
     }
     const int gaugeOverhang = 15 / std::max(g_sysSetPara.PartMapScale, 1);
@@ -233,7 +234,7 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             highY = std::max(highY, p.y + 3 * guige);
         }
         cad::Handle id = 0;
-        const std::string text = bent ? WholeMillimetreText(label.dist) : HalfMillimetreText(label.dist);
+        const std::string text = bent ? WholeMillimetreText(label.dist) : HolePositionText(label.dist);
         NewText(id, record, p, text.c_str(), textStyle, guige, std::numbers::pi / 2);
     }
 

@@ -333,11 +333,12 @@ void DrawPlate(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT
 
 } // namespace
 
-// The drawing, then its texts kept clear of each other.
+// The drawing, then its dimensions' texts and its texts kept clear of each other.
 void DrawPlankPartMap(CPlankPart* plate, int index, int pieceCount, const PLANK_MAP_OPT_STRU* options)
 {
     const uint64_t generation = g_entSelSet.Generation();
     const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
     DrawPlate(plate, index, pieceCount, options);
+    SpreadNewPartMapDimensions(generation, drawnBefore);
     SpreadNewPartMapTexts(generation, drawnBefore);
 }

@@ -36,6 +36,14 @@ double WholeMillimetres(double size)
     return std::round(std::min(size, kLargestSize));
 }
 
+double HolePosition(double position)
+{
+    if (!std::isfinite(position))
+        return 0.0;
+    const double tenths = std::round(std::clamp(position, -kLargestSize, kLargestSize) * 10.0);
+    return tenths == 0 ? 0.0 : tenths / 10.0; // never -0.0
+}
+
 double ShownPieceWeight(double pieceWeight) { return RoundedAsShown(pieceWeight, "0.0"); }
 
 double PiecesWeight(double pieceWeight, double pieces) { return ShownPieceWeight(pieceWeight) * pieces; }

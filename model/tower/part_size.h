@@ -24,6 +24,12 @@ struct CPartSize {
 // A size in whole millimetres: 3605.4 gives 3605, 3605.5 gives 3606; negative or not a number 0.
 double WholeMillimetres(double size);
 
+// A hole's position (along an angle from its start end, or its gauge) as every document prints
+// it: tenths of a millimetre, a half away from zero. The part drawing's labels and chain
+// dimensions, the process card and the NC data all take it from here: 4389.44 is 4389.4 on the
+// card as in the NC file, 4389.45 is 4389.5; not a number gives 0.
+double HolePosition(double position);
+
 // The weight of one piece as the tables print it: kg to one decimal, rounded as a spreadsheet
 // shows it (6.16 gives 6.2, 6.15 gives 6.2).
 double ShownPieceWeight(double pieceWeight);

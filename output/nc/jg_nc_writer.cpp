@@ -9,6 +9,7 @@
 #include "output/nc/nc_markers.h"
 #include "output/nc/nc_text.h"
 #include "platform/files.h"
+#include "model/tower/part_size.h"
 
 #include <algorithm>
 #include <cctype>
@@ -273,13 +274,21 @@ void CJgNcWriter::WriteField(std::string& out, std::string_view key, std::string
         padded(size, ' ');
     } else if (SameNoCase(key, "HOLE_G_POS")) {
         if (hole)
-            WriteNumber(out, hole->centre.y, type, width, '\0');
+            WriteHolePosition(out, hole->centre.y, type, width);
     } else if (SameNoCase(key, "HOLE_LEN_POS")) {
         if (hole)
-            WriteNumber(out, hole->centre.x, type, width, '\0');
+            WriteHolePosition(out, hole->centre.x, type, width);
     } else if (SameNoCase(key, "MARK_POS")) {
         WriteNumber(out, MarkPos(), type, width, '\0');
     }
+}
+
+// A hole's position printed with a decimal is the one the part drawing and the process card
+// print (HolePosition); whole numbers and the binary forms take the value as it is.
+void CJgNcWriter::WriteHolePosition(std::string& out, double value, std::string_view type, std::string_view width) const
+{
+    const bool decimal = m_mode == NcPrintMode::Text && !SameNoCase(type, "SHORT") && !SameNoCase(type, "INTEGER");
+    WriteNumber(out, decimal ? HolePosition(value) : value, type, width, '\0');
 }
 
 void CJgNcWriter::WriteNumber(std::string& out, double value, std::string_view type, std::string_view width,

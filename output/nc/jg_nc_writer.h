@@ -75,6 +75,7 @@ private:
     void WriteField(std::string& out, std::string_view key, std::string_view type, std::string_view width,
                     const f3dCircle* hole) const;
     void WriteNumber(std::string& out, double value, std::string_view type, std::string_view width, char pad) const;
+    void WriteHolePosition(std::string& out, double value, std::string_view type, std::string_view width) const;
     void TakePartFields(const CRodPart& rod, double partLength);
     void AddHole(const CJgPart& jg, const UCS_STRU& ucs, const CLsRef& ref, double offset, bool swapLegs);
 

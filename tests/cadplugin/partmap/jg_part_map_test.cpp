@@ -109,9 +109,10 @@ TEST_F(JgMap, WithoutModulationTheChainsCarryTrueDistancesAndEndAtTheLength)
     map.GetYHole(&hole, 0);
     EXPECT_NEAR(hole.centre.y, 45, 1e-9);
 
-    // X chain: 60.3 exact, 1080.3 above the threshold printed as 1140.5 - 60.5, then 59.4 to the end.
+    // X chain: 60.3 exact, 1080.3 above the threshold as the labels print it (1140.6 - 60.3, tenths
+    // as in the NC data), then 59.4 to the end.
     ASSERT_EQ(map.GetSizeDimCount(), 5);
-    const double xDists[] = { 60.3, 1080, 1200 - 1140.6 };
+    const double xDists[] = { 60.3, 1080.3, 1200 - 1140.6 };
     for (int i = 0; i < 3; ++i) {
         SIZE_DIM_STRU dim;
         map.GetSizeDim(i, &dim);

@@ -113,13 +113,14 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
     for (const cad::Line* l : drawn.lines)
         ridge |= l->start.x == 250 && l->start.y == -165 && l->end.x == 450 && l->end.y == -165;
     EXPECT_TRUE(ridge);
-    // Chain 47.3 -> "47.5", 47.2 -> "47", the rest to the end; the gauge 45.6 -> "46".
+    // Chain 47.3 -> "47.3", 47.2 -> "47.2" (tenths, as the NC data give a hole), the rest to the
+    // end; the gauge 45.6 -> "46".
     std::multiset<std::string> dimTexts;
     for (const cad::Dimension* d : drawn.dims) {
         dimTexts.insert(d->text);
         EXPECT_EQ(d->layer, "SIZEDIM");
     }
-    EXPECT_EQ(dimTexts, (std::multiset<std::string> { "47.5", "47", "905.5", "46" }));
+    EXPECT_EQ(dimTexts, (std::multiset<std::string> { "47.3", "47.2", "905.5", "46" }));
     std::string title;
     std::vector<std::string> labels;
     for (const cad::Text* t : drawn.texts) {
@@ -136,7 +137,7 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
     // The size with its grade, as the bills of material give it (an angle without a material
     // letter is Q345); the title said "L100X10" only.
     EXPECT_EQ(title, "塔型-ZM1 件号. 101* 3  Q345L100X10 长度=1000 mm");
-    EXPECT_EQ(labels, (std::vector<std::string> { "47.5", "94.5", "1000" }));
+    EXPECT_EQ(labels, (std::vector<std::string> { "47.3", "94.5", "1000" }));
     // The 20 hole is the support folder's symbol at 1.2; no symbol drawing of 22: no block.
     ASSERT_EQ(drawn.inserts.size(), 1u);
     EXPECT_EQ(drawn.inserts[0]->block, "M20");

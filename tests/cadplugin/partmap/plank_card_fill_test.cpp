@@ -3,6 +3,7 @@
 // Each plate now fills the largest place the tables leave (with its dimensions), centred in it,
 // and nothing of it lies outside the card.
 #include "plugin_fixture.h"
+#include "drawn_labels.h"
 
 #include <fstream>
 #include <sstream>
@@ -54,5 +55,28 @@ TEST(PlankCardFill, ABentPlateFillsTheSketchAreaBesideTheTablesInsideTheCard)
             if (item.kind == "DIMTEXT")
                 dimY0 = std::min(dimY0, item.v[4]), dimY1 = std::max(dimY1, item.v[6]);
         EXPECT_GE(dimY1 - dimY0, 0.75 * 80) << dimY0 << " to " << dimY1;
+    }
+}
+
+// On the cards of the same plates the short chain dimensions "14" and "10" stood over each
+// other. No two texts of a plate's card (its dimensions', its notes and the card's own) overlap.
+TEST(PlankCardFill, NoTwoTextsOfABentPlatesCardOverlap)
+{
+    WriteBuiltSupportTowerSys();
+    for (const char* part : { "102", "103" }) {
+        SCOPED_TRACE(part);
+        const auto saved = vektest::Home() / (std::string("card-texts-") + part + ".dxf");
+        const auto script = vektest::Home() / "card-texts.scr";
+        std::ofstream(script) << "EnvGeneralSet\nCreatePartCard=1\nPlankCard=" << VEK_SUPPORT_SYS_DIR << "PlankCard.dwg\nOK\n"
+                              << "ImportVek\n" << Example("tower-with-bent-legs.vek") << "\nPartMapOneByOne\nPartNo=" << part
+                              << "\nOK\n0,0\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+        const StartResult run = RunHostScript(script);
+        ASSERT_TRUE(run.started);
+        const std::vector<DrawnLabel> labels = DrawnLabels(DrawingGeometry(saved));
+        int chain = 0;
+        for (const DrawnLabel& label : labels)
+            chain += label.kind == "DIMTEXT" && (label.text == "14" || label.text == "10");
+        EXPECT_EQ(chain, 2) << run.output;
+        EXPECT_EQ(CountOverlappingLabels(labels), 0);
     }
 }
