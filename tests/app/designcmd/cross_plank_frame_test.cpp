@@ -316,6 +316,39 @@ TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPla
     DesPlankDlg() = CDesPlankDlg();
 }
 
+// The crossing in a sloped face (a tapering tower's side, 8 degrees off the vertical), B laid 8 mm
+// behind A along the face normal, designed as offered: the plate fills the gap between the legs
+// and, along each bolt, the legs and the plate lie one after the other.
+TEST_F(CrossPlankFrame, CrossingInASlopedFaceStacksLegAndPlateAlongEachBolt)
+{
+    const double tilt = 8 * 3.14159265358979 / 180;
+    const f3dPoint nf(0, -std::cos(tilt), std::sin(tilt)); // the face normal, A's leg facing it
+    auto at = [&](double x, double z) { return AddNode(x, (z - 1000) * std::tan(tilt), z, "SPQ"); };
+    CJgPart* a = Jg(at(-1000, 0), at(1000, 2000), nf, 0);
+    CNode* bs = at(1000, 0);
+    CNode* be = at(-1000, 2000);
+    CJgPart* b = AddJg(bs, be, nf * -1.0, "SXQ", 75, 6);
+    b->SetStartPos(bs->pos + nf * 8.0);
+    b->SetEndPos(be->pos + nf * 8.0);
+    b->SetWingNormY((nf * -1.0) ^ (be->pos - bs->pos).normalized(), 1);
+    CNode* cross = AddNode(0, 0, 1000, "SPQ");
+    cross->attachType = NODE_ATTACH_CROSS;
+    cross->attachJg[0] = a->handle;
+    cross->attachJg[1] = b->handle;
+    cross->fatherJgHandle = a->handle;
+    ShowFront();
+    ui.ClearEvents();
+    FromMenu(kNodePlankCommand);
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
+    EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
+}
+
 // The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's
 // plane) and B laid 8 mm the other way: after the cross plate, a node plate at A's start would have
 // to move A out by the plate's thickness, leaving the cross plate's bolts behind. It was refused
