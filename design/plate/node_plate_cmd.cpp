@@ -4,6 +4,7 @@
 #include "design/plate/mirror_plank.h"
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "geometry/algorithms/vector_math.h"
 #include "model/base/utilities.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -248,6 +249,48 @@ void DesignMirrorPlanks(CDesignContext& ctx, CPlankDesigner& designer, CNode* no
     }
 }
 
+// An angle ending at the node that carries a cross plate's bolts and whose working leg faces the
+// other way from the father angle's leg in their plane, its ridge in that leg's plane: a node plate on the father's leg would have
+// to move the angle out by its thickness, leaving the cross plate's bolts behind. Found before the
+// picks, so the user learns what to do before choosing anything. Returns the refusal, or empty.
+CString CrossPlateBlocksNodePlate(CTower& tower, const CNode* node)
+{
+    const CJgPart* father = node->fatherJgHandle > kFirstHandle ? tower.Jg.FromHandle(node->fatherJgHandle) : nullptr;
+    if (!father)
+        return CString();
+    const f3dPoint fAxis = (father->GetEndPos() - father->GetStartPos()).normalized();
+    for (CJgPart& jg : tower.Jg) {
+        if (&jg == father || (jg.startNode != node && jg.endNode != node))
+            continue;
+        const f3dPoint axis = (jg.GetEndPos() - jg.GetStartPos()).normalized();
+        f3dPoint plane = fAxis ^ axis;
+        if (normalize(plane) == 0)
+            continue;
+        const f3dPoint leg = std::fabs(jg.normX * plane) >= std::fabs(jg.normY * plane) ? jg.normX : jg.normY;
+        const f3dPoint fLeg = std::fabs(father->normX * plane) >= std::fabs(father->normY * plane) ? father->normX : father->normY;
+        // An angle already standing off the father's leg (by a plate's thickness, as a crossing
+        // angle laid behind the other often does) is left to the design to lay.
+        const f3dPoint end = jg.startNode == node ? jg.GetStartPos() : jg.GetEndPos();
+        if (leg * fLeg >= 0 || (end - father->GetStartPos()) * fLeg > 1)
+            continue;
+        for (CPlankPart& plate : tower.Plank) {
+            if (plate.designType != 2 || !plate.lsRefList)
+                continue;
+            for (CLsRef& ref : *plate.lsRefList) {
+                const CLsPart* bolt = ref.GetLsPtr();
+                if (!bolt || !jg.lsRefList->FromHandle(bolt->handle))
+                    continue;
+                CString text;
+                text.Format("射线角钢0X%X上已有交叉板0X%X的螺栓,而它的肢背向节点板面,节点板设计时它须移出板厚,"
+                            "请先删除该交叉板,设计此节点板后再设计交叉板!",
+                    jg.handle, plate.handle);
+                return text;
+            }
+        }
+    }
+    return CString();
+}
+
 } // namespace
 
 int DesignNodePlank(CDesignContext& ctx, CPart* picked)
@@ -277,6 +320,8 @@ int DesignNodePlank(CDesignContext& ctx, CPart* picked)
         CNode* node = static_cast<CNode*>(picked);
         if (!ctx.HasPermission(node->permission))
             throw "没有此节点的修改权限！";
+        if (const CString blocked = CrossPlateBlocksNodePlate(tower, node); !blocked.IsEmpty())
+            throw blocked;
         view.SetEntitySelected(node->handle, 1);
         CNodeLinkRec* chosen = GetNodePlankSlot(ctx, node, viewType, &slot);
         rec = chosen;

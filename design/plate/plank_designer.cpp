@@ -12,6 +12,7 @@
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
+#include "solids/plank_solid_maker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +254,30 @@ void CPlankDesigner::SetDatumJgEndLinkPara()
     own.lsCount = count;
 }
 
+// A plate whose solid cannot be made (its outline crossing a bend line the wrong way, a bend
+// without its vertices) is refused with the solid's own reason, not left for the solid view to
+// report after the design said nothing. The body is built aside; the plate's own is untouched.
+void CPlankDesigner::CheckPlankSolid()
+{
+    fBody* kept = plank->body;
+    fBody trial;
+    plank->body = &trial;
+    CString reason;
+    try {
+        CPlankSolidMaker maker;
+        maker.BuildPlankBody(plank, PlankSolidColor(*plank));
+    } catch (const CString& text) {
+        reason = text;
+    } catch (const char* text) {
+        reason = text;
+    } catch (const CPtrException& error) {
+        reason = error.m_sError;
+    }
+    plank->body = kept;
+    if (!reason.IsEmpty())
+        throw reason;
+}
+
 int CPlankDesigner::DesignPlank(CPlankPart* plate)
 {
     if (!plate)
@@ -377,6 +402,8 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
         plank->material = plankMaterial;
         if (datumNode)
             plank->datumNodeHandle = datumNode->handle;
+        if (usePlank)
+            CheckPlankSolid();
         return 1;
     } catch (int error) {
         CString text;

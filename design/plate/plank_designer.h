@@ -167,6 +167,8 @@ public:
     // The farthest a bolt the plate does not hold is left from the angle by moving the end given.
     double LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const;
     void DesignRayJgEnd(CJgPart* neighbour);
+    // Throws the reason when the plate's solid cannot be built from its outline.
+    void CheckPlankSolid();
     void ShiftJgStartLink(CJgPart* jg, int distance);
     void ShiftJgEndLink(CJgPart* jg, int distance);
     // huoqu_faces.cpp: the division of a three-face plate's sets, the bend lines with the ends

@@ -532,11 +532,23 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             bolt->EditNormDesign().norm_wing = wing;
             bolt->EditNormDesign().direction = faceNorm * legNorm < 0 ? 1 : 0;
         }
-        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);
-        if (mode == 0 ? curJg->IsLsInWing(bolt) != 0 : mode == 2 || (item.wingPos >= 0 && item.wingPos <= curJg->GetWidth()))
+        const bool inRay
+            = mode == 0 ? curJg->IsLsInWing(bolt) != 0 : mode == 2 || (item.wingPos >= 0 && item.wingPos <= curJg->GetWidth());
+        const bool inDatum = datumJg && datumJg->IsLsInWing(bolt);
+        // A bolt off the ray's leg and off the datum angle's would hold the plate alone: the end is
+        // refused rather than laid with a hole that joins nothing.
+        if (!inRay && !inDatum) {
+            CString text;
+            text.Format("射线角钢0X%X端的螺栓(肢向%.0fmm,纵向%.0fmm)不在该角钢的肢上,也不在基准角钢上,不能连接,设计失败!",
+                curJg->handle, item.wingPos, item.lenPos);
+            tower.DelLsPart(bolt->handle);
+            throw text;
+        }
+        plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
+        if (inRay)
             refOnEnd(curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
-        if (datumJg && datumJg->IsLsInWing(bolt)) {
+        if (inDatum) {
             refOnEnd(datumJg, datumEnd, ref);
             bolt->gasket = DIANQUAN_STRU();
             if (mode != 2 && usePlank) {

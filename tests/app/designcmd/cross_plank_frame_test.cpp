@@ -193,6 +193,43 @@ TEST_F(CrossPlankFrame, ShallowCrossingKeepsTheSpacingBetweenTheBoltsOfTheTwoAng
     EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
 }
 
+// Crossing angles whose working legs are their Y legs (the X legs stand across the face), 56x5 and
+// 63x5, the second 8 mm behind the first, designed as offered: along each bolt the legs and the
+// plate lie one after the other (the frame fixture's detailer's check).
+TEST_F(CrossPlankFrame, CrossingOnTheirYLegsStacksLegAndPlateAlongEachBolt)
+{
+    const double s = std::sqrt(0.5);
+    CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(s, 0, -s), 0, 56, 5);
+    CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 63, 5);
+    ASSERT_NEAR(a->normY.y, -1, 1e-9);
+    ASSERT_NEAR(b->normY.y, 1, 1e-9);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
+    EXPECT_GT(a->lsRefList->GetNodeNum(), 1);
+    EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
+}
+
+// One working leg an X leg, the other a Y leg.
+TEST_F(CrossPlankFrame, CrossingOnAnXLegAndAYLegStacksLegAndPlateAlongEachBolt)
+{
+    const double s = std::sqrt(0.5);
+    CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), 0, 56, 5);
+    CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 56, 5);
+    ASSERT_NEAR(b->normY.y, 1, 1e-9);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
+}
+
 // A panel of two verticals 100X10 (x -1000 and 1000) crossed by A, from the left one at z 0 to the
 // right one at z 2000, and B the other way, crossing at C as above; the cross plate designed at C
 // first, as offered. Then a node plate on the left vertical's node where A starts, the vertical and
@@ -277,6 +314,84 @@ TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPla
     EXPECT_EQ(tower->Jg.FromHandle(hA)->lsRefList->GetNodeNum(), 5);
     EXPECT_NEAR((tower->Jg.FromHandle(hA)->GetStartPos() - aWas).mod(), 0, 1e-6);
     DesPlankDlg() = CDesPlankDlg();
+}
+
+// The crossing in a sloped face (a tapering tower's side, 8 degrees off the vertical), B laid 8 mm
+// behind A along the face normal, designed as offered: the plate fills the gap between the legs
+// and, along each bolt, the legs and the plate lie one after the other.
+TEST_F(CrossPlankFrame, CrossingInASlopedFaceStacksLegAndPlateAlongEachBolt)
+{
+    const double tilt = 8 * 3.14159265358979 / 180;
+    const f3dPoint nf(0, -std::cos(tilt), std::sin(tilt)); // the face normal, A's leg facing it
+    auto at = [&](double x, double z) { return AddNode(x, (z - 1000) * std::tan(tilt), z, "SPQ"); };
+    CJgPart* a = Jg(at(-1000, 0), at(1000, 2000), nf, 0);
+    CNode* bs = at(1000, 0);
+    CNode* be = at(-1000, 2000);
+    CJgPart* b = AddJg(bs, be, nf * -1.0, "SXQ", 75, 6);
+    b->SetStartPos(bs->pos + nf * 8.0);
+    b->SetEndPos(be->pos + nf * 8.0);
+    b->SetWingNormY((nf * -1.0) ^ (be->pos - bs->pos).normalized(), 1);
+    CNode* cross = AddNode(0, 0, 1000, "SPQ");
+    cross->attachType = NODE_ATTACH_CROSS;
+    cross->attachJg[0] = a->handle;
+    cross->attachJg[1] = b->handle;
+    cross->fatherJgHandle = a->handle;
+    ShowFront();
+    ui.ClearEvents();
+    FromMenu(kNodePlankCommand);
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
+    EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
+}
+
+// The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's
+// plane) and B laid 8 mm the other way: after the cross plate, a node plate at A's start would have
+// to move A out by the plate's thickness, leaving the cross plate's bolts behind. It was refused
+// only after the picks and before A's end dialog, whatever the user answered; now the node clicked
+// is refused at once, naming A, the cross plate and what to do, and nothing is asked or made.
+TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalOffTheCrossPlatesBoltsIsRefusedBeforeThePicks)
+{
+    CJgPart* left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+    CJgPart* right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+    CNode* aStart = AddNode(-1000, 0, 0, "SZQ");
+    CNode* bEnd = AddNode(-1000, 0, 2000, "SZQ");
+    CNode* aEnd = AddNode(1000, 0, 2000, "SZQ");
+    CNode* bStart = AddNode(1000, 0, 0, "SZQ");
+    for (CNode* n : { left->startNode, left->endNode, aStart, bEnd })
+        n->fatherJgHandle = left->handle;
+    for (CNode* n : { right->startNode, right->endNode, aEnd, bStart })
+        n->fatherJgHandle = right->handle;
+    CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    const uint32_t hCross = tower->Plank.GetFirst()->handle;
+    const int bolts = tower->Ls.GetNodeNum();
+    const f3dPoint aWas = a->GetStartPos();
+
+    ui.ClearEvents();
+    FromMenu(kNodePlankCommand);
+    view->OnPickFinish(aStart->handle, 0);
+    view->OnKeyDown(27);
+    CString reason;
+    reason.Format("射线角钢0X%X上已有交叉板0X%X的螺栓,而它的肢背向节点板面,节点板设计时它须移出板厚,"
+                  "请先删除该交叉板,设计此节点板后再设计交叉板!",
+        a->handle, hCross);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_EQ(ui.LastMessage(), reason);
+    EXPECT_TRUE(ui.EventsOf(UIEvent::dialog).empty());
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+    EXPECT_NEAR((a->GetStartPos() - aWas).mod(), 0, 1e-6);
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "model/library/library_lookup.h"
+#include "model/parts/plate/plankpart_fields.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 
 using namespace designtest;
 
@@ -125,6 +128,58 @@ TEST_F(RayJgEndTest, CancelledDialogAndMissingSizeAreRefused)
     } catch (const CString& text) {
         EXPECT_EQ(text, CString("系统螺栓库中找不到与M16X508相匹配的螺栓"));
     }
+}
+
+// A bolt edited off the ray's leg, clear of the datum angle, would hold the plate alone (a hole
+// in the plate joining nothing): the end is refused naming the ray, and no such bolt is left on it.
+TEST_F(RayJgEndTest, ABoltThatHoldsNoAngleIsRefused)
+{
+    d.lsCount = 2;
+    ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [&](CJgOddLsDlg& dlg) {
+        ASSERT_EQ(dlg.m_lsList.size(), 2u);
+        dlg.m_lsList[1].wingPos = t.ray1->GetWidth() + 40;
+    });
+    view.Cancel();
+    try {
+        d.DesignRayJgEnd(nullptr);
+        ADD_FAILURE() << "no refusal";
+    } catch (const CString& text) {
+        CString want;
+        want.Format("射线角钢0X%X端的螺栓", t.ray1->handle);
+        EXPECT_EQ(text.Left(want.GetLength()), want) << text.Str();
+    }
+    for (CLsRef& ref : *plate->lsRefList) {
+        CLsPart* bolt = ref.GetLsPtr();
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_TRUE(t.ray1->IsLsInWing(bolt) || t.vertical->IsLsInWing(bolt)) << std::hex << bolt->handle;
+    }
+}
+
+// A bent plate whose outline has no vertex on its bend line cannot be made solid: the design is
+// refused with the solid's reason, the plate's own body untouched; a sound outline passes.
+TEST_F(RayJgEndTest, APlateWhoseSolidCannotBeMadeIsRefused)
+{
+    plate->faceCount = 2;
+    plate->SetThick(8);
+    plate->EditBends().huoQuLine[0] = f3dLine(f3dPoint(0, 100, 0), f3dPoint(0, 0, 0));
+    plate->EditBends().huoQuNorm[0].Set(-1, 0, 0);
+    auto outline = [&](std::initializer_list<std::array<double, 3>> vertices) {
+        plate->vertexList.Empty();
+        int id = 1;
+        for (const auto& v : vertices)
+            plate->vertexList.append(MakePlankVertex(v[0], v[1], 0, static_cast<int32_t>(v[2]), id++));
+    };
+    outline({ { -100, 0, 1 }, { 0, 0, 12 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 12 }, { -100, 100, 1 } });
+    EXPECT_NO_THROW(d.CheckPlankSolid());
+    outline({ { -100, 0, 1 }, { 0, 0, 1 }, { 100, 0, 2 }, { 100, 100, 2 }, { 0, 100, 2 }, { -100, 100, 1 } });
+    try {
+        d.CheckPlankSolid();
+        ADD_FAILURE() << "no refusal";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, CString("没有找到多面板第一根火曲线的火曲顶点,实体创建失败"));
+    }
+    EXPECT_EQ(plate->body, nullptr);
+    EXPECT_TRUE(ui.Messages().empty());
 }
 
 TEST_F(RayJgEndTest, CollidingNeighbourPickedByTheUserGivesWay)
