@@ -283,10 +283,26 @@ void CVekView::OnSolidView()
     if (m_bBound) {
         uint32_t back;
         if (m_bSolidDisplay) {
-            m_bRebuildPending = 1;
             m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
             back = static_cast<uint32_t>(sys.partColor[kColorBackground]);
             m_pSetup->SetBackColor(&back);
+            // The solids are made and the first frame drawn here rather than in a paint, under one
+            // progress window: the bodies of the parts take the first half of the bar, their meshes
+            // most of the rest and the drawing of a big first frame the end. The windows go on
+            // painting between the steps; the view shows the lines it had until the frame is drawn.
+            m_bMakingSolids = true;
+            try {
+                CProgressRun run(CString {}, { 50, 90, 100 });
+                RebuildModelSolids();
+                m_bRebuildPending = 0;
+                const uint64_t presented = m_framesPresented;
+                m_pEntities->Render();
+                m_bFrameAhead = m_framesPresented != presented;
+            } catch (...) {
+                m_bMakingSolids = false;
+                throw;
+            }
+            m_bMakingSolids = false;
         } else {
             // The line display of the model has the main background as well.
             back = static_cast<uint32_t>(

@@ -340,7 +340,8 @@ void SolidDrawCallback()
             gather.toMake = &toMake;
             gather.DrawViewSets([] {});
         }
-        total += static_cast<int64_t>(toMake.bolts.size());
+        // The whole count is known before the first step, so that the bar only goes forward.
+        total += static_cast<int64_t>(toMake.bolts.size() + toMake.angles.size() + toMake.plates.size());
         PlaceLsSolids(toMake.bolts, [&](size_t made) {
             done = static_cast<int64_t>(made);
             show();
@@ -348,7 +349,6 @@ void SolidDrawCallback()
         done = static_cast<int64_t>(toMake.bolts.size());
         // Then the angles and plates, a step for each.
         const int64_t boltsDone = done;
-        total += static_cast<int64_t>(toMake.angles.size() + toMake.plates.size());
         CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom, [&](size_t made) {
             done = boltsDone + static_cast<int64_t>(made);
             show();

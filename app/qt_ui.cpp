@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 
@@ -163,6 +164,13 @@ void CQtUI::EndProgress()
         m_progress->deleteLater();
         m_progress = nullptr;
     }
+}
+
+void CQtUI::PaintWaiting()
+{
+    // The events of the window system and the updates asked for: a menu just closed is drawn
+    // closed, the window shown again after another covered it. Input waits for the work's end.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool CQtUI::RunCancellable(const CString& text, const std::function<void()>& work,

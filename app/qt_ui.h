@@ -47,6 +47,7 @@ public:
     void BeginProgress(const CString& title) override;
     void SetProgress(int percent) override;
     void EndProgress() override;
+    void PaintWaiting() override;
     int RunDialog(CDialogRecord& record) override;
     void ShowPrompt(const CString& text) override;
     void ClosePrompt() override;

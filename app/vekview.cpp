@@ -21,6 +21,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -255,6 +256,7 @@ void CVekView::OnPresentFrame(const uint8_t* rgba, int width, int height)
     } else {
         m_frame = QImage(rgba, width, height, width * 4, QImage::Format_RGBA8888).copy();
     }
+    ++m_framesPresented;
     if (!m_bInPaint)
         update();
 }
@@ -269,13 +271,17 @@ void CVekView::paintEvent(QPaintEvent*)
         AdviseHugePages(m_nextFrame.bits(), static_cast<size_t>(m_nextFrame.sizeInBytes()));
         m_nextFrame.fill(0);
     }
-    m_bInPaint = true;
-    OnDraw();
-    m_bInPaint = false;
+    const bool frameAhead = std::exchange(m_bFrameAhead, false) && m_frame.size() == size();
+    if (!m_bMakingSolids && !frameAhead) {
+        m_bInPaint = true;
+        OnDraw();
+        m_bInPaint = false;
+    }
     // Building the view sets of a model just read and drawing its first frame free what they took
     // for the work (a few megabytes for a tower of 5,000 angles), which the heap would otherwise
     // keep mapped for frames to come. Once the model's first frame is drawn, it goes back.
-    if (m_bReturnMemoryAfterPaint && !m_frame.isNull() && !(m_bSolidDisplay && m_bRebuildPending)) {
+    if (m_bReturnMemoryAfterPaint && !m_frame.isNull() && !m_bMakingSolids
+        && !(m_bSolidDisplay && m_bRebuildPending)) {
         m_bReturnMemoryAfterPaint = false;
         ReturnFreeHeapPages();
     }

@@ -91,6 +91,8 @@ public:
     IHostWindow* HostWindow() const;
     // The last frame the server presented (null image before the first).
     const QImage& LastFrame() const { return m_frame; }
+    // How many frames the view has been given to show.
+    uint64_t FramesPresented() const { return m_framesPresented; }
 
     // ---- paint (vekview.cpp) -------------------------------------------------------------------
     // The paint handler's work without the painting: display mode, solid rebuild when pending,
@@ -246,6 +248,13 @@ private:
     IViewEntitySink* m_pPreviousEntitySink = nullptr;
     bool m_bFirstSizePending = false;
     bool m_bInPaint = false;
+    // Set while the switch to the solid view makes the solids: the windows paint meanwhile, the
+    // view with the picture it had.
+    bool m_bMakingSolids = false;
+    // The frame the switch drew is the view's picture as it is: the next paint shows it without
+    // drawing it again.
+    bool m_bFrameAhead = false;
+    uint64_t m_framesPresented = 0;
     // Set by a whole update of the view (a model opened or made anew): the first frame drawn after
     // it gives the heap's free pages back.
     bool m_bReturnMemoryAfterPaint = false;

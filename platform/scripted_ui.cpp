@@ -181,6 +181,13 @@ void CScriptedUI::SetProgress(int percent)
 
 void CScriptedUI::EndProgress() { m_events.push_back(MakeEvent(UIEvent::progressEnd, CString())); }
 
+void CScriptedUI::PaintWaiting()
+{
+    m_events.push_back(MakeEvent(UIEvent::paintTurn, CString()));
+    if (m_paintTurn)
+        m_paintTurn();
+}
+
 bool CScriptedUI::RunCancellable(const CString& text, const std::function<void()>& work,
                                  const std::function<void()>& cancel)
 {

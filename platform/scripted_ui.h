@@ -24,6 +24,7 @@ struct UIEvent {
         report,
         messageWindow, // text; empty when closed
         wait,          // a cancellable wait: its text; answer IDCANCEL when the script cancelled it
+        paintTurn,     // the windows given a turn to paint during a long run
     };
     Kind kind = message;
     CString caption; // message boxes
@@ -121,6 +122,9 @@ public:
     void ClosePrompt() override;
     void ShowTextReport(const std::filesystem::path& path) override;
     void ShowMessageWindow(const CString& text) override;
+    void PaintWaiting() override;
+    // What a turn to paint does besides being recorded (a test's windows painting, say).
+    void SetPaintTurn(std::function<void()> turn) { m_paintTurn = std::move(turn); }
     bool RunCancellable(const CString& text, const std::function<void()>& work,
                         const std::function<void()>& cancel) override;
 
@@ -137,6 +141,7 @@ private:
     std::string LeftOverText() const;
 
     std::vector<UIEvent> m_events;
+    std::function<void()> m_paintTurn;
     std::deque<Answer> m_answers;
     std::vector<std::string> m_failures;
     FailureHandler m_handler;

@@ -4,6 +4,7 @@
 #include "platform/exceptions.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -132,11 +133,75 @@ bool IUserInterface::RunCancellable(const CString& text, const std::function<voi
     return true;
 }
 
-CProgressScope::CProgressScope(const CString& title) { GetUI().BeginProgress(title); }
+namespace {
+thread_local CProgressRun* t_progressRun = nullptr;
+} // namespace
 
-CProgressScope::~CProgressScope() { GetUI().EndProgress(); }
+CProgressScope::CProgressScope(const CString& title)
+    : m_run(CProgressRun::Current())
+{
+    if (m_run)
+        m_run->BeginShare();
+    else
+        GetUI().BeginProgress(title);
+}
 
-void CProgressScope::SetPos(int percent) { GetUI().SetProgress(percent); }
+CProgressScope::~CProgressScope()
+{
+    if (!m_run)
+        GetUI().EndProgress();
+}
+
+void CProgressScope::SetPos(int percent)
+{
+    if (m_run)
+        m_run->SetSharePos(percent);
+    else
+        GetUI().SetProgress(percent);
+}
+
+CProgressRun::CProgressRun(const CString& title, std::vector<int> shareEnds)
+    : m_ends(std::move(shareEnds))
+    , m_title(title)
+    , m_outer(t_progressRun)
+{
+    t_progressRun = this;
+}
+
+CProgressRun::~CProgressRun()
+{
+    t_progressRun = m_outer;
+    if (!m_begun)
+        return;
+    if (m_shown != 100)
+        GetUI().SetProgress(100);
+    GetUI().EndProgress();
+}
+
+CProgressRun* CProgressRun::Current() { return t_progressRun; }
+
+void CProgressRun::BeginShare()
+{
+    // The window opens with the first part that shows progress: a run of small parts shows none.
+    if (!m_begun) {
+        m_begun = true;
+        GetUI().BeginProgress(m_title);
+        GetUI().SetProgress(0);
+    }
+    m_from = m_shown;
+    m_to = m_next < m_ends.size() ? std::clamp(m_ends[m_next], m_from, 100) : 100;
+    ++m_next;
+}
+
+void CProgressRun::SetSharePos(int percent)
+{
+    const int at = m_from + (m_to - m_from) * std::clamp(percent, 0, 100) / 100;
+    if (at <= m_shown)
+        return;
+    m_shown = at;
+    GetUI().SetProgress(at);
+    GetUI().PaintWaiting();
+}
 
 CConsoleUI::CConsoleUI(bool interactive, std::FILE* in, std::FILE* out)
     : m_interactive(interactive), m_in(in), m_out(out)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Message box buttons, icons and default button, combined with '|', in the framework's values.
 inline constexpr unsigned MB_OK = 0x0;
@@ -83,6 +84,9 @@ public:
     // Bindings without a window run it and wait.
     virtual bool RunCancellable(const CString& text, const std::function<void()>& work,
                                 const std::function<void()>& cancel);
+    // Gives the windows a turn to draw what waits to be drawn (no input is handled), between the
+    // steps of a long run on this thread. Bindings without windows ignore it.
+    virtual void PaintWaiting() {}
 };
 
 // The interface in force; never null (the headless default until something else is set).
@@ -151,6 +155,40 @@ public:
 
 private:
     bool m_ended = false;
+    class CProgressRun* m_run = nullptr;
+};
+
+// One progress window over work in several parts, each of which shows its own progress: while
+// the run lives, every progress scope begun in it shows in the run's window over the next share
+// of the bar (the shares end at the percentages given, in the order the scopes begin; a part
+// that shows no progress leaves its share to the next), the bar never goes back, and at each new
+// percentage the windows get a turn to paint. The window opens with the first scope begun in the
+// run and, when it opened, ends at 100 %.
+class CProgressRun {
+public:
+    CProgressRun(const CString& title, std::vector<int> shareEnds);
+    ~CProgressRun();
+    CProgressRun(const CProgressRun&) = delete;
+    CProgressRun& operator=(const CProgressRun&) = delete;
+
+    // The run in force on this thread, or null.
+    static CProgressRun* Current();
+
+private:
+    friend class CProgressScope;
+    // A scope begins: it takes the next share.
+    void BeginShare();
+    // The scope's percentage (0 to 100 of its share).
+    void SetSharePos(int percent);
+
+    std::vector<int> m_ends;
+    CString m_title;
+    bool m_begun = false;
+    size_t m_next = 0; // the share the next scope takes
+    int m_from = 0;
+    int m_to = 100;
+    int m_shown = 0;
+    CProgressRun* m_outer;
 };
 
 // The headless implementation for command-line use: messages go to an output stream; questions,

@@ -525,9 +525,13 @@ TEST_F(DisplayTest, TheSolidToggleSwitchesModeAndBackground)
 {
     sys.partColor[kColorBackground] = 0x111111;
     sys.partColor[kColorBackground2] = 0x222222;
+    server.calls.clear();
     view->OnSolidView();
     EXPECT_EQ(view->m_bSolidDisplay, 1);
-    EXPECT_EQ(view->m_bRebuildPending, 1);
+    // The switch makes the solids and draws them at once, not in the next paint.
+    EXPECT_EQ(view->m_bRebuildPending, 0);
+    EXPECT_EQ(server.Count("RebuildSolids"), 1);
+    EXPECT_EQ(server.Count("Render"), 1);
     EXPECT_EQ(server.displayMode, DRAW_MODE_SOLID);
     EXPECT_EQ(server.backColor, 0x111111u);
     view->m_bPartEditMode = 1;

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <map>
 
 using namespace frametest;
@@ -182,6 +183,49 @@ TEST_F(SolidRefreshFrame, ChangedColoursMakeEverySolidAgain)
     const QImage recoloured = Picture();
     EXPECT_FALSE(recoloured == first);
     EXPECT_TRUE(recoloured == WholeRefreshPicture());
+}
+
+// The switch to the solid view of a big view shows one progress run: the bodies of the parts and
+// their meshes on one bar that never goes back and ends at 100 %, the windows painting between the
+// steps (the view showing the picture it had until the solids are made); the picture is the one the
+// whole refresh draws.
+TEST_F(SolidRefreshFrame, TheSwitchShowsOneProgressRunThatOnlyGoesForward)
+{
+    const QImage lines = Picture();
+    const int savedFrom = g_solidProgressFrom;
+    g_solidProgressFrom = 1;
+    size_t paints = 0;
+    bool drawnDuring = false;
+    ui.SetPaintTurn([&] {
+        ++paints;
+        const uint64_t before = view->FramesPresented();
+        Frame()->repaint();
+        drawnDuring = drawnDuring || view->FramesPresented() != before;
+    });
+    ui.ClearEvents();
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    ui.SetPaintTurn({});
+    g_solidProgressFrom = savedFrom;
+    std::vector<int> steps;
+    size_t begun = 0, ended = 0;
+    for (const UIEvent& e : ui.Events()) {
+        begun += e.kind == UIEvent::progressBegin;
+        ended += e.kind == UIEvent::progressEnd;
+        if (e.kind == UIEvent::progressSet)
+            steps.push_back(e.percent);
+    }
+    EXPECT_EQ(begun, 1u);
+    EXPECT_EQ(ended, 1u);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(steps.back(), 100);
+    EXPECT_GT(paints, 0u);
+    EXPECT_FALSE(drawnDuring);
+    EXPECT_EQ(view->m_bRebuildPending, 0);
+    const QImage solids = Picture();
+    EXPECT_FALSE(solids == lines);
+    EXPECT_TRUE(solids == WholeRefreshPicture());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,80 @@ TEST(ScriptedUI, RecordsProgressPromptsAndReports)
     EXPECT_EQ(e[3].text, "请选择要设计的节点");
     EXPECT_EQ(e[4].kind, UIEvent::promptClosed);
     EXPECT_EQ(e[5].text, "/tmp/datavalidcheck.txt");
+}
+
+namespace {
+std::vector<int> ProgressSteps(const CScriptedUI& ui)
+{
+    std::vector<int> steps;
+    for (const UIEvent& e : ui.Events())
+        if (e.kind == UIEvent::progressSet)
+            steps.push_back(e.percent);
+    return steps;
+}
+size_t CountOf(const CScriptedUI& ui, UIEvent::Kind kind)
+{
+    size_t n = 0;
+    for (const UIEvent& e : ui.Events())
+        n += e.kind == kind;
+    return n;
+}
+} // namespace
+
+// The scopes begun in a run share its one window, each over its part of the bar in the order they
+// begin; the bar does not go back when a part starts again from nothing, and ends at 100 %.
+TEST(ProgressRun, ScopesShareOneWindowInTurn)
+{
+    CScriptedUI ui;
+    {
+        CProgressRun run("实体", { 50, 90, 100 });
+        {
+            CProgressScope first(CString {});
+            first.SetPos(40);
+            first.SetPos(100);
+            first.SetPos(20); // a part that goes back shows nothing
+        }
+        {
+            CProgressScope second(CString {});
+            second.SetPos(0);
+            second.SetPos(50);
+            second.SetPos(100);
+        }
+        // The third part shows no progress: the run ends the bar itself.
+    }
+    EXPECT_EQ(CountOf(ui, UIEvent::progressBegin), 1u);
+    EXPECT_EQ(CountOf(ui, UIEvent::progressEnd), 1u);
+    EXPECT_EQ(ui.Events().front().text, "实体");
+    EXPECT_EQ(ProgressSteps(ui), (std::vector<int> { 0, 20, 50, 70, 90, 100 }));
+    // A turn to paint at each new percentage of a part.
+    EXPECT_EQ(CountOf(ui, UIEvent::paintTurn), 4u);
+    EXPECT_EQ(CProgressRun::Current(), nullptr);
+}
+
+// A part that shows no progress leaves its share to the next; a run in which no part shows any
+// opens no window; after the run, scopes have windows of their own again.
+TEST(ProgressRun, PartsWithoutProgressShowNothing)
+{
+    CScriptedUI ui;
+    {
+        CProgressRun run(CString {}, { 50, 100 });
+        EXPECT_EQ(CProgressRun::Current(), &run);
+    }
+    EXPECT_TRUE(ui.Events().empty());
+    {
+        CProgressRun run(CString {}, { 50, 100 });
+        CProgressScope only(CString {});
+        only.SetPos(30);
+    }
+    EXPECT_EQ(ProgressSteps(ui), (std::vector<int> { 0, 15, 100 }));
+    ui.ClearEvents();
+    {
+        CProgressScope alone("打开文件...");
+        alone.SetPos(30);
+    }
+    EXPECT_EQ(ProgressSteps(ui), (std::vector<int> { 30 }));
+    EXPECT_EQ(CountOf(ui, UIEvent::progressBegin), 1u);
+    EXPECT_EQ(CountOf(ui, UIEvent::paintTurn), 0u);
 }
 
 TEST(ScriptedUI, InstallsItselfAndRestoresThePrevious)
