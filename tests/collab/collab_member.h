@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace collabtest {
@@ -84,5 +86,18 @@ struct Loaded {
     bool ok = false;
     std::string error;
 };
+
+// A team of members on one server, all logging in at once (names prefix0, prefix1, ...): what
+// each login returned, in the team's order.
+inline std::vector<LoginResult> LogInTogether(std::vector<std::unique_ptr<Member>>& team, const std::string& prefix)
+{
+    std::vector<LoginResult> results(team.size(), LoginResult::CoreWait1);
+    std::vector<std::thread> logins;
+    for (size_t i = 0; i < team.size(); ++i)
+        logins.emplace_back([&, i] { results[i] = team[i]->Login(prefix + std::to_string(i)); });
+    for (std::thread& t : logins)
+        t.join();
+    return results;
+}
 
 } // namespace collabtest

@@ -160,12 +160,7 @@ TEST_F(VekcollabdSessions, ABurstOfLoginsGetsInWhileALargeTowerIsSaved)
     std::vector<std::unique_ptr<Member>> team;
     for (int i = 0; i < kTeam; ++i)
         team.push_back(std::make_unique<Member>(server.Transport()));
-    std::vector<LoginResult> results(kTeam, LoginResult::CoreWait1);
-    std::vector<std::thread> logins;
-    for (int i = 0; i < kTeam; ++i)
-        logins.emplace_back([&, i] { results[size_t(i)] = team[size_t(i)]->Login("member" + std::to_string(i)); });
-    for (std::thread& t : logins)
-        t.join();
+    const std::vector<LoginResult> results = LogInTogether(team, "member");
     save.join();
     EXPECT_TRUE(saved) << error;
     for (int i = 0; i < kTeam; ++i)

@@ -19,14 +19,7 @@ TEST(VekcollabdSoak, ATeamSavingGrantingAndMessagingLosesNothing)
     std::vector<std::unique_ptr<Member>> team;
     for (int i = 0; i < kTeam; ++i)
         team.push_back(std::make_unique<Member>(server.Transport()));
-    std::vector<LoginResult> results(kTeam, LoginResult::CoreWait1);
-    {
-        std::vector<std::thread> logins;
-        for (int i = 0; i < kTeam; ++i)
-            logins.emplace_back([&, i] { results[size_t(i)] = team[size_t(i)]->Login("m" + std::to_string(i)); });
-        for (std::thread& t : logins)
-            t.join();
-    }
+    const std::vector<LoginResult> results = LogInTogether(team, "m");
     for (int i = 0; i < kTeam; ++i)
         ASSERT_EQ(results[size_t(i)], LoginResult::Ok) << i << ": " << team[size_t(i)]->client.LoginReason();
 
