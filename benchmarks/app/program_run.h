@@ -5,12 +5,14 @@
 #include "app/vekview.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
 #include <QEvent>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -115,6 +117,22 @@ inline double LongestWait(const std::vector<Clock::time_point>& paints, Clock::t
         last = t;
     }
     return longest;
+}
+
+// The tower a run opens, made by `make` in the run folder for the benchmark's size; null, with the
+// run skipped and the reason given, when there is no folder or the file could not be written.
+inline const fs::path* TowerOfRun(benchmark::State& state, const std::function<const fs::path&(int)>& make)
+{
+    if (Folder().path.empty()) {
+        state.SkipWithError("no temporary folder");
+        return nullptr;
+    }
+    const fs::path& file = make(int(state.range(0)));
+    if (file.empty()) {
+        state.SkipWithError("the tower file could not be written");
+        return nullptr;
+    }
+    return &file;
 }
 
 } // namespace benchapp

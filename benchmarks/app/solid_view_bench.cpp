@@ -119,15 +119,10 @@ bool MeasureSwitch(const fs::path& file, Figures& f)
 
 void BM_SwitchToSolidView(benchmark::State& state)
 {
-    if (Folder().path.empty()) {
-        state.SkipWithError("no temporary folder");
+    const fs::path* tower = TowerOfRun(state, TowerFile);
+    if (!tower)
         return;
-    }
-    const fs::path& file = TowerFile(int(state.range(0)));
-    if (file.empty()) {
-        state.SkipWithError("the tower file could not be written");
-        return;
-    }
+    const fs::path& file = *tower;
     Figures sum;
     for (auto _ : state) {
         Figures f;
