@@ -12,7 +12,9 @@
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,7 +116,129 @@ void CPlankDesigner::DivideHuoQuFaceJgs()
         return v;
     };
     f3dPoint l1 = local(d1), l2 = local(d2);
-    if (DistOf2dPtLine(l2, f3dPoint(0, 0, 0), l1) <= 0) {
+    // The bend records are kept in turning order in face 1's plane (face 2's bend line first).
+    const bool turnedBack = DistOf2dPtLine(l2, f3dPoint(0, 0, 0), l1) <= 0;
+
+    // Face 1 lies in the plane of the two bend datum angles. When a set leaves that plane (a leg's
+    // piece beyond a bend of the leg, a plan member) the faces are bent out of it, and each set
+    // belongs to the face whose plane holds it: face 1's plane, or the plane through a bend datum
+    // angle and the set. A turn order in face 1's plane says nothing of a set lying across it (a
+    // plan member seen in the plane of a leg and a horizontal lies along the horizontal).
+    std::vector<CJgPart*> sets[3] = { faceJgList[0], faceJgList[1], faceJgList[2] };
+    f3dPoint n1 = d1 ^ d2;
+    const double bendsCross = normalize(n1);
+    auto unit = [&direction](const CJgPart* jg) {
+        f3dPoint v = direction(jg);
+        normalize(v);
+        return v;
+    };
+    // How far (the sine) the set's angles lean out of the plane with normal n.
+    auto offPlane = [&unit](const std::vector<CJgPart*>& set, const f3dPoint& n) {
+        double off = 0;
+        for (const CJgPart* jg : set)
+            off = std::max(off, std::fabs(unit(jg) * n));
+        return off;
+    };
+    // The normal of the plane through a bend datum angle and the set: its first angle not along it.
+    auto bentNormal = [&unit](const std::vector<CJgPart*>& set, const f3dPoint& bend) {
+        f3dPoint b = bend;
+        normalize(b);
+        for (const CJgPart* jg : set) {
+            f3dPoint n = b ^ unit(jg);
+            if (normalize(n) > 0.05)
+                return n;
+        }
+        return f3dPoint(0, 0, 0);
+    };
+    auto bentOff = [&](const std::vector<CJgPart*>& set, const f3dPoint& bend) {
+        const f3dPoint n = bentNormal(set, bend);
+        return n.mod() > 0 ? offPlane(set, n) : 1.0;
+    };
+    constexpr double kInPlane = 0.03; // about 1.7 degrees
+    bool bent = false;
+    if (bendsCross > 0.05) {
+        for (const auto& set : sets)
+            bent = bent || offPlane(set, n1) > kInPlane;
+    }
+    if (bent) {
+        static const int kOrders[6][3] = { { 0, 1, 2 }, { 0, 2, 1 }, { 1, 0, 2 }, { 1, 2, 0 }, { 2, 0, 1 }, { 2, 1, 0 } };
+        auto misfit = [&](const int* order) {
+            return offPlane(sets[order[0]], n1) + bentOff(sets[order[1]], d1) + bentOff(sets[order[2]], d2);
+        };
+        // The sets as picked, unless another division fits the planes clearly better.
+        const int* best = kOrders[0];
+        double bestMisfit = misfit(best) - kInPlane;
+        for (const auto& order : kOrders) {
+            const double m = misfit(order);
+            if (m < bestMisfit) {
+                best = order;
+                bestMisfit = m;
+            }
+        }
+        std::vector<CJgPart*> faces[3] = { sets[best[0]], sets[best[1]], sets[best[2]] };
+        // An angle picked into a set whose face does not hold it goes to the face that does (the
+        // first angle of a bent face, which sets its plane, stays).
+        const f3dPoint normals[3] = { n1, bentNormal(faces[1], d1), bentNormal(faces[2], d2) };
+        for (int f = 0; f < 3; ++f) {
+            std::vector<CJgPart*>& list = faces[f];
+            for (size_t i = f == 0 ? 0 : 1; i < list.size();) {
+                CJgPart* jg = list[i];
+                const bool fixed = jg == datumJg || jg == huoQuDatumJg[0] || jg == huoQuDatumJg[1];
+                const double own = normals[f].mod() > 0 ? std::fabs(unit(jg) * normals[f]) : 0;
+                int to = -1;
+                for (int g = 0; g < 3 && !fixed && own > kInPlane; ++g) {
+                    if (g != f && normals[g].mod() > 0 && std::fabs(unit(jg) * normals[g]) <= kInPlane)
+                        to = g;
+                }
+                if (to < 0) {
+                    ++i;
+                    continue;
+                }
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                faces[to].push_back(jg);
+            }
+        }
+        if (faces[0].empty() || faces[1].empty() || faces[2].empty())
+            throw CString("数据错误,无法划分火曲面角钢集");
+        for (int f = 0; f < 3; ++f)
+            faceJgList[f] = faces[f];
+        // A bent face is turned from face 1 by less than a right angle, to the side of its bend
+        // line away from face 1: one whose angles lead back over face 1 (a plan member at a leg,
+        // taken into a face bent along the leg) folds past a right angle, and its bolts and outline
+        // would be laid on face 1's side, the outline crossing itself. It is refused before any
+        // dialog, naming the angle.
+        const f3dPoint bends[2] = { d1, d2 };
+        for (int k = 0; k < 2; ++k) {
+            f3dPoint along = bends[k];
+            normalize(along);
+            auto across = [&](f3dPoint v) {
+                normalize(v);
+                v = v - along * (v * along);
+                return v - n1 * (v * n1);
+            };
+            CJgPart* first = faces[k + 1].front();
+            const f3dPoint ray = across(direction(first));
+            const f3dPoint face1 = across(bends[1 - k]);
+            if (ray.mod() > 0.05 && face1.mod() > 0.05 && ray * face1 > 0.05 * ray.mod() * face1.mod()) {
+                CString text;
+                text.Format("第%d面射线角钢0X%X折向第一面一侧,该面与第一面的火曲角超过90°,不能设计此多面板,请另选火曲线基准角钢或各面射线角钢!",
+                    k + 2, first->handle);
+                throw text;
+            }
+        }
+        // Each bent face keeps the bend datum angle it was paired with; the records go in turning
+        // order in face 1's plane, as the outline takes them.
+        if (turnedBack) {
+            std::swap(plank->EditBends().huoQuDatum[0], plank->EditBends().huoQuDatum[1]);
+            std::swap(faceJgList[1], faceJgList[2]);
+            huoQuDatumJg[0] = plank->Bends().huoQuDatum[0].jg;
+            huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
+        }
+        SelectDatumWing();
+        return;
+    }
+
+    if (turnedBack) {
         std::swap(plank->EditBends().huoQuDatum[0], plank->EditBends().huoQuDatum[1]);
         huoQuDatumJg[0] = plank->Bends().huoQuDatum[0].jg;
         huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
@@ -152,7 +276,6 @@ void CPlankDesigner::DivideHuoQuFaceJgs()
         set(2, 3, 1);
     else
         throw CString("数据错误,无法划分火曲面角钢集");
-    std::vector<CJgPart*> sets[3] = { faceJgList[0], faceJgList[1], faceJgList[2] };
     for (int i = 0; i < 3; ++i) {
         if (target[i] != i + 1)
             faceJgList[target[i] - 1] = sets[i];

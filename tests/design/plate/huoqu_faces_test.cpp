@@ -4,9 +4,11 @@
 
 #include "design/plate/plank_designer.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "geometry/algorithms/vector_math.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace designtest;
 
@@ -152,6 +154,66 @@ TEST_F(HuoQuDivisionTest, RefusedDivisions)
             EXPECT_EQ(text.Str(), row.want) << row.name;
         }
     }
+}
+
+// Faces bent out of face 1's plane: face 2 along the horizontal (right) carries a leg piece and a
+// diagonal leaning back from the front face, face 3 along the leg (down) carries a plan member that
+// runs back from the node, away from face 1, lying across face 1's plane (seen there along the
+// line of the horizontal, a hair above or below it). Each bent face keeps the bend datum angle it
+// was picked with, and lies in the plane of that angle and its rays.
+TEST_F(HuoQuDivisionTest, BentFacesFollowTheBendDatumAnglesPicked)
+{
+    CJgPart* upLeg = Jg(node, Node(100, 200, -1000), 100, 10, f3dPoint(0, -1, 0));
+    CJgPart* upDiagonal = Jg(node, Node(800, 160, -800), 63, 6, f3dPoint(0, -1, 0));
+    right->EditStartPosPara().basePosStyle = 2; // on the datum X-leg gauge line: no question
+    for (double rise : { -2.0, 0.0, 2.0 }) {
+        CJgPart* plan = Jg(node, Node(-500, -1000, rise), 63, 6, f3dPoint(0, 0, -1));
+        for (bool swapped : { false, true }) {
+            CPlankDesigner d(ctx);
+            d.plank = plate;
+            d.datumNode = node;
+            d.datumJg = down;
+            plate->EditBends().huoQuDatum[0].jg = swapped ? down : right;
+            plate->EditBends().huoQuDatum[1].jg = swapped ? right : down;
+            d.faceJgList[0] = { down, right };
+            d.faceJgList[swapped ? 2 : 1] = { upLeg, upDiagonal };
+            d.faceJgList[swapped ? 1 : 2] = { plan };
+            d.DivideHuoQuFaceJgs();
+            EXPECT_EQ(d.faceJgList[0].front(), down) << rise;
+            for (int k = 0; k < 2; ++k) {
+                const bool alongRight = plate->Bends().huoQuDatum[k].jg == right;
+                EXPECT_EQ(plate->Bends().huoQuDatum[k].jg, alongRight ? right : down) << rise;
+                const std::vector<CJgPart*> want = alongRight ? std::vector<CJgPart*> { upLeg, upDiagonal } : std::vector<CJgPart*> { plan };
+                EXPECT_EQ(d.faceJgList[k + 1], want) << rise << " face " << k + 2 << (swapped ? " swapped" : "");
+                f3dPoint n = plate->Bends().huoQuNorm[k];
+                normalize(n);
+                for (CJgPart* jg : want) {
+                    f3dPoint u = jg->GetEndPos() - jg->GetStartPos();
+                    normalize(u);
+                    EXPECT_LT(std::fabs(u * n), 0.01) << rise << " face " << k + 2;
+                }
+            }
+        }
+    }
+}
+
+// A plan member leading back over face 1 (to the horizontal's side of the leg) taken into the face
+// bent along the leg: that face folds past a right angle, which the bent faces are not laid for
+// (its bolts and outline went to face 1's side, the outline crossing itself). Refused before any
+// dialog, naming the angle.
+TEST_F(HuoQuDivisionTest, FaceFoldedBackOverFace1IsRefused)
+{
+    CJgPart* upLeg = Jg(node, Node(100, 200, -1000), 100, 10, f3dPoint(0, -1, 0));
+    CJgPart* plan = Jg(node, Node(500, -1000, 0), 63, 6, f3dPoint(0, 0, -1));
+    right->EditStartPosPara().basePosStyle = 2;
+    Enter(right, down, { down, right }, { upLeg }, { plan });
+    std::string refusal;
+    try {
+        designer.DivideHuoQuFaceJgs();
+    } catch (const CString& text) {
+        refusal = text.Str();
+    }
+    EXPECT_NE(refusal.find(FormatText("第3面射线角钢0X%X折向第一面一侧", plan->handle).Str()), std::string::npos) << refusal;
 }
 
 TEST_F(HuoQuFacesTest, BendAlongTheDatumAngleGivesControlPointsBesideItsRidge)

@@ -1,0 +1,271 @@
+// A three-face node plate at the waist of a tower, designed as a user designs it through the main
+// frame: File New with the body wizard on levels whose slope changes at the waist, a horizontal
+// across the front face at the waist, a diagonal up the face above it and a plan brace lying in the
+// waist's plan from the leg node across the tower. At the waist node of the front face the plate's
+// face 1 lies on the lower leg piece with the horizontal, face 2 is bent along the horizontal to
+// carry the upper leg piece and the diagonal, face 3 is bent along the lower leg to carry the plan
+// brace; every dialog as it offers. The brace leads into the tower, back over face 1, so that
+// face would fold past a right angle: the design is refused before its dialogs.
+//
+// A plan member lies edge-on in the front view, drawn over the horizontal: the horizontal, picked
+// for face 1 and shown selected, is passed over by the next pick, so the plan brace is clicked
+// where the two are drawn.
+#include "app/mainfrm_menu_table.h"
+#include "app/vekview.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "frame_test_support.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
+#include "offered_answers_ui.h"
+#include "pick_inputs.h"
+#include "tower_design_steps.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kWaistFrontView = 32782, kWaistZoomAll = 32771, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
+constexpr uint32_t kWaistDivideAngle = 32788;
+
+// One waist: the levels from the top down as (z, width across x, width across y), the waist the
+// second, and the side of the front face's leg node the plate is designed at (-1 left, 1 right).
+// The plan brace runs from that node to the middle of the back face's horizontal.
+struct Waist {
+    const char* name;
+    std::vector<std::array<double, 3>> levels;
+    double side;
+};
+
+class WaistThreeFacePlateFrame : public StartupFixture, public ::testing::WithParamInterface<Waist> {
+protected:
+    WaistThreeFacePlateFrame() { designsParts = false; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start({ "-nologo" }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        ShowFrameWithFreshDesignDialogs(*Frame());
+        ui.ClearEvents();
+        offered = std::make_unique<OfferedAnswersUI>();
+    }
+    void TearDown() override
+    {
+        picks.Stop();
+        offered.reset();
+    }
+    CTower* Tower() const { return CTower::GetCurTower(); }
+    CNode* Corner(int level, double sx, double sy)
+    {
+        const auto& [z, x, y] = GetParam().levels[level];
+        return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
+    }
+    // The leg piece that ends (upper) or starts (lower) at a leg node.
+    CJgPart* LegPiece(const CNode* node, bool upper)
+    {
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] == 'Z' && (upper ? jg.endNode : jg.startNode) == node)
+                return &jg;
+        return nullptr;
+    }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b)
+    {
+        for (CJgPart& jg : Tower()->Jg)
+            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
+                return &jg;
+        return nullptr;
+    }
+    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    void Show(uint32_t viewCommand)
+    {
+        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
+        ASSERT_TRUE(Frame()->OnCommand(kWaistZoomAll));
+    }
+    // A left click on an angle at the fraction of its length given, where it is drawn now.
+    void ClickAt(const CJgPart& jg, double at)
+    {
+        double sx[2] = {}, sy[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            f3dPoint p = (i == 0 ? jg.startNode : jg.endNode)->pos;
+            coord_trans(p, view->m_serverUcs, 1);
+            view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
+        }
+        const double x = sx[0] + (sx[1] - sx[0]) * at, y = sy[0] + (sy[1] - sy[0]) * at;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    }
+    // The clicks the modal picks wait for, in order: an angle at a fraction of its length, or a
+    // right click (null).
+    void ClickWhilePicking(std::vector<std::pair<CJgPart*, double>> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (auto [jg, at] : targets)
+            clicks.push_back([this, jg, at] {
+                if (jg)
+                    ClickAt(*jg, at);
+                else
+                    view->OnContextMenu(10, 10);
+            });
+        picks.Give(std::move(clicks));
+    }
+    // 连接塔材 in the front view: a member of the size and kind given (1 diagonal, 3 horizontal)
+    // from a to b with two M16 bolts at each end, with the symmetry given.
+    void Link(CNode* a, CNode* b, int kind, const char* size, int symmetry)
+    {
+        ASSERT_TRUE(a && b);
+        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
+            auto& d = static_cast<CLinkJgDlg&>(r);
+            d.m_iPosition = 1;
+            d.m_iJgType = kind;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
+            d.m_nStartLsCount = 2;
+            d.m_nEndLsCount = 2;
+            d.m_iSymmetry = symmetry;
+            d.m_bMirSide = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kWaistLinkMembers));
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ASSERT_NE(AngleBetween(a, b), nullptr);
+    }
+    // The tower: the body wizard on the levels, the waist's horizontal across the front face, the
+    // diagonal from the waist node up to the top of the face's other leg, and the plan brace.
+    void MakeTower()
+    {
+        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
+            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
+        };
+        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [this](CDialogRecord& r) {
+            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), GetParam().levels);
+        };
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+        ASSERT_NO_FATAL_FAILURE(Show(kWaistFrontView));
+        const double s = GetParam().side;
+        node = Corner(1, s, 1);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(1, 1, 1), 3, "63X5", 2));
+        ASSERT_NO_FATAL_FAILURE(Link(node, Corner(0, -s, 1), 1, "56X5", 2));
+        // The horizontal's copy on the back face divided in two: the plan brace runs to its middle.
+        CJgPart* back = AngleBetween(Corner(1, -1, -1), Corner(1, 1, -1));
+        ASSERT_NE(back, nullptr);
+        offered->edits["CDivideJgDlg"] = [](CDialogRecord& r) {
+            auto& d = static_cast<CDivideJgDlg&>(r);
+            d.m_nCount = 2;
+            d.m_iSymmetry = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kWaistDivideAngle));
+        Pick(back);
+        view->OnKeyDown(27);
+        const auto& [zw, xw, yw] = GetParam().levels[1];
+        braceEnd = NodeNear(*Tower(), 0, -yw / 2, zw);
+        ASSERT_NE(braceEnd, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Show(kWaistFrontView));
+        ASSERT_NO_FATAL_FAILURE(Link(node, braceEnd, 3, "56X5", 0));
+        lower = LegPiece(node, false);
+        upper = LegPiece(node, true);
+        horizontal = AngleBetween(Corner(1, -1, 1), Corner(1, 1, 1));
+        diagonal = AngleBetween(node, Corner(0, -s, 1));
+        brace = AngleBetween(node, braceEnd);
+        ASSERT_TRUE(lower && upper && horizontal && diagonal && brace);
+        ASSERT_NO_FATAL_FAILURE(Show(kWaistFrontView));
+        view->Entities()->ClearSelection();
+        offered->messages.clear();
+    }
+    // 节点板 on the waist node, the third kind: face 1 the lower leg and the horizontal, face 2 the
+    // upper leg and the diagonal, face 3 the plan brace; the bend datum angles the horizontal, then
+    // the lower leg; the datum leg the one in the front face, no member linked by its end alone.
+    void DesignThreeFacePlate()
+    {
+        offered->edits[CNodePlateTypeDlg::kDialogName] = [](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = 2; };
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kWaistNodePlate));
+        // The horizontal is clicked on the half away from the node, where the plan brace is not drawn
+        // over it; the plan brace where it is drawn over the horizontal, which is selected by then.
+        const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+        ClickWhilePicking({ { lower, 0.4 }, { horizontal, onH }, { nullptr, 0 }, { upper, 0.4 }, { diagonal, 0.4 }, { nullptr, 0 },
+            { brace, 0.4 }, { nullptr, 0 }, { horizontal, onH }, { lower, 0.4 }, { nullptr, 0 }, { nullptr, 0 }, { nullptr, 0 },
+            { nullptr, 0 } });
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+        offered->edits.erase(CNodePlateTypeDlg::kDialogName);
+    }
+    // The three-face plate at the waist node; null when there is none.
+    CPlankPart* ThePlate()
+    {
+        for (CPlankPart& plate : Tower()->Plank)
+            if (plate.faceCount == 3 && plate.datumNodeHandle == node->handle)
+                return &plate;
+        return nullptr;
+    }
+    std::unique_ptr<OfferedAnswersUI> offered;
+    CVekView* view = nullptr;
+    PickInputs picks;
+    CNode* node = nullptr;
+    CNode* braceEnd = nullptr;
+    CJgPart *lower = nullptr, *upper = nullptr, *horizontal = nullptr, *diagonal = nullptr, *brace = nullptr;
+};
+
+// The faces follow the bend datum angles picked: the face bent along the horizontal takes the upper
+// leg and the diagonal, the face bent along the lower leg the plan brace. That face folds back over
+// face 1 past a right angle (the brace leads into the tower, to the horizontal's side of the leg),
+// which the bent faces are not laid for: the design is refused at once, naming the brace, before
+// any dialog, and nothing is made or moved. (Sorted by their turn in face 1's plane, across which
+// the brace lies, the sets went to the other bend datum angles; the design went through every
+// dialog to a plate whose faces were tens of degrees off the angles they carried, its bolts
+// holding the plate alone, or to a refusal for the datum angle's bolts that the offered answers
+// could never pass.)
+TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheLegIsRefusedBeforeTheDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    std::vector<f3dPoint> ends;
+    for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+        ends.push_back(jg->GetStartPos());
+        ends.push_back(jg->GetEndPos());
+    }
+    const int bolts = Tower()->Ls.GetNodeNum();
+    offered->dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(DesignThreeFacePlate());
+    CString refusal;
+    refusal.Format("第3面射线角钢0X%X折向第一面一侧", brace->handle);
+    CString other;
+    other.Format("第2面射线角钢0X%X折向第一面一侧", brace->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString()) || offered->Said(other.GetString()))
+        << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_TRUE(std::find(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesPlankDlg")) == offered->dialogs.end());
+    EXPECT_EQ(ThePlate(), nullptr);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    size_t k = 0;
+    for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+        EXPECT_EQ(jg->GetStartPos(), ends[k++]) << std::hex << jg->handle;
+        EXPECT_EQ(jg->GetEndPos(), ends[k++]) << std::hex << jg->handle;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waists, WaistThreeFacePlateFrame,
+    ::testing::Values(
+        // A square plan: the brace leans across it, at the left leg and at the right one.
+        Waist { "SquareLeftLeg", { { 0, 1000, 1000 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 } }, -1 },
+        Waist { "SquareRightLeg", { { 0, 1000, 1000 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 } }, 1 },
+        // Oblong plans with steeper waists: the brace runs mostly along x, then mostly along y.
+        Waist { "BraceAlongX", { { 0, 1600, 600 }, { 2500, 3600, 1200 }, { 6000, 4200, 1800 } }, -1 },
+        Waist { "BraceAlongY", { { 0, 600, 1600 }, { 2500, 1200, 3600 }, { 6000, 1800, 4200 } }, 1 }),
+    [](const ::testing::TestParamInfo<Waist>& info) { return std::string(info.param.name); });
+
+} // namespace
