@@ -162,7 +162,8 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         }
 
         const bool xInFace = std::fabs(A->GetWingNormX() * face.n) > std::fabs(A->GetWingNormY() * face.n);
-        A->bendDatumWing = xInFace ? 0 : 1;
+        // The datum leg goes to A once A is saved as it was: undo and cancel give back its own.
+        const int32_t datumWing = xInFace ? 0 : 1;
         f3dPoint q0 = q0World;
         f3dPoint q1 = q0 + (xInFace ? A->GetWingVecX() : A->GetWingVecY()) * A->GetWidth();
         for (f3dPoint* p : { &q0, &q1, &bendLine.startPt, &bendLine.endPt }) {
@@ -186,6 +187,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         }
 
         before.SaveJg(*A);
+        A->bendDatumWing = datumWing;
         f3dPoint dWorld = d;
         vector_trans(dWorld, face.ucs, 1);
         f3dPoint K = q0 + d * offset;

@@ -31,6 +31,7 @@ void CUndoSavedJg::Save(const CJgPart& source)
 void CUndoBuffers::Empty()
 {
     ++generation;
+    ++emptyings;
     kinds.Empty();
     handles.Empty();
     savedNodes.Empty();

@@ -57,6 +57,8 @@ struct CUndoBuffers {
     // Grows with every step begun and every emptying: a command compares it before and after to
     // tell whether a step was recorded or the history cleared while it ran.
     int64_t generation = 0;
+    // Grows with every emptying alone (a model opened or started while a command ran).
+    int64_t emptyings = 0;
 
     // Frees every entry of every ring.
     void Empty();

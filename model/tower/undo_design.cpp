@@ -2,6 +2,7 @@
 // putting that difference back.
 #include "model/tower/undo_design.h"
 
+#include "model/tower/made_segments.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
 #include "model/tower/view_items.h"
@@ -299,10 +300,21 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
 
 // Compares the tower with the image taken before the step and records the difference as one
 // step; false when nothing differs (or the tower cannot be written).
+// What the step made (the nodes and members not in the image taken before it) takes its segment
+// number before the step is compared, so that undo takes that back with the rest.
+void GiveMadeTheirSegment(CTower& tower, const CDesignRecord& before)
+{
+    GiveMadePartsTheirSegment(tower, [&before](uint32_t h) {
+        return !before.images[kNode].count(h) && !before.images[kJg].count(h) && !before.images[kGroup].count(h)
+            && !before.images[kBent].count(h);
+    });
+}
+
 bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUndoBuffers& buffers)
 {
     if (!before)
         return false;
+    GiveMadeTheirSegment(tower, *before);
     CDesignRecord after;
     try {
         LayoutScope layout(tower, before->layout.c_str());
@@ -407,6 +419,7 @@ CCommandUndoStep::CCommandUndoStep(CTower* tower, const char* layoutVersion, CUn
     : m_tower(tower)
     , m_buffers(buffers)
     , m_generation(buffers.generation)
+    , m_emptyings(buffers.emptyings)
 {
     if (g_openCommands++ > 0 || !tower)
         return;
@@ -424,9 +437,14 @@ void CCommandUndoStep::Finish()
     if (!m_before)
         return;
     std::unique_ptr<CDesignRecord> before = std::move(m_before);
+    if (CTower::GetCurTower() != m_tower || m_buffers.emptyings != m_emptyings)
+        return;
+    // A command that kept a step of its own (new nodes by their handles) made what it made all the
+    // same: that takes its segment here too, and its undo takes it away whole.
+    GiveMadeTheirSegment(*m_tower, *before);
     // The history changed under the command (its own step, or emptied with the tower it named):
     // the tower is not compared, it may be gone.
-    if (m_buffers.generation != m_generation || CTower::GetCurTower() != m_tower)
+    if (m_buffers.generation != m_generation)
         return;
     m_recorded = RecordDifference(*m_tower, std::move(before), m_buffers);
 }

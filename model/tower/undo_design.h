@@ -57,6 +57,7 @@ private:
     CUndoBuffers& m_buffers;
     std::unique_ptr<CDesignRecord> m_before;
     int64_t m_generation = 0;
+    int64_t m_emptyings = 0;
     bool m_recorded = false;
 };
 

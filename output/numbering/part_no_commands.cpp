@@ -28,6 +28,22 @@ void SaveProcess(const std::vector<PART_NO_RECORD>& records)
         ShowMessage(FormatText("编号过程文件%s写入失败:%s", path->string(), error), MB_OK | MB_ICONWARNING);
 }
 
+// Why numbering does not run: which parts have no segment number and what to do about them.
+CString SegmentRefusal(const std::vector<CString>& lacking)
+{
+    CString text("没有通过构件段号检查,不能进行构件编号");
+    if (lacking.empty())
+        return text;
+    constexpr size_t kNamed = 20;
+    text.AppendFormat("!\n以下%d个构件没有分段号(小于1):", static_cast<int>(lacking.size()));
+    for (size_t i = 0; i < lacking.size() && i < kNamed; ++i)
+        text.AppendFormat(i ? ",%s" : "%s", lacking[i].GetString());
+    if (lacking.size() > kNamed)
+        text += "等";
+    text += "\n请选中这些构件,用\"指定构件分段号\"为它们指定分段号后再进行构件编号";
+    return text;
+}
+
 } // namespace
 
 bool OnPartNoRule(CSysPara& settings)
@@ -59,8 +75,9 @@ bool OnCodePartNo(CTower& tower, const CSysPara& settings, const CheckContext& c
     if (!AskVek("真的要进行构件编号吗?"))
         return false;
     int32_t segCount = 0;
-    if (!CheckPartSegI(tower, context, &segCount)) {
-        ShowMessage("没有通过构件段号检查,不能进行构件编号");
+    std::vector<CString> lacking;
+    if (!CheckPartSegI(tower, context, &segCount, &lacking)) {
+        ShowMessage(SegmentRefusal(lacking));
         return false;
     }
     tower.m_nSegNum = static_cast<uint16_t>(segCount);

@@ -28,8 +28,15 @@ int16_t ParseSegNo(const CString& text)
 
 } // namespace
 
-int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo)
+int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo, std::vector<CString>* lacking)
 {
+    auto lacks = [lacking](const char* kind, uint32_t h) {
+        if (!lacking)
+            return;
+        const CString name = FormatText("%s0X%X", kind, h);
+        if (std::find(lacking->begin(), lacking->end(), name) == lacking->end())
+            lacking->push_back(name);
+    };
     CCheckReport report(context.reportFolder, kSegCheckReportName);
     if (!report.Create())
         return 0;
@@ -44,6 +51,7 @@ int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo)
             if (rec->segNo < 1) {
                 report.Add(FormatText("节点0x%X的某一构件组分段号小于1，需要指定分段号\n", node.handle));
                 context.Select(node.handle);
+                lacks("节点", node.handle);
             }
         }
     }
@@ -52,6 +60,7 @@ int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo)
         if (jg.segNo < 1) {
             report.Add(FormatText("角钢0X%X的分段号小于1，需要指定分段号\n", jg.handle));
             context.Select(jg.handle);
+            lacks("角钢", jg.handle);
         }
     };
     for (CJgPart& jg : tower.Jg) {

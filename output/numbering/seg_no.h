@@ -13,8 +13,10 @@ inline constexpr const char* kNoCheckReportName = "NoCheck.txt";
 // Every node member group, plain angle, bent-angle segment and combined angle needs a segment
 // number of 1 or more; those without are listed in "PartSegI.txt" and selected, and the report
 // is opened. 1 when all have one, 0 otherwise (also when the report cannot be created). The
-// largest segment number met goes to *maxSegNo when given.
-int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo = nullptr);
+// largest segment number met goes to *maxSegNo when given, and the parts without one, named as
+// "节点0X4B" or "角钢0X5C" (each once), to *lacking.
+int CheckPartSegI(CTower& tower, const CheckContext& context, int32_t* maxSegNo = nullptr,
+                  std::vector<CString>* lacking = nullptr);
 // "段号检查": the check; "通过构件分段号检测" when it passes.
 void OnSegICheck(CTower& tower, const CheckContext& context);
 

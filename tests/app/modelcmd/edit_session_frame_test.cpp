@@ -5,6 +5,12 @@
 // the program's data check (F3) passes after the commands that used to break it. The frame fixture
 // checks every reference of the model after each action.
 #include "design/foot/foot_plank_cmd.h"
+#include "design/plate/folded_plank.h"
+#include "design/plate/merge_plank.h"
+#include "design/plate/shared_plank.h"
+#include "dialogs/angle/jg_pos_design_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
 #include "design/plate/cross_node_ls.h"
 #include "design/plate/filler_plates.h"
 #include "design/plate/step_bolts.h"
@@ -18,9 +24,11 @@
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/joint/joint.h"
 #include "model/tower/undo.h"
+#include "output/numbering/seg_no.h"
 #include "view_clicks.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 using namespace frametest;
@@ -495,5 +503,323 @@ TEST_F(EditSessionFrame, ASingleCrossBoltIsUndoneAndKeptThroughAReopen)
         ExpectTheSameWhenReopened("bolted.vek");
     }
 }
+
+
+// tower-with-feet.vek: 角钢等分点 on the leg angle 0x23 (3 parts, Z-axis symmetry), then 连接塔材 from a new
+// node to the X mirror of the leg's lower node in the front view: the new nodes take the segment of the angle they lie on,
+// the new members that of their nodes, as the detailer gave the model (they had none, and 构件编号
+// refused after the segment check). Numbering then runs.
+TEST_F(EditSessionFrame, NodesAndMembersMadeInTheSessionTakeTheirSegment)
+{
+    Open("tower-with-feet.vek");
+    const int32_t segNo = tower->Jg.FromHandle(0x23)->segNo;
+    ASSERT_GT(segNo, 0);
+    std::vector<CString> lacking;
+    CheckContext context;
+    context.reportFolder = vektest::Home();
+    ASSERT_EQ(CheckPartSegI(*tower, context, nullptr, &lacking), 1) << "as opened: " << lacking.size();
+    std::set<uint32_t> old;
+    for (const CNode& n : tower->Node)
+        old.insert(n.handle);
+    for (const CJgPart& jg : tower->Jg)
+        old.insert(jg.handle);
+    DivideAngle(0x23, 3, 3);
+    const CNode* made = nullptr;
+    for (const CNode& n : tower->Node) {
+        if (!old.count(n.handle)) {
+            EXPECT_EQ(n.linkRec.segNo, segNo) << "node 0x" << std::hex << n.handle;
+            if (!made && n.fatherJgHandle == 0x23)
+                made = &n;
+        }
+    }
+    ASSERT_NE(made, nullptr);
+    // The X mirror of the leg's lower node, across the front face.
+    const f3dPoint low = tower->Jg.FromHandle(0x23)->endNode->pos;
+    const CNode* across = nullptr;
+    for (const CNode& n : tower->Node) {
+        if ((n.pos - f3dPoint(-low.x, low.y, low.z)).mod() < 1e-3)
+            across = &n;
+    }
+    ASSERT_NE(across, nullptr);
+    ShowFront();
+    Link(made->handle, across->handle, [](CLinkJgDlg& d) {
+        d.m_iPosition = 1;
+        d.m_iJgType = 1;
+        d.m_iSymmetry = 0;
+        d.m_sJgGuiGe = "63X5";
+    });
+    int32_t links = 0;
+    for (const CJgPart& jg : tower->Jg) {
+        if (old.count(jg.handle) || jg.classFlags != JG_CLASS_PLAIN)
+            continue;
+        ++links;
+        EXPECT_EQ(jg.segNo, segNo) << "angle 0x" << std::hex << jg.handle;
+    }
+    EXPECT_GT(links, 0) << ui.LastMessage().Str();
+    ExpectTheDataCheckPasses("after the link");
+    ui.ClearEvents();
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来，以便再次编号使用？");
+    FromMenu(40010);
+    EXPECT_TRUE(Said("塔材编号完毕")) << ui.LastMessage().Str();
+    SaveAndReopen("numbered.vek");
+}
+
+// A control point is made from nothing that has a segment: 构件编号 refuses, and says which node
+// has none and what to do, with the node selected.
+TEST_F(EditSessionFrame, NumberingThatIsRefusedNamesThePartsWithoutASegment)
+{
+    Open("tower-with-feet.vek");
+    ControlPoint(2000, 2000, 15000, 0);
+    const CNode* point = tower->Node.GetTail();
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(point->linkRec.segNo, 0);
+    const uint32_t h = point->handle;
+    ui.ClearEvents();
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    FromMenu(40010);
+    EXPECT_EQ(ui.LastMessage(),
+              FormatText("没有通过构件段号检查,不能进行构件编号!\n以下1个构件没有分段号(小于1):节点0X%X\n"
+                         "请选中这些构件,用\"指定构件分段号\"为它们指定分段号后再进行构件编号",
+                         h));
+    // Given a segment as the message says, the numbering runs.
+    ui.ClearEvents();
+    ui.AnswerInput(CString("1"), "请输入当前分段号");
+    FromMenu(40079);
+    ASSERT_EQ(tower->Node.FromHandle(h)->linkRec.segNo, 1);
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来，以便再次编号使用？");
+    FromMenu(40010);
+    EXPECT_TRUE(Said("塔材编号完毕")) << ui.LastMessage().Str();
+}
+
+// The commands that make plates and reshape angles, each run as a detailer runs it (menu entry,
+// picks with their prompts, the dialogs answered as offered) on a shipped example or on a small
+// tower of its own: F3 passes after it where it passed before, it is one undo step, 撤消 gives back
+// the bytes saved before it, and the model it made, saved, opened and saved again, is the same.
+enum class MadeBy { FoldedPlate, SharedPlate, HoofPlate, MergedPlates, SquaredLegs, RedesignAll };
+
+struct CommandCase {
+    const char* name;
+    MadeBy command;
+    const char* example; // null: a small tower built by the test
+};
+
+class CommandUndoneAndKept : public EditSessionFrame, public ::testing::WithParamInterface<CommandCase> {
+protected:
+    CommandUndoneAndKept() { designsParts = true; }
+    void SetUp() override
+    {
+        FootPlankStepDlg() = CFootPlankDlg();
+        HoofPlankStepDlg() = CFootPlankDlg();
+    }
+    // Whether 文件 > 数据完整性校验 passes now.
+    bool DataCheckPasses()
+    {
+        ui.ClearEvents();
+        FromMenu(33008);
+        return ui.LastMessage() == CString("顺利通过数据完整性校验!");
+    }
+    CNode* NodeAt(double x, double y, double z, const char* layer) { return AddNode(x, y, z, layer); }
+
+    // The model the command starts from: the example opened, or the program started on nothing
+    // and the command's tower built.
+    void Prepare(const CommandCase& c)
+    {
+        if (c.example) {
+            Open(c.example);
+        } else {
+            app.reset();
+            StartOn({});
+        }
+        switch (c.command) {
+        case MadeBy::FoldedPlate: {
+            // Two vertical angles on the front face (y = -500) at x = 1000 and x = -1000, each with
+            // its X leg towards its partner on the back face, whose X leg points back to it.
+            auto node = [this](double x, double y, double z) { return NodeAt(x, y, z, y < 0 ? "SPQ" : "SPH"); };
+            auto jg = [this](CNode* s, CNode* e, f3dPoint normX) {
+                return AddJg(s, e, normX, s->pos.y < 0 ? "SXQ" : "SXH");
+            };
+            first = node(1000, -500, 0);
+            second = node(-1000, -500, 0);
+            jg(first, node(1000, -500, 2000), f3dPoint(1, 0, 0));
+            jg(node(-1000, -500, 2000), second, f3dPoint(-1, 0, 0));
+            jg(node(1000, 500, 2000), node(1000, 500, 0), f3dPoint(1, 0, 0));
+            jg(node(-1000, 500, 0), node(-1000, 500, 2000), f3dPoint(-1, 0, 0));
+            break;
+        }
+        case MadeBy::SharedPlate: {
+            // Two legs of a face, two diagonals from their tops meeting near the middle, and a ray.
+            CNode* top1 = NodeAt(-1000, -1000, 0, "LZQ");
+            CNode* top2 = NodeAt(1000, -1000, 0, "LZQ");
+            AddJg(top1, NodeAt(-1000, -1000, 3000, "LZQ"), f3dPoint(0, -1, 0), "LZQ", 125, 10);
+            AddJg(top2, NodeAt(1000, -1000, 3000, "LZQ"), f3dPoint(0, -1, 0), "LZQ", 125, 10);
+            first = NodeAt(-100, -1000, 1500, "SXQ");
+            second = NodeAt(100, -1000, 1500, "SXQ");
+            a = AddJg(top1, first, f3dPoint(0, -1, 0), "SXQ");
+            b = AddJg(top2, second, f3dPoint(0, -1, 0), "SXQ");
+            ray = AddJg(first, NodeAt(-100, -1000, 3000, "SXQ"), f3dPoint(0, -1, 0), "SXQ");
+            break;
+        }
+        case MadeBy::HoofPlate: {
+            // A leg down to the foot node and the angle on below it, 125 x 10.
+            auto leg = [this](CNode* s, CNode* e) {
+                CJgPart* jg = AddJg(s, e, f3dPoint(0, 1, 0), "LZ1", 125, 10);
+                jg->SetWingNormY(f3dPoint(1, 0, 0), 1);
+                return jg;
+            };
+            first = NodeAt(1000, 1000, 3000, "LZ1");
+            a = leg(NodeAt(1000, 1000, 0, "LZ1"), first);
+            b = leg(first, NodeAt(1000, 1000, 4000, "LZ1"));
+            break;
+        }
+        case MadeBy::MergedPlates:
+            // Two plates on the face y = 0, each at a node of its own with a bolt.
+            for (double x : { 0.0, 300.0 }) {
+                CNode* node = NodeAt(x, 0, 1000, "SPQ");
+                (first ? second : first) = node;
+                CPlankPart* plate = tower->Plank.Add(true);
+                plate->ucs.origin = node->pos;
+                plate->ucs.axis_x = f3dPoint(1, 0, 0);
+                plate->ucs.axis_y = f3dPoint(0, 0, 1);
+                plate->ucs.axis_z = f3dPoint(0, -1, 0);
+                for (auto [u, v] : { std::pair { -50, -50 }, { 50, -50 }, { 50, 50 }, { -50, 50 } })
+                    plate->vertexList.append(f3dPoint(u, v, 0), 0)->feature = 1;
+                CLsPart* bolt = tower->Ls.Add(true);
+                bolt->SetWorkNorm(plate->ucs.axis_z);
+                bolt->SetBasePoint(node->pos);
+                plate->AppendLsRef(bolt->GetLsRef(1), 1);
+                node->linkRec.plankHandle[0] = plate->handle;
+            }
+            designsParts = false; // plates laid by hand, not designed
+            break;
+        case MadeBy::SquaredLegs: {
+            // The leg angle 0x23 with its legs opened by 17 degrees, as an edit of its normals leaves it.
+            a = tower->Jg.FromHandle(0x23);
+            ASSERT_NE(a, nullptr);
+            a->normY = (a->normY + a->normX * 0.3).normalized();
+            designsParts = false;
+            break;
+        }
+        case MadeBy::RedesignAll:
+            designsParts = false;
+            break;
+        }
+        ui.ClearEvents();
+    }
+
+    // The command from its menu entry, with its picks and answers.
+    void Run(const CommandCase& c)
+    {
+        switch (c.command) {
+        case MadeBy::FoldedPlate: {
+            ShowFront();
+            ui.AnswerDialog("CDesSpecialPlankDlg", IDOK);
+            ui.AnswerDialog("CFoldPlankBaseDlg", IDOK);
+            ui.AnswerDialog("CDesJgEndDlg", IDOK);
+            ui.AnswerDialog("CDesJgEndDlg", IDOK);
+            auto prompted = [this](size_t n) { return [this, n] { return PromptCount() >= n; }; };
+            ClickInTurn({
+                At(f3dPoint(1000, -500, 1000), prompted(2)),
+                At(first->pos, prompted(3)),
+                At(second->pos, prompted(4)),
+                At(f3dPoint(-1000, -500, 1000), [this] { return !view->IsCommandRunning(); }),
+            });
+            FromMenu(kDesignFoldPlankCommand);
+            break;
+        }
+        case MadeBy::SharedPlate:
+            ShowFront();
+            ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+            ui.AnswerDialog(CSharePlateJgDlg::kDialogName, IDOK);
+            ui.AnswerDialog("CDesJgEndDlg", IDOK);
+            ui.AnswerDialog(CDesSpecialPlankDlg::kDialogName, IDOK);
+            InPicks({
+                [this] { Click(ScreenOf((a->startNode->pos + first->pos) * 0.5)); },
+                [this] { Click(ScreenOf((b->startNode->pos + second->pos) * 0.5)); },
+                [this] { Click(ScreenOf(first->pos)); },
+                [this] { Click(ScreenOf(second->pos)); },
+                [this] { Click(ScreenOf(f3dPoint(-100, -1000, 2500))); },
+            });
+            FromMenu(kDesignSharePlankCommand);
+            break;
+        case MadeBy::HoofPlate:
+            FromMenu(kDesignHoofPlankCommand.menuId);
+            ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+            ui.AnswerDialog("CFootPlankDlg", IDOK);
+            Pick(first);
+            Pick(a);
+            Pick(b);
+            view->OnKeyDown(27);
+            break;
+        case MadeBy::MergedPlates:
+            ShowFront();
+            FromMenu(kMergePlanksCommand);
+            Pick(first);
+            Pick(second);
+            view->OnKeyDown(27);
+            break;
+        case MadeBy::SquaredLegs:
+            ASSERT_TRUE(Frame()->OnCommand(32954)); // 视图 > 透视图: every angle shown
+            Select(a->handle);
+            FromMenu(33010);
+            break;
+        case MadeBy::RedesignAll:
+            FromMenu(33009);
+            break;
+        }
+    }
+
+    CNode* first = nullptr;
+    CNode* second = nullptr;
+    CJgPart* a = nullptr;
+    CJgPart* b = nullptr;
+    CJgPart* ray = nullptr;
+};
+
+TEST_P(CommandUndoneAndKept, TheDataCheckUndoAndAReopen)
+{
+    const CommandCase& c = GetParam();
+    Prepare(c);
+    if (HasFatalFailure())
+        return;
+    const bool checked = DataCheckPasses();
+    const std::string before = Saved("before.vek");
+    const int32_t steps = UndoSteps();
+    ui.ClearEvents();
+    Run(c);
+    if (HasFatalFailure())
+        return;
+    const std::vector<CString> said = ui.Messages();
+    const std::string after = Saved("after.vek");
+    if (c.command == MadeBy::RedesignAll && after == before) {
+        // A model whose designs hold already is designed again to the same bytes: nothing to undo.
+        EXPECT_EQ(UndoSteps(), steps);
+        return;
+    }
+    ASSERT_NE(after, before) << "the command changed nothing; it said: " << (said.empty() ? "" : said.back().Str());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    if (checked) {
+        EXPECT_TRUE(DataCheckPasses()) << "after the command: " << ui.LastMessage().Str();
+    }
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), before, "the command undone");
+    ExpectTheSameWhenReopened("after.vek");
+    if (checked) {
+        EXPECT_TRUE(DataCheckPasses()) << "the model reopened: " << ui.LastMessage().Str();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandUndoneAndKept,
+    ::testing::Values(CommandCase { "FoldedPlate", MadeBy::FoldedPlate, nullptr },
+        CommandCase { "SharedPlate", MadeBy::SharedPlate, nullptr },
+        CommandCase { "HoofPlate", MadeBy::HoofPlate, nullptr },
+        CommandCase { "MergedPlates", MadeBy::MergedPlates, nullptr },
+        CommandCase { "SquaredLegsOnTower", MadeBy::SquaredLegs, "tower.vek" },
+        CommandCase { "SquaredLegsOnBentLegs", MadeBy::SquaredLegs, "tower-with-bent-legs.vek" },
+        CommandCase { "RedesignAllOnTower", MadeBy::RedesignAll, "tower.vek" },
+        CommandCase { "RedesignAllOnFeet", MadeBy::RedesignAll, "tower-with-feet.vek" },
+        CommandCase { "RedesignAllOnBentLegs", MadeBy::RedesignAll, "tower-with-bent-legs.vek" }),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -217,7 +217,11 @@ TEST_F(PartNoTest, TheCommandStopsOnASegmentlessAngleAndOnNo)
     EXPECT_FALSE(OnCodePartNo(tower, sys, context));
     ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
     EXPECT_FALSE(OnCodePartNo(tower, sys, context));
-    EXPECT_EQ(ui.LastMessage(), "没有通过构件段号检查,不能进行构件编号");
+    // The refusal names the angle and its nodes, none with a segment, and says what to do.
+    EXPECT_EQ(ui.LastMessage(),
+              FormatText("没有通过构件段号检查,不能进行构件编号!\n以下3个构件没有分段号(小于1):节点0X%X,节点0X%X,"
+                         "角钢0X%X\n请选中这些构件,用\"指定构件分段号\"为它们指定分段号后再进行构件编号",
+                         jg->startNode->handle, jg->endNode->handle, jg->handle));
     EXPECT_STREQ(jg->partNo, "X1");
     EXPECT_EQ(ui.EventsOf(UIEvent::report).size(), 1u);
     ui.Verify();
