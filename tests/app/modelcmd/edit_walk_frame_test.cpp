@@ -5,6 +5,11 @@
 // time, the bytes saved before its step, and the last gives back the file as opened. The seed is
 // printed; VEK_WALK_SEED runs the walk with another one.
 #include "commands/reshape_commands.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "design/plate/filler_plates.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -16,6 +21,7 @@
 #include "view_clicks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -28,6 +34,7 @@ using namespace frametest;
 namespace {
 
 constexpr int kWalkSteps = 50;
+constexpr int kWalkCommands = 9;
 
 class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -37,6 +44,8 @@ protected:
         LinkJgDlg() = CLinkJgDlg();
         DivideJgDlg() = CDivideJgDlg();
         CombineJgSymmetryDlg() = CSymmetryDlg();
+        FootPlankStepDlg() = CFootPlankDlg();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
         // The walk answers only what it means to answer: a question nobody scripted takes its
         // default button, a dialog or an input nobody scripted is cancelled.
         ui.SetFailureHandler([](const std::string&) {});
@@ -45,6 +54,8 @@ protected:
     {
         LinkJgDlg() = CLinkJgDlg();
         DivideJgDlg() = CDivideJgDlg();
+        FootPlankStepDlg() = CFootPlankDlg();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
     }
 
     static std::filesystem::path ExamplePath(const char* name)
@@ -103,6 +114,16 @@ protected:
         }
         return findings;
     }
+    // The angles whose two leg normals are empty or lie in one line: no plane for their legs.
+    std::vector<uint32_t> AnglesWithoutLegPlane()
+    {
+        std::vector<uint32_t> found;
+        for (const CJgPart& jg : tower->Jg) {
+            if ((jg.normX ^ jg.normY).mod() < 1e-6)
+                found.push_back(jg.handle);
+        }
+        return found;
+    }
     // Leaves the command that may still wait for picks, and any selection.
     void EndCommand()
     {
@@ -141,11 +162,72 @@ protected:
         return nullptr;
     }
 
+    // A node without a joint where two plain angles meet end to end in one line, and the two.
+    bool JointPlace(std::mt19937& rng, CNode*& node, CJgPart*& first, CJgPart*& second)
+    {
+        struct Place {
+            CNode* node;
+            CJgPart* a;
+            CJgPart* b;
+        };
+        std::vector<Place> places;
+        for (CNode& n : tower->Node) {
+            if (n.linkRec.jointHandle != 0)
+                continue;
+            std::vector<CJgPart*> ending;
+            for (CJgPart& jg : tower->Jg) {
+                if (!(jg.classFlags & (JG_CLASS_SON | JG_CLASS_SEGMENT)) && jg.startNode && jg.endNode
+                    && (jg.startNode == &n || jg.endNode == &n))
+                    ending.push_back(&jg);
+            }
+            for (size_t i = 0; i < ending.size(); ++i) {
+                for (size_t k = i + 1; k < ending.size(); ++k) {
+                    f3dPoint u = ending[i]->endNode->pos - ending[i]->startNode->pos;
+                    f3dPoint v = ending[k]->endNode->pos - ending[k]->startNode->pos;
+                    if (u.mod() > 1 && v.mod() > 1 && std::fabs(u * v) / (u.mod() * v.mod()) > 0.9999)
+                        places.push_back({ &n, ending[i], ending[k] });
+                }
+            }
+        }
+        if (places.empty())
+            return false;
+        const Place& p = places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(rng)];
+        node = p.node;
+        first = p.a->startNode == p.node ? p.b : p.a; // the lower one first when they run upwards
+        second = first == p.a ? p.b : p.a;
+        return true;
+    }
+    // A main angle's lower end without a foot, and the angle.
+    bool FootPlace(std::mt19937& rng, CNode*& node, CJgPart*& leg)
+    {
+        std::vector<std::pair<CNode*, CJgPart*>> places;
+        for (CJgPart& jg : tower->Jg) {
+            if ((jg.classFlags & (JG_CLASS_SON | JG_CLASS_SEGMENT)) || !jg.startNode || !jg.endNode
+                || jg.GetLayer()[1] != 'Z')
+                continue;
+            CNode* low = jg.startNode->pos.z > jg.endNode->pos.z ? jg.startNode : jg.endNode;
+            bool lowest = true, footed = false;
+            for (CNode& n : tower->Node)
+                lowest = lowest && n.pos.z <= low->pos.z + 1;
+            for (CFootPlank& f : tower->Foot)
+                footed = footed || f.baseNodeHandle == low->handle;
+            if (lowest && !footed)
+                places.emplace_back(low, &jg);
+        }
+        if (places.empty())
+            return false;
+        const auto& p = places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(rng)];
+        node = p.first;
+        leg = p.second;
+        return true;
+    }
+
     // One step of the walk, said in the trace.
     std::string Step(std::mt19937& rng)
     {
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        switch (pick(0, 8)) {
+        // The last command (删除塔脚板) takes every number past the others.
+        switch (pick(0, kWalkCommands - 1)) {
         case 0: { // 输入 > 控制点
             const double x = pick(5, 40) * 100, y = pick(5, 40) * 100, z = pick(0, 150) * 100;
             const int symmetry = pick(0, 4);
@@ -240,6 +322,109 @@ protected:
             Pick(node);
             return FormatText("删除角钢接头 at 0x%X", h).Str();
         }
+        case 9: { // 偏移点 from an angle's start node along it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle for offset points";
+            const double len = (jg->endNode->pos - jg->startNode->pos).mod();
+            const double up = pick(1, 4) * len / 10, down = pick(0, 3) * len / 10;
+            const int symmetry = pick(0, 4);
+            const uint32_t h = jg->handle, n = jg->startNode->handle;
+            EXPECT_TRUE(Frame()->OnCommand(32954));
+            FromMenu(32796);
+            Pick(jg->startNode);
+            ui.AnswerDialogAs<COffsetNodeDlg>("COffsetNodeDlg", IDOK, [=](COffsetNodeDlg& d) {
+                d.m_fUpOffset = std::round(up);
+                d.m_fDownOffset = std::round(down);
+                d.m_iSymmetry = symmetry;
+            });
+            Pick(jg);
+            return FormatText("偏移点 from 0x%X on 0x%X up %.0f down %.0f symmetry %d", n, h, up, down, symmetry).Str();
+        }
+        case 10: { // 等高点 of a node on an angle that spans its height
+            CJgPart* jg = AnyPlainAngle(rng);
+            CNode* base = jg ? Any(tower->Node, rng) : nullptr;
+            if (!base)
+                return "no node for an equal-height point";
+            const double low = std::min(jg->startNode->pos.z, jg->endNode->pos.z);
+            const double high = std::max(jg->startNode->pos.z, jg->endNode->pos.z);
+            if (!(base->pos.z > low + 100 && base->pos.z < high - 100))
+                return "no node at a height the angle spans";
+            const int symmetry = pick(0, 4);
+            const uint32_t h = jg->handle, n = base->handle;
+            EXPECT_TRUE(Frame()->OnCommand(32954));
+            FromMenu(32798);
+            Pick(base);
+            ui.AnswerDialogAs<CEqualHeightNodeDlg>(
+                "CEqualHeightNodeDlg", IDOK, [=](CEqualHeightNodeDlg& d) { d.m_iSymmetry = symmetry; });
+            Pick(jg);
+            return FormatText("等高点 of 0x%X on 0x%X symmetry %d", n, h, symmetry).Str();
+        }
+        case 11: { // 塔材分段 of an angle at distances along it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle to cut in pieces";
+            const double len = (jg->endNode->pos - jg->startNode->pos).mod();
+            const int symmetry = pick(0, 4), pieces = pick(2, 3);
+            const double dist = std::round(len / pieces);
+            const uint32_t h = jg->handle;
+            ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
+                d.m_iAxis = 3;
+                d.m_iSymmetry = symmetry;
+                d.OnInitDialog();
+                for (int i = 1; i < pieces; ++i) {
+                    d.m_fDist = dist;
+                    d.OnAdd();
+                }
+            });
+            FromMenu(32774);
+            view->OnPickFinish(h, 1);
+            return FormatText("塔材分段 0x%X in %d symmetry %d", h, pieces, symmetry).Str();
+        }
+        case 12: { // 角钢接头 where two angles meet in one line without one, the offered answers
+            CNode* node = nullptr;
+            CJgPart* first = nullptr;
+            CJgPart* second = nullptr;
+            if (!JointPlace(rng, node, first, second))
+                return "no place for a joint";
+            const uint32_t h = node->handle, a = first->handle, b = second->handle;
+            FromMenu(32914);
+            Pick(node);
+            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+            ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+            ui.AnswerDialog("CJointGaugeDlg", IDOK);
+            Pick(first);
+            Pick(second);
+            return FormatText("角钢接头 at 0x%X of 0x%X and 0x%X", h, a, b).Str();
+        }
+        case 13: { // 底脚板 at a main angle's lowest end without a foot, the offered answers
+            CNode* node = nullptr;
+            CJgPart* leg = nullptr;
+            if (!FootPlace(rng, node, leg))
+                return "no place for a foot";
+            const uint32_t h = node->handle, jh = leg->handle;
+            FootPlankStepDlg() = CFootPlankDlg();
+            FromMenu(32857);
+            ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+            ui.AnswerDialog("CFootPlankDlg", IDOK);
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            Pick(node);
+            Pick(leg);
+            return FormatText("底脚板 at 0x%X on 0x%X", h, jh).Str();
+        }
+        case 14: { // 填板布置 along a combined angle, the offered layout
+            CGroupJgPart* group = Any(tower->GroupJg, rng);
+            if (!group || !group->startNode || !group->endNode)
+                return "no combined angle to fill";
+            const uint32_t h = group->handle;
+            FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+            FromMenu(kLayFillPlankCommand);
+            ui.AnswerDialog("CFillPlankLayoutDlg", IDOK);
+            Pick(group);
+            return FormatText("填板布置 on 0x%X", h).Str();
+        }
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
@@ -273,6 +458,7 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     std::vector<Done> done;
     const std::string opened = Saved("opened.vek");
     bool checkPasses = DataCheckFindings().empty();
+    std::vector<uint32_t> withoutLegPlane = AnglesWithoutLegPlane();
     for (int i = 0; i < kWalkSteps; ++i) {
         const std::string before = Saved("before.vek");
         const int32_t steps = UndoSteps();
@@ -283,6 +469,13 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
         if (UndoSteps() > steps)
             done.push_back({ what, before, UndoSteps() - steps });
         std::printf("  step %d: %s%s\n", i, what.c_str(), UndoSteps() > steps ? "" : " (no undo step)");
+        // An angle the step made or touched has a plane for its legs, as one drawn by hand has.
+        const std::vector<uint32_t> nowWithout = AnglesWithoutLegPlane();
+        for (uint32_t h : nowWithout) {
+            EXPECT_NE(std::find(withoutLegPlane.begin(), withoutLegPlane.end(), h), withoutLegPlane.end())
+                << "angle 0x" << std::hex << h << " has leg normals that are empty or in one line";
+        }
+        withoutLegPlane = nowWithout;
         // Once it fails the check is not asked again: the step that broke it is the one named.
         if (checkPasses) {
             const std::string findings = DataCheckFindings();
@@ -309,6 +502,125 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     app.reset();
     StartOn({ walkedPath.string() });
     EXPECT_EQ(FirstDifference(Saved("walked-again.vek"), walked), "") << "the walked model saved, opened and saved";
+}
+
+// The faults the walk found, each alone.
+class EditWalkFaultsFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override
+    {
+        StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+            / "tower.vek")
+                      .string() });
+        LinkJgDlg() = CLinkJgDlg();
+        CombineJgSymmetryDlg() = CSymmetryDlg();
+    }
+    void TearDown() override { LinkJgDlg() = CLinkJgDlg(); }
+    // 输入 > 控制点 at the point, without symmetry: the new node.
+    CNode* ControlPoint(double x, double y, double z)
+    {
+        ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [=](CCtrlPointDlg& d) {
+            d.m_fX = x;
+            d.m_fY = y;
+            d.m_fZ = z;
+            d.m_iSymmetry = 0;
+            d.OnAdd();
+        });
+        FromMenu(40035);
+        for (CNode& n : tower->Node) {
+            if ((n.pos - f3dPoint(x, y, z)).mod() < 1e-6)
+                return &n;
+        }
+        return nullptr;
+    }
+    std::string Saved(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+};
+
+// tower.vek: two control points without mirrors linked in the front view with a symmetry, for
+// each symmetry and member kind: no mirror can be made ("此工况不能这样的对称，对称失败") and the
+// member stays, as before, but it is placed on its nodes with the leg normals and ends the same
+// member linked without symmetry gets: it was left with neither (its normals empty, its ends at the
+// origin), and a later 转换为组合角钢 refused it. Converted now; 撤消 of both gives back the model
+// before them, and of everything the file as opened.
+TEST_F(EditWalkFaultsFrame, AMemberWhoseMirrorFailsGetsItsLegNormals)
+{
+    const std::string opened = Saved("opened.vek");
+    CNode* a = ControlPoint(3000, 5000, 0);
+    CNode* b = ControlPoint(4000, 5000, 2000);
+    ASSERT_TRUE(a && b);
+    const std::string pointed = Saved("pointed.vek");
+    const int32_t stepsBefore = UndoBuffers().kinds.GetCount();
+    ShowFront();
+    // The member linked without symmetry, of each kind: its leg normals and ends.
+    struct Placed {
+        f3dPoint normX, normY, start, end;
+    };
+    auto link = [&](int symmetry, int kind) -> const CJgPart* {
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [=](CLinkJgDlg& d) {
+            d.m_iSymmetry = symmetry;
+            d.m_iJgType = kind;
+            d.m_iPosition = 1;
+        });
+        if (kind != 1) // a web member in the face takes its placement from the face
+            ui.AnswerDialog("CJgPlaceDlg", IDOK);
+        const int32_t angles = tower->Jg.GetNodeNum();
+        FromMenu(32775);
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ui.Verify();
+        if (tower->Jg.GetNodeNum() != angles + 1)
+            return nullptr;
+        return tower->Jg.GetTail();
+    };
+    Placed plain[4];
+    for (int kind = 0; kind <= 3; ++kind) {
+        const CJgPart* jg = link(0, kind);
+        ASSERT_NE(jg, nullptr);
+        EXPECT_GT((jg->normX ^ jg->normY).mod(), 0.5);
+        plain[kind] = { jg->normX, jg->normY, jg->startPos, jg->endPos };
+        FromMenu(57643);
+        ASSERT_EQ(Saved("undone.vek"), pointed);
+    }
+    for (int symmetry = 1; symmetry <= 4; ++symmetry) {
+        for (int kind = 0; kind <= 3; ++kind) {
+            SCOPED_TRACE("symmetry " + std::to_string(symmetry) + " kind " + std::to_string(kind));
+            const CJgPart* jg = link(symmetry, kind);
+            EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("此工况不能这样的对称，对称失败") });
+            ASSERT_NE(jg, nullptr);
+            ASSERT_TRUE(jg->startNode == a && jg->endNode == b);
+            EXPECT_GT((jg->normX ^ jg->normY).mod(), 0.5) << "leg normals empty or in one line";
+            EXPECT_LT((jg->normX - plain[kind].normX).mod(), 1e-9);
+            EXPECT_LT((jg->normY - plain[kind].normY).mod(), 1e-9);
+            EXPECT_LT((jg->startPos - plain[kind].start).mod(), 1e-6);
+            EXPECT_LT((jg->endPos - plain[kind].end).mod(), 1e-6);
+            EXPECT_EQ(UndoBuffers().kinds.GetCount(), stepsBefore + 1);
+            const uint32_t h = jg->handle;
+
+            // The member converts to a combined angle.
+            ASSERT_TRUE(Frame()->OnCommand(32954));
+            view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1);
+            ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+            FromMenu(32901);
+            view->Entities()->ClearSelection();
+            EXPECT_NE(tower->GroupJg.FromHandle(h), nullptr) << ui.LastMessage().Str();
+            ui.Verify();
+
+            while (UndoBuffers().kinds.GetCount() > stepsBefore)
+                FromMenu(57643);
+            EXPECT_EQ(Saved("undone.vek"), pointed);
+            ShowFront();
+        }
+    }
+    while (UndoBuffers().kinds.GetCount() > 0)
+        FromMenu(57643);
+    EXPECT_EQ(Saved("undone.vek"), opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
