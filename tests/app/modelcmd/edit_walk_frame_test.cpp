@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -34,7 +35,7 @@ using namespace frametest;
 namespace {
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 9;
+constexpr int kWalkCommands = 16;
 
 class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -539,6 +540,36 @@ protected:
         EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
         return FileBytes(path);
     }
+    // 输入 > 塔材分段 of the angle in equal pieces along its length, without symmetry.
+    void CutInPieces(uint32_t h, int pieces, int symmetry = 0)
+    {
+        const CJgPart* jg = tower->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        const double piece = std::round((jg->endNode->pos - jg->startNode->pos).mod() / pieces);
+        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
+            d.m_iAxis = 3;
+            d.m_iSymmetry = symmetry;
+            d.OnInitDialog();
+            for (int i = 1; i < pieces; ++i) {
+                d.m_fDist = piece;
+                d.OnAdd();
+            }
+        });
+        FromMenu(32774);
+        view->OnPickFinish(h, 1);
+        view->OnKeyDown(27);
+        ui.Verify();
+    }
+    // 文件 > 数据完整性校验 (F3): what it said, or the report it showed.
+    CString DataCheck()
+    {
+        ui.ClearEvents();
+        FromMenu(33008);
+        std::string report;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::report))
+            report += FileBytes(std::filesystem::path(e.text.Str()));
+        return report.empty() ? ui.LastMessage() : CString(report.c_str());
+    }
 };
 
 // tower.vek: two control points without mirrors linked in the front view with a symmetry, for
@@ -621,6 +652,46 @@ TEST_F(EditWalkFaultsFrame, AMemberWhoseMirrorFailsGetsItsLegNormals)
     while (UndoBuffers().kinds.GetCount() > 0)
         FromMenu(57643);
     EXPECT_EQ(Saved("undone.vek"), opened);
+}
+
+// tower.vek: the leg angle 0x23 cut in three pieces (塔材分段), then one piece deleted (删除指定构件):
+// the first, whose handle the cut kept, or the last. The pieces lay their ends on the line from
+// the first piece to the last; with one of them gone the others keep the ends where they are, and
+// F3 finds no end without its line ("角钢始端缺少共线位置基准角钢" named each piece left). 撤消 gives
+// back the cut model.
+TEST_F(EditWalkFaultsFrame, PiecesKeepTheirEndsWhenAPieceTheyLineUpWithIsDeleted)
+{
+    for (const bool first : { true, false }) {
+        SCOPED_TRACE(first ? "the first piece" : "the last piece");
+        app.reset();
+        SetUp();
+        ASSERT_EQ(DataCheck(), CString("顺利通过数据完整性校验!"));
+        const int32_t before = tower->Jg.GetNodeNum();
+        CutInPieces(0x23, 3);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), before + 2);
+        ASSERT_EQ(DataCheck(), CString("顺利通过数据完整性校验!"));
+        const std::string cut = Saved("cut.vek");
+        const uint32_t gone = first ? 0x23u : tower->Jg.GetTail()->handle;
+        std::map<uint32_t, std::pair<f3dPoint, f3dPoint>> ends;
+        for (const CJgPart& jg : tower->Jg)
+            ends[jg.handle] = { jg.startPos, jg.endPos };
+        ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
+            [gone](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", gone); });
+        FromMenu(32864);
+        ui.Verify();
+        ASSERT_EQ(tower->Jg.FromHandle(gone), nullptr);
+        // The nodes no member ends at any more are left for the user (F3 names them).
+        EXPECT_LT(DataCheck().Find("缺少共线位置基准角钢"), 0) << DataCheck().Str();
+        for (const CJgPart& jg : tower->Jg) {
+            auto it = ends.find(jg.handle);
+            if (it == ends.end())
+                continue;
+            EXPECT_LT((jg.startPos - it->second.first).mod(), 1e-6) << std::hex << jg.handle;
+            EXPECT_LT((jg.endPos - it->second.second).mod(), 1e-6) << std::hex << jg.handle;
+        }
+        FromMenu(57643);
+        EXPECT_EQ(Saved("undone.vek"), cut);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
