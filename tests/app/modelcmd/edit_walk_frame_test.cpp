@@ -41,7 +41,7 @@ class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        StartOn({ ExamplePath(GetParam()).string() });
+        StartOn({ ExamplePath(Example().c_str()).string() });
         LinkJgDlg() = CLinkJgDlg();
         DivideJgDlg() = CDivideJgDlg();
         CombineJgSymmetryDlg() = CSymmetryDlg();
@@ -59,6 +59,18 @@ protected:
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
     }
 
+    // The example of the parameter "name" or "name@seed"; the seed when one is given, else 0.
+    std::string Example() const
+    {
+        const std::string param = GetParam();
+        return param.substr(0, param.find('@'));
+    }
+    uint32_t GivenSeed() const
+    {
+        const std::string param = GetParam();
+        const size_t at = param.find('@');
+        return at == std::string::npos ? 0 : static_cast<uint32_t>(std::stoul(param.substr(at + 1)));
+    }
     static std::filesystem::path ExamplePath(const char* name)
     {
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / name;
@@ -447,7 +459,11 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
         seed = seed * 31 + static_cast<unsigned char>(*c);
     if (const char* env = std::getenv("VEK_WALK_SEED"))
         seed = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
-    std::printf("edit walk on %s: seed %u (VEK_WALK_SEED=%u repeats it)\n", GetParam(), seed, seed);
+    // A walk that once found a fault keeps its seed.
+    if (GivenSeed() != 0)
+        seed = GivenSeed();
+    const std::string example = Example();
+    std::printf("edit walk on %s: seed %u (VEK_WALK_SEED=%u repeats it)\n", example.c_str(), seed, seed);
     std::mt19937 rng(seed);
     ShowFront();
 
@@ -470,6 +486,7 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
         if (UndoSteps() > steps)
             done.push_back({ what, before, UndoSteps() - steps });
         std::printf("  step %d: %s%s\n", i, what.c_str(), UndoSteps() > steps ? "" : " (no undo step)");
+        std::fflush(stdout);
         // An angle the step made or touched has a plane for its legs, as one drawn by hand has.
         const std::vector<uint32_t> nowWithout = AnglesWithoutLegPlane();
         for (uint32_t h : nowWithout) {
@@ -694,15 +711,52 @@ TEST_F(EditWalkFaultsFrame, PiecesKeepTheirEndsWhenAPieceTheyLineUpWithIsDeleted
     }
 }
 
+// tower.vek: the leg angle 0x23 cut in two (塔材分段, Z-axis symmetry), then 角钢接头 where the two
+// pieces meet, the offered answers: every angle the joint makes has leg normals that span a plane.
+TEST_F(EditWalkFaultsFrame, AJointOfTwoPiecesOfACutMakesAnglesWithLegPlanes)
+{
+    CutInPieces(0x23, 2, 3);
+    const CJgPart* lower = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(lower, nullptr);
+    CNode* node = lower->endNode;
+    CJgPart* upper = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.startNode == node && &jg != lower)
+            upper = &jg;
+    }
+    ASSERT_NE(upper, nullptr);
+    ui.SetFailureHandler([](const std::string&) {});
+    FromMenu(32914);
+    Pick(node);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(tower->Jg.FromHandle(0x23));
+    Pick(upper);
+    view->OnKeyDown(27);
+    ui.Verify();
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    for (const CJgPart& jg : tower->Jg)
+        EXPECT_GT((jg.normX ^ jg.normY).mod(), 1e-6) << "angle 0x" << std::hex << jg.handle;
+}
+
+std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (char& c : name) {
+        if (c == '-' || c == '.' || c == '@')
+            c = '_';
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
-    ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        for (char& c : name) {
-            if (c == '-' || c == '.')
-                c = '_';
-        }
-        return name;
-    });
+    ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"), WalkName);
+
+// Walks that found a fault, kept with their seeds: the 48th step of seed 7 on tower-with-feet.vek
+// cut a member (塔材分段) whose pieces' ends were worked out from one another without end, until
+// the stack ran out.
+INSTANTIATE_TEST_SUITE_P(FoundFaults, EditWalkFrame, ::testing::Values("tower-with-feet.vek@7"), WalkName);
 
 } // namespace
