@@ -170,7 +170,8 @@ void RollBack(CTower& tower, int32_t jgsBefore, const std::map<uint32_t, uint32_
     }
 }
 
-// The member, its side counterpart and their mirrors; 0 when a mirror failed (what was made stays).
+// The member, its side counterpart and their mirrors; 0 when a mirror failed (what was made stays,
+// placed on its nodes).
 int BuildLink(ICommandHost& host, CTower& tower, CNode* start, CNode* end, int viewType, CUndoStep& undo)
 {
     const CLinkJgDlg& dlg = LinkJgDlg();
@@ -240,13 +241,14 @@ int BuildLink(ICommandHost& host, CTower& tower, CNode* start, CNode* end, int v
         AddViewRod(s);
     }
 
-    if (!MirrorParts(tower, m, symmetry, undo)) {
+    // A member whose mirror cannot be made stays without it, but placed on its nodes with its leg
+    // normals as any other: it was left with neither, and no later design could find its legs.
+    bool mirrored = MirrorParts(tower, m, symmetry, undo) != 0;
+    if (!mirrored) {
         ShowMessage("此工况不能这样的对称，对称失败");
-        return 0;
-    }
-    if (s && !MirrorParts(tower, s, sideSymmetry, undo)) {
+    } else if (s && !MirrorParts(tower, s, sideSymmetry, undo)) {
         ShowMessage("此工况侧面不能这样的对称，对称失败");
-        return 0;
+        mirrored = false;
     }
 
     const f3dPoint viewDir = host.GetViewNormal();
@@ -258,7 +260,7 @@ int BuildLink(ICommandHost& host, CTower& tower, CNode* start, CNode* end, int v
         PlaceOnNodes(*s, w, dlg);
         DesignMirrors(host, tower, *s, sideSymmetry, w, dlg);
     }
-    return 1;
+    return mirrored ? 1 : 0;
 }
 
 CNode* NodeOf(CTower& tower, CPart* part)

@@ -8,7 +8,9 @@
 #include "model/parts/angle/placement.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
+#include "model/document/vekdoc.h"
 #include "model/tower/undo.h"
+#include "model/tower/undo_design.h"
 #include "model/tower/view_items.h"
 #include "platform/ui.h"
 
@@ -144,7 +146,13 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
         return 0;
     }
 
-    CUndoStep undo(UNDO_NEW_NODES_AND_JGS);
+    // The cut is one undo step of everything it changed: the pieces and nodes it made, and what it
+    // worked out again on the members, nodes and mirrors already there (the record of the new
+    // pieces alone left the model a few bytes off after an undo). The record below keeps the
+    // handles of what it made apart.
+    CDesignUndoStep image(tower, CVekDoc::kFileVersion);
+    CUndoBuffers ownRecord;
+    CUndoStep undo(UNDO_NEW_NODES_AND_JGS, ownRecord);
     // The father angles before the step: the far nodes and the nodes inside the new pieces take
     // a piece as father, and undo gives them back their own.
     std::map<uint32_t, uint32_t> fathers;
@@ -316,6 +324,7 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
         undo.SaveNode(saved);
     }
     undo.Finish();
+    image.Finish();
     host.SetDocModified();
     return ok ? 1 : 0;
 }

@@ -226,6 +226,26 @@ int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
         count += RemoveGroupJg(tower, k);
     }
 
+    // An end projected onto a line through the angle (the pieces of a member cut in pieces lie on
+    // the line from the first piece to the last) keeps the ridge point it has: without the angle
+    // the line is gone, and the data check named the end for want of it.
+    auto keepEnds = [h](CJgPart& other) {
+        for (int end = 0; end < 2; ++end) {
+            const CJgPosPara& para = end == 0 ? other.StartPosPara() : other.EndPosPara();
+            if ((para.ridgeStyle == JG_RIDGE_LINE_PROJ || para.ridgeStyle == JG_RIDGE_LINE_FLAT)
+                && (para.lineStartJgHandle == h || para.lineEndJgHandle == h))
+                (end == 0 ? other.EditStartPosPara() : other.EditEndPosPara()).ridgeStyle = JG_RIDGE_SPECIFIED;
+        }
+    };
+    for (CJgPart& other : tower.Jg) {
+        if (other.handle != h)
+            keepEnds(other);
+    }
+    for (CGroupJgPart& other : tower.GroupJg) {
+        if (other.handle != h)
+            keepEnds(other);
+    }
+
     // Nodes on the angle: those made after it go, older ones lose it as their father angle and take
     // another member ending there, if any (without a father the node fails the data check).
     WorkStack nodes;

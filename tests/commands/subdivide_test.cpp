@@ -46,13 +46,13 @@ TEST_F(SubdivideTest, VerticalMemberCutAlongZ)
     EXPECT_EQ(a1->endNode, n2);
     EXPECT_EQ(a2->startNode, n2);
     EXPECT_EQ(a2->endNode, e);
-    // Kind 3: the member, then node and angle per row, then 5.
-    EXPECT_EQ(*UndoBuffers().kinds.PeekAt(0), UNDO_NEW_NODES_AND_JGS);
-    EXPECT_EQ(LastStepHandles(), (std::vector<uint32_t> { h, n1->handle, a1->handle, n2->handle, a2->handle }));
+    // One step of everything the cut changed.
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
+    EXPECT_EQ(*UndoBuffers().kinds.PeekAt(0), UNDO_DESIGN);
     EXPECT_EQ(host.modified, 1);
 
     // Undo puts the member back under its handle, from end to end.
-    EXPECT_EQ(UndoLastStep(), UNDO_NEW_NODES_AND_JGS);
+    EXPECT_EQ(UndoLastStep(), UNDO_DESIGN);
     EXPECT_EQ(tower.Node.GetNodeNum(), 2);
     ASSERT_EQ(tower.Jg.GetNodeNum(), 1);
     CJgPart* back = tower.Jg.FromHandle(h);
@@ -92,7 +92,10 @@ TEST_F(SubdivideTest, SymmetryWithoutMirrorCutsOnlyTheMember)
     CJgPart* g = Jg(Node(1000, 1000, 0), Node(1000, 1000, 6000));
     AnswerSegments(2, 1, { 3000 });
     EXPECT_EQ(SegmentJg(host, tower, g), 1);
-    EXPECT_EQ(*UndoBuffers().handles.PeekAt(0), 3);
+    // The member and the one cut: one node and one piece made, no mirror.
+    EXPECT_EQ(tower.Node.GetNodeNum(), 3);
+    EXPECT_EQ(tower.Jg.GetNodeNum(), 2);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 1);
 }
 
 TEST_F(SubdivideTest, AnAxisTheMemberDoesNotAdvanceInMakesNothing)

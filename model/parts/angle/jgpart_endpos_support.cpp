@@ -65,7 +65,12 @@ bool DesignScope::RedesignLoops(const CJgPart& jg)
 {
     // A redesign clears the angle's flags, so it loops when that angle's design is running and
     // every design entered since then was itself a redesign. A design reached through a ridge
-    // point on a line (whose calls respect the flags) ends the walk.
+    // point on a line (whose calls respect the flags) ends the walk; but an angle whose design
+    // runs twice already further up is in a loop whatever lies between (datums on lines through
+    // each other's ends, redesigned in turn, went on until the stack ran out).
+    if (std::count_if(runningDesigns.begin(), runningDesigns.end(), [&jg](const RunningDesign& d) { return d.jg == &jg; })
+        >= 2)
+        return true;
     for (auto it = runningDesigns.rbegin(); it != runningDesigns.rend(); ++it) {
         if (it->jg == &jg)
             return true;

@@ -95,7 +95,10 @@ CString NormalByRefJg(CJgPart& jg, bool xLeg, f3dPoint& norm)
     if (RefRidge(design.refJgHandle, refStart, refEnd))
         n = CalFaceNormByLines(jg.startPos, jg.endPos, refStart, refEnd);
     if (n.mod() < kZeroLength) {
-        norm = design.nearNorm;
+        // Without a near normal either the leg keeps the normal it has: an empty one would leave
+        // the angle without a plane for its legs.
+        if (design.nearNorm.mod() >= kZeroLength || norm.mod() < kZeroLength)
+            norm = design.nearNorm;
         specify();
         return conflict();
     }

@@ -5,6 +5,11 @@
 // time, the bytes saved before its step, and the last gives back the file as opened. The seed is
 // printed; VEK_WALK_SEED runs the walk with another one.
 #include "commands/reshape_commands.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "design/plate/filler_plates.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/joint/joint_design_dlgs.h"
+#include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
@@ -16,8 +21,10 @@
 #include "view_clicks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -28,15 +35,18 @@ using namespace frametest;
 namespace {
 
 constexpr int kWalkSteps = 50;
+constexpr int kWalkCommands = 16;
 
 class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        StartOn({ ExamplePath(GetParam()).string() });
+        StartOn({ ExamplePath(Example().c_str()).string() });
         LinkJgDlg() = CLinkJgDlg();
         DivideJgDlg() = CDivideJgDlg();
         CombineJgSymmetryDlg() = CSymmetryDlg();
+        FootPlankStepDlg() = CFootPlankDlg();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
         // The walk answers only what it means to answer: a question nobody scripted takes its
         // default button, a dialog or an input nobody scripted is cancelled.
         ui.SetFailureHandler([](const std::string&) {});
@@ -45,8 +55,22 @@ protected:
     {
         LinkJgDlg() = CLinkJgDlg();
         DivideJgDlg() = CDivideJgDlg();
+        FootPlankStepDlg() = CFootPlankDlg();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
     }
 
+    // The example of the parameter "name" or "name@seed"; the seed when one is given, else 0.
+    std::string Example() const
+    {
+        const std::string param = GetParam();
+        return param.substr(0, param.find('@'));
+    }
+    uint32_t GivenSeed() const
+    {
+        const std::string param = GetParam();
+        const size_t at = param.find('@');
+        return at == std::string::npos ? 0 : static_cast<uint32_t>(std::stoul(param.substr(at + 1)));
+    }
     static std::filesystem::path ExamplePath(const char* name)
     {
         return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / name;
@@ -103,6 +127,16 @@ protected:
         }
         return findings;
     }
+    // The angles whose two leg normals are empty or lie in one line: no plane for their legs.
+    std::vector<uint32_t> AnglesWithoutLegPlane()
+    {
+        std::vector<uint32_t> found;
+        for (const CJgPart& jg : tower->Jg) {
+            if ((jg.normX ^ jg.normY).mod() < 1e-6)
+                found.push_back(jg.handle);
+        }
+        return found;
+    }
     // Leaves the command that may still wait for picks, and any selection.
     void EndCommand()
     {
@@ -141,11 +175,72 @@ protected:
         return nullptr;
     }
 
+    // A node without a joint where two plain angles meet end to end in one line, and the two.
+    bool JointPlace(std::mt19937& rng, CNode*& node, CJgPart*& first, CJgPart*& second)
+    {
+        struct Place {
+            CNode* node;
+            CJgPart* a;
+            CJgPart* b;
+        };
+        std::vector<Place> places;
+        for (CNode& n : tower->Node) {
+            if (n.linkRec.jointHandle != 0)
+                continue;
+            std::vector<CJgPart*> ending;
+            for (CJgPart& jg : tower->Jg) {
+                if (!(jg.classFlags & (JG_CLASS_SON | JG_CLASS_SEGMENT)) && jg.startNode && jg.endNode
+                    && (jg.startNode == &n || jg.endNode == &n))
+                    ending.push_back(&jg);
+            }
+            for (size_t i = 0; i < ending.size(); ++i) {
+                for (size_t k = i + 1; k < ending.size(); ++k) {
+                    f3dPoint u = ending[i]->endNode->pos - ending[i]->startNode->pos;
+                    f3dPoint v = ending[k]->endNode->pos - ending[k]->startNode->pos;
+                    if (u.mod() > 1 && v.mod() > 1 && std::fabs(u * v) / (u.mod() * v.mod()) > 0.9999)
+                        places.push_back({ &n, ending[i], ending[k] });
+                }
+            }
+        }
+        if (places.empty())
+            return false;
+        const Place& p = places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(rng)];
+        node = p.node;
+        first = p.a->startNode == p.node ? p.b : p.a; // the lower one first when they run upwards
+        second = first == p.a ? p.b : p.a;
+        return true;
+    }
+    // A main angle's lower end without a foot, and the angle.
+    bool FootPlace(std::mt19937& rng, CNode*& node, CJgPart*& leg)
+    {
+        std::vector<std::pair<CNode*, CJgPart*>> places;
+        for (CJgPart& jg : tower->Jg) {
+            if ((jg.classFlags & (JG_CLASS_SON | JG_CLASS_SEGMENT)) || !jg.startNode || !jg.endNode
+                || jg.GetLayer()[1] != 'Z')
+                continue;
+            CNode* low = jg.startNode->pos.z > jg.endNode->pos.z ? jg.startNode : jg.endNode;
+            bool lowest = true, footed = false;
+            for (CNode& n : tower->Node)
+                lowest = lowest && n.pos.z <= low->pos.z + 1;
+            for (CFootPlank& f : tower->Foot)
+                footed = footed || f.baseNodeHandle == low->handle;
+            if (lowest && !footed)
+                places.emplace_back(low, &jg);
+        }
+        if (places.empty())
+            return false;
+        const auto& p = places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(rng)];
+        node = p.first;
+        leg = p.second;
+        return true;
+    }
+
     // One step of the walk, said in the trace.
     std::string Step(std::mt19937& rng)
     {
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        switch (pick(0, 8)) {
+        // The last command (删除塔脚板) takes every number past the others.
+        switch (pick(0, kWalkCommands - 1)) {
         case 0: { // 输入 > 控制点
             const double x = pick(5, 40) * 100, y = pick(5, 40) * 100, z = pick(0, 150) * 100;
             const int symmetry = pick(0, 4);
@@ -240,6 +335,109 @@ protected:
             Pick(node);
             return FormatText("删除角钢接头 at 0x%X", h).Str();
         }
+        case 9: { // 偏移点 from an angle's start node along it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle for offset points";
+            const double len = (jg->endNode->pos - jg->startNode->pos).mod();
+            const double up = pick(1, 4) * len / 10, down = pick(0, 3) * len / 10;
+            const int symmetry = pick(0, 4);
+            const uint32_t h = jg->handle, n = jg->startNode->handle;
+            EXPECT_TRUE(Frame()->OnCommand(32954));
+            FromMenu(32796);
+            Pick(jg->startNode);
+            ui.AnswerDialogAs<COffsetNodeDlg>("COffsetNodeDlg", IDOK, [=](COffsetNodeDlg& d) {
+                d.m_fUpOffset = std::round(up);
+                d.m_fDownOffset = std::round(down);
+                d.m_iSymmetry = symmetry;
+            });
+            Pick(jg);
+            return FormatText("偏移点 from 0x%X on 0x%X up %.0f down %.0f symmetry %d", n, h, up, down, symmetry).Str();
+        }
+        case 10: { // 等高点 of a node on an angle that spans its height
+            CJgPart* jg = AnyPlainAngle(rng);
+            CNode* base = jg ? Any(tower->Node, rng) : nullptr;
+            if (!base)
+                return "no node for an equal-height point";
+            const double low = std::min(jg->startNode->pos.z, jg->endNode->pos.z);
+            const double high = std::max(jg->startNode->pos.z, jg->endNode->pos.z);
+            if (!(base->pos.z > low + 100 && base->pos.z < high - 100))
+                return "no node at a height the angle spans";
+            const int symmetry = pick(0, 4);
+            const uint32_t h = jg->handle, n = base->handle;
+            EXPECT_TRUE(Frame()->OnCommand(32954));
+            FromMenu(32798);
+            Pick(base);
+            ui.AnswerDialogAs<CEqualHeightNodeDlg>(
+                "CEqualHeightNodeDlg", IDOK, [=](CEqualHeightNodeDlg& d) { d.m_iSymmetry = symmetry; });
+            Pick(jg);
+            return FormatText("等高点 of 0x%X on 0x%X symmetry %d", n, h, symmetry).Str();
+        }
+        case 11: { // 塔材分段 of an angle at distances along it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle to cut in pieces";
+            const double len = (jg->endNode->pos - jg->startNode->pos).mod();
+            const int symmetry = pick(0, 4), pieces = pick(2, 3);
+            const double dist = std::round(len / pieces);
+            const uint32_t h = jg->handle;
+            ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
+                d.m_iAxis = 3;
+                d.m_iSymmetry = symmetry;
+                d.OnInitDialog();
+                for (int i = 1; i < pieces; ++i) {
+                    d.m_fDist = dist;
+                    d.OnAdd();
+                }
+            });
+            FromMenu(32774);
+            view->OnPickFinish(h, 1);
+            return FormatText("塔材分段 0x%X in %d symmetry %d", h, pieces, symmetry).Str();
+        }
+        case 12: { // 角钢接头 where two angles meet in one line without one, the offered answers
+            CNode* node = nullptr;
+            CJgPart* first = nullptr;
+            CJgPart* second = nullptr;
+            if (!JointPlace(rng, node, first, second))
+                return "no place for a joint";
+            const uint32_t h = node->handle, a = first->handle, b = second->handle;
+            FromMenu(32914);
+            Pick(node);
+            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+            ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+            ui.AnswerDialog("CJointGaugeDlg", IDOK);
+            Pick(first);
+            Pick(second);
+            return FormatText("角钢接头 at 0x%X of 0x%X and 0x%X", h, a, b).Str();
+        }
+        case 13: { // 底脚板 at a main angle's lowest end without a foot, the offered answers
+            CNode* node = nullptr;
+            CJgPart* leg = nullptr;
+            if (!FootPlace(rng, node, leg))
+                return "no place for a foot";
+            const uint32_t h = node->handle, jh = leg->handle;
+            FootPlankStepDlg() = CFootPlankDlg();
+            FromMenu(32857);
+            ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+            ui.AnswerDialog("CFootPlankDlg", IDOK);
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            Pick(node);
+            Pick(leg);
+            return FormatText("底脚板 at 0x%X on 0x%X", h, jh).Str();
+        }
+        case 14: { // 填板布置 along a combined angle, the offered layout
+            CGroupJgPart* group = Any(tower->GroupJg, rng);
+            if (!group || !group->startNode || !group->endNode)
+                return "no combined angle to fill";
+            const uint32_t h = group->handle;
+            FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+            FromMenu(kLayFillPlankCommand);
+            ui.AnswerDialog("CFillPlankLayoutDlg", IDOK);
+            Pick(group);
+            return FormatText("填板布置 on 0x%X", h).Str();
+        }
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
@@ -261,7 +459,11 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
         seed = seed * 31 + static_cast<unsigned char>(*c);
     if (const char* env = std::getenv("VEK_WALK_SEED"))
         seed = static_cast<uint32_t>(std::strtoul(env, nullptr, 10));
-    std::printf("edit walk on %s: seed %u (VEK_WALK_SEED=%u repeats it)\n", GetParam(), seed, seed);
+    // A walk that once found a fault keeps its seed.
+    if (GivenSeed() != 0)
+        seed = GivenSeed();
+    const std::string example = Example();
+    std::printf("edit walk on %s: seed %u (VEK_WALK_SEED=%u repeats it)\n", example.c_str(), seed, seed);
     std::mt19937 rng(seed);
     ShowFront();
 
@@ -273,6 +475,7 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     std::vector<Done> done;
     const std::string opened = Saved("opened.vek");
     bool checkPasses = DataCheckFindings().empty();
+    std::vector<uint32_t> withoutLegPlane = AnglesWithoutLegPlane();
     for (int i = 0; i < kWalkSteps; ++i) {
         const std::string before = Saved("before.vek");
         const int32_t steps = UndoSteps();
@@ -283,6 +486,14 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
         if (UndoSteps() > steps)
             done.push_back({ what, before, UndoSteps() - steps });
         std::printf("  step %d: %s%s\n", i, what.c_str(), UndoSteps() > steps ? "" : " (no undo step)");
+        std::fflush(stdout);
+        // An angle the step made or touched has a plane for its legs, as one drawn by hand has.
+        const std::vector<uint32_t> nowWithout = AnglesWithoutLegPlane();
+        for (uint32_t h : nowWithout) {
+            EXPECT_NE(std::find(withoutLegPlane.begin(), withoutLegPlane.end(), h), withoutLegPlane.end())
+                << "angle 0x" << std::hex << h << " has leg normals that are empty or in one line";
+        }
+        withoutLegPlane = nowWithout;
         // Once it fails the check is not asked again: the step that broke it is the one named.
         if (checkPasses) {
             const std::string findings = DataCheckFindings();
@@ -311,15 +522,243 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     EXPECT_EQ(FirstDifference(Saved("walked-again.vek"), walked), "") << "the walked model saved, opened and saved";
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
-    ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        for (char& c : name) {
-            if (c == '-' || c == '.')
-                c = '_';
+// The faults the walk found, each alone.
+class EditWalkFaultsFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override
+    {
+        StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+            / "tower.vek")
+                      .string() });
+        LinkJgDlg() = CLinkJgDlg();
+        CombineJgSymmetryDlg() = CSymmetryDlg();
+    }
+    void TearDown() override { LinkJgDlg() = CLinkJgDlg(); }
+    // 输入 > 控制点 at the point, without symmetry: the new node.
+    CNode* ControlPoint(double x, double y, double z)
+    {
+        ui.AnswerDialogAs<CCtrlPointDlg>("CCtrlPointDlg", IDOK, [=](CCtrlPointDlg& d) {
+            d.m_fX = x;
+            d.m_fY = y;
+            d.m_fZ = z;
+            d.m_iSymmetry = 0;
+            d.OnAdd();
+        });
+        FromMenu(40035);
+        for (CNode& n : tower->Node) {
+            if ((n.pos - f3dPoint(x, y, z)).mod() < 1e-6)
+                return &n;
         }
-        return name;
-    });
+        return nullptr;
+    }
+    std::string Saved(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+    // 输入 > 塔材分段 of the angle in equal pieces along its length, without symmetry.
+    void CutInPieces(uint32_t h, int pieces, int symmetry = 0)
+    {
+        const CJgPart* jg = tower->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        const double piece = std::round((jg->endNode->pos - jg->startNode->pos).mod() / pieces);
+        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
+            d.m_iAxis = 3;
+            d.m_iSymmetry = symmetry;
+            d.OnInitDialog();
+            for (int i = 1; i < pieces; ++i) {
+                d.m_fDist = piece;
+                d.OnAdd();
+            }
+        });
+        FromMenu(32774);
+        view->OnPickFinish(h, 1);
+        view->OnKeyDown(27);
+        ui.Verify();
+    }
+    // 文件 > 数据完整性校验 (F3): what it said, or the report it showed.
+    CString DataCheck()
+    {
+        ui.ClearEvents();
+        FromMenu(33008);
+        std::string report;
+        for (const UIEvent& e : ui.EventsOf(UIEvent::report))
+            report += FileBytes(std::filesystem::path(e.text.Str()));
+        return report.empty() ? ui.LastMessage() : CString(report.c_str());
+    }
+};
+
+// tower.vek: two control points without mirrors linked in the front view with a symmetry, for
+// each symmetry and member kind: no mirror can be made ("此工况不能这样的对称，对称失败") and the
+// member stays, as before, but it is placed on its nodes with the leg normals and ends the same
+// member linked without symmetry gets: it was left with neither (its normals empty, its ends at the
+// origin), and a later 转换为组合角钢 refused it. Converted now; 撤消 of both gives back the model
+// before them, and of everything the file as opened.
+TEST_F(EditWalkFaultsFrame, AMemberWhoseMirrorFailsGetsItsLegNormals)
+{
+    const std::string opened = Saved("opened.vek");
+    CNode* a = ControlPoint(3000, 5000, 0);
+    CNode* b = ControlPoint(4000, 5000, 2000);
+    ASSERT_TRUE(a && b);
+    const std::string pointed = Saved("pointed.vek");
+    const int32_t stepsBefore = UndoBuffers().kinds.GetCount();
+    ShowFront();
+    // The member linked without symmetry, of each kind: its leg normals and ends.
+    struct Placed {
+        f3dPoint normX, normY, start, end;
+    };
+    auto link = [&](int symmetry, int kind) -> const CJgPart* {
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [=](CLinkJgDlg& d) {
+            d.m_iSymmetry = symmetry;
+            d.m_iJgType = kind;
+            d.m_iPosition = 1;
+        });
+        if (kind != 1) // a web member in the face takes its placement from the face
+            ui.AnswerDialog("CJgPlaceDlg", IDOK);
+        const int32_t angles = tower->Jg.GetNodeNum();
+        FromMenu(32775);
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ui.Verify();
+        if (tower->Jg.GetNodeNum() != angles + 1)
+            return nullptr;
+        return tower->Jg.GetTail();
+    };
+    Placed plain[4];
+    for (int kind = 0; kind <= 3; ++kind) {
+        const CJgPart* jg = link(0, kind);
+        ASSERT_NE(jg, nullptr);
+        EXPECT_GT((jg->normX ^ jg->normY).mod(), 0.5);
+        plain[kind] = { jg->normX, jg->normY, jg->startPos, jg->endPos };
+        FromMenu(57643);
+        ASSERT_EQ(Saved("undone.vek"), pointed);
+    }
+    for (int symmetry = 1; symmetry <= 4; ++symmetry) {
+        for (int kind = 0; kind <= 3; ++kind) {
+            SCOPED_TRACE("symmetry " + std::to_string(symmetry) + " kind " + std::to_string(kind));
+            const CJgPart* jg = link(symmetry, kind);
+            EXPECT_EQ(ui.Messages(), std::vector<CString> { CString("此工况不能这样的对称，对称失败") });
+            ASSERT_NE(jg, nullptr);
+            ASSERT_TRUE(jg->startNode == a && jg->endNode == b);
+            EXPECT_GT((jg->normX ^ jg->normY).mod(), 0.5) << "leg normals empty or in one line";
+            EXPECT_LT((jg->normX - plain[kind].normX).mod(), 1e-9);
+            EXPECT_LT((jg->normY - plain[kind].normY).mod(), 1e-9);
+            EXPECT_LT((jg->startPos - plain[kind].start).mod(), 1e-6);
+            EXPECT_LT((jg->endPos - plain[kind].end).mod(), 1e-6);
+            EXPECT_EQ(UndoBuffers().kinds.GetCount(), stepsBefore + 1);
+            const uint32_t h = jg->handle;
+
+            // The member converts to a combined angle.
+            ASSERT_TRUE(Frame()->OnCommand(32954));
+            view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1);
+            ui.AnswerDialogAs<CGroupJgStyleDlg>("CGroupJgStyleDlg", IDOK, [](CGroupJgStyleDlg& d) { d.m_iStyle = 1; });
+            FromMenu(32901);
+            view->Entities()->ClearSelection();
+            EXPECT_NE(tower->GroupJg.FromHandle(h), nullptr) << ui.LastMessage().Str();
+            ui.Verify();
+
+            while (UndoBuffers().kinds.GetCount() > stepsBefore)
+                FromMenu(57643);
+            EXPECT_EQ(Saved("undone.vek"), pointed);
+            ShowFront();
+        }
+    }
+    while (UndoBuffers().kinds.GetCount() > 0)
+        FromMenu(57643);
+    EXPECT_EQ(Saved("undone.vek"), opened);
+}
+
+// tower.vek: the leg angle 0x23 cut in three pieces (塔材分段), then one piece deleted (删除指定构件):
+// the first, whose handle the cut kept, or the last. The pieces lay their ends on the line from
+// the first piece to the last; with one of them gone the others keep the ends where they are, and
+// F3 finds no end without its line ("角钢始端缺少共线位置基准角钢" named each piece left). 撤消 gives
+// back the cut model.
+TEST_F(EditWalkFaultsFrame, PiecesKeepTheirEndsWhenAPieceTheyLineUpWithIsDeleted)
+{
+    for (const bool first : { true, false }) {
+        SCOPED_TRACE(first ? "the first piece" : "the last piece");
+        app.reset();
+        SetUp();
+        ASSERT_EQ(DataCheck(), CString("顺利通过数据完整性校验!"));
+        const int32_t before = tower->Jg.GetNodeNum();
+        CutInPieces(0x23, 3);
+        ASSERT_EQ(tower->Jg.GetNodeNum(), before + 2);
+        ASSERT_EQ(DataCheck(), CString("顺利通过数据完整性校验!"));
+        const std::string cut = Saved("cut.vek");
+        const uint32_t gone = first ? 0x23u : tower->Jg.GetTail()->handle;
+        std::map<uint32_t, std::pair<f3dPoint, f3dPoint>> ends;
+        for (const CJgPart& jg : tower->Jg)
+            ends[jg.handle] = { jg.startPos, jg.endPos };
+        ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
+            [gone](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", gone); });
+        FromMenu(32864);
+        ui.Verify();
+        ASSERT_EQ(tower->Jg.FromHandle(gone), nullptr);
+        // The nodes no member ends at any more are left for the user (F3 names them).
+        EXPECT_LT(DataCheck().Find("缺少共线位置基准角钢"), 0) << DataCheck().Str();
+        for (const CJgPart& jg : tower->Jg) {
+            auto it = ends.find(jg.handle);
+            if (it == ends.end())
+                continue;
+            EXPECT_LT((jg.startPos - it->second.first).mod(), 1e-6) << std::hex << jg.handle;
+            EXPECT_LT((jg.endPos - it->second.second).mod(), 1e-6) << std::hex << jg.handle;
+        }
+        FromMenu(57643);
+        EXPECT_EQ(Saved("undone.vek"), cut);
+    }
+}
+
+// tower.vek: the leg angle 0x23 cut in two (塔材分段, Z-axis symmetry), then 角钢接头 where the two
+// pieces meet, the offered answers: every angle the joint makes has leg normals that span a plane.
+TEST_F(EditWalkFaultsFrame, AJointOfTwoPiecesOfACutMakesAnglesWithLegPlanes)
+{
+    CutInPieces(0x23, 2, 3);
+    const CJgPart* lower = tower->Jg.FromHandle(0x23);
+    ASSERT_NE(lower, nullptr);
+    CNode* node = lower->endNode;
+    CJgPart* upper = nullptr;
+    for (CJgPart& jg : tower->Jg) {
+        if (jg.startNode == node && &jg != lower)
+            upper = &jg;
+    }
+    ASSERT_NE(upper, nullptr);
+    ui.SetFailureHandler([](const std::string&) {});
+    FromMenu(32914);
+    Pick(node);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    Pick(tower->Jg.FromHandle(0x23));
+    Pick(upper);
+    view->OnKeyDown(27);
+    ui.Verify();
+    EXPECT_EQ(ui.LastMessage(), CString("接头设计成功!"));
+    for (const CJgPart& jg : tower->Jg)
+        EXPECT_GT((jg.normX ^ jg.normY).mod(), 1e-6) << "angle 0x" << std::hex << jg.handle;
+}
+
+std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (char& c : name) {
+        if (c == '-' || c == '.' || c == '@')
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
+    ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"), WalkName);
+
+// Walks that found a fault, kept with their seeds: the 48th step of seed 7 on tower-with-feet.vek
+// cut a member (塔材分段) whose pieces' ends were worked out from one another without end, until
+// the stack ran out; the 46th of seed 5 on tower.vek, a joint (角钢接头), designed the legs of an
+// angle in line with their reference and without a near normal, and left them empty.
+INSTANTIATE_TEST_SUITE_P(
+    FoundFaults, EditWalkFrame, ::testing::Values("tower-with-feet.vek@7", "tower.vek@5"), WalkName);
 
 } // namespace

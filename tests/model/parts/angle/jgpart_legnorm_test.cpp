@@ -150,6 +150,33 @@ TEST_F(LegNorm, MissingReferenceTakesTheNearNormalOnce)
     EXPECT_EQ(j->NormYDesign().specified, 1);
 }
 
+// A reference in line with the angle (or none) and no near normal either: the leg keeps the
+// normal it has, still with the conflict said; it took the empty near normal, and the angle had no
+// plane for its legs (a joint's redesign of an angle in a walk of edits left it so).
+TEST_F(LegNorm, NoPlaneAndNoNearNormalKeepTheNormalTheLegHas)
+{
+    for (const bool missing : { false, true }) {
+        SCOPED_TRACE(missing ? "no reference" : "a reference in line");
+        ui.ClearEvents();
+        r->startPos.Set(0, 0, 2000);
+        r->endPos.Set(0, 0, 3000);
+        j->EditNormXDesign() = CJgNormPara();
+        j->EditNormXDesign().refJgHandle = missing ? 0x999 : r->handle;
+        j->normX.Set(0, -1, 0);
+        j->DesignWingNormX();
+        EXPECT_POINT_NEAR(j->normX, 0, -1, 0);
+        EXPECT_EQ(j->NormXDesign().specified, 1);
+        ASSERT_EQ(ui.Messages().size(), 1u);
+        EXPECT_EQ(ui.Messages()[0], WithHandle(kXConflictText, j->handle));
+    }
+    // A leg without a normal still takes the near normal, empty as it is: there is nothing to keep.
+    j->EditNormYDesign() = CJgNormPara();
+    j->EditNormYDesign().refJgHandle = 0x999;
+    j->normY.Set(0, 0, 0);
+    j->DesignWingNormY();
+    EXPECT_EQ(j->normY.mod(), 0.0);
+}
+
 TEST_F(LegNorm, CollinearReferenceIsAConflict)
 {
     r->startPos.Set(0, 0, 2000);
