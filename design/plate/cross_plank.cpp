@@ -51,6 +51,42 @@ std::pair<double, double> LegSpan(const CJgPart* jg, const f3dPoint& legNorm, co
     return legNorm * n > 0 ? std::pair { ridge - t, ridge } : std::pair { ridge, ridge + t };
 }
 
+// The ridge offset that lays the connected end of a ray's working leg against the cross plate: a
+// leg whose normal points along the plate's normal lies under the plate (its outer face on the
+// origin's plane), a leg facing the other way on the plate's top face. The ridge is found where it
+// lies with no offset, so the offset holds wherever the ray's end is based (the crossing's ridge
+// plane is not the plate's face).
+double CrossRayBerOffset(CJgPart* ray, bool start, int wing, const UCS_STRU& ucs, double thick)
+{
+    CJgPosPara& para = start ? ray->EditStartPosPara() : ray->EditEndPosPara();
+    const CJgPosPara was = para;
+    const f3dPoint pos = start ? ray->GetStartPos() : ray->GetEndPos();
+    if (wing == 0) {
+        para.offsetXStyle = 4;
+        para.offsetXDist = 0;
+    } else {
+        para.offsetYStyle = 4;
+        para.offsetYDist = 0;
+    }
+    ray->ClearCalFlags();
+    if (start)
+        ray->CalStartPos();
+    else
+        ray->CalEndPos();
+    const f3dPoint bare = start ? ray->GetStartPos() : ray->GetEndPos();
+    para = was;
+    if (start)
+        ray->SetStartPos(pos);
+    else
+        ray->SetEndPos(pos);
+    ray->ClearCalFlags();
+    const double c = (wing == 0 ? ray->normX : ray->normY) * ucs.axis_z;
+    if (std::fabs(c) < 1e-6)
+        return 0;
+    const double target = c > 0 ? 0 : thick;
+    return (target - (bare - ucs.origin) * ucs.axis_z) / c;
+}
+
 } // namespace
 
 void GetCrossPlaneRayJgs(CTower& tower, CNode* node, f3dPoint norm, std::vector<CJgPart*>& list)
@@ -215,7 +251,7 @@ int CPlankDesigner::DesignCrossPlank()
             f3dPoint u = ray->GetEndPos() - ray->GetStartPos();
             normalize(u);
             int rWing = 0;
-            const int along = GetJgWorkWing(ray, &rWing);
+            GetJgWorkWing(ray, &rWing);
             const f3dPoint w = WingVecOf(ray, rWing);
             const double g = JgLegGauges(ray, rWing).g;
             const double width = ray->GetWidth();
@@ -227,21 +263,6 @@ int CPlankDesigner::DesignCrossPlank()
             const f3dPoint p = link.LsLine1().endPt + u * (starts ? endSpace : -endSpace);
             f3dPoint v1 = p - w * g;
             f3dPoint v2 = p + w * (width - g);
-            if (!along) {
-                CJgPosPara& para = starts ? ray->EditStartPosPara() : ray->EditEndPosPara();
-                if (rWing == 0) {
-                    para.offsetXStyle = 4;
-                    para.offsetXDist = -plank->GetThick();
-                } else {
-                    para.offsetYStyle = 4;
-                    para.offsetYDist = -plank->GetThick();
-                }
-                ray->ClearCalFlags();
-                if (starts)
-                    ray->CalStartPos();
-                else
-                    ray->CalEndPos();
-            }
             for (f3dPoint* v : { &v1, &v2 }) {
                 coord_trans(*v, ucs, 0);
                 v->feature = 1;
@@ -480,10 +501,16 @@ void CPlankDesigner::LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other)
 {
     curJg = ray;
     plankThick = plank->GetThick();
-    if (ray == datumJg)
+    if (ray == datumJg) {
         berOffset = 0;
-    else
-        CalRayJgBerOffset();
+    } else {
+        // The ray's leg against the plate's face, on whichever side its leg faces.
+        int wing = 0;
+        GetJgWorkWing(ray, &wing);
+        const bool start = GetJgLinkEnd(ray) == 0;
+        berOffset = CrossRayBerOffset(ray, start, wing, plank->ucs, plankThick);
+        ApplyRayJgBerOffset();
+    }
     DesignJgEndPara(1, 0);
     DesignRayJgEnd(other);
     ApplyRayJgBerOffset();

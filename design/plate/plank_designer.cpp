@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 int GetLsEdgeSpace(int diameter)
 {
@@ -278,6 +279,35 @@ void CPlankDesigner::CheckPlankSolid()
         throw reason;
 }
 
+namespace {
+
+// A leg lies along a face when its normal is within about 2.5 degrees of the face's: a bolt square
+// to the one is then square to the other as a hole takes it.
+constexpr double kLegAlongFaceCos = 0.999;
+
+} // namespace
+
+// A ray of face 1 whose connected leg does not lie along the plate's face (the upper piece of a
+// leg that changes slope at the node, picked into face 1): no bolt can be square to both, and its
+// bolts were laid square to its leg through a plate they cross aslant, at edge distances the bolt
+// check rejects. Such a ray belongs to a bent face; the design says so before anything is made.
+void CPlankDesigner::RefuseRayOutOfFace1()
+{
+    const f3dPoint norm = plank->ucs.axis_z;
+    for (CJgPart* jg : faceJgList[0]) {
+        if (jg == datumJg)
+            continue;
+        const double c = std::max(std::fabs(jg->normX * norm), std::fabs(jg->normY * norm));
+        if (c >= kLegAlongFaceCos)
+            continue;
+        CString text;
+        text.Format("射线角钢0X%X的连接肢与节点板第一面不平行(相差%.1f°),螺栓不能同时垂直于两者,"
+                    "请设计为制弯板,把它选为第二面的射线角钢!",
+            jg->handle, std::acos(std::min(1.0, c)) * 180 / std::numbers::pi);
+        throw text;
+    }
+}
+
 int CPlankDesigner::DesignPlank(CPlankPart* plate)
 {
     if (!plate)
@@ -342,6 +372,8 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
             DivideHuoQuFaceJgs();
         else
             SelectDatumWing();
+        if (plank->faceCount < 3)
+            RefuseRayOutOfFace1();
         if (CanDesignSingleBolt()
             && CDesignContext::AskYesNo("你可进行无板的单螺栓设计,是否进行无板单螺栓设计?")) {
             plank->datumNodeHandle = datumNode->handle;

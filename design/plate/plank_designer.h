@@ -169,6 +169,7 @@ public:
     void DesignRayJgEnd(CJgPart* neighbour);
     // Throws the reason when the plate's solid cannot be built from its outline.
     void CheckPlankSolid();
+    void RefuseRayOutOfFace1();
     void ShiftJgStartLink(CJgPart* jg, int distance);
     void ShiftJgEndLink(CJgPart* jg, int distance);
     // huoqu_faces.cpp: the division of a three-face plate's sets, the bend lines with the ends

@@ -15,6 +15,7 @@
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/undo.h"
 
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace frametest;
@@ -348,6 +350,46 @@ TEST_F(CrossPlankFrame, CrossingInASlopedFaceStacksLegAndPlateAlongEachBolt)
     EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
     EXPECT_GT(b->lsRefList->GetNodeNum(), 1);
 }
+
+// A crossing with a ray ending at the crossing node: a 56x5 from C straight down the face, linked
+// with M16 bolts, laid in the plane of the crossing angle whose leg faces the way its own does (A's
+// at y = 0 for a leg facing -y, B's at y = -8 for one facing +y). Designed as offered (the ray
+// gives way where the design asks which angle gives way), the ray's leg lies against the plate's
+// face on its own side: a leg facing +y stayed at A's ridge plane, 5 mm inside the plate, its bolts
+// 3 mm off their grip; one facing -y was moved 8 mm off the plate. Along each bolt the ray's leg,
+// the plate and the crossing angles lie one after the other (the frame fixture's detailer's check).
+class CrossPlankRay : public CrossPlankFrame, public ::testing::WithParamInterface<double> {};
+
+TEST_P(CrossPlankRay, StacksLegAndPlateAlongEachBolt)
+{
+    const double facing = GetParam();
+    const double plane = facing > 0 ? -8 : 0;
+    CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), 0);
+    CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(0, 1, 0), -8);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    CJgPart* ray = Jg(cross, AddNode(0, 0, 2000, "SPQ"), f3dPoint(0, facing, 0), plane, 56, 5);
+    ray->startLink.lsDiameter = 16;
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    for (int angle = 0; angle < 3; ++angle)
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    // The collision question, if it comes, answered by its default (the current angle gives way).
+    picks.Give({ [this] { view->OnContextMenu(10, 10); } });
+    DesignAtTheCrossing(cross);
+    picks.Stop();
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    const CPlankPart* plate = tower->Plank.GetFirst();
+    EXPECT_NEAR(plate->ucs.origin.y, -8, 1e-6);
+    EXPECT_NEAR(ray->GetStartPos().y, plane, 1e-6);
+    ASSERT_GT(ray->lsRefList->GetNodeNum(), 0);
+    for (CLsRef& ref : *ray->lsRefList) {
+        ASSERT_NE(ref.GetLsPtr(), nullptr);
+        EXPECT_DOUBLE_EQ(ref.GetLsPtr()->throughThick, 8 + 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LegFacingEitherWay, CrossPlankRay, ::testing::Values(1.0, -1.0),
+    [](const ::testing::TestParamInfo<double>& info) { return std::string(info.param > 0 ? "FacingLikeB" : "FacingLikeA"); });
 
 // The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's
 // plane) and B laid 8 mm the other way: after the cross plate, a node plate at A's start would have

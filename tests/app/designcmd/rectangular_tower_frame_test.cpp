@@ -18,6 +18,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/props/ls_design_dlgs.h"
 #include "frame_test_support.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc_dialogs.h"
@@ -194,12 +195,12 @@ class RectangularTowerDesign : public RectangularTowerFrame {
 protected:
     CNode* CornerAt(int level, double sx, double sy)
     {
-        const auto& [z, x, y] = kLevels[level];
+        const auto& [z, x, y] = levels[level];
         return NodeAt(sx * x / 2, sy * y / 2, z);
     }
     void MakeTower(bool lightDiagonals)
     {
-        ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(kLevels));
+        ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(levels));
         ASSERT_EQ(Tower()->Jg.GetNodeNum(), 12);
         ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
         CJgPart* topLeg = LegPiece(CornerAt(1, 1, 1), true);
@@ -215,8 +216,8 @@ protected:
         std::vector<CNode*> middles;
         for (double sx : { -1.0, 1.0 })
             for (double sy : { -1.0, 1.0 }) {
-                const auto& [z0, x0, y0] = kLevels[0];
-                const auto& [z1, x1, y1] = kLevels[1];
+                const auto& [z0, x0, y0] = levels[0];
+                const auto& [z1, x1, y1] = levels[1];
                 middles.push_back(NodeAt(sx * (x0 + x1) / 4, sy * (y0 + y1) / 4, (z0 + z1) / 2));
                 ASSERT_NE(middles.back(), nullptr) << sx << "," << sy;
                 ASSERT_EQ(Tower()->Jg.FromHandle(middles.back()->fatherJgHandle), LegPiece(CornerAt(1, sx, sy), true));
@@ -281,6 +282,20 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
         offered->rules.clear();
     }
+    // What 角钢螺栓合法性校核 finds on the angles, each criterion as the check runs it with its
+    // offered tolerance; empty when it passes.
+    std::vector<CString> BoltCheckFindings()
+    {
+        std::vector<CString> findings;
+        const CLsValidCondDlg offeredConditions;
+        for (CJgPart& jg : Tower()->Jg)
+            for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
+                CString msg;
+                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
+                    findings.push_back(msg);
+            }
+        return findings;
+    }
     int SingleBoltConnections()
     {
         int count = 0;
@@ -288,6 +303,8 @@ protected:
             count += plate.designType == 6;
         return count;
     }
+
+    std::vector<std::array<double, 3>> levels = kLevels;
 };
 
 // Designed end to end: node plates at the first level, every single-bolt end, a joint with its
@@ -367,6 +384,91 @@ TEST_F(RectangularTowerDesign, SingleBoltAtALegPieceEndIsRefusedNamingTheEndDist
     EXPECT_EQ(diagonal->startOddment, oddment);
     EXPECT_EQ(top->linkRec.plankHandle[0], 0u);
 }
+
+// The legs change slope at the first level below the top (the faces below it lean in by more, or
+// by less, than those above). A node plate at a leg node there, the lower piece, the upper piece,
+// the horizontal and the diagonal picked for its one face, every answer as offered: the upper
+// piece's leg lies at the slope change's angle to the plate, its bolts were laid square to its leg
+// through a plate they crossed aslant, and 角钢螺栓合法性校核 said "Y肢上终端螺栓不满足切肢边距要求"
+// where the slope grows below. The design now says why it cannot, naming the upper piece, and
+// makes nothing; designed as it says, a bent plate with the upper piece on its second face, bent
+// along the horizontal, the bolt check passes on every criterion.
+class SlopeChangeTower : public RectangularTowerDesign, public ::testing::WithParamInterface<double> {
+protected:
+    // 节点板 of two faces at a leg node in the view of the face given: face 1 the lower piece, the
+    // face's members ending at the node, face 2 the upper piece, the bend along the horizontal; the
+    // rest as offered.
+    void DesignBentNodePlate(CNode* node, char face)
+    {
+        CJgPart* lower = Tower()->Jg.FromHandle(node->fatherJgHandle);
+        CJgPart* upper = LegPiece(node, true);
+        ASSERT_TRUE(lower && upper && lower->startNode == node);
+        std::vector<uint32_t> clicks { lower->handle };
+        uint32_t horizontal = 0;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == face && (jg.startNode == node || jg.endNode == node)) {
+                clicks.push_back(jg.handle);
+                if (jg.layer[1] == 'H')
+                    horizontal = jg.handle;
+            }
+        ASSERT_NE(horizontal, 0u);
+        clicks.insert(clicks.end(), { 0, upper->handle, 0, horizontal, 0, 0, 0, 0 });
+        offered->edits["CNodePlateTypeDlg"] = [](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = 1; };
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO } };
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        offered->rules.clear();
+        offered->edits.erase("CNodePlateTypeDlg");
+    }
+};
+
+TEST_P(SlopeChangeTower, OneFacePlateAtTheSlopeChangeSaysWhyItCannotAndABentOneFits)
+{
+    // The widths at the levels below the first grow by GetParam() each three metres (600 above).
+    const double grow = GetParam();
+    for (size_t i = 2; i < levels.size(); ++i)
+        levels[i] = { levels[i][0], levels[i - 1][1] + grow, levels[i - 1][2] + grow };
+    ASSERT_NO_FATAL_FAILURE(MakeTower(false));
+    // A node in the front face, on the leg's X leg, and one in the right face, on its Y leg.
+    const struct {
+        uint32_t view;
+        char face;
+        double sx, sy;
+    } places[] = { { kFrontView, 'Q', 1, 1 }, { kRightView, 'Y', 1, -1 } };
+    for (const auto& at : places) {
+        SCOPED_TRACE(std::string("face ") + at.face);
+        ASSERT_NO_FATAL_FAILURE(Show(at.view));
+        CNode* node = CornerAt(1, at.sx, at.sy);
+        CJgPart* upper = LegPiece(node, true);
+        ASSERT_NE(upper, nullptr);
+        const int bolts = Tower()->Ls.GetNodeNum(), plates = Tower()->Plank.GetNodeNum();
+        offered->messages.clear();
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        ASSERT_NO_FATAL_FAILURE(DesignNodePlate(node, at.face));
+        view->OnKeyDown(27);
+        CString reason;
+        reason.Format("射线角钢0X%X的连接肢与节点板第一面不平行", upper->handle);
+        EXPECT_TRUE(offered->Said(reason.GetString()));
+        EXPECT_TRUE(offered->Said("请设计为制弯板,把它选为第二面的射线角钢!"));
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), plates);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+
+        offered->messages.clear();
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node, at.face));
+        view->OnKeyDown(27);
+        for (const CString& m : offered->messages)
+            EXPECT_EQ(m.Find("失败"), -1) << m.GetString();
+        ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1);
+        EXPECT_EQ(Tower()->Plank.GetTail()->faceCount, 2);
+    }
+    for (const CString& finding : BoltCheckFindings())
+        ADD_FAILURE() << finding.GetString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, SlopeChangeTower, ::testing::Values(1400.0, 300.0),
+    [](const ::testing::TestParamInfo<double>& info) { return std::string(info.param > 600 ? "SteeperBelow" : "ShallowerBelow"); });
 
 // 单塔材端点 from its menu entry with clicks in the front view, as the window gives them: the end
 // node, then the member. After the node the pick takes lines: the click on the member was filtered

@@ -12,6 +12,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/angle/placement_dialog.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 
@@ -45,6 +46,8 @@ inline void ShowFrameWithFreshDesignDialogs(CMainFrame& frame)
     JointDesignDlg() = CDesJointDlg();
     JointGaugeDlg() = CJointGaugeDlg();
     LinkJgDlg() = CLinkJgDlg();
+    // How a linked member's legs are placed is remembered too.
+    JgPlaceDlg() = CJgPlaceDlg();
 }
 
 // The rows of the body wizard: its levels from the top down, each as (z, width across x, width
