@@ -298,3 +298,100 @@ void SpreadNewPartMapDimensions(uint64_t generation, size_t from)
     const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
     SpreadPartMapDimensions(GetCurDatabase(), std::vector<cad::Handle>(items.begin() + std::ptrdiff_t(start), items.end()));
 }
+
+namespace {
+
+double Cross(const cad::Point3& p, const cad::Point3& q, const cad::Point3& r)
+{
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+}
+
+// Whether segments ab and cd cross or touch, in the drawing plane.
+bool SegmentsMeet(const cad::Point3& a, const cad::Point3& b, const cad::Point3& c, const cad::Point3& d)
+{
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    auto within = [](const cad::Point3& p, const cad::Point3& q, const cad::Point3& r) {
+        return std::min(p.x, q.x) - 1e-9 <= r.x && r.x <= std::max(p.x, q.x) + 1e-9 && std::min(p.y, q.y) - 1e-9 <= r.y
+            && r.y <= std::max(p.y, q.y) + 1e-9;
+    };
+    constexpr double kOn = 1e-12;
+    return (std::fabs(d1) < kOn && within(c, d, a)) || (std::fabs(d2) < kOn && within(c, d, b))
+        || (std::fabs(d3) < kOn && within(a, b, c)) || (std::fabs(d4) < kOn && within(a, b, d));
+}
+
+// Whether a segment crosses a turned rectangle or lies inside it.
+bool SegmentMeetsRect(const DRAWN_SEGMENT& line, const TEXT_RECT& rect)
+{
+    for (size_t k = 0; k < 4; ++k)
+        if (SegmentsMeet(line[0], line[1], rect[k], rect[(k + 1) % 4]))
+            return true;
+    // Wholly inside: the first end on the inner side of every edge (either way round).
+    int left = 0, right = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const double c = Cross(rect[k], rect[(k + 1) % 4], line[0]);
+        left += c > 0;
+        right += c < 0;
+    }
+    return left == 4 || right == 4;
+}
+
+} // namespace
+
+bool PutDimensionBeyond(cad::Database& db, cad::Handle handle, const std::vector<DRAWN_SEGMENT>& lines)
+{
+    auto* dimension = db.OpenAs<cad::Dimension>(handle);
+    if (!dimension || lines.empty()
+        || (dimension->kind != cad::DimensionKind::Aligned && dimension->kind != cad::DimensionKind::Rotated))
+        return false;
+    const cad::Point3 p1 = dimension->xLine1, p2 = dimension->xLine2;
+    const double a = dimension->kind == cad::DimensionKind::Aligned ? std::atan2(p2.y - p1.y, p2.x - p1.x)
+                                                                      : dimension->rotation * std::numbers::pi / 180;
+    const double nx = -std::sin(a), ny = std::cos(a);
+    auto across = [&](const cad::Point3& p, const cad::Point3& from) { return (p.x - from.x) * nx + (p.y - from.y) * ny; };
+    const cad::Point3 mid { (p1.x + p2.x) / 2, (p1.y + p2.y) / 2, p1.z };
+    // How far the lines reach from the measured points, either way across.
+    double reach[2] = { 0, 0 };
+    for (const DRAWN_SEGMENT& line : lines)
+        for (const cad::Point3& q : line)
+            for (const cad::Point3& p : { p1, p2 }) {
+                const double d = across(q, p) + across(p, mid);
+                reach[0] = std::max(reach[0], d);
+                reach[1] = std::max(reach[1], -d);
+            }
+    double height = 0;
+    for (const auto& piece : cad::DimensionGeometry(db, *dimension))
+        if (const auto* t = dynamic_cast<const cad::Text*>(piece.get()))
+            height = std::max(height, t->height);
+    if (!(height > 0))
+        height = 1;
+    const cad::Point3 was = dimension->dimLinePoint, wasText = dimension->textPosition;
+    auto clearAt = [&](double t) {
+        dimension->dimLinePoint = dimension->textPosition = { mid.x + nx * t, mid.y + ny * t, mid.z };
+        // The dimension line between the feet of its extension lines.
+        const DRAWN_SEGMENT dimLine { cad::Point3 { p1.x + nx * (t - across(p1, mid)), p1.y + ny * (t - across(p1, mid)), p1.z },
+                                      cad::Point3 { p2.x + nx * (t - across(p2, mid)), p2.y + ny * (t - across(p2, mid)), p2.z } };
+        std::vector<TEXT_RECT> rects;
+        AddDimensionTextRects(db, *dimension, rects);
+        for (const DRAWN_SEGMENT& line : lines) {
+            if (SegmentsMeet(line[0], line[1], dimLine[0], dimLine[1]))
+                return false;
+            for (const TEXT_RECT& rect : rects)
+                if (SegmentMeetsRect(line, rect))
+                    return false;
+        }
+        return true;
+    };
+    const double gap = 0.5 * height, step = 0.25 * height;
+    for (int k = 0; k <= 16; ++k) {
+        const double out[2] = { reach[0] + gap + k * step, reach[1] + gap + k * step };
+        const int first = out[0] <= out[1] ? 0 : 1;
+        for (int side : { first, 1 - first })
+            if (clearAt(side == 0 ? out[0] : -out[1]))
+                return true;
+    }
+    dimension->dimLinePoint = was;
+    dimension->textPosition = wasText;
+    return false;
+}

@@ -46,6 +46,15 @@ std::vector<TEXT_BOX> DrawnTextBoxes(const cad::Database& db);
 // none stays. Multi-line texts and dimensions do not move.
 void SpreadPartMapTexts(cad::Database& db, const std::vector<cad::Handle>& entities);
 
+// A line of a drawing, its two ends.
+using DRAWN_SEGMENT = std::array<cad::Point3, 2>;
+// An aligned or rotated dimension measured on a part gets its dimension line put out beyond the
+// part's lines, as drawings put it: moved across the direction it measures to the first place, on
+// the side that needs the shorter move, beyond every line given (by half its text height at least)
+// where neither its dimension line nor its texts cross any of them. Returns false, the dimension
+// left as it was, when there is no line or no such place within four text heights.
+bool PutDimensionBeyond(cad::Database& db, cad::Handle dimension, const std::vector<DRAWN_SEGMENT>& lines);
+
 // The dimensions among entities whose texts cover a text, a card's text or a dimension's text met
 // before them get their dimension line moved away from the points they measure, a step of 0.6 of
 // their text height at a time, to the nearest place within eight steps where their texts cover

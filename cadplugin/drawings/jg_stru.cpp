@@ -3,6 +3,7 @@
 
 #include "cadplugin/cad/cad_access.h"
 #include "cadplugin/cad/selection_helpers.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/drawings/face_ucs.h"
 #include "cadplugin/drawings/plank_stru.h"
 #include "cadplugin/model/import_vek.h"
@@ -18,8 +19,10 @@
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,26 @@ void DrawSpecialGauges(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, dou
     drawing.EmptyAxisLines();
 }
 
+// A joint's wrap angle is short: a gauge dimension put across it from its bolts fell on its own
+// outline. Its gauge dimensions stand beyond the lines it was drawn with (its outline, gauge lines
+// and the pads under its bolts), the entities the selection set gained since it held `from`.
+void PutGaugeDimsBeyondSplice(uint64_t generation, size_t from)
+{
+    const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
+    const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
+    cad::Database& db = GetCurDatabase();
+    std::vector<DRAWN_SEGMENT> lines;
+    std::vector<cad::Handle> dims;
+    for (size_t i = start; i < items.size(); ++i) {
+        if (const auto* line = db.GetAs<cad::Line>(items[i]))
+            lines.push_back({ line->start, line->end });
+        else if (db.GetAs<cad::Dimension>(items[i]))
+            dims.push_back(items[i]);
+    }
+    for (cad::Handle dim : dims)
+        PutDimensionBeyond(db, dim, lines);
+}
+
 // The face-on leg (0 X, 1 Y). farLeg: seen from the inner side, the thickness edge is solid.
 int DrawLeg(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, double scale, int leg, bool farLeg)
 {
@@ -110,6 +133,8 @@ int DrawLeg(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, double scale, 
 
     auto d = [&](const f3dPoint& p) { return ToDrawing(p, ucs, scale); };
     const f3dPoint s = d(S), e = d(E), sw = d(SW), ew = d(EW), st = d(ST), et = d(ET), gs = d(GS), ge = d(GE);
+    const uint64_t generation = g_entSelSet.Generation();
+    const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
 
     SplitOutlineByRegion(record, { s, e, ew, sw }, "DASHLINE2");
     SetCurLayer("OUTLINE");
@@ -127,6 +152,8 @@ int DrawLeg(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, double scale, 
 
     RegisterBolts(record, jg, ucs, scale, n);
     DrawSpecialGauges(record, jg, ucs, scale, n, g);
+    if (wrap)
+        PutGaugeDimsBeyondSplice(generation, drawnBefore);
     return 1;
 }
 

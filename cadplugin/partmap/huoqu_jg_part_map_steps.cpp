@@ -101,20 +101,26 @@ bool CHuoQuJgPartMap::CreateLsAndDims(CJgPart* work, double xk, double sk, doubl
         const double lineY = leg == 0 ? -(w + 10) : w + 10;
         const double labelY = leg == 0 ? -(w + 10) : w + 20;
         double prevZ = 0.0, sum = 0.0, prevDrawnX = xk + ModulateX(0);
-        auto record = [&](double drawnX, double gap) {
+        bool prevHole = false; // the chain starts at the angle's start or at a bend
+        auto record = [&](double drawnX, double gap, bool hole) {
             SIZE_DIM_STRU dim;
             dim.dimStart.Set(prevDrawnX, measureY);
             dim.dimEnd.Set(drawnX, measureY);
             dim.dimLinePos.Set(0, lineY);
             dim.dist = gap;
+            dim.label = int32_t(posLabels.size());
+            dim.from = sk + sum;
+            dim.fromHole = prevHole ? 1 : 0;
             sizeDims.push_back(dim);
             sum += gap;
             POS_LABEL_STRU label;
             label.pos.Set(drawnX, labelY);
             label.dist = sk + sum;
             label.below = leg == 0 ? 1 : 0;
+            label.hole = hole ? 1 : 0;
             posLabels.push_back(label);
             prevDrawnX = drawnX;
+            prevHole = hole;
         };
         for (size_t i = 0; i < list.size(); ++i) {
             double gap = list[i].z - prevZ;
@@ -123,10 +129,10 @@ bool CHuoQuJgPartMap::CreateLsAndDims(CJgPart* work, double xk, double sk, doubl
             gap = std::fabs(gap);
             if (gap < kMinBentGap)
                 continue;
-            record(list[i].circle.centre.x, gap);
+            record(list[i].circle.centre.x, gap, true);
             prevZ = list[i].z;
         }
-        record(xk + ModulateX(length), length - list.back().z);
+        record(xk + ModulateX(length), length - list.back().z, false);
         (leg == 0 ? iXLegLastSpaceDim : iYLegLastSpaceDim) = int(sizeDims.size()) - 1;
         (leg == 0 ? iXLegLastLabel : iYLegLastLabel) = int(posLabels.size()) - 1;
     }

@@ -223,7 +223,7 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
         const int below = leg == 0 ? 1 : 0;
         double prevX = 0.0, cum = 0.0;
         f3dPoint dimStart(0, 0, 0);
-        auto addLink = [&](double drawnX, double d) {
+        auto addLink = [&](double drawnX, double d, bool hole) {
             SIZE_DIM_STRU dim;
             dim.dimEnd.Set(drawnX, chainY);
             dimStart.y = chainY;
@@ -231,12 +231,17 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
             dim.dimLinePos.Set(0, lineY);
             const double old = cum;
             cum += d;
-            dim.dist = ChainDist(d, old, cum);
+            // The end's label gives the length as the title does, in whole millimetres.
+            if (hole || d <= g_sysSetPara.LsDistThreshold)
+                dim.dist = ChainDist(d, old, cum);
+            else
+                dim.dist = WholeMillimetres(cum) - HolePosition(old);
             sizeDims.push_back(dim);
             POS_LABEL_STRU label;
             label.pos.Set(drawnX, labelY);
             label.dist = cum;
             label.below = below;
+            label.hole = hole ? 1 : 0;
             posLabels.push_back(label);
             dimStart = dim.dimEnd;
         };
@@ -244,10 +249,10 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
             const double d = std::fabs(pos[i].x - prevX);
             if (d < 0.5)
                 continue; // holes at one station give one chain point
-            addLink((*holes[leg])[i].centre.x, d);
+            addLink((*holes[leg])[i].centre.x, d, true);
             prevX = pos[i].x;
         }
-        addLink(lm, std::fabs(length - pos.back().x));
+        addLink(lm, std::fabs(length - pos.back().x), false);
     }
     if (truePos[0].empty() && truePos[1].empty()) {
         // No hole gives a chain: the length alone, under the drawing.
@@ -255,7 +260,7 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
         dim.dimStart.Set(0, -w - 5);
         dim.dimEnd.Set(lm, -w - 5);
         dim.dimLinePos.Set(lm / 2, -w - 10);
-        dim.dist = length;
+        dim.dist = WholeMillimetres(length); // as the title gives it
         sizeDims.push_back(dim);
     }
     CreateKaiHeZones(jg);

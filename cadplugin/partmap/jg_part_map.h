@@ -28,6 +28,11 @@ struct SIZE_DIM_STRU {
     f3dPoint dimLinePos; // a horizontal dimension uses its y, a vertical one its x
     double angle = 0.0;  // 0 along x, pi/2 across
     double dist = 0.0;
+    // A link of a bent angle's chain: the position label at its end (-1 none), and the position it
+    // starts from with whether a hole stands there (else the angle's start or a bend).
+    int32_t label = -1;
+    double from = 0.0;
+    int32_t fromHole = 0;
 };
 
 // A gauge line of one row of holes with its gauge dimension down to the ridge.
@@ -56,6 +61,7 @@ struct POS_LABEL_STRU {
     f3dPoint pos;
     double dist = 0.0;
     int32_t below = 0; // 1: X leg, written below the drawing
+    int32_t hole = 1; // 0: a bent angle's bend or end, no hole
 };
 
 // Drawn length of a gap between two hole stations: short gaps on one leg are widened to 54..60,

@@ -41,12 +41,33 @@ std::string HolePositionText(double dist)
     return Printf(std::fabs(shown - std::round(shown)) > 1e-9 ? "%.1f" : "%.0f", shown);
 }
 
-// A distance along a bent angle in whole millimetres, as its length stands in the title, the card,
-// the bills and the NC data (4152.3 gives 4152 where half millimetres gave 4152.5, and the end's
-// label 8304.6 the 8305 of the title rather than 8304.5).
-std::string WholeMillimetreText(double dist)
+double SignedWholeMillimetres(double dist) { return dist < 0 ? -WholeMillimetres(-dist) : WholeMillimetres(dist); }
+
+// A bend's or the end's place along a bent angle in whole millimetres, as its length stands in the
+// title, the card, the bills and the NC data (the end's label 8304.6 is the 8305 of the title).
+std::string WholeMillimetreText(double dist) { return Printf("%.0f", SignedWholeMillimetres(dist)); }
+
+// A position label: a hole's position as the NC data print it; a bent angle's bend or either
+// angle's end in whole millimetres, as the length stands in the title.
+std::string PosLabelText(const POS_LABEL_STRU& label)
 {
-    return Printf("%.0f", dist < 0 ? -WholeMillimetres(-dist) : WholeMillimetres(dist));
+    return label.hole ? HolePositionText(label.dist) : WholeMillimetreText(label.dist);
+}
+
+// A bent angle's dimension: a link of its chain above the spacing threshold prints the difference
+// of the positions at its ends as their labels print them, so that labels and links agree (as the
+// straight angle's chain does); a shorter link its own spacing as the NC data round it. The others
+// (the leg width) whole millimetres.
+std::string BentDimText(const CJgPartMap& map, const SIZE_DIM_STRU& dim)
+{
+    if (dim.label < 0 || dim.label >= int32_t(map.posLabels.size()))
+        return WholeMillimetreText(dim.dist);
+    if (dim.dist <= g_sysSetPara.LsDistThreshold)
+        return HolePositionText(dim.dist);
+    const POS_LABEL_STRU& to = map.posLabels[size_t(dim.label)];
+    const double end = to.hole ? HolePosition(to.dist) : SignedWholeMillimetres(to.dist);
+    const double start = dim.fromHole ? HolePosition(dim.from) : SignedWholeMillimetres(dim.from);
+    return HolePositionText(end - start);
 }
 
 std::string HoleBlockName(double diameter)
@@ -206,14 +227,14 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             }
         }
         cad::Handle id = 0;
-        const std::string text = bent ? WholeMillimetreText(dim.dist) : HolePositionText(dim.dist);
+        const std::string text = bent ? BentDimText(*map, dim) : HolePositionText(dim.dist);
         NewRotatedDim(id, record, start, end, linePos, text.c_str(), dimStyle, dim.angle);
     }
     const int gaugeOverhang = 15 / std::max(g_sysSetPara.PartMapScale, 1);
     for (DRAW_LINE_STRU gauge : map->zhunJuLines) {
         cad::Handle id = 0;
         NewRotatedDim(id, record, at(gauge.dimStart), at(gauge.dimEnd), at(gauge.dimLinePos),
-                      Printf("%.0f", gauge.dist).c_str(), dimStyle, gauge.angle);
+                      HolePositionText(gauge.dist).c_str(), dimStyle, gauge.angle);
         gauge.lineStart.x -= gaugeOverhang;
         gauge.lineEnd.x += gaugeOverhang;
         SetCurLayer("AXISLINE");
@@ -234,7 +255,7 @@ int OutputPartMap(CJgPartMap* map, const f3dPoint& origin, const CHuoQuJgPartMap
             highY = std::max(highY, p.y + 3 * guige);
         }
         cad::Handle id = 0;
-        const std::string text = bent ? WholeMillimetreText(label.dist) : HolePositionText(label.dist);
+        const std::string text = PosLabelText(label);
         NewText(id, record, p, text.c_str(), textStyle, guige, std::numbers::pi / 2);
     }
 

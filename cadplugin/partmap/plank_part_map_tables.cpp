@@ -8,6 +8,7 @@
 #include "model/base/checked_ptr.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_size.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,15 +120,16 @@ bool CPlankPartMap::FillLsTable(CLsRefList* bolts, CPlankPart* plate)
             FillTableRow(lsTable, k, "规格", std::string("M").append(Integer(bolt->diameter)));
         }
         if (decarl) {
-            FillTableRow(lsTable, k, "X(mm)", Number("%.1f", rel.x));
-            FillTableRow(lsTable, k, "Y(mm)", Number("%.1f", rel.y));
+            // A hole's coordinates rounded as every document rounds a hole's position.
+            FillTableRow(lsTable, k, "X(mm)", Number("%.1f", HolePosition(rel.x)));
+            FillTableRow(lsTable, k, "Y(mm)", Number("%.1f", HolePosition(rel.y)));
         }
         if (polar) {
             const f3dPoint d = rel - polePt;
             const double r = d.mod();
             const double angle = Cal2dLineAng(polePt.x, polePt.y, rel.x, rel.y);
             const double alpha = r < 1e-9 || angle < 0 ? 0.0 : angle * kDegree;
-            FillTableRow(lsTable, k, "r(mm)", Number("%.1f", r));
+            FillTableRow(lsTable, k, "r(mm)", Number("%.1f", HolePosition(r)));
             FillTableRow(lsTable, k, "α(度)", Number("%.1f", alpha));
             FillTableRow(lsTable, k, "极点", "A");
         }

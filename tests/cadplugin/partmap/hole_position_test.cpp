@@ -4,6 +4,9 @@
 // for the same angle now give every hole position alike.
 #include "example_model.h"
 
+#include "model/file/towerfile.h"
+
+#include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/tower/part_size.h"
 #include "output/nc/jg_nc_writer.h"
@@ -62,6 +65,29 @@ TEST(HolePosition, IsTenthsOfAMillimetreHalfAwayFromZero)
     EXPECT_DOUBLE_EQ(HolePosition(std::nan("")), 0);
 }
 
+namespace {
+
+// Every text of the process card of the part of that number in the model file, drawn by the
+// cadhost program and read back with ezdxf.
+std::multiset<std::string> CardTexts(const std::string& model, const std::string& partNo, std::string& output)
+{
+    WriteBuiltSupportTowerSys();
+    const auto saved = vektest::Home() / ("card-" + partNo + ".dxf");
+    const auto script = vektest::Home() / ("card-" + partNo + ".scr");
+    std::ofstream(script) << "EnvGeneralSet\nCreatePartCard=1\nJgCard=" << VEK_SUPPORT_SYS_DIR << "JgCard.dwg\nOK\n"
+                          << "ImportVek\n" << model << "\nPartMapOneByOne\nPartNo=" << partNo << "\nOK\n0,0\n"
+                          << "SAVEAS\n" << saved.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    output = run.output;
+    std::multiset<std::string> texts;
+    for (const DrawnItem& item : DrawingGeometry(saved))
+        if (item.kind == "TEXT" || item.kind == "DIMTEXT")
+            texts.insert(item.text);
+    return texts;
+}
+
+} // namespace
+
 // Angle 212 of the example with feet has holes at 2855.7 and 2930.7 from its start: the card gave
 // 2855.5 and 2930.5.
 TEST(HolePosition, TheAnglesCardPrintsEveryHoleWhereItsNcFileHasIt)
@@ -104,4 +130,50 @@ TEST(HolePosition, TheAnglesCardPrintsEveryHoleWhereItsNcFileHasIt)
             EXPECT_EQ(texts.count(other), 0u) << other << " beside " << printed;
         }
     }
+}
+
+// A bent angle's card: its hole position labels were whole millimetres (and its gauges too), where
+// its NC file gives tenths. The bent angle of the example with bent legs, the oddments of its first
+// segment made 0.34 longer so that its holes lie off whole millimetres: every hole position, gauge
+// and the length of its NC file stand on its card as printed there; its end's labels give the
+// length too (8305 of the title, not 8304.9).
+TEST(HolePosition, ABentAnglesCardPrintsEveryHoleAndGaugeWhereItsNcFileHasThem)
+{
+    PluginTower().Empty();
+    CArchive in(ReadModelFileBytes(Example("tower-with-bent-legs.vek")));
+    LoadTowerFile(in, PluginTower(), "Vekora", "65535.65535.65535.65535");
+    ASSERT_GT(PluginTower().HuoQuJg.GetNodeNum(), 0);
+    CHuoQuJgPart& bent = *PluginTower().HuoQuJg.GetFirst();
+    CJgPart** first = bent.segList.GetFirst();
+    ASSERT_TRUE(first && *first);
+    const std::string partNo = (*first)->partNo;
+    (*first)->startOddment += 0.34;
+    (*first)->endOddment += 0.34;
+    CJgNcWriter w;
+    w.driver.LoadDriverText("PRINT_MODE TEXT\n<N %PART_NO%>\n<L %LENGTH%>\n</WING_X_HOLE>\n<X %HOLE_LEN_POS%>\n"
+                            "<G %HOLE_G_POS%>\n<WING_X_HOLE>\n</WING_Y_HOLE>\n<Y %HOLE_LEN_POS%>\n<G %HOLE_G_POS%>\n"
+                            "<WING_Y_HOLE>\n");
+    w.SetPart(&bent);
+    const std::string nc = w.RenderPartFile("");
+    const auto model = SaveTestModel("bent-off-whole.vek");
+
+    std::string output;
+    const std::multiset<std::string> texts = CardTexts(model.string(), partNo, output);
+    ASSERT_FALSE(texts.empty()) << output;
+    std::istringstream lines(nc);
+    int holes = 0, fractional = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 3 || line[1] != ' ' || (line[0] != 'X' && line[0] != 'Y' && line[0] != 'G' && line[0] != 'L'))
+            continue;
+        const std::string printed = WithoutNeedlessZero(line.substr(2));
+        holes += line[0] == 'X' || line[0] == 'Y';
+        fractional += printed.find('.') != std::string::npos;
+        EXPECT_GE(texts.count(printed), 1u) << line << " of the NC file is not on the card\n" << nc;
+    }
+    EXPECT_GT(holes, 0) << nc;
+    EXPECT_GT(fractional, 0) << nc; // the holes lie off whole millimetres
+    EXPECT_GE(texts.count("8305"), 2u); // the card's length and the end's label
+    EXPECT_EQ(texts.count("8304.9"), 0u);
 }

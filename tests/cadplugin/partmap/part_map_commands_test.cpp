@@ -114,13 +114,13 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
         ridge |= l->start.x == 250 && l->start.y == -165 && l->end.x == 450 && l->end.y == -165;
     EXPECT_TRUE(ridge);
     // Chain 47.3 -> "47.3", 47.2 -> "47.2" (tenths, as the NC data give a hole), the rest to the
-    // end; the gauge 45.6 -> "46".
+    // end; the gauge 45.6 -> "45.6" (as the NC data give it).
     std::multiset<std::string> dimTexts;
     for (const cad::Dimension* d : drawn.dims) {
         dimTexts.insert(d->text);
         EXPECT_EQ(d->layer, "SIZEDIM");
     }
-    EXPECT_EQ(dimTexts, (std::multiset<std::string> { "47.3", "47.2", "905.5", "46" }));
+    EXPECT_EQ(dimTexts, (std::multiset<std::string> { "47.3", "47.2", "905.5", "45.6" }));
     std::string title;
     std::vector<std::string> labels;
     for (const cad::Text* t : drawn.texts) {
@@ -143,6 +143,35 @@ TEST_F(PartMapTower, OneAngleAtScaleFiveWithItsDimensionTextsAndTitle)
     EXPECT_EQ(drawn.inserts[0]->block, "M20");
     EXPECT_EQ(drawn.inserts[0]->layer, "SINGLELINE");
     EXPECT_DOUBLE_EQ(drawn.inserts[0]->scale.x, 1.2);
+    g_sysSetPara.SetDefaults();
+}
+
+// An angle 1000.34 long: its title gives the length 1000 (whole millimetres, as the bills and the
+// NC data), its end's label gave 1000.3. The end's labels now give the length as the title, the
+// holes keep their tenths, and the chain's last link is the difference of the printed labels.
+TEST_F(PartMapTower, TheEndsLabelOfAnAngleGivesItsLengthAsTheTitle)
+{
+    PluginHost host;
+    g_sysSetPara.ModulateLongJg = 0;
+    CJgPart* jg = Angle("101", 1000.34);
+    Bolt(jg, 47.3, 45, 20);
+    Bolt(jg, 94.5, 45, 20);
+    DrawJgPartMap(jg, 5, 1);
+    const Drawn drawn = Collect(host.Db());
+    std::vector<std::string> labels;
+    bool title = false;
+    for (const cad::Text* t : drawn.texts) {
+        if (t->text.find("件号") != std::string::npos)
+            title |= t->text.find("长度=1000 mm") != std::string::npos;
+        else
+            labels.push_back(t->text);
+    }
+    EXPECT_TRUE(title);
+    EXPECT_EQ(labels, (std::vector<std::string> { "47.3", "94.5", "1000" }));
+    std::multiset<std::string> dims;
+    for (const cad::Dimension* d : drawn.dims)
+        dims.insert(d->text);
+    EXPECT_EQ(dims, (std::multiset<std::string> { "47.3", "47.2", "905.5", "45" }));
     g_sysSetPara.SetDefaults();
 }
 
@@ -356,9 +385,11 @@ TEST_F(PartMapTower, OneByOneFindsThePartWithoutCaseDrawsItAndDragsItIntoPlace)
 }
 
 // A bent angle's drawing gave its length twice: the title 8305 (whole millimetres, as the card, the
-// bills and the NC data give it), the end's label 8304.5; and its holes at half millimetres where
-// the NC data gives whole ones (2076.5 for 2076.3). Its labels and spacings are whole millimetres.
-TEST_F(PartMapTower, ABentAnglesLabelsAreWholeMillimetresAsItsLength)
+// bills and the NC data give it), the end's label 8304.5; and its holes at half millimetres. Its
+// holes now stand where the NC data put them (tenths: 2076.3, 6228.6), its bend and its end in
+// whole millimetres as its length (4153, 8305); each link of a chain is the difference of the
+// labels at its ends, so that the chain adds up to the labels; its gauge 31.5 as the NC data.
+TEST_F(PartMapTower, ABentAnglesHolesAreWhereItsNcDataPutThemAndItsEndIsItsLength)
 {
     PluginHost host;
     benttest::AddBentAngle("B8", 63, 5, 4152.6, 4152); // a bolt halfway along each segment
@@ -368,8 +399,13 @@ TEST_F(PartMapTower, ABentAnglesLabelsAreWholeMillimetresAsItsLength)
     for (const cad::Text* t : drawn.texts)
         texts.insert(t->text);
     EXPECT_EQ(texts.count("塔型- 件号. B8* 1  L63X5 长度=8305 mm 需要制弯"), 1u) << host.Transcript();
-    for (const char* label : { "2076", "4153", "6229", "8305" })
+    for (const char* label : { "2076.3", "4153", "6228.6", "8305" })
         EXPECT_EQ(texts.count(label), 1u) << label;
+    std::multiset<std::string> dims;
+    for (const cad::Dimension* d : drawn.dims)
+        dims.insert(d->text);
+    // The leg width, the chain 0 - 2076.3 - 4153 - 6228.6 - 8305 and the gauge.
+    EXPECT_EQ(dims, (std::multiset<std::string> { "63", "2076.3", "2076.7", "2075.6", "2076.4", "31.5" }));
     for (const std::string& text : texts)
         EXPECT_EQ(text.find(".5"), std::string::npos) << text;
 }

@@ -8,6 +8,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "platform/exceptions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -330,6 +331,29 @@ TEST_F(PlankMapTest, ABoltReferenceWithoutItsBoltStopsTheBuild)
     CPlankPartMap map;
     EXPECT_THROW(map.Create(plate), CPtrException);
     EXPECT_EQ(map.lines.size(), 3u);
+}
+
+// A hole 12.25 from the corner (both ways): the bolt table gave "12.2" (the C library rounds a tie to even)
+// where every other document, the angle's NC data among them, rounds a hole's position half away
+// from zero.
+TEST_F(PlankMapTest, TheBoltTableRoundsAHolesCoordinatesAsEveryDocument)
+{
+    g_sysSetPara.CreatePartCard = 1;
+    g_sysSetPara.GenDecarlCoord = 1;
+    g_sysSetPara.GenPolarCoord = 0;
+    CPlankPart* plate = Plate({ { 0, 0, 1 }, { 100, 0, 1 }, { 100, 50, 1 }, { 0, 50, 1 } });
+    Bolt(plate, 12.25, 12.25, 1);
+    CPlankPartMap map;
+    ASSERT_TRUE(map.Create(plate));
+    ASSERT_EQ(map.lsTable.GetRowsNum(), 2);
+    std::vector<std::string> row;
+    for (int c = 0; c < map.lsTable.GetColumnsNum(); ++c) {
+        const char* text = map.lsTable.GetGridAt(1, c)->Content.GetString();
+        row.push_back(text ? text : "");
+    }
+    EXPECT_EQ(std::count(row.begin(), row.end(), "12.3"), 2) << "x and y, 12.25 each: " << row[2] << " " << row[3];
+    EXPECT_EQ(std::count(row.begin(), row.end(), "12.2"), 0);
+    g_sysSetPara.SetDefaults();
 }
 
 TEST_F(PlankMapTest, CardFormTablesGiveCoordinatesFromTheExtentsCorner)
