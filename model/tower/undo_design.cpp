@@ -167,7 +167,13 @@ public:
     std::vector<uint32_t> order[kKinds];
     // The nodes and parts the view showed before the step: what the step removed comes back into
     // the view only when it was there.
-    std::set<uint32_t> viewNodes, viewParts;
+    // Sorted; after Finish only those of the nodes and angles the record puts back.
+    std::vector<uint32_t> viewNodes, viewParts;
+
+    static bool Holds(const std::vector<uint32_t>& sorted, uint32_t h)
+    {
+        return std::binary_search(sorted.begin(), sorted.end(), h);
+    }
     // The tower's own fields; after Finish empty when the step left them as they were.
     Bytes towerFields;
 
@@ -193,10 +199,14 @@ public:
         Order(tower.Foot, order[kFoot]);
         for (CNode* const& n : tower.DispNodeSet)
             if (n)
-                viewNodes.insert(n->handle);
+                viewNodes.push_back(n->handle);
         for (CPart* const& part : tower.DispPartSet)
             if (part)
-                viewParts.insert(part->handle);
+                viewParts.push_back(part->handle);
+        for (std::vector<uint32_t>* view : { &viewNodes, &viewParts }) {
+            std::sort(view->begin(), view->end());
+            view->erase(std::unique(view->begin(), view->end()), view->end());
+        }
         // The buffer of a large tower's images goes back to the archives when the step is compared
         // (as a finished archive's does): the next step writes into pages mapped already.
         m_images = std::make_unique<CArchive>(CArchive::store);
@@ -298,6 +308,10 @@ public:
                 }
             }
         }
+        std::erase_if(viewNodes, [this](uint32_t h) { return !nodes.count(h); });
+        std::erase_if(viewParts, [this](uint32_t h) { return !jgs.count(h); });
+        viewNodes.shrink_to_fit();
+        viewParts.shrink_to_fit();
         m_images.reset();
         for (std::vector<ImageAt>& at : m_at)
             std::vector<ImageAt>().swap(at);
@@ -552,7 +566,7 @@ int UndoDesignStep(CUndoBuffers& buffers)
             n->CopyFrom(*node);
     }
     for (CNode* n : shown) {
-        if (record->viewNodes.count(n->handle))
+        if (CDesignRecord::Holds(record->viewNodes, n->handle))
             AddViewNode(n);
     }
     for (const auto& [h, image] : images[kBolt]) {
@@ -575,7 +589,7 @@ int UndoDesignStep(CUndoBuffers& buffers)
         // before the step removed it. An angle of another face stays out of the view.
         if (jg) {
             const bool removed = back[kJg].count(h) || back[kGroup].count(h);
-            const bool inView = t.DispPartSet.FromHandle(h) || (removed && record->viewParts.count(h));
+            const bool inView = t.DispPartSet.FromHandle(h) || (removed && CDesignRecord::Holds(record->viewParts, h));
             DelViewEntity(h);
             if (inView)
                 AddViewRod(jg);
