@@ -1,6 +1,7 @@
 // The plug-in's tables on a tower of 5,000 angles, 1,000 plates and 20,000 bolts in 12 segments
 // and 3 modules: the material summary with its table, and the segment bills of material of every
-// segment; each should stay well under a second.
+// segment; each should stay well under a second. The summary drawn is timed also on towers twice
+// and four times as large.
 #include "cadhost/host/session.h"
 #include "cadplugin/cad/cad_access.h"
 #include "benchmarks/cadplugin/plugin_tower.h"
@@ -15,12 +16,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 // Angles of 100 sizes with part numbers shared by four angles each, a plate on every fifth angle,
 // four bolts through every angle (one in twenty a step bolt, every other one with a washer).
-void BuildBigTower()
+void BuildBigTower(int angles)
 {
     CTower& tower = EmptyPluginTower();
     tower.m_nSegNum = 12;
@@ -36,7 +38,7 @@ void BuildBigTower()
     }
     const int diameters[] = { 16, 20, 24 };
     const char* grades[] = { "4.8", "6.8", "8.8" };
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < angles; ++i) {
         CNode* a = tower.Node.Add(true);
         CNode* b = tower.Node.Add(true);
         a->pos = f3dPoint(1000 + i, 1000, 0);
@@ -82,14 +84,16 @@ void BuildBigTower()
     }
 }
 
-// The big tower, built once and again whenever another benchmark has emptied the plug-in's tower
-// since.
-CTower& BigTower()
+// The big tower of `angles` angles, built once and again whenever another benchmark has emptied the
+// plug-in's tower or asked for another size since.
+CTower& BigTower(int angles = 5000)
 {
     static uint64_t builtAfter = ~uint64_t(0);
-    if (builtAfter != PluginTowerEmptyings()) {
-        BuildBigTower();
+    static int builtAngles = 0;
+    if (builtAfter != PluginTowerEmptyings() || builtAngles != angles) {
+        BuildBigTower(angles);
         builtAfter = PluginTowerEmptyings();
+        builtAngles = angles;
     }
     return PluginTower();
 }
@@ -104,23 +108,35 @@ void BM_TaMatSummary(benchmark::State& state)
 }
 BENCHMARK(BM_TaMatSummary)->Unit(benchmark::kMillisecond);
 
-// The summary built, written into its table and drawn (without the placing dialog).
+// The summary built, written into its table and drawn (without the placing dialog), on a tower of
+// the benchmark's size in angles. Each run draws into the same empty drawing: a host session of its
+// own, opened and closed outside the timing.
 void BM_SumTaMatDrawn(benchmark::State& state)
 {
-    CTower& tower = BigTower();
-    cad::HostSession session;
+    CTower& tower = BigTower(int(state.range(0)));
+    std::optional<cad::HostSession> session;
     int rows = 0;
+    size_t entities = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        session.reset();
+        session.emplace();
+        state.ResumeTiming();
         CTaMatSummary sum(tower);
         sum.Build();
         CFormatTable table;
         FillSummaryTable(sum, tower, table);
         DrawTable(GetModelSpaceRecord(), table, false, 1.0);
         rows = table.GetRowsNum();
+        state.PauseTiming();
+        entities = session->Ed().Db().Entities().size();
+        session.reset();
+        state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    state.counters["entities"] = double(entities);
 }
-BENCHMARK(BM_SumTaMatDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SumTaMatDrawn)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
 
 // The bills of material of all twelve segments, one build each.
 void BM_SegmentBomAllSegments(benchmark::State& state)

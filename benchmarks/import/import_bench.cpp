@@ -1,4 +1,4 @@
-// Speed of the stress-analysis imports: a Roxa file of 10,000 members read and converted, and a
+// Speed of the stress-analysis imports: Roxa files of 5,000 to 20,000 members read and converted, and a
 // Pemra node file of 5,000 nodes built into a tower.
 #include "roxa_file_writer.h"
 
@@ -89,26 +89,36 @@ std::vector<uint8_t> RoxaBody(int levels)
     return roxatest::WriteRoxaFile(f);
 }
 
-void BM_RoxaImport10000Members(benchmark::State& state)
+// A Roxa file of about as many members as the benchmark's argument (5,000, 10,000, 20,000) read and
+// converted into a new tower; the tower is freed outside the timing.
+void BM_RoxaImportMembers(benchmark::State& state)
 {
     QuietUI ui;
     CScopedUI scoped(ui);
-    const std::vector<uint8_t> bytes = RoxaBody(835); // 834 panels of 12: 10,008 members
+    const int panels = int((state.range(0) + 11) / 12); // 12 members a panel
+    const std::vector<uint8_t> bytes = RoxaBody(panels + 1);
+    int members = 0;
     for (auto _ : state) {
         auto tower = std::make_unique<CTower>();
         CTower* previous = CTower::SetCurTower(tower.get());
-        CRoxaModel model;
-        CArchive ar(std::span<const uint8_t>(bytes.data(), bytes.size()));
-        ReadRoxaArchive(ar, model);
-        CImportReport report;
-        ConvertRoxaModel(*tower, model, report);
+        auto model = std::make_unique<CRoxaModel>();
+        auto ar = std::make_unique<CArchive>(std::span<const uint8_t>(bytes.data(), bytes.size()));
+        ReadRoxaArchive(*ar, *model);
+        auto report = std::make_unique<CImportReport>();
+        ConvertRoxaModel(*tower, *model, *report);
         benchmark::DoNotOptimize(tower->Jg.GetNodeNum());
-        state.counters["members"] = tower->Jg.GetNodeNum();
+        state.PauseTiming();
+        members = tower->Jg.GetNodeNum();
         tower.reset();
+        model.reset();
+        ar.reset();
+        report.reset();
         CTower::SetCurTower(previous);
+        state.ResumeTiming();
     }
+    state.counters["members"] = members;
 }
-BENCHMARK(BM_RoxaImport10000Members)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RoxaImportMembers)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(5000)->Arg(10000)->Arg(20000);
 
 // 1,250 node lines of full symmetry (5,000 nodes), the main members of every quadrant, and one
 // horizontal of the front and of the side at each level with their images.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <span>
 #include <string>
 #include <map>
@@ -44,17 +45,11 @@ private:
     char m_saved[sizeof(CTower::m_sVersion)];
 };
 
-// The archive's buffer has room for a file (4 KiB at least): an image of every object of a large
-// tower kept at that size took half a gigabyte at 20,000 angles, and the heap grew so fragmented
-// that taking an image cost more than the design. Each image keeps only its bytes.
-template <class T> Bytes Record(T& object)
-{
-    CArchive ar(CArchive::store);
-    object.Serialize(ar);
-    Bytes bytes = ar.TakeBytes();
-    bytes.shrink_to_fit();
-    return bytes;
-}
+// The images of a record are written one after another into one buffer: an image of its own for
+// each object (with an archive's room for a file, 4 KiB at least) made the heap hold a block per
+// object of the tower, half a gigabyte at 20,000 angles, and imaging a large tower cost more than
+// the design.
+template <class T> void Write(CArchive& ar, T& object) { object.Serialize(ar); }
 
 // An angle as kept: the whole object (ends by handle) and its bolt references by bolt handle.
 struct SavedRef {
@@ -81,37 +76,37 @@ void Keep(SavedJg& saved, const CJgPart& jg)
 
 // The image of an angle for the comparison: its record (a combined angle's own, which would drop
 // its bolt references, is not written) and what the record leaves out.
-Bytes JgImage(CJgPart& jg)
+void WriteJg(CArchive& ar, CJgPart& jg)
 {
-    Bytes bytes = Record(jg);
-    auto add = [&bytes](const void* p, size_t n) {
-        const auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    };
-    add(&jg.startLocked, sizeof jg.startLocked);
-    add(&jg.endLocked, sizeof jg.endLocked);
-    add(&jg.placeStyle, sizeof jg.placeStyle);
+    Write(ar, jg);
+    ar.Write(&jg.startLocked, sizeof jg.startLocked);
+    ar.Write(&jg.endLocked, sizeof jg.endLocked);
+    ar.Write(&jg.placeStyle, sizeof jg.placeStyle);
     if (jg.lsRefList) {
         for (const CLsRef& ref : *jg.lsRefList) {
             const uint32_t bolt = ref.pLs ? ref.pLs->handle : 0;
-            add(&bolt, sizeof bolt);
-            add(&ref.attr1, sizeof ref.attr1);
-            add(&ref.posFlag, sizeof ref.posFlag);
+            ar.Write(&bolt, sizeof bolt);
+            ar.Write(&ref.attr1, sizeof ref.attr1);
+            ar.Write(&ref.posFlag, sizeof ref.posFlag);
         }
     }
-    bytes.shrink_to_fit();
-    return bytes;
 }
 
-Bytes GroupImage(CGroupJgPart& g)
+void WriteGroup(CArchive& ar, CGroupJgPart& g)
 {
-    Bytes bytes = JgImage(static_cast<CJgPart&>(g));
-    const auto* style = reinterpret_cast<const uint8_t*>(&g.groupStyle);
-    bytes.insert(bytes.end(), style, style + sizeof g.groupStyle);
-    const auto* space = reinterpret_cast<const uint8_t*>(&g.jgSpace);
-    bytes.insert(bytes.end(), space, space + sizeof g.jgSpace);
-    return bytes;
+    WriteJg(ar, static_cast<CJgPart&>(g));
+    ar.Write(&g.groupStyle, sizeof g.groupStyle);
+    ar.Write(&g.jgSpace, sizeof g.jgSpace);
 }
+
+// Where the image of one object lies in its record's buffer; `index` is the place of its copy
+// among the record's node or angle copies.
+struct ImageAt {
+    uint32_t handle = 0;
+    uint32_t index = 0;
+    size_t begin = 0;
+    size_t end = 0;
+};
 
 // The tower's own stored fields that commands change (the current segment number, the legs in use,
 // the active module and legs, the project texts), visited in one order for the image and for
@@ -159,7 +154,9 @@ void PutBackTowerFields(CTower& t, const Bytes& image)
 } // namespace
 
 // The state of the tower's objects: the image of each for the comparison, and what is needed to
-// put one back (nodes and angles as copies, the others as their records).
+// put one back (nodes and angles as copies, the others as their records). While the step runs
+// the images lie in one buffer and the copies in lists of their own; once compared, the record
+// keeps only the objects the step changed or removed, each image and copy on its own.
 class CDesignRecord {
 public:
     std::map<uint32_t, Bytes> images[kKinds];
@@ -171,7 +168,13 @@ public:
     std::vector<uint32_t> order[kKinds];
     // The nodes and parts the view showed before the step: what the step removed comes back into
     // the view only when it was there.
-    std::set<uint32_t> viewNodes, viewParts;
+    // Sorted; after Finish only those of the nodes and angles the record puts back.
+    std::vector<uint32_t> viewNodes, viewParts;
+
+    static bool Holds(const std::vector<uint32_t>& sorted, uint32_t h)
+    {
+        return std::binary_search(sorted.begin(), sorted.end(), h);
+    }
     // The tower's own fields; after Finish empty when the step left them as they were.
     Bytes towerFields;
 
@@ -182,99 +185,181 @@ public:
             out.push_back(object.handle);
     }
 
-    // The images of every object, and with `copies` what puts nodes and angles back.
-    void Take(CTower& tower, bool copies)
+    // The images of every object, the copies that put nodes and angles back, the order of the
+    // lists and what the view shows.
+    void Take(CTower& tower)
     {
         towerFields = TowerFieldsImage(tower);
-        if (copies) {
-            Order(tower.Node, order[kNode]);
-            Order(tower.Ls, order[kBolt]);
-            Order(tower.Jg, order[kJg]);
-            Order(tower.GroupJg, order[kGroup]);
-            Order(tower.HuoQuJg, order[kBent]);
-            Order(tower.Plank, order[kPlate]);
-            Order(tower.Joint, order[kJoint]);
-            Order(tower.Foot, order[kFoot]);
-            for (CNode* const& n : tower.DispNodeSet)
-                if (n)
-                    viewNodes.insert(n->handle);
-            for (CPart* const& part : tower.DispPartSet)
-                if (part)
-                    viewParts.insert(part->handle);
+        Order(tower.Node, order[kNode]);
+        Order(tower.Ls, order[kBolt]);
+        Order(tower.Jg, order[kJg]);
+        Order(tower.GroupJg, order[kGroup]);
+        Order(tower.HuoQuJg, order[kBent]);
+        Order(tower.Plank, order[kPlate]);
+        Order(tower.Joint, order[kJoint]);
+        Order(tower.Foot, order[kFoot]);
+        for (CNode* const& n : tower.DispNodeSet)
+            if (n)
+                viewNodes.push_back(n->handle);
+        for (CPart* const& part : tower.DispPartSet)
+            if (part)
+                viewParts.push_back(part->handle);
+        for (std::vector<uint32_t>* view : { &viewNodes, &viewParts }) {
+            std::sort(view->begin(), view->end());
+            view->erase(std::unique(view->begin(), view->end()), view->end());
         }
-        for (CNode& n : tower.Node) {
-            images[kNode][n.handle] = Record(n);
-            if (!copies)
-                continue;
-            auto copy = std::make_shared<CNode>();
-            copy->CopyFrom(n);
-            nodes[n.handle] = copy;
-        }
-        for (CLsPart& b : tower.Ls)
-            images[kBolt][b.handle] = Record(b);
-        for (CJgPart& jg : tower.Jg) {
-            images[kJg][jg.handle] = JgImage(jg);
-            if (!copies)
-                continue;
-            auto saved = std::make_shared<SavedJg>();
-            Keep(*saved, jg);
-            jgs[jg.handle] = saved;
-        }
-        for (CGroupJgPart& g : tower.GroupJg) {
-            images[kGroup][g.handle] = GroupImage(g);
-            if (!copies)
-                continue;
-            auto saved = std::make_shared<SavedJg>();
-            Keep(*saved, g);
-            saved->groupStyle = g.groupStyle;
-            saved->jgSpace = g.jgSpace;
-            jgs[g.handle] = saved;
-        }
-        for (CHuoQuJgPart& b : tower.HuoQuJg)
-            images[kBent][b.handle] = Record(b);
-        for (CPlankPart& p : tower.Plank)
-            images[kPlate][p.handle] = Record(p);
-        for (CJoint& j : tower.Joint)
-            images[kJoint][j.handle] = Record(j);
-        for (CFootPlank& f : tower.Foot)
-            images[kFoot][f.handle] = Record(f);
+        // The buffer of a large tower's images goes back to the archives when the step is compared
+        // (as a finished archive's does): the next step writes into pages mapped already.
+        m_images = std::make_unique<CArchive>(CArchive::store);
+        CArchive& ar = *m_images;
+        auto images = [&ar, this](int kind, auto& list, auto&& write, auto&& copy) {
+            m_at[kind].reserve(list.GetNodeNum());
+            for (auto& object : list) {
+                const size_t begin = size_t(ar.GetPosition());
+                write(ar, object);
+                m_at[kind].push_back({ object.handle, copy(object), begin, size_t(ar.GetPosition()) });
+            }
+        };
+        auto plain = [](CArchive& a, auto& object) { Write(a, object); };
+        auto none = [](auto&) { return uint32_t(0); };
+        images(kNode, tower.Node, plain, [this](CNode& n) {
+            m_nodes.emplace_back().CopyFrom(n);
+            return uint32_t(m_nodes.size() - 1);
+        });
+        images(kBolt, tower.Ls, plain, none);
+        images(kJg, tower.Jg, WriteJg, [this](CJgPart& jg) {
+            Keep(m_jgs.emplace_back(), jg);
+            return uint32_t(m_jgs.size() - 1);
+        });
+        images(kGroup, tower.GroupJg, WriteGroup, [this](CGroupJgPart& g) {
+            SavedJg& saved = m_jgs.emplace_back();
+            Keep(saved, g);
+            saved.groupStyle = g.groupStyle;
+            saved.jgSpace = g.jgSpace;
+            return uint32_t(m_jgs.size() - 1);
+        });
+        images(kBent, tower.HuoQuJg, plain, none);
+        images(kPlate, tower.Plank, plain, none);
+        images(kJoint, tower.Joint, plain, none);
+        images(kFoot, tower.Foot, plain, none);
+        for (std::vector<ImageAt>& at : m_at)
+            SortByHandle(at);
     }
 
-    // Keeps of this (the state before) only what differs from `after`, and notes what `after`
-    // holds that this does not; true when anything differs.
-    bool KeepDifference(const CDesignRecord& after)
+    // Compares the tower now with the images: keeps of this (the state before) only what differs,
+    // and notes what the tower holds that this does not; true when anything differs. Each object
+    // is written on its own for the comparison, into a buffer the next one takes again.
+    bool KeepDifference(CTower& tower)
     {
         bool any = false;
-        if (towerFields == after.towerFields)
+        if (towerFields == TowerFieldsImage(tower))
             towerFields.clear();
         else
             any = true;
-        for (int k = 0; k < kKinds; ++k) {
-            for (const auto& entry : after.images[k]) {
-                if (!images[k].count(entry.first)) {
-                    made[k].push_back(entry.first);
-                    any = true;
-                }
-            }
-            for (auto it = images[k].begin(); it != images[k].end();) {
-                auto now = after.images[k].find(it->first);
-                if (now == after.images[k].end() || now->second != it->second) {
-                    any = true;
-                    ++it;
+        std::vector<uint8_t> differs[kKinds];
+        auto compare = [&](int kind, auto& list, auto&& write) {
+            // 0 not met, 1 met and alike, 2 met and different; a handle met twice counts as
+            // its later object.
+            differs[kind].assign(m_at[kind].size(), 0);
+            for (auto& object : list) {
+                const ImageAt* was = Find(kind, object.handle);
+                if (!was) {
+                    made[kind].push_back(object.handle);
                     continue;
                 }
-                if (k == kNode)
-                    nodes.erase(it->first);
-                if (k == kJg || k == kGroup)
-                    jgs.erase(it->first);
-                it = images[k].erase(it);
+                CArchive now(CArchive::store);
+                write(now, object);
+                const bool alike = std::ranges::equal(Image(*was), std::span<const uint8_t>(now.Bytes()));
+                differs[kind][size_t(was - m_at[kind].data())] = alike ? 1 : 2;
+            }
+            std::sort(made[kind].begin(), made[kind].end());
+            made[kind].erase(std::unique(made[kind].begin(), made[kind].end()), made[kind].end());
+        };
+        auto plain = [](CArchive& a, auto& object) { Write(a, object); };
+        compare(kNode, tower.Node, plain);
+        compare(kBolt, tower.Ls, plain);
+        compare(kJg, tower.Jg, WriteJg);
+        compare(kGroup, tower.GroupJg, WriteGroup);
+        compare(kBent, tower.HuoQuJg, plain);
+        compare(kPlate, tower.Plank, plain);
+        compare(kJoint, tower.Joint, plain);
+        compare(kFoot, tower.Foot, plain);
+        for (int k = 0; k < kKinds; ++k) {
+            any = any || !made[k].empty();
+            for (size_t i = 0; i < m_at[k].size(); ++i) {
+                if (differs[k][i] == 1)
+                    continue;
+                any = true;
+                const ImageAt& was = m_at[k][i];
+                const std::span<const uint8_t> image = Image(was);
+                images[k].emplace(was.handle, Bytes(image.begin(), image.end()));
+                if (k == kNode) {
+                    auto copy = std::make_shared<CNode>();
+                    copy->CopyFrom(m_nodes[was.index]);
+                    nodes[was.handle] = copy;
+                }
+                if (k == kJg || k == kGroup) {
+                    const SavedJg& from = m_jgs[was.index];
+                    auto copy = std::make_shared<SavedJg>();
+                    copy->copy.CopyFrom(from.copy);
+                    copy->refs = from.refs;
+                    copy->groupStyle = from.groupStyle;
+                    copy->jgSpace = from.jgSpace;
+                    jgs[was.handle] = copy;
+                }
             }
         }
+        std::erase_if(viewNodes, [this](uint32_t h) { return !nodes.count(h); });
+        std::erase_if(viewParts, [this](uint32_t h) { return !jgs.count(h); });
+        viewNodes.shrink_to_fit();
+        viewParts.shrink_to_fit();
+        m_images.reset();
+        for (std::vector<ImageAt>& at : m_at)
+            std::vector<ImageAt>().swap(at);
+        std::deque<CNode>().swap(m_nodes);
+        std::deque<SavedJg>().swap(m_jgs);
         return any;
     }
 
+    // While the step runs: whether the tower held an object of this kind under h before it.
+    bool Had(int kind, uint32_t h) const { return Find(kind, h) != nullptr; }
+
     // The record of the layout the images were written in.
     std::string layout;
+
+private:
+    // Sorted by handle for the comparison; a handle written twice keeps its later image, as the
+    // entry of a map written over would.
+    static void SortByHandle(std::vector<ImageAt>& at)
+    {
+        std::stable_sort(at.begin(), at.end(), [](const ImageAt& a, const ImageAt& b) { return a.handle < b.handle; });
+        auto out = at.begin();
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            if (std::next(it) != at.end() && std::next(it)->handle == it->handle)
+                continue;
+            *out++ = *it;
+        }
+        at.erase(out, at.end());
+    }
+
+    const ImageAt* Find(int kind, uint32_t handle) const
+    {
+        const std::vector<ImageAt>& at = m_at[kind];
+        auto it = std::lower_bound(at.begin(), at.end(), handle, [](const ImageAt& a, uint32_t h) { return a.handle < h; });
+        return it != at.end() && it->handle == handle ? &*it : nullptr;
+    }
+
+    std::span<const uint8_t> Image(const ImageAt& at) const
+    {
+        return std::span<const uint8_t>(m_images->Bytes().data() + at.begin, at.end - at.begin);
+    }
+
+    // While the step runs: the images one after another, where each lies (by kind, sorted by
+    // handle), and the copies of the nodes and angles in list order.
+    std::unique_ptr<CArchive> m_images;
+    std::vector<ImageAt> m_at[kKinds];
+    std::deque<CNode> m_nodes;
+    std::deque<SavedJg> m_jgs;
 };
 
 namespace {
@@ -291,7 +376,7 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
     before->layout = layoutVersion;
     try {
         LayoutScope layout(tower, layoutVersion);
-        before->Take(tower, true);
+        before->Take(tower);
     } catch (...) {
         return nullptr;
     }
@@ -305,8 +390,7 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
 void GiveMadeTheirSegment(CTower& tower, const CDesignRecord& before)
 {
     GiveMadePartsTheirSegment(tower, [&before](uint32_t h) {
-        return !before.images[kNode].count(h) && !before.images[kJg].count(h) && !before.images[kGroup].count(h)
-            && !before.images[kBent].count(h);
+        return !before.Had(kNode, h) && !before.Had(kJg, h) && !before.Had(kGroup, h) && !before.Had(kBent, h);
     });
 }
 
@@ -315,15 +399,13 @@ bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUnd
     if (!before)
         return false;
     GiveMadeTheirSegment(tower, *before);
-    CDesignRecord after;
     try {
         LayoutScope layout(tower, before->layout.c_str());
-        after.Take(tower, false);
+        if (!before->KeepDifference(tower))
+            return false;
     } catch (...) {
         return false;
     }
-    if (!before->KeepDifference(after))
-        return false;
     CUndoStep step(UNDO_DESIGN, buffers);
     buffers.designs.Push(std::shared_ptr<CDesignRecord>(std::move(before)));
     step.Finish();
@@ -504,7 +586,7 @@ int UndoDesignStep(CUndoBuffers& buffers)
             n->CopyFrom(*node);
     }
     for (CNode* n : shown) {
-        if (record->viewNodes.count(n->handle))
+        if (CDesignRecord::Holds(record->viewNodes, n->handle))
             AddViewNode(n);
     }
     for (const auto& [h, image] : images[kBolt]) {
@@ -527,7 +609,7 @@ int UndoDesignStep(CUndoBuffers& buffers)
         // before the step removed it. An angle of another face stays out of the view.
         if (jg) {
             const bool removed = back[kJg].count(h) || back[kGroup].count(h);
-            const bool inView = t.DispPartSet.FromHandle(h) || (removed && record->viewParts.count(h));
+            const bool inView = t.DispPartSet.FromHandle(h) || (removed && CDesignRecord::Holds(record->viewParts, h));
             DelViewEntity(h);
             if (inView)
                 AddViewRod(jg);
