@@ -5,6 +5,7 @@
 #include "display/gl_egl.h"
 #include "display/line_mark_layer.h"
 #include "display/render_internal.h"
+#include "platform/cores.h"
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -13,10 +14,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -278,64 +283,79 @@ template <bool Fused>
     }
 }
 
-// The depths of the markers' sprites, as the renderer rasterises point sprites of the picture
-// with the depth test LESS into a target cleared to depth 1: a sprite covers the pixels whose
-// centres lie in the square of the picture's side around its projected centre (snapped to 1/256
-// pixel), each showing the texel nearest to it; a pixel takes the depth of the first nearest
-// marker whose texel there has alpha. Pixels no marker reaches keep 1. A marker whose centre
-// lies outside the view volume draws nothing. The markers as set are left in `banded`.
-template <bool Fused>
-[[gnu::always_inline]] inline void StampInto(const std::vector<float>& centres, const std::vector<uint8_t>& rgba,
-    int side, const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered,
-    std::vector<PlacedMark>& banded)
+// The work of a layer's setting spread over `threads` threads (this one among them): work(i) for i in
+// 0 .. threads - 1, each on a thread of its own where one can be started, and back when all are done.
+void RunOn(unsigned threads, const std::function<void(unsigned)>& work)
 {
-    const MarkStamp stamp(rgba, side);
-    thread_local std::vector<int> columns, rows;
-    columns.resize(size_t(side) + 1);
-    rows.resize(size_t(side) + 1);
-
-    // The markers are set band of window rows by band, so that the rows of the picture a band
-    // reaches stay in the processor's cache. Their order does not matter: a pixel keeps the
-    // nearest depth of the markers that reach it, and every marker has the one colour.
-    thread_local std::vector<PlacedMark> placed;
-    thread_local std::vector<size_t> bandEnds;
-    constexpr int kBandRows = 64;
-    const int bands = std::max(height, 0) / kBandRows + 1;
-    auto bandOf = [&](float yw) {
-        return yw >= 0.0f && yw < static_cast<float>(height) ? static_cast<int>(yw) / kBandRows : 0;
-    };
-    placed.clear();
-    bandEnds.assign(size_t(bands) + 1, 0);
-    const size_t n = centres.size() / 3;
-    for (size_t i = 0; i < n; ++i) {
-        PlacedMark p;
-        if (!Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
-            continue;
-        placed.push_back(p);
-        ++bandEnds[size_t(bandOf(p.yw)) + 1];
+    std::vector<std::thread> helpers;
+    unsigned i = 1;
+    try {
+        for (; i < threads; ++i)
+            helpers.emplace_back(work, i);
+    } catch (const std::system_error&) {
+        for (; i < threads; ++i) // no more threads: the rest on this one
+            work(i);
     }
-    for (int b = 0; b < bands; ++b)
-        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
-    banded.resize(placed.size());
-    for (const PlacedMark& p : placed)
-        banded[bandEnds[size_t(bandOf(p.yw))]++] = p;
-    for (const PlacedMark& p : banded)
-        StampOne<Fused>(
-            p, stamp, width, height, 0, 0, width - 1, height - 1, depth, colour, columns.data(), rows.data(), &covered);
+    work(0);
+    for (std::thread& h : helpers)
+        h.join();
 }
 
-[[gnu::target("fma")]] void StampFused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered,
-    std::vector<PlacedMark>& banded)
+// The window rows of a band the markers and segments are set in by one thread at a time.
+constexpr int kBandRows = 32;
+
+// The markers from..to of the centres placed in window coordinates into `out` (their number in `count`);
+// a marker whose centre lies outside the view volume is left out (it draws nothing).
+template <bool Fused>
+[[gnu::always_inline]] inline void PlaceMarks(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
 {
-    StampInto<true>(centres, rgba, side, t, width, height, depth, colour, covered, banded);
+    count = 0;
+    for (size_t i = from; i < to; ++i) {
+        PlacedMark& p = out[count];
+        if (Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
+            ++count;
+    }
 }
 
-void StampUnfused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered,
-    std::vector<PlacedMark>& banded)
+[[gnu::target("fma")]] void PlaceMarksFused(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
 {
-    StampInto<false>(centres, rgba, side, t, width, height, depth, colour, covered, banded);
+    PlaceMarks<true>(centres, from, to, t, out, count);
+}
+
+void PlaceMarksUnfused(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
+{
+    PlaceMarks<false>(centres, from, to, t, out, count);
+}
+
+// The markers of each band taken from `next` until none is left, each clipped to the band's rows
+// (`banded` holds each band's markers as indices, from bandEnds[b] to bandEnds[b + 1]).
+template <bool Fused>
+[[gnu::always_inline]] inline void StampBands(const PlacedMark* marks, const uint32_t* banded,
+    const size_t* bandEnds, int bands, std::atomic<int>& next, const MarkStamp& stamp, int width, int height,
+    float* depth, uint32_t* colour)
+{
+    std::vector<int> columns(size_t(stamp.side) + 1), rows(size_t(stamp.side) + 1);
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int rowFrom = b * kBandRows, rowTo = std::min(rowFrom + kBandRows, height) - 1;
+        for (size_t k = bandEnds[b]; k < bandEnds[b + 1]; ++k)
+            StampOne<Fused>(marks[banded[k]], stamp, width, height, 0, rowFrom, width - 1, rowTo, depth, colour,
+                columns.data(), rows.data(), nullptr);
+    }
+}
+
+[[gnu::target("fma")]] void StampBandsFused(const PlacedMark* marks, const uint32_t* banded, const size_t* bandEnds,
+    int bands, std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
+{
+    StampBands<true>(marks, banded, bandEnds, bands, next, stamp, width, height, depth, colour);
+}
+
+void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const size_t* bandEnds, int bands,
+    std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
+{
+    StampBands<false>(marks, banded, bandEnds, bands, next, stamp, width, height, depth, colour);
 }
 
 // A segment as the renderer sets it up for rasterising: the four edges of the parallelogram it covers,
@@ -582,16 +602,18 @@ template <bool Fused>
     const int y0 = std::max(s.y0, cy0), y1 = std::min(s.y1, cy1);
     if (x0 > x1 || y0 > y1)
         return;
+    // The pixel where it lies within the parallelogram; false where it does not.
     const auto set = [&](int px, int py) {
         for (int e = 0; e < 4; ++e)
             if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
-                return;
+                return false;
         const float z = Mad<Fused>(s.dzdy, static_cast<float>(py), Mad<Fused>(s.dzdx, static_cast<float>(px), s.a0));
         const size_t at = size_t(py) * size_t(width) + size_t(px);
         if (DepthUnits(z) < DepthUnits(depth[at])) {
             depth[at] = z;
             colour[at] = texel;
         }
+        return true;
     };
     if (!std::isfinite(s.slope)) {
         for (int py = y0; py <= y1; ++py)
@@ -600,7 +622,10 @@ template <bool Fused>
         return;
     }
     // Along the major axis, the pixels across it from one before to two after the one where
-    // the guiding side passes: the parallelogram is one pixel across, so it covers no other.
+    // the guiding side passes: the parallelogram is one pixel across, so it covers no other. Its
+    // two long edges are one pixel apart across, one of them taking the pixel centres it passes
+    // through and the other not, so they leave exactly one pixel centre between them in every step
+    // along: once a pixel is within, no other of the step is.
     const int first = s.xMajor ? x0 : y0, last = s.xMajor ? x1 : y1;
     const int low = s.xMajor ? y0 : x0, high = s.xMajor ? y1 : x1;
     for (int major = first; major <= last; ++major) {
@@ -608,40 +633,143 @@ template <bool Fused>
         const int near = static_cast<int>(std::floor(minor / 256.0));
         const int from = std::max(near - 1, low), to = std::min(near + 2, high);
         for (int across = from; across <= to; ++across)
-            s.xMajor ? set(major, across) : set(across, major);
+            if (s.xMajor ? set(major, across) : set(across, major))
+                break;
     }
+}
+
+// The segments from..to placed into `out` (their number in `count`), each band's count of them
+// added into bandCounts[band + 1].
+template <bool Fused>
+[[gnu::always_inline]] inline void PlaceSegments(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
+    size_t from, size_t to, const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count,
+    size_t* bandCounts)
+{
+    count = 0;
+    for (size_t i = from; i < to; ++i) {
+        PlacedSegment& p = out[count];
+        if (!PlaceSegment<Fused>(xyz, rgb, i, t, width, height, p))
+            continue;
+        for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
+            ++bandCounts[b + 1];
+        ++count;
+    }
+}
+
+[[gnu::target("fma")]] void PlaceSegmentsFused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
+    size_t from, size_t to, const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count,
+    size_t* bandCounts)
+{
+    PlaceSegments<true>(xyz, rgb, from, to, t, width, height, out, count, bandCounts);
+}
+
+void PlaceSegmentsUnfused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, size_t from, size_t to,
+    const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count, size_t* bandCounts)
+{
+    PlaceSegments<false>(xyz, rgb, from, to, t, width, height, out, count, bandCounts);
+}
+
+constexpr size_t kFetchAhead = 6;
+
+// The segments of each band taken from `next` until none is left, in their order and clipped to the
+// band's rows; the band's columns reached are left in left[b] .. right[b].
+template <bool Fused>
+[[gnu::always_inline]] inline void SetBands(const PlacedSegment* placed, const uint32_t* banded,
+    const size_t* bandEnds, int bands, std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left,
+    int* right)
+{
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int rowFrom = b * kBandRows, rowTo = rowFrom + kBandRows - 1;
+        int l = width, r = -1;
+        const size_t end = bandEnds[b + 1];
+        for (size_t k = bandEnds[b]; k < end; ++k) {
+            // A band's segments lie anywhere in the placed list: the set-up of the ones a few ahead is
+            // fetched while this one is set.
+            if (k + kFetchAhead < end) {
+                const char* ahead = reinterpret_cast<const char*>(&placed[banded[k + kFetchAhead]]);
+                for (size_t line = 0; line < sizeof(PlacedSegment); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
+            const PlacedSegment& p = placed[banded[k]];
+            l = std::min(l, p.s.x0);
+            r = std::max(r, p.s.x1);
+            SetSegmentPixels<Fused>(p, 0, rowFrom, width - 1, rowTo, width, depth, colour);
+        }
+        left[b] = l;
+        right[b] = r;
+    }
+}
+
+[[gnu::target("fma")]] void SetBandsFused(const PlacedSegment* placed, const uint32_t* banded, const size_t* bandEnds,
+    int bands, std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left, int* right)
+{
+    SetBands<true>(placed, banded, bandEnds, bands, next, width, depth, colour, left, right);
+}
+
+void SetBandsUnfused(const PlacedSegment* placed, const uint32_t* banded, const size_t* bandEnds, int bands,
+    std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left, int* right)
+{
+    SetBands<false>(placed, banded, bandEnds, bands, next, width, depth, colour, left, right);
+}
+
+// The software renderer compiles its stages for this processor, with fused multiply-add where it has them.
+bool Fused()
+{
+    static const bool fused = __builtin_cpu_supports("fma");
+    return fused;
+}
+
+// From render::layerThreadsFrom segments or markers on, a layer is set by as many threads as the process
+// may use (at most kMostThreads): each thread places a share of them, then sets the bands of rows it takes.
+constexpr unsigned kMostThreads = 4;
+
+unsigned ThreadsFor(size_t count)
+{
+    return count >= render::layerThreadsFrom ? std::clamp(UsableCores(), 1u, kMostThreads) : 1u;
 }
 
 // The segments (two vertices each) in their order, as the renderer draws them with the depth test
 // LESS: a pixel takes the colour and depth of the first segment nearest there. The depth of a pixel
 // is worked out as the renderer's compiled shaders do it, over the plane of the segment's set-up.
 // The segments are set band of window rows by band, each band's in their order, so that the rows a
-// band reaches stay in the processor's cache; a pixel sees the segments that reach it in their order
-// all the same. The segments as placed are left in `placed`, in their order.
-template <bool Fused>
-[[gnu::always_inline]] inline void SetSegmentsInto(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered,
-    std::vector<PlacedSegment>& placed)
+// band reaches stay in the processor's cache and the bands can be set by several threads; a pixel sees
+// the segments that reach it in their order all the same. The segments as placed are left in
+// `placed`, in their order.
+void SetSegments(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const MarkTarget& t, int width,
+    int height, float* depth, uint32_t* colour, CWindowCells& covered, std::vector<PlacedSegment>& placed)
 {
+    const bool fused = Fused();
+    const int bands = std::max(height, 0) / kBandRows + 1;
+    const size_t n = std::min(xyz.size() / 6, rgb.size() / 6);
+    const unsigned threads = ThreadsFor(n);
     // Kept from frame to frame, so sized to what a frame needs and no more: each band's segments as
     // indices into the placed ones in their order.
-    thread_local std::vector<uint32_t> banded;
-    thread_local std::vector<size_t> bandEnds;
-    constexpr int kBandRows = 32;
-    const int bands = std::max(height, 0) / kBandRows + 1;
-    bandEnds.assign(size_t(bands) + 1, 0);
-    const size_t n = std::min(xyz.size() / 6, rgb.size() / 6);
+    // (Thread-local lists are named through references here: the helper threads must reach this
+    // thread's.)
+    thread_local std::vector<uint32_t> bandedKept;
+    thread_local std::vector<size_t> bandEndsKept, shareCountsKept, shareBandsKept;
+    std::vector<uint32_t>& banded = bandedKept;
+    std::vector<size_t>&bandEnds = bandEndsKept, &shareCounts = shareCountsKept, &shareBands = shareBandsKept;
     ResizeExactly(placed, n);
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        PlacedSegment& p = placed[count];
-        if (!PlaceSegment<Fused>(xyz, rgb, i, t, width, height, p))
-            continue;
-        for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
-            ++bandEnds[size_t(b) + 1];
-        ++count;
+    shareCounts.assign(threads, 0);
+    shareBands.assign(size_t(threads) * size_t(bands + 1), 0);
+    RunOn(threads, [&](unsigned i) {
+        const size_t from = n * i / threads, to = n * (i + 1) / threads;
+        (fused ? PlaceSegmentsFused : PlaceSegmentsUnfused)(xyz, rgb, from, to, t, width, height, placed.data() + from,
+            shareCounts[i], shareBands.data() + size_t(i) * size_t(bands + 1));
+    });
+    // The shares' placed segments one after the other, in their order.
+    size_t count = shareCounts[0];
+    for (unsigned i = 1; i < threads; ++i) {
+        const PlacedSegment* first = placed.data() + n * i / threads;
+        std::copy(first, first + shareCounts[i], placed.data() + count);
+        count += shareCounts[i];
     }
     placed.resize(count);
+    bandEnds.assign(size_t(bands) + 1, 0);
+    for (unsigned i = 0; i < threads; ++i)
+        for (int b = 0; b < bands; ++b)
+            bandEnds[size_t(b) + 1] += shareBands[size_t(i) * size_t(bands + 1) + size_t(b) + 1];
     for (int b = 0; b < bands; ++b)
         bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
     ResizeExactly(banded, bandEnds[size_t(bands)]);
@@ -652,39 +780,83 @@ template <bool Fused>
             for (int b = placed[k].s.y0 / kBandRows; b <= placed[k].s.y1 / kBandRows; ++b)
                 banded[next[size_t(b)]++] = static_cast<uint32_t>(k);
     }
-    for (int b = 0; b < bands; ++b) {
-        const int rowFrom = b * kBandRows, rowTo = rowFrom + kBandRows - 1;
-        // The cells the band's segments reach, as one run of columns over the band's rows.
-        int left = width, right = -1;
-        for (size_t k = bandEnds[size_t(b)]; k < bandEnds[size_t(b) + 1]; ++k) {
-            const PlacedSegment& p = placed[banded[k]];
-            left = std::min(left, p.s.x0);
-            right = std::max(right, p.s.x1);
-            SetSegmentPixels<Fused>(p, 0, rowFrom, width - 1, rowTo, width, depth, colour);
-        }
-        if (left <= right)
-            covered.Mark(left, rowFrom, right + 1, std::min(rowTo + 1, height));
+    thread_local std::vector<int> leftKept, rightKept;
+    std::vector<int>&left = leftKept, &right = rightKept;
+    left.assign(size_t(bands), 0);
+    right.assign(size_t(bands), -1);
+    std::atomic<int> nextBand { 0 };
+    RunOn(count >= render::layerThreadsFrom ? threads : 1u, [&](unsigned) {
+        (fused ? SetBandsFused : SetBandsUnfused)(placed.data(), banded.data(), bandEnds.data(), bands, nextBand, width,
+            depth, colour, left.data(), right.data());
+    });
+    // The cells the band's segments reach, as one run of columns over the band's rows.
+    for (int b = 0; b < bands; ++b)
+        if (left[size_t(b)] <= right[size_t(b)])
+            covered.Mark(left[size_t(b)], b * kBandRows, right[size_t(b)] + 1, std::min((b + 1) * kBandRows, height));
+}
+
+// The depths of the markers' sprites, as the renderer rasterises point sprites of the picture
+// with the depth test LESS into a target cleared to depth 1: a sprite covers the pixels whose
+// centres lie in the square of the picture's side around its projected centre (snapped to 1/256
+// pixel), each showing the texel nearest to it; a pixel takes the depth of the first nearest
+// marker whose texel there has alpha. Pixels no marker reaches keep 1. A marker whose centre
+// lies outside the view volume draws nothing. The markers are set band of window rows by band (by
+// several threads where they are many), so that the rows of the picture a band reaches stay in the
+// processor's cache. Their order does not matter: a pixel keeps the nearest depth of the markers that
+// reach it, and every marker has the one colour. The markers as placed are left in `placed`.
+void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side, const MarkTarget& t,
+    int width, int height, float* depth, uint32_t* colour, CWindowCells& covered, std::vector<PlacedMark>& placed)
+{
+    const bool fused = Fused();
+    const MarkStamp stamp(rgba, side);
+    const size_t n = centres.size() / 3;
+    const unsigned threads = ThreadsFor(n);
+    const int bands = std::max(height, 0) / kBandRows + 1;
+    // (Thread-local lists are named through references here: the helper threads must reach this
+    // thread's.)
+    thread_local std::vector<size_t> shareCountsKept, bandEndsKept, nextKept;
+    thread_local std::vector<uint32_t> bandedKept;
+    std::vector<size_t>&shareCounts = shareCountsKept, &bandEnds = bandEndsKept, &next = nextKept;
+    std::vector<uint32_t>& banded = bandedKept;
+    ResizeExactly(placed, n);
+    shareCounts.assign(threads, 0);
+    RunOn(threads, [&](unsigned i) {
+        const size_t from = n * i / threads, to = n * (i + 1) / threads;
+        (fused ? PlaceMarksFused : PlaceMarksUnfused)(centres, from, to, t, placed.data() + from, shareCounts[i]);
+    });
+    size_t count = shareCounts[0];
+    for (unsigned i = 1; i < threads; ++i) {
+        const PlacedMark* first = placed.data() + n * i / threads;
+        std::copy(first, first + shareCounts[i], placed.data() + count);
+        count += shareCounts[i];
     }
-}
-
-[[gnu::target("fma")]] void SetSegmentsFused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered,
-    std::vector<PlacedSegment>& placed)
-{
-    SetSegmentsInto<true>(xyz, rgb, t, width, height, depth, colour, covered, placed);
-}
-
-void SetSegmentsUnfused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const MarkTarget& t,
-    int width, int height, float* depth, uint32_t* colour, CWindowCells& covered, std::vector<PlacedSegment>& placed)
-{
-    SetSegmentsInto<false>(xyz, rgb, t, width, height, depth, colour, covered, placed);
-}
-
-// The software renderer compiles its stages for this processor, with fused multiply-add where it has them.
-bool Fused()
-{
-    static const bool fused = __builtin_cpu_supports("fma");
-    return fused;
+    placed.resize(count);
+    // Each marker in every band its sprite reaches.
+    bandEnds.assign(size_t(bands) + 1, 0);
+    for (const PlacedMark& p : placed) {
+        int px0, py0, px1, py1;
+        if (!MarkPixels(p, stamp, width, height, px0, py0, px1, py1))
+            continue;
+        covered.Mark(px0, py0, px1 + 1, py1 + 1);
+        for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
+            ++bandEnds[size_t(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
+    ResizeExactly(banded, bandEnds[size_t(bands)]);
+    next.assign(bandEnds.begin(), bandEnds.end() - 1);
+    for (size_t k = 0; k < count; ++k) {
+        int px0, py0, px1, py1;
+        if (!MarkPixels(placed[k], stamp, width, height, px0, py0, px1, py1))
+            continue;
+        for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
+            banded[next[size_t(b)]++] = static_cast<uint32_t>(k);
+    }
+    std::atomic<int> nextBand { 0 };
+    RunOn(count >= render::layerThreadsFrom ? threads : 1u, [&](unsigned) {
+        (fused ? StampBandsFused : StampBandsUnfused)(
+            placed.data(), banded.data(), bandEnds.data(), bands, nextBand, stamp, width, height, depth, colour);
+    });
 }
 
 // The layer's picture: the segments (where given) and then the markers, their depths and colours into
@@ -700,10 +872,8 @@ void SetLayer(const std::vector<float>* lineXyz, const std::vector<uint8_t>* lin
     covered.Reset(width, height);
     segments.clear();
     if (lineXyz && lineRgb)
-        (Fused() ? SetSegmentsFused : SetSegmentsUnfused)(
-            *lineXyz, *lineRgb, t, width, height, depth.data(), colour.data(), covered, segments);
-    (Fused() ? StampFused : StampUnfused)(
-        centres, rgba, side, t, width, height, depth.data(), colour.data(), covered, marks);
+        SetSegments(*lineXyz, *lineRgb, t, width, height, depth.data(), colour.data(), covered, segments);
+    StampMarks(centres, rgba, side, t, width, height, depth.data(), colour.data(), covered, marks);
 }
 
 // The change from the segments last set to the segments of now, each segment known by its key (the

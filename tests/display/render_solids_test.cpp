@@ -706,7 +706,8 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
 // has only the cells its segments reach set again; the frame must be that of the lines drawn anew, to
 // the pixel and the depth, under the markers and the boxes laid in beside them. Lines cross in one
 // plane so that ties in depth decide pixels near the changes. A change the markers see, many lines
-// changed at once or a turned view set the whole layer again.
+// changed at once or a turned view set the whole layer again, by several threads where the test may
+// use several cores.
 TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFrameAlone)
 {
     std::vector<std::unique_ptr<fBody>> boxes;
@@ -719,6 +720,9 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
             renderer.DrawBody(box.get(), view.displayUcs, scope);
     });
     const int lines = render::layerLines, marks = render::layerMarks, solids = render::layerSolids;
+    // The whole layer set by as many threads as the test may use.
+    const size_t threadsFrom = render::layerThreadsFrom;
+    render::layerThreadsFrom = 100;
     const uint32_t colours[5] = { 0x00FFFFFF, 0x000000FF, 0x0000FF00, 0x00FF0000, 0x00808080 };
     std::mt19937 random(270);
     std::uniform_real_distribution<double> at(-60, 60), step(-30, 30), deep(-30, 30);
@@ -797,5 +801,6 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
     render::layerLines = lines;
     render::layerMarks = marks;
     render::layerSolids = solids;
+    render::layerThreadsFrom = threadsFrom;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
