@@ -4,8 +4,11 @@
 
 #include "geometry/containers/body.h"
 #include "model/tower/tower.h"
+#include "platform/ui.h"
 #include "solids/solid_inputs.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -117,11 +120,25 @@ void NoteSolidsMade(CTower& tower, uint64_t since)
     MadeSolids& seen = Seen();
     seen.Follow(tower);
     CSolidInputKeys keys(tower);
+    // Within the progress run of the switch to the solid view, the notes of a big tower show their
+    // progress: they take a good part of a second at twenty thousand angles.
+    const int64_t count = int64_t(tower.Jg.GetNodeNum()) + tower.HuoQuJg.GetNodeNum() + tower.Plank.GetNodeNum()
+        + tower.Ls.GetNodeNum();
+    std::optional<CProgressScope> progress;
+    if (CProgressRun::Current() && count > 0 && count >= g_solidProgressFrom)
+        progress.emplace(CString {});
+    int64_t done = 0;
+    int shown = -1;
     ForEachSolid(tower, [&](auto& part, uint64_t generation, bool whole) {
         // Only a solid made whole since `since` was made from the inputs the part has now: the model
         // does not change while the display makes its solids.
         if (generation > since && whole)
             seen.parts[&part] = Made { keys.Of(part), generation };
+        if (progress) {
+            const int percent = static_cast<int>(std::min(++done, count) * 100 / count);
+            if (percent != shown)
+                progress->SetPos(shown = percent);
+        }
     });
 }
 

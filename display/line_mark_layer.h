@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGlContext;
@@ -33,9 +34,11 @@ public:
     // takes them. It takes them only where every vertex lies within the view volume (the renderer
     // clips nothing then). Markers and segments the same to the bit as those it holds from the
     // last Begin, set under the same transform into a frame buffer of the same size, are laid in
-    // from it again without being set anew.
+    // from it again without being set anew. Where `lineKeys` gives each segment a key (rising along
+    // the segments, the same for a segment from frame to frame) and only a few segments went, came or
+    // changed under the same markers and transform, only the cells they reach are set again.
     bool Begin(const std::vector<float>& centres, double half, const std::vector<float>* lineXyz = nullptr,
-        const std::vector<uint8_t>* lineRgb = nullptr);
+        const std::vector<uint8_t>* lineRgb = nullptr, const std::vector<uint32_t>* lineKeys = nullptr);
     // Waits for the layer and lays it into the main context's bound frame buffer: a pixel of a
     // segment or marker nearer than what is there takes its colour and depth, as the depth test
     // would have let it. Where the side context could not set them they are drawn here. Leaves
@@ -43,6 +46,8 @@ public:
     void Finish(float pointSize);
 
 private:
+    struct Kept;
+
     const std::vector<float>* m_centres = nullptr;
     // What the side context's depth texture was last set from: the centres, the marker's picture,
     // the target (the frame's transform, viewport and depth range) and the frame buffer's size.
@@ -58,4 +63,5 @@ private:
     int m_pictureSide = 1;
     bool m_drawn = false; // the side context drew the markers of the last Begin
     CWindowCells m_covered; // the cells the markers reach; only they are laid in
+    std::unique_ptr<Kept> m_kept; // the segments and markers as placed for the side context's picture
 };

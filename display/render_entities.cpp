@@ -40,7 +40,9 @@ void SetStipple(uint16_t pattern)
 // vertex-array call. The stipple counter restarts at every independent segment of GL_LINES, so
 // the picture is that of one glBegin per entity; only the order in which coplanar segments of
 // different groups overlap may differ. One draw call per group instead of one per state change
-// keeps a frame of 100,000 lines within the software renderer's budget.
+// keeps a frame of 100,000 lines within the software renderer's budget. The plain group (width 1,
+// solid) is always drawn last, whatever groups a thread met first: a frame's picture does not
+// hang on the frames before it, and the plain lines can be left to a side context (LastPlain).
 class SegmentBuckets {
 public:
     // The group of this state becomes current for Add.
@@ -53,12 +55,19 @@ public:
                 m_current = &b;
                 return;
             }
-        m_buckets.push_back(Bucket { width, pattern, {}, {} });
-        m_current = &m_buckets.back();
+        const auto plain = [](const Bucket& b) { return b.width == 1.0f && b.pattern == 0xFFFF; };
+        Bucket made { width, pattern, {}, {}, {} };
+        if (!plain(made) && !m_buckets.empty() && plain(m_buckets.back()))
+            m_current = &*m_buckets.insert(m_buckets.end() - 1, std::move(made));
+        else
+            m_current = &m_buckets.emplace_back(std::move(made));
     }
-    template <class P> void Add(const P& a, const P& b, uint32_t colorRef)
+    // `key`, where given, names the segment from frame to frame (rising along the group).
+    template <class P> void Add(const P& a, const P& b, uint32_t colorRef, const uint32_t* key = nullptr)
     {
         Bucket& k = *m_current;
+        if (key)
+            k.keys.push_back(*key);
         k.xyz.insert(k.xyz.end(),
             { static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
                 static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z) });
@@ -66,8 +75,9 @@ public:
         k.rgb.insert(k.rgb.end(), { r, g, bl, r, g, bl });
     }
     // The vertices and colours of the plain group (width 1, solid), where it is drawn last and holds at
-    // least `least` segments; else null.
-    const std::vector<float>* LastPlain(size_t least, const std::vector<uint8_t>*& rgb) const
+    // least `least` segments; else null. `keys` are the segments' keys where every one has one, else null.
+    const std::vector<float>* LastPlain(
+        size_t least, const std::vector<uint8_t>*& rgb, const std::vector<uint32_t>*& keys) const
     {
         for (auto b = m_buckets.rbegin(); b != m_buckets.rend(); ++b) {
             if (b->xyz.empty())
@@ -75,6 +85,7 @@ public:
             if (b->width != 1.0f || b->pattern != 0xFFFF || b->xyz.size() / 6 < least)
                 return nullptr;
             rgb = &b->rgb;
+            keys = b->keys.size() == b->xyz.size() / 6 ? &b->keys : nullptr;
             return &b->xyz;
         }
         return nullptr;
@@ -90,6 +101,7 @@ public:
                 b.xyz.clear();
                 b.rgb.clear();
             }
+            b.keys.clear();
             if (b.xyz.empty())
                 continue;
             glLineWidth(b.width);
@@ -111,8 +123,9 @@ private:
         uint16_t pattern;
         std::vector<float> xyz;
         std::vector<uint8_t> rgb;
+        std::vector<uint32_t> keys;
     };
-    std::deque<Bucket> m_buckets; // a deque keeps m_current valid while groups are added
+    std::deque<Bucket> m_buckets; // in the order they are drawn; m_current is set anew as a group is added
     Bucket* m_current = nullptr;
 };
 
@@ -247,12 +260,14 @@ void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
     // several times what the lines themselves do.
     thread_local std::vector<float> marks;
     marks.clear();
-    for (CWireLine* line = lines.GetFirst(); line; line = lines.GetNext()) {
+    // A line's key is its place in the list: a line selected or let go leaves the keys of the others.
+    uint32_t key = 0;
+    for (CWireLine* line = lines.GetFirst(); line; line = lines.GetNext(), ++key) {
         const CWireXyz a = line->Start(), b = line->End();
         scope.Take(a);
         scope.Take(b);
         buckets.Use(LineWidthOf(line->Pen().width), PatternOf(*line));
-        buckets.Add(a, b, ColorOfEntity(*line));
+        buckets.Add(a, b, ColorOfEntity(*line), &key);
         if (view.showLineEnds) {
             // start + (end - start) * 0.1, coordinate by coordinate as the point operators do it,
             // without three temporary points a line.
@@ -265,12 +280,14 @@ void DrawLines(const CFrameView& view, CEntityStore& store, CEntityScope& scope,
     // the other lines.
     const bool marksAside = marks.size() / 3 >= static_cast<size_t>(render::layerMarks);
     const std::vector<uint8_t>* plainRgb = nullptr;
-    const std::vector<float>* plain = buckets.LastPlain(static_cast<size_t>(std::max(render::layerLines, 1)), plainRgb);
+    const std::vector<uint32_t>* plainKeys = nullptr;
+    const std::vector<float>* plain
+        = buckets.LastPlain(static_cast<size_t>(std::max(render::layerLines, 1)), plainRgb, plainKeys);
     CLineMarkLayer* layer = (marksAside || plain) && markLayer ? markLayer() : nullptr;
     static const std::vector<float> noMarks;
     bool linesAside = false;
     if (layer) {
-        linesAside = layer->Begin(marksAside ? marks : noMarks, h, plain, plainRgb);
+        linesAside = layer->Begin(marksAside ? marks : noMarks, h, plain, plainRgb, plainKeys);
         if (!linesAside && !marksAside)
             layer = nullptr;
     }

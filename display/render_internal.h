@@ -76,6 +76,12 @@ inline size_t marksLayered = 0;
 // Of those, the frames for which the side context set the markers anew rather than laying in the
 // ones it held from the frame before (a count for tests).
 inline size_t marksSetAside = 0;
+// Of those set anew, the frames whose plain lines changed in a few segments only (a line selected
+// or let go): the side context set again only the cells those segments reach (a count for tests).
+inline size_t linesSetInPart = 0;
+// From this many segments or markers on, the side context of the start markers sets them with as many
+// threads as the process may use (a setting for tests).
+inline size_t layerThreadsFrom = 4096;
 // From this many plain lines on (width 1, no dash, not selected; the group the frame draws last), a
 // frame has them set by the side context of the start markers (markLayer of DrawWireframe) while it
 // draws the rest of the wireframe, where all of them lie within the view. A short line costs the

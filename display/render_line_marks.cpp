@@ -5,6 +5,7 @@
 #include "display/gl_egl.h"
 #include "display/line_mark_layer.h"
 #include "display/render_internal.h"
+#include "platform/cores.h"
 
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -12,9 +13,15 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,98 +203,159 @@ template <bool Fused>
     return true;
 }
 
-// The depths of the markers' sprites, as the renderer rasterises point sprites of the picture
-// with the depth test LESS into a target cleared to depth 1: a sprite covers the pixels whose
-// centres lie in the square of the picture's side around its projected centre (snapped to 1/256
-// pixel), each showing the texel nearest to it; a pixel takes the depth of the first nearest
-// marker whose texel there has alpha. Pixels no marker reaches keep 1. A marker whose centre
-// lies outside the view volume draws nothing.
+// A marker's centre in window coordinates, as set.
+struct PlacedMark {
+    float xw, yw, zw;
+};
+
+// What setting the markers of one picture needs beside the markers: the picture's alpha and the
+// texture step a pixel.
+struct MarkStamp {
+    std::vector<uint8_t> opaque;
+    int side = 1;
+    int fixedWidth = 256;
+    float step = 1.0f;
+
+    MarkStamp(const std::vector<uint8_t>& rgba, int pictureSide)
+        : opaque(size_t(pictureSide) * size_t(pictureSide))
+        , side(pictureSide)
+        , fixedWidth(std::max(256, pictureSide * 256))
+        , step(256.0f / static_cast<float>(fixedWidth))
+    {
+        for (size_t i = 0; i < opaque.size(); ++i)
+            opaque[i] = rgba[i * 4 + 3] >= 0x80;
+    }
+};
+
+// The pixels of one marker's sprite within the frame buffer, as (px0, py0)-(px1, py1) inclusive;
+// false where it reaches none.
+inline bool MarkPixels(const PlacedMark& p, const MarkStamp& m, int width, int height, int& px0, int& py0,
+    int& px1, int& py1)
+{
+    const int x0 = Snap(p.xw - 0.5f) - m.fixedWidth / 2, y0 = Snap(p.yw - 0.5f) - m.fixedWidth / 2;
+    px0 = std::max(0, (x0 + 255) >> 8);
+    px1 = std::min(width - 1, ((x0 + m.fixedWidth + 255) >> 8) - 1);
+    py0 = std::max(0, (y0 + 255) >> 8);
+    py1 = std::min(height - 1, ((y0 + m.fixedWidth + 255) >> 8) - 1);
+    return px0 <= px1 && py0 <= py1;
+}
+
+// One marker's sprite set into the pixels of (cx0, cy0)-(cx1, cy1) (inclusive) that it covers.
 template <bool Fused>
-[[gnu::always_inline]] inline void StampInto(const std::vector<float>& centres, const std::vector<uint8_t>& rgba,
-    int side, const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
+[[gnu::always_inline]] inline void StampOne(const PlacedMark& p, const MarkStamp& m, int width, int height, int cx0,
+    int cy0, int cx1, int cy1, float* depth, uint32_t* colour, int* columns, int* rows, CWindowCells* covered)
 {
-    // The picture's alpha, and the columns and rows of one sprite's texels.
-    thread_local std::vector<uint8_t> opaque;
-    opaque.resize(size_t(side) * size_t(side));
-    for (size_t i = 0; i < opaque.size(); ++i)
-        opaque[i] = rgba[i * 4 + 3] >= 0x80;
-    thread_local std::vector<int> columns, rows;
-    columns.resize(size_t(side) + 1);
-    rows.resize(size_t(side) + 1);
-
-    const int fixedWidth = std::max(256, side * 256);
-    const float step = 256.0f / static_cast<float>(fixedWidth); // texture coordinate a pixel
+    int px0, py0, px1, py1;
+    if (!MarkPixels(p, m, width, height, px0, py0, px1, py1))
+        return;
+    if (covered)
+        covered->Mark(px0, py0, px1 + 1, py1 + 1);
+    px0 = std::max(px0, cx0);
+    px1 = std::min(px1, cx1);
+    py0 = std::max(py0, cy0);
+    py1 = std::min(py1, cy1);
+    if (px0 > px1 || py0 > py1)
+        return;
+    const float xw = p.xw, yw = p.yw, zw = p.zw;
+    const uint32_t units = DepthUnits(zw);
+    const int side = m.side;
+    const float step = m.step;
     const float texels = static_cast<float>(side);
-    // The markers are set band of window rows by band, so that the rows of the picture a band
-    // reaches stay in the processor's cache. Their order does not matter: a pixel keeps the
-    // nearest depth of the markers that reach it, and every marker has the one colour.
-    struct Placed {
-        float xw, yw, zw;
-    };
-    thread_local std::vector<Placed> placed, banded;
-    thread_local std::vector<size_t> bandEnds;
-    constexpr int kBandRows = 64;
-    const int bands = std::max(height, 0) / kBandRows + 1;
-    auto bandOf = [&](float yw) {
-        return yw >= 0.0f && yw < static_cast<float>(height) ? static_cast<int>(yw) / kBandRows : 0;
-    };
-    placed.clear();
-    bandEnds.assign(size_t(bands) + 1, 0);
-    const size_t n = centres.size() / 3;
-    for (size_t i = 0; i < n; ++i) {
-        Placed p;
-        if (!Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
-            continue;
-        placed.push_back(p);
-        ++bandEnds[size_t(bandOf(p.yw)) + 1];
-    }
-    for (int b = 0; b < bands; ++b)
-        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
-    banded.resize(placed.size());
-    for (const Placed& p : placed)
-        banded[bandEnds[size_t(bandOf(p.yw))]++] = p;
-    for (const Placed& p : banded) {
-        const float xw = p.xw, yw = p.yw, zw = p.zw;
-        const uint32_t units = DepthUnits(zw);
-        const int x0 = Snap(xw - 0.5f) - fixedWidth / 2, y0 = Snap(yw - 0.5f) - fixedWidth / 2;
-        const int px0 = std::max(0, (x0 + 255) >> 8), px1 = std::min(width - 1, ((x0 + fixedWidth + 255) >> 8) - 1);
-        const int py0 = std::max(0, (y0 + 255) >> 8), py1 = std::min(height - 1, ((y0 + fixedWidth + 255) >> 8) - 1);
-        if (px0 > px1 || py0 > py1)
-            continue;
-        covered.Mark(px0, py0, px1 + 1, py1 + 1);
-        // Texture coordinates from the unsnapped centre, s growing to the right and t downwards
-        // (the picture's rows run from the top).
-        const float s0 = 0.5f - step * (xw - 0.5f);
-        const float t0 = 0.5f + step * (yw - 0.5f);
+    // Texture coordinates from the unsnapped centre, s growing to the right and t downwards
+    // (the picture's rows run from the top).
+    const float s0 = 0.5f - step * (xw - 0.5f);
+    const float t0 = 0.5f + step * (yw - 0.5f);
+    for (int px = px0; px <= px1; ++px)
+        columns[px - px0] = std::clamp(
+            static_cast<int>(std::floor(Mad<Fused>(step, static_cast<float>(px), s0) * texels)), 0, side - 1);
+    for (int py = py0; py <= py1; ++py)
+        rows[py - py0] = std::clamp(
+            static_cast<int>(std::floor(Mad<Fused>(-step, static_cast<float>(py), t0) * texels)), 0, side - 1);
+    for (int py = py0; py <= py1; ++py) {
+        const uint8_t* line = &m.opaque[size_t(rows[py - py0]) * size_t(side)];
+        float* out = depth + size_t(py) * size_t(width);
+        uint32_t* tint = colour + size_t(py) * size_t(width);
         for (int px = px0; px <= px1; ++px)
-            columns[size_t(px - px0)] = std::clamp(
-                static_cast<int>(std::floor(Mad<Fused>(step, static_cast<float>(px), s0) * texels)), 0, side - 1);
-        for (int py = py0; py <= py1; ++py)
-            rows[size_t(py - py0)] = std::clamp(
-                static_cast<int>(std::floor(Mad<Fused>(-step, static_cast<float>(py), t0) * texels)), 0, side - 1);
-        for (int py = py0; py <= py1; ++py) {
-            const uint8_t* line = &opaque[size_t(rows[size_t(py - py0)]) * size_t(side)];
-            float* out = depth + size_t(py) * size_t(width);
-            uint32_t* tint = colour + size_t(py) * size_t(width);
-            for (int px = px0; px <= px1; ++px)
-                if (line[columns[size_t(px - px0)]] && units < DepthUnits(out[px])) {
-                    out[px] = zw;
-                    tint[px] = kMarkTexel;
-                }
-        }
+            if (line[columns[px - px0]] && units < DepthUnits(out[px])) {
+                out[px] = zw;
+                tint[px] = kMarkTexel;
+            }
     }
 }
 
-[[gnu::target("fma")]] void StampFused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
+// The work of a layer's setting spread over `threads` threads (this one among them): work(i) for i in
+// 0 .. threads - 1, each on a thread of its own where one can be started, and back when all are done.
+void RunOn(unsigned threads, const std::function<void(unsigned)>& work)
 {
-    StampInto<true>(centres, rgba, side, t, width, height, depth, colour, covered);
+    std::vector<std::thread> helpers;
+    unsigned i = 1;
+    try {
+        for (; i < threads; ++i)
+            helpers.emplace_back(work, i);
+    } catch (const std::system_error&) {
+        for (; i < threads; ++i) // no more threads: the rest on this one
+            work(i);
+    }
+    work(0);
+    for (std::thread& h : helpers)
+        h.join();
 }
 
-void StampUnfused(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
+// The window rows of a band the markers and segments are set in by one thread at a time.
+constexpr int kBandRows = 32;
+
+// The markers from..to of the centres placed in window coordinates into `out` (their number in `count`);
+// a marker whose centre lies outside the view volume is left out (it draws nothing).
+template <bool Fused>
+[[gnu::always_inline]] inline void PlaceMarks(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
 {
-    StampInto<false>(centres, rgba, side, t, width, height, depth, colour, covered);
+    count = 0;
+    for (size_t i = from; i < to; ++i) {
+        PlacedMark& p = out[count];
+        if (Project<Fused>(t, centres[i * 3], centres[i * 3 + 1], centres[i * 3 + 2], p.xw, p.yw, p.zw))
+            ++count;
+    }
+}
+
+[[gnu::target("fma")]] void PlaceMarksFused(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
+{
+    PlaceMarks<true>(centres, from, to, t, out, count);
+}
+
+void PlaceMarksUnfused(
+    const std::vector<float>& centres, size_t from, size_t to, const MarkTarget& t, PlacedMark* out, size_t& count)
+{
+    PlaceMarks<false>(centres, from, to, t, out, count);
+}
+
+// The markers of each band taken from `next` until none is left, each clipped to the band's rows
+// (`banded` holds each band's markers as indices, from bandEnds[b] to bandEnds[b + 1]).
+template <bool Fused>
+[[gnu::always_inline]] inline void StampBands(const PlacedMark* marks, const uint32_t* banded,
+    const size_t* bandEnds, int bands, std::atomic<int>& next, const MarkStamp& stamp, int width, int height,
+    float* depth, uint32_t* colour)
+{
+    std::vector<int> columns(size_t(stamp.side) + 1), rows(size_t(stamp.side) + 1);
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int rowFrom = b * kBandRows, rowTo = std::min(rowFrom + kBandRows, height) - 1;
+        for (size_t k = bandEnds[b]; k < bandEnds[b + 1]; ++k)
+            StampOne<Fused>(marks[banded[k]], stamp, width, height, 0, rowFrom, width - 1, rowTo, depth, colour,
+                columns.data(), rows.data(), nullptr);
+    }
+}
+
+[[gnu::target("fma")]] void StampBandsFused(const PlacedMark* marks, const uint32_t* banded, const size_t* bandEnds,
+    int bands, std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
+{
+    StampBands<true>(marks, banded, bandEnds, bands, next, stamp, width, height, depth, colour);
+}
+
+void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const size_t* bandEnds, int bands,
+    std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
+{
+    StampBands<false>(marks, banded, bandEnds, bands, next, stamp, width, height, depth, colour);
 }
 
 // A segment as the renderer sets it up for rasterising: the four edges of the parallelogram it covers,
@@ -499,45 +567,209 @@ void ResizeExactly(std::vector<T>& list, size_t size)
     list.resize(size);
 }
 
+// A segment as set: its set-up, colour and place among the segments handed in.
+struct PlacedSegment {
+    SegmentSetup s;
+    uint32_t texel;
+    uint32_t input;
+};
+
+// The segment's placing for the input at `i` of the vertices and colours; false where it covers no pixel.
+template <bool Fused>
+[[gnu::always_inline]] inline bool PlaceSegment(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
+    size_t i, const MarkTarget& t, int width, int height, PlacedSegment& p)
+{
+    const float* v = &xyz[i * 6];
+    float ax, ay, az, bx, by, bz;
+    if (!Project<Fused>(t, v[0], v[1], v[2], ax, ay, az) || !Project<Fused>(t, v[3], v[4], v[5], bx, by, bz))
+        return false;
+    if (!SetUpSegment(ax, ay, az, bx, by, bz, width, height, p.s))
+        return false;
+    const uint8_t* c = &rgb[i * 6];
+    p.texel = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(0xFF) << 24;
+    p.input = static_cast<uint32_t>(i);
+    return true;
+}
+
+// The pixels of the segment within (cx0, cy0)-(cx1, cy1) (inclusive), through the depth test LESS.
+template <bool Fused>
+[[gnu::always_inline]] inline void SetSegmentPixels(
+    const PlacedSegment& p, int cx0, int cy0, int cx1, int cy1, int width, float* depth, uint32_t* colour)
+{
+    const SegmentSetup& s = p.s;
+    const uint32_t texel = p.texel;
+    const int x0 = std::max(s.x0, cx0), x1 = std::min(s.x1, cx1);
+    const int y0 = std::max(s.y0, cy0), y1 = std::min(s.y1, cy1);
+    if (x0 > x1 || y0 > y1)
+        return;
+    // The pixel where it lies within the parallelogram; false where it does not.
+    const auto set = [&](int px, int py) {
+        for (int e = 0; e < 4; ++e)
+            if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
+                return false;
+        const float z = Mad<Fused>(s.dzdy, static_cast<float>(py), Mad<Fused>(s.dzdx, static_cast<float>(px), s.a0));
+        const size_t at = size_t(py) * size_t(width) + size_t(px);
+        if (DepthUnits(z) < DepthUnits(depth[at])) {
+            depth[at] = z;
+            colour[at] = texel;
+        }
+        return true;
+    };
+    if (!std::isfinite(s.slope)) {
+        for (int py = y0; py <= y1; ++py)
+            for (int px = x0; px <= x1; ++px)
+                set(px, py);
+        return;
+    }
+    // Along the major axis, the pixels across it from one before to two after the one where
+    // the guiding side passes: the parallelogram is one pixel across, so it covers no other. Its
+    // two long edges are one pixel apart across, one of them taking the pixel centres it passes
+    // through and the other not, so they leave exactly one pixel centre between them in every step
+    // along: once a pixel is within, no other of the step is.
+    const int first = s.xMajor ? x0 : y0, last = s.xMajor ? x1 : y1;
+    const int low = s.xMajor ? y0 : x0, high = s.xMajor ? y1 : x1;
+    for (int major = first; major <= last; ++major) {
+        const double minor = s.minor0 + (major * 256.0 - s.major0) * s.slope;
+        const int near = static_cast<int>(std::floor(minor / 256.0));
+        const int from = std::max(near - 1, low), to = std::min(near + 2, high);
+        for (int across = from; across <= to; ++across)
+            if (s.xMajor ? set(major, across) : set(across, major))
+                break;
+    }
+}
+
+// The segments from..to placed into `out` (their number in `count`), each band's count of them
+// added into bandCounts[band + 1].
+template <bool Fused>
+[[gnu::always_inline]] inline void PlaceSegments(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
+    size_t from, size_t to, const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count,
+    size_t* bandCounts)
+{
+    count = 0;
+    for (size_t i = from; i < to; ++i) {
+        PlacedSegment& p = out[count];
+        if (!PlaceSegment<Fused>(xyz, rgb, i, t, width, height, p))
+            continue;
+        for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
+            ++bandCounts[b + 1];
+        ++count;
+    }
+}
+
+[[gnu::target("fma")]] void PlaceSegmentsFused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
+    size_t from, size_t to, const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count,
+    size_t* bandCounts)
+{
+    PlaceSegments<true>(xyz, rgb, from, to, t, width, height, out, count, bandCounts);
+}
+
+void PlaceSegmentsUnfused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, size_t from, size_t to,
+    const MarkTarget& t, int width, int height, PlacedSegment* out, size_t& count, size_t* bandCounts)
+{
+    PlaceSegments<false>(xyz, rgb, from, to, t, width, height, out, count, bandCounts);
+}
+
+constexpr size_t kFetchAhead = 6;
+
+// The segments of each band taken from `next` until none is left, in their order and clipped to the
+// band's rows; the band's columns reached are left in left[b] .. right[b].
+template <bool Fused>
+[[gnu::always_inline]] inline void SetBands(const PlacedSegment* placed, const uint32_t* banded,
+    const size_t* bandEnds, int bands, std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left,
+    int* right)
+{
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int rowFrom = b * kBandRows, rowTo = rowFrom + kBandRows - 1;
+        int l = width, r = -1;
+        const size_t end = bandEnds[b + 1];
+        for (size_t k = bandEnds[b]; k < end; ++k) {
+            // A band's segments lie anywhere in the placed list: the set-up of the ones a few ahead is
+            // fetched while this one is set.
+            if (k + kFetchAhead < end) {
+                const char* ahead = reinterpret_cast<const char*>(&placed[banded[k + kFetchAhead]]);
+                for (size_t line = 0; line < sizeof(PlacedSegment); line += 64)
+                    __builtin_prefetch(ahead + line);
+            }
+            const PlacedSegment& p = placed[banded[k]];
+            l = std::min(l, p.s.x0);
+            r = std::max(r, p.s.x1);
+            SetSegmentPixels<Fused>(p, 0, rowFrom, width - 1, rowTo, width, depth, colour);
+        }
+        left[b] = l;
+        right[b] = r;
+    }
+}
+
+[[gnu::target("fma")]] void SetBandsFused(const PlacedSegment* placed, const uint32_t* banded, const size_t* bandEnds,
+    int bands, std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left, int* right)
+{
+    SetBands<true>(placed, banded, bandEnds, bands, next, width, depth, colour, left, right);
+}
+
+void SetBandsUnfused(const PlacedSegment* placed, const uint32_t* banded, const size_t* bandEnds, int bands,
+    std::atomic<int>& next, int width, float* depth, uint32_t* colour, int* left, int* right)
+{
+    SetBands<false>(placed, banded, bandEnds, bands, next, width, depth, colour, left, right);
+}
+
+// The software renderer compiles its stages for this processor, with fused multiply-add where it has them.
+bool Fused()
+{
+    static const bool fused = __builtin_cpu_supports("fma");
+    return fused;
+}
+
+// From render::layerThreadsFrom segments or markers on, a layer is set by as many threads as the process
+// may use (at most kMostThreads): each thread places a share of them, then sets the bands of rows it takes.
+constexpr unsigned kMostThreads = 4;
+
+unsigned ThreadsFor(size_t count)
+{
+    return count >= render::layerThreadsFrom ? std::clamp(UsableCores(), 1u, kMostThreads) : 1u;
+}
+
 // The segments (two vertices each) in their order, as the renderer draws them with the depth test
 // LESS: a pixel takes the colour and depth of the first segment nearest there. The depth of a pixel
 // is worked out as the renderer's compiled shaders do it, over the plane of the segment's set-up.
 // The segments are set band of window rows by band, each band's in their order, so that the rows a
-// band reaches stay in the processor's cache; a pixel sees the segments that reach it in their order
-// all the same.
-template <bool Fused>
-[[gnu::always_inline]] inline void SetSegmentsInto(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
+// band reaches stay in the processor's cache and the bands can be set by several threads; a pixel sees
+// the segments that reach it in their order all the same. The segments as placed are left in
+// `placed`, in their order.
+void SetSegments(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const MarkTarget& t, int width,
+    int height, float* depth, uint32_t* colour, CWindowCells& covered, std::vector<PlacedSegment>& placed)
 {
-    struct Placed {
-        SegmentSetup s;
-        uint32_t texel;
-    };
-    // Kept from frame to frame, so sized to what a frame needs and no more: the placed segments, and
-    // each band's as indices into them in their order.
-    thread_local std::vector<Placed> placed;
-    thread_local std::vector<uint32_t> banded;
-    thread_local std::vector<size_t> bandEnds;
-    constexpr int kBandRows = 32;
+    const bool fused = Fused();
     const int bands = std::max(height, 0) / kBandRows + 1;
-    bandEnds.assign(size_t(bands) + 1, 0);
     const size_t n = std::min(xyz.size() / 6, rgb.size() / 6);
+    const unsigned threads = ThreadsFor(n);
+    // Kept from frame to frame, so sized to what a frame needs and no more: each band's segments as
+    // indices into the placed ones in their order.
+    // (Thread-local lists are named through references here: the helper threads must reach this
+    // thread's.)
+    thread_local std::vector<uint32_t> bandedKept;
+    thread_local std::vector<size_t> bandEndsKept, shareCountsKept, shareBandsKept;
+    std::vector<uint32_t>& banded = bandedKept;
+    std::vector<size_t>&bandEnds = bandEndsKept, &shareCounts = shareCountsKept, &shareBands = shareBandsKept;
     ResizeExactly(placed, n);
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const float* v = &xyz[i * 6];
-        float ax, ay, az, bx, by, bz;
-        if (!Project<Fused>(t, v[0], v[1], v[2], ax, ay, az) || !Project<Fused>(t, v[3], v[4], v[5], bx, by, bz))
-            continue;
-        Placed& p = placed[count];
-        if (!SetUpSegment(ax, ay, az, bx, by, bz, width, height, p.s))
-            continue;
-        const uint8_t* c = &rgb[i * 6];
-        p.texel = uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16 | uint32_t(0xFF) << 24;
-        for (int b = p.s.y0 / kBandRows; b <= p.s.y1 / kBandRows; ++b)
-            ++bandEnds[size_t(b) + 1];
-        ++count;
+    shareCounts.assign(threads, 0);
+    shareBands.assign(size_t(threads) * size_t(bands + 1), 0);
+    RunOn(threads, [&](unsigned i) {
+        const size_t from = n * i / threads, to = n * (i + 1) / threads;
+        (fused ? PlaceSegmentsFused : PlaceSegmentsUnfused)(xyz, rgb, from, to, t, width, height, placed.data() + from,
+            shareCounts[i], shareBands.data() + size_t(i) * size_t(bands + 1));
+    });
+    // The shares' placed segments one after the other, in their order.
+    size_t count = shareCounts[0];
+    for (unsigned i = 1; i < threads; ++i) {
+        const PlacedSegment* first = placed.data() + n * i / threads;
+        std::copy(first, first + shareCounts[i], placed.data() + count);
+        count += shareCounts[i];
     }
+    placed.resize(count);
+    bandEnds.assign(size_t(bands) + 1, 0);
+    for (unsigned i = 0; i < threads; ++i)
+        for (int b = 0; b < bands; ++b)
+            bandEnds[size_t(b) + 1] += shareBands[size_t(i) * size_t(bands + 1) + size_t(b) + 1];
     for (int b = 0; b < bands; ++b)
         bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
     ResizeExactly(banded, bandEnds[size_t(bands)]);
@@ -548,85 +780,237 @@ template <bool Fused>
             for (int b = placed[k].s.y0 / kBandRows; b <= placed[k].s.y1 / kBandRows; ++b)
                 banded[next[size_t(b)]++] = static_cast<uint32_t>(k);
     }
-    for (int b = 0; b < bands; ++b) {
-        const int rowFrom = b * kBandRows, rowTo = rowFrom + kBandRows - 1;
-        // The cells the band's segments reach, as one run of columns over the band's rows.
-        int left = width, right = -1;
-        for (size_t k = bandEnds[size_t(b)]; k < bandEnds[size_t(b) + 1]; ++k) {
-            const Placed& p = placed[banded[k]];
-            const SegmentSetup& s = p.s;
-            const uint32_t texel = p.texel;
-            left = std::min(left, s.x0);
-            right = std::max(right, s.x1);
-            const int y0 = std::max(s.y0, rowFrom), y1 = std::min(s.y1, rowTo);
-            const auto set = [&](int px, int py) {
-                for (int e = 0; e < 4; ++e)
-                    if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
-                        return;
-                const float z
-                    = Mad<Fused>(s.dzdy, static_cast<float>(py), Mad<Fused>(s.dzdx, static_cast<float>(px), s.a0));
-                const size_t at = size_t(py) * size_t(width) + size_t(px);
-                if (DepthUnits(z) < DepthUnits(depth[at])) {
-                    depth[at] = z;
-                    colour[at] = texel;
-                }
-            };
-            if (!std::isfinite(s.slope)) {
-                for (int py = y0; py <= y1; ++py)
-                    for (int px = s.x0; px <= s.x1; ++px)
-                        set(px, py);
-                continue;
-            }
-            // Along the major axis, the pixels across it from one before to two after the one where
-            // the guiding side passes: the parallelogram is one pixel across, so it covers no other.
-            const int first = s.xMajor ? s.x0 : y0, last = s.xMajor ? s.x1 : y1;
-            const int low = s.xMajor ? y0 : s.x0, high = s.xMajor ? y1 : s.x1;
-            for (int major = first; major <= last; ++major) {
-                const double minor = s.minor0 + (major * 256.0 - s.major0) * s.slope;
-                const int near = static_cast<int>(std::floor(minor / 256.0));
-                const int from = std::max(near - 1, low), to = std::min(near + 2, high);
-                for (int across = from; across <= to; ++across)
-                    s.xMajor ? set(major, across) : set(across, major);
-            }
-        }
-        if (left <= right)
-            covered.Mark(left, rowFrom, right + 1, std::min(rowTo + 1, height));
+    thread_local std::vector<int> leftKept, rightKept;
+    std::vector<int>&left = leftKept, &right = rightKept;
+    left.assign(size_t(bands), 0);
+    right.assign(size_t(bands), -1);
+    std::atomic<int> nextBand { 0 };
+    RunOn(count >= render::layerThreadsFrom ? threads : 1u, [&](unsigned) {
+        (fused ? SetBandsFused : SetBandsUnfused)(placed.data(), banded.data(), bandEnds.data(), bands, nextBand, width,
+            depth, colour, left.data(), right.data());
+    });
+    // The cells the band's segments reach, as one run of columns over the band's rows.
+    for (int b = 0; b < bands; ++b)
+        if (left[size_t(b)] <= right[size_t(b)])
+            covered.Mark(left[size_t(b)], b * kBandRows, right[size_t(b)] + 1, std::min((b + 1) * kBandRows, height));
+}
+
+// The depths of the markers' sprites, as the renderer rasterises point sprites of the picture
+// with the depth test LESS into a target cleared to depth 1: a sprite covers the pixels whose
+// centres lie in the square of the picture's side around its projected centre (snapped to 1/256
+// pixel), each showing the texel nearest to it; a pixel takes the depth of the first nearest
+// marker whose texel there has alpha. Pixels no marker reaches keep 1. A marker whose centre
+// lies outside the view volume draws nothing. The markers are set band of window rows by band (by
+// several threads where they are many), so that the rows of the picture a band reaches stay in the
+// processor's cache. Their order does not matter: a pixel keeps the nearest depth of the markers that
+// reach it, and every marker has the one colour. The markers as placed are left in `placed`.
+void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side, const MarkTarget& t,
+    int width, int height, float* depth, uint32_t* colour, CWindowCells& covered, std::vector<PlacedMark>& placed)
+{
+    const bool fused = Fused();
+    const MarkStamp stamp(rgba, side);
+    const size_t n = centres.size() / 3;
+    const unsigned threads = ThreadsFor(n);
+    const int bands = std::max(height, 0) / kBandRows + 1;
+    // (Thread-local lists are named through references here: the helper threads must reach this
+    // thread's.)
+    thread_local std::vector<size_t> shareCountsKept, bandEndsKept, nextKept;
+    thread_local std::vector<uint32_t> bandedKept;
+    std::vector<size_t>&shareCounts = shareCountsKept, &bandEnds = bandEndsKept, &next = nextKept;
+    std::vector<uint32_t>& banded = bandedKept;
+    ResizeExactly(placed, n);
+    shareCounts.assign(threads, 0);
+    RunOn(threads, [&](unsigned i) {
+        const size_t from = n * i / threads, to = n * (i + 1) / threads;
+        (fused ? PlaceMarksFused : PlaceMarksUnfused)(centres, from, to, t, placed.data() + from, shareCounts[i]);
+    });
+    size_t count = shareCounts[0];
+    for (unsigned i = 1; i < threads; ++i) {
+        const PlacedMark* first = placed.data() + n * i / threads;
+        std::copy(first, first + shareCounts[i], placed.data() + count);
+        count += shareCounts[i];
     }
-}
-
-[[gnu::target("fma")]] void SetSegmentsFused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
-    const MarkTarget& t, int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
-{
-    SetSegmentsInto<true>(xyz, rgb, t, width, height, depth, colour, covered);
-}
-
-void SetSegmentsUnfused(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const MarkTarget& t,
-    int width, int height, float* depth, uint32_t* colour, CWindowCells& covered)
-{
-    SetSegmentsInto<false>(xyz, rgb, t, width, height, depth, colour, covered);
-}
-
-// The software renderer compiles its stages for this processor, with fused multiply-add where it has them.
-bool Fused()
-{
-    static const bool fused = __builtin_cpu_supports("fma");
-    return fused;
+    placed.resize(count);
+    // Each marker in every band its sprite reaches.
+    bandEnds.assign(size_t(bands) + 1, 0);
+    for (const PlacedMark& p : placed) {
+        int px0, py0, px1, py1;
+        if (!MarkPixels(p, stamp, width, height, px0, py0, px1, py1))
+            continue;
+        covered.Mark(px0, py0, px1 + 1, py1 + 1);
+        for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
+            ++bandEnds[size_t(b) + 1];
+    }
+    for (int b = 0; b < bands; ++b)
+        bandEnds[size_t(b) + 1] += bandEnds[size_t(b)];
+    ResizeExactly(banded, bandEnds[size_t(bands)]);
+    next.assign(bandEnds.begin(), bandEnds.end() - 1);
+    for (size_t k = 0; k < count; ++k) {
+        int px0, py0, px1, py1;
+        if (!MarkPixels(placed[k], stamp, width, height, px0, py0, px1, py1))
+            continue;
+        for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
+            banded[next[size_t(b)]++] = static_cast<uint32_t>(k);
+    }
+    std::atomic<int> nextBand { 0 };
+    RunOn(count >= render::layerThreadsFrom ? threads : 1u, [&](unsigned) {
+        (fused ? StampBandsFused : StampBandsUnfused)(
+            placed.data(), banded.data(), bandEnds.data(), bands, nextBand, stamp, width, height, depth, colour);
+    });
 }
 
 // The layer's picture: the segments (where given) and then the markers, their depths and colours into
 // pictures of the target's size, depth 1 where there is none. The cells of the target they reach are
-// marked in `covered`.
+// marked in `covered`; the segments and markers as placed are left in `segments` and `marks`.
 void SetLayer(const std::vector<float>* lineXyz, const std::vector<uint8_t>* lineRgb,
     const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side, const MarkTarget& t, int width,
-    int height, std::vector<float>& depth, std::vector<uint32_t>& colour, CWindowCells& covered)
+    int height, std::vector<float>& depth, std::vector<uint32_t>& colour, CWindowCells& covered,
+    std::vector<PlacedSegment>& segments, std::vector<PlacedMark>& marks)
 {
     depth.assign(size_t(width) * size_t(height), 1.0f);
     colour.resize(size_t(width) * size_t(height)); // read only where a depth is set
     covered.Reset(width, height);
+    segments.clear();
     if (lineXyz && lineRgb)
-        (Fused() ? SetSegmentsFused : SetSegmentsUnfused)(
-            *lineXyz, *lineRgb, t, width, height, depth.data(), colour.data(), covered);
-    (Fused() ? StampFused : StampUnfused)(centres, rgba, side, t, width, height, depth.data(), colour.data(), covered);
+        SetSegments(*lineXyz, *lineRgb, t, width, height, depth.data(), colour.data(), covered, segments);
+    StampMarks(centres, rgba, side, t, width, height, depth.data(), colour.data(), covered, marks);
+}
+
+// The change from the segments last set to the segments of now, each segment known by its key (the
+// keys rising along each list): the segments of now as placed, reusing the placing of those whose key,
+// vertices and colour are the same, and the cells where a segment went, came or changed marked in
+// `changed` (and the cells of those that came or changed in `covered`). False, with nothing done,
+// where the keys do not rise or more than `most` segments changed.
+template <bool Fused>
+[[gnu::always_inline]] inline bool PlaceChanges(const std::vector<float>& oldXyz, const std::vector<uint8_t>& oldRgb,
+    const std::vector<uint32_t>& oldKeys, const std::vector<PlacedSegment>& oldPlaced,
+    const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const std::vector<uint32_t>& keys,
+    const MarkTarget& t, int width, int height, size_t most, std::vector<PlacedSegment>& placed,
+    CWindowCells& changed, CWindowCells& covered)
+{
+    const size_t oldCount = oldKeys.size(), count = keys.size();
+    placed.clear();
+    placed.reserve(oldPlaced.size() + most);
+    size_t changes = 0;
+    size_t i = 0, j = 0, k = 0; // old input, new input, old placed
+    auto markBox = [](CWindowCells& cells, const SegmentSetup& s) { cells.Mark(s.x0, s.y0, s.x1 + 1, s.y1 + 1); };
+    // The old segment i gone: its pixels are set again.
+    auto gone = [&] {
+        while (k < oldPlaced.size() && oldPlaced[k].input < i)
+            ++k;
+        if (k < oldPlaced.size() && oldPlaced[k].input == i)
+            markBox(changed, oldPlaced[k].s);
+        ++i;
+    };
+    auto came = [&] {
+        PlacedSegment p;
+        if (PlaceSegment<Fused>(xyz, rgb, j, t, width, height, p)) {
+            markBox(changed, p.s);
+            markBox(covered, p.s);
+            placed.push_back(p);
+        }
+        ++j;
+    };
+    while (i < oldCount || j < count) {
+        if ((i + 1 < oldCount && oldKeys[i + 1] <= oldKeys[i]) || (j + 1 < count && keys[j + 1] <= keys[j]))
+            return false;
+        if (j == count || (i < oldCount && oldKeys[i] < keys[j])) {
+            gone();
+            ++changes;
+        } else if (i == oldCount || keys[j] < oldKeys[i]) {
+            came();
+            ++changes;
+        } else if (std::memcmp(&oldXyz[i * 6], &xyz[j * 6], 6 * sizeof(float)) == 0
+            && std::memcmp(&oldRgb[i * 6], &rgb[j * 6], 6) == 0) {
+            while (k < oldPlaced.size() && oldPlaced[k].input < i)
+                ++k;
+            if (k < oldPlaced.size() && oldPlaced[k].input == i) {
+                placed.push_back(oldPlaced[k]);
+                placed.back().input = static_cast<uint32_t>(j);
+            }
+            ++i;
+            ++j;
+        } else {
+            gone();
+            came();
+            ++changes;
+        }
+        if (changes > most)
+            return false;
+    }
+    return true;
+}
+
+[[gnu::target("fma")]] bool PlaceChangesFused(const std::vector<float>& oldXyz, const std::vector<uint8_t>& oldRgb,
+    const std::vector<uint32_t>& oldKeys, const std::vector<PlacedSegment>& oldPlaced,
+    const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const std::vector<uint32_t>& keys,
+    const MarkTarget& t, int width, int height, size_t most, std::vector<PlacedSegment>& placed,
+    CWindowCells& changed, CWindowCells& covered)
+{
+    return PlaceChanges<true>(
+        oldXyz, oldRgb, oldKeys, oldPlaced, xyz, rgb, keys, t, width, height, most, placed, changed, covered);
+}
+
+bool PlaceChangesUnfused(const std::vector<float>& oldXyz, const std::vector<uint8_t>& oldRgb,
+    const std::vector<uint32_t>& oldKeys, const std::vector<PlacedSegment>& oldPlaced,
+    const std::vector<float>& xyz, const std::vector<uint8_t>& rgb, const std::vector<uint32_t>& keys,
+    const MarkTarget& t, int width, int height, size_t most, std::vector<PlacedSegment>& placed,
+    CWindowCells& changed, CWindowCells& covered)
+{
+    return PlaceChanges<false>(
+        oldXyz, oldRgb, oldKeys, oldPlaced, xyz, rgb, keys, t, width, height, most, placed, changed, covered);
+}
+
+// The pixels of the runs set again from scratch: depth 1, then every placed segment in its order and
+// every marker, each only within the runs (x0, y0, x1, y1, ends exclusive; each within one band of
+// CWindowCells::kCell rows). A pixel comes out as setting the whole layer would leave it.
+template <bool Fused>
+[[gnu::always_inline]] inline void SetRunsAgain(const std::vector<std::array<int, 4>>& runs,
+    const std::vector<PlacedSegment>& segments, const std::vector<PlacedMark>& marks,
+    const std::vector<uint8_t>& rgba, int side, int width, int height, float* depth, uint32_t* colour)
+{
+    constexpr int kCell = CWindowCells::kCell;
+    const int bands = (height + kCell - 1) / kCell;
+    std::vector<std::vector<std::array<int, 4>>> byBand(size_t(std::max(bands, 0)));
+    for (const auto& r : runs) {
+        byBand[size_t(r[1] / kCell)].push_back(r);
+        for (int py = r[1]; py < r[3]; ++py)
+            std::fill(depth + size_t(py) * size_t(width) + size_t(r[0]), depth + size_t(py) * size_t(width) + size_t(r[2]),
+                1.0f);
+    }
+    for (const PlacedSegment& p : segments)
+        for (int b = p.s.y0 / kCell; b <= p.s.y1 / kCell && b < bands; ++b)
+            for (const auto& r : byBand[size_t(b)])
+                if (p.s.x0 < r[2] && p.s.x1 >= r[0])
+                    SetSegmentPixels<Fused>(p, r[0], r[1], r[2] - 1, r[3] - 1, width, depth, colour);
+    if (marks.empty())
+        return;
+    const MarkStamp stamp(rgba, side);
+    std::vector<int> columns(size_t(side) + 1), rows(size_t(side) + 1);
+    for (const PlacedMark& p : marks) {
+        int px0, py0, px1, py1;
+        if (!MarkPixels(p, stamp, width, height, px0, py0, px1, py1))
+            continue;
+        for (int b = py0 / kCell; b <= py1 / kCell && b < bands; ++b)
+            for (const auto& r : byBand[size_t(b)])
+                if (px0 < r[2] && px1 >= r[0])
+                    StampOne<Fused>(p, stamp, width, height, r[0], r[1], r[2] - 1, r[3] - 1, depth, colour,
+                        columns.data(), rows.data(), nullptr);
+    }
+}
+
+[[gnu::target("fma")]] void SetRunsAgainFused(const std::vector<std::array<int, 4>>& runs,
+    const std::vector<PlacedSegment>& segments, const std::vector<PlacedMark>& marks,
+    const std::vector<uint8_t>& rgba, int side, int width, int height, float* depth, uint32_t* colour)
+{
+    SetRunsAgain<true>(runs, segments, marks, rgba, side, width, height, depth, colour);
+}
+
+void SetRunsAgainUnfused(const std::vector<std::array<int, 4>>& runs, const std::vector<PlacedSegment>& segments,
+    const std::vector<PlacedMark>& marks, const std::vector<uint8_t>& rgba, int side, int width, int height,
+    float* depth, uint32_t* colour)
+{
+    SetRunsAgain<false>(runs, segments, marks, rgba, side, width, height, depth, colour);
 }
 
 // The segments drawn in the current context, one draw of width 1 without stipple.
@@ -655,8 +1039,25 @@ void render::DrawLineStartMarks(const std::vector<float>& centres, double half, 
     glPointSize(pointSize);
 }
 
+// What the side context placed for the layer's picture, kept to set again only what a change reaches.
+struct CLineMarkLayer::Kept {
+    std::vector<PlacedSegment> segments; // in their order
+    std::vector<PlacedSegment> spare; // the list the next change places into
+    std::vector<PlacedMark> marks;
+    std::vector<uint32_t> keys; // the keys of the segments set (none where none were given)
+    // The segments set before the change in hand.
+    std::vector<float> oldXyz;
+    std::vector<uint8_t> oldRgb;
+    std::vector<uint32_t> oldKeys;
+    std::vector<std::array<int, 4>> runs; // the runs set again by the last change
+};
+
+// At most this many segments changed are set again on their own; more are set with the rest.
+constexpr size_t kMostChanged = 256;
+
 CLineMarkLayer::CLineMarkLayer(const CGlContext& main)
     : CSideLayer(main, kLayProgram)
+    , m_kept(std::make_unique<Kept>())
 {
 }
 
@@ -666,7 +1067,7 @@ CLineMarkLayer::~CLineMarkLayer()
 }
 
 bool CLineMarkLayer::Begin(const std::vector<float>& centres, double half, const std::vector<float>* lineXyz,
-    const std::vector<uint8_t>* lineRgb)
+    const std::vector<uint8_t>* lineRgb, const std::vector<uint32_t>* lineKeys)
 {
     m_side.Wait(); // a frame that ended without Finish may have left its job running
     m_centres = &centres;
@@ -692,19 +1093,30 @@ bool CLineMarkLayer::Begin(const std::vector<float>& centres, double half, const
     const auto sameBytes = [](const auto& a, const auto& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
     };
-    if (m_drawn && width == m_width && height == m_height && pictureSide == m_pictureSide
+    const bool sameSetting = m_drawn && width == m_width && height == m_height && pictureSide == m_pictureSide
         && std::memcmp(&target, m_target.data(), sizeof target) == 0 && sameBytes(picture, m_picture)
-        && sameBytes(centres, m_setCentres) && takeLines == m_setLines
-        && (!takeLines || (sameBytes(*lineXyz, m_setLineXyz) && sameBytes(*lineRgb, m_setLineRgb))))
+        && sameBytes(centres, m_setCentres) && takeLines == m_setLines;
+    if (sameSetting && (!takeLines || (sameBytes(*lineXyz, m_setLineXyz) && sameBytes(*lineRgb, m_setLineRgb))))
         return takeLines;
+    Kept& kept = *m_kept;
+    // Segments known by their keys, under the setting of the picture held: only the cells of those that
+    // changed are set again.
+    const bool keyed = lineKeys && takeLines && lineKeys->size() == lineXyz->size() / 6;
+    const bool inPart = sameSetting && takeLines && keyed && kept.keys.size() == m_setLineXyz.size() / 6;
     m_drawn = false;
-    m_picture = picture;
-    m_pictureSide = pictureSide;
-    std::memcpy(m_target.data(), &target, sizeof target);
-    m_width = width;
-    m_height = height;
-    m_setCentres = centres;
-    m_setLines = takeLines;
+    if (inPart) {
+        kept.oldXyz.swap(m_setLineXyz);
+        kept.oldRgb.swap(m_setLineRgb);
+        kept.oldKeys.swap(kept.keys);
+    } else {
+        m_picture = picture;
+        m_pictureSide = pictureSide;
+        std::memcpy(m_target.data(), &target, sizeof target);
+        m_width = width;
+        m_height = height;
+        m_setCentres = centres;
+        m_setLines = takeLines;
+    }
     if (takeLines) {
         m_setLineXyz = *lineXyz;
         m_setLineRgb = *lineRgb;
@@ -712,17 +1124,59 @@ bool CLineMarkLayer::Begin(const std::vector<float>& centres, double half, const
         m_setLineXyz.clear();
         m_setLineRgb.clear();
     }
+    if (keyed)
+        kept.keys = *lineKeys;
+    else
+        kept.keys.clear();
     ++render::marksSetAside;
     m_side.Post([=, this] {
         if (!m_side.BindTarget(width, height))
             return;
-        SetLayer(m_setLines ? &m_setLineXyz : nullptr, m_setLines ? &m_setLineRgb : nullptr, m_setCentres, m_picture,
-            m_pictureSide, target, width, height, m_depth, m_colour, m_covered);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_colour.data());
-        glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
+        Kept& k = *m_kept;
+        bool whole = true;
+        if (inPart) {
+            thread_local CWindowCells changed;
+            changed.Reset(width, height);
+            k.spare.clear();
+            if ((Fused() ? PlaceChangesFused : PlaceChangesUnfused)(k.oldXyz, k.oldRgb, k.oldKeys, k.segments,
+                    m_setLineXyz, m_setLineRgb, k.keys, target, width, height, kMostChanged, k.spare, changed,
+                    m_covered)) {
+                k.segments.swap(k.spare);
+                k.runs = changed.Runs();
+                (Fused() ? SetRunsAgainFused : SetRunsAgainUnfused)(k.runs, k.segments, k.marks, m_picture,
+                    m_pictureSide, width, height, m_depth.data(), m_colour.data());
+                whole = false;
+            }
+        }
+        if (whole)
+            SetLayer(m_setLines ? &m_setLineXyz : nullptr, m_setLines ? &m_setLineRgb : nullptr, m_setCentres,
+                m_picture, m_pictureSide, target, width, height, m_depth, m_colour, m_covered, k.segments,
+                k.marks);
+        if (whole) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_colour.data());
+            glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
+        } else {
+            // Only the runs set again go to the textures.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+            for (const auto& r : k.runs) {
+                glPixelStorei(GL_UNPACK_SKIP_PIXELS, r[0]);
+                glPixelStorei(GL_UNPACK_SKIP_ROWS, r[1]);
+                glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
+                glTexSubImage2D(
+                    GL_TEXTURE_2D, 0, r[0], r[1], r[2] - r[0], r[3] - r[1], GL_RGBA, GL_UNSIGNED_BYTE, m_colour.data());
+                glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, r[0], r[1], r[2] - r[0], r[3] - r[1], GL_DEPTH_COMPONENT, GL_FLOAT,
+                    m_depth.data());
+            }
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            ++render::linesSetInPart;
+        }
         glBindTexture(GL_TEXTURE_2D, 0);
         glFinish();
         m_drawn = true;

@@ -790,6 +790,8 @@ constexpr unsigned kMaxHelpers = 8;
 // the next run as they finish one, so that a thread the busy machine gives less time holds the others up
 // by one run at most.
 constexpr unsigned kSharesPerThread = 4;
+// Of a build with progress, the percentage reached when the bodies are made (the rest is their placing).
+constexpr int kMadeAt = 90;
 } // namespace
 
 void CSolidMesh::BuildPending()
@@ -886,9 +888,17 @@ void CSolidMesh::BuildPending()
     // A big build shows how far it is, so that the window is not left without a sign of life: the
     // compiling thread makes its share in slices and sets the progress from what every thread has made
     // between them.
+    // The making takes the bar to kMadeAt; the placing in the blocks after it the rest, as a big tower's
+    // takes a good part of a second.
     std::optional<CProgressScope> progress;
     if (m_progressFrom > 0 && count >= m_progressFrom)
         progress.emplace(CString {});
+    int shown = -1;
+    auto show = [&](size_t part, size_t whole, int from, int to) {
+        const int percent = from + static_cast<int>(part * size_t(to - from) / std::max<size_t>(whole, 1));
+        if (progress && percent != shown)
+            progress->SetPos(shown = percent);
+    };
     const size_t slice = progress ? kProgressSlice : count;
     for (size_t s = 0; s < shareCount; s = nextShare.fetch_add(1)) {
         Share& share = shares[s];
@@ -896,8 +906,7 @@ void CSolidMesh::BuildPending()
             const size_t to = std::min(share.to, from + slice);
             work(*m_builder, share, from, to, doneBy[0]);
             from = to;
-            if (progress)
-                progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
+            show(madeSoFar(), count, 0, kMadeAt);
         }
     }
     // The other threads' slices, as they are made.
@@ -906,13 +915,12 @@ void CSolidMesh::BuildPending()
         for (size_t seen = madeSoFar(); seen < count; seen = madeSoFar()) {
             madeMore.wait(lock, [&] { return madeSoFar() != seen; });
             lock.unlock();
-            progress->SetPos(static_cast<int>(madeSoFar() * 100 / count));
+            show(madeSoFar(), count, 0, kMadeAt);
             lock.lock();
         }
     }
     for (std::thread& t : running)
         t.join();
-    progress.reset();
     // Placed in the blocks in the order the bodies came. The share of a thread among several becomes a
     // block as it is (a copy of a big tower's meshes would leave the window without a frame for long):
     // its pieces' indices are made block-local where they lie.
@@ -921,6 +929,7 @@ void CSolidMesh::BuildPending()
         Share& share = shares[t];
         const uint32_t adopted = threads > 1 ? Adopt(share.vertices, share.indices) : UINT32_MAX;
         for (size_t i = share.from; i < share.to; ++i) {
+            show(i, count, kMadeAt, 100);
             const Pending& job = m_pending[i];
             const Made& made = share.made[i - share.from];
             Piece& piece = *job.piece;
@@ -970,6 +979,8 @@ void CSolidMesh::BuildPending()
             }
         }
     }
+    show(1, 1, kMadeAt, 100);
+    progress.reset();
     // The records of the bodies waiting (a display system each) go back with the threads' records.
     std::vector<Pending>().swap(m_pending);
     m_pendingTwice = false;

@@ -15,8 +15,9 @@
 namespace {
 
 constexpr unsigned kMaxThreads = 8;
-// The parts a thread takes at a time.
-constexpr size_t kSlice = 64;
+// The parts a thread takes at a time: few enough that the calling thread, which tells the progress
+// between its slices, tells it often (a slice of a big tower's plates takes a tenth of a second).
+constexpr size_t kSlice = 16;
 
 } // namespace
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -700,3 +701,106 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
 }
 
 
+
+// Among many plain lines laid in by the side context, a line selected or let go, moved or recoloured
+// has only the cells its segments reach set again; the frame must be that of the lines drawn anew, to
+// the pixel and the depth, under the markers and the boxes laid in beside them. Lines cross in one
+// plane so that ties in depth decide pixels near the changes. A change the markers see, many lines
+// changed at once or a turned view set the whole layer again, by several threads where the test may
+// use several cores.
+TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFrameAlone)
+{
+    std::vector<std::unique_ptr<fBody>> boxes;
+    for (int i = 0; i < 12; ++i) {
+        boxes.push_back(std::make_unique<fBody>());
+        MakeBox(*boxes.back(), f3dPoint((i % 4) * 40 - 60, (i / 4) * 40 - 40, (i % 3) * 10 - 10), 9, kGrey);
+    }
+    Compile([&] {
+        for (auto& box : boxes)
+            renderer.DrawBody(box.get(), view.displayUcs, scope);
+    });
+    const int lines = render::layerLines, marks = render::layerMarks, solids = render::layerSolids;
+    // The whole layer set by as many threads as the test may use.
+    const size_t threadsFrom = render::layerThreadsFrom;
+    render::layerThreadsFrom = 100;
+    const uint32_t colours[5] = { 0x00FFFFFF, 0x000000FF, 0x0000FF00, 0x00FF0000, 0x00808080 };
+    std::mt19937 random(270);
+    std::uniform_real_distribution<double> at(-60, 60), step(-30, 30), deep(-30, 30);
+    for (int i = 0; i < kCrowdedLines; ++i) {
+        f3dLine line;
+        line.startPt.Set(at(random), at(random), i % 2 ? 0.0 : deep(random));
+        line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), i % 2 ? 0.0 : deep(random));
+        line.pen = { colours[i % 5], 1, i % 9 == 0 ? 1 : 0 };
+        store.buffer.lineList.Append(CWireLine(line));
+    }
+    std::vector<CWireLine*> all;
+    for (CWireLine* line = store.buffer.lineList.GetFirst(); line; line = store.buffer.lineList.GetNext())
+        all.push_back(line);
+    auto edit = [&](int n, const std::function<void(f3dLine&)>& how) {
+        f3dLine line = all[size_t(n)]->Copy();
+        how(line);
+        all[size_t(n)]->Set(line);
+    };
+    auto selectMany = [&](int32_t state) {
+        for (size_t i = 0; i < all.size(); i += 4)
+            all[i]->SetState(state);
+    };
+    view.displayMode = 2;
+    view.wireOverSolid = 1;
+    view.showLineEnds = 1;
+    Rotation(50, 30, view.rotation);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool setAnew, inPart;
+    };
+    const std::vector<Step> steps {
+        { "the first frame", [] {}, true, false },
+        { "a line selected", [&] { all[10]->SetState(1); }, true, true },
+        { "another selected, the first let go", [&] {
+             all[10]->SetState(0);
+             all[1001]->SetState(1);
+         },
+            true, true },
+        { "a dashed line selected", [&] { all[18]->SetState(1); }, false, false },
+        { "a line moved", [&] { edit(20, [](f3dLine& l) { l.endPt.x += 7; }); }, true, false },
+        { "a line recoloured", [&] { edit(31, [](f3dLine& l) { l.pen.crColor = 0x000080FF; }); }, true, true },
+        { "the first and the last lines selected", [&] {
+             all.front()->SetState(1);
+             all.back()->SetState(1);
+         },
+            true, true },
+        { "a quarter of the lines selected", [&] { selectMany(1); }, true, false },
+        { "one let go among them", [&] { all[4]->SetState(0); }, true, true },
+        { "the quarter let go", [&] { selectMany(0); }, true, false },
+        { "the view turned", [&] { Rotation(52, 30, view.rotation); }, true, false },
+        { "a line selected in the turned view", [&] { all[502]->SetState(1); }, true, true },
+        { "the same frame again", [] {}, false, false },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        render::layerLines = 1000;
+        render::layerMarks = render::layerSolids = kCrowdedLines;
+        const size_t setBefore = render::marksSetAside, inPartBefore = render::linesSetInPart;
+        const size_t laidBefore = render::linesLayered;
+        Frame();
+        EXPECT_EQ(render::linesLayered, laidBefore + 1) << step.what << ": the lines were not laid in";
+        EXPECT_EQ(render::marksSetAside - setBefore, step.setAnew ? 1u : 0u) << step.what;
+        EXPECT_EQ(render::linesSetInPart - inPartBefore, step.inPart ? 1u : 0u) << step.what;
+        const std::vector<uint8_t> picture = host.frame;
+        const std::vector<uint32_t> depth = DepthNow();
+        render::layerLines = render::layerMarks = render::layerSolids = 10 * kCrowdedLines;
+        Frame();
+        EXPECT_EQ(DifferingFrom(picture), 0u) << step.what;
+        const std::vector<uint32_t> drawn = DepthNow();
+        size_t deeper = 0;
+        for (size_t i = 0; i < depth.size(); ++i)
+            deeper += drawn[i] != depth[i];
+        EXPECT_EQ(deeper, 0u) << step.what << ": depths";
+    }
+    render::layerLines = lines;
+    render::layerMarks = marks;
+    render::layerSolids = solids;
+    render::layerThreadsFrom = threadsFrom;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

@@ -605,7 +605,7 @@ TEST_F(SolidMeshTest, ManyBodiesMadeTogetherLookAsOneByOne)
 }
 
 // A big compile shows the progress window while it makes the pieces, the compiling thread making its
-// share in slices between the settings; the picture is the one of a compile made in one go, and the one
+// share in slices between the settings, and while it places them in the blocks (to the end of the bar); the picture is the one of a compile made in one go, and the one
 // of the same pieces made a few hundred at a time on the compiling thread alone, to the pixel.
 TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
 {
@@ -666,6 +666,7 @@ TEST_F(SolidMeshTest, BigCompileShowsItsProgressAndDrawsTheSamePicture)
             EXPECT_LE(events[i].percent, 100) << k.what;
             last = events[i].percent;
         }
+        EXPECT_EQ(last, 100) << k.what << ": the bar ends when the pieces are placed";
     }
 }
 
