@@ -142,6 +142,30 @@ bool AskBaseJgBolts(CDesignContext& ctx, CJgPart& jg, CJgEndLinkPara& out)
 
 } // namespace
 
+namespace {
+
+// Whether a plate at the node holds a bolt of the angle (of a combined angle, of its sub-angles).
+bool PlatesBoltedTo(CTower& tower, CNode& node, CJgPart& jg)
+{
+    std::vector<CJgPart*> angles { &jg };
+    if (IsGroup(&jg))
+        for (uint32_t h : jg.sonJgHandle)
+            if (CJgPart* son = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                angles.push_back(son);
+    for (uint32_t h : node.linkRec.plankHandle) {
+        CPlankPart* plate = h > kFirstHandle ? tower.Plank.FromHandle(h) : nullptr;
+        if (!plate || !plate->lsRefList)
+            continue;
+        for (CLsRef& ref : *plate->lsRefList)
+            for (CJgPart* angle : angles)
+                if (ref.GetLsPtr() && angle->lsRefList && angle->lsRefList->FromHandle(ref.GetLsPtr()->handle))
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int CJointDesigner::DesignJoint(CJoint* designed, int interactive)
 {
     try {
@@ -209,6 +233,14 @@ int CJointDesigner::DesignJointBody(CJoint* designed, int interactive)
 
     int groupLen1 = 0;
     if (interactive) {
+        // The joint cuts its second base angle short of the node by the splice's length: the bolts
+        // a plate at the node holds on it would be left beyond its end, as for a copy.
+        if (node && PlatesBoltedTo(ctx.tower, *node, *baseJg2)) {
+            CString text;
+            text.Format("0X%X节点上的节点板螺栓在接头截断的基准角钢0X%X上,接头会使这些螺栓落在角钢端外,请先删除该节点板再设计接头!",
+                node->handle, baseJg2->handle);
+            throw text;
+        }
         if (!AskBaseJgBolts(ctx, *baseJg2, linkPara2))
             return 0;
         if (!AskBaseJgBolts(ctx, *baseJg1, linkPara1))
@@ -553,29 +585,6 @@ int CJointDesigner::DesignJointSide(int interactive, int pairIndex)
     return 1;
 }
 
-namespace {
-
-// Whether a plate at the node holds a bolt of the angle (of a combined angle, of its sub-angles).
-bool PlatesBoltedTo(CTower& tower, CNode& node, CJgPart& jg)
-{
-    std::vector<CJgPart*> angles { &jg };
-    if (IsGroup(&jg))
-        for (uint32_t h : jg.sonJgHandle)
-            if (CJgPart* son = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
-                angles.push_back(son);
-    for (uint32_t h : node.linkRec.plankHandle) {
-        CPlankPart* plate = h > kFirstHandle ? tower.Plank.FromHandle(h) : nullptr;
-        if (!plate || !plate->lsRefList)
-            continue;
-        for (CLsRef& ref : *plate->lsRefList)
-            for (CJgPart* angle : angles)
-                if (ref.GetLsPtr() && angle->lsRefList && angle->lsRefList->FromHandle(ref.GetLsPtr()->handle))
-                    return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
 {

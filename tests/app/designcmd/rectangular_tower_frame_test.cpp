@@ -354,6 +354,36 @@ TEST_F(RectangularTowerDesign, DesignedEndToEndFitsADetailer)
     ExpectFitsADetailer("as designed");
 }
 
+// A joint with its offered copies at a leg node of the first level, where node plates were
+// designed on both faces of every leg first. The copies were refused naming their nodes, as their
+// cuts would leave the plates' bolts beyond the upper pieces' ends, but the joint at the node picked
+// was laid, its upper piece cut 360 mm short under four plate bolts. It is refused too, naming the
+// node and the piece, before its dialog; nothing is changed and the tower fits a detailer.
+TEST_F(RectangularTowerDesign, JointAtANodeWithPlatesIsRefusedLikeItsCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower(false));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlatesAtTheFirstLevel());
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    CNode* jointNode = CornerAt(1, 1, 1);
+    CJgPart* upper = LegPiece(jointNode, true);
+    ASSERT_NE(upper, nullptr);
+    const double oddment = upper->endOddment;
+    offered->messages.clear();
+    offered->dialogs.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(jointNode);
+    Pick(upper);
+    Pick(LegPiece(jointNode, false));
+    view->OnKeyDown(27);
+    CString refusal;
+    refusal.Format("0X%X节点上的节点板螺栓在接头截断的基准角钢0X%X上", jointNode->handle, upper->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString()));
+    EXPECT_FALSE(offered->Said("接头设计成功!"));
+    EXPECT_EQ(std::count(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesJointDlg")), 0);
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 0);
+    EXPECT_EQ(upper->endOddment, oddment);
+}
+
 // 单塔材端点 picked at the top of a leg, where its top piece starts, and a light diagonal ending
 // there: the bolt would stand 0 mm from the leg's end. The design is refused naming the distance
 // and the table's end distance, and the model is as it was.
