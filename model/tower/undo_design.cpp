@@ -383,8 +383,6 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
     return before;
 }
 
-// Compares the tower with the image taken before the step and records the difference as one
-// step; false when nothing differs (or the tower cannot be written).
 // What the step made (the nodes and members not in the image taken before it) takes its segment
 // number before the step is compared, so that undo takes that back with the rest.
 void GiveMadeTheirSegment(CTower& tower, const CDesignRecord& before)
@@ -394,6 +392,8 @@ void GiveMadeTheirSegment(CTower& tower, const CDesignRecord& before)
     });
 }
 
+// Compares the tower with the image taken before the step and records the difference as one
+// step; false when nothing differs (or the tower cannot be written).
 bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUndoBuffers& buffers)
 {
     if (!before)
