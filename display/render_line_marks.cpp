@@ -567,6 +567,20 @@ void ResizeExactly(std::vector<T>& list, size_t size)
     list.resize(size);
 }
 
+// Each of the threads placed its share of the n items from the share's first place on; moves the
+// placed ones of every share after those of the shares before it and cuts the list to them.
+template <typename T>
+void JoinShares(std::vector<T>& placed, size_t n, unsigned threads, const std::vector<size_t>& shareCounts)
+{
+    size_t count = shareCounts[0];
+    for (unsigned i = 1; i < threads; ++i) {
+        const T* first = placed.data() + n * i / threads;
+        std::copy(first, first + shareCounts[i], placed.data() + count);
+        count += shareCounts[i];
+    }
+    placed.resize(count);
+}
+
 // A segment as set: its set-up, colour and place among the segments handed in.
 struct PlacedSegment {
     SegmentSetup s;
@@ -759,13 +773,8 @@ void SetSegments(const std::vector<float>& xyz, const std::vector<uint8_t>& rgb,
             shareCounts[i], shareBands.data() + size_t(i) * size_t(bands + 1));
     });
     // The shares' placed segments one after the other, in their order.
-    size_t count = shareCounts[0];
-    for (unsigned i = 1; i < threads; ++i) {
-        const PlacedSegment* first = placed.data() + n * i / threads;
-        std::copy(first, first + shareCounts[i], placed.data() + count);
-        count += shareCounts[i];
-    }
-    placed.resize(count);
+    JoinShares(placed, n, threads, shareCounts);
+    const size_t count = placed.size();
     bandEnds.assign(size_t(bands) + 1, 0);
     for (unsigned i = 0; i < threads; ++i)
         for (int b = 0; b < bands; ++b)
@@ -824,13 +833,8 @@ void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& r
         const size_t from = n * i / threads, to = n * (i + 1) / threads;
         (fused ? PlaceMarksFused : PlaceMarksUnfused)(centres, from, to, t, placed.data() + from, shareCounts[i]);
     });
-    size_t count = shareCounts[0];
-    for (unsigned i = 1; i < threads; ++i) {
-        const PlacedMark* first = placed.data() + n * i / threads;
-        std::copy(first, first + shareCounts[i], placed.data() + count);
-        count += shareCounts[i];
-    }
-    placed.resize(count);
+    JoinShares(placed, n, threads, shareCounts);
+    const size_t count = placed.size();
     // Each marker in every band its sprite reaches.
     bandEnds.assign(size_t(bands) + 1, 0);
     for (const PlacedMark& p : placed) {

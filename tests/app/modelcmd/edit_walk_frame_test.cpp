@@ -34,6 +34,21 @@ using namespace frametest;
 
 namespace {
 
+// The answer of 塔材分段's dialog: the angle cut along its length in `pieces` pieces, each `piece`
+// long, with the symmetry given.
+auto CutInPiecesAnswer(int symmetry, int pieces, double piece)
+{
+    return [=](CSegmentDlg& d) {
+        d.m_iAxis = 3;
+        d.m_iSymmetry = symmetry;
+        d.OnInitDialog();
+        for (int i = 1; i < pieces; ++i) {
+            d.m_fDist = piece;
+            d.OnAdd();
+        }
+    };
+}
+
 constexpr int kWalkSteps = 50;
 constexpr int kWalkCommands = 16;
 
@@ -381,15 +396,7 @@ protected:
             const int symmetry = pick(0, 4), pieces = pick(2, 3);
             const double dist = std::round(len / pieces);
             const uint32_t h = jg->handle;
-            ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
-                d.m_iAxis = 3;
-                d.m_iSymmetry = symmetry;
-                d.OnInitDialog();
-                for (int i = 1; i < pieces; ++i) {
-                    d.m_fDist = dist;
-                    d.OnAdd();
-                }
-            });
+            ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, CutInPiecesAnswer(symmetry, pieces, dist));
             FromMenu(32774);
             view->OnPickFinish(h, 1);
             return FormatText("塔材分段 0x%X in %d symmetry %d", h, pieces, symmetry).Str();
@@ -563,15 +570,7 @@ protected:
         const CJgPart* jg = tower->Jg.FromHandle(h);
         ASSERT_NE(jg, nullptr);
         const double piece = std::round((jg->endNode->pos - jg->startNode->pos).mod() / pieces);
-        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [=](CSegmentDlg& d) {
-            d.m_iAxis = 3;
-            d.m_iSymmetry = symmetry;
-            d.OnInitDialog();
-            for (int i = 1; i < pieces; ++i) {
-                d.m_fDist = piece;
-                d.OnAdd();
-            }
-        });
+        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, CutInPiecesAnswer(symmetry, pieces, piece));
         FromMenu(32774);
         view->OnPickFinish(h, 1);
         view->OnKeyDown(27);
