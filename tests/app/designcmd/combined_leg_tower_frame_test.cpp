@@ -73,13 +73,7 @@ protected:
                 return &g;
         return nullptr;
     }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b)
-    {
-        for (CJgPart& jg : Tower()->Jg)
-            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
-                return &jg;
-        return nullptr;
-    }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     void Show(uint32_t viewCommand)
     {

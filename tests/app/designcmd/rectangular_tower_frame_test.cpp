@@ -72,21 +72,9 @@ protected:
     }
     CTower* Tower() const { return CTower::GetCurTower(); }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b)
-    {
-        for (CJgPart& jg : Tower()->Jg)
-            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
-                return &jg;
-        return nullptr;
-    }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
     // The leg piece that ends (upper) or starts (lower) at a leg node.
-    CJgPart* LegPiece(const CNode* node, bool upper)
-    {
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.layer[1] == 'Z' && (upper ? jg.endNode : jg.startNode) == node)
-                return &jg;
-        return nullptr;
-    }
+    CJgPart* LegPiece(const CNode* node, bool upper) { return LegPieceAt(*Tower(), node, upper); }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     void Show(uint32_t viewCommand)
     {

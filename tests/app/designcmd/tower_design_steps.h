@@ -59,10 +59,30 @@ inline void FillBodyRows(CTowerBodyMainJgDlg& d, const std::vector<std::array<do
         d.AddRow(z, x, y);
 }
 
-// A left click on an angle at two fifths of its length on the screen. The view shows an angle as
-// the line between its nodes, which the display server keeps in its own system; the events of the
-// prompt shown for a pick were handled, so the point is where the line is drawn now.
-inline void ClickAngleOnScreen(CVekView* view, const CJgPart& jg, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// The angle between the two nodes (either way round); null where there is none.
+inline CJgPart* AngleBetween(CTower& tower, const CNode* a, const CNode* b)
+{
+    for (CJgPart& jg : tower.Jg)
+        if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
+            return &jg;
+    return nullptr;
+}
+
+// The leg piece (an angle of a leg layer) that ends (upper) or starts (lower) at a leg node.
+inline CJgPart* LegPieceAt(CTower& tower, const CNode* node, bool upper)
+{
+    for (CJgPart& jg : tower.Jg)
+        if (jg.layer[1] == 'Z' && (upper ? jg.endNode : jg.startNode) == node)
+            return &jg;
+    return nullptr;
+}
+
+// A left click on an angle at the fraction `at` of its length on the screen (two fifths unless
+// given). The view shows an angle as the line between its nodes, which the display server keeps in
+// its own system; the events of the prompt shown for a pick were handled, so the point is where
+// the line is drawn now.
+inline void ClickAngleOnScreen(CVekView* view, const CJgPart& jg, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+    double at = 0.4)
 {
     double sx[2] = {}, sy[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -70,7 +90,7 @@ inline void ClickAngleOnScreen(CVekView* view, const CJgPart& jg, Qt::KeyboardMo
         coord_trans(p, view->m_serverUcs, 1);
         view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
     }
-    const double x = sx[0] + (sx[1] - sx[0]) * 0.4, y = sy[0] + (sy[1] - sy[0]) * 0.4;
+    const double x = sx[0] + (sx[1] - sx[0]) * at, y = sy[0] + (sy[1] - sy[0]) * at;
     QTest::mouseClick(view, Qt::LeftButton, modifiers, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
 }
 

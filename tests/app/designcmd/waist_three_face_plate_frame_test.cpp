@@ -74,20 +74,8 @@ protected:
         return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
     }
     // The leg piece that ends (upper) or starts (lower) at a leg node.
-    CJgPart* LegPiece(const CNode* node, bool upper)
-    {
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.layer[1] == 'Z' && (upper ? jg.endNode : jg.startNode) == node)
-                return &jg;
-        return nullptr;
-    }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b)
-    {
-        for (CJgPart& jg : Tower()->Jg)
-            if ((jg.startNode == a && jg.endNode == b) || (jg.startNode == b && jg.endNode == a))
-                return &jg;
-        return nullptr;
-    }
+    CJgPart* LegPiece(const CNode* node, bool upper) { return LegPieceAt(*Tower(), node, upper); }
+    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
     void Show(uint32_t viewCommand)
     {
@@ -95,17 +83,7 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(kWaistZoomAll));
     }
     // A left click on an angle at the fraction of its length given, where it is drawn now.
-    void ClickAt(const CJgPart& jg, double at)
-    {
-        double sx[2] = {}, sy[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            f3dPoint p = (i == 0 ? jg.startNode : jg.endNode)->pos;
-            coord_trans(p, view->m_serverUcs, 1);
-            view->Operate()->WorldToScreen(p.x, p.y, p.z, &sx[i], &sy[i]);
-        }
-        const double x = sx[0] + (sx[1] - sx[0]) * at, y = sy[0] + (sy[1] - sy[0]) * at;
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
-    }
+    void ClickAt(const CJgPart& jg, double at) { ClickAngleOnScreen(view, jg, Qt::NoModifier, at); }
     // The clicks the modal picks wait for, in order: an angle at a fraction of its length, or a
     // right click (null).
     void ClickWhilePicking(std::vector<std::pair<CJgPart*, double>> targets)
