@@ -24,7 +24,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
-#include "tower_design_steps.h"
+#include "tower_design_frame.h"
 
 #include <array>
 #include <cmath>
@@ -36,28 +36,17 @@ using namespace frametest;
 
 namespace {
 
-constexpr uint32_t kFrontView = 32782, kBackView = 32784, kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073;
+constexpr uint32_t kFrontView = 32782, kBackView = 32784, kLinkMembers = 32775, kNodePlate = 40073;
 constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914;
 
-class CombinedLegTowerFrame : public StartupFixture {
+class CombinedLegTowerFrame : public TowerDesignFrame {
 protected:
-    CombinedLegTowerFrame() { designsParts = true; }
+    CombinedLegTowerFrame() : TowerDesignFrame(true) { }
     void SetUp() override
     {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        ShowFrameWithFreshDesignDialogs(*Frame());
+        TowerDesignFrame::SetUp();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
-        ui.ClearEvents();
-        offered = std::make_unique<OfferedAnswersUI>();
     }
-    void TearDown() override
-    {
-        picks.Stop();
-        offered.reset();
-    }
-    CTower* Tower() const { return CTower::GetCurTower(); }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
     // The corner of a level at the side signs given.
     CNode* Corner(int level, double sx, double sy)
@@ -72,13 +61,6 @@ protected:
             if ((upper ? g.endNode : g.startNode) == node)
                 return &g;
         return nullptr;
-    }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-    void Show(uint32_t viewCommand)
-    {
-        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
-        ASSERT_TRUE(Frame()->OnCommand(kZoomAll));
     }
     // The clicks the modal picks wait for, in order, each when its pick waits; null is a right click.
     void ClickWhilePicking(std::vector<CJgPart*> targets)
@@ -179,9 +161,6 @@ protected:
 
     // Levels from the top down, as (z, width across x, width across y).
     std::vector<std::array<double, 3>> levels { { 0, 1600, 1600 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 } };
-    std::unique_ptr<OfferedAnswersUI> offered;
-    CVekView* view = nullptr;
-    PickInputs picks;
 };
 
 // A node plate where the horizontal and the diagonal meet a combined leg: it stood with its

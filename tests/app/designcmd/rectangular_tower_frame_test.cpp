@@ -30,7 +30,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
-#include "tower_design_steps.h"
+#include "tower_design_frame.h"
 #include "view_clicks.h"
 
 #include <QTest>
@@ -51,36 +51,12 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kFrontView = 32782, kBackView = 32784, kRightView = 32785, kLeftView = 32786;
-constexpr uint32_t kZoomAll = 32771, kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914;
+constexpr uint32_t kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914;
 
-class RectangularTowerFrame : public StartupFixture {
+class RectangularTowerFrame : public TowerDesignFrame {
 protected:
-    RectangularTowerFrame() { designsParts = true; }
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        ShowFrameWithFreshDesignDialogs(*Frame());
-        ui.ClearEvents();
-        offered = std::make_unique<OfferedAnswersUI>();
-    }
-    void TearDown() override
-    {
-        picks.Stop();
-        offered.reset();
-    }
-    CTower* Tower() const { return CTower::GetCurTower(); }
+    RectangularTowerFrame() : TowerDesignFrame(true) { }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
-    // The leg piece that ends (upper) or starts (lower) at a leg node.
-    CJgPart* LegPiece(const CNode* node, bool upper) { return LegPieceAt(*Tower(), node, upper); }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-    void Show(uint32_t viewCommand)
-    {
-        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
-        ASSERT_TRUE(Frame()->OnCommand(kZoomAll));
-    }
     // An angle clicked at two fifths of its length on the screen; 0 is a right click.
     void ClickAngle(uint32_t h)
     {
@@ -161,9 +137,6 @@ protected:
         offered->rules.clear();
     }
 
-    std::unique_ptr<OfferedAnswersUI> offered;
-    CVekView* view = nullptr;
-    PickInputs picks;
 };
 
 // Levels from the top down: the faces across x are wider than those across y, every face leans in

@@ -23,7 +23,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
-#include "tower_design_steps.h"
+#include "tower_design_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -38,7 +38,7 @@ using namespace frametest;
 
 namespace {
 
-constexpr uint32_t kWaistFrontView = 32782, kWaistZoomAll = 32771, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
+constexpr uint32_t kWaistFrontView = 32782, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
 constexpr uint32_t kWaistDivideAngle = 32788;
 
 // One waist: the levels from the top down as (z, width across x, width across y), the waist the
@@ -50,37 +50,13 @@ struct Waist {
     double side;
 };
 
-class WaistThreeFacePlateFrame : public StartupFixture, public ::testing::WithParamInterface<Waist> {
+class WaistThreeFacePlateFrame : public TowerDesignFrame, public ::testing::WithParamInterface<Waist> {
 protected:
-    WaistThreeFacePlateFrame() { designsParts = false; }
-    void SetUp() override
-    {
-        ASSERT_TRUE(Start({ "-nologo" }));
-        view = Frame()->GetVekView();
-        ASSERT_NE(view, nullptr);
-        ShowFrameWithFreshDesignDialogs(*Frame());
-        ui.ClearEvents();
-        offered = std::make_unique<OfferedAnswersUI>();
-    }
-    void TearDown() override
-    {
-        picks.Stop();
-        offered.reset();
-    }
-    CTower* Tower() const { return CTower::GetCurTower(); }
+    WaistThreeFacePlateFrame() : TowerDesignFrame(false) { }
     CNode* Corner(int level, double sx, double sy)
     {
         const auto& [z, x, y] = GetParam().levels[level];
         return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
-    }
-    // The leg piece that ends (upper) or starts (lower) at a leg node.
-    CJgPart* LegPiece(const CNode* node, bool upper) { return LegPieceAt(*Tower(), node, upper); }
-    CJgPart* AngleBetween(const CNode* a, const CNode* b) { return frametest::AngleBetween(*Tower(), a, b); }
-    void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
-    void Show(uint32_t viewCommand)
-    {
-        ASSERT_TRUE(Frame()->OnCommand(viewCommand));
-        ASSERT_TRUE(Frame()->OnCommand(kWaistZoomAll));
     }
     // A left click on an angle at the fraction of its length given, where it is drawn now.
     void ClickAt(const CJgPart& jg, double at) { ClickAngleOnScreen(view, jg, Qt::NoModifier, at); }
@@ -192,9 +168,6 @@ protected:
                 return &plate;
         return nullptr;
     }
-    std::unique_ptr<OfferedAnswersUI> offered;
-    CVekView* view = nullptr;
-    PickInputs picks;
     CNode* node = nullptr;
     CNode* braceEnd = nullptr;
     CJgPart *lower = nullptr, *upper = nullptr, *horizontal = nullptr, *diagonal = nullptr, *brace = nullptr;
