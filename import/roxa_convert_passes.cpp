@@ -5,6 +5,7 @@
 
 #include "geometry/algorithms/intersect.h"
 #include "geometry/entities/line3d.h"
+#include "geometry/entities/tolerances.h"
 #include "model/base/utilities.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/angle/placement.h"
@@ -250,10 +251,59 @@ void DesignRoxaLegNorms(CTower& tower, CJgPart& jg, CImportReport& report)
     jg.DesignWingNormY();
 }
 
-void JoinRoxaChain(CTower& tower, CJgPart& first)
+namespace {
+
+// An angle of the chain pass with its end points, in the tower's list order. The pass moves no
+// node, so the points are read once for the whole pass.
+struct ChainAngle {
+    CJgPart* jg = nullptr;
+    f3dPoint start, end;
+    bool ends = false; // both nodes present
+};
+
+std::vector<ChainAngle> ChainAngles(CTower& tower)
 {
+    std::vector<ChainAngle> out;
+    out.reserve(tower.Jg.GetNodeNum());
+    for (CJgPart& jg : tower.Jg) {
+        ChainAngle& a = out.emplace_back();
+        a.jg = &jg;
+        a.ends = jg.startNode && jg.endNode;
+        if (a.ends) {
+            a.start = jg.startNode->pos;
+            a.end = jg.endNode->pos;
+        }
+    }
+    return out;
+}
+
+// False only where line.PtInLine(pt, kEps) answers 0: the point sees the line's ends at an angle
+// clearly away from 0 and 180 degrees. Squares only, so the scan over the later angles passes most
+// of them without the square roots of the exact test; the margin is far above rounding.
+bool MaybeOnLine(const f3dLine& line, const f3dPoint& pt)
+{
+    const double ax = line.startPt.x - pt.x, ay = line.startPt.y - pt.y, az = line.startPt.z - pt.z;
+    const double bx = line.endPt.x - pt.x, by = line.endPt.y - pt.y, bz = line.endPt.z - pt.z;
+    const double a2 = ax * ax + ay * ay + az * az;
+    const double b2 = bx * bx + by * by + bz * bz;
+    constexpr double kNear = 4 * EPS * EPS; // an end this close counts as the point itself
+    if (a2 <= kNear || b2 <= kNear)
+        return true;
+    const double c = ax * bx + ay * by + az * bz;
+    // The exact test takes |cos| >= 1 - kEps; this passes on everything with |cos| >= 1 - 5e-9.
+    return c * c >= (1 - 1e-8) * a2 * b2;
+}
+
+int OnLine(const f3dLine& line, const f3dPoint& pt)
+{
+    return MaybeOnLine(line, pt) ? line.PtInLine(pt, kEps) : 0;
+}
+
+void JoinChain(std::vector<ChainAngle>& angles, size_t at)
+{
+    CJgPart& first = *angles[at].jg;
     first.reserved1 = 1; // the chain mark
-    if (!first.startNode || !first.endNode)
+    if (!angles[at].ends)
         return;
     CNode* f = first.startNode;
     CNode* e = first.endNode;
@@ -262,40 +312,37 @@ void JoinRoxaChain(CTower& tower, CJgPart& first)
     f3dLine line(f->pos, e->pos);
     const f3dPoint d = e->pos - f->pos;
     std::vector<CJgPart*> chain {&first};
-    bool after = false;
-    for (CJgPart& b : tower.Jg) {
-        if (!after) {
-            after = &b == &first;
+    for (size_t i = at + 1; i < angles.size(); ++i) {
+        const ChainAngle& a = angles[i];
+        if (!a.ends)
             continue;
-        }
-        if (!b.startNode || !b.endNode)
-            continue;
-        const int rs = line.PtInLine(b.startNode->pos, kEps);
+        const int rs = OnLine(line, a.start);
         if (rs == 0)
             continue;
-        const int re = line.PtInLine(b.endNode->pos, kEps);
+        const int re = OnLine(line, a.end);
         if (re == 0)
             continue;
-        const f3dPoint bv = b.endNode->pos - b.startNode->pos;
+        CJgPart& b = *a.jg;
+        const f3dPoint bv = a.end - a.start;
         if (bv * d > 0) {
             if (rs == -2) {
-                line.startPt = b.startNode->pos;
+                line.startPt = a.start;
                 f = b.startNode;
                 fm = &b;
             }
             if (re == -1) {
-                line.endPt = b.endNode->pos;
+                line.endPt = a.end;
                 e = b.endNode;
                 em = &b;
             }
         } else {
             if (rs == -1) {
-                line.endPt = b.startNode->pos;
+                line.endPt = a.start;
                 e = b.startNode;
                 em = &b;
             }
             if (re == -2) {
-                line.startPt = b.endNode->pos;
+                line.startPt = a.end;
                 f = b.endNode;
                 fm = &b;
             }
@@ -314,6 +361,20 @@ void JoinRoxaChain(CTower& tower, CJgPart& first)
     }
 }
 
+} // namespace
+
+void JoinRoxaChain(CTower& tower, CJgPart& first)
+{
+    std::vector<ChainAngle> angles = ChainAngles(tower);
+    for (size_t i = 0; i < angles.size(); ++i) {
+        if (angles[i].jg == &first) {
+            JoinChain(angles, i);
+            return;
+        }
+    }
+    first.reserved1 = 1; // not in the tower's list: a chain of its own
+}
+
 void SetRoxaEndPositions(CTower& tower, CJgPart& jg, CImportReport& report)
 {
     if (jg.startNode && jg.endNode) {
@@ -327,9 +388,10 @@ void RunRoxaPasses(CTower& tower, CImportReport& report)
 {
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { DesignRoxaLegNorms(tower, *jg, report); });
-    for (CJgPart* jg : Angles(tower)) {
-        if (jg->reserved1 == 0)
-            RunShowingErrors([&] { JoinRoxaChain(tower, *jg); });
+    std::vector<ChainAngle> chainAngles = ChainAngles(tower);
+    for (size_t i = 0; i < chainAngles.size(); ++i) {
+        if (chainAngles[i].jg->reserved1 == 0)
+            RunShowingErrors([&] { JoinChain(chainAngles, i); });
     }
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { SetRoxaEndPositions(tower, *jg, report); });

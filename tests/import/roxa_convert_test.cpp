@@ -362,6 +362,51 @@ TEST_F(RoxaConvert, ChainTurnsAtAMemberRunningBack)
     EXPECT_EQ(a.lineEndJgEnd, 0);
 }
 
+TEST_F(RoxaConvert, ChainTakesCollinearAnglesAcrossGapsAndPassesOverAParallelOne)
+{
+    Node(0x20, f3dPoint(0, 0, 0), "SP1", 0x40);
+    Node(0x21, f3dPoint(0, 0, 1000), "SP1", 0x40);
+    Node(0x22, f3dPoint(0, 0, 2000), "SP1", 0x41);
+    Node(0x23, f3dPoint(0, 0, 3000), "SP1", 0x43);
+    Node(0x24, f3dPoint(0, 0, 4000), "SP1", 0x43);
+    Node(0x25, f3dPoint(0, 0, 5000), "SP1", 0x45);
+    Node(0x26, f3dPoint(0.001, 0, 6000), "SP1", 0x46); // off the line by far less than its angle tolerance
+    Node(0x27, f3dPoint(0.5, 0, 2000), "SP1", 0x44);   // a parallel line 0.5 mm aside
+    Node(0x28, f3dPoint(0.5, 0, 3000), "SP1", 0x44);
+    Rod(0x40, 0x20, 0x21); // A
+    Rod(0x44, 0x27, 0x28); // the parallel angle, listed between A and the rest of the line
+    Rod(0x41, 0x21, 0x22); // B
+    Rod(0x43, 0x23, 0x24); // D: after a gap
+    Rod(0x45, 0x25, 0x24); // F: running back
+    Rod(0x46, 0x25, 0x26); // G: the chain's last end
+    Convert();
+    struct Row {
+        uint32_t handle;
+        bool start;
+        bool projected;
+    };
+    const Row rows[] = {
+        {0x40, true, false}, {0x40, false, true}, {0x41, true, true}, {0x41, false, true},
+        {0x43, true, true},  {0x43, false, true}, {0x45, true, true}, {0x45, false, true},
+        {0x46, true, true},  {0x46, false, false}, {0x44, true, false}, {0x44, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.handle << (row.start ? " start" : " end"));
+        const CJgPosPara& p = row.start ? Jg(row.handle)->StartPosPara() : Jg(row.handle)->EndPosPara();
+        if (!row.projected) {
+            EXPECT_NE(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+            continue;
+        }
+        EXPECT_EQ(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+        EXPECT_EQ(p.lineStartJgHandle, 0x40u);
+        EXPECT_EQ(p.lineStartJgEnd, 0);
+        EXPECT_EQ(p.lineEndJgHandle, 0x46u);
+        EXPECT_EQ(p.lineEndJgEnd, 1);
+    }
+    for (uint32_t h : {0x40u, 0x41u, 0x43u, 0x44u, 0x45u, 0x46u})
+        EXPECT_EQ(Jg(h)->reserved1, 1);
+}
+
 TEST_F(RoxaConvert, EndsFollowTheLegOfTheFatherAngleTheyLieAlong)
 {
     // F stands upright; M leaves its start node (on F) sideways.
