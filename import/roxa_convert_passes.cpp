@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -261,10 +262,29 @@ struct ChainAngle {
     bool ends = false; // both nodes present
 };
 
-std::vector<ChainAngle> ChainAngles(CTower& tower)
+// The angles of the chain pass, with the start points of each run of kBlock angles in list order
+// held in a ball, so that a scan passes over a whole run lying far off its line.
+struct ChainPass {
+    static constexpr size_t kBlock = 32;
+    struct Block {
+        f3dPoint centre;
+        double radius = -1; // < 0: no angle of the run has both nodes
+    };
+    std::vector<ChainAngle> angles;
+    std::vector<Block> blocks;
+    double span = 0; // the diagonal of the box around every end point: no two are farther apart
+};
+
+ChainPass ChainAngles(CTower& tower)
 {
-    std::vector<ChainAngle> out;
+    ChainPass pass;
+    std::vector<ChainAngle>& out = pass.angles;
     out.reserve(tower.Jg.GetNodeNum());
+    f3dPoint lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    auto grow = [&](const f3dPoint& p) {
+        lo = f3dPoint(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = f3dPoint(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    };
     for (CJgPart& jg : tower.Jg) {
         ChainAngle& a = out.emplace_back();
         a.jg = &jg;
@@ -272,9 +292,29 @@ std::vector<ChainAngle> ChainAngles(CTower& tower)
         if (a.ends) {
             a.start = jg.startNode->pos;
             a.end = jg.endNode->pos;
+            grow(a.start);
+            grow(a.end);
         }
     }
-    return out;
+    if (hi.x >= lo.x)
+        pass.span = (hi - lo).mod();
+    for (size_t first = 0; first < out.size(); first += ChainPass::kBlock) {
+        const size_t last = std::min(out.size(), first + ChainPass::kBlock);
+        ChainPass::Block& block = pass.blocks.emplace_back();
+        f3dPoint blo(1e300, 1e300, 1e300), bhi(-1e300, -1e300, -1e300);
+        for (size_t i = first; i < last; ++i) {
+            if (!out[i].ends)
+                continue;
+            const f3dPoint& p = out[i].start;
+            blo = f3dPoint(std::min(blo.x, p.x), std::min(blo.y, p.y), std::min(blo.z, p.z));
+            bhi = f3dPoint(std::max(bhi.x, p.x), std::max(bhi.y, p.y), std::max(bhi.z, p.z));
+        }
+        if (bhi.x < blo.x)
+            continue;
+        block.centre = (blo + bhi) * 0.5;
+        block.radius = (bhi - blo).mod() * 0.5 * (1 + 1e-9) + 1e-6;
+    }
+    return pass;
 }
 
 // False only where line.PtInLine(pt, kEps) answers 0: the point sees the line's ends at an angle
@@ -299,8 +339,27 @@ int OnLine(const f3dLine& line, const f3dPoint& pt)
     return MaybeOnLine(line, pt) ? line.PtInLine(pt, kEps) : 0;
 }
 
-void JoinChain(std::vector<ChainAngle>& angles, size_t at)
+// True where no start point in the block can pass MaybeOnLine, so none can join the chain. A point
+// P passing it sees the ends S and E at an angle whose sine is at most 1e-4, and the triangle
+// gives its distance from the line as |PS| |PE| sin / |SE| <= span^2 1e-4 / |SE|.
+bool FarFromLine(const ChainPass::Block& block, const f3dLine& line, double span)
 {
+    if (block.radius < 0)
+        return true;
+    const f3dPoint d = line.endPt - line.startPt;
+    const double length = d.mod();
+    if (length < 1e-6)
+        return false;
+    const double reach = span * span * 1.1e-4 / length + 1e-3;
+    const f3dPoint w = block.centre - line.startPt;
+    const double dx = w.y * d.z - w.z * d.y, dy = w.z * d.x - w.x * d.z, dz = w.x * d.y - w.y * d.x;
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz) / length;
+    return distance - block.radius > reach;
+}
+
+void JoinChain(ChainPass& pass, size_t at)
+{
+    std::vector<ChainAngle>& angles = pass.angles;
     CJgPart& first = *angles[at].jg;
     first.reserved1 = 1; // the chain mark
     if (!angles[at].ends)
@@ -313,6 +372,10 @@ void JoinChain(std::vector<ChainAngle>& angles, size_t at)
     const f3dPoint d = e->pos - f->pos;
     std::vector<CJgPart*> chain {&first};
     for (size_t i = at + 1; i < angles.size(); ++i) {
+        if (i % ChainPass::kBlock == 0 && FarFromLine(pass.blocks[i / ChainPass::kBlock], line, pass.span)) {
+            i += ChainPass::kBlock - 1;
+            continue;
+        }
         const ChainAngle& a = angles[i];
         if (!a.ends)
             continue;
@@ -365,10 +428,10 @@ void JoinChain(std::vector<ChainAngle>& angles, size_t at)
 
 void JoinRoxaChain(CTower& tower, CJgPart& first)
 {
-    std::vector<ChainAngle> angles = ChainAngles(tower);
-    for (size_t i = 0; i < angles.size(); ++i) {
-        if (angles[i].jg == &first) {
-            JoinChain(angles, i);
+    ChainPass pass = ChainAngles(tower);
+    for (size_t i = 0; i < pass.angles.size(); ++i) {
+        if (pass.angles[i].jg == &first) {
+            JoinChain(pass, i);
             return;
         }
     }
@@ -388,10 +451,10 @@ void RunRoxaPasses(CTower& tower, CImportReport& report)
 {
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { DesignRoxaLegNorms(tower, *jg, report); });
-    std::vector<ChainAngle> chainAngles = ChainAngles(tower);
-    for (size_t i = 0; i < chainAngles.size(); ++i) {
-        if (chainAngles[i].jg->reserved1 == 0)
-            RunShowingErrors([&] { JoinChain(chainAngles, i); });
+    ChainPass chainPass = ChainAngles(tower);
+    for (size_t i = 0; i < chainPass.angles.size(); ++i) {
+        if (chainPass.angles[i].jg->reserved1 == 0)
+            RunShowingErrors([&] { JoinChain(chainPass, i); });
     }
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { SetRoxaEndPositions(tower, *jg, report); });

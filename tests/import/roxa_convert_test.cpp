@@ -407,6 +407,68 @@ TEST_F(RoxaConvert, ChainTakesCollinearAnglesAcrossGapsAndPassesOverAParallelOne
         EXPECT_EQ(Jg(h)->reserved1, 1);
 }
 
+// Three legs of ten angles each, their first angles at the head of the list and the rest after
+// sixty-one braces lying off the legs, listed from the top down and every second one running back:
+// each leg is one chain from its bottom node to its top node, and no brace joins it.
+TEST_F(RoxaConvert, LegsListedFarApartAmongManyOtherAnglesEachFormOneChain)
+{
+    constexpr int kLegs = 3, kSegments = 10, kBraces = 61;
+    auto legNode = [](int leg, int i) { return uint32_t(0x20 + leg * (kSegments + 1) + i); };
+    auto legRod = [](int leg, int i) { return uint32_t(0x200 + leg * kSegments + i); };
+    auto runsBack = [](int i) { return i % 2 == 1; };
+    for (int leg = 0; leg < kLegs; ++leg)
+        for (int i = 0; i <= kSegments; ++i)
+            Node(legNode(leg, i), f3dPoint(leg * 5000.0, 0, i * 1000.0), "SP1",
+                 legRod(leg, std::min(i, kSegments - 1)));
+    auto legAngle = [&](int leg, int i) {
+        if (runsBack(i))
+            Rod(legRod(leg, i), legNode(leg, i + 1), legNode(leg, i));
+        else
+            Rod(legRod(leg, i), legNode(leg, i), legNode(leg, i + 1));
+    };
+    for (int leg = 0; leg < kLegs; ++leg)
+        legAngle(leg, 0);
+    for (int j = 0; j < kBraces; ++j) {
+        const uint32_t a = uint32_t(0x100 + 2 * j), b = a + 1, rod = uint32_t(0x400 + j);
+        const double z = 50.0 + j * 160.0;
+        Node(a, f3dPoint(0, 3000, z), "SP1", rod);
+        Node(b, f3dPoint(5000, 3000 + j, z), "SP1", rod);
+        Rod(rod, a, b);
+    }
+    for (int leg = kLegs - 1; leg >= 0; --leg)
+        for (int i = kSegments - 1; i >= 1; --i)
+            legAngle(leg, i);
+    Convert();
+    for (int leg = 0; leg < kLegs; ++leg) {
+        const uint32_t bottom = legNode(leg, 0), top = legNode(leg, kSegments);
+        for (int i = 0; i < kSegments; ++i) {
+            const CJgPart* jg = Jg(legRod(leg, i));
+            ASSERT_NE(jg, nullptr);
+            EXPECT_EQ(jg->reserved1, 1);
+            for (bool start : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "leg " << leg << " angle " << i << (start ? " start" : " end"));
+                const CNode* node = start ? jg->startNode : jg->endNode;
+                const CJgPosPara& p = start ? jg->StartPosPara() : jg->EndPosPara();
+                if (node->handle == bottom || node->handle == top) {
+                    EXPECT_NE(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+                    continue;
+                }
+                EXPECT_EQ(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+                EXPECT_EQ(p.lineStartJgHandle, legRod(leg, 0));
+                EXPECT_EQ(p.lineStartJgEnd, 0);
+                EXPECT_EQ(p.lineEndJgHandle, legRod(leg, kSegments - 1));
+                EXPECT_EQ(p.lineEndJgEnd, runsBack(kSegments - 1) ? 0 : 1);
+            }
+        }
+    }
+    for (int j = 0; j < kBraces; ++j) {
+        const CJgPart* brace = Jg(uint32_t(0x400 + j));
+        ASSERT_NE(brace, nullptr);
+        EXPECT_NE(brace->StartPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
+        EXPECT_NE(brace->EndPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
+    }
+}
+
 TEST_F(RoxaConvert, EndsFollowTheLegOfTheFatherAngleTheyLieAlong)
 {
     // F stands upright; M leaves its start node (on F) sideways.
