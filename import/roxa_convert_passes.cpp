@@ -5,6 +5,7 @@
 
 #include "geometry/algorithms/intersect.h"
 #include "geometry/entities/line3d.h"
+#include "geometry/entities/tolerances.h"
 #include "model/base/utilities.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/angle/placement.h"
@@ -13,6 +14,7 @@
 #include "platform/ui.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -250,10 +252,117 @@ void DesignRoxaLegNorms(CTower& tower, CJgPart& jg, CImportReport& report)
     jg.DesignWingNormY();
 }
 
-void JoinRoxaChain(CTower& tower, CJgPart& first)
+namespace {
+
+// An angle of the chain pass with its end points, in the tower's list order. The pass moves no
+// node, so the points are read once for the whole pass.
+struct ChainAngle {
+    CJgPart* jg = nullptr;
+    f3dPoint start, end;
+    bool ends = false; // both nodes present
+};
+
+// The angles of the chain pass, with the start points of each run of kBlock angles in list order
+// held in a ball, so that a scan passes over a whole run lying far off its line.
+struct ChainPass {
+    static constexpr size_t kBlock = 32;
+    struct Block {
+        f3dPoint centre;
+        double radius = -1; // < 0: no angle of the run has both nodes
+    };
+    std::vector<ChainAngle> angles;
+    std::vector<Block> blocks;
+    double span = 0; // the diagonal of the box around every end point: no two are farther apart
+};
+
+ChainPass ChainAngles(CTower& tower)
 {
+    ChainPass pass;
+    std::vector<ChainAngle>& out = pass.angles;
+    out.reserve(tower.Jg.GetNodeNum());
+    f3dPoint lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    auto grow = [&](const f3dPoint& p) {
+        lo = f3dPoint(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = f3dPoint(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    };
+    for (CJgPart& jg : tower.Jg) {
+        ChainAngle& a = out.emplace_back();
+        a.jg = &jg;
+        a.ends = jg.startNode && jg.endNode;
+        if (a.ends) {
+            a.start = jg.startNode->pos;
+            a.end = jg.endNode->pos;
+            grow(a.start);
+            grow(a.end);
+        }
+    }
+    if (hi.x >= lo.x)
+        pass.span = (hi - lo).mod();
+    for (size_t first = 0; first < out.size(); first += ChainPass::kBlock) {
+        const size_t last = std::min(out.size(), first + ChainPass::kBlock);
+        ChainPass::Block& block = pass.blocks.emplace_back();
+        f3dPoint blo(1e300, 1e300, 1e300), bhi(-1e300, -1e300, -1e300);
+        for (size_t i = first; i < last; ++i) {
+            if (!out[i].ends)
+                continue;
+            const f3dPoint& p = out[i].start;
+            blo = f3dPoint(std::min(blo.x, p.x), std::min(blo.y, p.y), std::min(blo.z, p.z));
+            bhi = f3dPoint(std::max(bhi.x, p.x), std::max(bhi.y, p.y), std::max(bhi.z, p.z));
+        }
+        if (bhi.x < blo.x)
+            continue;
+        block.centre = (blo + bhi) * 0.5;
+        block.radius = (bhi - blo).mod() * 0.5 * (1 + 1e-9) + 1e-6;
+    }
+    return pass;
+}
+
+// False only where line.PtInLine(pt, kEps) answers 0: the point sees the line's ends at an angle
+// clearly away from 0 and 180 degrees. Squares only, so the scan over the later angles passes most
+// of them without the square roots of the exact test; the margin is far above rounding.
+bool MaybeOnLine(const f3dLine& line, const f3dPoint& pt)
+{
+    const double ax = line.startPt.x - pt.x, ay = line.startPt.y - pt.y, az = line.startPt.z - pt.z;
+    const double bx = line.endPt.x - pt.x, by = line.endPt.y - pt.y, bz = line.endPt.z - pt.z;
+    const double a2 = ax * ax + ay * ay + az * az;
+    const double b2 = bx * bx + by * by + bz * bz;
+    constexpr double kNear = 4 * EPS * EPS; // an end this close counts as the point itself
+    if (a2 <= kNear || b2 <= kNear)
+        return true;
+    const double c = ax * bx + ay * by + az * bz;
+    // The exact test takes |cos| >= 1 - kEps; this passes on everything with |cos| >= 1 - 5e-9.
+    return c * c >= (1 - 1e-8) * a2 * b2;
+}
+
+int OnLine(const f3dLine& line, const f3dPoint& pt)
+{
+    return MaybeOnLine(line, pt) ? line.PtInLine(pt, kEps) : 0;
+}
+
+// True where no start point in the block can pass MaybeOnLine, so none can join the chain. A point
+// P passing it sees the ends S and E at an angle whose sine is at most 1e-4, and the triangle
+// gives its distance from the line as |PS| |PE| sin / |SE| <= span^2 1e-4 / |SE|.
+bool FarFromLine(const ChainPass::Block& block, const f3dLine& line, double span)
+{
+    if (block.radius < 0)
+        return true;
+    const f3dPoint d = line.endPt - line.startPt;
+    const double length = d.mod();
+    if (length < 1e-6)
+        return false;
+    const double reach = span * span * 1.1e-4 / length + 1e-3;
+    const f3dPoint w = block.centre - line.startPt;
+    const double dx = w.y * d.z - w.z * d.y, dy = w.z * d.x - w.x * d.z, dz = w.x * d.y - w.y * d.x;
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz) / length;
+    return distance - block.radius > reach;
+}
+
+void JoinChain(ChainPass& pass, size_t at)
+{
+    std::vector<ChainAngle>& angles = pass.angles;
+    CJgPart& first = *angles[at].jg;
     first.reserved1 = 1; // the chain mark
-    if (!first.startNode || !first.endNode)
+    if (!angles[at].ends)
         return;
     CNode* f = first.startNode;
     CNode* e = first.endNode;
@@ -262,40 +371,41 @@ void JoinRoxaChain(CTower& tower, CJgPart& first)
     f3dLine line(f->pos, e->pos);
     const f3dPoint d = e->pos - f->pos;
     std::vector<CJgPart*> chain {&first};
-    bool after = false;
-    for (CJgPart& b : tower.Jg) {
-        if (!after) {
-            after = &b == &first;
+    for (size_t i = at + 1; i < angles.size(); ++i) {
+        if (i % ChainPass::kBlock == 0 && FarFromLine(pass.blocks[i / ChainPass::kBlock], line, pass.span)) {
+            i += ChainPass::kBlock - 1;
             continue;
         }
-        if (!b.startNode || !b.endNode)
+        const ChainAngle& a = angles[i];
+        if (!a.ends)
             continue;
-        const int rs = line.PtInLine(b.startNode->pos, kEps);
+        const int rs = OnLine(line, a.start);
         if (rs == 0)
             continue;
-        const int re = line.PtInLine(b.endNode->pos, kEps);
+        const int re = OnLine(line, a.end);
         if (re == 0)
             continue;
-        const f3dPoint bv = b.endNode->pos - b.startNode->pos;
+        CJgPart& b = *a.jg;
+        const f3dPoint bv = a.end - a.start;
         if (bv * d > 0) {
             if (rs == -2) {
-                line.startPt = b.startNode->pos;
+                line.startPt = a.start;
                 f = b.startNode;
                 fm = &b;
             }
             if (re == -1) {
-                line.endPt = b.endNode->pos;
+                line.endPt = a.end;
                 e = b.endNode;
                 em = &b;
             }
         } else {
             if (rs == -1) {
-                line.endPt = b.startNode->pos;
+                line.endPt = a.start;
                 e = b.startNode;
                 em = &b;
             }
             if (re == -2) {
-                line.startPt = b.endNode->pos;
+                line.startPt = a.end;
                 f = b.endNode;
                 fm = &b;
             }
@@ -314,6 +424,20 @@ void JoinRoxaChain(CTower& tower, CJgPart& first)
     }
 }
 
+} // namespace
+
+void JoinRoxaChain(CTower& tower, CJgPart& first)
+{
+    ChainPass pass = ChainAngles(tower);
+    for (size_t i = 0; i < pass.angles.size(); ++i) {
+        if (pass.angles[i].jg == &first) {
+            JoinChain(pass, i);
+            return;
+        }
+    }
+    first.reserved1 = 1; // not in the tower's list: a chain of its own
+}
+
 void SetRoxaEndPositions(CTower& tower, CJgPart& jg, CImportReport& report)
 {
     if (jg.startNode && jg.endNode) {
@@ -327,9 +451,10 @@ void RunRoxaPasses(CTower& tower, CImportReport& report)
 {
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { DesignRoxaLegNorms(tower, *jg, report); });
-    for (CJgPart* jg : Angles(tower)) {
-        if (jg->reserved1 == 0)
-            RunShowingErrors([&] { JoinRoxaChain(tower, *jg); });
+    ChainPass chainPass = ChainAngles(tower);
+    for (size_t i = 0; i < chainPass.angles.size(); ++i) {
+        if (chainPass.angles[i].jg->reserved1 == 0)
+            RunShowingErrors([&] { JoinChain(chainPass, i); });
     }
     for (CJgPart* jg : Angles(tower))
         RunShowingErrors([&] { SetRoxaEndPositions(tower, *jg, report); });

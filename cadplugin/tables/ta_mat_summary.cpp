@@ -233,6 +233,10 @@ void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Module
 void CTaMatSummary::TallyAll()
 {
     m_met.clear();
+    // Every part and bolt is met at least once: room for them all at once instead of rehashing the
+    // table as it grows.
+    m_met.reserve(size_t(m_tower.Jg.GetNodeNum()) + size_t(m_tower.HuoQuJg.GetNodeNum()) +
+                  size_t(m_tower.Plank.GetNodeNum()) + size_t(m_tower.Ls.GetNodeNum()));
     m_bentOf.clear();
     for (CHuoQuJgPart& bent : m_tower.HuoQuJg)
         for (CJgPart* seg : bent.segList)

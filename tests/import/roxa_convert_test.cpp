@@ -362,6 +362,113 @@ TEST_F(RoxaConvert, ChainTurnsAtAMemberRunningBack)
     EXPECT_EQ(a.lineEndJgEnd, 0);
 }
 
+TEST_F(RoxaConvert, ChainTakesCollinearAnglesAcrossGapsAndPassesOverAParallelOne)
+{
+    Node(0x20, f3dPoint(0, 0, 0), "SP1", 0x40);
+    Node(0x21, f3dPoint(0, 0, 1000), "SP1", 0x40);
+    Node(0x22, f3dPoint(0, 0, 2000), "SP1", 0x41);
+    Node(0x23, f3dPoint(0, 0, 3000), "SP1", 0x43);
+    Node(0x24, f3dPoint(0, 0, 4000), "SP1", 0x43);
+    Node(0x25, f3dPoint(0, 0, 5000), "SP1", 0x45);
+    Node(0x26, f3dPoint(0.001, 0, 6000), "SP1", 0x46); // off the line by far less than its angle tolerance
+    Node(0x27, f3dPoint(0.5, 0, 2000), "SP1", 0x44);   // a parallel line 0.5 mm aside
+    Node(0x28, f3dPoint(0.5, 0, 3000), "SP1", 0x44);
+    Rod(0x40, 0x20, 0x21); // A
+    Rod(0x44, 0x27, 0x28); // the parallel angle, listed between A and the rest of the line
+    Rod(0x41, 0x21, 0x22); // B
+    Rod(0x43, 0x23, 0x24); // D: after a gap
+    Rod(0x45, 0x25, 0x24); // F: running back
+    Rod(0x46, 0x25, 0x26); // G: the chain's last end
+    Convert();
+    struct Row {
+        uint32_t handle;
+        bool start;
+        bool projected;
+    };
+    const Row rows[] = {
+        {0x40, true, false}, {0x40, false, true}, {0x41, true, true}, {0x41, false, true},
+        {0x43, true, true},  {0x43, false, true}, {0x45, true, true}, {0x45, false, true},
+        {0x46, true, true},  {0x46, false, false}, {0x44, true, false}, {0x44, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.handle << (row.start ? " start" : " end"));
+        const CJgPosPara& p = row.start ? Jg(row.handle)->StartPosPara() : Jg(row.handle)->EndPosPara();
+        if (!row.projected) {
+            EXPECT_NE(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+            continue;
+        }
+        EXPECT_EQ(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+        EXPECT_EQ(p.lineStartJgHandle, 0x40u);
+        EXPECT_EQ(p.lineStartJgEnd, 0);
+        EXPECT_EQ(p.lineEndJgHandle, 0x46u);
+        EXPECT_EQ(p.lineEndJgEnd, 1);
+    }
+    for (uint32_t h : {0x40u, 0x41u, 0x43u, 0x44u, 0x45u, 0x46u})
+        EXPECT_EQ(Jg(h)->reserved1, 1);
+}
+
+// Three legs of ten angles each, their first angles at the head of the list and the rest after
+// sixty-one braces lying off the legs, listed from the top down and every second one running back:
+// each leg is one chain from its bottom node to its top node, and no brace joins it.
+TEST_F(RoxaConvert, LegsListedFarApartAmongManyOtherAnglesEachFormOneChain)
+{
+    constexpr int kLegs = 3, kSegments = 10, kBraces = 61;
+    auto legNode = [](int leg, int i) { return uint32_t(0x20 + leg * (kSegments + 1) + i); };
+    auto legRod = [](int leg, int i) { return uint32_t(0x200 + leg * kSegments + i); };
+    auto runsBack = [](int i) { return i % 2 == 1; };
+    for (int leg = 0; leg < kLegs; ++leg)
+        for (int i = 0; i <= kSegments; ++i)
+            Node(legNode(leg, i), f3dPoint(leg * 5000.0, 0, i * 1000.0), "SP1",
+                 legRod(leg, std::min(i, kSegments - 1)));
+    auto legAngle = [&](int leg, int i) {
+        if (runsBack(i))
+            Rod(legRod(leg, i), legNode(leg, i + 1), legNode(leg, i));
+        else
+            Rod(legRod(leg, i), legNode(leg, i), legNode(leg, i + 1));
+    };
+    for (int leg = 0; leg < kLegs; ++leg)
+        legAngle(leg, 0);
+    for (int j = 0; j < kBraces; ++j) {
+        const uint32_t a = uint32_t(0x100 + 2 * j), b = a + 1, rod = uint32_t(0x400 + j);
+        const double z = 50.0 + j * 160.0;
+        Node(a, f3dPoint(0, 3000, z), "SP1", rod);
+        Node(b, f3dPoint(5000, 3000 + j, z), "SP1", rod);
+        Rod(rod, a, b);
+    }
+    for (int leg = kLegs - 1; leg >= 0; --leg)
+        for (int i = kSegments - 1; i >= 1; --i)
+            legAngle(leg, i);
+    Convert();
+    for (int leg = 0; leg < kLegs; ++leg) {
+        const uint32_t bottom = legNode(leg, 0), top = legNode(leg, kSegments);
+        for (int i = 0; i < kSegments; ++i) {
+            const CJgPart* jg = Jg(legRod(leg, i));
+            ASSERT_NE(jg, nullptr);
+            EXPECT_EQ(jg->reserved1, 1);
+            for (bool start : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "leg " << leg << " angle " << i << (start ? " start" : " end"));
+                const CNode* node = start ? jg->startNode : jg->endNode;
+                const CJgPosPara& p = start ? jg->StartPosPara() : jg->EndPosPara();
+                if (node->handle == bottom || node->handle == top) {
+                    EXPECT_NE(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+                    continue;
+                }
+                EXPECT_EQ(p.ridgeStyle, JG_RIDGE_LINE_PROJ);
+                EXPECT_EQ(p.lineStartJgHandle, legRod(leg, 0));
+                EXPECT_EQ(p.lineStartJgEnd, 0);
+                EXPECT_EQ(p.lineEndJgHandle, legRod(leg, kSegments - 1));
+                EXPECT_EQ(p.lineEndJgEnd, runsBack(kSegments - 1) ? 0 : 1);
+            }
+        }
+    }
+    for (int j = 0; j < kBraces; ++j) {
+        const CJgPart* brace = Jg(uint32_t(0x400 + j));
+        ASSERT_NE(brace, nullptr);
+        EXPECT_NE(brace->StartPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
+        EXPECT_NE(brace->EndPosPara().ridgeStyle, JG_RIDGE_LINE_PROJ);
+    }
+}
+
 TEST_F(RoxaConvert, EndsFollowTheLegOfTheFatherAngleTheyLieAlong)
 {
     // F stands upright; M leaves its start node (on F) sideways.
