@@ -98,6 +98,18 @@ void OnCopyFeature(IPartEditorHost& host, CTower& tower)
     for (uint32_t id : ids)
         if (CLsPart* bolt = tower.Ls.FromHandle(id))
             bolts.push_back(bolt);
+    // An angle's corners name the angle: its holes are taken with it, each once.
+    for (uint32_t id : ids) {
+        CJgPart* jg = tower.Jg.FromHandle(id);
+        if (!jg)
+            continue;
+        for (const CLsRef& ref : *jg->lsRefList) {
+            if (!ref.pLs)
+                throw CPtrException();
+            if (std::find(bolts.begin(), bolts.end(), ref.pLs) == bolts.end())
+                bolts.push_back(ref.pLs);
+        }
+    }
     std::vector<CPlankPart*> planks;
     for (uint32_t id : ids) {
         CPlankPart* plank = tower.Plank.FromHandle(id);

@@ -186,9 +186,11 @@ void DrawPlainJg(Canvas& canvas, CJgPart& jg)
     const double L = (jg.endPos - jg.startPos).mod();
     const double w = jg.wingWide;
     const double t = jg.wingThick;
+    // The corners name the angle, as a plate's vertices name the plate: an angle selected whole
+    // copies its holes.
     for (double x : {-so, L + eo})
         for (double y : {0.0, t, w, -t, -w})
-            canvas.Point(f3dPoint(x, y, 0), 0);
+            canvas.Point(f3dPoint(x, y, 0), static_cast<int32_t>(jg.handle));
     canvas.Line(f3dPoint(-so, -w, 0), f3dPoint(-so, w, 0), 0, 0, kDefaultPen);
     canvas.Line(f3dPoint(-so, -w, 0), f3dPoint(L + eo, -w, 0), 0, 0, kDefaultPen);
     canvas.Line(f3dPoint(-so, w, 0), f3dPoint(L + eo, w, 0), 0, 0, kDefaultPen);

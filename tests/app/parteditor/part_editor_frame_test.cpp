@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace frametest;
@@ -489,3 +490,117 @@ TEST_F(PartEditorFrame, BendingThroughABendPointIsRefusedWithNoChange)
 }
 
 } // namespace
+
+namespace {
+
+// The part editor on the shipped example tower-with-feet.vek, copied into the configuration root.
+class PartEditorExampleFrame : public StartupFixture {
+protected:
+    void SetUp() override
+    {
+        model = vektest::Home() / "feet.vek";
+        std::filesystem::copy_file(std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path()
+                / "examples" / "tower-with-feet.vek",
+            model, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Start({ "-nologo", model.string() }));
+        view = Frame()->GetVekView();
+        ASSERT_NE(view, nullptr);
+        Frame()->resize(1000, 700);
+        Frame()->show();
+        QCoreApplication::processEvents();
+        tower = CTower::GetCurTower();
+        ui.ClearEvents();
+    }
+    void Import(uint32_t h)
+    {
+        ui.AnswerDialogAs<CSearchPartDlgRecord>("CSearchPartDlg", IDOK, [h](CSearchPartDlgRecord& r) {
+            r.handleText.Format("0X%X", h);
+        });
+        ASSERT_TRUE(Frame()->OnCommand(32820));
+        ASSERT_EQ(ui.PendingAnswers(), 0u);
+    }
+    std::vector<uint32_t> Selected()
+    {
+        int32_t* ids = nullptr;
+        const int32_t n = view->Pick()->GetSelectedIds(&ids);
+        return std::vector<uint32_t>(ids, ids + n);
+    }
+    std::filesystem::path model;
+    CVekView* view = nullptr;
+    CTower* tower = nullptr;
+};
+
+} // namespace
+
+// tower-with-feet.vek: angle 0x23 (four bolts) brought into the editor and selected whole. Its
+// holes are copied: pasted onto another angle they are referenced there, pasted onto a plate as new
+// bolts they are made there at the offset. The data check passes, the file keeps them, and 撤消
+// takes each paste back.
+TEST_F(PartEditorExampleFrame, AnAngleSelectedWholeCopiesItsHolesOntoAnAngleAndAPlate)
+{
+    const uint32_t source = 0x23, angle = 0x26, plate = 0xB5;
+    ASSERT_TRUE(Frame()->OnCommand(32983));
+    Import(source);
+    std::vector<uint32_t> bolts;
+    for (CLsRef& ref : *tower->Jg.FromHandle(source)->lsRefList)
+        bolts.push_back(ref.pLs->handle);
+    ASSERT_EQ(bolts.size(), 4u);
+    view->Entities()->SetAllSelected(1);
+    const std::vector<uint32_t> selected = Selected();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), source), selected.end());
+    ASSERT_TRUE(Frame()->OnCommand(32912)); // 编辑 > 复制特征
+    const int32_t boltsBefore = tower->Ls.GetNodeNum();
+    const int32_t onAngle = tower->Jg.FromHandle(angle)->lsRefList->GetNodeNum();
+
+    Import(angle);
+    ui.AnswerMessage(IDYES, "要生成统计螺栓(Y)还是螺栓孔(N)?");
+    ASSERT_TRUE(Frame()->OnCommand(32913)); // 编辑 > 粘贴特征
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+    Import(plate);
+    ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+    ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
+    ui.AnswerDialogAs<CModifyPartPosDlg>("CModifyPartPosDlg", IDOK, [](CModifyPartPosDlg& d) {
+        d.m_fOffsetX1 = 100;
+        d.m_fOffsetY1 = d.m_fOffsetZ1 = 0;
+    });
+    ASSERT_TRUE(Frame()->OnCommand(32913));
+    ASSERT_EQ(ui.PendingAnswers(), 0u);
+
+    ASSERT_TRUE(Frame()->OnCommand(32806)); // back to the tower
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(33008)); // 文件 > 数据完整性校验
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
+    ASSERT_TRUE(Frame()->OnCommand(57603)); // 文件 > 保存
+    CTower* previous = CTower::SetCurTower(nullptr);
+    {
+        CTower t;
+        CTower::SetCurTower(&t);
+        CVekDoc doc(&t);
+        ASSERT_TRUE(doc.OnOpenDocument(model));
+        CJgPart* jg = t.Jg.FromHandle(angle);
+        ASSERT_NE(jg, nullptr);
+        EXPECT_EQ(jg->lsRefList->GetNodeNum(), onAngle + 4);
+        for (uint32_t h : bolts)
+            EXPECT_NE(jg->lsRefList->FromHandle(h), nullptr) << h;
+        CPlankPart* p = t.Plank.FromHandle(plate);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->lsRefList->GetNodeNum(), 4);
+        for (CLsRef& ref : *p->lsRefList)
+            EXPECT_EQ(std::find(bolts.begin(), bolts.end(), ref.pLs->handle), bolts.end());
+        EXPECT_EQ(t.Ls.GetNodeNum(), boltsBefore + 4);
+        CTower::SetCurTower(nullptr);
+    }
+    CTower::SetCurTower(previous);
+
+    // 撤消 takes the plate's new bolts back, then the angle's references.
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Plank.FromHandle(plate)->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), boltsBefore);
+    EXPECT_EQ(tower->Jg.FromHandle(angle)->lsRefList->GetNodeNum(), onAngle + 4);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(tower->Jg.FromHandle(angle)->lsRefList->GetNodeNum(), onAngle);
+    EXPECT_EQ(tower->Jg.FromHandle(source)->lsRefList->GetNodeNum(), 4);
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
+}
