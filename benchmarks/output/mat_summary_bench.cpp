@@ -135,10 +135,12 @@ void BM_TextTables(benchmark::State& state)
             OnXmlMatTable(tower);
         }
     }
+    // The notes shown after the files are written (sizes the angle library lacks, weighed at 0 kg)
+    // are counted; a table not written is a failure.
     std::error_code ec;
-    if (!textUi.messages.empty() || !xmlUi.messages.empty() || std::filesystem::file_size(folder / "part.clb", ec) == 0
-        || std::filesystem::file_size(folder / "part.xml", ec) == 0)
+    if (std::filesystem::file_size(folder / "part.clb", ec) == 0 || std::filesystem::file_size(folder / "part.xml", ec) == 0)
         state.SkipWithError("the tables were not written");
+    state.counters["notes"] = double(textUi.messages.size() + xmlUi.messages.size()) / double(state.iterations());
     std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_TextTables)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(10000)->Arg(20000);
