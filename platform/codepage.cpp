@@ -21,8 +21,9 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts the whole input; on failure returns false with the reason and the input offset.
-    bool Run(std::string_view in, std::string& out, std::string& reason, size_t& offset)
+    // Converts the whole input and appends it to out, starting with room for `room` bytes; on
+    // failure returns false with the reason and the input offset.
+    bool Run(std::string_view in, std::string& out, std::string& reason, size_t& offset, size_t room)
     {
         if (m_cd == reinterpret_cast<iconv_t>(-1)) {
             m_cd = iconv_open(m_to, m_from);
@@ -33,10 +34,10 @@ public:
             }
         }
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        out.assign(in.size() * 2 + 8, '\0');
+        size_t used = out.size();
+        out.resize(used + room);
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
-        size_t used = 0;
         while (srcLeft > 0) {
             char* dst = out.data() + used;
             size_t dstLeft = out.size() - used;
@@ -45,7 +46,7 @@ public:
             if (rc != static_cast<size_t>(-1))
                 continue;
             if (errno == E2BIG) {
-                out.resize(out.size() * 2);
+                out.resize(out.size() * 2 + 8);
                 continue;
             }
             offset = in.size() - srcLeft;
@@ -59,7 +60,7 @@ public:
             size_t rc = iconv(m_cd, nullptr, nullptr, &dst, &dstLeft);
             used = out.size() - dstLeft;
             if (rc == static_cast<size_t>(-1) && errno == E2BIG) {
-                out.resize(out.size() * 2);
+                out.resize(out.size() * 2 + 8);
                 continue;
             }
             break;
@@ -100,7 +101,7 @@ std::optional<std::string> Convert(Converter& conv, std::string_view in, const c
 {
     std::string out, reason;
     size_t offset = 0;
-    if (conv.Run(in, out, reason, offset))
+    if (conv.Run(in, out, reason, offset, in.size() * 2 + 8))
         return out;
     char where[64];
     std::snprintf(where, sizeof where, " at byte %zu", offset);
@@ -147,6 +148,18 @@ std::optional<std::string> TryUtf8ToCp936(std::string_view utf8, std::string* er
     if (IsAscii(utf8))
         return std::string(utf8);
     return Convert(ToCp936(), utf8, "UTF-8 to code page 936", error, nullptr);
+}
+
+bool AppendUtf8ToCp936(std::string_view utf8, std::string& out)
+{
+    if (IsAscii(utf8)) {
+        out.append(utf8);
+        return true;
+    }
+    // Code page 936 takes at most as many bytes as UTF-8 for every character it has.
+    std::string reason;
+    size_t offset = 0;
+    return ToCp936().Run(utf8, out, reason, offset, utf8.size() + 8);
 }
 
 std::optional<std::string> TryCp936ToUtf8(std::string_view cp936, std::string* error)

@@ -29,6 +29,12 @@ std::string Cp936ToUtf8(std::string_view cp936);
 std::optional<std::string> TryUtf8ToCp936(std::string_view utf8, std::string* error = nullptr);
 std::optional<std::string> TryCp936ToUtf8(std::string_view cp936, std::string* error = nullptr);
 
+// Appends the code page 936 form of a UTF-8 text to out, the bytes Utf8ToCp936 gives, without a
+// string of its own. False when the text cannot be converted; out then keeps what it held before
+// and may have some of the text's bytes after it. Code page 936 takes no more bytes than UTF-8, so
+// out grows in place when it has room for the text and 8 bytes more.
+bool AppendUtf8ToCp936(std::string_view utf8, std::string& out);
+
 // UTF-16LE code units (2 bytes each, little-endian) to UTF-8; throws CodePageError for an
 // unpaired surrogate or an odd byte count.
 std::string Utf16LeToUtf8(std::string_view utf16le);

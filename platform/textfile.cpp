@@ -4,29 +4,53 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-std::string ToCrlf(const std::string& text)
+// The bytes of a text on disk: each '\n' without a '\r' before it as CR LF when crlf is set, in code
+// page 936 when cp936 is set. One pass into one buffer of the final size: a table of a large tower is
+// tens of megabytes, and a copy per conversion cost as much as building the table. False when a
+// character has no code page 936 form.
+bool DiskBytes(std::string_view text, bool crlf, bool cp936, std::string& out)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    // Line by line: a table of a large tower is tens of megabytes, appended a character at a time
-    // it took as long as building the table.
+    out.clear();
+    if (!crlf) {
+        if (!cp936) {
+            out.assign(text);
+            return true;
+        }
+        out.reserve(text.size() + 8); // the conversion's room past its end, see AppendUtf8ToCp936
+        return AppendUtf8ToCp936(text, out);
+    }
+    const size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    out.reserve(text.size() + lineEnds + 8);
     size_t from = 0;
     while (from < text.size()) {
-        const size_t eol = text.find('\n', from);
-        if (eol == std::string::npos) {
-            out.append(text, from, std::string::npos);
+        size_t eol = text.find('\n', from);
+        if (eol == std::string_view::npos)
+            eol = text.size();
+        const std::string_view line = text.substr(from, eol - from);
+        if (!cp936)
+            out.append(line);
+        else if (!AppendUtf8ToCp936(line, out))
+            return false;
+        if (eol == text.size())
             break;
-        }
-        out.append(text, from, eol - from);
         if (eol == 0 || text[eol - 1] != '\r')
             out += '\r';
         out += '\n';
         from = eol + 1;
     }
+    return true;
+}
+
+// The text with CR LF line ends, as DiskBytes writes them.
+std::string ToCrlf(std::string_view text)
+{
+    std::string out;
+    DiskBytes(text, true, false, out);
     return out;
 }
 
@@ -129,16 +153,18 @@ bool ReadTextFile(const std::filesystem::path& path, CString& text, std::string*
 bool WriteTextFile(const std::filesystem::path& path, const CString& text, std::string* error, TextEncoding encoding,
                    bool crlf)
 {
-    std::string bytes = crlf ? ToCrlf(text.Str()) : text.Str();
-    if (encoding == TextEncoding::cp936) {
-        std::string reason;
-        std::optional<std::string> converted = TryUtf8ToCp936(bytes, &reason);
-        if (!converted) {
-            if (error)
-                *error = path.string() + ": " + reason;
-            return false;
-        }
-        bytes = std::move(*converted);
+    const bool cp936 = encoding == TextEncoding::cp936;
+    if (!crlf && !cp936)
+        return WriteFileAtomically(path, text.View(), error);
+    std::string bytes;
+    if (!DiskBytes(text.View(), crlf, cp936, bytes)) {
+        // The reason, with the place of the character in the converted text, as the whole-text
+        // conversion gives it; only for a text that cannot be written.
+        std::string reason = "invalid or unconvertible character";
+        TryUtf8ToCp936(crlf ? ToCrlf(text.View()) : text.Str(), &reason);
+        if (error)
+            *error = path.string() + ": " + reason;
+        return false;
     }
     return WriteFileAtomically(path, bytes, error);
 }

@@ -108,3 +108,30 @@ TEST(CodePage, LongTextRoundTrip)
     EXPECT_EQ(Cp936ToUtf8(Utf8ToCp936(text)), text);
     EXPECT_EQ(Cp936Length(text), 5000u * (4 + 5 + 4));
 }
+
+// Appending gives the bytes of the whole-text conversion after what the string held; a text that
+// cannot be converted is refused.
+TEST(CodePage, AppendsCp936ToWhatIsThere)
+{
+    struct Case {
+        const char* utf8;
+        std::string cp936;
+    } cases[] = {
+        {"", ""},
+        {"0X20, 3", "0X20, 3"},
+        {"角钢", Bytes({0xBD, 0xC7, 0xB8, 0xD6})},
+        {"L100X10节点板\r", "L100X10" + Bytes({0xBD, 0xDA, 0xB5, 0xE3, 0xB0, 0xE5, '\r'})},
+        {"€", Bytes({0x80})},
+    };
+    for (const Case& c : cases) {
+        std::string out = "head,";
+        EXPECT_TRUE(AppendUtf8ToCp936(c.utf8, out)) << c.utf8;
+        EXPECT_EQ(out, "head," + c.cp936) << c.utf8;
+        EXPECT_EQ(out.substr(5), Utf8ToCp936(c.utf8)) << c.utf8;
+    }
+    std::string out = "head,";
+    EXPECT_FALSE(AppendUtf8ToCp936("角😀", out));
+    out = "head,";
+    EXPECT_FALSE(AppendUtf8ToCp936(Bytes({0xE8, 0xA7}), out));
+    EXPECT_EQ(out.substr(0, 5), "head,");
+}

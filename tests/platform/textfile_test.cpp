@@ -50,6 +50,23 @@ TEST(TextFile, CrlfLineEndsAreWrittenOnceEach)
     EXPECT_EQ(FileBytes(path), "\r\r\n");
 }
 
+// Lines of Chinese and ASCII text, line ends with and without their carriage return, a last line
+// without a line end: each line in code page 936 with CR LF. A character code page 936 lacks refuses
+// the whole file, with its place counted in the text as written (line ends with their CR).
+TEST(TextFile, CodePage936LinesWithCrlf)
+{
+    auto path = vektest::Home() / "part.clb";
+    const std::string jg = Bytes({0xBD, 0xC7, 0xB8, 0xD6});
+    ASSERT_TRUE(WriteTextFile(path, "段号\n  1, 角钢\r\n\n2-1, L40X4,角钢", nullptr, TextEncoding::cp936, true));
+    EXPECT_EQ(FileBytes(path), Bytes({0xB6, 0xCE, 0xBA, 0xC5, '\r', '\n'}) + "  1, " + jg + "\r\n\r\n2-1, L40X4," + jg);
+    std::string error;
+    EXPECT_FALSE(WriteTextFile(path, "a\nb\n角😀\n", &error, TextEncoding::cp936, true));
+    EXPECT_NE(error.find("at byte 9"), std::string::npos) << error;
+    EXPECT_EQ(FileBytes(path), Bytes({0xB6, 0xCE, 0xBA, 0xC5, '\r', '\n'}) + "  1, " + jg + "\r\n\r\n2-1, L40X4," + jg);
+    EXPECT_FALSE(WriteTextFile(path, "a\nb\n角😀\n", &error, TextEncoding::cp936, false));
+    EXPECT_NE(error.find("at byte 7"), std::string::npos) << error;
+}
+
 TEST(TextFile, WritesUtf8WithLineFeeds)
 {
     auto path = vektest::Home() / "Tower.sys";
