@@ -53,7 +53,11 @@ CInputDlg ValueDialog(const char* title, int32_t value)
 }
 
 // Steps 1 to 3: the node, the angle ending at it and the face. False when the command ends.
-bool PickBend(ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, BendFace& face)
+// The angle goes into before as soon as it is picked, ahead of the leg normals read from it: reading
+// them makes them square to the angle again and writes them back, and undo and cancel give back the
+// normals as they were.
+bool PickBend(
+    ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, BendFace& face, CBentJgSnapshot& before)
 {
     ShowPrompt("请首先选择制弯节点!");
     const std::optional<uint32_t> nodeId = host.PickPointAllowingSelected();
@@ -75,6 +79,7 @@ bool PickBend(ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, 
             continue;
         if (node && (jg->startNode == node || jg->endNode == node)) {
             angle = jg;
+            before.SaveJg(*jg);
             break;
         }
         ShowMessage(kTooFew);
@@ -142,7 +147,7 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         CNode* N = nullptr;
         CJgPart* A = nullptr;
         BendFace face;
-        if (!PickBend(host, tower, N, A, face))
+        if (!PickBend(host, tower, N, A, face, before))
             return;
 
         CInputDlg gapDlg = ValueDialog("火曲间隙", sys.huoQuGap);
@@ -162,7 +167,8 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         }
 
         const bool xInFace = std::fabs(A->GetWingNormX() * face.n) > std::fabs(A->GetWingNormY() * face.n);
-        // The datum leg goes to A once A is saved as it was: undo and cancel give back its own.
+        // The datum leg goes to A only here, after A was saved as it was (PickBend): undo and
+        // cancel give back its own.
         const int32_t datumWing = xInFace ? 0 : 1;
         f3dPoint q0 = q0World;
         f3dPoint q1 = q0 + (xInFace ? A->GetWingVecX() : A->GetWingVecY()) * A->GetWidth();
@@ -186,7 +192,6 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
             return;
         }
 
-        before.SaveJg(*A);
         A->bendDatumWing = datumWing;
         f3dPoint dWorld = d;
         vector_trans(dWorld, face.ucs, 1);

@@ -593,11 +593,11 @@ TEST_F(EditSessionFrame, NumberingThatIsRefusedNamesThePartsWithoutASegment)
     EXPECT_TRUE(Said("塔材编号完毕")) << ui.LastMessage().Str();
 }
 
-// The commands that make plates and reshape angles, each run as a detailer runs it (menu entry,
+// The commands that make plates and reshape or bend angles, each run as a detailer runs it (menu entry,
 // picks with their prompts, the dialogs answered as offered) on a shipped example or on a small
 // tower of its own: F3 passes after it where it passed before, it is one undo step, 撤消 gives back
 // the bytes saved before it, and the model it made, saved, opened and saved again, is the same.
-enum class MadeBy { FoldedPlate, SharedPlate, HoofPlate, MergedPlates, SquaredLegs, RedesignAll };
+enum class MadeBy { FoldedPlate, SharedPlate, HoofPlate, MergedPlates, SquaredLegs, RedesignAll, EndBend };
 
 struct CommandCase {
     const char* name;
@@ -704,6 +704,30 @@ protected:
         case MadeBy::RedesignAll:
             designsParts = false;
             break;
+        case MadeBy::EndBend: {
+            // A leg rising to the node N = (0, 0, 2000), the brace a from N to (1000, 0, 3000) and
+            // the horizontal b through N whose X leg stands in the plane y = 0.
+            auto angle = [this](CNode* s, CNode* e, f3dPoint normX, f3dPoint normY) {
+                CJgPart* jg = tower->Jg.Add(true);
+                jg->startNode = s;
+                jg->endNode = e;
+                jg->SetLayer("SXQ");
+                jg->SetStartPos(s->pos);
+                jg->SetEndPos(e->pos);
+                jg->normX = normX;
+                jg->normY = normY;
+                jg->EditStartPosPara().ridgeStyle = jg->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
+                return jg;
+            };
+            first = NodeAt(0, 0, 2000, "SPQ");
+            angle(NodeAt(0, 0, 0, "SPQ"), first, f3dPoint(0, -1, 0), f3dPoint(-1, 0, 0));
+            a = angle(
+                first, NodeAt(1000, 0, 3000, "SPQ"), f3dPoint(0, -1, 0), f3dPoint(1, 0, -1).normalized());
+            b = angle(NodeAt(-1500, 0, 2000, "SPQ"), NodeAt(1500, 0, 2000, "SPQ"), f3dPoint(0, 1, 0),
+                f3dPoint(0, 0, 1));
+            designsParts = false;
+            break;
+        }
         }
         ui.ClearEvents();
     }
@@ -767,6 +791,22 @@ protected:
         case MadeBy::RedesignAll:
             FromMenu(33009);
             break;
+        case MadeBy::EndBend:
+            // 端头制弯 of the brace at N against the horizontal's leg, every value as offered.
+            ShowFront();
+            ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+            ui.AnswerDialog("CInputDlg", IDOK);
+            ui.AnswerDialog("CInputDlg", IDOK);
+            ui.AnswerDialog("CDesBendLineDlg", IDOK);
+            InPicks({
+                [this] { Click(first->pos); },
+                [this] { Click(a->startPos + (a->endPos - a->startPos) * (1.0 / 3)); },
+                [this] { Click(b->startPos + (b->endPos - b->startPos) * (1.0 / 3)); },
+            });
+            FromMenu(32884);
+            EXPECT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
+            EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+            break;
         }
     }
 
@@ -819,7 +859,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandUndoneAndKept,
         CommandCase { "SquaredLegsOnBentLegs", MadeBy::SquaredLegs, "tower-with-bent-legs.vek" },
         CommandCase { "RedesignAllOnTower", MadeBy::RedesignAll, "tower.vek" },
         CommandCase { "RedesignAllOnFeet", MadeBy::RedesignAll, "tower-with-feet.vek" },
-        CommandCase { "RedesignAllOnBentLegs", MadeBy::RedesignAll, "tower-with-bent-legs.vek" }),
+        CommandCase { "RedesignAllOnBentLegs", MadeBy::RedesignAll, "tower-with-bent-legs.vek" },
+        CommandCase { "EndBend", MadeBy::EndBend, nullptr }),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
 
 } // namespace
