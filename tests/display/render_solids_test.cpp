@@ -97,6 +97,18 @@ protected:
     }
 
     void Compile(const std::function<void()>& draw) { renderer.CompileSolids(draw, scope); }
+    // Twelve small grey boxes in three rows at three depths, compiled as the solids of the frame.
+    void CompileTwelveBoxes(std::vector<std::unique_ptr<fBody>>& boxes)
+    {
+        for (int i = 0; i < 12; ++i) {
+            boxes.push_back(std::make_unique<fBody>());
+            MakeBox(*boxes.back(), f3dPoint((i % 4) * 40 - 60, (i / 4) * 40 - 40, (i % 3) * 10 - 10), 9, kGrey);
+        }
+        Compile([&] {
+            for (auto& box : boxes)
+                renderer.DrawBody(box.get(), view.displayUcs, scope);
+        });
+    }
     void Frame() { ASSERT_TRUE(renderer.RenderFrame(view, store, scope, matrices)); }
     // A frame drawn without a side layer (its threshold one above `at`), then with it (the
     // threshold at `at`): the bytes in which the two pictures differ. `layered` is the layer's count
@@ -627,14 +639,7 @@ TEST_F(RenderSolidsTest, LayersAreLaidInAgainUntilWhatTheyShowChanges)
 TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
 {
     std::vector<std::unique_ptr<fBody>> boxes;
-    for (int i = 0; i < 12; ++i) {
-        boxes.push_back(std::make_unique<fBody>());
-        MakeBox(*boxes.back(), f3dPoint((i % 4) * 40 - 60, (i / 4) * 40 - 40, (i % 3) * 10 - 10), 9, kGrey);
-    }
-    Compile([&] {
-        for (auto& box : boxes)
-            renderer.DrawBody(box.get(), view.displayUcs, scope);
-    });
+    CompileTwelveBoxes(boxes);
     const int lines = render::layerLines, marks = render::layerMarks, solids = render::layerSolids;
     const uint32_t colours[7] = { 0x00FFFFFF, 0x000000FF, 0x0000FF00, 0x00FF0000, 0x0000FFFF, 0x00FF00FF, 0x00808080 };
     const f3dPoint directions[6] = { { 1, 0, 0 }, { 0, 1, 0 }, { 1, 1, 0 }, { 1, -1, 0 }, { 3, 1, 0 }, { 1, 3, 0 } };
@@ -711,14 +716,7 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
 TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFrameAlone)
 {
     std::vector<std::unique_ptr<fBody>> boxes;
-    for (int i = 0; i < 12; ++i) {
-        boxes.push_back(std::make_unique<fBody>());
-        MakeBox(*boxes.back(), f3dPoint((i % 4) * 40 - 60, (i / 4) * 40 - 40, (i % 3) * 10 - 10), 9, kGrey);
-    }
-    Compile([&] {
-        for (auto& box : boxes)
-            renderer.DrawBody(box.get(), view.displayUcs, scope);
-    });
+    CompileTwelveBoxes(boxes);
     const int lines = render::layerLines, marks = render::layerMarks, solids = render::layerSolids;
     // The whole layer set by as many threads as the test may use.
     const size_t threadsFrom = render::layerThreadsFrom;

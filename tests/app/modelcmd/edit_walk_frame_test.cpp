@@ -49,6 +49,15 @@ auto CutInPiecesAnswer(int symmetry, int pieces, double piece)
     };
 }
 
+// The answers of 角钢接头's dialogs: both base angles and the gauges as offered, no mirrored copy.
+void AnswerJointDialogs(CScriptedUI& ui)
+{
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
+    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
+    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+}
+
 constexpr int kWalkSteps = 50;
 constexpr int kWalkCommands = 16;
 
@@ -410,10 +419,7 @@ protected:
             const uint32_t h = node->handle, a = first->handle, b = second->handle;
             FromMenu(32914);
             Pick(node);
-            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-            ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-            ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
-            ui.AnswerDialog("CJointGaugeDlg", IDOK);
+            AnswerJointDialogs(ui);
             Pick(first);
             Pick(second);
             return FormatText("角钢接头 at 0x%X of 0x%X and 0x%X", h, a, b).Str();
@@ -727,10 +733,7 @@ TEST_F(EditWalkFaultsFrame, AJointOfTwoPiecesOfACutMakesAnglesWithLegPlanes)
     ui.SetFailureHandler([](const std::string&) {});
     FromMenu(32914);
     Pick(node);
-    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-    ui.AnswerDialog("CDesJointBaseJgDlg", IDOK);
-    ui.AnswerDialogAs<CDesJointDlg>("CDesJointDlg", IDOK, [](CDesJointDlg& d) { d.m_iMirMsg = 0; });
-    ui.AnswerDialog("CJointGaugeDlg", IDOK);
+    AnswerJointDialogs(ui);
     Pick(tower->Jg.FromHandle(0x23));
     Pick(upper);
     view->OnKeyDown(27);
