@@ -5,6 +5,7 @@
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/plane2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,19 @@ bool ProbeLine(CDrawSolid& s, int32_t x, int32_t y, const f2dLine& l, double* di
 {
     return Snap2dLine(f2dPoint(x, y), l, s.PickAperture(), *dist) != 0;
 }
+
+// The depth of a line on the window at the point on it nearest (x, y), between the depths of its
+// two ends: window depth runs evenly along a projected line. Two lines drawn over each other from a
+// shared end are told apart where they are clicked, not at the end they share.
+double DepthAlong(const f2dLine& l, double startDepth, double endDepth, int32_t x, int32_t y)
+{
+    const double dx = l.endPt.x - l.startPt.x, dy = l.endPt.y - l.startPt.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 <= 0)
+        return std::max(startDepth, endDepth);
+    const double t = std::clamp(((x - l.startPt.x) * dx + (y - l.startPt.y) * dy) / len2, 0.0, 1.0);
+    return startDepth + t * (endDepth - startDepth);
+}
 bool ProbePoint(CDrawSolid& s, int32_t x, int32_t y, const f2dPoint& p, double* dist)
 {
     return Snap2dPnt(f2dPoint(x, y), p, 2 * s.PickAperture(), *dist) != 0;
@@ -86,8 +100,11 @@ bool Probe(CDrawSolid& s, int32_t x, int32_t y, const fAtom* e, int32_t kind, do
         return ProbePoint(s, x, y, p, dist);
     }
     case ATOM_LINE: {
+        const auto* line = static_cast<const f3dLine*>(e);
         f2dLine l;
-        *depth = s.LineToScreen(static_cast<const f3dLine*>(e), &l);
+        const double d1 = s.PointToScreen(&line->startPt, &l.startPt);
+        const double d2 = s.PointToScreen(&line->endPt, &l.endPt);
+        *depth = DepthAlong(l, d1, d2, x, y);
         return ProbeLine(s, x, y, l, dist);
     }
     case ATOM_CIRCLE: {
@@ -123,7 +140,9 @@ bool Probe(CDrawSolid& s, int32_t x, int32_t y, const CWireLine& e, int32_t, dou
 {
     *dist = std::numeric_limits<double>::max();
     f2dLine l;
-    *depth = s.LineToScreen(e, &l);
+    const double d1 = s.PointToScreen(e.Start(), &l.startPt);
+    const double d2 = s.PointToScreen(e.End(), &l.endPt);
+    *depth = DepthAlong(l, d1, d2, x, y);
     return ProbeLine(s, x, y, l, dist);
 }
 
@@ -167,8 +186,12 @@ fAtom* CDrawSolid::HitTest(int32_t x, int32_t y, int32_t* typeCode)
                 continue;
             // The first hit is a candidate even at the middle depth and beyond the aperture (a
             // point is picked up to twice the aperture away); later ones win by depth, then by
-            // distance on the window.
-            if (!best || depth > bestDepth || dist < bestDist) {
+            // distance on the window. Lines drawn over each other (within a pixel of the same
+            // distance) are told apart by depth alone, whichever was drawn first: the one nearer the
+            // viewer where clicked is picked, and once it is selected a click there passes to the
+            // one behind it.
+            const bool overlaid = best && kind == ATOM_LINE && std::abs(dist - bestDist) <= 1;
+            if (!best || depth > bestDepth || (!overlaid && dist < bestDist)) {
                 best = e;
                 bestDepth = depth;
                 bestDist = dist;

@@ -87,6 +87,41 @@ TEST(ServerPicking, PointsComeFirstAndTheApertureDiffersByKind)
     EXPECT_EQ(s.Picks()[0].lParam, 1);
 }
 
+// Two lines drawn over each other from a shared end, at different depths, as a member lying across
+// the view is drawn over the one in front of it: wherever along the overlap it is clicked, the line
+// nearer the viewer there is picked, whichever was added first; the same click again passes over it,
+// now selected, to the one behind. Line F runs across the window at row 200, at z = 1000; line G
+// starts at F's left end and runs along it to x = 60, leaning 0.1 off it, going back to z = -3000
+// (so it is behind F wherever they overlap) or forward to z = 5000 (in front of F).
+TEST(ServerPicking, OfTwoLinesDrawnOverEachOtherTheOneNearerWhereClickedIsPicked)
+{
+    constexpr uint32_t kF = 0x70, kG = 0x71;
+    struct {
+        double gEndZ;
+        uint32_t nearer, behind;
+    } depths[] = { { -3000, kF, kG }, { 5000, kG, kF } };
+    struct {
+        int x, y;
+    } clicks[] = { { 20, 200 }, { 120, 200 }, { 200, 201 }, { 236, 199 } };
+    for (const auto& d : depths)
+        for (bool fFirst : { true, false })
+            for (const auto& c : clicks) {
+                PickServer s;
+                for (int i = 0; i < 2; ++i) {
+                    if ((i == 0) == fFirst)
+                        s.entities->AddLineXyz(0, 50, 1000, 100, 50, 1000, kF);
+                    else
+                        s.entities->AddLineXyz(0, 50, 1000, 60, 50.1, d.gEndZ, kG);
+                }
+                s.Click(c.x, c.y);
+                s.Click(c.x, c.y);
+                const auto picks = s.Picks();
+                ASSERT_EQ(picks.size(), 2u) << d.gEndZ << ' ' << fFirst << ' ' << c.x;
+                EXPECT_EQ(picks[0].wParam, d.nearer) << d.gEndZ << ' ' << fFirst << ' ' << c.x;
+                EXPECT_EQ(picks[1].wParam, d.behind) << d.gEndZ << ' ' << fFirst << ' ' << c.x;
+            }
+}
+
 // A circle is picked on its outline, within the aperture; a click well inside it, away from every
 // outline, picks nothing. Circle 0x60 has its centre at pixel (200, 200) and a radius of 20
 // pixels; 0x61, inside it, 8.

@@ -7,9 +7,10 @@
 // brace; every dialog as it offers. The brace leads into the tower, back over face 1, so that
 // face would fold past a right angle: the design is refused before its dialogs.
 //
-// A plan member lies edge-on in the front view, drawn over the horizontal: the horizontal, picked
-// for face 1 and shown selected, is passed over by the next pick, so the plan brace is clicked
-// where the two are drawn.
+// A plan member lies edge-on in the front view, drawn over the horizontal from the node they share,
+// and behind it: a click where both are drawn takes the horizontal, the one in front; picked for
+// face 1 and shown selected, it is passed over by the next pick, so the plan brace is clicked at the
+// same place.
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "dialogs/link/link_jg_dlg.h"
@@ -148,10 +149,10 @@ protected:
         const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
         offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
         ASSERT_TRUE(Frame()->OnCommand(kWaistNodePlate));
-        // The horizontal is clicked on the half away from the node, where the plan brace is not drawn
-        // over it; the plan brace where it is drawn over the horizontal, which is selected by then.
+        // The horizontal is first clicked where the plan brace is drawn over it, then as a bend datum
+        // on the half away from the node; the plan brace at the same place as the first click.
         const double onH = GetParam().side < 0 ? 0.8 : 0.2;
-        ClickWhilePicking({ { lower, 0.4 }, { horizontal, onH }, { nullptr, 0 }, { upper, 0.4 }, { diagonal, 0.4 }, { nullptr, 0 },
+        ClickWhilePicking({ { lower, 0.4 }, { brace, 0.4 }, { nullptr, 0 }, { upper, 0.4 }, { diagonal, 0.4 }, { nullptr, 0 },
             { brace, 0.4 }, { nullptr, 0 }, { horizontal, onH }, { lower, 0.4 }, { nullptr, 0 }, { nullptr, 0 }, { nullptr, 0 },
             { nullptr, 0 } });
         Pick(node);
@@ -206,6 +207,35 @@ TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheLegIsRefusedBeforeT
     for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
         EXPECT_EQ(jg->GetStartPos(), ends[k++]) << std::hex << jg->handle;
         EXPECT_EQ(jg->GetEndPos(), ends[k++]) << std::hex << jg->handle;
+    }
+}
+
+// In the front view the plan brace is drawn over the horizontal, behind it. A click there takes the
+// horizontal, wherever along the brace it is; the same click again passes over the horizontal, now
+// selected, to the brace. (The display judged the two by their nearer ends, the node they share, so
+// that rounding decided: the same click took the brace at one leg and the horizontal at the other.)
+TEST_P(WaistThreeFacePlateFrame, APlanBraceDrawnOverTheHorizontalIsTakenByTheSecondClick)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    auto selected = [this] {
+        int32_t* ids = nullptr;
+        const int32_t n = view->Pick()->GetSelectedIds(&ids);
+        std::vector<uint32_t> out;
+        for (int32_t i = 0; i < n; ++i)
+            out.push_back(static_cast<uint32_t>(ids[i]));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<uint32_t> both { horizontal->handle, brace->handle };
+    std::sort(both.begin(), both.end());
+    for (double at : { 0.2, 0.5, 0.8 }) {
+        view->Entities()->ClearSelection();
+        QCoreApplication::processEvents(); // the view laid out and drawn as the user sees it
+        view->repaint();
+        ClickAt(*brace, at);
+        EXPECT_EQ(selected(), std::vector<uint32_t> { horizontal->handle }) << at;
+        ClickAt(*brace, at);
+        EXPECT_EQ(selected(), both) << at;
     }
 }
 
