@@ -46,6 +46,27 @@ protected:
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
         return jg;
     }
+    // A panel between two 100X10 legs 2000 apart in the face y = 0: the nodes at their ends, A's start
+    // and B's end on the left leg (0 and 2000 high), A's end and B's start on the right one.
+    struct PanelNodes {
+        CJgPart *left, *right;
+        CNode *aStart, *aEnd, *bStart, *bEnd;
+    };
+    PanelNodes Panel()
+    {
+        PanelNodes p;
+        p.left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+        p.right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+        p.aStart = AddNode(-1000, 0, 0, "SZQ");
+        p.bEnd = AddNode(-1000, 0, 2000, "SZQ");
+        p.aEnd = AddNode(1000, 0, 2000, "SZQ");
+        p.bStart = AddNode(1000, 0, 0, "SZQ");
+        for (CNode* n : { p.left->startNode, p.left->endNode, p.aStart, p.bEnd })
+            n->fatherJgHandle = p.left->handle;
+        for (CNode* n : { p.right->startNode, p.right->endNode, p.aEnd, p.bStart })
+            n->fatherJgHandle = p.right->handle;
+        return p;
+    }
     // The node where A and B cross, A its father, in the front view with the node plate command
     // armed from its menu entry and the kind "内部交叉板" chosen.
     CNode* CrossingShownWithTheCommandArmed(CJgPart* a, CJgPart* b)
@@ -243,16 +264,7 @@ TEST_F(CrossPlankFrame, CrossingOnAnXLegAndAYLegStacksLegAndPlateAlongEachBolt)
 TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPlatesBolts)
 {
     DesPlankDlg() = CDesPlankDlg();
-    CJgPart* left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
-    CJgPart* right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
-    CNode* aStart = AddNode(-1000, 0, 0, "SZQ");
-    CNode* bEnd = AddNode(-1000, 0, 2000, "SZQ");
-    CNode* aEnd = AddNode(1000, 0, 2000, "SZQ");
-    CNode* bStart = AddNode(1000, 0, 0, "SZQ");
-    for (CNode* n : { left->startNode, left->endNode, aStart, bEnd })
-        n->fatherJgHandle = left->handle;
-    for (CNode* n : { right->startNode, right->endNode, aEnd, bStart })
-        n->fatherJgHandle = right->handle;
+    auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, -1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, 1, 0), -8);
     const uint32_t hA = a->handle, hLeft = left->handle;
@@ -398,16 +410,7 @@ INSTANTIATE_TEST_SUITE_P(LegFacingEitherWay, CrossPlankRay, ::testing::Values(1.
 // is refused at once, naming A, the cross plate and what to do, and nothing is asked or made.
 TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalOffTheCrossPlatesBoltsIsRefusedBeforeThePicks)
 {
-    CJgPart* left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
-    CJgPart* right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
-    CNode* aStart = AddNode(-1000, 0, 0, "SZQ");
-    CNode* bEnd = AddNode(-1000, 0, 2000, "SZQ");
-    CNode* aEnd = AddNode(1000, 0, 2000, "SZQ");
-    CNode* bStart = AddNode(1000, 0, 0, "SZQ");
-    for (CNode* n : { left->startNode, left->endNode, aStart, bEnd })
-        n->fatherJgHandle = left->handle;
-    for (CNode* n : { right->startNode, right->endNode, aEnd, bStart })
-        n->fatherJgHandle = right->handle;
+    auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
     CNode* cross = CrossingShownWithTheCommandArmed(a, b);
