@@ -97,14 +97,19 @@ protected:
         view->OnPickFinish(mid->handle, 0);
         view->OnKeyDown(27);
     }
+    // The plate's first answers: 双面板, face 1 picked whole, no end-connected ray.
+    void AnswerPlateKindAndFaceOne()
+    {
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
+        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    }
     // The two-face plate at M bent beside V's leg edge, every dialog as offered: face 1 V and the
     // ray left (up to the left), face 2 the ray right (down to the right, picked at its middle), V
     // the bend datum angle.
     void DesignBesideTheDatumAngle(CJgPart* left, CJgPart* right)
     {
-        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        AnswerPlateKindAndFaceOne();
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         for (int end = 0; end < 3; ++end) {
             ui.AnswerDialog("CJgEndParaDlg", IDOK);
@@ -148,9 +153,7 @@ TEST_F(BentNodePlateFrame, GivenUpDesignPutsTheBendDatumAngleBackUnlocked)
     const f3dPoint start = up->GetStartPos(), end = up->GetEndPos();
     const int32_t locks[2] = { up->startLocked, up->endLocked };
 
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    AnswerPlateKindAndFaceOne();
     ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
     ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", IDOK, [](CDesPlankDlg& d) {
         EXPECT_EQ(d.m_bEnableCtrlPt, 1);
@@ -188,9 +191,7 @@ TEST_F(BentNodePlateFrame, BendDatumAngleOfTheBentFaceIsRefusedBeforeTheDialogs)
     ui.ClearEvents();
     const f3dPoint start = down->GetStartPos();
 
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    AnswerPlateKindAndFaceOne();
     PickFaces({ { vertical, f3dPoint(0, 0, 700) }, { up, f3dPoint(750, 0, 750) } },
         { { down, f3dPoint(750, 300, 2250) } }, f3dPoint(750, 300, 2250));
 
@@ -320,9 +321,7 @@ protected:
     void DesignOnMid(std::vector<std::function<void(CJgEndParaDlg&)>> datumEnds = { FromTheNodeDown },
         std::vector<std::function<void(CJgOddLsDlg&)>> datumBolts = {})
     {
-        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-        ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-        ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+        AnswerPlateKindAndFaceOne();
         ui.AnswerDialog("CDesPlankDlg", IDOK);
         for (size_t i = 0; i < datumEnds.size(); ++i) {
             ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [answer = datumEnds[i]](CJgEndParaDlg& d) {
@@ -650,9 +649,7 @@ TEST_F(SlopeChangePlate, GivenUpAfterARefusedLayoutLeavesNothing)
 {
     MakeFace();
     const f3dPoint lowerStart = lower->GetStartPos(), upperEnd = upper->GetEndPos();
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    AnswerPlateKindAndFaceOne();
     ui.AnswerDialog("CDesPlankDlg", IDOK);
     ui.AnswerDialog("CJgEndParaDlg", IDOK);
     ui.AnswerDialog("CJgOddLsDlg", IDOK);
@@ -680,9 +677,7 @@ TEST_F(SlopeChangePlate, TheRefusedLayoutGivenAgainEndsTheDesign)
 {
     MakeFace();
     const f3dPoint lowerStart = lower->GetStartPos(), upperEnd = upper->GetEndPos();
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 1; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    AnswerPlateKindAndFaceOne();
     ui.AnswerDialog("CDesPlankDlg", IDOK);
     ui.AnswerDialogAs<CJgEndParaDlg>("CJgEndParaDlg", IDOK, [](CJgEndParaDlg& d) { EXPECT_EQ(d.m_bSymmetric, 1); });
     ui.AnswerDialog("CJgOddLsDlg", IDOK);
