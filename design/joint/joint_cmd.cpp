@@ -53,6 +53,24 @@ bool InLine(CJgPart& a, CJgPart& b)
     return matched(a.GetWingNormX()) && matched(a.GetWingNormY());
 }
 
+// The refusal of two base angles of different kinds, with why and what the user can do instead.
+// A joint splices like with like: each sub-angle of a combined angle is spliced to the matching
+// sub-angle of the other piece, and a single angle's wrap angle and plates hold a single angle's
+// legs. A single angle on a combined angle's line lies with its legs in the middle of the gap,
+// across both sub-angles' legs, so no wrap angle or plate can hold both sides.
+CString MixedKindsRefusal(bool plainA, bool groupA, bool plainB, bool groupB)
+{
+    CString text("两基准材类型不同，不适合在此处设计接头!");
+    if ((plainA && groupB) || (groupA && plainB))
+        text += "\n单角钢与组合角钢之间不能设计接头:单角钢的肢落在组合角钢两子角钢的间隙中,"
+                "包角钢和接头板无法同时连接单角钢和两根子角钢。"
+                "\n可先用“输入›转换为组合角钢”将单角钢一侧也转换为同型式、同间隙的组合角钢,再设计接头。";
+    else if (groupA && groupB)
+        text += "\n两组合角钢的组合型式不同,子角钢不能一一对接。"
+                "\n可先将两侧改为同一组合型式,再设计接头。";
+    return text;
+}
+
 } // namespace
 
 CNodeLinkRec* GetNodeJointSlot(CDesignContext& ctx, CNode* node)
@@ -118,7 +136,7 @@ int DesignJoint(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
             || (groupA && groupB
                 && static_cast<CGroupJgPart*>(a)->groupStyle == static_cast<CGroupJgPart*>(b)->groupStyle);
         if (!sameKind)
-            throw "两基准材类型不同，不适合在此处设计接头!";
+            throw MixedKindsRefusal(plainA, groupA, plainB, groupB);
         if (!InLine(*a, *b))
             throw "两基准材不在一条直线上，不适合在此处设计接头!";
         CJgPart* base1 = a->GetWidth() > b->GetWidth() ? a : b;

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace frametest;
@@ -78,8 +79,9 @@ protected:
 
     // File New with the body wizard on the levels, a horizontal across the front face at level 1
     // and a diagonal from its end down to the far corner of level 2, both copied onto the back;
-    // then every leg piece converted to a combined angle as the conversion offers it.
-    void MakeTower()
+    // then every leg piece (or, with lowerOnly, every piece below level 1) converted to a combined
+    // angle as the conversion offers it.
+    void MakeTower(bool lowerOnly = false)
     {
         offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
             static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
@@ -91,13 +93,24 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
         ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(1, 1, 1), 3, "63X5", 2, 2));
         ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(2, 1, 1), 1, "56X5", 2, 2));
-        // The conversion takes the angles selected in the view shown: the front legs in the front
-        // view, the back ones in the back view.
+        ASSERT_NO_FATAL_FAILURE(ConvertLegs(lowerOnly));
+        for (CJgPart& jg : Tower()->Jg)
+            EXPECT_TRUE(jg.layer[1] != 'Z' || (jg.classFlags & JG_CLASS_SON) || (lowerOnly && !IsLowerPiece(jg))) << std::hex << jg.handle;
+        EXPECT_EQ(Tower()->GroupJg.GetNodeNum(), lowerOnly ? 4 : 8);
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        view->Entities()->ClearSelection();
+        offered->messages.clear();
+    }
+    // The single leg pieces (or, with lowerOnly, those below level 1) converted to combined angles
+    // as the conversion offers it. It takes the angles selected in the view shown: the front legs
+    // in the front view, the back ones in the back view.
+    void ConvertLegs(bool lowerOnly)
+    {
         for (uint32_t shown : { kFrontView, kBackView }) {
             ASSERT_NO_FATAL_FAILURE(Show(shown));
             std::vector<uint32_t> legs;
             for (CJgPart& jg : Tower()->Jg)
-                if (jg.layer[1] == 'Z' && !(jg.classFlags & JG_CLASS_SON))
+                if (jg.layer[1] == 'Z' && !(jg.classFlags & (JG_CLASS_SON | JG_CLASS_GROUP)) && (!lowerOnly || IsLowerPiece(jg)))
                     legs.push_back(jg.handle);
             view->Entities()->ClearSelection();
             for (uint32_t h : legs)
@@ -107,12 +120,16 @@ protected:
             ASSERT_FALSE(offered->messages.empty());
             EXPECT_EQ(offered->messages.back().Find("已成功转换"), 0) << offered->messages.back().GetString();
         }
+    }
+    // A leg piece below level 1.
+    bool IsLowerPiece(const CJgPart& jg) const { return jg.startNode && jg.startNode->pos.z > levels[1][0] - 1; }
+    // The single (not combined) leg piece that ends at a leg node.
+    CJgPart* SingleUpperPiece(const CNode* node)
+    {
         for (CJgPart& jg : Tower()->Jg)
-            EXPECT_TRUE(jg.layer[1] != 'Z' || (jg.classFlags & JG_CLASS_SON)) << std::hex << jg.handle;
-        EXPECT_EQ(Tower()->GroupJg.GetNodeNum(), 8);
-        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
-        view->Entities()->ClearSelection();
-        offered->messages.clear();
+            if (jg.layer[1] == 'Z' && !(jg.classFlags & (JG_CLASS_SON | JG_CLASS_GROUP)) && jg.endNode == node)
+                return &jg;
+        return nullptr;
     }
     // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal)
     // from a to b with M16 bolts, copied across y.
@@ -306,6 +323,76 @@ TEST_F(CombinedLegTowerFrame, JointCopiesKeepTheNodePlatesBoltsOnTheirPieces)
     // The joint and its copies on the three legs without plates.
     EXPECT_EQ(Tower()->Joint.GetNodeNum(), 3);
     EXPECT_EQ(Corner(1, -1, 1)->GetCurModuleRec() ? Corner(1, -1, 1)->GetCurModuleRec()->jointHandle : 0u, 0u);
+    ExpectFitsADetailer("after the joint");
+}
+
+// Where a single leg piece above meets a combined one below, the joint is refused before any
+// dialog, saying why (the single angle lies in the combined angle's gap, across both sub-angles'
+// legs, which no wrap angle or plate can hold together) and what to do; nothing is made or moved.
+// Done as it says, the upper piece converted too, the joint is designed and fits a detailer.
+TEST_F(CombinedLegTowerFrame, JointBetweenASingleAndACombinedPieceSaysWhyAndWhatToDo)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower(true));
+    ASSERT_NO_FATAL_FAILURE(Show(kBackView));
+    CNode* node = Corner(1, 1, -1);
+    ASSERT_NE(node, nullptr);
+    CJgPart* single = SingleUpperPiece(node);
+    CGroupJgPart* combined = LegPiece(node, false);
+    ASSERT_TRUE(single && combined);
+    EXPECT_EQ(LegPiece(node, true), nullptr);
+    // The single angle's legs lie between the sub-angles' legs: its ridge on the combined angle's
+    // ridge line, each of its legs in the middle of the gap.
+    const f3dPoint axis = (combined->GetEndPos() - combined->GetStartPos()) * (1 / (combined->GetEndPos() - combined->GetStartPos()).mod());
+    const f3dPoint off = single->GetEndPos() - combined->GetStartPos();
+    EXPECT_LT((off - axis * (off * axis)).mod(), 1.0);
+    for (const f3dPoint& n : { single->GetWingNormX(), single->GetWingNormY() })
+        EXPECT_TRUE(n * combined->GetWingNormX() > 0.999 || n * combined->GetWingNormY() > 0.999);
+
+    auto ends = [&] {
+        std::vector<double> out;
+        for (CJgPart& jg : Tower()->Jg)
+            out.insert(out.end(), { jg.GetStartPos().x, jg.GetStartPos().y, jg.GetStartPos().z, jg.GetEndPos().x, jg.GetEndPos().y, jg.GetEndPos().z });
+        return out;
+    };
+    const std::vector<double> before = ends();
+    offered->dialogs.clear();
+    for (const bool singleFirst : { true, false }) {
+        SCOPED_TRACE(singleFirst ? "single piece picked first" : "combined piece picked first");
+        offered->messages.clear();
+        ASSERT_TRUE(Frame()->OnCommand(kJoint));
+        Pick(node);
+        Pick(singleFirst ? static_cast<CJgPart*>(single) : combined);
+        Pick(singleFirst ? static_cast<CJgPart*>(combined) : single);
+        view->OnKeyDown(27);
+        ASSERT_FALSE(offered->messages.empty());
+        const std::string said = offered->messages.back().GetString();
+        EXPECT_EQ(said.rfind("两基准材类型不同，不适合在此处设计接头!\n", 0), 0u) << said;
+        EXPECT_NE(said.find("单角钢的肢落在组合角钢两子角钢的间隙中"), std::string::npos) << said;
+        EXPECT_NE(said.find("转换为组合角钢"), std::string::npos) << said;
+        EXPECT_FALSE(offered->Said("接头设计成功!"));
+    }
+    EXPECT_TRUE(offered->dialogs.empty()) << offered->dialogs.front().GetString();
+    EXPECT_EQ(Tower()->Joint.GetNodeNum(), 0);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(ends(), before);
+    ASSERT_NE(node->GetCurModuleRec(), nullptr);
+    EXPECT_EQ(node->GetCurModuleRec()->jointHandle, 0u);
+
+    // As the refusal says: the upper pieces converted to combined angles as offered (all four,
+    // for the joint's offered copies onto the other legs), then the joint.
+    ASSERT_NO_FATAL_FAILURE(ConvertLegs(false));
+    EXPECT_EQ(Tower()->GroupJg.GetNodeNum(), 8);
+    ASSERT_NE(LegPiece(node, true), nullptr);
+    view->Entities()->ClearSelection();
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kJoint));
+    Pick(node);
+    Pick(LegPiece(node, true));
+    Pick(LegPiece(node, false));
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_GE(Tower()->Joint.GetNodeNum(), 1);
     ExpectFitsADetailer("after the joint");
 }
 

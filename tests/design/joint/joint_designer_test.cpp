@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace designtest {
@@ -236,13 +237,21 @@ TEST_F(JointDesign, FillersForTwoMillimetresAndMore)
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
+// A single angle and a combined one, either above: refused, saying why and what to do instead.
 TEST_F(JointDesign, MixedAngleKindsAreRefused)
 {
-    MakeSplit();
-    upper->classFlags = JG_CLASS_GROUP;
-    EXPECT_EQ(Design(), 0);
-    EXPECT_EQ(ui.LastMessage(), CString("两基准材类型不同，不适合在此处设计接头!"));
-    EXPECT_EQ(tower.Joint.GetNodeNum(), 0);
+    for (const bool combinedAbove : { true, false }) {
+        SCOPED_TRACE(combinedAbove ? "combined above" : "combined below");
+        tower.Empty();
+        MakeSplit();
+        (combinedAbove ? upper : lower)->classFlags = JG_CLASS_GROUP;
+        EXPECT_EQ(Design(), 0);
+        const std::string said = ui.LastMessage().GetString();
+        EXPECT_EQ(said.rfind("两基准材类型不同，不适合在此处设计接头!\n", 0), 0u) << said;
+        EXPECT_NE(said.find("单角钢与组合角钢之间不能设计接头"), std::string::npos) << said;
+        EXPECT_NE(said.find("转换为组合角钢"), std::string::npos) << said;
+        EXPECT_EQ(tower.Joint.GetNodeNum(), 0);
+    }
 }
 
 // A joint splices two angles on one line: a lower angle that starts a gauge off the node, one
