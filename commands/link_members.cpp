@@ -378,7 +378,10 @@ int LinkTowerMembers(ICommandHost& host, CTower& tower, CNode* start, CNode* end
         return 0;
     const int viewType = host.GetViewType();
     if (viewType == 0) {
-        ShowMessage("不能在透视图上连斜材");
+        // The new member's legs are turned to the plane of the view, which the perspective view,
+        // turned at will, does not give.
+        ShowMessage("不能在透视图上连斜材\n新塔材的肢朝向取自当前视图平面,透视图没有确定的视图平面。"
+                    "\n请转到正面、背面、左面、右面视图或展开的任意面(视图菜单)后再连接塔材。");
         return 0;
     }
     CLinkJgDlg& dlg = LinkJgDlg();

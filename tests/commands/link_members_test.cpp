@@ -8,6 +8,8 @@
 #include "model/parts/angle/placement_dialog.h"
 #include "model/tower/undo_design.h"
 
+#include <string>
+
 using namespace cmdtest;
 
 namespace {
@@ -122,7 +124,10 @@ TEST_F(LinkMembersTest, PerspectiveViewRefusesWithoutTheDialog)
 {
     host.viewType = 0;
     EXPECT_EQ(LinkTowerMembers(host, tower, At(-1000, 1000, 0), At(1000, 1000, 3000)), 0);
-    EXPECT_EQ(ui.LastMessage(), CString("不能在透视图上连斜材"));
+    // The refusal says why and which views to link in.
+    const std::string said = ui.LastMessage().GetString();
+    EXPECT_EQ(said.rfind("不能在透视图上连斜材\n", 0), 0u) << said;
+    EXPECT_NE(said.find("请转到正面、背面、左面、右面视图或展开的任意面"), std::string::npos) << said;
     EXPECT_EQ(tower.Jg.GetNodeNum(), 0);
 }
 

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 
 using namespace frametest;
 
@@ -152,7 +153,9 @@ TEST_F(LinkMembersFrame, PerspectiveViewRefusesThePair)
     ASSERT_TRUE(Frame()->OnCommand(32775));
     Pick(a);
     Pick(b);
-    EXPECT_EQ(ui.LastMessage(), CString("不能在透视图上连斜材"));
+    const std::string said = ui.LastMessage().GetString();
+    EXPECT_EQ(said.rfind("不能在透视图上连斜材\n", 0), 0u) << said;
+    EXPECT_NE(said.find("请转到正面、背面、左面、右面视图或展开的任意面"), std::string::npos) << said;
     EXPECT_EQ(tower->Jg.GetNodeNum(), 0);
 }
 
