@@ -33,6 +33,19 @@ protected:
         return { keys.Of(*first), keys.Of(*second), keys.Of(*own), keys.Of(*shared), keys.Of(*other) };
     }
 
+    // The same, asked for in the other order: a number does not depend on what was asked before it.
+    Keys NowBackwards()
+    {
+        CSolidInputKeys keys(tower);
+        Keys k {};
+        k.other = keys.Of(*other);
+        k.shared = keys.Of(*shared);
+        k.own = keys.Of(*own);
+        k.second = keys.Of(*second);
+        k.first = keys.Of(*first);
+        return k;
+    }
+
     CJgPart* first = nullptr;
     CJgPart* second = nullptr;
     CLsPart* own = nullptr;
@@ -43,12 +56,13 @@ protected:
 TEST_F(SolidInputsTest, NothingChangedGivesTheSameNumbers)
 {
     const Keys a = Now();
-    const Keys b = Now();
-    EXPECT_EQ(a.first, b.first);
-    EXPECT_EQ(a.second, b.second);
-    EXPECT_EQ(a.own, b.own);
-    EXPECT_EQ(a.shared, b.shared);
-    EXPECT_EQ(a.other, b.other);
+    for (const Keys& b : { Now(), NowBackwards() }) {
+        EXPECT_EQ(a.first, b.first);
+        EXPECT_EQ(a.second, b.second);
+        EXPECT_EQ(a.own, b.own);
+        EXPECT_EQ(a.shared, b.shared);
+        EXPECT_EQ(a.other, b.other);
+    }
     // Parts alike but for what they carry have numbers of their own.
     EXPECT_NE(a.first, a.second);
     EXPECT_NE(a.own, a.shared);
