@@ -261,13 +261,15 @@ void CVekView::RefreshDisplay(bool all)
     if (m_bSolidDisplay) {
         // Every solid whose part changed since it was made is made again; the others are kept, and
         // with them their compiled pieces: after a design the display makes only what it touched.
+        // The lines over the solids are set first: setting them asks for a compile of the solids,
+        // which the one here answers (the paint that follows draws without another).
+        if (sys.dispLineJg && tower)
+            SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);
         if (tower)
             MarkSolidsToRemake(*tower, all);
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
         RebuildModelSolids();
         m_bRebuildPending = 0;
-        if (sys.dispLineJg && tower)
-            SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);
     } else if (m_bPartEditMode) {
         if (g_pfnRedrawEditPart)
             g_pfnRedrawEditPart(*this);

@@ -49,23 +49,30 @@ PrefixStatus DecodePlain(const uint8_t* data, size_t available, uint32_t& length
     return PrefixStatus::ok;
 }
 
-// The buffer of the last large archive written on this thread, kept for the next one. Its pages
-// are mapped already: a save of a large model into fresh memory spends most of its time having
-// the system map and clear them, more than writing its bytes.
+// The buffers of the last large archives written on this thread, kept for the next ones. Their
+// pages are mapped already: a save of a large model into fresh memory spends most of its time
+// having the system map and clear them, more than writing its bytes. Two are kept, so that two
+// images of a large model written one inside the other (a design's undo step within a command's)
+// both find mapped pages.
 constexpr size_t kSpareFrom = size_t(1) << 20;
 constexpr size_t kSpareUpTo = size_t(1) << 30;
-thread_local std::vector<uint8_t> tSpare;
+constexpr size_t kSpares = 2;
+thread_local std::vector<uint8_t> tSpares[kSpares];
 
-// Room for `need` bytes. A buffer that passes 1 MiB takes the spare when that is larger; a large
-// buffer grows eightfold (the part not yet written costs no memory until it is), so that a large
-// save moves its bytes once or twice, not ten times.
+// Room for `need` bytes. A buffer that passes 1 MiB takes the largest spare when that is larger;
+// a large buffer grows eightfold (the part not yet written costs no memory until it is), so that
+// a large save moves its bytes once or twice, not ten times.
 void GrowStoreBuffer(std::vector<uint8_t>& data, size_t need)
 {
     const size_t cap = data.capacity();
-    if (need >= kSpareFrom && tSpare.capacity() > cap) {
-        tSpare.assign(data.begin(), data.end());
-        data.swap(tSpare);
-        std::vector<uint8_t>().swap(tSpare);
+    std::vector<uint8_t>* spare = &tSpares[0];
+    for (std::vector<uint8_t>& s : tSpares)
+        if (s.capacity() > spare->capacity())
+            spare = &s;
+    if (need >= kSpareFrom && spare->capacity() > cap) {
+        spare->assign(data.begin(), data.end());
+        data.swap(*spare);
+        std::vector<uint8_t>().swap(*spare);
         if (data.capacity() >= need)
             return;
     }
@@ -75,15 +82,19 @@ void GrowStoreBuffer(std::vector<uint8_t>& data, size_t need)
         AdviseHugePages(data.data() + data.size(), data.capacity() - data.size());
 }
 
-// Keeps the buffer of a finished store archive as the spare when it is large and larger than
-// the spare held.
+// Keeps the buffer of a finished store archive as a spare when it is large and larger than the
+// smallest spare held.
 void KeepAsSpare(std::vector<uint8_t>& data)
 {
     const size_t cap = data.capacity();
-    if (cap < kSpareFrom || cap > kSpareUpTo || cap <= tSpare.capacity())
+    std::vector<uint8_t>* smallest = &tSpares[0];
+    for (std::vector<uint8_t>& s : tSpares)
+        if (s.capacity() < smallest->capacity())
+            smallest = &s;
+    if (cap < kSpareFrom || cap > kSpareUpTo || cap <= smallest->capacity())
         return;
     data.clear();
-    tSpare.swap(data);
+    smallest->swap(data);
 }
 
 [[noreturn]] void ThrowEndOfFile() { throw CArchiveException(CArchiveException::endOfFile, "文件意外结束,数据不完整"); }

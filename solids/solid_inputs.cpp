@@ -15,17 +15,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// FNV-1a over 64 bits, carried on from `h`.
-uint64_t Hash(const void* data, size_t n, uint64_t h = 14695981039346656037ull)
+// A 64-bit hash over eight bytes at a step, carried on from `h`: the records of a large tower come
+// to a hundred megabytes on a refresh of its solids, too many for a byte at a step.
+constexpr uint64_t kSeed = 14695981039346656037ull;
+
+uint64_t Step(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t Hash(const void* data, size_t n, uint64_t h = kSeed)
 {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
+    h = Step(h, n);
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = Step(h, w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = Step(h, w);
     }
     return h;
 }
@@ -60,19 +77,30 @@ struct CSolidInputKeys::State {
         }
     }
 
+    // The record of a bolt, written once however many parts carry it.
+    std::unordered_map<const CLsPart*, uint64_t> bolts;
+    uint64_t BoltRecord(CLsPart& bolt)
+    {
+        auto [at, added] = bolts.try_emplace(&bolt, 0);
+        if (added)
+            at->second = Record(bolt);
+        return at->second;
+    }
+
     // The records of the bolts of a list, in its order.
     uint64_t Bolts(uint64_t h, CLsRefList* list)
     {
         if (!list)
             return Mix(h, 0);
         for (CLsRef& ref : *list)
-            h = Mix(h, ref.pLs ? Record(*ref.pLs) : 0);
+            h = Mix(h, ref.pLs ? BoltRecord(*ref.pLs) : 0);
         return h;
     }
 };
 
-CSolidInputKeys::CSolidInputKeys(CTower& tower) : m_state(new State { tower, {} })
+CSolidInputKeys::CSolidInputKeys(CTower& tower) : m_state(new State { tower, {}, {} })
 {
+    m_state->bolts.reserve(size_t(tower.Ls.GetNodeNum()));
     std::memcpy(m_state->savedVersion, tower.m_sVersion, sizeof m_state->savedVersion);
     std::snprintf(tower.m_sVersion, sizeof tower.m_sVersion, "%s", CVekDoc::kFileVersion);
 }
@@ -104,6 +132,6 @@ uint64_t CSolidInputKeys::Of(CLsPart& bolt)
 {
     double head[2] = { 0, 0 };
     const int inLibrary = GetLsHeadSize(bolt.GetDiameter(), &head[0], &head[1]);
-    uint64_t h = Hash(head, sizeof head, m_state->Record(bolt));
+    uint64_t h = Hash(head, sizeof head, m_state->BoltRecord(bolt));
     return Mix(h, uint64_t(inLibrary));
 }

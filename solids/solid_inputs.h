@@ -24,6 +24,8 @@ uint64_t SolidSettingsKey();
 // What the record leaves out (the modified flags, the cached bodies) is not part of it. A record that
 // cannot be written gives a number never given before, so that its part is always made again.
 // The tower's layout version is the current file version while the object lives.
+// The model stands still while the object lives: a bolt's record is written once, however many
+// parts carry the bolt.
 class CSolidInputKeys {
 public:
     explicit CSolidInputKeys(CTower& tower);

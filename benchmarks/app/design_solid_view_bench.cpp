@@ -7,8 +7,13 @@
 // menu (outside the timing) before the next design; each repetition designs three times in one process
 // and counts the middle time.
 //
+// BM_UndoDesignInSolidView: the same designs, each taken back from the menu (撤消) instead of deleted;
+// the time runs from the command to the painted frame that shows the whole tower without the foot
+// (the undo of the step and the refresh of the display).
+//
 // Counters: "objects" of the tower; "refresh_ms" a refresh of the display with nothing changed (the
-// least any refresh costs); "remade" the solids made by the design and its refresh (new parts' and changed ones);
+// least any refresh costs); "remade" the solids made by the timed command and its refresh (new parts' and
+// changed ones);
 // "first_pick_ms" the pick of the node before the timed one (the command's undo step looks at the tower
 // and finds nothing changed).
 #include "app/mainfrm.h"
@@ -85,6 +90,9 @@ const fs::path& TowerFile(int angles)
     return file;
 }
 
+// What a round times: the design, or its undo from the menu.
+enum class Timed { design, undo };
+
 struct Figures {
     double seconds[kRounds] = {};
     double objects = 0;
@@ -131,7 +139,7 @@ size_t Remade(const std::map<const void*, uint64_t>& before, const std::map<cons
     return n;
 }
 
-bool MeasureDesigns(const fs::path& file, Figures& f)
+bool MeasureDesigns(const fs::path& file, Timed timed, Figures& f)
 {
     setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
     if (!std::getenv("DISPLAY"))
@@ -194,21 +202,34 @@ bool MeasureDesigns(const fs::path& file, Figures& f)
         const Clock::time_point picked = Clock::now();
         view->OnPickFinish(footHandle, 0);
         f.firstPick = std::chrono::duration<double>(Clock::now() - picked).count();
-        const std::map<const void*, uint64_t> before = Generations(*tower);
-        const Clock::time_point start = Clock::now();
+        std::map<const void*, uint64_t> before = Generations(*tower);
+        Clock::time_point start = Clock::now();
         view->OnPickFinish(legHandle, 1);
         if (!PaintedWhole(qapp, *view, deadline))
             return false;
-        f.seconds[round] = std::chrono::duration<double>(Clock::now() - start).count();
-        f.remade = double(Remade(before, Generations(*tower)));
+        if (timed == Timed::design) {
+            f.seconds[round] = std::chrono::duration<double>(Clock::now() - start).count();
+            f.remade = double(Remade(before, Generations(*tower)));
+        }
         view->OnKeyDown(27);
         if (tower->Foot.GetNodeNum() != 1 || failed)
             return false;
-        if (!frame.OnCommand(32987))
-            return false;
-        view->OnPickFinish(footHandle, 0);
-        view->OnKeyDown(27);
-        if (!PaintedWhole(qapp, *view, deadline) || tower->Foot.GetNodeNum() != 0 || failed)
+        if (timed == Timed::undo) {
+            before = Generations(*tower);
+            start = Clock::now();
+            if (!frame.OnCommand(57643) || !PaintedWhole(qapp, *view, deadline))
+                return false;
+            f.seconds[round] = std::chrono::duration<double>(Clock::now() - start).count();
+            f.remade = double(Remade(before, Generations(*tower)));
+        } else {
+            if (!frame.OnCommand(32987))
+                return false;
+            view->OnPickFinish(footHandle, 0);
+            view->OnKeyDown(27);
+            if (!PaintedWhole(qapp, *view, deadline))
+                return false;
+        }
+        if (tower->Foot.GetNodeNum() != 0 || failed)
             return false;
         ui.ClearEvents();
     }
@@ -216,7 +237,7 @@ bool MeasureDesigns(const fs::path& file, Figures& f)
     return true;
 }
 
-void BM_DesignFootInSolidView(benchmark::State& state)
+void MeasureInChildren(benchmark::State& state, Timed timed)
 {
     const fs::path* tower = TowerOfRun(state, TowerFile);
     if (!tower)
@@ -225,8 +246,9 @@ void BM_DesignFootInSolidView(benchmark::State& state)
     Figures last;
     for (auto _ : state) {
         Figures f;
-        if (!bench::RunInChild(f, [&](Figures& mine) { return MeasureDesigns(file, mine); })) {
-            state.SkipWithError("the program did not design the foot in the solid view");
+        if (!bench::RunInChild(f, [&](Figures& mine) { return MeasureDesigns(file, timed, mine); })) {
+            state.SkipWithError(timed == Timed::design ? "the program did not design the foot in the solid view"
+                                                       : "the program did not take the foot back in the solid view");
             break;
         }
         std::sort(f.seconds, f.seconds + kRounds);
@@ -239,6 +261,17 @@ void BM_DesignFootInSolidView(benchmark::State& state)
     state.counters["first_pick_ms"] = 1e3 * last.firstPick;
 }
 
+void BM_DesignFootInSolidView(benchmark::State& state)
+{
+    MeasureInChildren(state, Timed::design);
+}
+
+void BM_UndoDesignInSolidView(benchmark::State& state)
+{
+    MeasureInChildren(state, Timed::undo);
+}
+
 } // namespace
 
 BENCHMARK(BM_DesignFootInSolidView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_UndoDesignInSolidView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

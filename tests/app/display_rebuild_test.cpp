@@ -514,8 +514,14 @@ TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)
     EXPECT_EQ(server.displayMode, DRAW_MODE_SOLID);
     EXPECT_EQ(server.Count("RebuildSolids"), 1);
     EXPECT_EQ(server.Count("Render"), 1);
-    // The single lines are refilled over the solids, which marks a rebuild pending again.
-    EXPECT_EQ(view->m_bRebuildPending, 1);
+    // The single lines are refilled over the solids before they are compiled, so that the rebuild
+    // their filling asks for is the refresh's own: the paint that follows has none left to do.
+    auto at = [&](const std::string& name) {
+        return std::find(server.calls.begin(), server.calls.end(), name) - server.calls.begin();
+    };
+    EXPECT_LT(at("ClearEntities"), at("RebuildSolids"));
+    EXPECT_LT(at("RebuildSolids"), at("Render"));
+    EXPECT_EQ(view->m_bRebuildPending, 0);
     sys.dispLineJg = 0;
     view->RefreshDisplay();
     EXPECT_EQ(view->m_bRebuildPending, 0);

@@ -185,6 +185,32 @@ TEST_F(SolidRefreshFrame, ChangedColoursMakeEverySolidAgain)
     EXPECT_TRUE(recoloured == WholeRefreshPicture());
 }
 
+// With the angles' lines drawn over the solids, the refresh fills the lines before it compiles the
+// solids: the paint that follows has nothing to compile again, and draws the picture a paint that
+// compiles them again draws.
+TEST_F(SolidRefreshFrame, ARefreshWithLinesOverTheSolidsLeavesNoCompileToThePaint)
+{
+    const int32_t savedLines = sys.dispLineJg;
+    sys.dispLineJg = 1;
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800));
+    const QImage first = Picture();
+    CJgPart* edited = far[1];
+    edited->wingWide = 90;
+    edited->wingThick = 8;
+    edited->isModified = 0;
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 1u);
+    EXPECT_EQ(view->m_bRebuildPending, 0);
+    const QImage refreshed = Picture();
+    EXPECT_FALSE(refreshed == first);
+    // A paint that compiles the solids again draws the same.
+    view->m_bRebuildPending = 1;
+    EXPECT_TRUE(Picture() == refreshed);
+    EXPECT_TRUE(refreshed == WholeRefreshPicture());
+    sys.dispLineJg = savedLines;
+}
+
 // The switch to the solid view of a big view shows one progress run: the bodies of the parts and
 // their meshes on one bar that never goes back and ends at 100 %, the windows painting between the
 // steps (the view showing the picture it had until the solids are made); the picture is the one the

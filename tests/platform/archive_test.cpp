@@ -298,6 +298,33 @@ TEST(Archive, LargeSavesInARowHoldOnlyTheirOwnBytes)
     EXPECT_EQ(content.find_first_not_of('\xAB'), std::string::npos);
 }
 
+// Large saves one inside the other (an image of a model written while another is open) each take a
+// kept buffer in turn and hold only their own bytes, however many rounds reuse the buffers.
+TEST(Archive, LargeSavesOneInsideTheOtherHoldOnlyTheirOwnBytes)
+{
+    auto fill = [](CArchive& out, ByteBuilder& expected, uint32_t from, uint32_t count) {
+        for (uint32_t i = from; i < from + count; ++i) {
+            out << i;
+            expected.u32(i);
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        CArchive outer(CArchive::store);
+        ByteBuilder outerExpected;
+        fill(outer, outerExpected, 0, 300000); // past 1 MiB
+        {
+            CArchive inner(CArchive::store);
+            ByteBuilder innerExpected;
+            fill(inner, innerExpected, 7u << 20, 400000);
+            fill(outer, outerExpected, 300000, 1000); // the outer one goes on meanwhile
+            EXPECT_EQ(inner.Bytes(), innerExpected.bytes) << round;
+        }
+        fill(outer, outerExpected, 301000, 200000);
+        EXPECT_EQ(outer.Bytes(), outerExpected.bytes) << round;
+        EXPECT_EQ(outer.GetPosition(), outerExpected.bytes.size()) << round;
+    }
+}
+
 TEST(Archive, FileRoundTripIsCommittedOnClose)
 {
     auto path = vektest::Home() / "model.vek";
