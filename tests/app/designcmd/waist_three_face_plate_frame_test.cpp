@@ -11,13 +11,19 @@
 // and behind it: a click where both are drawn takes the horizontal, the one in front; picked for
 // face 1 and shown selected, it is passed over by the next pick, so the plan brace is clicked at the
 // same place.
+//
+// Step bolts laid up the waist leg keep clear of the node plate lying on it.
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc_dialogs.h"
+#include "model/library/library_lookup.h"
+#include "model/settings/syspara.h"
+#include "model/tower/undo.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
@@ -40,7 +46,7 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kWaistFrontView = 32782, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
-constexpr uint32_t kWaistDivideAngle = 32788;
+constexpr uint32_t kWaistDivideAngle = 32788, kWaistStepBolts = 32873;
 
 // One waist: the levels from the top down as (z, width across x, width across y), the waist the
 // second, and the side of the front face's leg node the plate is designed at (-1 left, 1 right).
@@ -161,6 +167,45 @@ protected:
         offered->rules.clear();
         offered->edits.erase(CNodePlateTypeDlg::kDialogName);
     }
+    // 节点板 on the waist node of the kind given (0 one face, 1 two, 2 three): the angles of each face
+    // clicked at the fractions given, each face closed by a right click, then the bend datum angles;
+    // every question and dialog as offered.
+    void DesignPlate(int kind, std::vector<std::vector<std::pair<CJgPart*, double>>> faces, std::vector<std::pair<CJgPart*, double>> bends)
+    {
+        offered->edits[CNodePlateTypeDlg::kDialogName] = [kind](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = kind; };
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kWaistNodePlate));
+        std::vector<std::pair<CJgPart*, double>> clicks;
+        for (auto& f : faces) {
+            for (auto c : f)
+                clicks.push_back(c);
+            clicks.push_back({ nullptr, 0 });
+        }
+        for (auto c : bends)
+            clicks.push_back(c);
+        for (int i = 0; i < 5; ++i)
+            clicks.push_back({ nullptr, 0 });
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+        offered->edits.erase(CNodePlateTypeDlg::kDialogName);
+    }
+    // 脚钉布置 from the bottom up along the chain of angles, each clicked at 0.3 of its length.
+    void StepBolts(std::vector<CJgPart*> chain)
+    {
+        offered->rules = { { "脚钉自下向上布置", IDYES } };
+        std::vector<std::pair<CJgPart*, double>> clicks;
+        for (CJgPart* jg : chain)
+            clicks.push_back({ jg, 0.3 });
+        clicks.push_back({ nullptr, 0 });
+        ClickWhilePicking(clicks);
+        ASSERT_TRUE(Frame()->OnCommand(kWaistStepBolts));
+        picks.Stop();
+        offered->rules.clear();
+    }
     // The three-face plate at the waist node; null when there is none.
     CPlankPart* ThePlate()
     {
@@ -238,6 +283,110 @@ TEST_P(WaistThreeFacePlateFrame, APlanBraceDrawnOverTheHorizontalIsTakenByTheSec
         EXPECT_EQ(selected(), both) << at;
     }
 }
+
+
+// Step bolts up the waist leg from the foot, through 脚钉布置 as a user lays them: the first two
+// spacings typed so that the second bolt falls on the node plate at the waist, on the plate's leg,
+// between its bolts, with the substitute-hole range set to its least (so no bolt of the plate is
+// taken for it), the rest at the spacing first offered. The bolt
+// was drilled through the leg alone, with the plate lying against the leg there: a hole through a
+// plate that does not hold it, the grip short by the plate. Now a bolt that would run through a
+// plate moves on along the leg until it is clear of it (here over the node onto the upper piece);
+// the detailer's check and the data check pass, and one 撤消 takes the step bolts back.
+TEST_P(WaistThreeFacePlateFrame, StepBoltsUpTheWaistLegKeepClearOfThePlateOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    ASSERT_NO_FATAL_FAILURE(DesignPlate(0, { { { lower, 0.4 }, { horizontal, onH } } }, {}));
+    CPlankPart* plate = nullptr;
+    for (CPlankPart& p : Tower()->Plank)
+        if (p.datumNodeHandle == node->handle)
+            plate = &p;
+    ASSERT_NE(plate, nullptr);
+    ExpectFitsADetailer("after the node plate");
+    struct Range {
+        double was = sys.footNailHoleRange;
+        ~Range() { sys.footNailHoleRange = was; }
+    } range;
+    sys.footNailHoleRange = 10;
+
+    // The lower piece from its foot end up, the plate's leg of it, and a place on that leg's first
+    // gauge line inside the plate, the cut-edge distance within its outline and beyond the
+    // substitute-hole range of every bolt of the piece.
+    const bool fromEnd = lower->endNode->pos.z > lower->startNode->pos.z;
+    f3dPoint axis = lower->GetEndPos() - lower->GetStartPos();
+    normalize(axis);
+    const f3dPoint p0 = fromEnd ? lower->GetEndPos() + axis * lower->endOddment : lower->GetStartPos() - axis * lower->startOddment;
+    const f3dPoint dir = fromEnd ? axis * -1.0 : axis;
+    const int wing = std::fabs(lower->GetWingNormX() * plate->ucs.axis_z) > 0.999 ? 0 : 1;
+    ASSERT_GT(std::fabs((wing == 0 ? lower->GetWingNormX() : lower->GetWingNormY()) * plate->ucs.axis_z), 0.999);
+    const f3dPoint legVec = wing == 0 ? lower->GetWingVecX() : lower->GetWingVecY();
+    const f3dPoint legNorm = wing == 0 ? lower->GetWingNormX() : lower->GetWingNormY();
+    JgZhunJu zj {};
+    ASSERT_TRUE(GetJgZhunJu(zj, lower->GetWidth()));
+    std::vector<f3dPoint> outline;
+    for (int i = 0; i < plate->vertexList.GetNodeNum(); ++i)
+        outline.push_back(plate->vertexList[i]);
+    const double length = lower->GetLength();
+    int target = 0;
+    for (int along = static_cast<int>(length) - 40; along > length - 800 && target == 0; along -= 5) {
+        const f3dPoint hole = p0 + dir * along + legVec * zj.g;
+        const f3dPoint q = detailcheck::Unfolded(*plate, hole, legNorm, 1);
+        if (!detailcheck::InsidePolygon(q.x, q.y, outline))
+            continue;
+        double edge = 1e9;
+        for (size_t i = 0; i < outline.size(); ++i)
+            edge = std::min(edge, detailcheck::EdgeDistance(q.x, q.y, outline[i], outline[(i + 1) % outline.size()]));
+        bool clear = edge > 30;
+        for (CLsRef& ref : *lower->lsRefList) {
+            f3dPoint b = ref.GetLsPtr()->basePos - hole;
+            b = b - legNorm * (b * legNorm);
+            clear = clear && b.mod() > 25;
+        }
+        if (clear)
+            target = along;
+    }
+    ASSERT_GT(target, 400) << "no place on the plate clear of its bolts";
+
+    const int bolts = Tower()->Ls.GetNodeNum();
+    const int plateBolts = plate->lsRefList->GetNodeNum();
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    int shown = 0;
+    offered->edits["CStepBoltSpaceDlg"] = [&shown, target, wing](CDialogRecord& r) {
+        auto& d = static_cast<CStepBoltSpaceDlg&>(r);
+        ++shown;
+        if (shown == 1) {
+            d.m_nSpace = target / 2;
+        } else if (shown == 2) {
+            d.m_nSpace = target - target / 2;
+            d.m_iWing = wing;
+        } else {
+            d.m_nSpace = 450;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBolts({ lower, upper }));
+    offered->edits.erase("CStepBoltSpaceDlg");
+    int steppers = 0;
+    for (CLsPart& bolt : Tower()->Ls)
+        steppers += bolt.footNail;
+    EXPECT_GE(steppers, 4);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), plateBolts);
+    for (const std::string& finding : detailcheck::PlatesPassedUnheld(*Tower()))
+        ADD_FAILURE() << "after the step bolts: " << finding;
+    ExpectFitsADetailer("after the step bolts");
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    ASSERT_FALSE(offered->messages.empty());
+    EXPECT_EQ(offered->messages.back(), CString("顺利通过数据完整性校验!"));
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    int left = 0;
+    for (CLsPart& bolt : Tower()->Ls)
+        left += bolt.footNail;
+    EXPECT_EQ(left, 0);
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Waists, WaistThreeFacePlateFrame,
     ::testing::Values(
