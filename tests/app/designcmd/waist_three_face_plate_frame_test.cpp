@@ -21,7 +21,6 @@
 #include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc_dialogs.h"
-#include "model/library/library_lookup.h"
 #include "model/settings/syspara.h"
 #include "model/tower/undo.h"
 #include "model/parts/angle/jgpart.h"
@@ -30,6 +29,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
+#include "step_bolt_on_plate.h"
 #include "tower_design_frame.h"
 
 #include <algorithm>
@@ -310,42 +310,9 @@ TEST_P(WaistThreeFacePlateFrame, StepBoltsUpTheWaistLegKeepClearOfThePlateOnIt)
     } range;
     sys.footNailHoleRange = 10;
 
-    // The lower piece from its foot end up, the plate's leg of it, and a place on that leg's first
-    // gauge line inside the plate, the cut-edge distance within its outline and beyond the
-    // substitute-hole range of every bolt of the piece.
-    const bool fromEnd = lower->endNode->pos.z > lower->startNode->pos.z;
-    f3dPoint axis = lower->GetEndPos() - lower->GetStartPos();
-    normalize(axis);
-    const f3dPoint p0 = fromEnd ? lower->GetEndPos() + axis * lower->endOddment : lower->GetStartPos() - axis * lower->startOddment;
-    const f3dPoint dir = fromEnd ? axis * -1.0 : axis;
-    const int wing = std::fabs(lower->GetWingNormX() * plate->ucs.axis_z) > 0.999 ? 0 : 1;
-    ASSERT_GT(std::fabs((wing == 0 ? lower->GetWingNormX() : lower->GetWingNormY()) * plate->ucs.axis_z), 0.999);
-    const f3dPoint legVec = wing == 0 ? lower->GetWingVecX() : lower->GetWingVecY();
-    const f3dPoint legNorm = wing == 0 ? lower->GetWingNormX() : lower->GetWingNormY();
-    JgZhunJu zj {};
-    ASSERT_TRUE(GetJgZhunJu(zj, lower->GetWidth()));
-    std::vector<f3dPoint> outline;
-    for (int i = 0; i < plate->vertexList.GetNodeNum(); ++i)
-        outline.push_back(plate->vertexList[i]);
-    const double length = lower->GetLength();
-    int target = 0;
-    for (int along = static_cast<int>(length) - 40; along > length - 800 && target == 0; along -= 5) {
-        const f3dPoint hole = p0 + dir * along + legVec * zj.g;
-        const f3dPoint q = detailcheck::Unfolded(*plate, hole, legNorm, 1);
-        if (!detailcheck::InsidePolygon(q.x, q.y, outline))
-            continue;
-        double edge = 1e9;
-        for (size_t i = 0; i < outline.size(); ++i)
-            edge = std::min(edge, detailcheck::EdgeDistance(q.x, q.y, outline[i], outline[(i + 1) % outline.size()]));
-        bool clear = edge > 30;
-        for (CLsRef& ref : *lower->lsRefList) {
-            f3dPoint b = ref.GetLsPtr()->basePos - hole;
-            b = b - legNorm * (b * legNorm);
-            clear = clear && b.mod() > 25;
-        }
-        if (clear)
-            target = along;
-    }
+    // A place on the plate's leg of the lower piece, inside the plate and clear of its bolts.
+    int wing = 0;
+    const int target = StepBoltPlaceOnPlate(*lower, *plate, wing);
     ASSERT_GT(target, 400) << "no place on the plate clear of its bolts";
 
     const int bolts = Tower()->Ls.GetNodeNum();
