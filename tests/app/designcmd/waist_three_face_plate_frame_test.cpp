@@ -255,6 +255,54 @@ TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheLegIsRefusedBeforeT
     }
 }
 
+// The plan brace on a face bent along the horizontal (the plane of the waist), the other leg piece
+// on a face bent along the leg, face 1 the lower or the upper leg face, every pick as a user makes
+// it. Either way one of the bent faces leads back over face 1: the leg pieces' faces and the plan
+// meet the horizontal's line all three, so that only one of them can be bent along it, and the
+// other leg piece seen from a face bent along the leg lies inside the tower, past a right angle
+// from face 1 (its leg stands across that face, not on it). No plate can be made there: the design
+// is refused before any dialog, naming the angle, and nothing is made or moved.
+TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheHorizontalIsRefusedBeforeTheDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    struct Design {
+        const char* name;
+        std::vector<std::vector<std::pair<CJgPart*, double>>> faces;
+        std::vector<std::pair<CJgPart*, double>> bends;
+    };
+    const Design designs[] = {
+        { "face 1 the lower leg's", { { { lower, 0.4 }, { horizontal, onH } }, { { brace, 0.4 } }, { { upper, 0.4 }, { diagonal, 0.4 } } },
+            { { horizontal, onH }, { lower, 0.4 } } },
+        { "face 1 the upper leg's", { { { upper, 0.4 }, { diagonal, 0.4 }, { horizontal, onH } }, { { brace, 0.4 } }, { { lower, 0.4 } } },
+            { { horizontal, onH }, { upper, 0.4 } } },
+    };
+    for (const Design& design : designs) {
+        SCOPED_TRACE(design.name);
+        std::vector<f3dPoint> ends;
+        for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+            ends.push_back(jg->GetStartPos());
+            ends.push_back(jg->GetEndPos());
+        }
+        const int bolts = Tower()->Ls.GetNodeNum();
+        offered->dialogs.clear();
+        offered->messages.clear();
+        ASSERT_NO_FATAL_FAILURE(DesignPlate(2, design.faces, design.bends));
+        EXPECT_TRUE(offered->Said("折向第一面一侧,该面与第一面的火曲角超过90°,不能设计此多面板"))
+            << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+        EXPECT_TRUE(std::find(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesPlankDlg")) == offered->dialogs.end());
+        EXPECT_EQ(ThePlate(), nullptr);
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+        size_t k = 0;
+        for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+            EXPECT_EQ(jg->GetStartPos(), ends[k++]) << std::hex << jg->handle;
+            EXPECT_EQ(jg->GetEndPos(), ends[k++]) << std::hex << jg->handle;
+        }
+        view->Entities()->ClearSelection();
+    }
+}
+
 // In the front view the plan brace is drawn over the horizontal, behind it. A click there takes the
 // horizontal, wherever along the brace it is; the same click again passes over the horizontal, now
 // selected, to the brace. (The display judged the two by their nearer ends, the node they share, so
