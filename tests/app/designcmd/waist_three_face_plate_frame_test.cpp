@@ -303,6 +303,25 @@ TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheHorizontalIsRefused
     }
 }
 
+// The horizontal picked for both bend lines, as a user might to take the upper leg face and the
+// plan brace along it: the design went on to a refusal that named no reason ("没有这个火曲基准角钢,
+// 数据输入错误!"). It is refused before any dialog, saying why, and nothing is made.
+TEST_P(WaistThreeFacePlateFrame, TheSameAngleForBothBendLinesIsRefusedBeforeTheDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    const int bolts = Tower()->Ls.GetNodeNum();
+    offered->dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(DesignPlate(2, { { { lower, 0.4 }, { horizontal, onH } }, { { upper, 0.4 }, { diagonal, 0.4 } }, { { brace, 0.4 } } },
+        { { horizontal, onH }, { horizontal, onH } }));
+    CString refusal;
+    refusal.Format("两根火曲线基准角钢是同一根角钢0X%X,第二面与第三面不能沿同一条火曲线弯出", horizontal->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString())) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_TRUE(std::find(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesPlankDlg")) == offered->dialogs.end());
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+}
+
 // In the front view the plan brace is drawn over the horizontal, behind it. A click there takes the
 // horizontal, wherever along the brace it is; the same click again passes over the horizontal, now
 // selected, to the brace. (The display judged the two by their nearer ends, the node they share, so
