@@ -91,6 +91,14 @@ void CPlankDesigner::DivideHuoQuFaceJgs()
     huoQuDatumJg[1] = plank->Bends().huoQuDatum[1].jg;
     if (!huoQuDatumJg[0] || !huoQuDatumJg[1])
         throw "缺少火曲角钢";
+    // One sheet is bent along a line to one side only: faces 2 and 3 cannot both leave face 1 along
+    // the same angle.
+    if (huoQuDatumJg[0] == huoQuDatumJg[1]) {
+        CString text;
+        text.Format("两根火曲线基准角钢是同一根角钢0X%X,第二面与第三面不能沿同一条火曲线弯出,不能设计此多面板,请另选火曲线基准角钢!",
+            huoQuDatumJg[0]->handle);
+        throw text;
+    }
     // Every set is read by its first angle: an empty one cannot be placed on any face.
     if (faceJgList[0].empty() || faceJgList[1].empty() || faceJgList[2].empty())
         throw "缺少第二面上的射线角钢,数据错误!";

@@ -2,6 +2,7 @@
 #include "design/plate/step_bolts.h"
 
 #include "dialogs/search/search_dialogs.h"
+#include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_bolt.h"
 #include "model/library/library_lookup.h"
@@ -9,6 +10,7 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -98,6 +100,84 @@ double StepBoltLength(int diameter, double templateLength)
     }
 }
 
+// The outline of one face of a plate (1 to 3), unfolded into face 1's plane: the corners of that
+// face and those on its bend lines; on a three-face plate whose outline passes from face 3 straight
+// on to face 2, the point where the bend lines meet is a corner of every face. The whole outline
+// when the face has fewer than three corners of its own.
+std::vector<f3dPoint> FaceCorners(CPlankPart& plate, int face)
+{
+    std::vector<f3dPoint> all, own;
+    for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i)
+        all.push_back(plate.vertexList[i]);
+    if (plate.faceCount < 2)
+        return all;
+    bool inserted = false;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const int f = all[i].feature;
+        if (face == 1 ? (f <= 1 || f == PLANK_FACE_BEND_12 || f == PLANK_FACE_BEND_12 + 1) : (f == face || f == 10 + face))
+            own.push_back(all[i]);
+        if (plate.faceCount == 3 && plate.designType != 5 && !inserted && f == 3 && all[(i + 1) % all.size()].feature == 2) {
+            f3dPoint b = plate.Bends().huoQuPoint;
+            b.z = 0;
+            own.push_back(b);
+            inserted = true;
+        }
+    }
+    return own.size() < 3 ? all : own;
+}
+
+// Whether the point (plate coordinates) lies inside the polygon or nearer to its edges than `margin`.
+bool InOrNear(const f3dPoint& q, const std::vector<f3dPoint>& poly, double margin)
+{
+    bool inside = false;
+    double nearest = 1e18;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const f3dPoint& a = poly[i];
+        const f3dPoint& b = poly[j];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t = len2 > 1e-12 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+        nearest = std::min(nearest, std::hypot(q.x - (a.x + dx * t), q.y - (a.y + dy * t)));
+    }
+    return inside || nearest < margin;
+}
+
+// Whether a hole drilled square to a leg (axis `norm`, the leg's outer face through q, the leg
+// `thick` thick) would run through a plate lying against that leg: a face of the plate square to
+// the axis, within the plate's thickness of the leg on either side, whose outline the axis meets
+// or passes nearer than `margin`.
+bool HoleInAPlate(CTower& tower, const f3dPoint& q, const f3dPoint& norm, double thick, double margin)
+{
+    for (CPlankPart& plate : tower.Plank) {
+        // A single-bolt connection's record is no plate.
+        if (plate.designType == 6 || plate.vertexList.GetNodeNum() < 3)
+            continue;
+        const int index = plate.GetNormFaceI(norm);
+        f3dPoint n = index == 0 ? plate.ucs.axis_z : plate.Bends().huoQuNorm[index - 1];
+        if (normalize(n) == 0 || std::fabs(n * norm) < 0.999)
+            continue;
+        f3dPoint b0 = plate.ucs.origin;
+        if (index > 0) {
+            b0 = plate.Bends().huoQuLine[index - 1].startPt;
+            b0.z = 0;
+            coord_trans(b0, plate.ucs, 1);
+        }
+        // The plate's material along the axis, from q outwards; the leg lies from -thick to 0.
+        const double t = plate.GetThick();
+        const double z0 = plate.vertexList[0].z;
+        const double s0 = ((b0 + n * z0) - q) * norm, s1 = ((b0 + n * (z0 + t)) - q) * norm;
+        if (std::max(s0, s1) < -thick - t - 1 || std::min(s0, s1) > t + 1)
+            continue;
+        f3dPoint p = q + norm * (((b0 - q) * n) / (norm * n));
+        plate.SpreadPoint(norm, p);
+        p.z = 0;
+        if (InOrNear(p, FaceCorners(plate, index + 1), margin))
+            return true;
+    }
+    return false;
+}
+
 class FootNailLayout {
 public:
     FootNailLayout(CDesignContext& ctx, const Chain& chain)
@@ -182,15 +262,14 @@ private:
                 m_ctx.view.SetEntitySelected(x->handle, 0);
                 return true;
             }
-            f3dPoint q;
+            double along;
             if (!carried) {
-                q = p0 + dir * static_cast<double>(ftol(pos));
+                along = static_cast<double>(ftol(pos));
             } else {
                 // Carried over the node: the first bolt of this piece stands the end distance from
                 // its end at least, and the next one is spaced from where it stands.
-                const double at = std::max(static_cast<double>(ftol(m_carry)), end);
-                pos += at - ftol(m_carry);
-                q = p0 + dir * at;
+                along = std::max(static_cast<double>(ftol(m_carry)), end);
+                pos += along - ftol(m_carry);
                 m_carry = 0;
             }
             if (!gaugesWritten && haveRow && !x->useOwnGauge) {
@@ -199,7 +278,25 @@ private:
                     x->gaugeX[i] = x->gaugeY[i] = row[i];
                 gaugesWritten = true;
             }
-            LayOne(x, q, p0, p1, nearIsStart);
+            // A bolt that would run through a plate on its leg moves on along the chain until it
+            // is clear of the plate; past this piece's end distance it goes over the node.
+            bool over = false;
+            for (;;) {
+                const double moved = LayOne(x, p0 + dir * along, p0, p1, nearIsStart, length - end - along);
+                if (moved <= 0)
+                    break;
+                along += moved;
+                pos += moved;
+                if (along > length - end) {
+                    m_carry = std::max(along - length, 1.0);
+                    over = true;
+                    break;
+                }
+            }
+            if (over) {
+                m_ctx.view.SetEntitySelected(x->handle, 0);
+                return true;
+            }
         }
     }
 
@@ -225,8 +322,14 @@ private:
         return space.endSpace;
     }
 
-    void LayOne(CJgPart* picked, f3dPoint q, f3dPoint p0, f3dPoint p1, bool nearIsStart)
+    // Lays the step bolt at q, or finds an existing bolt there to take as one. When the hole would
+    // run through a plate lying on the leg (other than through one of the plate's own bolts), no
+    // bolt is laid and the distance along the chain to the first place clear of the plates is
+    // returned (more than `room`, the length left on the piece, when there is none); else 0.
+    double LayOne(CJgPart* picked, f3dPoint q, f3dPoint p0, f3dPoint p1, bool nearIsStart, double room)
     {
+        f3dPoint chainDir = p1 - p0;
+        normalize(chainDir);
         CTower& tower = m_ctx.tower;
         CJgPart* x = DrilledAngle(picked);
         if (x != picked) {
@@ -249,8 +352,6 @@ private:
         const f3dPoint legNorm = leg == 0 ? x->GetWingNormX() : x->GetWingNormY();
         q = q + (leg == 0 ? x->GetWingVecX() : x->GetWingVecY()) * gauge;
         m_template.SetWorkNorm(legNorm);
-        if (m_dlg.m_bAlternate)
-            m_legX = leg == 0 ? 0 : 1;
         const f3dPoint norm = m_template.GetWorkNorm();
 
         // An existing bolt of this leg within the substitution range becomes the step bolt.
@@ -269,6 +370,19 @@ private:
             }
         }
         const double thick = x->GetThick();
+        if (!found) {
+            LsSpace space {};
+            const double margin = GetLsSpace(space, m_template.GetDiameter()) ? space.cutEdgeSpace : m_template.GetDiameter();
+            if (HoleInAPlate(m_ctx.tower, q, norm, thick, margin)) {
+                constexpr double kStep = 5;
+                for (double s = kStep; s <= room; s += kStep)
+                    if (!HoleInAPlate(m_ctx.tower, q + chainDir * s, norm, thick, margin))
+                        return s;
+                return std::max(room, 0.0) + kStep;
+            }
+        }
+        if (m_dlg.m_bAlternate)
+            m_legX = leg == 0 ? 0 : 1;
         const f3dPoint base = q - norm * thick;
         m_template.EditPosDesign().normOffset = -thick;
         m_template.throughThick = thick;
@@ -280,7 +394,7 @@ private:
             found->SetLength(StepBoltLength(found->GetDiameter(), m_template.GetLength()));
             found->footNail = 1;
             tower.SetModified();
-            return;
+            return 0;
         }
         CLsPart* bolt = tower.Ls.Add(true);
         bolt->CopyProperty(m_template);
@@ -300,6 +414,7 @@ private:
         bolt->SetBasePoint(base);
         x->AppendMidLsRef(bolt->GetLsRef(1), 1);
         x->SetModified();
+        return 0;
     }
 
     CDesignContext& m_ctx;

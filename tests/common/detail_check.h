@@ -431,6 +431,59 @@ inline int FaceOfBolt(const CPlankPart& plate, const CLsPart& bolt)
     return 0;
 }
 
+// Plates a bolt runs through without being held by them: a plate with a face square to the bolt,
+// lying against the bolt's grip (within the plate's thickness of either end of it), whose outline,
+// widened by the hole's radius, the axis meets on that face. A bolt drilled there goes through the
+// plate, which it does not list, so its grip and the plate's holes are wrong.
+inline std::vector<std::string> PlatesPassedUnheld(CTower& tower)
+{
+    std::vector<std::string> out;
+    for (CLsPart& bolt : tower.Ls) {
+        for (CPlankPart& plate : tower.Plank) {
+            if (plate.designType == 6 || Holds(plate.lsRefList, &bolt) || plate.vertexList.GetNodeNum() < 3)
+                continue;
+            const int face = FaceOfBolt(plate, bolt);
+            if (face == 0)
+                continue;
+            std::vector<f3dPoint> outline;
+            for (int i = 0; i < plate.vertexList.GetNodeNum(); ++i)
+                outline.push_back(plate.vertexList[i]);
+            const double z0 = outline.front().z;
+            const UCS_STRU& ucs = plate.ucs;
+            f3dPoint n = ucs.axis_z, b0 = ucs.origin;
+            if (face > 1) {
+                n = plate.Bends().huoQuNorm[face - 2];
+                b0 = plate.Bends().huoQuLine[face - 2].startPt;
+                b0.z = 0;
+                coord_trans(b0, ucs, 1);
+            }
+            Span span;
+            if (!SlabOnAxis(bolt, b0 + n * (z0 + plate.GetThick()), n, plate.GetThick(), span))
+                continue;
+            const double t = plate.GetThick();
+            if (span.hi < -t - 1 || span.lo > bolt.throughThick + t + 1)
+                continue;
+            const f3dPoint q = Unfolded(plate, bolt.basePos, bolt.workNorm, face);
+            f3dPoint bendPoint = plate.Bends().huoQuPoint;
+            bendPoint.z = 0;
+            const std::vector<f3dPoint> own = FaceOutline(outline, face, plate.faceCount, plate.designType == 5 ? nullptr : &bendPoint);
+            if (own.size() < 3)
+                continue;
+            double nearest = 1e9;
+            for (size_t i = 0; i < own.size(); ++i)
+                nearest = std::min(nearest, EdgeDistance(q.x, q.y, own[i], own[(i + 1) % own.size()]));
+            const double radius = (bolt.diameter + bolt.holeDIncrement) / 2;
+            if (InsidePolygon(q.x, q.y, own) || nearest < radius) {
+                char text[200];
+                std::snprintf(text, sizeof text, "bolt 0x%X: runs through face %d of plate 0x%X, which does not hold it",
+                    bolt.handle, face, plate.handle);
+                out.push_back(text);
+            }
+        }
+    }
+    return out;
+}
+
 // A bent node plate as a detailer checks its bends: about each bend line (between face 1 and face
 // 2, or face 3 for the second line) every bolt of the two faces lies on its own face's side, at
 // least the cut-edge distance of its diameter from the line; the legs of the angles it joins, from

@@ -8,13 +8,22 @@
 #include "design/plate/plank_designer.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
+#include "design/plate/step_bolts.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/settings/syspara.h"
 #include "model/tower/body_gen.h"
+#include "model/tower/undo.h"
+#include "offered_answers_ui.h"
+#include "step_bolt_on_plate.h"
 #include "view_clicks.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <cmath>
 #include <functional>
 
@@ -738,6 +747,78 @@ TEST_F(SlopeChangePlate, ThreeFacePlateAtABentLegFitsADetailer)
     EXPECT_EQ(upper->GetEndPos(), upperEnd);
 }
 
+
+// Step bolts up the leg through the three-face plate at the slope change, from the foot, through
+// 脚钉布置 as a user lays them: the substitute-hole range set to its least, the first two spacings
+// typed so that the second bolt falls on face 1 of the plate between its bolts, the next 200 (the
+// least the dialog takes) so that it falls by the bend or on face 2, the rest as first offered.
+// A bolt that would run through the plate (through a face, or through the bend) moves on up the
+// leg until it is clear of it: no bolt runs through a part that does not hold it, the detailer's
+// check passes, the data check finds nothing new, and one 撤消 takes the step bolts back.
+TEST_F(SlopeChangePlate, StepBoltsUpTheLegKeepClearOfTheThreeFacePlate)
+{
+    MakeFace();
+    DesignThreeFaces(f3dPoint(2700, 1800, 5500), f3dPoint(-0.25, 1, 0), "the three-face plate at the slope change");
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    CPlankPart* plate = tower->Plank.GetFirst();
+    struct Range {
+        double was = sys.footNailHoleRange;
+        ~Range() { sys.footNailHoleRange = was; }
+    } range;
+    sys.footNailHoleRange = 10;
+    int wing = 0;
+    const int target = StepBoltPlaceOnPlate(*lower, *plate, wing);
+    ASSERT_GT(target, 400) << "no place on the plate clear of its bolts";
+
+    // 文件 > 数据完整性校验 (F3): its message, or the report it wrote. The hand-made face has nodes
+    // without a father angle, which it reports before the step bolts as after them.
+    auto dataCheck = [this] {
+        ui.ClearEvents();
+        FromMenu(33008);
+        std::string said = ui.LastMessage().Str();
+        for (const UIEvent& e : ui.Events())
+            if (e.kind == UIEvent::report) {
+                std::ifstream in(e.text.Str());
+                said += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        return said;
+    };
+    const std::string checkedBefore = dataCheck();
+    const int bolts = tower->Ls.GetNodeNum();
+    const int plateBolts = plate->lsRefList->GetNodeNum();
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    {
+        frametest::OfferedAnswersUI offered;
+        offered.rules = { { "脚钉自下向上布置", IDYES } };
+        int shown = 0;
+        offered.edits["CStepBoltSpaceDlg"] = [&shown, target, wing](CDialogRecord& r) {
+            auto& d = static_cast<CStepBoltSpaceDlg&>(r);
+            ++shown;
+            d.m_nSpace = shown == 1 ? target / 2 : shown == 2 ? target - target / 2 : shown == 3 ? 200 : 450;
+            if (shown == 2)
+                d.m_iWing = wing;
+        };
+        InPicks({
+            [this] { Click(lowerAt); },
+            [this] { Click(f3dPoint(1250, 1250, 2000)); },
+            [this] { view->OnContextMenu(10, 10); },
+        });
+        FromMenu(kLayFootNailCommand);
+        EXPECT_GT(shown, 4);
+    }
+    int steppers = 0;
+    for (CLsPart& bolt : tower->Ls)
+        steppers += bolt.footNail;
+    EXPECT_GE(steppers, 4);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), plateBolts);
+    for (const std::string& finding : detailcheck::PlatesPassedUnheld(*tower))
+        ADD_FAILURE() << "after the step bolts: " << finding;
+    ExpectFitsADetailer("after the step bolts");
+    EXPECT_EQ(dataCheck(), checkedBefore);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    FromMenu(57643);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+}
 
 // The leg bent at M into one angle, the horizontal linked as a user links it: the upper piece's
 // end is the bent angle's and stays where it is, so face 2 must lie on its leg. The bend line

@@ -11,19 +11,25 @@
 // and behind it: a click where both are drawn takes the horizontal, the one in front; picked for
 // face 1 and shown selected, it is passed over by the next pick, so the plan brace is clicked at the
 // same place.
+//
+// Step bolts laid up the waist leg keep clear of the node plate lying on it.
 #include "app/mainfrm_menu_table.h"
 #include "app/vekview.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc_dialogs.h"
+#include "model/settings/syspara.h"
+#include "model/tower/undo.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
+#include "step_bolt_on_plate.h"
 #include "tower_design_frame.h"
 
 #include <algorithm>
@@ -40,7 +46,7 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kWaistFrontView = 32782, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
-constexpr uint32_t kWaistDivideAngle = 32788;
+constexpr uint32_t kWaistDivideAngle = 32788, kWaistStepBolts = 32873;
 
 // One waist: the levels from the top down as (z, width across x, width across y), the waist the
 // second, and the side of the front face's leg node the plate is designed at (-1 left, 1 right).
@@ -161,6 +167,45 @@ protected:
         offered->rules.clear();
         offered->edits.erase(CNodePlateTypeDlg::kDialogName);
     }
+    // 节点板 on the waist node of the kind given (0 one face, 1 two, 2 three): the angles of each face
+    // clicked at the fractions given, each face closed by a right click, then the bend datum angles;
+    // every question and dialog as offered.
+    void DesignPlate(int kind, std::vector<std::vector<std::pair<CJgPart*, double>>> faces, std::vector<std::pair<CJgPart*, double>> bends)
+    {
+        offered->edits[CNodePlateTypeDlg::kDialogName] = [kind](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = kind; };
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kWaistNodePlate));
+        std::vector<std::pair<CJgPart*, double>> clicks;
+        for (auto& f : faces) {
+            for (auto c : f)
+                clicks.push_back(c);
+            clicks.push_back({ nullptr, 0 });
+        }
+        for (auto c : bends)
+            clicks.push_back(c);
+        for (int i = 0; i < 5; ++i)
+            clicks.push_back({ nullptr, 0 });
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+        offered->edits.erase(CNodePlateTypeDlg::kDialogName);
+    }
+    // 脚钉布置 from the bottom up along the chain of angles, each clicked at 0.3 of its length.
+    void StepBolts(std::vector<CJgPart*> chain)
+    {
+        offered->rules = { { "脚钉自下向上布置", IDYES } };
+        std::vector<std::pair<CJgPart*, double>> clicks;
+        for (CJgPart* jg : chain)
+            clicks.push_back({ jg, 0.3 });
+        clicks.push_back({ nullptr, 0 });
+        ClickWhilePicking(clicks);
+        ASSERT_TRUE(Frame()->OnCommand(kWaistStepBolts));
+        picks.Stop();
+        offered->rules.clear();
+    }
     // The three-face plate at the waist node; null when there is none.
     CPlankPart* ThePlate()
     {
@@ -210,6 +255,73 @@ TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheLegIsRefusedBeforeT
     }
 }
 
+// The plan brace on a face bent along the horizontal (the plane of the waist), the other leg piece
+// on a face bent along the leg, face 1 the lower or the upper leg face, every pick as a user makes
+// it. Either way one of the bent faces leads back over face 1: the leg pieces' faces and the plan
+// meet the horizontal's line all three, so that only one of them can be bent along it, and the
+// other leg piece seen from a face bent along the leg lies inside the tower, past a right angle
+// from face 1 (its leg stands across that face, not on it). No plate can be made there: the design
+// is refused before any dialog, naming the angle, and nothing is made or moved.
+TEST_P(WaistThreeFacePlateFrame, PlanBraceOnAFaceBentAlongTheHorizontalIsRefusedBeforeTheDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    struct Design {
+        const char* name;
+        std::vector<std::vector<std::pair<CJgPart*, double>>> faces;
+        std::vector<std::pair<CJgPart*, double>> bends;
+    };
+    const Design designs[] = {
+        { "face 1 the lower leg's", { { { lower, 0.4 }, { horizontal, onH } }, { { brace, 0.4 } }, { { upper, 0.4 }, { diagonal, 0.4 } } },
+            { { horizontal, onH }, { lower, 0.4 } } },
+        { "face 1 the upper leg's", { { { upper, 0.4 }, { diagonal, 0.4 }, { horizontal, onH } }, { { brace, 0.4 } }, { { lower, 0.4 } } },
+            { { horizontal, onH }, { upper, 0.4 } } },
+    };
+    for (const Design& design : designs) {
+        SCOPED_TRACE(design.name);
+        std::vector<f3dPoint> ends;
+        for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+            ends.push_back(jg->GetStartPos());
+            ends.push_back(jg->GetEndPos());
+        }
+        const int bolts = Tower()->Ls.GetNodeNum();
+        offered->dialogs.clear();
+        offered->messages.clear();
+        ASSERT_NO_FATAL_FAILURE(DesignPlate(2, design.faces, design.bends));
+        EXPECT_TRUE(offered->Said("折向第一面一侧,该面与第一面的火曲角超过90°,不能设计此多面板"))
+            << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+        EXPECT_TRUE(std::find(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesPlankDlg")) == offered->dialogs.end());
+        EXPECT_EQ(ThePlate(), nullptr);
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+        size_t k = 0;
+        for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
+            EXPECT_EQ(jg->GetStartPos(), ends[k++]) << std::hex << jg->handle;
+            EXPECT_EQ(jg->GetEndPos(), ends[k++]) << std::hex << jg->handle;
+        }
+        view->Entities()->ClearSelection();
+    }
+}
+
+// The horizontal picked for both bend lines, as a user might to take the upper leg face and the
+// plan brace along it: the design went on to a refusal that named no reason ("没有这个火曲基准角钢,
+// 数据输入错误!"). It is refused before any dialog, saying why, and nothing is made.
+TEST_P(WaistThreeFacePlateFrame, TheSameAngleForBothBendLinesIsRefusedBeforeTheDialogs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    const int bolts = Tower()->Ls.GetNodeNum();
+    offered->dialogs.clear();
+    ASSERT_NO_FATAL_FAILURE(DesignPlate(2, { { { lower, 0.4 }, { horizontal, onH } }, { { upper, 0.4 }, { diagonal, 0.4 } }, { { brace, 0.4 } } },
+        { { horizontal, onH }, { horizontal, onH } }));
+    CString refusal;
+    refusal.Format("两根火曲线基准角钢是同一根角钢0X%X,第二面与第三面不能沿同一条火曲线弯出", horizontal->handle);
+    EXPECT_TRUE(offered->Said(refusal.GetString())) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    EXPECT_TRUE(std::find(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesPlankDlg")) == offered->dialogs.end());
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+}
+
 // In the front view the plan brace is drawn over the horizontal, behind it. A click there takes the
 // horizontal, wherever along the brace it is; the same click again passes over the horizontal, now
 // selected, to the brace. (The display judged the two by their nearer ends, the node they share, so
@@ -238,6 +350,77 @@ TEST_P(WaistThreeFacePlateFrame, APlanBraceDrawnOverTheHorizontalIsTakenByTheSec
         EXPECT_EQ(selected(), both) << at;
     }
 }
+
+
+// Step bolts up the waist leg from the foot, through 脚钉布置 as a user lays them: the first two
+// spacings typed so that the second bolt falls on the node plate at the waist, on the plate's leg,
+// between its bolts, with the substitute-hole range set to its least (so no bolt of the plate is
+// taken for it), the rest at the spacing first offered. The bolt
+// was drilled through the leg alone, with the plate lying against the leg there: a hole through a
+// plate that does not hold it, the grip short by the plate. Now a bolt that would run through a
+// plate moves on along the leg until it is clear of it (here over the node onto the upper piece);
+// the detailer's check and the data check pass, and one 撤消 takes the step bolts back.
+TEST_P(WaistThreeFacePlateFrame, StepBoltsUpTheWaistLegKeepClearOfThePlateOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    const double onH = GetParam().side < 0 ? 0.8 : 0.2;
+    ASSERT_NO_FATAL_FAILURE(DesignPlate(0, { { { lower, 0.4 }, { horizontal, onH } } }, {}));
+    CPlankPart* plate = nullptr;
+    for (CPlankPart& p : Tower()->Plank)
+        if (p.datumNodeHandle == node->handle)
+            plate = &p;
+    ASSERT_NE(plate, nullptr);
+    ExpectFitsADetailer("after the node plate");
+    struct Range {
+        double was = sys.footNailHoleRange;
+        ~Range() { sys.footNailHoleRange = was; }
+    } range;
+    sys.footNailHoleRange = 10;
+
+    // A place on the plate's leg of the lower piece, inside the plate and clear of its bolts.
+    int wing = 0;
+    const int target = StepBoltPlaceOnPlate(*lower, *plate, wing);
+    ASSERT_GT(target, 400) << "no place on the plate clear of its bolts";
+
+    const int bolts = Tower()->Ls.GetNodeNum();
+    const int plateBolts = plate->lsRefList->GetNodeNum();
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    int shown = 0;
+    offered->edits["CStepBoltSpaceDlg"] = [&shown, target, wing](CDialogRecord& r) {
+        auto& d = static_cast<CStepBoltSpaceDlg&>(r);
+        ++shown;
+        if (shown == 1) {
+            d.m_nSpace = target / 2;
+        } else if (shown == 2) {
+            d.m_nSpace = target - target / 2;
+            d.m_iWing = wing;
+        } else {
+            d.m_nSpace = 450;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(StepBolts({ lower, upper }));
+    offered->edits.erase("CStepBoltSpaceDlg");
+    int steppers = 0;
+    for (CLsPart& bolt : Tower()->Ls)
+        steppers += bolt.footNail;
+    EXPECT_GE(steppers, 4);
+    EXPECT_EQ(plate->lsRefList->GetNodeNum(), plateBolts);
+    for (const std::string& finding : detailcheck::PlatesPassedUnheld(*Tower()))
+        ADD_FAILURE() << "after the step bolts: " << finding;
+    ExpectFitsADetailer("after the step bolts");
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    ASSERT_FALSE(offered->messages.empty());
+    EXPECT_EQ(offered->messages.back(), CString("顺利通过数据完整性校验!"));
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    int left = 0;
+    for (CLsPart& bolt : Tower()->Ls)
+        left += bolt.footNail;
+    EXPECT_EQ(left, 0);
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Waists, WaistThreeFacePlateFrame,
     ::testing::Values(
