@@ -765,6 +765,7 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
         ray->ClearCalFlags();
         atStart ? ray->CalStartPos() : ray->CalEndPos();
         ray->SetModified();
+        LayOtherEndAlike(ctx.tower, *ray, atStart, rayWing, offset, HalfGroupGap(base), nullptr);
 
         // 4. Gauges.
         JgZhunJu zj {};

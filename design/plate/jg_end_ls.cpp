@@ -194,6 +194,14 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         if (!mainPart || !rayPart || mainPart->partType != PART_TYPE_ROD || rayPart->partType != PART_TYPE_ROD)
             throw "选择了错误的塔构件!";
         CTower& tower = ctx.tower;
+        // A member meets a combined angle through a plate in the gap between its sub-angles: its
+        // leg on the combined angle's leg would lie in that gap.
+        for (CPart* picked : { mainPart, rayPart })
+            if (tower.GroupJg.FromHandle(picked->handle)) {
+                CString text;
+                text.Format("0X%X是组合角钢,角钢端螺栓不能直接连接组合角钢,请设计节点板!", picked->handle);
+                throw text;
+            }
         CJgPart* m = tower.Jg.FromHandle(mainPart->handle);
         CJgPart* r = tower.Jg.FromHandle(rayPart->handle);
         if (!m || !r || m == r || !m->startNode || !m->endNode || !r->startNode || !r->endNode)

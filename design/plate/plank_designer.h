@@ -290,3 +290,12 @@ void SortPtsByAngle(f3dPoint* pts, int count);
 // The plate-parameter dialog kept for the whole run, so the values last confirmed are offered again.
 class CDesPlankDlg;
 CDesPlankDlg& DesPlankDlg();
+
+// After one end of a ray was laid `offset` along its leg `wing` (0 X, 1 Y) off a combined angle
+// whose gap is twice `halfGap`, at the plate's face in that gap: when its other end lies on a
+// combined angle of the same gap and no plate has laid it yet (that leg's offset 0, as linked), it
+// is laid the same way. A ray laid at one end only leans out of the plate's face, half the gap over
+// its length, and its leg stands off the plate at every bolt. Nothing is moved where the move
+// would leave bolts behind (those of `own`, the plate being laid, aside).
+void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+    const CPlankPart* own);

@@ -107,6 +107,47 @@ static double HalfDatumGap(CTower& tower, const CJgPart* datum)
     return 0;
 }
 
+void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+    const CPlankPart* own)
+{
+    // Only the offset a plate at a combined angle of this gap gives, on either side of the plate.
+    if (halfGap <= 0 || std::fabs(offset + halfGap) > 1e-6)
+        return;
+    CNode* node = start ? ray.endNode : ray.startNode;
+    if (!node)
+        return;
+    CJgPosPara& para = start ? ray.EditEndPosPara() : ray.EditStartPosPara();
+    const uint32_t datumHandle = para.datumJgHandle > 0x20 ? para.datumJgHandle : node->fatherJgHandle;
+    const CJgPart* datum = tower.GroupJg.FromHandle(datumHandle);
+    if (!datum)
+        datum = tower.Jg.FromHandle(datumHandle);
+    if (!datum || datum == &ray || std::fabs(HalfDatumGap(tower, datum) - halfGap) > 1e-6)
+        return;
+    int32_t& style = wing == 0 ? para.offsetXStyle : para.offsetYStyle;
+    double& dist = wing == 0 ? para.offsetXDist : para.offsetYDist;
+    if (style != 4 || dist != 0)
+        return;
+    const CJgPosPara was = para;
+    const f3dPoint from = start ? ray.GetEndPos() : ray.GetStartPos();
+    dist = offset;
+    ray.ClearCalFlags();
+    start ? ray.CalEndPos() : ray.CalStartPos();
+    const f3dPoint move = (start ? ray.GetEndPos() : ray.GetStartPos()) - from;
+    bool behind = false;
+    if (ray.lsRefList)
+        for (CLsRef& ref : *ray.lsRefList) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            if (bolt && !(own && own->lsRefList && own->lsRefList->FromHandle(bolt->handle)))
+                behind = behind || LeftBehindByEndMove(ray, *bolt, !start, move) > kLeftBehindTolerance;
+        }
+    if (behind) {
+        para = was;
+        start ? ray.SetEndPos(from) : ray.SetStartPos(from);
+        return;
+    }
+    ray.SetModified();
+}
+
 void CPlankDesigner::CalRayJgBerOffset()
 {
     if (curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
@@ -153,8 +194,10 @@ void CPlankDesigner::ApplyRayJgBerOffset()
     else
         curJg->CalEndPos();
     const f3dPoint to = start ? curJg->GetStartPos() : curJg->GetEndPos();
-    if (LeftBehindByMove(curJg, start, to - from) <= kLeftBehindTolerance)
+    if (LeftBehindByMove(curJg, start, to - from) <= kLeftBehindTolerance) {
+        LayOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, HalfDatumGap(ctx.tower, datumJg), plank);
         return;
+    }
     // The angle carries bolts of other parts (a cross plate's, a single bolt's) that the move
     // would leave behind: it stays where it is, and the plate is laid to it as it stands, as long
     // as its leg lies where the plate's face wants it.

@@ -140,6 +140,14 @@ CString ShoeThickOutOfRange(const CFootPlank& foot, uint32_t jgHandle, int32_t t
     CJgPart* jg = FootBaseJg(jgHandle);
     if (!jg)
         return CString();
+    // On a combined angle the shoe plate stands in the gap between the sub-angles' legs: any
+    // other thickness leaves a gap beside it or presses into a sub-angle.
+    if (jg->classFlags & JG_CLASS_GROUP) {
+        const int gap = ftoi(static_cast<CGroupJgPart*>(jg)->jgSpace);
+        if (thick != gap)
+            return FormatText("%s靴板厚度%dmm与组合角钢0X%X的填板间隙%dmm不符:靴板立在子角钢肢间的间隙中,厚度应为%dmm",
+                which, thick, jg->handle, gap, gap);
+    }
     const bool atStart = jg->startNode && jg->startNode->handle == foot.baseNodeHandle;
     const int d = (atStart ? jg->startLink : jg->endLink).lsDiameter;
     if (d <= 0)
@@ -267,12 +275,14 @@ void CFootPlankDlg::PrepareOpening()
                 return ftoi(static_cast<const CGroupJgPart*>(jg)->jgSpace);
             return ftoi(jg->wingThick);
         };
-        if (m_nUpShoeThick == 0)
-            if (CJgPart* jg = FootBaseJg(m_pFoot->baseJgHandle))
-                m_nUpShoeThick = offered(jg);
-        if (m_nDownShoeThick == 0)
-            if (CJgPart* jg = FootBaseJg(m_pFoot->secondJgHandle))
-                m_nDownShoeThick = offered(jg);
+        // A thickness kept from an earlier foot stays offered, but not on a combined angle: there
+        // only the gap fits.
+        auto offer = [&offered](int32_t& thick, CJgPart* jg) {
+            if (jg && (thick == 0 || (jg->classFlags & JG_CLASS_GROUP)))
+                thick = offered(jg);
+        };
+        offer(m_nUpShoeThick, FootBaseJg(m_pFoot->baseJgHandle));
+        offer(m_nDownShoeThick, FootBaseJg(m_pFoot->secondJgHandle));
     }
     OnSetPara();
     RebuildPreview();

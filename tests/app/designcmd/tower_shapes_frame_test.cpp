@@ -1,0 +1,577 @@
+// Towers of several shapes and sizes, each designed as a user designs it through the main frame:
+// File New with the body wizard, the legs given their size in the angle's property sheet, a
+// horizontal and a diagonal linked in the front face and copied onto the back, the legs converted
+// to combined (double) angles with the gap given where the shape has them; then node plates, filler
+// plates, step bolts, feet and joints, every dialog answered as it offers. After each design the
+// tower passes the detailer's check and 角钢螺栓合法性校核 finds nothing on its angles.
+#include "app/mainfrm_menu_table.h"
+#include "app/vekview.h"
+#include "design/foot/foot_plank_cmd.h"
+#include "design/plate/filler_plates.h"
+#include "design/plate/jg_end_ls.h"
+#include "design/plate/step_bolts.h"
+#include "dialogs/foot/foot_plank_dlg.h"
+#include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/plate/jg_end_dlgs.h"
+#include "dialogs/plate/plate_design_dlgs.h"
+#include "dialogs/props/group_jg_dlgs.h"
+#include "dialogs/props/jg_prop_sheet.h"
+#include "dialogs/props/ls_design_dlgs.h"
+#include "frame_test_support.h"
+#include "model/document/vekdoc_dialogs.h"
+#include "model/parts/angle/groupjg.h"
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/joint/joint.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
+#include "offered_answers_ui.h"
+#include "pick_inputs.h"
+#include "tower_design_frame.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace frametest;
+
+namespace {
+
+constexpr uint32_t kFrontView = 32782, kBackView = 32784, kLinkMembers = 32775, kNodePlate = 40073;
+constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914, kPartProperties = 32816;
+
+// A tower's shape: its levels from the top down as (z, width across x, width across y), the legs'
+// size and the gap of their combined angles (0: single legs), the horizontal's and the diagonal's
+// sizes and the bolts' diameter. The slope of the faces changes at level 1 where the widths do not
+// grow evenly.
+struct TowerShape {
+    const char* name;
+    std::vector<std::array<double, 3>> levels;
+    const char* legSize;
+    double gap;
+    const char* horizontalSize;
+    const char* diagonalSize;
+    const char* boltDiameter;
+};
+
+std::ostream& operator<<(std::ostream& os, const TowerShape& s) { return os << s.name; }
+
+const TowerShape kShapes[] = {
+    { "Oblong125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10, "70X5", "63X5",
+        "20" },
+    { "Square160Gap16", { { 0, 2000, 2000 }, { 4000, 3000, 3000 }, { 8000, 4000, 4000 } }, "160X12", 16, "90X7", "75X6",
+        "24" },
+    { "NarrowSingle90", { { 0, 900, 900 }, { 3000, 1200, 1200 }, { 6000, 1500, 1500 } }, "90X7", 0, "50X5", "45X4",
+        "16" },
+    { "Oblong110Gap12", { { 0, 1500, 2100 }, { 2500, 2000, 2600 }, { 5000, 2500, 3100 } }, "110X8", 12, "63X5", "56X5",
+        "16" },
+    { "Oblong180Gap18", { { 0, 2400, 1800 }, { 4500, 3600, 3000 }, { 9000, 4800, 4200 } }, "180X14", 18, "100X8", "80X7",
+        "24" },
+    { "SlopeChangeSingle100", { { 0, 1200, 1200 }, { 3000, 1800, 1800 }, { 6000, 3200, 3200 } }, "100X10", 0, "63X5", "56X5",
+        "16" },
+};
+
+class TowerShapesFrame : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
+protected:
+    TowerShapesFrame() : TowerDesignFrame(true) { }
+    void SetUp() override
+    {
+        TowerDesignFrame::SetUp();
+        FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        FootPlankStepDlg() = CFootPlankDlg();
+    }
+    const TowerShape& Shape() const { return GetParam(); }
+    bool Combined() const { return Shape().gap > 0; }
+    bool SlopeChangesAtLevel1() const
+    {
+        const auto& l = Shape().levels;
+        return std::fabs((l[1][1] - l[0][1]) / (l[1][0] - l[0][0]) - (l[2][1] - l[1][1]) / (l[2][0] - l[1][0])) > 1e-6;
+    }
+    CNode* Corner(int level, double sx, double sy)
+    {
+        const auto& [z, x, y] = Shape().levels[level];
+        return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
+    }
+    // The leg piece, combined or single, that ends (upper) or starts (lower) at a leg node.
+    CJgPart* LegPiece(const CNode* node, bool upper)
+    {
+        if (Combined()) {
+            for (CGroupJgPart& g : Tower()->GroupJg)
+                if ((upper ? g.endNode : g.startNode) == node)
+                    return &g;
+            return nullptr;
+        }
+        return LegPieceAt(*Tower(), node, upper);
+    }
+    // The angles whose legs the bolts on the piece go through: its sub-angles, or itself.
+    std::vector<CJgPart*> Holders(CJgPart* piece)
+    {
+        if (!Combined())
+            return { piece };
+        auto* g = static_cast<CGroupJgPart*>(piece);
+        return { g->SonJg(1), g->SonJg(2) };
+    }
+    // The clicks the modal picks wait for, in order, each when its pick waits; null is a right click.
+    void ClickWhilePicking(std::vector<CJgPart*> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (CJgPart* jg : targets)
+            clicks.push_back([this, jg] {
+                if (jg)
+                    ClickAngleOnScreen(view, *jg);
+                else
+                    view->OnContextMenu(10, 10);
+            });
+        picks.Give(std::move(clicks));
+    }
+    // The single leg pieces of the view shown, selected.
+    void SelectLegs()
+    {
+        std::vector<uint32_t> legs;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] == 'Z' && !(jg.classFlags & JG_CLASS_SON))
+                legs.push_back(jg.handle);
+        view->Entities()->ClearSelection();
+        for (uint32_t h : legs)
+            view->Entities()->SetEntitySelected(h, 1);
+    }
+
+    // File New with the body wizard on the shape's levels; every leg piece given the shape's size
+    // in its property sheet; a horizontal across the front face at level 1 and a diagonal from its
+    // end down to the far corner of level 2, both copied onto the back; then, for a combined shape,
+    // every leg piece converted with the shape's gap.
+    void MakeTower()
+    {
+        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
+            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
+        };
+        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [this](CDialogRecord& r) {
+            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), Shape().levels);
+        };
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        const std::string legSize = Shape().legSize;
+        offered->edits["CJgPropSheet"] = [legSize](CDialogRecord& r) {
+            static_cast<CJgPropSheet&>(r).m_sJgGuiGe = legSize.c_str();
+        };
+        std::vector<uint32_t> legs;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] == 'Z')
+                legs.push_back(jg.handle);
+        for (uint32_t h : legs) {
+            view->Entities()->ClearSelection();
+            view->Entities()->SetEntitySelected(h, 1);
+            ASSERT_TRUE(Frame()->OnCommand(kPartProperties));
+        }
+        offered->edits.erase("CJgPropSheet");
+        view->Entities()->ClearSelection();
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] == 'Z') {
+                CString size;
+                size.Format("%.0fX%.0f", jg.GetWidth(), jg.GetThick());
+                EXPECT_EQ(size, CString(Shape().legSize)) << std::hex << jg.handle;
+            }
+        ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(1, 1, 1), 3, Shape().horizontalSize, 2, 2));
+        ASSERT_NO_FATAL_FAILURE(Link(Corner(1, -1, 1), Corner(2, 1, 1), 1, Shape().diagonalSize, 2, 2));
+        if (Combined()) {
+            const double gap = Shape().gap;
+            offered->edits[CGroupJgStyleDlg::kDialogName] = [gap](CDialogRecord& r) {
+                static_cast<CGroupJgStyleDlg&>(r).m_fFillThick = gap;
+            };
+            // The conversion takes the angles selected in the view shown: the front legs in the
+            // front view, the back ones in the back view.
+            for (uint32_t shown : { kFrontView, kBackView }) {
+                ASSERT_NO_FATAL_FAILURE(Show(shown));
+                SelectLegs();
+                offered->messages.clear();
+                ASSERT_TRUE(Frame()->OnCommand(kToCombined));
+                ASSERT_FALSE(offered->messages.empty());
+                EXPECT_EQ(offered->messages.back().Find("已成功转换"), 0) << offered->messages.back().GetString();
+            }
+            offered->edits.erase(CGroupJgStyleDlg::kDialogName);
+            EXPECT_EQ(Tower()->GroupJg.GetNodeNum(), 8);
+            for (CGroupJgPart& g : Tower()->GroupJg)
+                EXPECT_DOUBLE_EQ(g.jgSpace, gap);
+        }
+        ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+        view->Entities()->ClearSelection();
+        offered->messages.clear();
+    }
+    // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal)
+    // from a to b with the shape's bolts, copied across y.
+    void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts)
+    {
+        ASSERT_TRUE(a && b);
+        const std::string bolts = Shape().boltDiameter;
+        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
+            auto& d = static_cast<CLinkJgDlg&>(r);
+            d.m_iPosition = 1;
+            d.m_iJgType = kind;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = bolts.c_str();
+            d.m_nStartLsCount = startBolts;
+            d.m_nEndLsCount = endBolts;
+            d.m_iSymmetry = 2;
+            d.m_bMirSide = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ASSERT_NE(AngleBetween(a, b), nullptr);
+    }
+    // 节点板 at a leg node of the front face: the lower leg piece (the datum angle), the upper one
+    // and the face's members ending at the node clicked, then a right click; the datum leg the one
+    // in the face, no member linked by its end alone, the rest as offered.
+    void DesignNodePlate(CNode* node)
+    {
+        CJgPart* lower = LegPiece(node, false);
+        CJgPart* upper = LegPiece(node, true);
+        ASSERT_TRUE(lower && upper);
+        std::vector<CJgPart*> clicks { lower, upper };
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == 'Q' && (jg.startNode == node || jg.endNode == node))
+                clicks.push_back(&jg);
+        clicks.insert(clicks.end(), { nullptr, nullptr, nullptr, nullptr });
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+    }
+    // 节点板 of two faces at a leg node of the front face: face 1 the lower leg piece and the face's
+    // members ending at the node, face 2 the upper piece, the bend along the horizontal; the datum
+    // leg the one in the face, the rest as offered.
+    void DesignBentNodePlate(CNode* node)
+    {
+        CJgPart* lower = LegPiece(node, false);
+        CJgPart* upper = LegPiece(node, true);
+        ASSERT_TRUE(lower && upper);
+        std::vector<CJgPart*> clicks { lower };
+        CJgPart* horizontal = nullptr;
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == 'Q' && (jg.startNode == node || jg.endNode == node)) {
+                clicks.push_back(&jg);
+                if (jg.layer[1] == 'H')
+                    horizontal = &jg;
+            }
+        ASSERT_NE(horizontal, nullptr);
+        clicks.insert(clicks.end(), { nullptr, upper, nullptr, horizontal, nullptr, nullptr, nullptr, nullptr });
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->edits["CNodePlateTypeDlg"] = [](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = 1; };
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+        offered->edits.erase("CNodePlateTypeDlg");
+    }
+    // The node plate a user ends with at a leg node of the front face: one face, or where the slope
+    // changes a plate bent along the horizontal.
+    void DesignLegNodePlate(CNode* node)
+    {
+        if (SlopeChangesAtLevel1())
+            DesignBentNodePlate(node);
+        else
+            DesignNodePlate(node);
+    }
+    // 接头 at a leg node between its upper and lower pieces, with the copies offered: laid, or at a
+    // slope change refused as the pieces do not lie in one line.
+    void DesignJoint(CNode* node)
+    {
+        ASSERT_NE(node, nullptr);
+        offered->messages.clear();
+        const int joints = Tower()->Joint.GetNodeNum();
+        ASSERT_TRUE(Frame()->OnCommand(kJoint));
+        Pick(node);
+        Pick(LegPiece(node, true));
+        Pick(LegPiece(node, false));
+        view->OnKeyDown(27);
+        if (SlopeChangesAtLevel1()) {
+            EXPECT_TRUE(offered->Said("两基准材不在一条直线上")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+            EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
+        } else {
+            EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+            EXPECT_GT(Tower()->Joint.GetNodeNum(), joints);
+        }
+    }
+    // What 角钢螺栓合法性校核 finds on the angles, each criterion as the check runs it with its
+    // offered tolerance; empty when it passes.
+    std::vector<CString> BoltCheckFindings()
+    {
+        std::vector<CString> findings;
+        const CLsValidCondDlg offeredConditions;
+        for (CJgPart& jg : Tower()->Jg)
+            for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
+                CString msg;
+                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
+                    findings.push_back(msg);
+            }
+        return findings;
+    }
+    // The detailer's check and the bolt check, both without findings.
+    void ExpectSoundDesign(const char* when)
+    {
+        ExpectFitsADetailer(when);
+        for (const CString& finding : BoltCheckFindings())
+            ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
+    }
+};
+
+// A node plate where the horizontal and the diagonal meet a leg, as offered: it holds both leg
+// pieces (each sub-angle of a combined one) and both members, and for a combined leg it is as thick
+// as the gap it fills.
+TEST_P(TowerShapesFrame, NodePlateAtALegNode)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* node = Corner(1, -1, 1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(node));
+    if (SlopeChangesAtLevel1()) {
+        // The upper piece's leg leans out of face 1: the plate is refused naming it and saying to
+        // bend the plate; designed as it says, it fits.
+        CString reason;
+        reason.Format("射线角钢0X%X的连接肢与节点板第一面不平行", LegPiece(node, true)->handle);
+        EXPECT_TRUE(offered->Said(reason.GetString()));
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
+        offered->messages.clear();
+        ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
+        ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+        EXPECT_EQ(Tower()->Plank.GetFirst()->faceCount, 2);
+    }
+    EXPECT_FALSE(offered->Said("设计失败")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    const CPlankPart& plate = *Tower()->Plank.GetFirst();
+    if (Combined())
+        EXPECT_EQ(plate.GetThick(), static_cast<int>(Shape().gap));
+    for (CJgPart* piece : { LegPiece(node, false), LegPiece(node, true) })
+        for (CJgPart* holder : Holders(piece)) {
+            ASSERT_NE(holder, nullptr);
+            int held = 0;
+            for (CLsRef& ref : *holder->lsRefList)
+                held += plate.lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            EXPECT_GT(held, 0) << std::hex << holder->handle;
+        }
+    ExpectSoundDesign("after the node plate");
+}
+
+// Filler plates along a combined leg piece, as the layout dialog offers them: each is as thick as
+// the gap and bolted to both sub-angles.
+TEST_P(TowerShapesFrame, FillerPlatesAlongACombinedLeg)
+{
+    if (!Combined())
+        GTEST_SKIP() << "single legs take no filler plates";
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    auto* piece = static_cast<CGroupJgPart*>(LegPiece(Corner(1, 1, 1), false));
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kLayFillPlankCommand));
+    Pick(piece);
+    view->OnKeyDown(27);
+    EXPECT_TRUE(offered->messages.empty()) << offered->messages.front().GetString();
+    ASSERT_GT(Tower()->Plank.GetNodeNum(), 0);
+    for (CPlankPart& filler : Tower()->Plank) {
+        EXPECT_EQ(filler.GetThick(), static_cast<int>(Shape().gap));
+        int onFirst = 0, onSecond = 0;
+        for (CLsRef& ref : *filler.lsRefList) {
+            onFirst += piece->SonJg(1)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            onSecond += piece->SonJg(2)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+        }
+        EXPECT_GT(onFirst, 0);
+        EXPECT_GT(onSecond, 0);
+    }
+    ExpectSoundDesign("after the filler plates");
+}
+
+// Step bolts up a leg, both its pieces picked from the foot up, every spacing as offered: each goes
+// through a leg piece (the first sub-angle of a combined one).
+TEST_P(TowerShapesFrame, StepBoltsUpALeg)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CJgPart* lower = LegPiece(Corner(1, 1, 1), false);
+    CJgPart* upper = LegPiece(Corner(1, 1, 1), true);
+    ASSERT_TRUE(lower && upper);
+    offered->rules = { { "脚钉自下向上布置", IDYES } };
+    ClickWhilePicking({ lower, upper, nullptr });
+    ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
+    picks.Stop();
+    offered->rules.clear();
+    int bolts = 0;
+    for (CLsPart& bolt : Tower()->Ls) {
+        EXPECT_EQ(bolt.footNail, 1);
+        ++bolts;
+        const bool onLeg = Holders(lower).front()->lsRefList->FromHandle(bolt.handle)
+            || Holders(upper).front()->lsRefList->FromHandle(bolt.handle);
+        EXPECT_TRUE(onLeg) << std::hex << bolt.handle;
+    }
+    EXPECT_GT(bolts, 4);
+    ExpectSoundDesign("after the step bolts");
+}
+
+// The foot at the bottom of a leg, every dialog as offered.
+TEST_P(TowerShapesFrame, FootAtTheBottomOfALeg)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* footNode = Corner(2, 1, 1);
+    CJgPart* leg = LegPiece(footNode, true);
+    ASSERT_NE(leg, nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(kDesignFoot));
+    Pick(footNode);
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    ExpectSoundDesign("after the foot");
+}
+
+// Feet at the bottom of two legs whose combined pieces have different gaps, the second leg's gap
+// changed in its property sheet: the foot dialog offered the shoe thickness kept from the first
+// foot, and the second foot's shoe plates, thicker or thinner than their gap, pressed into a
+// sub-angle or left a gap beside them. On a combined leg the shoe plates are as thick as its gap.
+TEST_P(TowerShapesFrame, FeetOnCombinedLegsOfTwoGaps)
+{
+    if (!Combined())
+        GTEST_SKIP() << "single legs have no gap";
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    // The two legs where no diagonal ends, so that no member is laid between gaps that differ.
+    CNode* first = Corner(2, -1, 1);
+    CNode* second = Corner(2, -1, -1);
+    auto* otherLeg = static_cast<CGroupJgPart*>(LegPiece(second, true));
+    ASSERT_NE(otherLeg, nullptr);
+    const double otherGap = Shape().gap + 4;
+    offered->edits["CJgPropSheet"] = [otherGap](CDialogRecord& r) {
+        static_cast<CJgPropSheet&>(r).m_fGroupJgSpace = otherGap;
+    };
+    // The back leg is selected in the back view, which shows it.
+    ASSERT_NO_FATAL_FAILURE(Show(kBackView));
+    view->Entities()->ClearSelection();
+    view->Entities()->SetEntitySelected(otherLeg->handle, 1);
+    ASSERT_TRUE(Frame()->OnCommand(kPartProperties));
+    offered->edits.erase("CJgPropSheet");
+    view->Entities()->ClearSelection();
+    ASSERT_DOUBLE_EQ(otherLeg->jgSpace, otherGap);
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    for (CNode* node : { first, second }) {
+        ASSERT_TRUE(Frame()->OnCommand(kDesignFoot));
+        Pick(node);
+        Pick(LegPiece(node, true));
+        view->OnKeyDown(27);
+    }
+    ASSERT_EQ(Tower()->Foot.GetNodeNum(), 2);
+    for (const auto& [leg, gap] : { std::pair { LegPiece(first, true), Shape().gap }, std::pair { LegPiece(second, true), otherGap } }) {
+        int shoes = 0;
+        for (CPlankPart& plate : Tower()->Plank) {
+            bool onLeg = false;
+            for (CJgPart* sub : Holders(leg))
+                for (CLsRef& ref : *plate.lsRefList)
+                    onLeg = onLeg || sub->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            if (onLeg) {
+                EXPECT_EQ(plate.GetThick(), static_cast<int>(gap)) << std::hex << plate.handle;
+                ++shoes;
+            }
+        }
+        EXPECT_GE(shoes, 2) << std::hex << leg->handle;
+    }
+    ExpectSoundDesign("after the feet");
+}
+
+// 布置角钢端螺栓 where the diagonal ends on the legs, at the foot and at its top, every dialog as
+// offered: on single legs the end is laid with bolts that fit both legs. A combined leg was refused
+// as "选择了错误的塔构件!", as if the user had picked something else; the refusal now names the
+// combined angle and says what to design instead, and nothing is made.
+TEST_P(TowerShapesFrame, EndBoltsOfTheDiagonalOnTheLegs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CJgPart* diagonal = AngleBetween(Corner(1, -1, 1), Corner(2, 1, 1));
+    ASSERT_NE(diagonal, nullptr);
+    for (CJgPart* leg : { LegPiece(Corner(2, 1, 1), true), LegPiece(Corner(1, -1, 1), false) }) {
+        ASSERT_NE(leg, nullptr);
+        offered->messages.clear();
+        const int bolts = Tower()->Ls.GetNodeNum();
+        ASSERT_TRUE(Frame()->OnCommand(kLayJgEndLsCommand));
+        Pick(leg);
+        Pick(diagonal);
+        view->OnKeyDown(27);
+        ASSERT_FALSE(offered->messages.empty());
+        if (Combined()) {
+            CString refusal;
+            refusal.Format("0X%X是组合角钢,角钢端螺栓不能直接连接组合角钢,请设计节点板!", leg->handle);
+            EXPECT_EQ(offered->messages.back(), refusal) << offered->messages.back().GetString();
+            EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+        } else {
+            EXPECT_EQ(offered->messages.back(), CString("角钢端螺栓设计成功")) << offered->messages.back().GetString();
+            EXPECT_GT(Tower()->Ls.GetNodeNum(), bolts);
+        }
+        ExpectSoundDesign("after the end bolts");
+    }
+}
+
+// A joint where the leg pieces meet at a node of the back face, which carries no plate, with the
+// copies the joint dialog offers onto the other legs.
+TEST_P(TowerShapesFrame, JointWithItsCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(DesignJoint(Corner(1, 1, -1)));
+    ExpectSoundDesign("after the joint");
+}
+
+// A node plate at a leg node, then a joint with its copies at another node of the face: the copy
+// onto the node that carries the plate is refused naming it; the others are laid.
+TEST_P(TowerShapesFrame, NodePlateThenJointCopies)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, -1, 1)));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    ASSERT_NO_FATAL_FAILURE(DesignJoint(Corner(1, 1, 1)));
+    ExpectSoundDesign("after the joint");
+}
+
+// Every design of the tests above, one after the other on one tower.
+TEST_P(TowerShapesFrame, DesignedEndToEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, -1, 1)));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    ExpectSoundDesign("after the node plate");
+    ASSERT_NO_FATAL_FAILURE(Show(kBackView));
+    ASSERT_NO_FATAL_FAILURE(DesignJoint(Corner(1, 1, -1)));
+    ExpectSoundDesign("after the joint");
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    if (Combined()) {
+        ASSERT_TRUE(Frame()->OnCommand(kLayFillPlankCommand));
+        Pick(LegPiece(Corner(1, 1, 1), false));
+        view->OnKeyDown(27);
+        ExpectSoundDesign("after the filler plates");
+    }
+    CJgPart* lower = LegPiece(Corner(1, 1, 1), false);
+    CJgPart* upper = LegPiece(Corner(1, 1, 1), true);
+    offered->rules = { { "脚钉自下向上布置", IDYES } };
+    ClickWhilePicking({ lower, upper, nullptr });
+    ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
+    picks.Stop();
+    offered->rules.clear();
+    ExpectSoundDesign("after the step bolts");
+    for (double sx : { -1.0, 1.0 }) {
+        CNode* footNode = Corner(2, sx, 1);
+        ASSERT_TRUE(Frame()->OnCommand(kDesignFoot));
+        Pick(footNode);
+        Pick(LegPiece(footNode, true));
+        view->OnKeyDown(27);
+    }
+    ExpectSoundDesign("after the feet");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TowerShapesFrame, ::testing::ValuesIn(kShapes),
+    [](const ::testing::TestParamInfo<TowerShape>& info) { return std::string(info.param.name); });
+
+} // namespace
