@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,19 @@ protected:
         for (const CString& m : ui.Messages())
             ADD_FAILURE() << m.Str();
         view->OnKeyDown(27);
+    }
+    // An angle laid by its ends' design, as the program lays a member ending on another angle:
+    // its gauge line through the nodes, its working X leg at no offset from the datum's plane.
+    static void LayByItsEnds(CJgPart* jg)
+    {
+        for (CJgPosPara* para : { &jg->EditStartPosPara(), &jg->EditEndPosPara() }) {
+            para->offsetXStyle = 4;
+            para->offsetXDist = 0;
+            para->offsetYStyle = 0;
+            para->offsetYDist = 0;
+        }
+        jg->ClearCalFlags();
+        jg->CalPosition();
     }
     // A node plate on a vertical of the panel at an end of a crossing diagonal, as offered: the
     // node plate command from its menu entry, the node clicked, a one-face plate on the vertical's
@@ -483,16 +497,7 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
     auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, order.facing, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -order.facing, 0), order.facing > 0 ? 8 : -8);
-    // A laid by its ends' design, as the program lays a member ending on another angle: its gauge
-    // line through the nodes, its working X leg on the verticals' outer plane.
-    for (CJgPosPara* para : { &a->EditStartPosPara(), &a->EditEndPosPara() }) {
-        para->offsetXStyle = 4;
-        para->offsetXDist = 0;
-        para->offsetYStyle = 0;
-        para->offsetYDist = 0;
-    }
-    a->ClearCalFlags();
-    a->CalPosition();
+    LayByItsEnds(a);
     ASSERT_NEAR(a->GetStartPos().y, 0, 1e-9);
     ASSERT_NEAR(a->GetEndPos().y, 0, 1e-9);
     const f3dPoint aStartWas = a->GetStartPos(), aEndWas = a->GetEndPos();
@@ -580,6 +585,11 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         ExpectDataCheckPasses("after the cross plate");
     }
     DesPlankDlg() = CDesPlankDlg();
+}
+
+void PrintTo(const CrossingOrder& order, std::ostream* os)
+{
+    *os << order.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherFacingEitherOrder, CrossPlankThenNodePlates,
