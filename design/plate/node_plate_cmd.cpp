@@ -250,9 +250,12 @@ void DesignMirrorPlanks(CDesignContext& ctx, CPlankDesigner& designer, CNode* no
 }
 
 // An angle ending at the node that carries a cross plate's bolts and whose working leg faces the
-// other way from the father angle's leg in their plane, its ridge in that leg's plane: a node plate on the father's leg would have
-// to move the angle out by its thickness, leaving the cross plate's bolts behind. Found before the
-// picks, so the user learns what to do before choosing anything. Returns the refusal, or empty.
+// other way from the father angle's leg in their plane, its ridge in that leg's plane: a node plate
+// on the father's leg moves the angle out by its thickness. Where the cross plate lies on the side
+// the angle moves away from and holds all the angle's other bolts, the design takes the cross
+// plate's bolts along with a filler in the gap; otherwise the move would leave bolts behind. Found
+// before the picks, so the user learns what to do before choosing anything. Returns the refusal,
+// or empty.
 CString CrossPlateBlocksNodePlate(CTower& tower, const CNode* node)
 {
     const CJgPart* father = node->fatherJgHandle > kFirstHandle ? tower.Jg.FromHandle(node->fatherJgHandle) : nullptr;
@@ -273,20 +276,42 @@ CString CrossPlateBlocksNodePlate(CTower& tower, const CNode* node)
         const f3dPoint end = jg.startNode == node ? jg.GetStartPos() : jg.GetEndPos();
         if (leg * fLeg >= 0 || (end - father->GetStartPos()) * fLeg > 1)
             continue;
-        for (CPlankPart& plate : tower.Plank) {
-            if (plate.designType != 2 || !plate.lsRefList)
+        // The plates holding the angle's bolts: the cross plates, and whether any bolt is held by
+        // something else.
+        std::vector<const CPlankPart*> crosses;
+        bool other = false;
+        for (CLsRef& ref : *jg.lsRefList) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            if (!bolt)
                 continue;
-            for (CLsRef& ref : *plate.lsRefList) {
-                const CLsPart* bolt = ref.GetLsPtr();
-                if (!bolt || !jg.lsRefList->FromHandle(bolt->handle))
-                    continue;
-                CString text;
-                text.Format("射线角钢0X%X上已有交叉板0X%X的螺栓,而它的肢背向节点板面,节点板设计时它须移出板厚,"
-                            "请先删除该交叉板,设计此节点板后再设计交叉板!",
-                    jg.handle, plate.handle);
-                return text;
+            const CPlankPart* holder = nullptr;
+            int holders = 0;
+            for (CPlankPart& plate : tower.Plank) {
+                if (plate.lsRefList && plate.lsRefList->FromHandle(bolt->handle)) {
+                    holder = &plate;
+                    ++holders;
+                }
+            }
+            if (holders == 1 && holder->designType == 2) {
+                if (std::find(crosses.begin(), crosses.end(), holder) == crosses.end())
+                    crosses.push_back(holder);
+            } else {
+                other = true;
             }
         }
+        if (crosses.empty())
+            continue;
+        const CPlankPart* plate = crosses.front();
+        // The cross plate's middle, seen from the angle's leg along the way the angle moves.
+        const f3dPoint middle = plate->ucs.origin + plate->ucs.axis_z.normalized() * (plate->GetThick() / 2.0);
+        const bool ahead = (middle - end) * fLeg > 0;
+        if (!other && crosses.size() == 1 && !ahead)
+            continue;
+        CString text;
+        text.Format("射线角钢0X%X上已有交叉板0X%X的螺栓,而它的肢背向节点板面,节点板设计时它须移出板厚,"
+                    "请先删除该交叉板,设计此节点板后再设计交叉板!",
+            jg.handle, plate->handle);
+        return text;
     }
     return CString();
 }

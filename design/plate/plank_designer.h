@@ -127,7 +127,8 @@ public:
     void NoteNewBolt(uint32_t hBolt);
     void NoteNewPlank(uint32_t hPlank);
     void NoteNewLsRef(uint32_t hPart, uint32_t hBolt);
-    // A bolt the design is about to move: its place and axis are put back with the angles.
+    // A bolt the design is about to move or resize: its place, axis, grip, size and design
+    // offset are put back with the angles.
     void NoteMovedBolt(const CLsPart& bolt);
 
     // ---- queries ---------------------------------------------------------------------------
@@ -264,6 +265,12 @@ private:
     CJgPart* FindJg(uint32_t h) const;
     void ShiftJgLink(CJgPart* jg, int distance, bool start);
     void BackOffFrom(CJgPart* other);
+    // A crossing diagonal whose end has moved by `move` to stand out from the plate, away from the
+    // one cross plate whose bolts it carries: the whole diagonal moves out by as much (its far end
+    // laid by the same ridge offset), the cross plate's bolts through it move with it and a
+    // filler as thick as the move fills the gap between it and the cross plate. false, nothing
+    // changed, where it cannot be laid so.
+    bool CarryCrossPlateWith(CJgPart* jg, bool start, const f3dPoint& move);
 
     // Snapshots in the order taken; there is no limit, so none is ever dropped.
     std::vector<CJgSnapshot> m_snapshots;
@@ -274,6 +281,10 @@ private:
         uint32_t handle;
         f3dPoint basePos;
         f3dPoint workNorm;
+        double throughThick;
+        double validLen;
+        double normOffset;
+        char grade[4];
     };
     std::vector<MovedBolt> m_movedBolts;
 };

@@ -100,7 +100,10 @@ void CPlankDesigner::NoteNewLsRef(uint32_t hPart, uint32_t hBolt)
 
 void CPlankDesigner::NoteMovedBolt(const CLsPart& bolt)
 {
-    m_movedBolts.push_back({ bolt.handle, bolt.basePos, bolt.workNorm });
+    MovedBolt was { bolt.handle, bolt.basePos, bolt.workNorm, bolt.throughThick, bolt.validLen,
+        bolt.PosDesign().normOffset, {} };
+    std::copy(std::begin(bolt.grade), std::end(bolt.grade), was.grade);
+    m_movedBolts.push_back(was);
 }
 
 void CPlankDesigner::RestoreJgSnapshots()
@@ -132,6 +135,11 @@ void CPlankDesigner::RestoreJgSnapshots()
         if (CLsPart* bolt = ctx.tower.Ls.FromHandle(it->handle)) {
             bolt->SetWorkNorm(it->workNorm);
             bolt->SetBasePoint(it->basePos);
+            bolt->throughThick = it->throughThick;
+            bolt->validLen = it->validLen;
+            std::copy(std::begin(it->grade), std::end(it->grade), bolt->grade);
+            if (bolt->PosDesign().normOffset != it->normOffset)
+                bolt->EditPosDesign().normOffset = it->normOffset;
         }
     }
     m_movedBolts.clear();

@@ -198,6 +198,8 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         LayOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, HalfDatumGap(ctx.tower, datumJg), plank);
         return;
     }
+    if (CarryCrossPlateWith(curJg, start, to - from))
+        return;
     // The angle carries bolts of other parts (a cross plate's, a single bolt's) that the move
     // would leave behind: it stays where it is, and the plate is laid to it as it stands, as long
     // as its leg lies where the plate's face wants it.
@@ -213,6 +215,149 @@ void CPlankDesigner::ApplyRayJgBerOffset()
             curJg->handle, std::fabs(depth));
         throw text;
     }
+}
+
+bool CPlankDesigner::CarryCrossPlateWith(CJgPart* jg, bool start, const f3dPoint& move)
+{
+    CTower& tower = ctx.tower;
+    // Every bolt of the diagonal but this plate's is held by one and the same cross plate, and
+    // by no other plate: the diagonal carries nothing else that the move would leave behind.
+    auto heldBy = [&](const CLsPart* bolt, auto&& accept) {
+        std::vector<CPlankPart*> holders;
+        for (CPlankPart& p : tower.Plank)
+            if (&p != plank && p.lsRefList && p.lsRefList->FromHandle(bolt->handle))
+                holders.push_back(&p);
+        return holders.size() == 1 && accept(holders.front()) ? holders.front() : nullptr;
+    };
+    CPlankPart* cross = nullptr;
+    std::vector<CLsPart*> bolts;
+    for (CLsRef& ref : *jg->GetLsRefList()) {
+        CLsPart* bolt = ref.GetLsPtr();
+        if (!bolt || plank->lsRefList->FromHandle(bolt->handle))
+            continue;
+        CPlankPart* holder = heldBy(bolt, [&](CPlankPart* p) { return p->designType == 2 && (!cross || p == cross); });
+        if (!holder)
+            return false;
+        cross = holder;
+        bolts.push_back(bolt);
+    }
+    if (!cross)
+        return false;
+    // The move goes square to the cross plate, besides along the diagonal's own line (its end
+    // laid to the datum angle's gauge line), by a whole thickness, and opens a gap between the
+    // diagonal's leg and the plate: its leg lay against the plate's face on the side it moves to.
+    const f3dPoint z = cross->ucs.axis_z.normalized();
+    const double t = cross->GetThick();
+    const double along = move * z;
+    const double depth = std::fabs(along);
+    const f3dPoint shift = z * along;
+    // The line as it lay before the near end moved.
+    const f3dPoint axis = start ? (jg->GetEndPos() - (jg->GetStartPos() - move)).normalized()
+                                : ((jg->GetEndPos() - move) - jg->GetStartPos()).normalized();
+    const f3dPoint rest = move - shift;
+    if (depth < 1 || std::fabs(depth - std::lround(depth)) > 0.01 || (rest - axis * (rest * axis)).mod() > 0.01)
+        return false;
+    const f3dPoint& o = cross->ucs.origin;
+    int wing = 0;
+    GetJgWorkWing(jg, &wing);
+    const f3dPoint legNorm = wing == 0 ? jg->normX : jg->normY;
+    // The leg's span along z before the move (the near end has moved already).
+    const f3dPoint farFrom = start ? jg->GetEndPos() : jg->GetStartPos();
+    const double ridge = (farFrom - o) * z;
+    const double lo = legNorm * z > 0 ? ridge - jg->GetThick() : ridge;
+    const double hi = lo + jg->GetThick();
+    const bool below = std::fabs(hi) <= 0.5 && along < 0;
+    const bool above = std::fabs(lo - t) <= 0.5 && along > 0;
+    if (!below && !above)
+        return false;
+
+    // The far end moves out by as much, laid by the same ridge offset.
+    const bool farStart = !start;
+    CJgPosPara& farPara = farStart ? jg->EditStartPosPara() : jg->EditEndPosPara();
+    const CJgPosPara farWas = farPara;
+    if (wing == 0) {
+        farPara.offsetXStyle = 4;
+        farPara.offsetXDist = berOffset;
+    } else {
+        farPara.offsetYStyle = 4;
+        farPara.offsetYDist = berOffset;
+    }
+    jg->ClearCalFlags();
+    if (farStart)
+        jg->CalStartPos();
+    else
+        jg->CalEndPos();
+    // The far end moves by as much square to the plate, and at most along the line.
+    const f3dPoint farTo = farStart ? jg->GetStartPos() : jg->GetEndPos();
+    const f3dPoint farRest = farTo - farFrom - shift;
+    if ((farRest - axis * (farRest * axis)).mod() > 0.01) {
+        farPara = farWas;
+        if (farStart)
+            jg->SetStartPos(farFrom);
+        else
+            jg->SetEndPos(farFrom);
+        return false;
+    }
+
+    // The cross plate's bolts through the diagonal: those based on its side move with it, and
+    // each grip takes the filler in.
+    const double mid = t / 2;
+    for (CLsPart* bolt : bolts)
+        NoteMovedBolt(*bolt);
+    std::vector<f3dPoint> wanted;
+    for (CLsPart* bolt : bolts) {
+        const double s = (bolt->basePos - o) * z;
+        const bool onItsSide = below ? s < mid : s > mid;
+        wanted.push_back(onItsSide ? f3dPoint(bolt->basePos + shift) : f3dPoint(bolt->basePos));
+        bolt->SetBasePoint(wanted.back());
+        bolt->throughThick += depth;
+        if (!bolt->CalGuiGe()) {
+            CString text;
+            text.Format("在螺栓规格库中没有找到符合M%dX%.f的螺栓规格", bolt->GetDiameter(), bolt->throughThick);
+            throw text;
+        }
+    }
+    // Their designed places follow: the offset along the axis makes up what the diagonal's move
+    // changed.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < bolts.size(); ++i) {
+            CLsPart* bolt = bolts[i];
+            bolt->CalBasePos();
+            const double off = (wanted[i] - bolt->basePos) * bolt->workNorm;
+            if (std::fabs(off) > 1e-6) {
+                bolt->EditPosDesign().normOffset += off;
+                bolt->CalBasePos();
+            }
+        }
+    }
+    for (size_t i = 0; i < bolts.size(); ++i) {
+        if ((bolts[i]->basePos - wanted[i]).mod() > 0.01) {
+            CString text;
+            text.Format("交叉板0X%X上的螺栓0X%X不能随射线角钢0X%X移动!", cross->handle, bolts[i]->handle, jg->handle);
+            throw text;
+        }
+    }
+
+    // The filler between the diagonal's leg and the cross plate.
+    CPlankPart* filler = tower.Plank.Add(true);
+    NoteNewPlank(filler->handle);
+    filler->SetThick(static_cast<int>(std::lround(depth)));
+    filler->datumNodeHandle = cross->datumNodeHandle;
+    filler->datumJgHandle = jg->handle;
+    filler->plankStyle = PLANK_STYLE_PAD;
+    filler->material = cross->material;
+    filler->ucs.axis_z = z;
+    filler->ucs.axis_y = (jg->GetEndPos() - jg->GetStartPos()).normalized();
+    filler->ucs.axis_x = filler->ucs.axis_y ^ z;
+    filler->ucs.axis_y = z ^ filler->ucs.axis_x;
+    normalize(filler->ucs.axis_x);
+    normalize(filler->ucs.axis_y);
+    filler->ucs.origin = o + z * (below ? -depth : t);
+    for (CLsPart* bolt : bolts)
+        filler->AppendLsRef(bolt->GetLsRef(kHoleOnly), 1);
+    filler->DesignRectProfile();
+    filler->designType = 8;
+    return true;
 }
 
 double CPlankDesigner::LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const

@@ -23,7 +23,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,12 +89,64 @@ protected:
     void DesignAtTheCrossing(CNode* cross)
     {
         // The display server hands the picked node to the view as a posted notice.
+        const int plates = tower->Plank.GetNodeNum();
         Click(cross->pos);
-        for (int i = 0; i < 10 && tower->Plank.GetNodeNum() == 0; ++i)
+        for (int i = 0; i < 10 && tower->Plank.GetNodeNum() == plates; ++i)
             QCoreApplication::sendPostedEvents();
         for (const CString& m : ui.Messages())
             ADD_FAILURE() << m.Str();
         view->OnKeyDown(27);
+    }
+    // An angle laid by its ends' design, as the program lays a member ending on another angle:
+    // its gauge line through the nodes, its working X leg at no offset from the datum's plane.
+    static void LayByItsEnds(CJgPart* jg)
+    {
+        for (CJgPosPara* para : { &jg->EditStartPosPara(), &jg->EditEndPosPara() }) {
+            para->offsetXStyle = 4;
+            para->offsetXDist = 0;
+            para->offsetYStyle = 0;
+            para->offsetYDist = 0;
+        }
+        jg->ClearCalFlags();
+        jg->CalPosition();
+    }
+    // A node plate on a vertical of the panel at an end of a crossing diagonal, as offered: the
+    // node plate command from its menu entry, the node clicked, a one-face plate on the vertical's
+    // X leg, the vertical and the diagonal picked where given; nothing is said.
+    void DesignNodePlateAtAnEnd(CNode* node, CJgPart* datum, f3dPoint datumAt, CJgPart* ray, f3dPoint rayAt)
+    {
+        const uint32_t hDatum = datum->handle, hRay = ray->handle;
+        // The datum leg is asked for in words of the ray's end that the plate takes.
+        const char* const legQuestion = ray->startNode == node ? "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?"
+                                                               : "以基准角钢X肢(YES),还是以Y肢(NO)为当前连接基准肢?";
+        const char* const questions[] = { "你确定已经选完了第一面的所有射线角钢了吗?", "你需要端连接射线角钢吗?", legQuestion,
+            "各面射线角钢输入完毕!" };
+        ui.ClearEvents();
+        ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+        ui.AnswerMessage(IDYES, questions[0]);
+        ui.AnswerMessage(IDNO, questions[1]);
+        ui.AnswerMessage(IDYES, questions[2]);
+        ui.AnswerDialog("CDesPlankDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+            d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+        });
+        std::vector<ClickStep> steps;
+        steps.push_back(At(datumAt, [this, hDatum] { return Highlighted(hDatum); }));
+        steps.push_back(At(rayAt, [this, hRay] { return Highlighted(hRay); }));
+        steps.push_back({ [this] { view->OnContextMenu(10, 10); },
+            [this] { return ui.LastMessage().Find("你确定已经选完了第一面的所有射线角钢了吗?") >= 0; } });
+        ClickInTurn(steps);
+        FromMenu(kNodePlankCommand);
+        view->OnPickFinish(node->handle, 0);
+        view->OnKeyDown(27);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
+        for (const CString& m : ui.Messages())
+            if (std::none_of(std::begin(questions), std::end(questions), [&m](const char* q) { return m == CString(q); }))
+                ADD_FAILURE() << m.Str();
     }
 };
 
@@ -403,16 +458,158 @@ TEST_P(CrossPlankRay, StacksLegAndPlateAlongEachBolt)
 INSTANTIATE_TEST_SUITE_P(LegFacingEitherWay, CrossPlankRay, ::testing::Values(1.0, -1.0),
     [](const ::testing::TestParamInfo<double>& info) { return std::string(info.param > 0 ? "FacingLikeB" : "FacingLikeA"); });
 
+// A panel whose crossing diagonal A's working leg faces away from the verticals' legs (its ridge
+// in their outer plane) or towards them, B laid 8 mm on the other side of the face: the cross
+// plate and the node plates at both of A's ends, in either order, each designed as offered.
+// Designed after the cross plate, a node plate whose diagonal faced away was refused whatever was
+// answered: A must move out by the plate's thickness, which left the cross plate's bolts behind.
+// Now the whole of A moves out by as much, carrying the cross plate's bolts, and a filler as thick
+// as the node plate fills the gap between A and the cross plate. A diagonal facing the verticals'
+// legs stays where it is. After each plate the three plates (and the filler) fit a detailer and
+// the data check; the node plate is one undo step, which gives the model back byte for byte.
+struct CrossingOrder {
+    const char* name;
+    double facing; // A's X-leg normal along y; +1 faces away from the verticals' legs
+    bool crossFirst;
+};
+
+class CrossPlankThenNodePlates : public CrossPlankFrame, public ::testing::WithParamInterface<CrossingOrder> {
+protected:
+    std::string ModelBytes(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+    void ExpectDataCheckPasses(const char* when)
+    {
+        ui.ClearEvents();
+        ASSERT_TRUE(Frame()->OnCommand(33008));
+        EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!")) << when;
+        ui.ClearEvents();
+    }
+};
+
+TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
+{
+    const CrossingOrder order = GetParam();
+    DesPlankDlg() = CDesPlankDlg();
+    auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
+    CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, order.facing, 0), 0);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -order.facing, 0), order.facing > 0 ? 8 : -8);
+    LayByItsEnds(a);
+    ASSERT_NEAR(a->GetStartPos().y, 0, 1e-9);
+    ASSERT_NEAR(a->GetEndPos().y, 0, 1e-9);
+    const f3dPoint aStartWas = a->GetStartPos(), aEndWas = a->GetEndPos();
+    // A node plate on a vertical's outer face (y from 0 to minus its thickness): a diagonal facing
+    // away lies beyond it.
+    auto nodePlateThick = [this] {
+        for (CPlankPart& p : tower->Plank)
+            if (p.designType == 0 && p.plankStyle != PLANK_STYLE_PAD)
+                return static_cast<double>(p.GetThick());
+        return 0.0;
+    };
+    double out = 0;
+    ShowFront();
+    auto nodePlateAtStart = [&] {
+        DesignNodePlateAtAnEnd(aStart, left, f3dPoint(-1000, 0, -300), a, f3dPoint(-500, 0, 500));
+    };
+    auto nodePlateAtEnd = [&] {
+        DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
+    };
+    auto crossPlate = [&] {
+        CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+        ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        DesignAtTheCrossing(cross);
+    };
+
+    if (order.crossFirst) {
+        crossPlate();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+        const int crossBolts = tower->Ls.GetNodeNum();
+        const int32_t steps = UndoBuffers().kinds.GetCount();
+        const std::string before = ModelBytes("before.vek");
+
+        nodePlateAtStart();
+        // The node plate, and a filler where A moved out.
+        ASSERT_EQ(tower->Plank.GetNodeNum(), order.facing > 0 ? 3 : 2);
+        out = order.facing > 0 ? -nodePlateThick() : 0;
+        EXPECT_LT(out, order.facing > 0 ? -1 : 1);
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        if (order.facing > 0) {
+            const CPlankPart* filler = nullptr;
+            for (CPlankPart& p : tower->Plank)
+                if (p.designType == 8)
+                    filler = &p;
+            ASSERT_NE(filler, nullptr);
+            EXPECT_EQ(filler->GetThick(), -out);
+            // Every bolt of the cross plate through A passes the filler too.
+            int through = 0;
+            for (CLsRef& ref : *a->lsRefList)
+                if (ref.GetLsPtr() && filler->lsRefList->FromHandle(ref.GetLsPtr()->handle))
+                    ++through;
+            EXPECT_EQ(through, 5);
+        }
+        ExpectFitsADetailer("after the node plate at A's start");
+        ExpectDataCheckPasses("after the node plate at A's start");
+        EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+
+        nodePlateAtEnd();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), order.facing > 0 ? 4 : 3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        ExpectFitsADetailer("after the node plate at A's end");
+        ExpectDataCheckPasses("after the node plate at A's end");
+
+        // Both node plates undone: the model as the cross plate left it.
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), crossBolts);
+        EXPECT_NEAR((a->GetStartPos() - aStartWas).mod(), 0, 1e-6);
+        EXPECT_NEAR((a->GetEndPos() - aEndWas).mod(), 0, 1e-6);
+        const std::string after = ModelBytes("after.vek");
+        EXPECT_TRUE(before == after) << "the model after the undo differs from the model before the node plates";
+    } else {
+        nodePlateAtStart();
+        nodePlateAtEnd();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+        out = order.facing > 0 ? -nodePlateThick() : 0;
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        crossPlate();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+        ExpectFitsADetailer("after the cross plate");
+        ExpectDataCheckPasses("after the cross plate");
+    }
+    DesPlankDlg() = CDesPlankDlg();
+}
+
+void PrintTo(const CrossingOrder& order, std::ostream* os)
+{
+    *os << order.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherFacingEitherOrder, CrossPlankThenNodePlates,
+    ::testing::Values(CrossingOrder { "FacingAwayCrossPlateFirst", 1, true },
+        CrossingOrder { "FacingTheLegsCrossPlateFirst", -1, true },
+        CrossingOrder { "FacingAwayNodePlatesFirst", 1, false },
+        CrossingOrder { "FacingTheLegsNodePlatesFirst", -1, false }),
+    [](const ::testing::TestParamInfo<CrossingOrder>& info) { return std::string(info.param.name); });
+
 // The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's
-// plane) and B laid 8 mm the other way: after the cross plate, a node plate at A's start would have
-// to move A out by the plate's thickness, leaving the cross plate's bolts behind. It was refused
-// only after the picks and before A's end dialog, whatever the user answered; now the node clicked
-// is refused at once, naming A, the cross plate and what to do, and nothing is asked or made.
-TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalOffTheCrossPlatesBoltsIsRefusedBeforeThePicks)
+// plane) and the cross plate on the side A would move out to: B's leg 14 mm behind A's, the plate
+// between them. A node plate at A's start would have to move A out into the cross plate. It was
+// refused only after the picks and before A's end dialog, whatever the user answered; now the node
+// clicked is refused at once, naming A, the cross plate and what to do, and nothing is asked or
+// made.
+TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalIntoItsCrossPlateIsRefusedBeforeThePicks)
 {
     auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0);
-    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), -20);
     CNode* cross = CrossingShownWithTheCommandArmed(a, b);
     ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
     ui.AnswerDialog("CJgEndParaDlg", IDOK);
