@@ -326,10 +326,12 @@ void SolidDrawCallback()
     if (items > 0 && items >= g_solidProgressFrom)
         progress.emplace(CString {});
     // The walk that gathers the bodies to make takes the first few percent (some hundredths of a second
-    // at twenty thousand angles). The rest goes by steps weighed by their time, so that the bar moves
-    // evenly: the placing of a bolt's shared shape counts one, a body drawn and a part or node walked
-    // past two each, an angle's or a plate's body made with its holes twenty.
+    // at twenty thousand angles), a part of the view (with its bolts) weighing four nodes. The rest goes
+    // by steps weighed by their time, so that the bar moves evenly: the placing of a bolt's shared shape
+    // counts one, a body drawn and a part or node walked past two each, an angle's or a plate's body made
+    // with its holes twenty.
     constexpr int64_t kGatherPercent = 8;
+    constexpr int64_t kPartWeight = 4;
     constexpr int64_t kBoltWeight = 1;
     constexpr int64_t kDrawnWeight = 2;
     constexpr int64_t kMadeWeight = 20;
@@ -352,8 +354,15 @@ void SolidDrawCallback()
         SolidDrawRun::ToMake toMake;
         SolidDrawRun gather { run.entities, tower };
         gather.toMake = &toMake;
+        // The view's parts are walked before its nodes.
+        const int64_t parts = tower->DispPartSet.GetNodeNum();
+        const int64_t gatherWhole = parts * kPartWeight + (items - parts);
         int64_t seen = 0;
-        gather.DrawViewSets([&] { showAt(static_cast<int>(std::min(++seen, items) * kGatherPercent / items)); });
+        gather.DrawViewSets([&] {
+            ++seen;
+            const int64_t weighed = seen <= parts ? seen * kPartWeight : parts * kPartWeight + (seen - parts);
+            showAt(static_cast<int>(std::min(weighed, gatherWhole) * kGatherPercent / gatherWhole));
+        });
         // The whole count is known before the first step, so that the bar only goes forward.
         const int64_t bolts = static_cast<int64_t>(toMake.bolts.size()) * kBoltWeight;
         const int64_t made = static_cast<int64_t>(toMake.angles.size() + toMake.plates.size()) * kMadeWeight;

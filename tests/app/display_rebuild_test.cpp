@@ -320,9 +320,10 @@ TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
 }
 
 // The solids of a big view take seconds: the window shows their progress, from the walk that gathers
-// what to make (the first 8 %) through the angles made ahead of the walk that draws (an angle made
-// weighs ten times a part walked past or a body drawn) to a step for each part and node of the view
-// sets with the bodies drawn before it, and the whole; a small view is drawn without it.
+// what to make (the first 8 %, a part weighing four nodes) through the angles made ahead of the walk
+// that draws (an angle made weighs ten times a part walked past or a body drawn) to a step for each
+// part and node of the view sets with the bodies drawn before it, and the whole; a small view is drawn
+// without it.
 TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
 {
     std::vector<CJgPart*> angles;
@@ -335,7 +336,7 @@ TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
     struct Case {
         int from;
         std::vector<int> steps; // empty: no progress window
-    } cases[] = { { 4, { 2, 4, 6, 8, 82, 85, 90, 95, 100 } }, { 1, { 2, 4, 6, 8, 82, 85, 90, 95, 100 } }, { 5, {} } };
+    } cases[] = { { 4, { 2, 4, 7, 8, 82, 85, 90, 95, 100 } }, { 1, { 2, 4, 7, 8, 82, 85, 90, 95, 100 } }, { 5, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         g_solidProgressFrom = c.from;
