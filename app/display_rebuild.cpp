@@ -289,13 +289,14 @@ void CVekView::OnSolidView()
             back = static_cast<uint32_t>(sys.partColor[kColorBackground]);
             m_pSetup->SetBackColor(&back);
             // The solids are made and the first frame drawn here rather than in a paint, under one
-            // progress window: the bodies of the parts take the first half of the bar, their meshes
-            // most of the rest, the notes of what was made a little and the drawing of a big first
-            // frame the end. The windows go on painting between the steps; the view shows the lines
-            // it had until the frame is drawn.
+            // progress window whose shares follow the time each part takes at twenty thousand angles,
+            // so that no percent keeps the window waiting much longer than another: the bodies of the
+            // parts a quarter of the bar, their meshes most of the rest, the notes of what was made and
+            // the drawing of a big first frame the last fifth. The windows go on painting between the
+            // steps; the view shows the lines it had until the frame is drawn.
             m_bMakingSolids = true;
             try {
-                CProgressRun run(CString {}, { 50, 86, 92, 100 });
+                CProgressRun run(CString {}, { 25, 82, 90, 100 });
                 RebuildModelSolids();
                 m_bRebuildPending = 0;
                 const uint64_t presented = m_framesPresented;

@@ -36,13 +36,20 @@ struct SolidDrawRun {
         std::unordered_set<const void*> gathered;
         bool Gather(const void* part) { return gathered.insert(part).second; }
     };
+    // The bodies drawn, or of a gathering walk the bodies the walk that draws will draw.
+    int64_t drawn = 0;
     // Set: the walk makes and draws nothing, it only gathers here the parts it would make a body for.
     ToMake* toMake = nullptr;
 
     void DrawBody(fBody* body)
     {
-        if (body && !toMake)
+        // The gathering walk counts the bodies the walk that draws will draw, made or still to make.
+        if (toMake)
+            ++drawn;
+        else if (body) {
+            ++drawn;
             entities->DrawBody(body);
+        }
     }
     // The view sets' parts and nodes that the display shows, in their order; `step` is called for
     // each item of the sets.
@@ -74,6 +81,7 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
     if (toMake) {
         if ((!ls->Solid().shape || ls->solidDirty) && toMake->Gather(ls))
             toMake->bolts.push_back(ls);
+        ++drawn;
         return;
     }
     if (ls->gasket.gasketType == 1 && ls->gasket.padHandle >= kFirstHandle && sys.dispSolidPlank) {
@@ -87,8 +95,8 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
         PlaceLsSolid(ls);
     // The bolts of a kind share one shape, each placed where it stands: no bolt keeps a body of its own
     // for the display.
-    if (!toMake)
-        entities->DrawPlacedBody(&ls->Solid());
+    ++drawn;
+    entities->DrawPlacedBody(&ls->Solid());
 }
 
 void SolidDrawRun::DrawPartLs(CPart& part)
@@ -144,6 +152,8 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
     if (toMake) {
         if (PlankSolidsMadeAhead() && (!plank.body || plank.isModified) && toMake->Gather(&plank))
             toMake->plates.push_back(&plank);
+        if (g_pfnCreatePlankSolid)
+            DrawBody(plank.body);
     } else if (g_pfnCreatePlankSolid) {
         g_pfnCreatePlankSolid(&plank);
         const bool selected = selectedPlates
@@ -315,45 +325,65 @@ void SolidDrawCallback()
     std::optional<CProgressScope> progress;
     if (items > 0 && items >= g_solidProgressFrom)
         progress.emplace(CString {});
-    int64_t total = items;
+    // The walk that gathers the bodies to make takes the first few percent (some hundredths of a second
+    // at twenty thousand angles), a part of the view (with its bolts) weighing four nodes. The rest goes
+    // by steps weighed by their time, so that the bar moves evenly: the placing of a bolt's shared shape
+    // counts one, a body drawn and a part or node walked past two each, an angle's or a plate's body made
+    // with its holes twenty.
+    constexpr int64_t kGatherPercent = 8;
+    constexpr int64_t kPartWeight = 4;
+    constexpr int64_t kBoltWeight = 1;
+    constexpr int64_t kDrawnWeight = 2;
+    constexpr int64_t kMadeWeight = 20;
+    int64_t total = 0;
     int64_t done = 0;
-    // Set only when the percentage changes: the walk takes a step for each of a big tower's hundred
+    // Set only when the percentage changes: the walks take a step for each of a big tower's hundred
     // thousand parts and nodes, and each setting formats the window's text.
     int shown = -1;
-    auto show = [&] {
-        if (!progress || total <= 0)
-            return;
-        const int percent = static_cast<int>(std::min(done, total) * 100 / total);
-        if (percent != shown)
+    auto showAt = [&](int percent) {
+        if (progress && percent != shown)
             progress->SetPos(shown = percent);
     };
-    auto step = [&] {
-        ++done;
-        show();
+    auto show = [&] {
+        if (total > 0)
+            showAt(static_cast<int>(kGatherPercent + std::min(done, total) * (100 - kGatherPercent) / total));
     };
     try {
         // The bodies are made first, several at a time: the bolts, most of the bodies of a tower, then
         // the angles and plates; the walk that draws then finds them made.
         SolidDrawRun::ToMake toMake;
-        {
-            SolidDrawRun gather { run.entities, tower };
-            gather.toMake = &toMake;
-            gather.DrawViewSets([] {});
-        }
+        SolidDrawRun gather { run.entities, tower };
+        gather.toMake = &toMake;
+        // The view's parts are walked before its nodes.
+        const int64_t parts = tower->DispPartSet.GetNodeNum();
+        const int64_t gatherWhole = parts * kPartWeight + (items - parts);
+        int64_t seen = 0;
+        gather.DrawViewSets([&] {
+            ++seen;
+            const int64_t weighed = seen <= parts ? seen * kPartWeight : parts * kPartWeight + (seen - parts);
+            showAt(static_cast<int>(std::min(weighed, gatherWhole) * kGatherPercent / gatherWhole));
+        });
         // The whole count is known before the first step, so that the bar only goes forward.
-        total += static_cast<int64_t>(toMake.bolts.size() + toMake.angles.size() + toMake.plates.size());
-        PlaceLsSolids(toMake.bolts, [&](size_t made) {
-            done = static_cast<int64_t>(made);
+        const int64_t bolts = static_cast<int64_t>(toMake.bolts.size()) * kBoltWeight;
+        const int64_t made = static_cast<int64_t>(toMake.angles.size() + toMake.plates.size()) * kMadeWeight;
+        total = bolts + made + (items + gather.drawn) * kDrawnWeight;
+        PlaceLsSolids(toMake.bolts, [&](size_t placed) {
+            done = static_cast<int64_t>(placed) * kBoltWeight;
             show();
         });
-        done = static_cast<int64_t>(toMake.bolts.size());
-        // Then the angles and plates, a step for each.
-        const int64_t boltsDone = done;
-        CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom, [&](size_t made) {
-            done = boltsDone + static_cast<int64_t>(made);
+        // Then the angles and plates.
+        CreateSolidsAhead(toMake.angles, toMake.plates, g_solidsTogetherFrom, [&](size_t count) {
+            done = bolts + static_cast<int64_t>(count) * kMadeWeight;
             show();
         });
-        run.DrawViewSets(step);
+        int64_t walked = 0;
+        run.DrawViewSets([&] {
+            done = bolts + made + (++walked + run.drawn) * kDrawnWeight;
+            show();
+        });
+        // A step comes before its part is drawn: the whole is shown when the last one is.
+        done = total;
+        show();
     } catch (...) {
         progress.reset();
         CString text = CurrentExceptionText();

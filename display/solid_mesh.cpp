@@ -666,6 +666,7 @@ void CSolidMesh::Clear()
     m_oldTransient.clear();
     m_order.clear();
     m_pending.clear();
+    m_pendingUcs.clear();
     m_pendingTwice = false;
     m_frame.clear();
     m_frame.shrink_to_fit();
@@ -790,8 +791,9 @@ constexpr unsigned kMaxHelpers = 8;
 // the next run as they finish one, so that a thread the busy machine gives less time holds the others up
 // by one run at most.
 constexpr unsigned kSharesPerThread = 4;
-// Of a build with progress, the percentage reached when the bodies are made (the rest is their placing).
-constexpr int kMadeAt = 90;
+// Of a build with progress, the percentage reached when the bodies are made (the rest is their placing,
+// some hundredths of a second when several threads made them, as their blocks are taken over whole).
+constexpr int kMadeAt = 96;
 } // namespace
 
 void CSolidMesh::BuildPending()
@@ -842,7 +844,7 @@ void CSolidMesh::BuildPending()
         for (size_t i = from; i < to; ++i) {
             const Pending& job = m_pending[i];
             Made& made = share.made[i - share.from];
-            b.SetUcs(job.ucs);
+            b.SetUcs(m_pendingUcs[job.ucs]);
             b.Start(share.vertices);
             b.errors.clear();
             try {
@@ -982,7 +984,8 @@ void CSolidMesh::BuildPending()
     show(1, 1, kMadeAt, 100);
     progress.reset();
     // The records of the bodies waiting (a display system each) go back with the threads' records.
-    std::vector<Pending>().swap(m_pending);
+    m_pending.clear();
+    m_pendingUcs.clear();
     m_pendingTwice = false;
     m_builder->DropPlaced();
     for (auto& helper : m_helpers)
@@ -1084,7 +1087,7 @@ void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& sc
     if (!body)
         return;
     if (Piece* piece = Keep(body, body->generation, body->faces.GetNodeNum(), body->vertices.GetNodeNum(), displayUcs, scope))
-        m_pending.push_back(Pending { piece, body, nullptr, fPlacement {}, displayUcs, &scope });
+        m_pending.push_back(Pending { piece, body, nullptr, fPlacement {}, PendingUcs(displayUcs), &scope });
 }
 
 void CSolidMesh::AddPlacedBody(const fPlacedBody& placed, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
@@ -1093,7 +1096,30 @@ void CSolidMesh::AddPlacedBody(const fPlacedBody& placed, const UCS_STRU& displa
         return;
     const fBody& shape = *placed.shape;
     if (Piece* piece = Keep(&placed, placed.generation, shape.faces.GetNodeNum(), shape.vertices.GetNodeNum(), displayUcs, scope))
-        m_pending.push_back(Pending { piece, nullptr, placed.shape, placed.where, displayUcs, &scope });
+        m_pending.push_back(Pending { piece, nullptr, placed.shape, placed.where, PendingUcs(displayUcs), &scope });
+}
+
+uint32_t CSolidMesh::PendingUcs(const UCS_STRU& displayUcs)
+{
+    if (m_pendingUcs.empty() || !SameUcs(m_pendingUcs.back(), displayUcs))
+        m_pendingUcs.push_back(displayUcs);
+    return static_cast<uint32_t>(m_pendingUcs.size() - 1);
+}
+
+void CSolidMesh::PendingList::push_back(Pending&& job)
+{
+    if (m_size % kChunk == 0) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(kChunk);
+    }
+    m_chunks.back().push_back(std::move(job));
+    ++m_size;
+}
+
+void CSolidMesh::PendingList::clear()
+{
+    std::vector<std::vector<Pending>>().swap(m_chunks);
+    m_size = 0;
 }
 
 void CSolidMesh::AddFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& scope)

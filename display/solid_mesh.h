@@ -181,18 +181,38 @@ private:
     // Bodies added to this compile whose pieces are made when it ends, several at a time; their pieces are
     // already in the order.
     struct Pending {
-        Piece* piece;
-        fBody* body; // or, without a body, the shape placed
+        Piece* piece = nullptr;
+        fBody* body = nullptr; // or, without a body, the shape placed
         std::shared_ptr<const fBody> shape;
         fPlacement where;
-        UCS_STRU ucs;
-        SCOPE_STRU* scope;
+        uint32_t ucs = 0; // in m_pendingUcs
+        SCOPE_STRU* scope = nullptr;
+    };
+    // The bodies waiting, in chunks that never move: a big tower's first compile adds a hundred thousand,
+    // and one growing array would copy them all again at each doubling while the window waits.
+    class PendingList {
+    public:
+        void push_back(Pending&& job);
+        Pending& operator[](size_t i) { return m_chunks[i / kChunk][i % kChunk]; }
+        const Pending& operator[](size_t i) const { return m_chunks[i / kChunk][i % kChunk]; }
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        // Empties the list and gives its memory back.
+        void clear();
+
+    private:
+        static constexpr size_t kChunk = 4096;
+        std::vector<std::vector<Pending>> m_chunks;
+        size_t m_size = 0;
     };
     // The piece kept for the key when it is current (it joins the order and the scope grows by it);
     // otherwise a new piece under the key, pending, to be made when the compile ends.
     Piece* Keep(const void* key, uint64_t generation, int32_t faces, int32_t vertices, const UCS_STRU& displayUcs,
         SCOPE_STRU& scope);
-    std::vector<Pending> m_pending;
+    PendingList m_pending;
+    // The display systems of the bodies waiting, each once in a row (they change seldom in a compile).
+    std::vector<UCS_STRU> m_pendingUcs;
+    uint32_t PendingUcs(const UCS_STRU& displayUcs);
     bool m_pendingTwice = false; // a body among them twice: made on one thread
     // What one thread made of its share of the pending bodies: their vertices and index ranges
     // (piece-local), in the order of the bodies.

@@ -319,9 +319,11 @@ TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
     EXPECT_EQ(ui.LastMessage(), expected);
 }
 
-// The solids of a big view take seconds: the window shows their progress, a step for each angle made
-// ahead of the walk and for each part and node of the view sets, from the first step to the whole; a
-// small view is drawn without it.
+// The solids of a big view take seconds: the window shows their progress, from the walk that gathers
+// what to make (the first 8 %, a part weighing four nodes) through the angles made ahead of the walk
+// that draws (an angle made weighs ten times a part walked past or a body drawn) to a step for each
+// part and node of the view sets with the bodies drawn before it, and the whole; a small view is drawn
+// without it.
 TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
 {
     std::vector<CJgPart*> angles;
@@ -334,7 +336,7 @@ TEST_F(DisplayTest, TheSolidsOfABigViewShowTheirProgress)
     struct Case {
         int from;
         std::vector<int> steps; // empty: no progress window
-    } cases[] = { { 4, { 42, 57, 71, 85, 100 } }, { 1, { 42, 57, 71, 85, 100 } }, { 5, {} } };
+    } cases[] = { { 4, { 2, 4, 7, 8, 82, 85, 90, 95, 100 } }, { 1, { 2, 4, 7, 8, 82, 85, 90, 95, 100 } }, { 5, {} } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         g_solidProgressFrom = c.from;

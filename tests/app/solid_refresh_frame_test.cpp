@@ -254,4 +254,41 @@ TEST_F(SolidRefreshFrame, TheSwitchShowsOneProgressRunThatOnlyGoesForward)
     EXPECT_TRUE(solids == WholeRefreshPicture());
 }
 
+// The switch shows how far it is from its start: while it still walks the view for the parts whose
+// solids it makes, before it has made any, the bar has moved and the windows have had a turn to paint.
+TEST_F(SolidRefreshFrame, TheSwitchShowsProgressBeforeItMakesTheFirstSolid)
+{
+    auto anySolid = [&] {
+        for (CJgPart& jg : tower->Jg)
+            if (jg.body)
+                return true;
+        for (CLsPart& bolt : tower->Ls)
+            if (bolt.HasSolid())
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(anySolid());
+    const int savedFrom = g_solidProgressFrom;
+    g_solidProgressFrom = 1;
+    int shownBeforeAnySolid = 0;
+    size_t turnsBeforeAnySolid = 0;
+    ui.SetPaintTurn([&] {
+        if (anySolid())
+            return;
+        ++turnsBeforeAnySolid;
+        for (const UIEvent& e : ui.Events())
+            if (e.kind == UIEvent::progressSet)
+                shownBeforeAnySolid = std::max(shownBeforeAnySolid, e.percent);
+    });
+    ui.ClearEvents();
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    ui.SetPaintTurn({});
+    g_solidProgressFrom = savedFrom;
+    EXPECT_GT(turnsBeforeAnySolid, 0u);
+    EXPECT_GT(shownBeforeAnySolid, 0);
+    EXPECT_TRUE(anySolid());
+    EXPECT_TRUE(view->m_bSolidDisplay);
+}
+
 } // namespace

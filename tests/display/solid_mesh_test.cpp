@@ -604,6 +604,52 @@ TEST_F(SolidMeshTest, ManyBodiesMadeTogetherLookAsOneByOne)
     EXPECT_EQ(c.differing, 0);
 }
 
+// A compile of more new bodies than the mesh keeps in one chunk of those waiting, some in another display
+// system than the rest (each body's own system converts its faces): the picture and the scope are those
+// of the display list, and the same after the bodies are made again in the opposite order.
+TEST_F(SolidMeshTest, ThousandsOfBodiesInTwoDisplaySystemsLookAsTheDisplayList)
+{
+    constexpr int kCount = 4500;
+    for (int i = 0; i < kCount; ++i)
+        boxes.push_back(Cube(-1500 + (i % 75) * 50.0, -1500 + (i / 75) * 50.0, 3600, 20,
+            0x00204080u + static_cast<uint32_t>(i % 7) * 0x00100C08u));
+    // The middle third is drawn in a system moved along and up and turned a quarter about z.
+    UCS_STRU moved = view.displayUcs;
+    moved.origin = f3dPoint(400, -200, 300);
+    moved.axis_x = f3dPoint(0, 1, 0);
+    moved.axis_y = f3dPoint(-1, 0, 0);
+    moved.axis_z = f3dPoint(0, 0, 1);
+    auto compile = [&](int fast, bool backwards) {
+        for (auto& box : boxes)
+            box->Touch();
+        renderer.fastSolids = fast;
+        renderer.CompileSolids(
+            [&] {
+                for (int k = 0; k < kCount; ++k) {
+                    const int i = backwards ? kCount - 1 - k : k;
+                    const bool inMoved = i >= kCount / 3 && i < 2 * kCount / 3;
+                    renderer.DrawBody(boxes[size_t(i)].get(), inMoved ? moved : view.displayUcs, scope);
+                }
+            },
+            scope);
+    };
+    Look(f3dPoint(300, 0, 3600), 3000, 50, 20);
+    compile(0, false);
+    const SCOPE_STRU listScope = scope;
+    const std::vector<uint8_t> reference = Frame();
+    for (bool backwards : { false, true }) {
+        compile(1, backwards);
+        EXPECT_EQ(scope.fMinX, listScope.fMinX) << backwards;
+        EXPECT_EQ(scope.fMaxY, listScope.fMaxY) << backwards;
+        EXPECT_EQ(scope.fMaxZ, listScope.fMaxZ) << backwards;
+        EXPECT_EQ(renderer.SolidMesh().PieceCount(), size_t(kCount)) << backwards;
+        const Comparison c = Compare(reference, Frame(), view.backColor);
+        EXPECT_GT(c.drawn, W * H / 10) << backwards;
+        EXPECT_EQ(c.differingInside, 0) << backwards;
+        EXPECT_LE(c.differing, c.drawn / 200 + 5) << backwards;
+    }
+}
+
 // A big compile shows the progress window while it makes the pieces, the compiling thread making its
 // share in slices between the settings, and while it places them in the blocks (to the end of the bar); the picture is the one of a compile made in one go, and the one
 // of the same pieces made a few hundred at a time on the compiling thread alone, to the pixel.
