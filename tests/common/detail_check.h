@@ -150,6 +150,24 @@ inline std::vector<f3dPoint> FaceOutline(
     return part;
 }
 
+// The face of a plate a bolt passes: the one its axis is square to (0 for none). A plate bent by
+// a degree or two at a slope change has faces that are all nearly square to the bolt: the one
+// nearest square is taken.
+inline int FaceOfBolt(const CPlankPart& plate, const CLsPart& bolt)
+{
+    int face = 0;
+    double best = 0.999;
+    for (int k = 1; k <= plate.faceCount; ++k) {
+        const f3dPoint n = k == 1 ? plate.ucs.axis_z : plate.Bends().huoQuNorm[k - 2];
+        const double square = std::fabs(bolt.workNorm * n);
+        if (square >= best) {
+            best = square;
+            face = k;
+        }
+    }
+    return face;
+}
+
 inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* space, std::vector<std::string>& out, Span& span)
 {
     const uint32_t b = bolt.handle, h = plate.handle;
@@ -163,12 +181,7 @@ inline void CheckOnPlate(const CLsPart& bolt, CPlankPart& plate, const LsSpace* 
     const UCS_STRU& ucs = plate.ucs;
     span.part = h;
     // The face the bolt passes: the one its axis is square to.
-    int face = 0;
-    if (std::fabs(bolt.workNorm * ucs.axis_z) >= 0.999)
-        face = 1;
-    for (int k = 2; k <= plate.faceCount && face == 0; ++k)
-        if (std::fabs(bolt.workNorm * plate.Bends().huoQuNorm[k - 2]) >= 0.999)
-            face = k;
+    const int face = FaceOfBolt(plate, bolt);
     if (face == 0) {
         out.push_back(Line("bolt 0x%X: its axis is square to no face of plate 0x%X", b, h));
         span.lo = span.hi = -1;
@@ -420,16 +433,6 @@ inline f3dPoint Unfolded(const CPlankPart& plate, f3dPoint p, const f3dPoint& al
     return p;
 }
 
-// The face of a plate a bolt passes: the one its axis is square to (0 for none).
-inline int FaceOfBolt(const CPlankPart& plate, const CLsPart& bolt)
-{
-    if (std::fabs(bolt.workNorm * plate.ucs.axis_z) >= 0.999)
-        return 1;
-    for (int k = 2; k <= plate.faceCount; ++k)
-        if (std::fabs(bolt.workNorm * plate.Bends().huoQuNorm[k - 2]) >= 0.999)
-            return k;
-    return 0;
-}
 
 // Plates a bolt runs through without being held by them: a plate with a face square to the bolt,
 // lying against the bolt's grip (within the plate's thickness of either end of it), whose outline,
