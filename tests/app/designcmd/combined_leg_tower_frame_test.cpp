@@ -37,7 +37,7 @@ using namespace frametest;
 
 namespace {
 
-constexpr uint32_t kFrontView = 32782, kBackView = 32784, kLinkMembers = 32775, kNodePlate = 40073;
+constexpr uint32_t kFrontView = 32782, kBackView = 32784;
 constexpr uint32_t kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914;
 
 class CombinedLegTowerFrame : public TowerDesignFrame {
@@ -62,19 +62,6 @@ protected:
             if ((upper ? g.endNode : g.startNode) == node)
                 return &g;
         return nullptr;
-    }
-    // The clicks the modal picks wait for, in order, each when its pick waits; null is a right click.
-    void ClickWhilePicking(std::vector<CJgPart*> targets)
-    {
-        std::vector<std::function<void()>> clicks;
-        for (CJgPart* jg : targets)
-            clicks.push_back([this, jg] {
-                if (jg)
-                    ClickAngleOnScreen(view, *jg);
-                else
-                    view->OnContextMenu(10, 10);
-            });
-        picks.Give(std::move(clicks));
     }
 
     // File New with the body wizard on the levels, a horizontal across the front face at level 1
@@ -135,45 +122,14 @@ protected:
     // from a to b with M16 bolts, copied across y.
     void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts)
     {
-        ASSERT_TRUE(a && b);
-        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
-            auto& d = static_cast<CLinkJgDlg&>(r);
-            d.m_iPosition = 1;
-            d.m_iJgType = kind;
-            d.m_sJgGuiGe = size;
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-            d.m_nStartLsCount = startBolts;
-            d.m_nEndLsCount = endBolts;
-            d.m_iSymmetry = 2;
-            d.m_bMirSide = 0;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
-        Pick(a);
-        Pick(b);
-        view->OnKeyDown(27);
-        ASSERT_NE(AngleBetween(a, b), nullptr);
+        LinkMember(a, b, kind, size, "16", startBolts, endBolts, 2);
     }
     // 节点板 at a leg node of the front face: the lower combined piece (the datum angle), the upper
     // one and the face's members ending at the node clicked, then a right click; the datum leg the
     // one in the face, no member linked by its end alone, the rest as offered.
     void DesignNodePlate(CNode* node)
     {
-        CGroupJgPart* lower = LegPiece(node, false);
-        CGroupJgPart* upper = LegPiece(node, true);
-        ASSERT_TRUE(lower && upper);
-        std::vector<CJgPart*> clicks { lower, upper };
-        for (CJgPart& jg : Tower()->Jg)
-            if (jg.layer[1] != 'Z' && jg.layer[2] == 'Q' && (jg.startNode == node || jg.endNode == node))
-                clicks.push_back(&jg);
-        clicks.insert(clicks.end(), { nullptr, nullptr, nullptr, nullptr });
-        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
-        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
-        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
-        ClickWhilePicking(clicks);
-        Pick(node);
-        picks.Stop();
-        view->OnKeyDown(27);
-        offered->rules.clear();
+        DesignFrontLegNodePlate(node, LegPiece(node, false), LegPiece(node, true));
     }
 
     // Levels from the top down, as (z, width across x, width across y).

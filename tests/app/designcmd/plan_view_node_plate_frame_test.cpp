@@ -135,8 +135,9 @@ protected:
             for (double sy : { -1.0, 1.0 })
                 EXPECT_NE(Tower()->DispNodeSet.FromHandle(Corner(1, sx, sy)->handle), nullptr)
                     << sx << " " << sy;
-        if (back)
+        if (back) {
             EXPECT_NE(Tower()->DispPartSet.FromHandle(back->handle), nullptr);
+        }
         view->Entities()->ClearSelection();
     }
     // 节点板 at the back horizontal's middle in the plan, one face or two: face 1 the back

@@ -51,7 +51,7 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kFrontView = 32782, kBackView = 32784, kRightView = 32785, kLeftView = 32786;
-constexpr uint32_t kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914;
+constexpr uint32_t kNodePlate = 40073, kJoint = 32914;
 
 class RectangularTowerFrame : public TowerDesignFrame {
 protected:
@@ -95,23 +95,7 @@ protected:
     // x, 2 across y).
     void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts, int symmetry)
     {
-        ASSERT_TRUE(a && b);
-        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
-            auto& d = static_cast<CLinkJgDlg&>(r);
-            d.m_iPosition = 1;
-            d.m_iJgType = kind;
-            d.m_sJgGuiGe = size;
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-            d.m_nStartLsCount = startBolts;
-            d.m_nEndLsCount = endBolts;
-            d.m_iSymmetry = symmetry;
-            d.m_bMirSide = 0;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
-        Pick(a);
-        Pick(b);
-        view->OnKeyDown(27);
-        ASSERT_NE(AngleBetween(a, b), nullptr);
+        LinkMember(a, b, kind, size, "16", startBolts, endBolts, symmetry);
     }
 
     // 节点板 at a leg node in the view of the face given (its layer letter): the leg's lower piece

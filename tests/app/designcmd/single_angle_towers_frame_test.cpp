@@ -27,7 +27,7 @@ using namespace frametest;
 namespace single_angle_towers {
 
 constexpr uint32_t kFrontView = 32782, kRightView = 32785;
-constexpr uint32_t kLinkMembers = 32775, kNodePlate = 40073, kJoint = 32914, kDataCheck = 33008;
+constexpr uint32_t kNodePlate = 40073, kJoint = 32914, kDataCheck = 33008;
 
 // A tower's shape: its levels from the top down as (z, width across x, width across y), the sizes
 // of its horizontals and diagonals and the bolts of their ends.
@@ -91,24 +91,7 @@ protected:
     // a to b with the shape's bolts at its ends, copied by the symmetry given (1 across x, 2 across y).
     void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts, int symmetry)
     {
-        ASSERT_TRUE(a && b);
-        const std::string bolt = Shape().bolt;
-        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
-            auto& d = static_cast<CLinkJgDlg&>(r);
-            d.m_iPosition = 1;
-            d.m_iJgType = kind;
-            d.m_sJgGuiGe = size;
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = bolt.c_str();
-            d.m_nStartLsCount = startBolts;
-            d.m_nEndLsCount = endBolts;
-            d.m_iSymmetry = symmetry;
-            d.m_bMirSide = 0;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kLinkMembers));
-        Pick(a);
-        Pick(b);
-        view->OnKeyDown(27);
-        ASSERT_NE(AngleBetween(a, b), nullptr);
+        LinkMember(a, b, kind, size, Shape().bolt, startBolts, endBolts, symmetry);
     }
     // File New with the body wizard on the shape's levels; in the front face (copied onto the back)
     // and the right one (copied onto the left): the horizontal at the first level (two bolts at each
@@ -133,9 +116,10 @@ protected:
             const int symmetry = front ? 2 : 1;
             ASSERT_NO_FATAL_FAILURE(
                 Link(corner(1, true), corner(1, false), 3, Shape().horizontal, 2, 2, symmetry));
-            if (lightDiagonals)
+            if (lightDiagonals) {
                 ASSERT_NO_FATAL_FAILURE(
                     Link(corner(0, true), corner(1, false), 1, Shape().diagonal, 1, 1, symmetry));
+            }
             ASSERT_NO_FATAL_FAILURE(
                 Link(corner(1, true), corner(2, false), 1, Shape().diagonal, 2, 1, symmetry));
         }

@@ -3,13 +3,19 @@
 // as it offers (OfferedAnswersUI) and the modal picks fed by the test.
 #pragma once
 
+#include "dialogs/link/link_jg_dlg.h"
 #include "frame_test_support.h"
+#include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
 #include "tower_design_steps.h"
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace frametest {
 
@@ -42,6 +48,64 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(32771));
     }
 
+    // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal) from
+    // a to b with `bolt` bolts at its ends, copied by the symmetry given (1 across x, 2 across y).
+    void LinkMember(CNode* a, CNode* b, int kind, const char* size, const std::string& bolt, int startBolts,
+                    int endBolts, int symmetry)
+    {
+        ASSERT_TRUE(a && b);
+        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
+            auto& d = static_cast<CLinkJgDlg&>(r);
+            d.m_iPosition = 1;
+            d.m_iJgType = kind;
+            d.m_sJgGuiGe = size;
+            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = bolt.c_str();
+            d.m_nStartLsCount = startBolts;
+            d.m_nEndLsCount = endBolts;
+            d.m_iSymmetry = symmetry;
+            d.m_bMirSide = 0;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(kLinkMembersCommand));
+        Pick(a);
+        Pick(b);
+        view->OnKeyDown(27);
+        ASSERT_NE(AngleBetween(a, b), nullptr);
+    }
+    // The clicks the modal picks wait for, in order, each when its pick waits; null is a right click.
+    void ClickWhilePicking(std::vector<CJgPart*> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (CJgPart* jg : targets)
+            clicks.push_back([this, jg] {
+                if (jg)
+                    ClickAngleOnScreen(view, *jg);
+                else
+                    view->OnContextMenu(10, 10);
+            });
+        picks.Give(std::move(clicks));
+    }
+    // 节点板 at a leg node of the front face: the lower leg piece (the datum angle), the upper one
+    // and the face's members ending at the node clicked, then a right click; the datum leg the one
+    // in the face, no member linked by its end alone, the rest as offered.
+    void DesignFrontLegNodePlate(CNode* node, CJgPart* lower, CJgPart* upper)
+    {
+        ASSERT_TRUE(lower && upper);
+        std::vector<CJgPart*> clicks { lower, upper };
+        for (CJgPart& jg : Tower()->Jg)
+            if (jg.layer[1] != 'Z' && jg.layer[2] == 'Q' && (jg.startNode == node || jg.endNode == node))
+                clicks.push_back(&jg);
+        clicks.insert(clicks.end(), { nullptr, nullptr, nullptr, nullptr });
+        const bool yLeg = std::fabs(lower->GetWingNormY().y) > std::fabs(lower->GetWingNormX().y);
+        offered->rules = { { "选完了第一面", IDYES }, { "端连接射线角钢", IDNO }, { "X肢", yLeg ? IDNO : IDYES } };
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlateCommand));
+        ClickWhilePicking(clicks);
+        Pick(node);
+        picks.Stop();
+        view->OnKeyDown(27);
+        offered->rules.clear();
+    }
+
+    static constexpr uint32_t kLinkMembersCommand = 32775, kNodePlateCommand = 40073;
     std::unique_ptr<OfferedAnswersUI> offered;
     CVekView* view = nullptr;
     PickInputs picks;
