@@ -3,9 +3,12 @@
 // as it offers (OfferedAnswersUI) and the modal picks fed by the test.
 #pragma once
 
+#include "design/plate/step_bolts.h"
 #include "dialogs/link/link_jg_dlg.h"
 #include "frame_test_support.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/parts/node/node.h"
 #include "offered_answers_ui.h"
 #include "pick_inputs.h"
@@ -103,6 +106,33 @@ protected:
         picks.Stop();
         view->OnKeyDown(27);
         offered->rules.clear();
+    }
+
+    // 脚钉布置 from the foot up: the leg's lower and upper pieces picked, then a right click; every
+    // spacing as offered.
+    void LayStepBoltsUp(CJgPart* lower, CJgPart* upper)
+    {
+        offered->rules = { { "脚钉自下向上布置", IDYES } };
+        ClickWhilePicking({ lower, upper, nullptr });
+        ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
+        picks.Stop();
+        offered->rules.clear();
+    }
+    // Every plate of the tower is a filler of the thickness given, bolted through both sub-angles of
+    // the combined piece.
+    void ExpectFillersThroughBothSubAngles(CGroupJgPart* piece, int thickness)
+    {
+        ASSERT_GT(Tower()->Plank.GetNodeNum(), 0);
+        for (CPlankPart& filler : Tower()->Plank) {
+            EXPECT_EQ(filler.GetThick(), thickness);
+            int onFirst = 0, onSecond = 0;
+            for (CLsRef& ref : *filler.lsRefList) {
+                onFirst += piece->SonJg(1)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+                onSecond += piece->SonJg(2)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+            }
+            EXPECT_GT(onFirst, 0);
+            EXPECT_GT(onSecond, 0);
+        }
     }
 
     static constexpr uint32_t kLinkMembersCommand = 32775, kNodePlateCommand = 40073;

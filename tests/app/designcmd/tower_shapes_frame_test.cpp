@@ -394,17 +394,7 @@ TEST_P(TowerShapesFrame, FillerPlatesAlongACombinedLeg)
     Pick(piece);
     view->OnKeyDown(27);
     EXPECT_TRUE(offered->messages.empty()) << offered->messages.front().GetString();
-    ASSERT_GT(Tower()->Plank.GetNodeNum(), 0);
-    for (CPlankPart& filler : Tower()->Plank) {
-        EXPECT_EQ(filler.GetThick(), static_cast<int>(Shape().gap));
-        int onFirst = 0, onSecond = 0;
-        for (CLsRef& ref : *filler.lsRefList) {
-            onFirst += piece->SonJg(1)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
-            onSecond += piece->SonJg(2)->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
-        }
-        EXPECT_GT(onFirst, 0);
-        EXPECT_GT(onSecond, 0);
-    }
+    ExpectFillersThroughBothSubAngles(piece, static_cast<int>(Shape().gap));
     ExpectSoundDesign("after the filler plates");
 }
 
@@ -416,11 +406,7 @@ TEST_P(TowerShapesFrame, StepBoltsUpALeg)
     CJgPart* lower = LegPiece(Corner(1, 1, 1), false);
     CJgPart* upper = LegPiece(Corner(1, 1, 1), true);
     ASSERT_TRUE(lower && upper);
-    offered->rules = { { "脚钉自下向上布置", IDYES } };
-    ClickWhilePicking({ lower, upper, nullptr });
-    ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
-    picks.Stop();
-    offered->rules.clear();
+    ASSERT_NO_FATAL_FAILURE(LayStepBoltsUp(lower, upper));
     int bolts = 0;
     for (CLsPart& bolt : Tower()->Ls) {
         EXPECT_EQ(bolt.footNail, 1);
@@ -578,11 +564,7 @@ TEST_P(TowerShapesFrame, DesignedEndToEnd)
     }
     CJgPart* lower = LegPiece(Corner(1, 1, 1), false);
     CJgPart* upper = LegPiece(Corner(1, 1, 1), true);
-    offered->rules = { { "脚钉自下向上布置", IDYES } };
-    ClickWhilePicking({ lower, upper, nullptr });
-    ASSERT_TRUE(Frame()->OnCommand(kLayFootNailCommand));
-    picks.Stop();
-    offered->rules.clear();
+    ASSERT_NO_FATAL_FAILURE(LayStepBoltsUp(lower, upper));
     ExpectSoundDesign("after the step bolts");
     for (double sx : { -1.0, 1.0 }) {
         CNode* footNode = Corner(2, sx, 1);
