@@ -271,6 +271,11 @@ private:
     // filler as thick as the move fills the gap between it and the cross plate. false, nothing
     // changed, where it cannot be laid so.
     bool CarryCrossPlateWith(CJgPart* jg, bool start, const f3dPoint& move);
+    // A pad or filler plate of the thickness given (rounded to whole millimetres), square to
+    // `normal` with its y along `along`, at `origin`, on the node and angle given; noted as made
+    // by the design. Its bolts and outline are the caller's.
+    CPlankPart* NewPadPlank(double thick, const f3dPoint& normal, const f3dPoint& along, const f3dPoint& origin,
+        uint32_t node, uint32_t angle);
 
     // Snapshots in the order taken; there is no limit, so none is ever dropped.
     std::vector<CJgSnapshot> m_snapshots;

@@ -217,6 +217,24 @@ void CPlankDesigner::ApplyRayJgBerOffset()
     }
 }
 
+CPlankPart* CPlankDesigner::NewPadPlank(double thick, const f3dPoint& normal, const f3dPoint& along,
+    const f3dPoint& origin, uint32_t node, uint32_t angle)
+{
+    CPlankPart* pad = ctx.tower.Plank.Add(true);
+    NoteNewPlank(pad->handle);
+    pad->SetThick(static_cast<int>(std::lround(thick)));
+    pad->datumNodeHandle = node;
+    pad->datumJgHandle = angle;
+    pad->plankStyle = PLANK_STYLE_PAD;
+    pad->ucs.axis_z = normal;
+    pad->ucs.axis_x = along ^ normal;
+    pad->ucs.axis_y = normal ^ pad->ucs.axis_x;
+    normalize(pad->ucs.axis_x);
+    normalize(pad->ucs.axis_y);
+    pad->ucs.origin = origin;
+    return pad;
+}
+
 bool CPlankDesigner::CarryCrossPlateWith(CJgPart* jg, bool start, const f3dPoint& move)
 {
     CTower& tower = ctx.tower;
@@ -339,20 +357,9 @@ bool CPlankDesigner::CarryCrossPlateWith(CJgPart* jg, bool start, const f3dPoint
     }
 
     // The filler between the diagonal's leg and the cross plate.
-    CPlankPart* filler = tower.Plank.Add(true);
-    NoteNewPlank(filler->handle);
-    filler->SetThick(static_cast<int>(std::lround(depth)));
-    filler->datumNodeHandle = cross->datumNodeHandle;
-    filler->datumJgHandle = jg->handle;
-    filler->plankStyle = PLANK_STYLE_PAD;
+    CPlankPart* filler = NewPadPlank(depth, z, (jg->GetEndPos() - jg->GetStartPos()).normalized(),
+        o + z * (below ? -depth : t), cross->datumNodeHandle, jg->handle);
     filler->material = cross->material;
-    filler->ucs.axis_z = z;
-    filler->ucs.axis_y = (jg->GetEndPos() - jg->GetStartPos()).normalized();
-    filler->ucs.axis_x = filler->ucs.axis_y ^ z;
-    filler->ucs.axis_y = z ^ filler->ucs.axis_x;
-    normalize(filler->ucs.axis_x);
-    normalize(filler->ucs.axis_y);
-    filler->ucs.origin = o + z * (below ? -depth : t);
     for (CLsPart* bolt : bolts)
         filler->AppendLsRef(bolt->GetLsRef(kHoleOnly), 1);
     filler->DesignRectProfile();
@@ -759,19 +766,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
 
     // A pad plate under the bolts beside the datum leg.
     if (padBolts.size() > 1) {
-        CPlankPart* pad = tower.Plank.Add(true);
-        NoteNewPlank(pad->handle);
-        pad->SetThick(static_cast<int>(std::lround(tDatum)));
-        pad->datumNodeHandle = datumNode ? datumNode->handle : 0;
-        pad->datumJgHandle = curJg->handle;
-        pad->plankStyle = PLANK_STYLE_PAD;
-        pad->ucs.axis_z = plank->ucs.axis_z;
-        pad->ucs.axis_y = axis;
-        pad->ucs.axis_x = pad->ucs.axis_y ^ pad->ucs.axis_z;
-        pad->ucs.axis_y = pad->ucs.axis_z ^ pad->ucs.axis_x;
-        normalize(pad->ucs.axis_x);
-        normalize(pad->ucs.axis_y);
-        pad->ucs.origin = padBolts.front()->basePos + padBolts.front()->workNorm * tCur;
+        CPlankPart* pad = NewPadPlank(tDatum, plank->ucs.axis_z, axis,
+            padBolts.front()->basePos + padBolts.front()->workNorm * tCur, datumNode ? datumNode->handle : 0,
+            curJg->handle);
         for (size_t i = 0; i < padBolts.size(); ++i) {
             CLsPart* bolt = padBolts[i];
             bolt->gasket = DIANQUAN_STRU();
