@@ -36,7 +36,7 @@ using namespace frametest;
 
 namespace {
 
-constexpr uint32_t kPlanFrontView = 32782, kPlanLinkMembers = 32775, kPlanNodePlate = 40073;
+constexpr uint32_t kPlanFrontView = 32782, kPlanNodePlate = 40073;
 constexpr uint32_t kPlanDivideAngle = 32788, kPlanOutlineFace = 32964, kPlanPerspectiveView = 32954;
 constexpr int kPlanViewKindAnyFace = 5;
 
@@ -65,23 +65,7 @@ protected:
     // with two M16 bolts at each end, with the symmetry given.
     void Link(CNode* a, CNode* b, int kind, const char* size, int symmetry)
     {
-        ASSERT_TRUE(a && b);
-        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
-            auto& d = static_cast<CLinkJgDlg&>(r);
-            d.m_iPosition = 1;
-            d.m_iJgType = kind;
-            d.m_sJgGuiGe = size;
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-            d.m_nStartLsCount = 2;
-            d.m_nEndLsCount = 2;
-            d.m_iSymmetry = symmetry;
-            d.m_bMirSide = 0;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kPlanLinkMembers));
-        Pick(a);
-        Pick(b);
-        view->OnKeyDown(27);
-        ASSERT_NE(AngleBetween(a, b), nullptr);
+        LinkMember(a, b, kind, size, "16", 2, 2, symmetry);
     }
     // The tower: the levels, then in level 1's plan a horizontal across the front face copied
     // onto the back, the back one divided in two.

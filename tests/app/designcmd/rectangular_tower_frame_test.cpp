@@ -57,25 +57,6 @@ class RectangularTowerFrame : public TowerDesignFrame {
 protected:
     RectangularTowerFrame() : TowerDesignFrame(true) { }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
-    // An angle clicked at two fifths of its length on the screen; 0 is a right click.
-    void ClickAngle(uint32_t h)
-    {
-        if (h == 0) {
-            view->OnContextMenu(10, 10);
-            return;
-        }
-        CJgPart* jg = Tower()->Jg.FromHandle(h);
-        ASSERT_NE(jg, nullptr);
-        ClickAngleOnScreen(view, *jg);
-    }
-    // The clicks the modal picks wait for, in order, each when its pick waits.
-    void ClickWhilePicking(std::vector<uint32_t> targets)
-    {
-        std::vector<std::function<void()>> clicks;
-        for (uint32_t h : targets)
-            clicks.push_back([this, h] { ClickAngle(h); });
-        picks.Give(std::move(clicks));
-    }
 
     // File New with the body wizard: its levels from the top down, each as (z, width across x, width
     // across y).

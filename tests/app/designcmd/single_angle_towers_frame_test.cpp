@@ -68,25 +68,6 @@ protected:
         const auto& [z, x, y] = Shape().levels[level];
         return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
     }
-    // An angle clicked at two fifths of its length on the screen; 0 is a right click.
-    void ClickAngle(uint32_t h)
-    {
-        if (h == 0) {
-            view->OnContextMenu(10, 10);
-            return;
-        }
-        CJgPart* jg = Tower()->Jg.FromHandle(h);
-        ASSERT_NE(jg, nullptr);
-        ClickAngleOnScreen(view, *jg);
-    }
-    // The clicks the modal picks wait for, in order, each when its pick waits.
-    void ClickWhilePicking(std::vector<uint32_t> targets)
-    {
-        std::vector<std::function<void()>> clicks;
-        for (uint32_t h : targets)
-            clicks.push_back([this, h] { ClickAngle(h); });
-        picks.Give(std::move(clicks));
-    }
     // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal) from
     // a to b with the shape's bolts at its ends, copied by the symmetry given (1 across x, 2 across y).
     void Link(CNode* a, CNode* b, int kind, const char* size, int startBolts, int endBolts, int symmetry)

@@ -87,6 +87,25 @@ protected:
             });
         picks.Give(std::move(clicks));
     }
+    // An angle clicked at two fifths of its length on the screen; 0 is a right click.
+    void ClickAngle(uint32_t h)
+    {
+        if (h == 0) {
+            view->OnContextMenu(10, 10);
+            return;
+        }
+        CJgPart* jg = Tower()->Jg.FromHandle(h);
+        ASSERT_NE(jg, nullptr);
+        ClickAngleOnScreen(view, *jg);
+    }
+    // The clicks the modal picks wait for, by handle, in order, each when its pick waits.
+    void ClickWhilePicking(std::vector<uint32_t> targets)
+    {
+        std::vector<std::function<void()>> clicks;
+        for (uint32_t h : targets)
+            clicks.push_back([this, h] { ClickAngle(h); });
+        picks.Give(std::move(clicks));
+    }
     // 节点板 at a leg node of the front face: the lower leg piece (the datum angle), the upper one
     // and the face's members ending at the node clicked, then a right click; the datum leg the one
     // in the face, no member linked by its end alone, the rest as offered.

@@ -45,7 +45,7 @@ using namespace frametest;
 
 namespace {
 
-constexpr uint32_t kWaistFrontView = 32782, kWaistLinkMembers = 32775, kWaistNodePlate = 40073;
+constexpr uint32_t kWaistFrontView = 32782, kWaistNodePlate = 40073;
 constexpr uint32_t kWaistDivideAngle = 32788, kWaistStepBolts = 32873;
 
 // One waist: the levels from the top down as (z, width across x, width across y), the waist the
@@ -85,23 +85,7 @@ protected:
     // from a to b with two M16 bolts at each end, with the symmetry given.
     void Link(CNode* a, CNode* b, int kind, const char* size, int symmetry)
     {
-        ASSERT_TRUE(a && b);
-        offered->edits["CLinkJgDlg"] = [=](CDialogRecord& r) {
-            auto& d = static_cast<CLinkJgDlg&>(r);
-            d.m_iPosition = 1;
-            d.m_iJgType = kind;
-            d.m_sJgGuiGe = size;
-            d.m_sStartLsGuiGe = d.m_sEndLsGuiGe = "16";
-            d.m_nStartLsCount = 2;
-            d.m_nEndLsCount = 2;
-            d.m_iSymmetry = symmetry;
-            d.m_bMirSide = 0;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kWaistLinkMembers));
-        Pick(a);
-        Pick(b);
-        view->OnKeyDown(27);
-        ASSERT_NE(AngleBetween(a, b), nullptr);
+        LinkMember(a, b, kind, size, "16", 2, 2, symmetry);
     }
     // The tower: the body wizard on the levels, the waist's horizontal across the front face, the
     // diagonal from the waist node up to the top of the face's other leg, and the plan brace.
