@@ -270,6 +270,10 @@ void CVekView::RefreshDisplay(bool all)
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
         RebuildModelSolids();
         m_bRebuildPending = 0;
+        // The picture is drawn by the paint this asks for: drawn here too, a big tower's solids
+        // would be drawn twice for one refresh.
+        update();
+        return;
     } else if (m_bPartEditMode) {
         if (g_pfnRedrawEditPart)
             g_pfnRedrawEditPart(*this);

@@ -65,6 +65,10 @@ void NoteSolidsMade(CTower& tower, uint64_t since);
 void ForgetSolidsMade();
 // The count the last MarkSolidsToRemake returned.
 size_t SolidsMarkedByLastRefresh();
+// How many part records the last MarkSolidsToRemake wrote to find what changed: after a design in a
+// user's command only those of the parts the design made (the others' records its undo step wrote
+// when it compared the tower), otherwise every part's.
+size_t RecordsWrittenByLastRefresh();
 
 // ---- inline ---------------------------------------------------------------------------------
 #include "model/parts/part.h"

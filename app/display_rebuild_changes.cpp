@@ -24,6 +24,7 @@ struct MadeSolids {
     uint64_t settings = 0;
     std::unordered_map<const void*, Made> parts;
     size_t lastMarked = 0;
+    size_t lastWritten = 0;
 
     // Begins anew for another tower or other settings: nothing made so far is known.
     bool Follow(const CTower& t)
@@ -112,6 +113,7 @@ size_t MarkSolidsToRemake(CTower& tower, bool all)
     });
     tower.SetModified();
     seen.lastMarked = marked;
+    seen.lastWritten = keys.Written();
     return marked;
 }
 
@@ -150,4 +152,9 @@ void ForgetSolidsMade()
 size_t SolidsMarkedByLastRefresh()
 {
     return Seen().lastMarked;
+}
+
+size_t RecordsWrittenByLastRefresh()
+{
+    return Seen().lastWritten;
 }

@@ -4,6 +4,7 @@
 
 #include "geometry/containers/body.h"
 #include "model/document/vekdoc.h"
+#include "model/base/record_hash.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/parts/angle/jgpart.h"
@@ -11,6 +12,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo_design.h"
 #include "platform/archive.h"
 
 #include <cstdio>
@@ -20,37 +22,8 @@
 
 namespace {
 
-// A 64-bit hash over eight bytes at a step, carried on from `h`: the records of a large tower come
-// to a hundred megabytes on a refresh of its solids, too many for a byte at a step.
-constexpr uint64_t kSeed = 14695981039346656037ull;
-
-uint64_t Step(uint64_t h, uint64_t w)
-{
-    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    return h ^ (h >> 29);
-}
-
-uint64_t Hash(const void* data, size_t n, uint64_t h = kSeed)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    h = Step(h, n);
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = Step(h, w);
-    }
-    if (n > 0) {
-        uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        h = Step(h, w);
-    }
-    return h;
-}
-
-uint64_t Mix(uint64_t h, uint64_t v)
-{
-    return Hash(&v, sizeof v, h);
-}
+using vek::records::Hash;
+using vek::records::Mix;
 
 } // namespace
 
@@ -64,9 +37,16 @@ uint64_t SolidSettingsKey()
 struct CSolidInputKeys::State {
     CTower& tower;
     char savedVersion[sizeof(CTower::m_sVersion)];
+    // The records a step compared just before, within the same command: those are not written again.
+    std::unique_ptr<CComparedRecords> compared;
+    size_t written = 0;
 
     template <class T> uint64_t Record(T& object)
     {
+        uint64_t known = 0;
+        if (compared && compared->Find(&object, known))
+            return known;
+        ++written;
         try {
             CArchive ar(CArchive::store);
             object.Serialize(ar);
@@ -98,11 +78,16 @@ struct CSolidInputKeys::State {
     }
 };
 
-CSolidInputKeys::CSolidInputKeys(CTower& tower) : m_state(new State { tower, {}, {} })
+CSolidInputKeys::CSolidInputKeys(CTower& tower) : m_state(new State { tower, {}, TakeComparedRecords(tower, CVekDoc::kFileVersion), 0, {} })
 {
     m_state->bolts.reserve(size_t(tower.Ls.GetNodeNum()));
     std::memcpy(m_state->savedVersion, tower.m_sVersion, sizeof m_state->savedVersion);
     std::snprintf(tower.m_sVersion, sizeof tower.m_sVersion, "%s", CVekDoc::kFileVersion);
+}
+
+size_t CSolidInputKeys::Written() const
+{
+    return m_state->written;
 }
 
 CSolidInputKeys::~CSolidInputKeys()

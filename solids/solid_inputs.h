@@ -2,6 +2,7 @@
 // was made has that solid still.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -25,7 +26,9 @@ uint64_t SolidSettingsKey();
 // cannot be written gives a number never given before, so that its part is always made again.
 // The tower's layout version is the current file version while the object lives.
 // The model stands still while the object lives: a bolt's record is written once, however many
-// parts carry the bolt.
+// parts carry the bolt. Made just after an undo step compared the tower within the same user's
+// command, the object takes the hashes of the records that comparison wrote (TakeComparedRecords)
+// and writes only the records of the others (the parts the step made).
 class CSolidInputKeys {
 public:
     explicit CSolidInputKeys(CTower& tower);
@@ -37,6 +40,8 @@ public:
     uint64_t Of(CHuoQuJgPart& bent);
     uint64_t Of(CPlankPart& plate);
     uint64_t Of(CLsPart& bolt);
+    // How many records the object has written so far.
+    size_t Written() const;
 
 private:
     struct State;

@@ -159,10 +159,7 @@ void InstallStepBoltAndFillerCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower)
             return;
-        CVekViewDesignView designView(view);
-        CDesignContext ctx(*tower, designView);
-        LayFootNails(ctx);
-        view.RefreshDisplay();
+        DesignThenRefresh(view, *tower, [](CDesignContext& ctx) { return LayFootNails(ctx); }, true);
     } });
 
     PickOperation fill;
@@ -185,14 +182,11 @@ void InstallStepBoltAndFillerCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower || v.m_arrPickPart.empty())
             return 0;
-        CVekViewDesignView designView(v);
-        CDesignContext ctx(*tower, designView);
         const std::vector<CPart*>& picks = v.m_arrPickPart;
-        const int done = picks.size() >= 3 ? LayFillPlank(ctx, picks[0], picks[1], picks[2])
-                                           : LayFillPlank(ctx, picks[0], nullptr, nullptr);
-        if (done)
-            v.RefreshDisplay();
-        return done;
+        return DesignThenRefresh(v, *tower, [&picks](CDesignContext& ctx) {
+            return picks.size() >= 3 ? LayFillPlank(ctx, picks[0], picks[1], picks[2])
+                                     : LayFillPlank(ctx, picks[0], nullptr, nullptr);
+        });
     };
     fill.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
     PickArming again;
@@ -212,12 +206,7 @@ void InstallStepBoltAndFillerCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower || v.m_arrPickPart.empty())
             return 0;
-        CVekViewDesignView designView(v);
-        CDesignContext ctx(*tower, designView);
-        const int done = DeleteLink(ctx, v.m_arrPickPart[0]);
-        if (done)
-            v.RefreshDisplay();
-        return done;
+        return DesignThenRefresh(v, *tower, [&v](CDesignContext& ctx) { return DeleteLink(ctx, v.m_arrPickPart[0]); });
     };
     del.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT;
     del.afterArming = del.arming;
@@ -258,10 +247,7 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower)
             return;
-        CVekViewDesignView designView(view);
-        CDesignContext ctx(*tower, designView);
-        if (ClearDesignResults(ctx))
-            view.RefreshDisplay();
+        DesignThenRefresh(view, *tower, [](CDesignContext& ctx) { return ClearDesignResults(ctx); });
     } });
     // 32830: the folded plate with its own modal picks of the angles and nodes.
     frame.SetCommandHandler(kDesignFoldPlankCommand, { [&view] {
@@ -336,10 +322,7 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower)
             return;
-        CVekViewDesignView designView(view);
-        CDesignContext ctx(*tower, designView);
-        if (DesignAllSingleLsEnds(ctx))
-            view.RefreshDisplay();
+        DesignThenRefresh(view, *tower, [](CDesignContext& ctx) { return DesignAllSingleLsEnds(ctx); });
     } });
 
     // Code 26: one cross node, then its mirror nodes by the symmetry chosen.
@@ -365,9 +348,6 @@ void InstallDesignCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower)
             return;
-        CVekViewDesignView designView(view);
-        CDesignContext ctx(*tower, designView);
-        if (DesignAllCrossNodes(ctx))
-            view.RefreshDisplay();
+        DesignThenRefresh(view, *tower, [](CDesignContext& ctx) { return DesignAllCrossNodes(ctx); });
     } });
 }

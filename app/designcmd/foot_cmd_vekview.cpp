@@ -29,18 +29,14 @@ void InstallFootCommands(CMainFrame& frame, CVekView& view)
             CTower* tower = CTower::GetCurTower();
             if (!tower)
                 return 0;
-            CVekViewDesignView designView(v);
-            CDesignContext ctx(*tower, designView);
             auto pick = [&v](size_t i) { return i < v.m_arrPickPart.size() ? v.m_arrPickPart[i] : nullptr; };
-            int done = 0;
-            if (code == kPickDesignFootPlank)
-                done = DesignFootPlankStep(ctx, pick(0), pick(1));
-            else if (code == kPickDesignHoofPlank)
-                done = DesignHoofPlankStep(ctx, pick(0), pick(1), pick(2));
-            else
-                done = DeleteFootPlankStep(ctx, pick(0));
-            v.RefreshDisplay();
-            return done;
+            return DesignThenRefresh(v, *tower, [&](CDesignContext& ctx) {
+                if (code == kPickDesignFootPlank)
+                    return DesignFootPlankStep(ctx, pick(0), pick(1));
+                if (code == kPickDesignHoofPlank)
+                    return DesignHoofPlankStep(ctx, pick(0), pick(1), pick(2));
+                return DeleteFootPlankStep(ctx, pick(0));
+            }, true);
         };
         op.after = PICK_AFTER_CLEAR | PICK_AFTER_CLOSE_PROMPT | PICK_AFTER_REARM;
         RegisterPickOperation(op);

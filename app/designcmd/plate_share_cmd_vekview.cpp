@@ -15,10 +15,7 @@ void InstallSharePlankCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower)
             return;
-        CVekViewDesignView designView(view);
-        CDesignContext ctx(*tower, designView);
-        if (DesignSharePlank(ctx))
-            view.RefreshDisplay();
+        DesignThenRefresh(view, *tower, [](CDesignContext& ctx) { return DesignSharePlank(ctx); });
     } });
 
     // Code 37: two nodes picked as point entities; a failed merge is reported, and the command
@@ -35,12 +32,8 @@ void InstallSharePlankCommands(CMainFrame& frame, CVekView& view)
         CTower* tower = CTower::GetCurTower();
         if (!tower || v.m_arrPickPart.size() < 2)
             return 0;
-        CVekViewDesignView designView(v);
-        CDesignContext ctx(*tower, designView);
-        const int done = MergePlanks(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1]);
-        if (done)
-            v.RefreshDisplay();
-        return done;
+        return DesignThenRefresh(
+            v, *tower, [&v](CDesignContext& ctx) { return MergePlanks(ctx, v.m_arrPickPart[0], v.m_arrPickPart[1]); });
     };
     merge.failureMessage = "合并连接板失败!";
     merge.after = PICK_AFTER_CLEAR;

@@ -2,6 +2,7 @@
 // putting that difference back.
 #include "model/tower/undo_design.h"
 
+#include "model/base/record_hash.h"
 #include "model/tower/made_segments.h"
 #include "model/tower/tower.h"
 #include "model/tower/tower_delete_support.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <map>
@@ -75,10 +77,12 @@ void Keep(SavedJg& saved, const CJgPart& jg)
 }
 
 // The image of an angle for the comparison: its record (a combined angle's own, which would drop
-// its bolt references, is not written) and what the record leaves out.
-void WriteJg(CArchive& ar, CJgPart& jg)
+// its bolt references, is not written) and what the record leaves out. Returns where the record
+// ends.
+size_t WriteJg(CArchive& ar, CJgPart& jg)
 {
     Write(ar, jg);
+    const size_t record = size_t(ar.GetPosition());
     ar.Write(&jg.startLocked, sizeof jg.startLocked);
     ar.Write(&jg.endLocked, sizeof jg.endLocked);
     ar.Write(&jg.placeStyle, sizeof jg.placeStyle);
@@ -90,13 +94,22 @@ void WriteJg(CArchive& ar, CJgPart& jg)
             ar.Write(&ref.posFlag, sizeof ref.posFlag);
         }
     }
+    return record;
 }
 
-void WriteGroup(CArchive& ar, CGroupJgPart& g)
+size_t WriteGroup(CArchive& ar, CGroupJgPart& g)
 {
-    WriteJg(ar, static_cast<CJgPart&>(g));
+    const size_t record = WriteJg(ar, static_cast<CJgPart&>(g));
     ar.Write(&g.groupStyle, sizeof g.groupStyle);
     ar.Write(&g.jgSpace, sizeof g.jgSpace);
+    return record;
+}
+
+// An object's record alone, where it ends.
+size_t WritePlain(CArchive& ar, auto& object)
+{
+    Write(ar, object);
+    return size_t(ar.GetPosition());
 }
 
 // Where the image of one object lies in its record's buffer; `index` is the place of its copy
@@ -220,7 +233,7 @@ public:
                 m_at[kind].push_back({ object.handle, copy(object), begin, size_t(ar.GetPosition()) });
             }
         };
-        auto plain = [](CArchive& a, auto& object) { Write(a, object); };
+        auto plain = [](CArchive& a, auto& object) { return WritePlain(a, object); };
         auto none = [](auto&) { return uint32_t(0); };
         images(kNode, tower.Node, plain, [this](CNode& n) {
             m_nodes.emplace_back().CopyFrom(n);
@@ -248,8 +261,9 @@ public:
 
     // Compares the tower now with the images: keeps of this (the state before) only what differs,
     // and notes what the tower holds that this does not; true when anything differs. Each object
-    // is written on its own for the comparison, into a buffer the next one takes again.
-    bool KeepDifference(CTower& tower)
+    // is written on its own for the comparison, into a buffer the next one takes again. The hashes
+    // of the records of the bolts, angles, bent angles and plates written are added to `hashes`.
+    bool KeepDifference(CTower& tower, std::vector<std::pair<const void*, uint64_t>>& hashes)
     {
         bool any = false;
         if (towerFields == TowerFieldsImage(tower))
@@ -257,7 +271,7 @@ public:
         else
             any = true;
         std::vector<uint8_t> differs[kKinds];
-        auto compare = [&](int kind, auto& list, auto&& write) {
+        auto compare = [&](int kind, auto& list, auto&& write, bool hashed) {
             // 0 not met, 1 met and alike, 2 met and different; a handle met twice counts as
             // its later object.
             differs[kind].assign(m_at[kind].size(), 0);
@@ -268,22 +282,24 @@ public:
                     continue;
                 }
                 CArchive now(CArchive::store);
-                write(now, object);
+                const size_t record = write(now, object);
+                if (hashed)
+                    hashes.emplace_back(&object, vek::records::Hash(now.Bytes().data(), record));
                 const bool alike = std::ranges::equal(Image(*was), std::span<const uint8_t>(now.Bytes()));
                 differs[kind][size_t(was - m_at[kind].data())] = alike ? 1 : 2;
             }
             std::sort(made[kind].begin(), made[kind].end());
             made[kind].erase(std::unique(made[kind].begin(), made[kind].end()), made[kind].end());
         };
-        auto plain = [](CArchive& a, auto& object) { Write(a, object); };
-        compare(kNode, tower.Node, plain);
-        compare(kBolt, tower.Ls, plain);
-        compare(kJg, tower.Jg, WriteJg);
-        compare(kGroup, tower.GroupJg, WriteGroup);
-        compare(kBent, tower.HuoQuJg, plain);
-        compare(kPlate, tower.Plank, plain);
-        compare(kJoint, tower.Joint, plain);
-        compare(kFoot, tower.Foot, plain);
+        auto plain = [](CArchive& a, auto& object) { return WritePlain(a, object); };
+        compare(kNode, tower.Node, plain, false);
+        compare(kBolt, tower.Ls, plain, true);
+        compare(kJg, tower.Jg, WriteJg, true);
+        compare(kGroup, tower.GroupJg, WriteGroup, false);
+        compare(kBent, tower.HuoQuJg, plain, true);
+        compare(kPlate, tower.Plank, plain, true);
+        compare(kJoint, tower.Joint, plain, false);
+        compare(kFoot, tower.Foot, plain, false);
         for (int k = 0; k < kKinds; ++k) {
             any = any || !made[k].empty();
             for (size_t i = 0; i < m_at[k].size(); ++i) {
@@ -368,10 +384,37 @@ namespace {
 int g_openSteps = 0;
 int g_openCommands = 0;
 
+// The outermost command step open now with the image it took at its start, which the first design
+// begun inside it takes over while no step has been recorded since (the image is then the state
+// the design begins from, but for what the command itself changed before it).
+struct OpenCommand {
+    CTower* tower = nullptr;
+    CUndoBuffers* buffers = nullptr;
+    std::unique_ptr<CDesignRecord>* before = nullptr;
+    int64_t generation = 0;
+    int64_t emptyings = 0;
+};
+OpenCommand g_openCommand;
+
+std::unique_ptr<CDesignRecord> TakeOverCommandImage(CTower& tower, const char* layoutVersion, CUndoBuffers& buffers)
+{
+    OpenCommand& open = g_openCommand;
+    if (!open.before || !*open.before || open.tower != &tower || open.buffers != &buffers
+        || buffers.generation != open.generation || buffers.emptyings != open.emptyings
+        || (*open.before)->layout != layoutVersion)
+        return nullptr;
+    return std::move(*open.before);
+}
+
+// The records the newest step compared, kept while the command that ran it is open.
+std::unique_ptr<CComparedRecords> g_compared;
+
 // The image of the tower before a step, with what puts its objects back; null for a model whose
 // records cannot be written (a reference without its object): such a step is not recorded.
 std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersion)
 {
+    // The records of an earlier comparison no longer stand once another step begins.
+    g_compared.reset();
     auto before = std::make_unique<CDesignRecord>();
     before->layout = layoutVersion;
     try {
@@ -399,9 +442,21 @@ bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUnd
     if (!before)
         return false;
     GiveMadeTheirSegment(tower, *before);
+    g_compared.reset();
     try {
         LayoutScope layout(tower, before->layout.c_str());
-        if (!before->KeepDifference(tower))
+        auto compared = std::make_unique<CComparedRecords>();
+        compared->tower = &tower;
+        compared->layout = before->layout;
+        const bool differs = before->KeepDifference(tower, compared->hashes);
+        // Kept for a refresh of the display later in the same user's command only: outside one,
+        // nothing tells when the model changes next.
+        if (g_openCommands > 0) {
+            std::sort(compared->hashes.begin(), compared->hashes.end(),
+                [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+            g_compared = std::move(compared);
+        }
+        if (!differs)
             return false;
     } catch (...) {
         return false;
@@ -478,7 +533,15 @@ CDesignUndoStep::CDesignUndoStep(CTower& tower, const char* layoutVersion, CUndo
         m_done = true;
         return;
     }
-    m_before = TakeBefore(tower, layoutVersion);
+    // Inside a user's command that has recorded nothing yet, the command's image is the state the
+    // design begins from: the tower is not imaged a second time.
+    m_before = TakeOverCommandImage(tower, layoutVersion, buffers);
+    if (m_before) {
+        m_commandImage = g_openCommand.before;
+        g_compared.reset();
+    } else {
+        m_before = TakeBefore(tower, layoutVersion);
+    }
     if (!m_before)
         m_done = true;
 }
@@ -494,7 +557,11 @@ void CDesignUndoStep::Finish()
     if (m_done)
         return;
     m_done = true;
+    const std::string layout = m_before ? m_before->layout : std::string();
     m_recorded = RecordDifference(m_tower, std::move(m_before), m_buffers);
+    // The command whose image this step took over compares the tower itself again from here on.
+    if (!m_recorded && m_commandImage && g_openCommand.before == m_commandImage && !*m_commandImage)
+        *m_commandImage = TakeBefore(m_tower, layout.c_str());
 }
 
 CCommandUndoStep::CCommandUndoStep(CTower* tower, const char* layoutVersion, CUndoBuffers& buffers)
@@ -506,12 +573,16 @@ CCommandUndoStep::CCommandUndoStep(CTower* tower, const char* layoutVersion, CUn
     if (g_openCommands++ > 0 || !tower)
         return;
     m_before = TakeBefore(*tower, layoutVersion);
+    g_openCommand = OpenCommand { tower, &buffers, &m_before, m_generation, m_emptyings };
 }
 
 CCommandUndoStep::~CCommandUndoStep()
 {
     Finish();
-    --g_openCommands;
+    if (g_openCommand.before == &m_before)
+        g_openCommand = OpenCommand {};
+    if (--g_openCommands == 0)
+        g_compared.reset();
 }
 
 void CCommandUndoStep::Finish()
@@ -531,8 +602,26 @@ void CCommandUndoStep::Finish()
     m_recorded = RecordDifference(*m_tower, std::move(before), m_buffers);
 }
 
+bool CComparedRecords::Find(const void* object, uint64_t& hash) const
+{
+    auto it = std::lower_bound(hashes.begin(), hashes.end(), object,
+        [](const std::pair<const void*, uint64_t>& a, const void* o) { return std::less<const void*>()(a.first, o); });
+    if (it == hashes.end() || it->first != object)
+        return false;
+    hash = it->second;
+    return true;
+}
+
+std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const char* layoutVersion)
+{
+    if (!g_compared || g_openCommands == 0 || g_compared->tower != &tower || g_compared->layout != layoutVersion)
+        return nullptr;
+    return std::move(g_compared);
+}
+
 int UndoDesignStep(CUndoBuffers& buffers)
 {
+    g_compared.reset();
     CTower* tower = CTower::GetCurTower();
     std::vector<uint32_t> handles;
     if (!tower || !PopStepHandles(buffers, handles))

@@ -4,7 +4,11 @@
 
 #include "model/tower/undo.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class CTower;
 class CDesignRecord;
@@ -17,6 +21,10 @@ class CDesignRecord;
 // changed one. A design that changed nothing leaves no step.
 // Records are read and written in the layout of layoutVersion (the program's file version).
 // Steps do not nest: a step begun while another is open records nothing of its own.
+// Begun inside a user's command (CCommandUndoStep) on the same tower that has recorded no step yet,
+// it takes over the image the command took at its start instead of imaging the tower again: what
+// the command changed before the design is then taken back with it. When such a step records
+// nothing, the command images the tower anew, so that what it changes afterwards is still its step.
 class CDesignUndoStep {
 public:
     CDesignUndoStep(CTower& tower, const char* layoutVersion, CUndoBuffers& buffers = UndoBuffers());
@@ -32,6 +40,9 @@ private:
     CTower& m_tower;
     CUndoBuffers& m_buffers;
     std::unique_ptr<CDesignRecord> m_before;
+    // The image slot of the user's command whose image the step took over (see above), null when
+    // it took its own.
+    std::unique_ptr<CDesignRecord>* m_commandImage = nullptr;
     bool m_done = false;
     bool m_recorded = false;
 };
@@ -60,6 +71,29 @@ private:
     int64_t m_emptyings = 0;
     bool m_recorded = false;
 };
+
+// The hashes (vek::records::Hash) of the records of the tower's bolts, angles, bent angles and plates
+// as the newest step compared them, each the object's own record written in the step's layout (an
+// angle's without what the comparison adds to it). They stand for the tower only while nothing has
+// changed since the comparison: they are kept only while the user's command that ran the step is
+// open, dropped when it ends or another step begins, and handed out once.
+class CComparedRecords {
+public:
+    // The hash of the record of an object compared, false for one the step did not compare (made
+    // by it, or of another kind).
+    bool Find(const void* object, uint64_t& hash) const;
+
+    const CTower* tower = nullptr;
+    std::string layout;
+    // Sorted by object.
+    std::vector<std::pair<const void*, uint64_t>> hashes;
+};
+
+// The records the newest step compared, when that step ran inside the user's command open now, on
+// this tower and in this layout; null otherwise, and to every later call until a step compares
+// again. A refresh of the display that follows the step within the command finds by them the
+// parts whose records are as they were without writing every record again.
+std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const char* layoutVersion);
 
 // Takes back the newest design step in the current tower: the objects it changed or removed come
 // back as they were, then the objects it made go (with their display entities). 0 without a

@@ -515,7 +515,12 @@ TEST_F(DisplayTest, RefreshInSolidDisplayMarksEverySolidChanged)
     EXPECT_TRUE(tower.IsModified());
     EXPECT_EQ(server.displayMode, DRAW_MODE_SOLID);
     EXPECT_EQ(server.Count("RebuildSolids"), 1);
+    // The picture is drawn once, by the paint the refresh asks for, not by the refresh as well: a big
+    // tower's solids drawn twice for one refresh kept the window waiting for the second drawing.
+    EXPECT_EQ(server.Count("Render"), 0);
+    view->OnDraw();
     EXPECT_EQ(server.Count("Render"), 1);
+    EXPECT_EQ(server.Count("RebuildSolids"), 1);
     // The single lines are refilled over the solids before they are compiled, so that the rebuild
     // their filling asks for is the refresh's own: the paint that follows has none left to do.
     auto at = [&](const std::string& name) {

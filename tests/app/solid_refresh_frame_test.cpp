@@ -4,6 +4,7 @@
 #include "app/display_rebuild.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "dialogs/foot/foot_plank_dlg.h"
+#include "model/library/library_tables.h"
 #include "model/parts/plate/footplank.h"
 #include "view_clicks.h"
 
@@ -134,6 +135,75 @@ TEST_F(SolidRefreshFrame, AFootDesignedInTheSolidViewMakesOnlyWhatItChanged)
     ExpectFarSolidsKept(afterWhole);
     const QImage undone = Picture();
     EXPECT_TRUE(undone == WholeRefreshPicture());
+}
+
+// The design's undo step compared every record of the tower when the design ended: the refresh that
+// follows in the same pick takes those and writes no record but those of parts the design made (a new
+// part without a solid yet is made without its record being looked at). An edit made after the
+// command is found by writing every record again.
+TEST_F(SolidRefreshFrame, AFootDesignedInTheSolidViewWritesOnlyTheRecordsOfWhatItMade)
+{
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    const size_t solidsBefore = SolidCount();
+    const std::map<const void*, uint64_t> before = Generations();
+
+    ASSERT_TRUE(Frame()->OnCommand(32857));
+    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+    ui.AnswerDialog("CFootPlankDlg", IDOK);
+    Pick(foot);
+    Pick(leg);
+    view->OnKeyDown(27);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    ASSERT_GT(SolidCount(), solidsBefore);
+    EXPECT_LE(RecordsWrittenByLastRefresh(), SolidCount() - solidsBefore);
+    ExpectFarSolidsKept(before);
+    EXPECT_TRUE(Picture() == WholeRefreshPicture());
+
+    // An edit outside any command: nothing compared it, so every record is written again.
+    CJgPart* edited = far[3];
+    edited->wingWide = 90;
+    edited->isModified = 0;
+    const std::map<const void*, uint64_t> beforeEdit = Generations();
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), 1u);
+    EXPECT_EQ(RecordsWrittenByLastRefresh(), SolidCount());
+    EXPECT_NE(Generations().at(edited), beforeEdit.at(edited));
+    EXPECT_TRUE(Picture() == WholeRefreshPicture());
+}
+
+// A library table the bolts' solids read (the head sizes of the bolt table) changed: the bolts of
+// that diameter are made again, the other solids are kept.
+TEST_F(SolidRefreshFrame, ChangedBoltHeadsInTheLibraryMakeThoseBoltsAgain)
+{
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800));
+    const QImage first = Picture();
+    const std::map<const void*, uint64_t> before = Generations();
+    size_t m20 = 0;
+    for (CLsPart& bolt : tower->Ls)
+        m20 += bolt.GetDiameter() == 20;
+    ASSERT_GT(m20, 0u);
+    bool changed = false;
+    for (int i = 0; i < LsGuiGeTbl.rowCount; ++i) {
+        if (LsGuiGeTbl.rows[i].diameter == 20) {
+            LsGuiGeTbl.rows[i].headDiameter += 12;
+            LsGuiGeTbl.rows[i].headHeight += 6;
+            changed = true;
+        }
+    }
+    ASSERT_TRUE(changed);
+    view->RefreshDisplay();
+    EXPECT_EQ(SolidsMarkedByLastRefresh(), m20);
+    const std::map<const void*, uint64_t> now = Generations();
+    for (CLsPart& bolt : tower->Ls)
+        EXPECT_EQ(now.at(&bolt) != before.at(&bolt), bolt.GetDiameter() == 20) << bolt.handle;
+    for (CJgPart& jg : tower->Jg)
+        EXPECT_EQ(now.at(&jg), before.at(&jg)) << jg.handle;
+    const QImage bigHeads = Picture();
+    EXPECT_FALSE(bigHeads == first);
+    EXPECT_TRUE(bigHeads == WholeRefreshPicture());
+    ResetLibraryTables();
 }
 
 TEST_F(SolidRefreshFrame, AnEditOfOneAngleMakesItsSolidAgainUnmarked)

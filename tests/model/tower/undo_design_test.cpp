@@ -7,10 +7,14 @@
 #include "model/tower/undo.h"
 #include "model/tower/undo_design.h"
 #include "model/tower/tower_integrity.h"
+#include "model/base/record_hash.h"
+#include "platform/archive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -133,6 +137,132 @@ TEST(UndoDesign, ACommandIsOneStep)
     EXPECT_EQ(buffers.kinds.GetCount(), 2);
     EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
     EXPECT_STREQ(a->partNo, "101");
+}
+
+// An object's record in the layout the steps here write.
+template <class T> std::vector<uint8_t> RecordOf(CTower& tower, T& object)
+{
+    char saved[sizeof tower.m_sVersion];
+    std::memcpy(saved, tower.m_sVersion, sizeof saved);
+    std::snprintf(tower.m_sVersion, sizeof tower.m_sVersion, "%s", "2.71.1.6");
+    CArchive ar(CArchive::store);
+    object.Serialize(ar);
+    std::memcpy(tower.m_sVersion, saved, sizeof saved);
+    return ar.Bytes();
+}
+
+// A design begun inside a command that has recorded nothing yet starts from the command's image of
+// the tower: its one step takes back the design and what the command changed before it, each
+// record byte for byte.
+TEST(UndoDesign, ADesignInACommandTakesBackWhatTheCommandChangedBeforeIt)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CJgPart* a = f.NewJg(f.NewNode(), f.NewNode(f3dPoint(0, 0, 1000)));
+    CJgPart* b = f.NewJg(f.NewNode(f3dPoint(500, 0, 0)), f.NewNode(f3dPoint(500, 0, 1000)));
+    CLsPart* bolt = f.NewBolt();
+    f.Ref(b, bolt);
+    const std::vector<uint8_t> aWas = RecordOf(f.tower, *a), bWas = RecordOf(f.tower, *b),
+                               boltWas = RecordOf(f.tower, *bolt);
+    uint32_t made = 0;
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        std::snprintf(a->partNo, sizeof a->partNo, "%s", "201");
+        {
+            CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+            b->wingWide = 90;
+            bolt->basePos.z += 100;
+            made = f.NewBolt()->handle;
+            design.Finish();
+            EXPECT_TRUE(design.Recorded());
+        }
+        command.Finish();
+        EXPECT_FALSE(command.Recorded());
+    }
+    EXPECT_EQ(buffers.kinds.GetCount(), 1);
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    EXPECT_EQ(RecordOf(f.tower, *a), aWas);
+    EXPECT_EQ(RecordOf(f.tower, *b), bWas);
+    EXPECT_EQ(RecordOf(f.tower, *bolt), boltWas);
+    EXPECT_FALSE(f.HasBolt(made));
+    EXPECT_EQ(CheckTowerIntegrity(f.tower), std::vector<std::string>());
+}
+
+// A design inside a command that changed nothing leaves the command its own step: what the command
+// changes after the design is recorded and taken back.
+TEST(UndoDesign, ACommandWhoseDesignChangedNothingRecordsWhatItChangesAfterwards)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CJgPart* a = f.NewJg(f.NewNode(), f.NewNode(f3dPoint(0, 0, 1000)));
+    const std::vector<uint8_t> aWas = RecordOf(f.tower, *a);
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        {
+            CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+            design.Finish();
+            EXPECT_FALSE(design.Recorded());
+        }
+        std::snprintf(a->partNo, sizeof a->partNo, "%s", "301");
+        command.Finish();
+        EXPECT_TRUE(command.Recorded());
+    }
+    EXPECT_EQ(buffers.kinds.GetCount(), 1);
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    EXPECT_EQ(RecordOf(f.tower, *a), aWas);
+}
+
+// The hashes of the records a step compared are handed out once, within the command that ran the
+// step, for its tower and layout: each the hash of the object's record as written after the step;
+// none for what the step made. A step outside a command, or a command that has ended, leaves none.
+TEST(UndoDesign, TheRecordsAStepComparedAreHandedOnceWithinItsCommand)
+{
+    TowerFixture f;
+    CUndoBuffers buffers;
+    CJgPart* a = f.NewJg(f.NewNode(), f.NewNode(f3dPoint(0, 0, 1000)));
+    CLsPart* bolt = f.NewBolt();
+    f.Ref(a, bolt);
+    CPlankPart* plate = f.NewPlate();
+    f.Ref(plate, bolt);
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        CLsPart* made = nullptr;
+        {
+            CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+            bolt->basePos.z += 50;
+            made = f.NewBolt();
+        }
+        EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.5"), nullptr);
+        CTower other;
+        EXPECT_EQ(TakeComparedRecords(other, "2.71.1.6"), nullptr);
+        const std::unique_ptr<CComparedRecords> compared = TakeComparedRecords(f.tower, "2.71.1.6");
+        ASSERT_NE(compared, nullptr);
+        uint64_t h = 0;
+        auto expectHash = [&](auto& object) {
+            const std::vector<uint8_t> record = RecordOf(f.tower, object);
+            ASSERT_TRUE(compared->Find(&object, h));
+            EXPECT_EQ(h, vek::records::Hash(record.data(), record.size()));
+        };
+        expectHash(*a);
+        expectHash(*bolt);
+        expectHash(*plate);
+        EXPECT_FALSE(compared->Find(made, h));
+        EXPECT_FALSE(compared->Find(a->startNode, h));
+        EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.6"), nullptr);
+    }
+    {
+        CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+        bolt->basePos.z += 50;
+    }
+    EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.6"), nullptr);
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        {
+            CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+            bolt->basePos.z += 50;
+        }
+    }
+    EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.6"), nullptr);
 }
 
 // The records an angle makes on first write (end bolt lines, pre-bend points, attached plates,

@@ -1,0 +1,46 @@
+// A 64-bit hash of a record's bytes: what tells two writings of a part apart cheaply. Whoever keeps
+// the hash of a record (the undo step's comparison, the solid display's notes) uses this one, so that
+// a hash taken by one is the hash the other would take of the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace vek::records {
+
+// Eight bytes at a step: the records of a large tower come to a hundred megabytes, too many for a
+// byte at a step.
+inline constexpr uint64_t kHashSeed = 14695981039346656037ull;
+
+inline uint64_t HashStep(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+// The hash of n bytes, carried on from h.
+inline uint64_t Hash(const void* data, size_t n, uint64_t h = kHashSeed)
+{
+    const auto* p = static_cast<const uint8_t*>(data);
+    h = HashStep(h, n);
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = HashStep(h, w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = HashStep(h, w);
+    }
+    return h;
+}
+
+// h carried on by one number.
+inline uint64_t Mix(uint64_t h, uint64_t v)
+{
+    return Hash(&v, sizeof v, h);
+}
+
+} // namespace vek::records
