@@ -61,6 +61,9 @@ struct CSolidInputKeys::State {
     std::unordered_map<const CLsPart*, uint64_t> bolts;
     uint64_t BoltRecord(CLsPart& bolt)
     {
+        uint64_t known = 0;
+        if (compared && compared->Find(&bolt, known))
+            return known;
         auto [at, added] = bolts.try_emplace(&bolt, 0);
         if (added)
             at->second = Record(bolt);

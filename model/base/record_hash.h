@@ -19,11 +19,24 @@ inline uint64_t HashStep(uint64_t h, uint64_t w)
     return h ^ (h >> 29);
 }
 
-// The hash of n bytes, carried on from h.
+// The hash of n bytes, carried on from h. Four lanes take 32 bytes at a step, each its own chain of
+// multiplications, so that the steps of one do not wait for the others': every record of a large
+// tower is hashed when a command that changed it is compared.
 inline uint64_t Hash(const void* data, size_t n, uint64_t h = kHashSeed)
 {
     const auto* p = static_cast<const uint8_t*>(data);
     h = HashStep(h, n);
+    if (n >= 32) {
+        uint64_t lane[4] = { h, h ^ 0x243F6A8885A308D3ull, h ^ 0x13198A2E03707344ull, h ^ 0xA4093822299F31D0ull };
+        for (; n >= 32; p += 32, n -= 32) {
+            for (int i = 0; i < 4; ++i) {
+                uint64_t w;
+                std::memcpy(&w, p + 8 * i, 8);
+                lane[i] = HashStep(lane[i], w);
+            }
+        }
+        h = HashStep(HashStep(HashStep(HashStep(h, lane[0]), lane[1]), lane[2]), lane[3]);
+    }
     for (; n >= 8; p += 8, n -= 8) {
         uint64_t w;
         std::memcpy(&w, p, 8);

@@ -266,6 +266,8 @@ public:
     bool KeepDifference(CTower& tower, std::vector<std::pair<const void*, uint64_t>>& hashes)
     {
         bool any = false;
+        hashes.reserve(hashes.size() + size_t(tower.Ls.GetNodeNum()) + size_t(tower.Jg.GetNodeNum())
+            + size_t(tower.HuoQuJg.GetNodeNum()) + size_t(tower.Plank.GetNodeNum()));
         if (towerFields == TowerFieldsImage(tower))
             towerFields.clear();
         else
@@ -451,11 +453,8 @@ bool RecordDifference(CTower& tower, std::unique_ptr<CDesignRecord> before, CUnd
         const bool differs = before->KeepDifference(tower, compared->hashes);
         // Kept for a refresh of the display later in the same user's command only: outside one,
         // nothing tells when the model changes next.
-        if (g_openCommands > 0) {
-            std::sort(compared->hashes.begin(), compared->hashes.end(),
-                [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+        if (g_openCommands > 0)
             g_compared = std::move(compared);
-        }
         if (!differs)
             return false;
     } catch (...) {
@@ -616,7 +615,11 @@ std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const
 {
     if (!g_compared || g_openCommands == 0 || g_compared->tower != &tower || g_compared->layout != layoutVersion)
         return nullptr;
-    return std::move(g_compared);
+    // Sorted only now: most commands' comparisons are never asked for theirs.
+    std::unique_ptr<CComparedRecords> compared = std::move(g_compared);
+    std::sort(compared->hashes.begin(), compared->hashes.end(),
+        [](const auto& a, const auto& b) { return std::less<const void*>()(a.first, b.first); });
+    return compared;
 }
 
 int UndoDesignStep(CUndoBuffers& buffers)

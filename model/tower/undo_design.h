@@ -85,7 +85,7 @@ public:
 
     const CTower* tower = nullptr;
     std::string layout;
-    // Sorted by object.
+    // Sorted by object once handed out.
     std::vector<std::pair<const void*, uint64_t>> hashes;
 };
 

@@ -114,12 +114,7 @@ TEST_F(SolidRefreshFrame, AFootDesignedInTheSolidViewMakesOnlyWhatItChanged)
     ASSERT_FALSE(first.isNull());
     const std::map<const void*, uint64_t> before = Generations();
 
-    ASSERT_TRUE(Frame()->OnCommand(32857));
-    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
-    ui.AnswerDialog("CFootPlankDlg", IDOK);
-    Pick(foot);
-    Pick(leg);
-    view->OnKeyDown(27);
+    DesignFootFromMenu(foot, leg);
     ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
     // The foot's plates and bolts are new and the leg's end changed; the far bays are as they were.
     EXPECT_GT(SolidsMarkedByLastRefresh(), 0u);
@@ -148,12 +143,7 @@ TEST_F(SolidRefreshFrame, AFootDesignedInTheSolidViewWritesOnlyTheRecordsOfWhatI
     const size_t solidsBefore = SolidCount();
     const std::map<const void*, uint64_t> before = Generations();
 
-    ASSERT_TRUE(Frame()->OnCommand(32857));
-    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
-    ui.AnswerDialog("CFootPlankDlg", IDOK);
-    Pick(foot);
-    Pick(leg);
-    view->OnKeyDown(27);
+    DesignFootFromMenu(foot, leg);
     ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
     ASSERT_GT(SolidCount(), solidsBefore);
     EXPECT_LE(RecordsWrittenByLastRefresh(), SolidCount() - solidsBefore);

@@ -152,6 +152,17 @@ protected:
     }
     // A part picked as the display server reports it to the view's pick dispatcher.
     void Pick(const CPart* part) { view->OnPickFinish(part->handle, part->partType == PART_TYPE_NODE ? 0 : 1); }
+    // A foot plate designed from the menu (底脚板) on the node and its leg, the dialogs answered with
+    // what they offer, then the command ended with Esc.
+    void DesignFootFromMenu(const CNode* node, const CJgPart* leg)
+    {
+        ASSERT_TRUE(Frame()->OnCommand(32857));
+        ui.AnswerDialog("CFootPlankParaDlg", IDOK);
+        ui.AnswerDialog("CFootPlankDlg", IDOK);
+        Pick(node);
+        Pick(leg);
+        view->OnKeyDown(27);
+    }
 
     QAction* MenuAction(uint32_t id) { return FindAction(Frame()->menuBar()->actions(), id); }
     // The menu entry, enabled, chosen.

@@ -100,12 +100,7 @@ TEST_F(FootCommandsFrame, UndoTakesBackTheFootDesignAsOneStep)
 {
     const double oddment = leg->endOddment;
     const int32_t steps = UndoBuffers().kinds.GetCount();
-    ASSERT_TRUE(Frame()->OnCommand(32857));
-    ui.AnswerDialog("CFootPlankParaDlg", IDOK);
-    ui.AnswerDialog("CFootPlankDlg", IDOK);
-    Pick(foot);
-    Pick(leg);
-    view->OnKeyDown(27);
+    DesignFootFromMenu(foot, leg);
     ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
     ASSERT_GT(tower->Ls.GetNodeNum(), 0);
     EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
