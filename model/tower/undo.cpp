@@ -429,6 +429,8 @@ int32_t UndoLastStep(CUndoBuffers& buffers)
     int32_t kind = 0;
     if (!buffers.kinds.Pop(kind))
         return -1;
+    // Whatever the step takes back, the records compared before no longer stand for the tower.
+    ForgetComparedRecords();
     switch (kind) {
     case UNDO_NEW_NODES:
         UndoNewNodes(buffers);

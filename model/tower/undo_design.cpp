@@ -622,6 +622,11 @@ std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const
     return compared;
 }
 
+void ForgetComparedRecords()
+{
+    g_compared.reset();
+}
+
 int UndoDesignStep(CUndoBuffers& buffers)
 {
     g_compared.reset();

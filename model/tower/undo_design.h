@@ -94,6 +94,8 @@ public:
 // again. A refresh of the display that follows the step within the command finds by them the
 // parts whose records are as they were without writing every record again.
 std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const char* layoutVersion);
+// Drops the records kept (a step taken back changes the tower after its comparison).
+void ForgetComparedRecords();
 
 // Takes back the newest design step in the current tower: the objects it changed or removed come
 // back as they were, then the objects it made go (with their display entities). 0 without a

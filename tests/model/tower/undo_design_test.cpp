@@ -250,6 +250,21 @@ TEST(UndoDesign, TheRecordsAStepComparedAreHandedOnceWithinItsCommand)
         EXPECT_FALSE(compared->Find(a->startNode, h));
         EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.6"), nullptr);
     }
+    // A step taken back within the command, of whatever kind, changes the tower after the comparison:
+    // none are left.
+    {
+        CCommandUndoStep command(&f.tower, "2.71.1.6", buffers);
+        {
+            CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
+            bolt->basePos.z += 50;
+        }
+        {
+            CUndoStep nodes(UNDO_NEW_NODES, buffers);
+            nodes.AddHandle(f.NewNode(f3dPoint(0, 0, 2000))->handle);
+        }
+        EXPECT_EQ(UndoLastStep(buffers), UNDO_NEW_NODES);
+        EXPECT_EQ(TakeComparedRecords(f.tower, "2.71.1.6"), nullptr);
+    }
     {
         CDesignUndoStep design(f.tower, "2.71.1.6", buffers);
         bolt->basePos.z += 50;
