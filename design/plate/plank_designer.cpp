@@ -41,6 +41,19 @@ JgZhunJu JgLegGauges(const CJgPart* jg, int leg)
     return zj;
 }
 
+int GaugeKeepingTheRolledEdge(const CJgPart* jg, int gauge, int diameter)
+{
+    LsSpace space {};
+    if (!GetLsSpace(space, diameter))
+        return gauge;
+    const double width = jg->GetWidth();
+    if (width - gauge >= space.rollingEdgeSpace)
+        return gauge;
+    const int nearer = static_cast<int>(std::floor(width - space.rollingEdgeSpace));
+    const double clear = jg->GetThick() + space.holeD / 2;
+    return nearer >= clear ? nearer : 0;
+}
+
 CDesPlankDlg& DesPlankDlg()
 {
     static CDesPlankDlg dlg;

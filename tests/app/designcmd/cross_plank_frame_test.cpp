@@ -467,10 +467,16 @@ INSTANTIATE_TEST_SUITE_P(LegFacingEitherWay, CrossPlankRay, ::testing::Values(1.
 // as the node plate fills the gap between A and the cross plate. A diagonal facing the verticals'
 // legs stays where it is. After each plate the three plates (and the filler) fit a detailer and
 // the data check; the node plate is one undo step, which gives the model back byte for byte.
+// Designed between the node plates, the first one moved only A's start out: A leaned back into
+// that plate, 0.6 mm at its far bolt, the cross plate took the lean, and the second node plate was
+// refused at the node pick. Now the first node plate moves the whole of A out by its thickness, the
+// cross plate fills the gap between A and B, and the second node plate is laid to A where it is.
+enum class PlateOrder { crossFirst, nodePlatesFirst, nodeCrossNode };
+
 struct CrossingOrder {
     const char* name;
     double facing; // A's X-leg normal along y; +1 faces away from the verticals' legs
-    bool crossFirst;
+    PlateOrder order;
 };
 
 class CrossPlankThenNodePlates : public CrossPlankFrame, public ::testing::WithParamInterface<CrossingOrder> {
@@ -525,7 +531,7 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         DesignAtTheCrossing(cross);
     };
 
-    if (order.crossFirst) {
+    if (order.order == PlateOrder::crossFirst) {
         crossPlate();
         ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
         const int crossBolts = tower->Ls.GetNodeNum();
@@ -572,6 +578,47 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         EXPECT_NEAR((a->GetEndPos() - aEndWas).mod(), 0, 1e-6);
         const std::string after = ModelBytes("after.vek");
         EXPECT_TRUE(before == after) << "the model after the undo differs from the model before the node plates";
+    } else if (order.order == PlateOrder::nodeCrossNode) {
+        nodePlateAtStart();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+        out = order.facing > 0 ? -nodePlateThick() : 0;
+        EXPECT_LT(out, order.facing > 0 ? -1 : 1);
+        // A facing away moved out at both ends, so that it does not lean into the plate.
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        ExpectFitsADetailer("after the node plate at A's start");
+        crossPlate();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+        // The parts as the cross plate left them.
+        const int bolts = tower->Ls.GetNodeNum();
+        const f3dPoint aStartBefore = a->GetStartPos(), aEndBefore = a->GetEndPos();
+        std::vector<std::pair<uint32_t, f3dPoint>> boltsBefore;
+        for (CLsPart& bolt : tower->Ls)
+            boltsBefore.emplace_back(bolt.handle, bolt.GetBasePoint());
+        ExpectFitsADetailer("after the cross plate");
+        ExpectDataCheckPasses("after the cross plate");
+        const int32_t steps = UndoBuffers().kinds.GetCount();
+
+        nodePlateAtEnd();
+        // The cross plate fills the whole gap between A and B: A stays where it is.
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        ExpectFitsADetailer("after the node plate at A's end");
+        ExpectDataCheckPasses("after the node plate at A's end");
+        EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+
+        // The node plate undone: the parts as the cross plate left them.
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 2);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+        EXPECT_NEAR((a->GetStartPos() - aStartBefore).mod(), 0, 1e-6);
+        EXPECT_NEAR((a->GetEndPos() - aEndBefore).mod(), 0, 1e-6);
+        for (const auto& [handle, place] : boltsBefore) {
+            const CLsPart* bolt = tower->Ls.FromHandle(handle);
+            ASSERT_NE(bolt, nullptr) << std::hex << handle;
+            EXPECT_NEAR((bolt->GetBasePoint() - place).mod(), 0, 1e-6) << std::hex << handle;
+        }
     } else {
         nodePlateAtStart();
         nodePlateAtEnd();
@@ -593,10 +640,12 @@ void PrintTo(const CrossingOrder& order, std::ostream* os)
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherFacingEitherOrder, CrossPlankThenNodePlates,
-    ::testing::Values(CrossingOrder { "FacingAwayCrossPlateFirst", 1, true },
-        CrossingOrder { "FacingTheLegsCrossPlateFirst", -1, true },
-        CrossingOrder { "FacingAwayNodePlatesFirst", 1, false },
-        CrossingOrder { "FacingTheLegsNodePlatesFirst", -1, false }),
+    ::testing::Values(CrossingOrder { "FacingAwayCrossPlateFirst", 1, PlateOrder::crossFirst },
+        CrossingOrder { "FacingTheLegsCrossPlateFirst", -1, PlateOrder::crossFirst },
+        CrossingOrder { "FacingAwayNodePlatesFirst", 1, PlateOrder::nodePlatesFirst },
+        CrossingOrder { "FacingTheLegsNodePlatesFirst", -1, PlateOrder::nodePlatesFirst },
+        CrossingOrder { "FacingAwayCrossPlateBetweenTheNodePlates", 1, PlateOrder::nodeCrossNode },
+        CrossingOrder { "FacingTheLegsCrossPlateBetweenTheNodePlates", -1, PlateOrder::nodeCrossNode }),
     [](const ::testing::TestParamInfo<CrossingOrder>& info) { return std::string(info.param.name); });
 
 // The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's

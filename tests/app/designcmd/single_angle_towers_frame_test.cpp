@@ -54,6 +54,11 @@ const TowerShape kShapes[] = {
     { "SquareShortTopPanel",
         { { 0, 1500, 1500 }, { 1800, 1860, 1860 }, { 5400, 2580, 2580 }, { 9000, 3300, 3300 } }, "56X5",
         "56X5", "16" },
+    // Square and straight, M20 bolts chosen for members of 63X5 horizontals and 56X5 diagonals,
+    // whose 56 leg keeps the M20's rolled-edge distance only off the library's gauge.
+    { "SquareM20On56Diagonals",
+        { { 0, 1600, 1600 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 }, { 9000, 3400, 3400 } }, "63X5",
+        "56X5", "20" },
 };
 
 class SingleAngleTowers : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {

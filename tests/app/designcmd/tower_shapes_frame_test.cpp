@@ -85,6 +85,12 @@ const TowerShape kShapes[] = {
         "70X5", "63X5", "20", true },
     { "KBracedSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
         "63X5", "20", false, true },
+    // M20 bolts chosen for members of which the diagonal's 56 leg keeps the M20's rolled-edge
+    // distance only off the library's gauge.
+    { "SquareSingle100M20On56Diagonal", { { 0, 1400, 1400 }, { 3000, 2000, 2000 }, { 6000, 2600, 2600 } }, "100X10", 0,
+        "63X5", "56X5", "20" },
+    { "Oblong125Gap10M20On56Diagonal", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "56X5", "20" },
 };
 
 class TowerShapesFrame : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
