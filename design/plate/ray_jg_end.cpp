@@ -211,7 +211,13 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         // at the far bolt of a 6 mm plate on a diagonal of 2.8 m, and a cross plate laid on it later
         // would take the lean. Its other end, on a single angle and not laid by a design yet, moves
         // out alike; the plate at that end finds it where its own thickness puts it.
-        if (half <= 0 && usePlank && plankThick > 0 && std::fabs(berOffset + plankThick) < 1e-6 && (to - from).mod() > 0.5)
+        // A piece continuing the datum angle (a leg's next piece) is no such ray.
+        const f3dPoint axis = (curJg->GetEndPos() - curJg->GetStartPos()).normalized();
+        const bool continuesDatum = datumJg && std::fabs(axis * (datumJg->GetEndPos() - datumJg->GetStartPos()).normalized()) > 0.9;
+        // A ray connected by its end lies on the datum angle's leg, not against the plate.
+        const bool endLinked = std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end();
+        if (half <= 0 && usePlank && plankThick > 0 && !continuesDatum && !endLinked && std::fabs(berOffset + plankThick) < 1e-6
+            && (to - from).mod() > 0.5)
             MoveOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, 0, plank);
         return;
     }
