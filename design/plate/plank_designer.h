@@ -151,6 +151,11 @@ public:
 
     // ---- steps of the driver ---------------------------------------------------------------
     void CalPlankThick();
+    // A ray whose leg faces away from the plate, already standing off the datum angle's leg by a
+    // plate's thickness (moved out with a cross plate's bolts by the plate at its other end) and
+    // holding the bolts of another plate besides, cannot move again: the stand-off in whole
+    // millimetres, the ray and the cross plate; 0 where no ray is held so.
+    double HeldRayStandOff(const CJgPart** ray = nullptr, const CPlankPart** cross = nullptr);
     void SortJgByAngle();
     void DesignPlankPara();
     void SetDatumJgEndLinkPara();

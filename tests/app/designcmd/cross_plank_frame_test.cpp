@@ -49,16 +49,17 @@ protected:
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
         return jg;
     }
-    // A panel between two 100X10 legs 2000 apart in the face y = 0: the nodes at their ends, A's start
-    // and B's end on the left leg (0 and 2000 high), A's end and B's start on the right one.
+    // A panel between two 100X10 legs (the left one as thick as given) 2000 apart in the face y = 0:
+    // the nodes at their ends, A's start and B's end on the left leg (0 and 2000 high), A's end and
+    // B's start on the right one.
     struct PanelNodes {
         CJgPart *left, *right;
         CNode *aStart, *aEnd, *bStart, *bEnd;
     };
-    PanelNodes Panel()
+    PanelNodes Panel(double leftThick = 10)
     {
         PanelNodes p;
-        p.left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+        p.left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, leftThick);
         p.right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
         p.aStart = AddNode(-1000, 0, 0, "SZQ");
         p.bEnd = AddNode(-1000, 0, 2000, "SZQ");
@@ -637,6 +638,43 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
 void PrintTo(const CrossingOrder& order, std::ostream* os)
 {
     *os << order.name;
+}
+
+// The panel with a 75X8 A facing away from thin and thick verticals (100X6 on the left, 100X10 on
+// the right) and the cross plate designed first. The node plate at A's start, offered 6 mm, moves
+// A out by 6 with the cross plate's bolts and a filler. At A's end the plate was offered 8 mm (the
+// thickness of A), which would have A move out 2 mm more and leave the cross plate's and the first
+// node plate's bolts behind: it was refused after the picks whatever was answered. A holding both
+// plates' bolts cannot move again: the plate at its end is offered as thick as A stands off the
+// vertical's leg, and fits.
+TEST_F(CrossPlankFrame, NodePlateAtTheFarEndOfACrossingDiagonalThatCannotMoveIsOfferedTheThicknessThatFits)
+{
+    DesPlankDlg() = CDesPlankDlg();
+    auto [left, right, aStart, aEnd, bStart, bEnd] = Panel(6);
+    CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0, 75, 8);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
+    LayByItsEnds(a);
+    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    ui.AnswerDialog("CJgEndParaDlg", IDOK);
+    DesignAtTheCrossing(cross);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+
+    DesignNodePlateAtAnEnd(aStart, left, f3dPoint(-1000, 0, -300), a, f3dPoint(-500, 0, 500));
+    // The node plate and the filler behind A.
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+
+    DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 4);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+    int sixes = 0;
+    for (CPlankPart& p : tower->Plank)
+        sixes += p.designType == 0 && p.plankStyle != PLANK_STYLE_PAD && p.GetThick() == 6;
+    EXPECT_EQ(sixes, 2);
+    ExpectFitsADetailer("after the node plate at A's end");
+    DesPlankDlg() = CDesPlankDlg();
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherFacingEitherOrder, CrossPlankThenNodePlates,
