@@ -11,6 +11,7 @@
 // second pair 60 further out on each side. B likewise along b. The central bolt: C - 40 a - 40 b.
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
+#include "tower_design_steps.h"
 #include "view_clicks.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -86,7 +87,14 @@ protected:
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
         return cross;
     }
-    // The crossing clicked, the dialogs answered as scripted before, then Esc; nothing is said.
+    // 角钢螺栓合法性校核 finds nothing on the angles.
+    void ExpectTheBoltCheckPasses(const char* when)
+    {
+        for (const CString& finding : AngleBoltCheckFindings(*tower))
+            ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
+    }
+    // The crossing clicked, the dialogs answered as scripted before, then Esc; nothing is said, and
+    // 角钢螺栓合法性校核 finds nothing.
     void DesignAtTheCrossing(CNode* cross)
     {
         // The display server hands the picked node to the view as a posted notice.
@@ -97,6 +105,7 @@ protected:
         for (const CString& m : ui.Messages())
             ADD_FAILURE() << m.Str();
         view->OnKeyDown(27);
+        ExpectTheBoltCheckPasses("after the cross plate");
     }
     // An angle laid by its ends' design, as the program lays a member ending on another angle:
     // its gauge line through the nodes, its working X leg at no offset from the datum's plane.
@@ -148,6 +157,7 @@ protected:
         for (const CString& m : ui.Messages())
             if (std::none_of(std::begin(questions), std::end(questions), [&m](const char* q) { return m == CString(q); }))
                 ADD_FAILURE() << m.Str();
+        ExpectTheBoltCheckPasses("after the node plate");
     }
 };
 

@@ -232,24 +232,10 @@ protected:
         ExpectFitsADetailer("after the single-bolt ends");
         ASSERT_NO_FATAL_FAILURE(ExpectTheProgramsChecksPass("after the single-bolt ends"));
     }
-    // What 角钢螺栓合法性校核 finds on the angles, each criterion with its offered tolerance.
-    std::vector<CString> BoltCheckFindings()
-    {
-        std::vector<CString> findings;
-        const CLsValidCondDlg offeredConditions;
-        for (CJgPart& jg : Tower()->Jg)
-            for (const auto& [rolled, cut, end] :
-                { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
-                CString msg;
-                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
-                    findings.push_back(msg);
-            }
-        return findings;
-    }
     // The program's own checks on the tower as it stands: 角钢螺栓合法性校核 and 数据完整性校验.
     void ExpectTheProgramsChecksPass(const char* when)
     {
-        for (const CString& finding : BoltCheckFindings())
+        for (const CString& finding : AngleBoltCheckFindings(*Tower()))
             ADD_FAILURE() << "bolt check " << when << ": " << finding.GetString();
         offered->messages.clear();
         ASSERT_TRUE(Frame()->OnCommand(kDataCheck));

@@ -321,25 +321,11 @@ protected:
             EXPECT_GT(Tower()->Joint.GetNodeNum(), joints);
         }
     }
-    // What 角钢螺栓合法性校核 finds on the angles, each criterion as the check runs it with its
-    // offered tolerance; empty when it passes.
-    std::vector<CString> BoltCheckFindings()
-    {
-        std::vector<CString> findings;
-        const CLsValidCondDlg offeredConditions;
-        for (CJgPart& jg : Tower()->Jg)
-            for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
-                CString msg;
-                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
-                    findings.push_back(msg);
-            }
-        return findings;
-    }
     // The detailer's check and the bolt check, both without findings.
     void ExpectSoundDesign(const char* when)
     {
         ExpectFitsADetailer(when);
-        for (const CString& finding : BoltCheckFindings())
+        for (const CString& finding : AngleBoltCheckFindings(*Tower()))
             ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
     }
 };
