@@ -107,6 +107,16 @@ protected:
         view->OnKeyDown(27);
         ExpectTheBoltCheckPasses("after the cross plate");
     }
+    // The cross plate where A and B cross, the node plate command armed from its menu entry, every
+    // dialog as offered.
+    void DesignCrossPlateAsOffered(CJgPart* a, CJgPart* b)
+    {
+        CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+        ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        DesignAtTheCrossing(cross);
+    }
     // An angle laid by its ends' design, as the program lays a member ending on another angle:
     // its gauge line through the nodes, its working X leg at no offset from the datum's plane.
     static void LayByItsEnds(CJgPart* jg)
@@ -292,11 +302,7 @@ TEST_F(CrossPlankFrame, CrossingOnTheirYLegsStacksLegAndPlateAlongEachBolt)
     CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 63, 5);
     ASSERT_NEAR(a->normY.y, -1, 1e-9);
     ASSERT_NEAR(b->normY.y, 1, 1e-9);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
     EXPECT_GT(a->lsRefList->GetNodeNum(), 1);
@@ -310,11 +316,7 @@ TEST_F(CrossPlankFrame, CrossingOnAnXLegAndAYLegStacksLegAndPlateAlongEachBolt)
     CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), 0, 56, 5);
     CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 56, 5);
     ASSERT_NEAR(b->normY.y, 1, 1e-9);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
 }
@@ -334,11 +336,7 @@ TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPla
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, -1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, 1, 0), -8);
     const uint32_t hA = a->handle, hLeft = left->handle;
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     const int bolts = tower->Ls.GetNodeNum();
     const f3dPoint aWas = a->GetStartPos();
@@ -535,11 +533,7 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
     };
     auto crossPlate = [&] {
-        CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-        ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        DesignAtTheCrossing(cross);
+        DesignCrossPlateAsOffered(a, b);
     };
 
     if (order.order == PlateOrder::crossFirst) {
@@ -664,11 +658,7 @@ TEST_F(CrossPlankFrame, NodePlateAtTheFarEndOfACrossingDiagonalThatCannotMoveIsO
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0, 75, 8);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
     LayByItsEnds(a);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
 
     DesignNodePlateAtAnEnd(aStart, left, f3dPoint(-1000, 0, -300), a, f3dPoint(-500, 0, 500));
@@ -707,11 +697,7 @@ TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalIntoItsCrossPlate
     auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), -20);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     const uint32_t hCross = tower->Plank.GetFirst()->handle;
     const int bolts = tower->Ls.GetNodeNum();
