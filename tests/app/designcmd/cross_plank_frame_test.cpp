@@ -132,8 +132,10 @@ protected:
     }
     // A node plate on a vertical of the panel at an end of a crossing diagonal, as offered: the
     // node plate command from its menu entry, the node clicked, a one-face plate on the vertical's
-    // X leg, the vertical and the diagonal picked where given; nothing is said.
-    void DesignNodePlateAtAnEnd(CNode* node, CJgPart* datum, f3dPoint datumAt, CJgPart* ray, f3dPoint rayAt)
+    // X leg, the vertical and the diagonal picked where given; nothing is said. With a thickness
+    // typed, the design is expected to stop at the plate's dialog: what it says is the caller's.
+    void DesignNodePlateAtAnEnd(CNode* node, CJgPart* datum, f3dPoint datumAt, CJgPart* ray, f3dPoint rayAt,
+        int typedThick = 0)
     {
         const uint32_t hDatum = datum->handle, hRay = ray->handle;
         // The datum leg is asked for in words of the ray's end that the plate takes.
@@ -146,14 +148,19 @@ protected:
         ui.AnswerMessage(IDYES, questions[0]);
         ui.AnswerMessage(IDNO, questions[1]);
         ui.AnswerMessage(IDYES, questions[2]);
-        ui.AnswerDialog("CDesPlankDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
-            d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+        ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", IDOK, [typedThick](CDesPlankDlg& d) {
+            if (typedThick)
+                d.m_nThick = typedThick;
         });
+        if (!typedThick) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+                d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+            });
+        }
         std::vector<ClickStep> steps;
         steps.push_back(At(datumAt, [this, hDatum] { return Highlighted(hDatum); }));
         steps.push_back(At(rayAt, [this, hRay] { return Highlighted(hRay); }));
@@ -164,6 +171,8 @@ protected:
         view->OnPickFinish(node->handle, 0);
         view->OnKeyDown(27);
         EXPECT_EQ(ui.PendingAnswers(), 0u);
+        if (typedThick)
+            return;
         for (const CString& m : ui.Messages())
             if (std::none_of(std::begin(questions), std::end(questions), [&m](const char* q) { return m == CString(q); }))
                 ADD_FAILURE() << m.Str();
@@ -650,7 +659,8 @@ void PrintTo(const CrossingOrder& order, std::ostream* os)
 // thickness of A), which would have A move out 2 mm more and leave the cross plate's and the first
 // node plate's bolts behind: it was refused after the picks whatever was answered. A holding both
 // plates' bolts cannot move again: the plate at its end is offered as thick as A stands off the
-// vertical's leg, and fits.
+// vertical's leg, and fits. Typed thicker, it is refused at the plate's dialog, naming A, the cross
+// plate and the thickness that fits, before any end is asked for, and nothing is made or moved.
 TEST_F(CrossPlankFrame, NodePlateAtTheFarEndOfACrossingDiagonalThatCannotMoveIsOfferedTheThicknessThatFits)
 {
     DesPlankDlg() = CDesPlankDlg();
@@ -664,6 +674,21 @@ TEST_F(CrossPlankFrame, NodePlateAtTheFarEndOfACrossingDiagonalThatCannotMoveIsO
     DesignNodePlateAtAnEnd(aStart, left, f3dPoint(-1000, 0, -300), a, f3dPoint(-500, 0, 500));
     // The node plate and the filler behind A.
     ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+
+    const int bolts = tower->Ls.GetNodeNum();
+    uint32_t hCross = 0;
+    for (CPlankPart& p : tower->Plank)
+        if (p.designType == 2)
+            hCross = p.handle;
+    DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500), 8);
+    CString refusal;
+    refusal.Format("射线角钢0X%X已有交叉板0X%X及其它连接板的螺栓,不能再移动,它的肢离基准角钢肢面6mm,节点板厚不能大于6mm!",
+        a->handle, hCross);
+    EXPECT_TRUE(std::find(ui.Messages().begin(), ui.Messages().end(), refusal) != ui.Messages().end()) << ui.LastMessage().Str();
+    EXPECT_EQ(ui.EventsOf(UIEvent::dialog).size(), 2u); // the kind and the plate's dialog, no end
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 3);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
     EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
 
     DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
