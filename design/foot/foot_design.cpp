@@ -776,6 +776,10 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
 
         // 5. End parameters, on a copy of the end's connection record.
         CJgEndLinkPara link = atStart ? ray->startLink : ray->endLink;
+        // A single row keeps its bolts' rolled-edge distance on the ray's leg.
+        if (link.lsRows <= 1)
+            if (const int fitted = GaugeKeepingTheRolledEdge(ray, g[0], link.lsDiameter); fitted > 0)
+                g[0] = fitted;
         LsSpace space {};
         GetLsSpace(space, link.lsDiameter);
         const int recordEndSpace = space.endSpace;
@@ -798,6 +802,7 @@ bool DesignJgEndLs(CDesignContext& ctx, CFootPlankDlg& dlg, std::vector<CJgPart*
         link.lsCount = para5.m_nLsCount;
         const int endSpace = para5.m_nEndSpace;
         const int spacing = para5.m_nLsSpace;
+        g[0] = para5.m_nG;
         g[1] = para5.m_nG1;
         g[2] = para5.m_nG2;
 

@@ -42,11 +42,21 @@ bool IsMaxAbs(double v, double a, double b, double c)
     return m >= std::fabs(a) && m >= std::fabs(b) && m >= std::fabs(c);
 }
 
+// The point of jg's ridge line nearest p.
+f3dPoint RidgeNear(const CJgPart* jg, const f3dPoint& p)
+{
+    f3dPoint foot;
+    SnapPerp(&foot, jg->GetStartPos(), jg->GetEndPos(), p, nullptr);
+    return foot;
+}
+
 // Where the leg of jg with the normal legNorm lies along the direction n, measured from the point
-// from: its outer face holds the ridge line, its material lies behind the face, against the normal.
+// from, at the ridge nearest it (an angle moved out at one end more than at the other leans: it is
+// measured where the plate is): its outer face holds the ridge line, its material lies behind the
+// face, against the normal.
 std::pair<double, double> LegSpan(const CJgPart* jg, const f3dPoint& legNorm, const f3dPoint& n, const f3dPoint& from)
 {
-    const double ridge = (jg->GetStartPos() - from) * n;
+    const double ridge = (RidgeNear(jg, from) - from) * n;
     const double t = jg->GetThick();
     return legNorm * n > 0 ? std::pair { ridge - t, ridge } : std::pair { ridge, ridge + t };
 }
@@ -199,7 +209,9 @@ int CPlankDesigner::DesignCrossPlank()
         // The plate fills the gap between the two working legs, whichever way each leg is turned:
         // along the datum leg's normal n, each leg lies behind its outer face.
         const f3dPoint n = (wing == 0 ? d->normX : d->normY).normalized();
-        const f3dPoint from = d->GetStartPos();
+        // Measured at the crossing.
+        f3dPoint from;
+        node->CalCrossJgPos(from);
         const std::pair<double, double> own = LegSpan(d, n, n, from);
         const std::pair<double, double> far = LegSpan(other, otherWing == 0 ? other->normX : other->normY, n, from);
         double gapLo = 0, gapHi = 0;
@@ -212,6 +224,10 @@ int CPlankDesigner::DesignCrossPlank()
         } else {
             throw "交叉材角钢相互干涉，请利用截断命令截断一根交叉材后，用单面板设计的方法设计此交叉板!";
         }
+        // Legs back to back leave no gap: the plate keeps the thickness it was made with (a
+        // thickness of 0 is not taken), so the gap itself is what is too thin.
+        if (gapHi - gapLo < 2)
+            throw "板厚过薄,数据有误,有可能是交叉材的两端尚未设计!";
         plank->SetThick(ftol(gapHi - gapLo));
         if (plank->GetThick() < 2)
             throw "板厚过薄,数据有误,有可能是交叉材的两端尚未设计!";
@@ -321,7 +337,7 @@ void CPlankDesigner::DesignCrossJgLs(CJgPart* a, CJgPart* b)
     const f3dPoint& from = plank->ucs.origin;
     const std::pair<double, double> spanA = LegSpan(a, legA == 0 ? a->normX : a->normY, z, from);
     const std::pair<double, double> spanB = LegSpan(b, legB == 0 ? b->normX : b->normY, z, from);
-    const double faceA = (a->GetStartPos() - from) * z;
+    const double faceA = (RidgeNear(a, from) - from) * z;
     const double normOffset = std::min(spanA.first, 0.0) - faceA;
     const double centralOffset = std::min({ spanA.first, spanB.first, 0.0 }) - faceA;
 

@@ -5,6 +5,7 @@
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
+#include "model/base/utilities.h"
 #include "model/library/library_bolt.h"
 #include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
@@ -101,12 +102,24 @@ void CPlankDesigner::DesignJgEndPara(int show, int datum)
 
     CJgEndParaDlg dlg;
     dlg.m_bSymmetric = curJg == datumJg && !datumLsOneSided ? 1 : 0;
-    dlg.m_nG = g[0];
     dlg.m_nG1 = g[1];
     dlg.m_nG2 = g[2];
     dlg.m_fBerOffset = berOffset;
     const CJgEndLinkPara& link = LinkRecord(curJg, GetJgLinkEnd(curJg));
-    dlg.m_sLsDiameter.Format("%d", link.lsDiameter);
+    // A single row keeps its bolts' rolled-edge distance: nearer the ridge where the table's gauge
+    // is too near the leg's edge for the diameter, else with the bolt the leg's width takes.
+    int diameter = link.lsDiameter;
+    if (link.lsRows <= 1) {
+        if (const int fitted = GaugeKeepingTheRolledEdge(curJg, g[0], diameter); fitted > 0) {
+            g[0] = fitted;
+        } else if (const int smaller = SelLsDByWingWide(curJg->GetWidth()); smaller < diameter) {
+            diameter = smaller;
+            if (const int fits = GaugeKeepingTheRolledEdge(curJg, g[0], diameter); fits > 0)
+                g[0] = fits;
+        }
+    }
+    dlg.m_nG = g[0];
+    dlg.m_sLsDiameter.Format("%d", diameter);
     dlg.m_iLsRows = link.lsRows - 1;
     dlg.m_nLsCount = link.lsCount;
     const int son = SonSlot(datumJg, curJg);
@@ -122,10 +135,10 @@ void CPlankDesigner::DesignJgEndPara(int show, int datum)
         dlg.m_bOuterGapB = 1;
         dlg.m_bSymmetric = 1;
     }
-    GetLsSpace(lsSpace, link.lsDiameter);
+    GetLsSpace(lsSpace, diameter);
     dlg.m_nEndSpace = lsSpace.endSpace;
     dlg.m_nLsSpace = link.lsRows == 2 ? lsSpace.doubleRowSpace : lsSpace.singleRowSpace;
-    outerHoleGap = GetLsEdgeSpace(link.lsDiameter);
+    outerHoleGap = GetLsEdgeSpace(diameter);
     dlg.m_nOuterHoleGap = outerHoleGap;
     if (show && RunDialog(dlg) != IDOK)
         throw "设计中途取消";

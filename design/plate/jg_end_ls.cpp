@@ -242,7 +242,9 @@ int LayJgEndLs(CDesignContext& ctx, CPart* mainPart, CPart* rayPart)
         CLayJgEndLsDlg layDlg;
         layDlg.m_sLsDiameter.Format("%d", link.lsDiameter);
         layDlg.m_iLsRows = link.lsRows - 1;
-        layDlg.m_nG = gR.g;
+        // A single row keeps the rolled-edge distance on the ray's own leg too.
+        const int fitted = link.lsRows <= 1 ? GaugeKeepingTheRolledEdge(r, gR.g, link.lsDiameter) : gR.g;
+        layDlg.m_nG = fitted > 0 ? fitted : gR.g;
         layDlg.m_nG1 = gR.g1;
         layDlg.m_nG2 = gR.g2;
         layDlg.m_nEndSpace = space.endSpace;

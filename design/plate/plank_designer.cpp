@@ -8,6 +8,9 @@
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
@@ -39,6 +42,19 @@ JgZhunJu JgLegGauges(const CJgPart* jg, int leg)
     JgZhunJu zj {};
     GetJgZhunJu(zj, jg->GetWidth());
     return zj;
+}
+
+int GaugeKeepingTheRolledEdge(const CJgPart* jg, int gauge, int diameter)
+{
+    LsSpace space {};
+    if (!GetLsSpace(space, diameter))
+        return gauge;
+    const double width = jg->GetWidth();
+    if (width - gauge >= space.rollingEdgeSpace)
+        return gauge;
+    const int nearer = static_cast<int>(std::floor(width - space.rollingEdgeSpace));
+    const double clear = jg->GetThick() + space.holeD / 2;
+    return nearer >= clear ? nearer : 0;
 }
 
 CDesPlankDlg& DesPlankDlg()
@@ -152,6 +168,49 @@ void CPlankDesigner::CalPlankThick()
     } else {
         plankThick = static_cast<int32_t>(t2 >= 1 ? t2 : t1);
     }
+}
+
+double CPlankDesigner::HeldRayStandOff(const CJgPart** held, const CPlankPart** heldBy)
+{
+    if (!datumJg || !datumNode || (datumJg->classFlags & (JG_CLASS_GROUP | JG_CLASS_SON)) || plank->faceCount != 1)
+        return 0;
+    const f3dPoint z = plank->ucs.axis_z.normalized();
+    for (CJgPart* jg : faceJgList[0]) {
+        if (jg == datumJg || datumNode->fatherJgHandle == jg->handle || (jg->startNode != datumNode && jg->endNode != datumNode))
+            continue;
+        int wing = 0;
+        GetJgWorkWing(jg, &wing);
+        if ((wing == 0 ? jg->normX : jg->normY) * z >= 0)
+            continue;
+        // Its leg's outer face, on the plate's top face when the plate is as thick as this.
+        const f3dPoint end = jg->startNode == datumNode ? jg->GetStartPos() : jg->GetEndPos();
+        const double standOff = (end - datumJg->GetStartPos()) * z;
+        if (standOff < 1 || std::fabs(standOff - std::round(standOff)) > 0.01)
+            continue;
+        std::vector<const CPlankPart*> holders;
+        const CPlankPart* cross = nullptr;
+        for (CLsRef& ref : *jg->GetLsRefList()) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            if (!bolt)
+                continue;
+            for (CPlankPart& p : ctx.tower.Plank) {
+                if (&p == plank || !p.lsRefList || !p.lsRefList->FromHandle(bolt->handle))
+                    continue;
+                if (std::find(holders.begin(), holders.end(), &p) == holders.end())
+                    holders.push_back(&p);
+                if (p.designType == 2)
+                    cross = &p;
+            }
+        }
+        if (!cross || holders.size() < 2)
+            continue;
+        if (held)
+            *held = jg;
+        if (heldBy)
+            *heldBy = cross;
+        return std::round(standOff);
+    }
+    return 0;
 }
 
 void CPlankDesigner::SortJgByAngle()
@@ -380,7 +439,20 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
             plank->designType = 6;
             return DesignSingleLs();
         }
+        // A ray that cannot move again takes a plate as thick as it stands off the datum angle: a
+        // thicker one would have it move out and leave the other plates' bolts behind.
+        const CJgPart* held = nullptr;
+        const CPlankPart* heldBy = nullptr;
+        if (const double standOff = HeldRayStandOff(&held, &heldBy); standOff > 0)
+            plankThick = static_cast<int32_t>(standOff);
         DesignPlankPara();
+        if (held && usePlank && plankThick > HeldRayStandOff() + 0.5) {
+            CString text;
+            text.Format("射线角钢0X%X已有交叉板0X%X及其它连接板的螺栓,不能再移动,它的肢离基准角钢肢面%.0fmm,"
+                        "节点板厚不能大于%.0fmm!",
+                held->handle, heldBy->handle, HeldRayStandOff(), HeldRayStandOff());
+            throw text;
+        }
         plank->ucs.origin = plank->ucs.origin + plank->ucs.axis_z * normOffset;
         DesignHuoQuLine();
         SortJgByAngle();

@@ -65,6 +65,12 @@ extern const char* const kDatumLsRefusedAgain;
 // gauge table's row for its width.
 JgZhunJu JgLegGauges(const CJgPart* jg, int leg);
 
+// The gauge of a single row of bolts of the diameter on a leg of the angle: the one given, or
+// nearer the ridge where the bolt would stand closer to the leg's edge than its rolled-edge
+// distance (an M20 at the 32 mm gauge of a 56 leg stands 24 mm from the edge, 26 needed), as long
+// as its hole still clears the other leg; 0 where no gauge keeps both.
+int GaugeKeepingTheRolledEdge(const CJgPart* jg, int gauge, int diameter);
+
 // Everything of one angle that a plate design may change.
 struct CJgSnapshot {
     uint32_t handle = 0;
@@ -145,6 +151,11 @@ public:
 
     // ---- steps of the driver ---------------------------------------------------------------
     void CalPlankThick();
+    // A ray whose leg faces away from the plate, already standing off the datum angle's leg by a
+    // plate's thickness (moved out with a cross plate's bolts by the plate at its other end) and
+    // holding the bolts of another plate besides, cannot move again: the stand-off in whole
+    // millimetres, the ray and the cross plate; 0 where no ray is held so.
+    double HeldRayStandOff(const CJgPart** ray = nullptr, const CPlankPart** cross = nullptr);
     void SortJgByAngle();
     void DesignPlankPara();
     void SetDatumJgEndLinkPara();

@@ -107,12 +107,12 @@ static double HalfDatumGap(CTower& tower, const CJgPart* datum)
     return 0;
 }
 
-void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+// The other end of the ray laid `offset` off its datum angle as the near end was, where that datum
+// is of half the gap given (0 a single angle) and no design has laid that end yet (its leg's offset
+// 0, as linked), unless the move would leave bolts behind.
+static void MoveOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
     const CPlankPart* own)
 {
-    // Only the offset a plate at a combined angle of this gap gives, on either side of the plate.
-    if (halfGap <= 0 || std::fabs(offset + halfGap) > 1e-6)
-        return;
     CNode* node = start ? ray.endNode : ray.startNode;
     if (!node)
         return;
@@ -146,6 +146,15 @@ void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double 
         return;
     }
     ray.SetModified();
+}
+
+void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+    const CPlankPart* own)
+{
+    // Only the offset a plate at a combined angle of this gap gives, on either side of the plate.
+    if (halfGap <= 0 || std::fabs(offset + halfGap) > 1e-6)
+        return;
+    MoveOtherEndAlike(tower, ray, start, wing, offset, halfGap, own);
 }
 
 void CPlankDesigner::CalRayJgBerOffset()
@@ -195,7 +204,21 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         curJg->CalEndPos();
     const f3dPoint to = start ? curJg->GetStartPos() : curJg->GetEndPos();
     if (LeftBehindByMove(curJg, start, to - from) <= kLeftBehindTolerance) {
-        LayOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, HalfDatumGap(ctx.tower, datumJg), plank);
+        const double half = HalfDatumGap(ctx.tower, datumJg);
+        LayOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, half, plank);
+        // A ray on a single angle whose leg faces away from the plate moves out by the plate's
+        // thickness at this end: moved at this end only it would lean back into the plate, by 0.6 mm
+        // at the far bolt of a 6 mm plate on a diagonal of 2.8 m, and a cross plate laid on it later
+        // would take the lean. Its other end, on a single angle and not laid by a design yet, moves
+        // out alike; the plate at that end finds it where its own thickness puts it.
+        // A piece continuing the datum angle (a leg's next piece) is no such ray.
+        const f3dPoint axis = (curJg->GetEndPos() - curJg->GetStartPos()).normalized();
+        const bool continuesDatum = datumJg && std::fabs(axis * (datumJg->GetEndPos() - datumJg->GetStartPos()).normalized()) > 0.9;
+        // A ray connected by its end lies on the datum angle's leg, not against the plate.
+        const bool endLinked = std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end();
+        if (half <= 0 && usePlank && plankThick > 0 && !continuesDatum && !endLinked && std::fabs(berOffset + plankThick) < 1e-6
+            && (to - from).mod() > 0.5)
+            MoveOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, 0, plank);
         return;
     }
     if (CarryCrossPlateWith(curJg, start, to - from))

@@ -11,6 +11,7 @@
 // second pair 60 further out on each side. B likewise along b. The central bolt: C - 40 a - 40 b.
 #include "design/plate/node_plate_cmd.h"
 #include "design/plate/plank_designer.h"
+#include "tower_design_steps.h"
 #include "view_clicks.h"
 #include "dialogs/plate/jg_end_dlgs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -49,16 +50,17 @@ protected:
         jg->SetWingNormY(normX ^ (e->pos - s->pos).normalized(), 1);
         return jg;
     }
-    // A panel between two 100X10 legs 2000 apart in the face y = 0: the nodes at their ends, A's start
-    // and B's end on the left leg (0 and 2000 high), A's end and B's start on the right one.
+    // A panel between two 100X10 legs (the left one as thick as given) 2000 apart in the face y = 0:
+    // the nodes at their ends, A's start and B's end on the left leg (0 and 2000 high), A's end and
+    // B's start on the right one.
     struct PanelNodes {
         CJgPart *left, *right;
         CNode *aStart, *aEnd, *bStart, *bEnd;
     };
-    PanelNodes Panel()
+    PanelNodes Panel(double leftThick = 10)
     {
         PanelNodes p;
-        p.left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
+        p.left = AddJg(AddNode(-1000, 0, -500, "SZQ"), AddNode(-1000, 0, 2500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, leftThick);
         p.right = AddJg(AddNode(1000, 0, 2500, "SZQ"), AddNode(1000, 0, -500, "SZQ"), f3dPoint(0, -1, 0), "SZQ", 100, 10);
         p.aStart = AddNode(-1000, 0, 0, "SZQ");
         p.bEnd = AddNode(-1000, 0, 2000, "SZQ");
@@ -85,7 +87,14 @@ protected:
         ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 3; });
         return cross;
     }
-    // The crossing clicked, the dialogs answered as scripted before, then Esc; nothing is said.
+    // 角钢螺栓合法性校核 finds nothing on the angles.
+    void ExpectTheBoltCheckPasses(const char* when)
+    {
+        for (const CString& finding : AngleBoltCheckFindings(*tower))
+            ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
+    }
+    // The crossing clicked, the dialogs answered as scripted before, then Esc; nothing is said, and
+    // 角钢螺栓合法性校核 finds nothing.
     void DesignAtTheCrossing(CNode* cross)
     {
         // The display server hands the picked node to the view as a posted notice.
@@ -96,6 +105,17 @@ protected:
         for (const CString& m : ui.Messages())
             ADD_FAILURE() << m.Str();
         view->OnKeyDown(27);
+        ExpectTheBoltCheckPasses("after the cross plate");
+    }
+    // The cross plate where A and B cross, the node plate command armed from its menu entry, every
+    // dialog as offered.
+    void DesignCrossPlateAsOffered(CJgPart* a, CJgPart* b)
+    {
+        CNode* cross = CrossingShownWithTheCommandArmed(a, b);
+        ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        DesignAtTheCrossing(cross);
     }
     // An angle laid by its ends' design, as the program lays a member ending on another angle:
     // its gauge line through the nodes, its working X leg at no offset from the datum's plane.
@@ -112,8 +132,10 @@ protected:
     }
     // A node plate on a vertical of the panel at an end of a crossing diagonal, as offered: the
     // node plate command from its menu entry, the node clicked, a one-face plate on the vertical's
-    // X leg, the vertical and the diagonal picked where given; nothing is said.
-    void DesignNodePlateAtAnEnd(CNode* node, CJgPart* datum, f3dPoint datumAt, CJgPart* ray, f3dPoint rayAt)
+    // X leg, the vertical and the diagonal picked where given; nothing is said. With a thickness
+    // typed, the design is expected to stop at the plate's dialog: what it says is the caller's.
+    void DesignNodePlateAtAnEnd(CNode* node, CJgPart* datum, f3dPoint datumAt, CJgPart* ray, f3dPoint rayAt,
+        int typedThick = 0)
     {
         const uint32_t hDatum = datum->handle, hRay = ray->handle;
         // The datum leg is asked for in words of the ray's end that the plate takes.
@@ -126,14 +148,19 @@ protected:
         ui.AnswerMessage(IDYES, questions[0]);
         ui.AnswerMessage(IDNO, questions[1]);
         ui.AnswerMessage(IDYES, questions[2]);
-        ui.AnswerDialog("CDesPlankDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgOddLsDlg", IDOK);
-        ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
-            d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+        ui.AnswerDialogAs<CDesPlankDlg>("CDesPlankDlg", IDOK, [typedThick](CDesPlankDlg& d) {
+            if (typedThick)
+                d.m_nThick = typedThick;
         });
+        if (!typedThick) {
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            ui.AnswerDialog("CJgEndParaDlg", IDOK);
+            ui.AnswerDialog("CJgOddLsDlg", IDOK);
+            ui.AnswerDialogAs<CPlankMirInfoDlg>("CPlankMirInfoDlg", IDOK, [](CPlankMirInfoDlg& d) {
+                d.m_bMirZ = d.m_bMirX = d.m_bMirY = d.m_bMirSide = 0; // no mirror plates
+            });
+        }
         std::vector<ClickStep> steps;
         steps.push_back(At(datumAt, [this, hDatum] { return Highlighted(hDatum); }));
         steps.push_back(At(rayAt, [this, hRay] { return Highlighted(hRay); }));
@@ -144,9 +171,12 @@ protected:
         view->OnPickFinish(node->handle, 0);
         view->OnKeyDown(27);
         EXPECT_EQ(ui.PendingAnswers(), 0u);
+        if (typedThick)
+            return;
         for (const CString& m : ui.Messages())
             if (std::none_of(std::begin(questions), std::end(questions), [&m](const char* q) { return m == CString(q); }))
                 ADD_FAILURE() << m.Str();
+        ExpectTheBoltCheckPasses("after the node plate");
     }
 };
 
@@ -281,11 +311,7 @@ TEST_F(CrossPlankFrame, CrossingOnTheirYLegsStacksLegAndPlateAlongEachBolt)
     CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 63, 5);
     ASSERT_NEAR(a->normY.y, -1, 1e-9);
     ASSERT_NEAR(b->normY.y, 1, 1e-9);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
     EXPECT_GT(a->lsRefList->GetNodeNum(), 1);
@@ -299,11 +325,7 @@ TEST_F(CrossPlankFrame, CrossingOnAnXLegAndAYLegStacksLegAndPlateAlongEachBolt)
     CJgPart* a = Jg(AddNode(-1000, 0, 0, "SPQ"), AddNode(1000, 0, 2000, "SPQ"), f3dPoint(0, -1, 0), 0, 56, 5);
     CJgPart* b = Jg(AddNode(1000, 0, 0, "SPQ"), AddNode(-1000, 0, 2000, "SPQ"), f3dPoint(-s, 0, -s), -8, 56, 5);
     ASSERT_NEAR(b->normY.y, 1, 1e-9);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     EXPECT_EQ(tower->Plank.GetFirst()->GetThick(), 8);
 }
@@ -323,11 +345,7 @@ TEST_F(CrossPlankFrame, NodePlateAtACrossingDiagonalsEndLeavesItUnderTheCrossPla
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, -1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, 1, 0), -8);
     const uint32_t hA = a->handle, hLeft = left->handle;
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     const int bolts = tower->Ls.GetNodeNum();
     const f3dPoint aWas = a->GetStartPos();
@@ -467,10 +485,16 @@ INSTANTIATE_TEST_SUITE_P(LegFacingEitherWay, CrossPlankRay, ::testing::Values(1.
 // as the node plate fills the gap between A and the cross plate. A diagonal facing the verticals'
 // legs stays where it is. After each plate the three plates (and the filler) fit a detailer and
 // the data check; the node plate is one undo step, which gives the model back byte for byte.
+// Designed between the node plates, the first one moved only A's start out: A leaned back into
+// that plate, 0.6 mm at its far bolt, the cross plate took the lean, and the second node plate was
+// refused at the node pick. Now the first node plate moves the whole of A out by its thickness, the
+// cross plate fills the gap between A and B, and the second node plate is laid to A where it is.
+enum class PlateOrder { crossFirst, nodePlatesFirst, nodeCrossNode };
+
 struct CrossingOrder {
     const char* name;
     double facing; // A's X-leg normal along y; +1 faces away from the verticals' legs
-    bool crossFirst;
+    PlateOrder order;
 };
 
 class CrossPlankThenNodePlates : public CrossPlankFrame, public ::testing::WithParamInterface<CrossingOrder> {
@@ -518,14 +542,10 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
     };
     auto crossPlate = [&] {
-        CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-        ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        ui.AnswerDialog("CJgEndParaDlg", IDOK);
-        DesignAtTheCrossing(cross);
+        DesignCrossPlateAsOffered(a, b);
     };
 
-    if (order.crossFirst) {
+    if (order.order == PlateOrder::crossFirst) {
         crossPlate();
         ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
         const int crossBolts = tower->Ls.GetNodeNum();
@@ -572,6 +592,47 @@ TEST_P(CrossPlankThenNodePlates, EachPlateFitsTheOthers)
         EXPECT_NEAR((a->GetEndPos() - aEndWas).mod(), 0, 1e-6);
         const std::string after = ModelBytes("after.vek");
         EXPECT_TRUE(before == after) << "the model after the undo differs from the model before the node plates";
+    } else if (order.order == PlateOrder::nodeCrossNode) {
+        nodePlateAtStart();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+        out = order.facing > 0 ? -nodePlateThick() : 0;
+        EXPECT_LT(out, order.facing > 0 ? -1 : 1);
+        // A facing away moved out at both ends, so that it does not lean into the plate.
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        ExpectFitsADetailer("after the node plate at A's start");
+        crossPlate();
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 2);
+        // The parts as the cross plate left them.
+        const int bolts = tower->Ls.GetNodeNum();
+        const f3dPoint aStartBefore = a->GetStartPos(), aEndBefore = a->GetEndPos();
+        std::vector<std::pair<uint32_t, f3dPoint>> boltsBefore;
+        for (CLsPart& bolt : tower->Ls)
+            boltsBefore.emplace_back(bolt.handle, bolt.GetBasePoint());
+        ExpectFitsADetailer("after the cross plate");
+        ExpectDataCheckPasses("after the cross plate");
+        const int32_t steps = UndoBuffers().kinds.GetCount();
+
+        nodePlateAtEnd();
+        // The cross plate fills the whole gap between A and B: A stays where it is.
+        ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+        EXPECT_NEAR(a->GetStartPos().y - aStartWas.y, out, 1e-3);
+        EXPECT_NEAR(a->GetEndPos().y - aEndWas.y, out, 1e-3);
+        ExpectFitsADetailer("after the node plate at A's end");
+        ExpectDataCheckPasses("after the node plate at A's end");
+        EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps + 1);
+
+        // The node plate undone: the parts as the cross plate left them.
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        EXPECT_EQ(tower->Plank.GetNodeNum(), 2);
+        EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+        EXPECT_NEAR((a->GetStartPos() - aStartBefore).mod(), 0, 1e-6);
+        EXPECT_NEAR((a->GetEndPos() - aEndBefore).mod(), 0, 1e-6);
+        for (const auto& [handle, place] : boltsBefore) {
+            const CLsPart* bolt = tower->Ls.FromHandle(handle);
+            ASSERT_NE(bolt, nullptr) << std::hex << handle;
+            EXPECT_NEAR((bolt->GetBasePoint() - place).mod(), 0, 1e-6) << std::hex << handle;
+        }
     } else {
         nodePlateAtStart();
         nodePlateAtEnd();
@@ -592,11 +653,62 @@ void PrintTo(const CrossingOrder& order, std::ostream* os)
     *os << order.name;
 }
 
+// The panel with a 75X8 A facing away from thin and thick verticals (100X6 on the left, 100X10 on
+// the right) and the cross plate designed first. The node plate at A's start, offered 6 mm, moves
+// A out by 6 with the cross plate's bolts and a filler. At A's end the plate was offered 8 mm (the
+// thickness of A), which would have A move out 2 mm more and leave the cross plate's and the first
+// node plate's bolts behind: it was refused after the picks whatever was answered. A holding both
+// plates' bolts cannot move again: the plate at its end is offered as thick as A stands off the
+// vertical's leg, and fits. Typed thicker, it is refused at the plate's dialog, naming A, the cross
+// plate and the thickness that fits, before any end is asked for, and nothing is made or moved.
+TEST_F(CrossPlankFrame, NodePlateAtTheFarEndOfACrossingDiagonalThatCannotMoveIsOfferedTheThicknessThatFits)
+{
+    DesPlankDlg() = CDesPlankDlg();
+    auto [left, right, aStart, aEnd, bStart, bEnd] = Panel(6);
+    CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0, 75, 8);
+    CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), 8);
+    LayByItsEnds(a);
+    DesignCrossPlateAsOffered(a, b);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+
+    DesignNodePlateAtAnEnd(aStart, left, f3dPoint(-1000, 0, -300), a, f3dPoint(-500, 0, 500));
+    // The node plate and the filler behind A.
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 3);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+
+    const int bolts = tower->Ls.GetNodeNum();
+    uint32_t hCross = 0;
+    for (CPlankPart& p : tower->Plank)
+        if (p.designType == 2)
+            hCross = p.handle;
+    DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500), 8);
+    CString refusal;
+    refusal.Format("射线角钢0X%X已有交叉板0X%X及其它连接板的螺栓,不能再移动,它的肢离基准角钢肢面6mm,节点板厚不能大于6mm!",
+        a->handle, hCross);
+    EXPECT_TRUE(std::find(ui.Messages().begin(), ui.Messages().end(), refusal) != ui.Messages().end()) << ui.LastMessage().Str();
+    EXPECT_EQ(ui.EventsOf(UIEvent::dialog).size(), 2u); // the kind and the plate's dialog, no end
+    EXPECT_EQ(tower->Plank.GetNodeNum(), 3);
+    EXPECT_EQ(tower->Ls.GetNodeNum(), bolts);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+
+    DesignNodePlateAtAnEnd(aEnd, right, f3dPoint(1000, 0, 2300), a, f3dPoint(500, 0, 1500));
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 4);
+    EXPECT_NEAR(a->GetEndPos().y, -6, 1e-3);
+    int sixes = 0;
+    for (CPlankPart& p : tower->Plank)
+        sixes += p.designType == 0 && p.plankStyle != PLANK_STYLE_PAD && p.GetThick() == 6;
+    EXPECT_EQ(sixes, 2);
+    ExpectFitsADetailer("after the node plate at A's end");
+    DesPlankDlg() = CDesPlankDlg();
+}
+
 INSTANTIATE_TEST_SUITE_P(EitherFacingEitherOrder, CrossPlankThenNodePlates,
-    ::testing::Values(CrossingOrder { "FacingAwayCrossPlateFirst", 1, true },
-        CrossingOrder { "FacingTheLegsCrossPlateFirst", -1, true },
-        CrossingOrder { "FacingAwayNodePlatesFirst", 1, false },
-        CrossingOrder { "FacingTheLegsNodePlatesFirst", -1, false }),
+    ::testing::Values(CrossingOrder { "FacingAwayCrossPlateFirst", 1, PlateOrder::crossFirst },
+        CrossingOrder { "FacingTheLegsCrossPlateFirst", -1, PlateOrder::crossFirst },
+        CrossingOrder { "FacingAwayNodePlatesFirst", 1, PlateOrder::nodePlatesFirst },
+        CrossingOrder { "FacingTheLegsNodePlatesFirst", -1, PlateOrder::nodePlatesFirst },
+        CrossingOrder { "FacingAwayCrossPlateBetweenTheNodePlates", 1, PlateOrder::nodeCrossNode },
+        CrossingOrder { "FacingTheLegsCrossPlateBetweenTheNodePlates", -1, PlateOrder::nodeCrossNode }),
     [](const ::testing::TestParamInfo<CrossingOrder>& info) { return std::string(info.param.name); });
 
 // The same panel with A's leg facing away from the left vertical's leg (its ridge in that leg's
@@ -610,11 +722,7 @@ TEST_F(CrossPlankFrame, NodePlateThatWouldMoveACrossingDiagonalIntoItsCrossPlate
     auto [left, right, aStart, aEnd, bStart, bEnd] = Panel();
     CJgPart* a = Jg(aStart, aEnd, f3dPoint(0, 1, 0), 0);
     CJgPart* b = Jg(bStart, bEnd, f3dPoint(0, -1, 0), -20);
-    CNode* cross = CrossingShownWithTheCommandArmed(a, b);
-    ui.AnswerDialog("CDesCrossLjbDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    ui.AnswerDialog("CJgEndParaDlg", IDOK);
-    DesignAtTheCrossing(cross);
+    DesignCrossPlateAsOffered(a, b);
     ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
     const uint32_t hCross = tower->Plank.GetFirst()->handle;
     const int bolts = tower->Ls.GetNodeNum();

@@ -208,20 +208,6 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(kDesignAllSingleLsEndsCommand));
         offered->rules.clear();
     }
-    // What 角钢螺栓合法性校核 finds on the angles, each criterion as the check runs it with its
-    // offered tolerance; empty when it passes.
-    std::vector<CString> BoltCheckFindings()
-    {
-        std::vector<CString> findings;
-        const CLsValidCondDlg offeredConditions;
-        for (CJgPart& jg : Tower()->Jg)
-            for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
-                CString msg;
-                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
-                    findings.push_back(msg);
-            }
-        return findings;
-    }
     int SingleBoltConnections()
     {
         int count = 0;
@@ -419,7 +405,7 @@ TEST_P(SlopeChangeTower, OneFacePlateAtTheSlopeChangeSaysWhyItCannotAndABentOneF
         ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1);
         EXPECT_EQ(Tower()->Plank.GetTail()->faceCount, 2);
     }
-    for (const CString& finding : BoltCheckFindings())
+    for (const CString& finding : AngleBoltCheckFindings(*Tower()))
         ADD_FAILURE() << finding.GetString();
 }
 

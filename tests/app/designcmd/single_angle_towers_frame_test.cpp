@@ -54,6 +54,11 @@ const TowerShape kShapes[] = {
     { "SquareShortTopPanel",
         { { 0, 1500, 1500 }, { 1800, 1860, 1860 }, { 5400, 2580, 2580 }, { 9000, 3300, 3300 } }, "56X5",
         "56X5", "16" },
+    // Square and straight, M20 bolts chosen for members of 63X5 horizontals and 56X5 diagonals,
+    // whose 56 leg keeps the M20's rolled-edge distance only off the library's gauge.
+    { "SquareM20On56Diagonals",
+        { { 0, 1600, 1600 }, { 3000, 2200, 2200 }, { 6000, 2800, 2800 }, { 9000, 3400, 3400 } }, "63X5",
+        "56X5", "20" },
 };
 
 class SingleAngleTowers : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
@@ -227,24 +232,10 @@ protected:
         ExpectFitsADetailer("after the single-bolt ends");
         ASSERT_NO_FATAL_FAILURE(ExpectTheProgramsChecksPass("after the single-bolt ends"));
     }
-    // What 角钢螺栓合法性校核 finds on the angles, each criterion with its offered tolerance.
-    std::vector<CString> BoltCheckFindings()
-    {
-        std::vector<CString> findings;
-        const CLsValidCondDlg offeredConditions;
-        for (CJgPart& jg : Tower()->Jg)
-            for (const auto& [rolled, cut, end] :
-                { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
-                CString msg;
-                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
-                    findings.push_back(msg);
-            }
-        return findings;
-    }
     // The program's own checks on the tower as it stands: 角钢螺栓合法性校核 and 数据完整性校验.
     void ExpectTheProgramsChecksPass(const char* when)
     {
-        for (const CString& finding : BoltCheckFindings())
+        for (const CString& finding : AngleBoltCheckFindings(*Tower()))
             ADD_FAILURE() << "bolt check " << when << ": " << finding.GetString();
         offered->messages.clear();
         ASSERT_TRUE(Frame()->OnCommand(kDataCheck));

@@ -9,6 +9,7 @@
 #include "design/plate/plank_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/props/ls_design_dlgs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc_dialogs.h"
 #include "model/parts/angle/jgpart.h"
@@ -92,6 +93,21 @@ inline void ClickAngleOnScreen(CVekView* view, const CJgPart& jg, Qt::KeyboardMo
     }
     const double x = sx[0] + (sx[1] - sx[0]) * at, y = sy[0] + (sy[1] - sy[0]) * at;
     QTest::mouseClick(view, Qt::LeftButton, modifiers, QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+}
+
+// What 角钢螺栓合法性校核 finds on the tower's angles, each criterion (rolled edge, cut edge, end
+// distance) as the check runs it with its offered tolerance; empty when it passes.
+inline std::vector<CString> AngleBoltCheckFindings(CTower& tower)
+{
+    std::vector<CString> findings;
+    const CLsValidCondDlg offeredConditions;
+    for (CJgPart& jg : tower.Jg)
+        for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
+            CString msg;
+            if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
+                findings.push_back(msg);
+        }
+    return findings;
 }
 
 } // namespace frametest

@@ -46,7 +46,7 @@ using namespace frametest;
 namespace {
 
 constexpr uint32_t kFrontView = 32782, kBackView = 32784, kNodePlate = 40073;
-constexpr uint32_t kDivideJg = 32788, kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914, kPartProperties = 32816;
+constexpr uint32_t kFrontCrossNodes = 32792, kDivideJg = 32788, kToCombined = 32901, kDesignFoot = 32857, kJoint = 32914, kPartProperties = 32816;
 
 // A tower's shape: its levels from the top down as (z, width across x, width across y), the legs'
 // size and the gap of their combined angles (0: single legs), the horizontal's and the diagonal's
@@ -85,6 +85,12 @@ const TowerShape kShapes[] = {
         "70X5", "63X5", "20", true },
     { "KBracedSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
         "63X5", "20", false, true },
+    // M20 bolts chosen for members of which the diagonal's 56 leg keeps the M20's rolled-edge
+    // distance only off the library's gauge.
+    { "SquareSingle100M20On56Diagonal", { { 0, 1400, 1400 }, { 3000, 2000, 2000 }, { 6000, 2600, 2600 } }, "100X10", 0,
+        "63X5", "56X5", "20" },
+    { "Oblong125Gap10M20On56Diagonal", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "56X5", "20" },
 };
 
 class TowerShapesFrame : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
@@ -315,25 +321,11 @@ protected:
             EXPECT_GT(Tower()->Joint.GetNodeNum(), joints);
         }
     }
-    // What 角钢螺栓合法性校核 finds on the angles, each criterion as the check runs it with its
-    // offered tolerance; empty when it passes.
-    std::vector<CString> BoltCheckFindings()
-    {
-        std::vector<CString> findings;
-        const CLsValidCondDlg offeredConditions;
-        for (CJgPart& jg : Tower()->Jg)
-            for (const auto& [rolled, cut, end] : { std::array { 1, 0, 0 }, std::array { 0, 1, 0 }, std::array { 0, 0, 1 } }) {
-                CString msg;
-                if (jg.CheckLsLegality(msg, rolled, cut, end, offeredConditions.m_fTolerance) != 0)
-                    findings.push_back(msg);
-            }
-        return findings;
-    }
     // The detailer's check and the bolt check, both without findings.
     void ExpectSoundDesign(const char* when)
     {
         ExpectFitsADetailer(when);
-        for (const CString& finding : BoltCheckFindings())
+        for (const CString& finding : AngleBoltCheckFindings(*Tower()))
             ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
     }
 };
@@ -518,6 +510,70 @@ TEST_P(TowerShapesFrame, EndBoltsOfTheDiagonalOnTheLegs)
         }
         ExpectSoundDesign("after the end bolts");
     }
+}
+
+// X bracing: a second diagonal in the front face, from the level 1 horizontal's right end down to
+// the far corner of level 2, copied onto the back; 正面塔身斜材交叉点 makes the node where the two
+// diagonals cross. The diagonals are linked back to back in the face's plane: the cross plate there
+// (内部交叉板, every dialog as offered) was made as thick as the dialog's default and lay 8 mm into
+// a diagonal at every bolt, the gap of 0 never taken as a thickness. It is refused at the node
+// click, saying the diagonals' ends are not designed yet. With the node plates at the diagonals'
+// upper ends designed first (where the shape takes them), the cross plate holds both diagonals and
+// the tower passes the detailer's check and 角钢螺栓合法性校核.
+TEST_P(TowerShapesFrame, CrossPlateWhereTheDiagonalsCross)
+{
+    if (Shape().kBracing)
+        GTEST_SKIP() << "K bracing has no crossing diagonals";
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_NO_FATAL_FAILURE(Link(Corner(1, 1, 1), Corner(2, -1, 1), 1, Shape().diagonalSize, 2, 2));
+    CJgPart* first = AngleBetween(Corner(1, -1, 1), Corner(2, 1, 1));
+    CJgPart* second = AngleBetween(Corner(1, 1, 1), Corner(2, -1, 1));
+    ASSERT_TRUE(first && second);
+    offered->rules = { { "真的要定义塔身正面斜材交叉点吗?", IDYES } };
+    ASSERT_TRUE(Frame()->OnCommand(kFrontCrossNodes));
+    offered->rules.clear();
+    CNode* cross = nullptr;
+    for (CNode& node : Tower()->Node)
+        if (node.attachType == NODE_ATTACH_CROSS
+            && ((node.attachJg[0] == first->handle && node.attachJg[1] == second->handle)
+                || (node.attachJg[0] == second->handle && node.attachJg[1] == first->handle)))
+            cross = &node;
+    ASSERT_NE(cross, nullptr);
+    auto designCrossPlate = [&] {
+        offered->messages.clear();
+        offered->edits["CNodePlateTypeDlg"] = [](CDialogRecord& r) { static_cast<CNodePlateTypeDlg&>(r).m_iPlateType = 3; };
+        ASSERT_TRUE(Frame()->OnCommand(kNodePlate));
+        Pick(cross);
+        view->OnKeyDown(27);
+        offered->edits.erase("CNodePlateTypeDlg");
+    };
+    ASSERT_NO_FATAL_FAILURE(designCrossPlate());
+    EXPECT_TRUE(offered->Said("板厚过薄,数据有误,有可能是交叉材的两端尚未设计!"));
+    EXPECT_EQ(std::count(offered->dialogs.begin(), offered->dialogs.end(), CString("CDesCrossLjbDlg")), 0);
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
+    if (NodePlateLeftOut())
+        GTEST_SKIP() << NodePlateLeftOut();
+
+    ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, -1, 1)));
+    ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, 1, 1)));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 2);
+    ExpectSoundDesign("after the node plates");
+    ASSERT_NO_FATAL_FAILURE(designCrossPlate());
+    for (const CString& m : offered->messages)
+        ADD_FAILURE() << m.GetString();
+    const CPlankPart* plate = nullptr;
+    for (CPlankPart& p : Tower()->Plank)
+        if (p.designType == 2)
+            plate = &p;
+    ASSERT_NE(plate, nullptr);
+    for (CJgPart* diagonal : { first, second }) {
+        int held = 0;
+        for (CLsRef& ref : *diagonal->lsRefList)
+            held += plate->lsRefList->FromHandle(ref.GetLsPtr()->handle) != nullptr;
+        EXPECT_GT(held, 1) << std::hex << diagonal->handle;
+    }
+    ExpectSoundDesign("after the cross plate");
 }
 
 // A joint where the leg pieces meet at a node of the back face, which carries no plate, with the
