@@ -809,3 +809,81 @@ void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
         jg->SetWingNormX(u ^ want, jg->NormXDesign().specified);
     }
 }
+
+void CPlankDesigner::LayBentRaysOnThePlate()
+{
+    // A ray of face 2 moved onto the bend line has its end laid on the bend datum angle's leg plane
+    // moved by the record's normal offset, and its own ridge offset moves it on from there. On a
+    // combined datum angle both carry half the gap once the rays are designed (the bend datum
+    // angle, a ray of face 1, is laid against the plate; the ray takes the offset every ray of the
+    // plate takes): the upper leg piece at a slope change stood the whole gap under face 2, its
+    // bolts gripping no plate. Once every ray is laid, the offset is made up from where the end has
+    // come to lie, measured square to the face the ray lies in: for the face's first ray the plane
+    // through the bend line along its axis (the face is set to it again), else face 2. A ray that
+    // carries bolts of other parts the move would leave behind stays where it is.
+    if (plank->faceCount < 2 || rayJointStyle == 1 || faceJgList[1].empty())
+        return;
+    f3dPoint a = plank->Bends().huoQuLine[0].startPt, b = plank->Bends().huoQuLine[0].endPt;
+    a.z = b.z = 0;
+    coord_trans(a, plank->ucs, 1);
+    coord_trans(b, plank->ucs, 1);
+    f3dPoint along = b - a;
+    if (normalize(along) == 0)
+        return;
+    bool anyMoved = false;
+    for (CJgPart* jg : faceJgList[1]) {
+        const int end = GetJgLinkEnd(jg);
+        if (end == 1)
+            continue;
+        const bool start = end == 0;
+        CJgPosPara& para = start ? jg->EditStartPosPara() : jg->EditEndPosPara();
+        if (!para.IsHuoQuPos() || (start ? jg->startLocked : jg->endLocked))
+            continue;
+        const bool facesRay = jg == faceJgList[1].front();
+        const double want = GetJgWorkWing(jg) == 1 ? 0 : plankThick;
+        const CJgPosPara was = para;
+        const f3dPoint from = start ? jg->GetStartPos() : jg->GetEndPos();
+        bool moved = false;
+        for (int pass = 0; pass < 4; ++pass) {
+            f3dPoint n = plank->Bends().huoQuNorm[0];
+            if (facesRay)
+                n = (jg->GetEndPos() - jg->GetStartPos()) ^ along;
+            if (normalize(n) == 0)
+                break;
+            if (n * plank->ucs.axis_z < 0)
+                n = -n;
+            const double off = ((start ? jg->GetStartPos() : jg->GetEndPos()) - a) * n - want;
+            // A difference under half a millimetre is left as it was designed.
+            if (std::fabs(off) < 0.05 || (pass == 0 && std::fabs(off) < 0.5))
+                break;
+            para.baseNormOffset -= off;
+            jg->ClearCalFlags();
+            if (start)
+                jg->CalStartPos();
+            else
+                jg->CalEndPos();
+            moved = true;
+        }
+        if (!moved)
+            continue;
+        const f3dPoint to = start ? jg->GetStartPos() : jg->GetEndPos();
+        if (LeftBehindByMove(jg, start, to - from) > 0.5) {
+            para = was;
+            if (start)
+                jg->SetStartPos(from);
+            else
+                jg->SetEndPos(from);
+            continue;
+        }
+        LayRayLegInTheFace(jg, 2, facesRay);
+        anyMoved = true;
+    }
+    if (!anyMoved)
+        return;
+    for (CLsRef& ref : *plank->lsRefList) {
+        if (CLsPart* bolt = ref.GetLsPtr()) {
+            bolt->CalBasePos();
+            bolt->CalWorkNorm();
+        }
+    }
+}

@@ -192,6 +192,10 @@ public:
     // The leg of a ray moved onto the bend line of face 2 or 3 laid in that face; the face's
     // first ray (facesRay) turns the face to hold its new axis.
     void LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay);
+    // Once every ray is laid: the ends of face 2's rays moved onto the bend line laid against the
+    // plate, their legs on face 2's underside (leg under the plate) or on its top (leg on the
+    // plate), the normal offset of their records made up for the ridge offsets laid since.
+    void LayBentRaysOnThePlate();
     f3dPoint RotateFacePoint(f3dPoint pt, int face, int direction);
     // How far a point of face 1, 2 or 3 (in model coordinates, anywhere along the face's normal)
     // stands in the face from the nearest bend line bordering it, positive on the face's own side;

@@ -130,14 +130,14 @@ protected:
         return NodeNear(*Tower(), 0, y / 2, z);
     }
     // The node plate at the leg node where it is not designed yet, with why; null where it is.
-    // - A plate bent at a slope change whose datum, the lower piece, is combined is refused for the
-    //   sub-angle's end lying beyond the bend line, whatever the user answers.
+    // (A plate bent at a slope change whose datum, the lower piece, is combined was refused for the
+    // second sub-angle's end lying 12 mm beyond the bend line, whatever the user answered; its end
+    // is now offered laid back from the node, and the single upper piece no longer stands the
+    // whole gap under face 2.)
     // - With K bracing the diagonal's lower end lies on a single horizontal: laid half the gap off
     //   the combined leg at its upper end only, it leans into the plate (0.6 mm at its far bolt).
     const char* NodePlateLeftOut() const
     {
-        if (SlopeChangesAtLevel1() && Combined())
-            return "the plate bent at a slope change on a combined datum piece is left out";
         if (Shape().kBracing && Combined())
             return "the plate at a combined leg taking a diagonal that ends on a single horizontal is left out";
         return nullptr;
