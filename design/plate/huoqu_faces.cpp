@@ -487,7 +487,7 @@ void CPlankDesigner::DesignHuoQuLine()
         jg->ClearCalFlags();
         const bool moved = !StaysOffTheBendLine(jg, 2);
         const int end = GetJgLinkEnd(jg);
-        if (end == 1)
+        if (end == 1 || CarriesOtherBoltsAtItsEnd(jg))
             continue;
         CJgPosPara* para = connectedRecord(jg, false);
         if (plank->faceCount == 2 && para->IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt))
@@ -533,12 +533,35 @@ void CPlankDesigner::DesignHuoQuLine()
     }
 }
 
+bool CPlankDesigner::CarriesOtherBoltsAtItsEnd(CJgPart* jg) const
+{
+    const int end = GetJgLinkEnd(jg);
+    if (end == 1 || !jg->GetLsRefList())
+        return false;
+    const f3dPoint at = end == 0 ? jg->GetStartPos() : jg->GetEndPos();
+    f3dPoint dir = end == 0 ? jg->GetEndPos() - jg->GetStartPos() : jg->GetStartPos() - jg->GetEndPos();
+    const double length = dir.mod();
+    if (normalize(dir) == 0)
+        return false;
+    for (CLsRef& ref : *jg->GetLsRefList()) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        if (bolt && !plank->lsRefList->FromHandle(bolt->handle) && (bolt->basePos - at) * dir < length / 2)
+            return true;
+    }
+    return false;
+}
+
 bool CPlankDesigner::StaysOffTheBendLine(CJgPart* jg, int face)
 {
     const int end = GetJgLinkEnd(jg);
     if (end == 1)
         return true;
     if ((end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+        return true;
+    // An end that holds the bolts of another plate already (the upper leg piece at a leg node
+    // whose other face was plated first) stays where that plate laid it: moved onto this plate's
+    // bend line it left those bolts 1.4 mm inside the other plate's bent face.
+    if (CarriesOtherBoltsAtItsEnd(jg))
         return true;
     const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
     const bool ber = para.IsInDatumJgBer();
@@ -566,7 +589,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     // no place on the datum angle is no such hold.
     auto held = [this, i](CJgPart* jg) {
         const int end = GetJgLinkEnd(jg);
-        if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+        if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked) || CarriesOtherBoltsAtItsEnd(jg))
             return true;
         const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
         return i == 0 && plank->faceCount == 2 && para.IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt);

@@ -184,6 +184,9 @@ public:
     // designed (it passes the node, is locked, or its record is not one the design moves onto the
     // bend line); the bend line of that face is then laid where face 1 meets the ray's leg.
     bool StaysOffTheBendLine(CJgPart* jg, int face);
+    // Whether an angle ending at the node holds bolts of other parts near that end, which a move of
+    // the end would leave behind.
+    bool CarriesOtherBoltsAtItsEnd(CJgPart* jg) const;
     void LayBendLineOnTheRayLeg(int i);
     void KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across);
     // The bolts an angle carries (and the bolt lines of its ends) turned with it as one of its
