@@ -187,6 +187,9 @@ public:
     // Whether an angle ending at the node holds bolts of other parts near that end, which a move of
     // the end would leave behind.
     bool CarriesOtherBoltsAtItsEnd(CJgPart* jg) const;
+    // The connected end of the current ray, a ray of bent face `face`, laid back from the node until
+    // its end's corners stay on the face's side of its bend line.
+    void LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axis, const f3dPoint& legDir, int face);
     void LayBendLineOnTheRayLeg(int i);
     void KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across);
     // The bolts an angle carries (and the bolt lines of its ends) turned with it as one of its

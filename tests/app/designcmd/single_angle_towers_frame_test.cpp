@@ -215,6 +215,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(DesignNodePlate(CornerAt(1, p.sx, p.sy), p.face));
         }
         ExpectFitsADetailer("after the node plates");
+        for (CPlankPart& plate : Tower()->Plank)
+            for (const std::string& finding : detailcheck::BendFindings(*Tower(), plate))
+                ADD_FAILURE() << "bend after the node plates: " << finding;
         ASSERT_NO_FATAL_FAILURE(ExpectTheProgramsChecksPass("after the node plates"));
     }
     // 所有单塔材端点, answered Yes; the tower then passes the detailer's and the program's checks.

@@ -333,6 +333,9 @@ protected:
     void ExpectSoundDesign(const char* when)
     {
         ExpectFitsADetailer(when);
+        for (CPlankPart& plate : Tower()->Plank)
+            for (const std::string& finding : detailcheck::BendFindings(*Tower(), plate))
+                ADD_FAILURE() << "bend " << when << ": " << finding;
         for (const CString& finding : BoltCheckFindings())
             ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
     }
