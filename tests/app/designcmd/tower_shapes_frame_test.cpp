@@ -363,6 +363,32 @@ TEST_P(TowerShapesFrame, NodePlateAtALegNode)
         if (NodePlateLeftOut())
             GTEST_SKIP() << NodePlateLeftOut();
         offered->messages.clear();
+        // Every angle as it stands before the bent plate, to compare after one 撤消.
+        std::vector<std::array<double, 8>> before;
+        auto angles = [this] {
+            std::vector<std::array<double, 8>> all;
+            for (CJgPart& jg : Tower()->Jg)
+                all.push_back({ jg.GetStartPos().x, jg.GetStartPos().y, jg.GetStartPos().z, jg.GetEndPos().x,
+                    jg.GetEndPos().y, jg.GetEndPos().z, jg.startOddment, jg.endOddment });
+            return all;
+        };
+        before = angles();
+        ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
+        ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+        EXPECT_EQ(Tower()->Plank.GetFirst()->faceCount, 2);
+        EXPECT_FALSE(offered->Said("设计失败")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+        ExpectSoundDesign("after the bent plate");
+        // One 撤消 gives the tower back as it was: no plate, no bolt, every angle where it stood.
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
+        const auto after = angles();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            for (size_t k = 0; k < 8; ++k)
+                EXPECT_NEAR(after[i][k], before[i][k], 0.01) << "angle " << i << " value " << k;
+        // Designed again, it is the same plate.
+        offered->messages.clear();
         ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
         ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
         EXPECT_EQ(Tower()->Plank.GetFirst()->faceCount, 2);
