@@ -35,6 +35,19 @@ f3dPoint WingVec(const CJgPart* jg, int wing)
     return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
 }
 
+// Bend line i of a plate in model coordinates: a point of it and its unit direction; false when
+// the line has no length.
+bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir)
+{
+    a = plate.Bends().huoQuLine[i].startPt;
+    f3dPoint b = plate.Bends().huoQuLine[i].endPt;
+    a.z = b.z = 0;
+    coord_trans(a, plate.ucs, 1);
+    coord_trans(b, plate.ucs, 1);
+    dir = b - a;
+    return normalize(dir) != 0;
+}
+
 // Both points of a line in plate coordinates, intersected as unbounded lines with a bend line.
 f3dPoint CutBendLine(const f3dLine& bend, const f3dPoint& a, const f3dPoint& b)
 {
@@ -750,12 +763,8 @@ double CPlankDesigner::FromTheBendLines(const f3dPoint& p, int face, const f3dPo
         const std::vector<CJgPart*>& rays = faceJgList[i + 1];
         if (rays.empty())
             continue;
-        f3dPoint a = plank->Bends().huoQuLine[i].startPt, b = plank->Bends().huoQuLine[i].endPt;
-        a.z = b.z = 0;
-        coord_trans(a, plank->ucs, 1);
-        coord_trans(b, plank->ucs, 1);
-        f3dPoint u = b - a;
-        if (normalize(u) == 0)
+        f3dPoint a, u;
+        if (!BendLineInModel(*plank, i, a, u))
             continue;
         // The bent face's side: where its first ray leads from the node, seen in face 1's plane
         // (turning the face about the line keeps a point on its side).
@@ -846,12 +855,8 @@ void CPlankDesigner::LayBentRaysOnThePlate()
     // carries bolts of other parts the move would leave behind stays where it is.
     if (plank->faceCount < 2 || rayJointStyle == 1 || faceJgList[1].empty())
         return;
-    f3dPoint a = plank->Bends().huoQuLine[0].startPt, b = plank->Bends().huoQuLine[0].endPt;
-    a.z = b.z = 0;
-    coord_trans(a, plank->ucs, 1);
-    coord_trans(b, plank->ucs, 1);
-    f3dPoint along = b - a;
-    if (normalize(along) == 0)
+    f3dPoint a, along;
+    if (!BendLineInModel(*plank, 0, a, along))
         return;
     bool anyMoved = false;
     for (CJgPart* jg : faceJgList[1]) {
