@@ -343,10 +343,84 @@ bool CPlankDesigner::LayDatumJgLs()
         }
     }
 
+    // Where the bolts are laid from: the angle's end at the node, or the ridge point of an angle
+    // passing through it.
+    const f3dPoint b0 = linkEnd == 0 ? curJg->GetStartPos()
+        : linkEnd == 2             ? curJg->GetEndPos()
+                                   : curJg->GetDatumPosBer(datumNode);
+    const f3dPoint dir = AwayFromNode(curJg, linkEnd);
+    const f3dPoint v = wing == 0 ? curJg->GetWingVecX() : curJg->GetWingVecY();
+    const f3dPoint nodeRidge = datumNode ? curJg->GetDatumPosBer(datumNode) : b0;
+    const double nodeOffset = (nodeRidge - b0) * dir;
+    LsSpace table {};
+    GetLsSpace(table, lsDiameter);
+    const int e = table.endSpace;
+    // On a bent plate the datum angle lies on face 1: its bolts with their end distances (the
+    // corners of the outline its end gives) and, when it ends at the node, its end with the
+    // oddment stay on face 1's side of every bend line. How far the farthest of them reaches over
+    // a bend line, for bolts from minPos to maxLat (along the angle from b0 and across its leg),
+    // the end's oddment and the widths of the outline beside the bolts; 0 or less when none does.
+    auto overTheBendLines = [&](double minPos, double minLat, double maxLat, bool anyBolt, double odd, double w,
+                                double edge) {
+        double most = 0;
+        if (plank->designType != 0 || plank->faceCount < 2)
+            return most;
+        std::vector<f3dPoint> kept;
+        if (anyBolt) {
+            kept.push_back(b0 + dir * (minPos - e) + v * (minLat - w));
+            kept.push_back(b0 + dir * (minPos - e) + v * (maxLat + edge));
+        }
+        if (linkEnd != 1) {
+            kept.push_back(b0 - dir * odd);
+            kept.push_back(b0 - dir * odd + v * curJg->GetWidth());
+        }
+        const f3dPoint far = linkEnd == 2 ? curJg->GetStartPos() : curJg->GetEndPos();
+        auto inPlate = [&](f3dPoint p) {
+            coord_trans(p, plank->ucs, 0);
+            return p;
+        };
+        const f3dPoint farOnPlate = inPlate(far);
+        for (int k = 0; k < plank->faceCount - 1; ++k) {
+            const f3dPoint a = plank->Bends().huoQuLine[k].startPt, c = plank->Bends().huoQuLine[k].endPt;
+            f3dPoint bendDir = c - a;
+            bendDir.z = 0;
+            if (normalize(bendDir) == 0)
+                continue;
+            // Signed distance from the bend line, positive on the side of the angle's far end.
+            auto side = [&](const f3dPoint& p) { return bendDir.x * (p.y - a.y) - bendDir.y * (p.x - a.x); };
+            const double sign = side(farOnPlate) < 0 ? -1 : 1;
+            for (const f3dPoint& p : kept)
+                most = std::max(most, -sign * side(inPlate(p)));
+        }
+        return most;
+    };
+
     // The angle-end dialog.
     CJgOddLsDlg dlg;
     // An angle passing through the node has no end there: its oddment shows as 0.
     dlg.m_fOddment = linkEnd == 1 ? 0 : std::max(oddment, datumOddmentAtLeast);
+    dlg.m_nBerSideWidth = std::clamp(zhunJu[0] - static_cast<int>(thick), e, 2 * e);
+    dlg.m_nWingSideWidth = std::clamp(static_cast<int>(curJg->GetWidth()) - zhunJu[0], e, 2 * e);
+    // Bolts laid from an end at the node that lies over a bend line close by, or whose first bolt's
+    // end distance does (the second sub-angle of a combined datum angle, its leg pointing out of the
+    // tower's leg, where the line along the horizontal comes nearer the node: its leg's corner stood
+    // 12 mm over the line into the bent face), are offered with the end laid back from the node until
+    // all of them stay on face 1's side; the bolts keep their end distance from the end.
+    if (linkEnd != 1 && !lsSymmetric && endLinkJgList.empty() && dlg.m_fOddment <= 0 && !layout.empty()) {
+        double minLen = layout.front().lenPos, minLat = curJg->GetWidth(), maxLat = 0;
+        for (const LsPosItem& item : layout) {
+            minLen = std::min(minLen, item.lenPos);
+            minLat = std::min(minLat, item.wingPos);
+            maxLat = std::max(maxLat, item.wingPos);
+        }
+        for (int step = 0; step < 1000; ++step) {
+            const double odd = dlg.m_fOddment;
+            const double minPos = nodeOffset + static_cast<int>(minLen - odd);
+            if (overTheBendLines(minPos, minLat, maxLat, true, odd, dlg.m_nBerSideWidth, dlg.m_nWingSideWidth) <= 0)
+                break;
+            dlg.m_fOddment = odd - 1;
+        }
+    }
     if (linkEnd != 1) {
         const double wingOdd = curJg->CalWingOddment(linkEnd == 0 ? 0 : 1, wing);
         if (std::fabs(wingOdd) > 1e-9)
@@ -357,11 +431,6 @@ bool CPlankDesigner::LayDatumJgLs()
     dlg.m_nG2 = zhunJu[2];
     dlg.m_sJgGuiGe.Format("基准L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
     dlg.m_lsList = layout;
-    LsSpace table {};
-    GetLsSpace(table, lsDiameter);
-    const int e = table.endSpace;
-    dlg.m_nBerSideWidth = std::clamp(zhunJu[0] - static_cast<int>(thick), e, 2 * e);
-    dlg.m_nWingSideWidth = std::clamp(static_cast<int>(curJg->GetWidth()) - zhunJu[0], e, 2 * e);
     dlg.m_bWidthsLocked = profileStyle == 1 ? 1 : 0;
     const double offeredOddment = dlg.m_fOddment;
     const std::vector<LsPosItem> offeredLayout = dlg.m_lsList;
@@ -379,16 +448,9 @@ bool CPlankDesigner::LayDatumJgLs()
     jgEndDesign.lsPosList = dlg.m_lsList;
 
     // Where each bolt goes, worked out before anything is made.
-    const f3dPoint b0 = linkEnd == 0 ? curJg->GetStartPos()
-        : linkEnd == 2             ? curJg->GetEndPos()
-                                   : curJg->GetDatumPosBer(datumNode);
-    const f3dPoint dir = AwayFromNode(curJg, linkEnd);
-    const f3dPoint v = wing == 0 ? curJg->GetWingVecX() : curJg->GetWingVecY();
     const f3dPoint legNorm = wing == 0 ? curJg->normX : curJg->normY;
     const bool fromB0 = linkEnd == 1 || lsSymmetric || jgEndDesign.oddment > 0;
     const double reduce = fromB0 ? 0 : jgEndDesign.oddment;
-    const f3dPoint nodeRidge = datumNode ? curJg->GetDatumPosBer(datumNode) : b0;
-    const double nodeOffset = (nodeRidge - b0) * dir;
     struct PlannedBolt {
         LsPosItem* item;
         int mode;
@@ -400,10 +462,6 @@ bool CPlankDesigner::LayDatumJgLs()
     double minPos = 0, maxPos = 0, minLat = curJg->GetWidth(), maxLat = 0;
     bool first = true;
     for (LsPosItem& item : jgEndDesign.lsPosList) {
-        if (first) {
-            minPos = maxPos = item.lenPos;
-            first = false;
-        }
         f3dPoint base;
         CJgPart* cross = nullptr;
         const int mode = item.posMode == 2 && plan.empty() ? 0 : item.posMode;
@@ -439,6 +497,12 @@ bool CPlankDesigner::LayDatumJgLs()
             item.wingPos = DistToLine(base - normal * item.depthOffset, curJg->GetStartPos(), curJg->GetEndPos());
         }
         const double along = mode == 0 ? nodeOffset + static_cast<int>(item.lenPos - reduce) : item.lenPos;
+        // The range starts at the first bolt where it is laid (begun at the position as typed, a
+        // layout laid back from the node kept its first bolt at the typed place).
+        if (first) {
+            minPos = maxPos = along;
+            first = false;
+        }
         minPos = std::min(minPos, along);
         maxPos = std::max(maxPos, along);
         minLat = std::min(minLat, item.wingPos);
@@ -471,44 +535,14 @@ bool CPlankDesigner::LayDatumJgLs()
             datumOddmentAtLeast = std::max(datumOddmentAtLeast, std::ceil(end - (minPos + reduce)));
         return refuse(kDatumLsOffTheAngle);
     }
-    // On a bent plate the datum angle lies on face 1: its bolts with their end distances (the
-    // corners of the outline its end gives) and, when it ends at the node, its end with the
-    // oddment stay on face 1's side of every bend line. Bolts laid about the base point of an
-    // angle that ends at the node lengthen it past the node and may reach over a bend line close
-    // by; the outline then crossed itself and the angle ran into the bent face. Such a layout is
-    // refused before anything is made, and the end parameters are asked again.
-    if (plank->designType == 0 && plank->faceCount >= 2) {
-        std::vector<f3dPoint> kept;
+    // Bolts laid about the base point of an angle that ends at the node lengthen it past the node
+    // and may reach over a bend line close by; the outline then crossed itself and the angle ran
+    // into the bent face. Such a layout is refused before anything is made, and the end parameters
+    // are asked again.
+    {
         const double w = dlg.m_nBerSideWidth < 1 ? e : dlg.m_nBerSideWidth;
         const double edge = dlg.m_nWingSideWidth < 1 ? e : dlg.m_nWingSideWidth;
-        if (!plan.empty()) {
-            kept.push_back(b0 + dir * (minPos - e) + v * (minLat - w));
-            kept.push_back(b0 + dir * (minPos - e) + v * (maxLat + edge));
-        }
-        if (linkEnd != 1) {
-            kept.push_back(b0 - dir * oddmentAfter);
-            kept.push_back(b0 - dir * oddmentAfter + v * curJg->GetWidth());
-        }
-        const f3dPoint far = linkEnd == 2 ? curJg->GetStartPos() : curJg->GetEndPos();
-        auto inPlate = [&](f3dPoint p) {
-            coord_trans(p, plank->ucs, 0);
-            return p;
-        };
-        const f3dPoint farOnPlate = inPlate(far);
-        bool over = false;
-        for (int k = 0; k < plank->faceCount - 1 && !over; ++k) {
-            const f3dPoint a = plank->Bends().huoQuLine[k].startPt, c = plank->Bends().huoQuLine[k].endPt;
-            f3dPoint bendDir = c - a;
-            bendDir.z = 0;
-            if (normalize(bendDir) == 0)
-                continue;
-            // Signed distance from the bend line, positive on the side of the angle's far end.
-            auto side = [&](const f3dPoint& p) { return bendDir.x * (p.y - a.y) - bendDir.y * (p.x - a.x); };
-            const double sign = side(farOnPlate) < 0 ? -1 : 1;
-            for (const f3dPoint& p : kept)
-                over = over || sign * side(inPlate(p)) < -0.5;
-        }
-        if (over) {
+        if (overTheBendLines(minPos, minLat, maxLat, !plan.empty(), oddmentAfter, w, edge) > 0.5) {
             datumLsOneSided = true;
             return refuse(kDatumLsOverBendLine);
         }

@@ -35,6 +35,19 @@ f3dPoint WingVec(const CJgPart* jg, int wing)
     return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
 }
 
+// Bend line i of a plate in model coordinates: a point of it and its unit direction; false when
+// the line has no length.
+bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir)
+{
+    a = plate.Bends().huoQuLine[i].startPt;
+    f3dPoint b = plate.Bends().huoQuLine[i].endPt;
+    a.z = b.z = 0;
+    coord_trans(a, plate.ucs, 1);
+    coord_trans(b, plate.ucs, 1);
+    dir = b - a;
+    return normalize(dir) != 0;
+}
+
 // Both points of a line in plate coordinates, intersected as unbounded lines with a bend line.
 f3dPoint CutBendLine(const f3dLine& bend, const f3dPoint& a, const f3dPoint& b)
 {
@@ -487,7 +500,7 @@ void CPlankDesigner::DesignHuoQuLine()
         jg->ClearCalFlags();
         const bool moved = !StaysOffTheBendLine(jg, 2);
         const int end = GetJgLinkEnd(jg);
-        if (end == 1)
+        if (end == 1 || CarriesOtherBoltsAtItsEnd(jg))
             continue;
         CJgPosPara* para = connectedRecord(jg, false);
         if (plank->faceCount == 2 && para->IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt))
@@ -533,12 +546,35 @@ void CPlankDesigner::DesignHuoQuLine()
     }
 }
 
+bool CPlankDesigner::CarriesOtherBoltsAtItsEnd(CJgPart* jg) const
+{
+    const int end = GetJgLinkEnd(jg);
+    if (end == 1 || !jg->GetLsRefList())
+        return false;
+    const f3dPoint at = end == 0 ? jg->GetStartPos() : jg->GetEndPos();
+    f3dPoint dir = end == 0 ? jg->GetEndPos() - jg->GetStartPos() : jg->GetStartPos() - jg->GetEndPos();
+    const double length = dir.mod();
+    if (normalize(dir) == 0)
+        return false;
+    for (CLsRef& ref : *jg->GetLsRefList()) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        if (bolt && !plank->lsRefList->FromHandle(bolt->handle) && (bolt->basePos - at) * dir < length / 2)
+            return true;
+    }
+    return false;
+}
+
 bool CPlankDesigner::StaysOffTheBendLine(CJgPart* jg, int face)
 {
     const int end = GetJgLinkEnd(jg);
     if (end == 1)
         return true;
     if ((end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+        return true;
+    // An end that holds the bolts of another plate already (the upper leg piece at a leg node
+    // whose other face was plated first) stays where that plate laid it: moved onto this plate's
+    // bend line it left those bolts 1.4 mm inside the other plate's bent face.
+    if (CarriesOtherBoltsAtItsEnd(jg))
         return true;
     const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
     const bool ber = para.IsInDatumJgBer();
@@ -566,7 +602,7 @@ void CPlankDesigner::LayBendLineOnTheRayLeg(int i)
     // no place on the datum angle is no such hold.
     auto held = [this, i](CJgPart* jg) {
         const int end = GetJgLinkEnd(jg);
-        if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked))
+        if (end == 1 || (end == 0 && jg->startLocked) || (end == 2 && jg->endLocked) || CarriesOtherBoltsAtItsEnd(jg))
             return true;
         const CJgPosPara& para = end == 0 ? jg->StartPosPara() : jg->EndPosPara();
         return i == 0 && plank->faceCount == 2 && para.IsInDatumJgBer() && (end == 0 || huoQuByCtrlPt);
@@ -727,12 +763,8 @@ double CPlankDesigner::FromTheBendLines(const f3dPoint& p, int face, const f3dPo
         const std::vector<CJgPart*>& rays = faceJgList[i + 1];
         if (rays.empty())
             continue;
-        f3dPoint a = plank->Bends().huoQuLine[i].startPt, b = plank->Bends().huoQuLine[i].endPt;
-        a.z = b.z = 0;
-        coord_trans(a, plank->ucs, 1);
-        coord_trans(b, plank->ucs, 1);
-        f3dPoint u = b - a;
-        if (normalize(u) == 0)
+        f3dPoint a, u;
+        if (!BendLineInModel(*plank, i, a, u))
             continue;
         // The bent face's side: where its first ray leads from the node, seen in face 1's plane
         // (turning the face about the line keeps a point on its side).
@@ -807,5 +839,79 @@ void CPlankDesigner::LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay)
     } else {
         jg->SetWingNormY(want, 1);
         jg->SetWingNormX(u ^ want, jg->NormXDesign().specified);
+    }
+}
+
+void CPlankDesigner::LayBentRaysOnThePlate()
+{
+    // A ray of face 2 moved onto the bend line has its end laid on the bend datum angle's leg plane
+    // moved by the record's normal offset, and its own ridge offset moves it on from there. On a
+    // combined datum angle both carry half the gap once the rays are designed (the bend datum
+    // angle, a ray of face 1, is laid against the plate; the ray takes the offset every ray of the
+    // plate takes): the upper leg piece at a slope change stood the whole gap under face 2, its
+    // bolts gripping no plate. Once every ray is laid, the offset is made up from where the end has
+    // come to lie, measured square to the face the ray lies in: for the face's first ray the plane
+    // through the bend line along its axis (the face is set to it again), else face 2. A ray that
+    // carries bolts of other parts the move would leave behind stays where it is.
+    if (plank->faceCount < 2 || rayJointStyle == 1 || faceJgList[1].empty())
+        return;
+    f3dPoint a, along;
+    if (!BendLineInModel(*plank, 0, a, along))
+        return;
+    bool anyMoved = false;
+    for (CJgPart* jg : faceJgList[1]) {
+        const int end = GetJgLinkEnd(jg);
+        if (end == 1)
+            continue;
+        const bool start = end == 0;
+        CJgPosPara& para = start ? jg->EditStartPosPara() : jg->EditEndPosPara();
+        if (!para.IsHuoQuPos() || (start ? jg->startLocked : jg->endLocked))
+            continue;
+        const bool facesRay = jg == faceJgList[1].front();
+        const double want = GetJgWorkWing(jg) == 1 ? 0 : plankThick;
+        const CJgPosPara was = para;
+        const f3dPoint from = start ? jg->GetStartPos() : jg->GetEndPos();
+        bool moved = false;
+        for (int pass = 0; pass < 4; ++pass) {
+            f3dPoint n = plank->Bends().huoQuNorm[0];
+            if (facesRay)
+                n = (jg->GetEndPos() - jg->GetStartPos()) ^ along;
+            if (normalize(n) == 0)
+                break;
+            if (n * plank->ucs.axis_z < 0)
+                n = -n;
+            const double off = ((start ? jg->GetStartPos() : jg->GetEndPos()) - a) * n - want;
+            // A difference under half a millimetre is left as it was designed.
+            if (std::fabs(off) < 0.05 || (pass == 0 && std::fabs(off) < 0.5))
+                break;
+            para.baseNormOffset -= off;
+            jg->ClearCalFlags();
+            if (start)
+                jg->CalStartPos();
+            else
+                jg->CalEndPos();
+            moved = true;
+        }
+        if (!moved)
+            continue;
+        const f3dPoint to = start ? jg->GetStartPos() : jg->GetEndPos();
+        if (LeftBehindByMove(jg, start, to - from) > 0.5) {
+            para = was;
+            if (start)
+                jg->SetStartPos(from);
+            else
+                jg->SetEndPos(from);
+            continue;
+        }
+        LayRayLegInTheFace(jg, 2, facesRay);
+        anyMoved = true;
+    }
+    if (!anyMoved)
+        return;
+    for (CLsRef& ref : *plank->lsRefList) {
+        if (CLsPart* bolt = ref.GetLsPtr()) {
+            bolt->CalBasePos();
+            bolt->CalWorkNorm();
+        }
     }
 }

@@ -495,6 +495,8 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
             }
         }
 
+        if (usePlank)
+            LayBentRaysOnThePlate();
         if (!usePlank)
             plank->vertexList.Empty();
         else if (plank->faceCount < 3 && profileStyle == 1)

@@ -195,6 +195,12 @@ public:
     // designed (it passes the node, is locked, or its record is not one the design moves onto the
     // bend line); the bend line of that face is then laid where face 1 meets the ray's leg.
     bool StaysOffTheBendLine(CJgPart* jg, int face);
+    // Whether an angle ending at the node holds bolts of other parts near that end, which a move of
+    // the end would leave behind.
+    bool CarriesOtherBoltsAtItsEnd(CJgPart* jg) const;
+    // The connected end of the current ray, a ray of bent face `face`, laid back from the node until
+    // its end's corners stay on the face's side of its bend line.
+    void LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axis, const f3dPoint& legDir, int face);
     void LayBendLineOnTheRayLeg(int i);
     void KeepTheBendDatumLegOffTheBendLine(int i, CJgPart* ray, const f3dPoint& across);
     // The bolts an angle carries (and the bolt lines of its ends) turned with it as one of its
@@ -203,6 +209,10 @@ public:
     // The leg of a ray moved onto the bend line of face 2 or 3 laid in that face; the face's
     // first ray (facesRay) turns the face to hold its new axis.
     void LayRayLegInTheFace(CJgPart* jg, int face, bool facesRay);
+    // Once every ray is laid: the ends of face 2's rays moved onto the bend line laid against the
+    // plate, their legs on face 2's underside (leg under the plate) or on its top (leg on the
+    // plate), the normal offset of their records made up for the ridge offsets laid since.
+    void LayBentRaysOnThePlate();
     f3dPoint RotateFacePoint(f3dPoint pt, int face, int direction);
     // How far a point of face 1, 2 or 3 (in model coordinates, anywhere along the face's normal)
     // stands in the face from the nearest bend line bordering it, positive on the face's own side;

@@ -481,6 +481,44 @@ void CPlankDesigner::BackOffFrom(CJgPart* other)
     }
 }
 
+void CPlankDesigner::LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axis, const f3dPoint& legDir, int face)
+{
+    // A ray of a bent face ends square across its axis, but the bend line crosses the axis aslant:
+    // laid on the line, the end's leg corner reached 11 to 19 mm over it into face 1 (the upper leg
+    // piece at a slope change, whose leg slopes against the horizontal along which the plate
+    // bends). The end is laid back from the node until both corners of its end stay on its own
+    // face's side of the line; its bolts keep their end distance from it, and so do the bolts of
+    // other parts it holds near its end (a plate on its other leg).
+    if (face < 2)
+        return;
+    const f3dPoint at = start ? curJg->GetStartPos() : curJg->GetEndPos();
+    // The shortest end that keeps the end distance of the bolts of other parts near it.
+    double least = -kOddmentLimit;
+    for (CLsRef& ref : *curJg->GetLsRefList()) {
+        const CLsPart* bolt = ref.GetLsPtr();
+        LsSpace space {};
+        const double s = bolt ? (bolt->basePos - at) * axis : 0;
+        if (bolt && !plank->lsRefList->FromHandle(bolt->handle) && s < curJg->GetLength() / 2
+            && GetLsSpace(space, bolt->diameter))
+            least = std::max(least, space.endSpace - s);
+    }
+    double odd = Oddment(curJg, start);
+    for (int step = 0; step < 200 && odd > least; ++step) {
+        const f3dPoint corner = at - axis * odd;
+        double rate = 0;
+        const double d = std::min(FromTheBendLines(corner, face, axis, &rate),
+            FromTheBendLines(corner + legDir * curJg->GetWidth(), face, axis));
+        if (d >= 0 || rate < 0.2)
+            break;
+        odd = std::max(least, odd - std::max(1.0, std::ceil(-d / rate)));
+    }
+    if (odd != Oddment(curJg, start)) {
+        if (std::fabs(odd) > kOddmentLimit)
+            throw kOddmentLimitText;
+        SetOddment(curJg, start, odd);
+    }
+}
+
 void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
 {
     CTower& tower = ctx.tower;
@@ -576,7 +614,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             position += single;
         }
     } else {
-        SetOddment(curJg, start, firstLsOnBase ? end : 0);
+        // An end that holds bolts of another plate keeps the length that plate gave it.
+        if (!CarriesOtherBoltsAtItsEnd(curJg))
+            SetOddment(curJg, start, firstLsOnBase ? end : 0);
         if (datumJg) {
             while (BuildJgSegBody(datumJg, datumWing, curJg, 1, vertexGap)) {
                 SetOddment(curJg, start, Oddment(curJg, start) - 5);
@@ -586,6 +626,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         }
         BackOffFrom(prevRayJg);
         BackOffFrom(neighbour);
+        LayTheEndBackOffTheBendLine(start, axis, legDir, face);
         double position = end;
         if (lsRows == 2)
             ++plank->lsRayCounter;

@@ -325,8 +325,8 @@ protected:
     // each of datumEnds (more than one when a layout is refused and the dialog shown again), each
     // followed by its angle-end dialog, answered by the datumBolts of the same place (as offered
     // when there is none); every other dialog as offered. The upper
-    // leg's end meets the horizontal's: asked while the upper leg's end is designed and again
-    // while the horizontal's is (its oddment set anew), the horizontal gives way both times.
+    // leg's end meets the horizontal's: asked while the upper leg's end is designed, the
+    // horizontal gives way (and would again if asked while the horizontal's end is designed).
     void DesignOnMid(std::vector<std::function<void(CJgEndParaDlg&)>> datumEnds = { FromTheNodeDown },
         std::vector<std::function<void(CJgOddLsDlg&)>> datumBolts = {})
     {
@@ -450,9 +450,9 @@ protected:
 
         EXPECT_FALSE(Said("设计失败"));
         EXPECT_EQ(ui.PendingAnswers(), 0u);
-        // The upper leg's end meets the horizontal's, asked twice as on the two-face plate.
+        // The upper leg's end meets the horizontal's, asked once as on the two-face plate.
         const std::vector<CString> prompts = Prompts();
-        EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
+        EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 1);
         EXPECT_EQ(tower->Plank.GetNodeNum(), 1);
         CPlankPart* plate = tower->Plank.GetFirst();
         ASSERT_NE(plate, nullptr);
@@ -600,12 +600,18 @@ TEST_F(SlopeChangePlate, TwoFacePlateAtTheSlopeChangeFitsADetailer)
     EXPECT_FALSE(Said("设计失败"));
     EXPECT_EQ(ui.PendingAnswers(), 0u);
     const std::vector<CString> prompts = Prompts();
-    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 2);
+    // Asked while the upper leg's end is designed; its end, then laid back off the bend line, no
+    // longer meets the horizontal's when that is designed (it was asked a second time there).
+    EXPECT_EQ(std::count(prompts.begin(), prompts.end(), CString("系统检测到有两根角钢发生碰撞(缺省为当前角钢),请选择要退出的角钢")), 1);
     CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
     ASSERT_NE(plate, nullptr);
     // Bolts on both faces: the lower leg's and the horizontal's on face 1, the upper leg's on face 2.
     EXPECT_EQ(BoltsOnTheBentFace(*plate), upper->endLink.lsCount);
     EXPECT_EQ(plate->lsRefList->GetLsCount(), 6);
+    // The upper leg's end, square across it, lies on face 2's side of the bend line along the
+    // horizontal, its leg's corner too.
+    for (const std::string& finding : detailcheck::BendFindings(*tower, *plate))
+        ADD_FAILURE() << finding;
 }
 
 // The lower leg starts at M and the bend line runs along the horizontal 41 mm above M. Its two

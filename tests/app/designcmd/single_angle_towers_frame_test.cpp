@@ -220,6 +220,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(DesignNodePlate(CornerAt(1, p.sx, p.sy), p.face));
         }
         ExpectFitsADetailer("after the node plates");
+        for (CPlankPart& plate : Tower()->Plank)
+            for (const std::string& finding : detailcheck::BendFindings(*Tower(), plate))
+                ADD_FAILURE() << "bend after the node plates: " << finding;
         ASSERT_NO_FATAL_FAILURE(ExpectTheProgramsChecksPass("after the node plates"));
     }
     // 所有单塔材端点, answered Yes; the tower then passes the detailer's and the program's checks.
@@ -302,10 +305,11 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SingleAngleTowers, ::testing::ValuesIn(kShapes)
 
 // Node plates on both faces of one leg node, the front one first, then every single-bolt end.
 // Where the legs keep their slope the plates are of one face each and fit. Where they change slope
-// both are bent along their horizontals with the upper leg piece on face 2, and the second one
-// leaves the first one's two bolts in the upper piece 1.4 mm inside its bent face, the first of
-// them 25 mm from the piece's end where M20 needs 30 (角钢螺栓合法性校核 rejects it too): that
-// instantiation is left out of the run.
+// both are bent along their horizontals with the upper leg piece on face 2: the second one moved
+// the piece's end onto its own bend line and cut it shorter, which left the first one's two bolts
+// in the piece 1.4 mm inside that plate's bent face, the first of them 25 mm from the piece's end
+// where M20 needs 30 (角钢螺栓合法性校核 rejected it too). The piece's end now stays where the first
+// plate laid it, and the second plate's bent face lies on the piece's other leg.
 class BothFacesAtOneLegNode : public SingleAngleTowers { };
 
 TEST_P(BothFacesAtOneLegNode, PlatesAndSingleBoltEndsFit)
@@ -326,9 +330,60 @@ TEST_P(BothFacesAtOneLegNode, DISABLED_WithLightDiagonalsFit)
     ASSERT_NO_FATAL_FAILURE(DesignAllSingleBoltEnds());
 }
 
+// At a leg node where the legs change slope, the side face's bent plate designed after the front
+// face's: the upper leg piece, which holds the front plate's bolts, keeps its ends, its legs and its
+// end's length, so those bolts stay where they were, inside the piece at their end distance; one
+// 撤消 takes the side plate back and leaves the front one as it was.
+TEST_P(BothFacesAtOneLegNode, TheSecondBentPlateLeavesTheFirstOnesBoltsOnTheUpperPiece)
+{
+    if (!SlopeChangesAt(1))
+        GTEST_SKIP() << "the plates at a straight leg are of one face";
+    ASSERT_NO_FATAL_FAILURE(MakeTower(false));
+    CNode* node = CornerAt(1, 1, 1);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(node, 'Q'));
+    CJgPart* upper = LegPiece(node, true);
+    ASSERT_NE(upper, nullptr);
+    const f3dPoint start = upper->GetStartPos(), end = upper->GetEndPos();
+    const f3dPoint normX = upper->GetWingNormX(), normY = upper->GetWingNormY();
+    const double oddment = upper->endOddment;
+    std::vector<std::pair<uint32_t, f3dPoint>> frontBolts;
+    for (CLsRef& ref : *upper->GetLsRefList())
+        frontBolts.emplace_back(ref.GetLsPtr()->handle, ref.GetLsPtr()->basePos);
+    ASSERT_FALSE(frontBolts.empty());
+    const int plates = Tower()->Plank.GetNodeNum(), bolts = Tower()->Ls.GetNodeNum();
+
+    ASSERT_NO_FATAL_FAILURE(Show(kRightView));
+    ASSERT_NO_FATAL_FAILURE(DesignNodePlate(node, 'Y'));
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), plates + 1);
+    EXPECT_EQ(Tower()->Plank.GetTail()->faceCount, 2);
+    auto expectTheFrontPlateAsItWas = [&](const char* when) {
+        EXPECT_LT((upper->GetStartPos() - start).mod(), 0.01) << when;
+        EXPECT_LT((upper->GetEndPos() - end).mod(), 0.01) << when;
+        EXPECT_GT(upper->GetWingNormX() * normX, 0.999999) << when;
+        EXPECT_GT(upper->GetWingNormY() * normY, 0.999999) << when;
+        EXPECT_DOUBLE_EQ(upper->endOddment, oddment) << when;
+        for (const auto& [handle, at] : frontBolts) {
+            CLsPart* bolt = Tower()->Ls.FromHandle(handle);
+            ASSERT_NE(bolt, nullptr) << when;
+            EXPECT_LT((bolt->basePos - at).mod(), 0.01) << std::hex << handle << " " << when;
+        }
+    };
+    expectTheFrontPlateAsItWas("after the side plate");
+    ExpectFitsADetailer("after the side plate");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheProgramsChecksPass("after the side plate"));
+
+    ASSERT_TRUE(Frame()->OnCommand(57643));
+    EXPECT_EQ(Tower()->Plank.GetNodeNum(), plates);
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    expectTheFrontPlateAsItWas("after 撤消");
+    ExpectFitsADetailer("after 撤消");
+}
+
 INSTANTIATE_TEST_SUITE_P(StraightLegs, BothFacesAtOneLegNode, ::testing::Values(kShapes[1], kShapes[2]),
     [](const ::testing::TestParamInfo<TowerShape>& info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(DISABLED_SlopeChanges, BothFacesAtOneLegNode, ::testing::Values(kShapes[0]),
+INSTANTIATE_TEST_SUITE_P(SlopeChanges, BothFacesAtOneLegNode, ::testing::Values(kShapes[0]),
     [](const ::testing::TestParamInfo<TowerShape>& info) { return std::string(info.param.name); });
 
 } // namespace single_angle_towers

@@ -136,14 +136,14 @@ protected:
         return NodeNear(*Tower(), 0, y / 2, z);
     }
     // The node plate at the leg node where it is not designed yet, with why; null where it is.
-    // - A plate bent at a slope change whose datum, the lower piece, is combined is refused for the
-    //   sub-angle's end lying beyond the bend line, whatever the user answers.
+    // (A plate bent at a slope change whose datum, the lower piece, is combined was refused for the
+    // second sub-angle's end lying 12 mm beyond the bend line, whatever the user answered; its end
+    // is now offered laid back from the node, and the single upper piece no longer stands the
+    // whole gap under face 2.)
     // - With K bracing the diagonal's lower end lies on a single horizontal: laid half the gap off
     //   the combined leg at its upper end only, it leans into the plate (0.6 mm at its far bolt).
     const char* NodePlateLeftOut() const
     {
-        if (SlopeChangesAtLevel1() && Combined())
-            return "the plate bent at a slope change on a combined datum piece is left out";
         if (Shape().kBracing && Combined())
             return "the plate at a combined leg taking a diagonal that ends on a single horizontal is left out";
         return nullptr;
@@ -325,6 +325,9 @@ protected:
     void ExpectSoundDesign(const char* when)
     {
         ExpectFitsADetailer(when);
+        for (CPlankPart& plate : Tower()->Plank)
+            for (const std::string& finding : detailcheck::BendFindings(*Tower(), plate))
+                ADD_FAILURE() << "bend " << when << ": " << finding;
         for (const CString& finding : AngleBoltCheckFindings(*Tower()))
             ADD_FAILURE() << "角钢螺栓合法性校核 " << when << ": " << finding.GetString();
     }
@@ -351,6 +354,32 @@ TEST_P(TowerShapesFrame, NodePlateAtALegNode)
         EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
         if (NodePlateLeftOut())
             GTEST_SKIP() << NodePlateLeftOut();
+        offered->messages.clear();
+        // Every angle as it stands before the bent plate, to compare after one 撤消.
+        std::vector<std::array<double, 8>> before;
+        auto angles = [this] {
+            std::vector<std::array<double, 8>> all;
+            for (CJgPart& jg : Tower()->Jg)
+                all.push_back({ jg.GetStartPos().x, jg.GetStartPos().y, jg.GetStartPos().z, jg.GetEndPos().x,
+                    jg.GetEndPos().y, jg.GetEndPos().z, jg.startOddment, jg.endOddment });
+            return all;
+        };
+        before = angles();
+        ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
+        ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+        EXPECT_EQ(Tower()->Plank.GetFirst()->faceCount, 2);
+        EXPECT_FALSE(offered->Said("设计失败")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+        ExpectSoundDesign("after the bent plate");
+        // One 撤消 gives the tower back as it was: no plate, no bolt, every angle where it stood.
+        ASSERT_TRUE(Frame()->OnCommand(57643));
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
+        const auto after = angles();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            for (size_t k = 0; k < 8; ++k)
+                EXPECT_NEAR(after[i][k], before[i][k], 0.01) << "angle " << i << " value " << k;
+        // Designed again, it is the same plate.
         offered->messages.clear();
         ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
         ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);

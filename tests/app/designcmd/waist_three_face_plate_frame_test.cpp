@@ -442,6 +442,8 @@ TEST_P(WaistThreeFacePlateFrame, TheTwoFaceSlopeChangePlateFits)
     EXPECT_GT(Tower()->Ls.GetNodeNum(), bolts);
     for (const std::string& finding : detailcheck::PlatesPassedUnheld(*Tower()))
         ADD_FAILURE() << "after the plate: " << finding;
+    for (const std::string& finding : detailcheck::BendFindings(*Tower(), *plate))
+        ADD_FAILURE() << "bend of the plate: " << finding;
     ExpectFitsADetailer("after the two-face plate");
     offered->messages.clear();
     ASSERT_TRUE(Frame()->OnCommand(33008));
