@@ -165,6 +165,10 @@ public:
     // curJg's end as a ray angle with its neighbour, and an end moved back along its axis.
     void CalRayJgBerOffset();
     void ApplyRayJgBerOffset();
+    // A ray moved out at this end only leans: at the plate's bolts farther from the node its leg
+    // would stand inside the plate. The end is moved out farther, as its other end allows, until
+    // the leg lies on the plate's face at each bolt they share.
+    void SettleRayLegOnThePlate();
     // The farthest a bolt the plate does not hold is left from the angle by moving the end given.
     double LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const;
     void DesignRayJgEnd(CJgPart* neighbour);

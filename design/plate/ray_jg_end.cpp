@@ -85,6 +85,20 @@ bool NearerThanSpacing(CLsRefList& plateBolts, const f3dPoint& base, const f3dPo
     return false;
 }
 
+// Where a slab lies along a bolt's axis, measured from the bolt's base: the slab `thick` deep below
+// the plane through `top` with normal n. False when the axis runs along the plane.
+bool SlabAlongBolt(const CLsPart& bolt, const f3dPoint& top, const f3dPoint& n, double thick, double& lo, double& hi)
+{
+    const double c = bolt.workNorm * n;
+    if (std::fabs(c) < 1e-6)
+        return false;
+    const double s0 = ((top - bolt.basePos) * n) / c;
+    const double s1 = ((top - n * thick - bolt.basePos) * n) / c;
+    lo = std::min(s0, s1);
+    hi = std::max(s0, s1);
+    return true;
+}
+
 void SizeText(char* out, size_t room, const CLsPart& bolt)
 {
     std::snprintf(out, room, "%sM%dX%.0f", bolt.grade, bolt.diameter, bolt.validLen);
@@ -215,6 +229,130 @@ void CPlankDesigner::ApplyRayJgBerOffset()
             curJg->handle, std::fabs(depth));
         throw text;
     }
+}
+
+void CPlankDesigner::SettleRayLegOnThePlate()
+{
+    if (!usePlank || !plank || !curJg || curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
+        return;
+    const int face = GetJgLinkFace(curJg);
+    if (face < 1 || face > std::max(1, static_cast<int>(plank->faceCount)) || face > 3)
+        return;
+    // The plate's material on the ray's face: from its underside on the face's plane up by its
+    // thickness along the face's normal.
+    const f3dPoint n = GetFaceNorm(face);
+    f3dPoint underside = plank->ucs.origin;
+    if (face >= 2) {
+        underside = plank->Bends().huoQuLine[face - 2].startPt;
+        underside.z = 0;
+        coord_trans(underside, plank->ucs, 1);
+    }
+    const f3dPoint top = underside + n * plankThick;
+    std::vector<CLsPart*> shared;
+    for (CLsRef& ref : *curJg->GetLsRefList()) {
+        CLsPart* bolt = ref.GetLsPtr();
+        if (bolt && plank->lsRefList->FromHandle(bolt->handle))
+            shared.push_back(bolt);
+    }
+    if (shared.empty())
+        return;
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    const bool start = GetJgLinkEnd(curJg) == 0;
+    // A lean stands the leg in the plate by a millimetre or two; a leg deeper in lies there for
+    // another reason and is not this step's to move.
+    constexpr double kMostLean = 2.5;
+    constexpr double kUnsettled = -1;
+    f3dPoint away;
+    // How far the end must still move out along `away` for the leg to lie on the plate at every
+    // shared bolt (a bolt near the other end moves by little of it), or kUnsettled where moving
+    // the end out cannot settle it.
+    auto needed = [&]() -> double {
+        const f3dPoint endPt = start ? curJg->GetStartPos() : curJg->GetEndPos();
+        f3dPoint axis = (start ? curJg->GetEndPos() : curJg->GetStartPos()) - endPt;
+        const double len = axis.mod();
+        if (len < 1)
+            return kUnsettled;
+        axis = axis * (1 / len);
+        const f3dPoint legNorm = wing == 0 ? curJg->GetWingNormX() : curJg->GetWingNormY();
+        double most = 0;
+        for (CLsPart* bolt : shared) {
+            bolt->CalBasePos();
+            bolt->CalWorkNorm();
+            double plateLo = 0, plateHi = 0, legLo = 0, legHi = 0;
+            if (!SlabAlongBolt(*bolt, top, n, plankThick, plateLo, plateHi)
+                || !SlabAlongBolt(*bolt, curJg->GetStartPos(), legNorm, curJg->GetThick(), legLo, legHi))
+                continue;
+            const double depth = std::min(plateHi, legHi) - std::max(plateLo, legLo);
+            if (depth <= 0)
+                continue;
+            if (depth > kMostLean)
+                return kUnsettled;
+            const f3dPoint side = bolt->workNorm * (legLo + legHi > plateLo + plateHi ? 1.0 : -1.0);
+            if (away.mod() == 0)
+                away = side;
+            else if (side * away < 0)
+                return kUnsettled;
+            const double share = 1 - ((bolt->basePos - endPt) * axis) / len;
+            if (share < 0.25)
+                return kUnsettled;
+            most = std::max(most, depth / share);
+        }
+        return most;
+    };
+    double want = needed();
+    if (want <= 0.01)
+        return;
+    CJgPosPara& para = start ? curJg->EditStartPosPara() : curJg->EditEndPosPara();
+    int32_t& style = wing == 0 ? para.offsetXStyle : para.offsetYStyle;
+    double& dist = wing == 0 ? para.offsetXDist : para.offsetYDist;
+    if (style != 4)
+        return;
+    const CJgPosPara was = para;
+    const double laid = dist;
+    const f3dPoint from = start ? curJg->GetStartPos() : curJg->GetEndPos();
+    auto place = [&](double offset) {
+        dist = offset;
+        curJg->ClearCalFlags();
+        if (start)
+            curJg->CalStartPos();
+        else
+            curJg->CalEndPos();
+        return (start ? curJg->GetStartPos() : curJg->GetEndPos()) - from;
+    };
+    auto putBack = [&] {
+        para = was;
+        if (start)
+            curJg->SetStartPos(from);
+        else
+            curJg->SetEndPos(from);
+        for (CLsPart* bolt : shared) {
+            bolt->CalBasePos();
+            bolt->CalWorkNorm();
+        }
+    };
+    // How far the end moves out for each millimetre of its ridge offset.
+    const double rate = place(laid + 1) * away;
+    if (std::fabs(rate) < 0.5) {
+        putBack();
+        return;
+    }
+    place(laid);
+    // A little beyond touching, so that the leg rests on the face and not a hair inside it.
+    constexpr double kClear = 0.02;
+    for (int pass = 0; pass < 4 && want > 0.01; ++pass) {
+        const double moved = place(dist) * away;
+        place(laid + (moved + want + kClear) / rate);
+        want = needed();
+        if (want < 0)
+            break;
+    }
+    const f3dPoint move = (start ? curJg->GetStartPos() : curJg->GetEndPos()) - from;
+    if (want < 0 || want > 0.01 || LeftBehindByMove(curJg, start, move) > kLeftBehindTolerance) {
+        putBack();
+        return;
+    }
+    curJg->SetModified();
 }
 
 CPlankPart* CPlankDesigner::NewPadPlank(double thick, const f3dPoint& normal, const f3dPoint& along,

@@ -132,14 +132,13 @@ protected:
     // The node plate at the leg node where it is not designed yet, with why; null where it is.
     // - A plate bent at a slope change whose datum, the lower piece, is combined is refused for the
     //   sub-angle's end lying beyond the bend line, whatever the user answers.
-    // - With K bracing the diagonal's lower end lies on a single horizontal: laid half the gap off
-    //   the combined leg at its upper end only, it leans into the plate (0.6 mm at its far bolt).
+    // (With K bracing the diagonal's lower end lies on a single horizontal: laid half the gap off
+    // the combined leg at its upper end only, it leans; its end is laid out so far that its leg
+    // lies on the plate at its far bolt, where it stood 0.6 mm inside before.)
     const char* NodePlateLeftOut() const
     {
         if (SlopeChangesAtLevel1() && Combined())
             return "the plate bent at a slope change on a combined datum piece is left out";
-        if (Shape().kBracing && Combined())
-            return "the plate at a combined leg taking a diagonal that ends on a single horizontal is left out";
         return nullptr;
     }
     static bool IsCombined(const CJgPart* piece) { return piece && (piece->classFlags & JG_CLASS_GROUP); }
