@@ -332,6 +332,7 @@ TEST_P(BothFacesAtOneLegNode, WithLightDiagonalsFit)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTower(true));
     ASSERT_NO_FATAL_FAILURE(DesignNodePlatesAtTheFirstLevel(true));
+    ExpectLegsOnThePlates("after the node plates");
     ASSERT_NO_FATAL_FAILURE(DesignAllSingleBoltEnds());
 }
 

@@ -378,6 +378,7 @@ TEST_P(TowerShapesFrame, NodePlateAtALegNode)
             EXPECT_GT(held, 0) << std::hex << holder->handle;
         }
     ExpectSoundDesign("after the node plate");
+    ExpectLegsOnThePlates("after the node plate");
 }
 
 // Filler plates along a combined leg piece, as the layout dialog offers them: each is as thick as

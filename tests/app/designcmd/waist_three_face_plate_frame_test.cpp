@@ -441,6 +441,7 @@ TEST_P(WaistThreeFacePlateFrame, TheTwoFaceSlopeChangePlateFits)
     for (const std::string& finding : detailcheck::PlatesPassedUnheld(*Tower()))
         ADD_FAILURE() << "after the plate: " << finding;
     ExpectFitsADetailer("after the two-face plate");
+    ExpectLegsOnThePlates("after the two-face plate");
     offered->messages.clear();
     ASSERT_TRUE(Frame()->OnCommand(33008));
     ASSERT_FALSE(offered->messages.empty());
