@@ -168,7 +168,8 @@ public:
     void ApplyRayJgBerOffset();
     // A ray moved out at this end only leans: at the plate's bolts farther from the node its leg
     // would stand inside the plate. The end is moved out farther, as its other end allows, until
-    // the leg lies on the plate's face at each bolt they share.
+    // the leg lies on the plate's face at each bolt they share. An other end laid out so on its own
+    // node plate before, which this end's move leaves standing off that plate, rests on it again.
     void SettleRayLegOnThePlate();
     // Moves curJg's end given by its ridge offset until `needed` (how far along the way it sets
     // still to go, 0 when there) is met, the bolts of the plates given following; false, with
