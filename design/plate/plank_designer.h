@@ -28,6 +28,7 @@
 #include "model/parts/angle/jgpara.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -176,6 +177,16 @@ public:
     // curJg's end as a ray angle with its neighbour, and an end moved back along its axis.
     void CalRayJgBerOffset();
     void ApplyRayJgBerOffset();
+    // A ray moved out at this end only leans: at the plate's bolts farther from the node its leg
+    // would stand inside the plate. The end is moved out farther, as its other end allows, until
+    // the leg lies on the plate's face at each bolt they share. An other end laid out so on its own
+    // node plate before, which this end's move leaves standing off that plate, rests on it again.
+    void SettleRayLegOnThePlate();
+    // Moves curJg's end given by its ridge offset until `needed` (how far along the way it sets
+    // still to go, 0 when there) is met, the bolts of the plates given following; false, with
+    // nothing changed, where it cannot be met or would leave other parts' bolts behind.
+    bool MoveRayEndOut(bool start, int wing, const std::function<double(f3dPoint&)>& needed,
+        const std::vector<const CPlankPart*>& moving);
     // The farthest a bolt the plate does not hold is left from the angle by moving the end given.
     double LeftBehindByMove(CJgPart* jg, bool start, const f3dPoint& move) const;
     void DesignRayJgEnd(CJgPart* neighbour);

@@ -18,12 +18,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 constexpr double kOddmentLimit = 1000;
 // How far a bolt of other parts may be left from the angle that moves under it, in mm.
 constexpr double kLeftBehindTolerance = 0.5;
+// What a measure of a ray's lean gives where moving its end cannot settle it.
+constexpr double kUnsettledLean = -1e9;
 constexpr const char* kOddmentLimitText = "正负头超出极限，设计失败";
 
 double Oddment(const CJgPart* jg, bool start)
@@ -83,6 +87,20 @@ bool NearerThanSpacing(CLsRefList& plateBolts, const f3dPoint& base, const f3dPo
             return true;
     }
     return false;
+}
+
+// Where a slab lies along a bolt's axis, measured from the bolt's base: the slab `thick` deep below
+// the plane through `top` with normal n. False when the axis runs along the plane.
+bool SlabAlongBolt(const CLsPart& bolt, const f3dPoint& top, const f3dPoint& n, double thick, double& lo, double& hi)
+{
+    const double c = bolt.workNorm * n;
+    if (std::fabs(c) < 1e-6)
+        return false;
+    const double s0 = ((top - bolt.basePos) * n) / c;
+    const double s1 = ((top - n * thick - bolt.basePos) * n) / c;
+    lo = std::min(s0, s1);
+    hi = std::max(s0, s1);
+    return true;
 }
 
 void SizeText(char* out, size_t room, const CLsPart& bolt)
@@ -238,6 +256,228 @@ void CPlankDesigner::ApplyRayJgBerOffset()
             curJg->handle, std::fabs(depth));
         throw text;
     }
+}
+
+namespace {
+
+// The top of a plate's material on one face and that face's normal: the material lies from the
+// face's plane (through the plate's origin, or its bend line) up by the thickness.
+void PlateFaceTop(const CPlankPart& plate, int face, double thick, f3dPoint& top, f3dPoint& n)
+{
+    n = plate.ucs.axis_z;
+    f3dPoint underside = plate.ucs.origin;
+    if (face >= 2 && face <= 3) {
+        n = plate.Bends().huoQuNorm[face - 2];
+        underside = plate.Bends().huoQuLine[face - 2].startPt;
+        underside.z = 0;
+        coord_trans(underside, plate.ucs, 1);
+    }
+    top = underside + n * thick;
+}
+
+// The face of a designed plate nearest square to a bolt.
+int FaceSquareTo(const CPlankPart& plate, const CLsPart& bolt)
+{
+    int face = 1;
+    double best = std::fabs(bolt.workNorm * plate.ucs.axis_z);
+    for (int k = 2; k <= std::min<int>(plate.faceCount, 3); ++k) {
+        const double square = std::fabs(bolt.workNorm * plate.Bends().huoQuNorm[k - 2]);
+        if (square > best) {
+            best = square;
+            face = k;
+        }
+    }
+    return face;
+}
+
+// How far an angle's leg stands off a plate along a bolt they share (negative where it stands
+// inside the plate), and the way along the bolt from the plate to the leg.
+bool LegClearance(const CLsPart& bolt, CJgPart& jg, int wing, const f3dPoint& top, const f3dPoint& n, double thick,
+    double& gap, f3dPoint& away)
+{
+    const f3dPoint legNorm = wing == 0 ? jg.GetWingNormX() : jg.GetWingNormY();
+    double plateLo = 0, plateHi = 0, legLo = 0, legHi = 0;
+    if (!SlabAlongBolt(bolt, top, n, thick, plateLo, plateHi)
+        || !SlabAlongBolt(bolt, jg.GetStartPos(), legNorm, jg.GetThick(), legLo, legHi))
+        return false;
+    const bool beyond = legLo + legHi > plateLo + plateHi;
+    gap = beyond ? legLo - plateHi : plateLo - legHi;
+    away = bolt.workNorm * (beyond ? 1.0 : -1.0);
+    return true;
+}
+
+} // namespace
+
+bool CPlankDesigner::MoveRayEndOut(bool start, int wing, const std::function<double(f3dPoint&)>& needed,
+    const std::vector<const CPlankPart*>& moving)
+{
+    CJgPart* jg = curJg;
+    f3dPoint away;
+    double want = needed(away);
+    if (want == 0 || want == kUnsettledLean)
+        return false;
+    CJgPosPara& para = start ? jg->EditStartPosPara() : jg->EditEndPosPara();
+    int32_t& style = wing == 0 ? para.offsetXStyle : para.offsetYStyle;
+    double& dist = wing == 0 ? para.offsetXDist : para.offsetYDist;
+    if (style != 4)
+        return false;
+    const CJgPosPara was = para;
+    const double laid = dist;
+    const f3dPoint from = start ? jg->GetStartPos() : jg->GetEndPos();
+    auto place = [&](double offset) {
+        dist = offset;
+        jg->ClearCalFlags();
+        if (start)
+            jg->CalStartPos();
+        else
+            jg->CalEndPos();
+        return (start ? jg->GetStartPos() : jg->GetEndPos()) - from;
+    };
+    auto recalc = [&] {
+        for (CLsRef& ref : *jg->GetLsRefList())
+            if (CLsPart* bolt = ref.GetLsPtr()) {
+                for (const CPlankPart* plate : moving)
+                    if (plate->lsRefList && plate->lsRefList->FromHandle(bolt->handle)) {
+                        bolt->CalBasePos();
+                        bolt->CalWorkNorm();
+                        break;
+                    }
+            }
+    };
+    // How far the end moves along `away` for each millimetre of its ridge offset.
+    const double rate = place(laid + 1) * away;
+    place(laid);
+    bool settled = std::fabs(rate) >= 0.5;
+    for (int pass = 0; settled && pass < 4 && std::fabs(want) > 0.005; ++pass) {
+        const double moved = ((start ? jg->GetStartPos() : jg->GetEndPos()) - from) * away;
+        place(laid + (moved + want) / rate);
+        recalc();
+        f3dPoint again;
+        want = needed(again);
+        settled = want != kUnsettledLean && (again.mod() == 0 || again * away > 0);
+    }
+    settled = settled && std::fabs(want) <= 0.005;
+    if (settled) {
+        // The bolts of other parts than the plates moved with the end are not left behind.
+        const f3dPoint move = (start ? jg->GetStartPos() : jg->GetEndPos()) - from;
+        for (CLsRef& ref : *jg->GetLsRefList()) {
+            const CLsPart* bolt = ref.GetLsPtr();
+            bool carried = false;
+            for (const CPlankPart* plate : moving)
+                carried = carried || (bolt && plate->lsRefList && plate->lsRefList->FromHandle(bolt->handle));
+            if (bolt && !carried && LeftBehindByEndMove(*jg, *bolt, start, move) > kLeftBehindTolerance)
+                settled = false;
+        }
+    }
+    if (!settled) {
+        para = was;
+        if (start)
+            jg->SetStartPos(from);
+        else
+            jg->SetEndPos(from);
+        recalc();
+        return false;
+    }
+    jg->SetModified();
+    return true;
+}
+
+void CPlankDesigner::SettleRayLegOnThePlate()
+{
+    if (!usePlank || !plank || !curJg || curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
+        return;
+    const int face = GetJgLinkFace(curJg);
+    if (face < 1 || face > 3)
+        return;
+    int wing = 0;
+    GetJgWorkWing(curJg, &wing);
+    const bool start = GetJgLinkEnd(curJg) == 0;
+    // A lean stands the leg in the plate, or off it, by a millimetre or two; a leg farther off or
+    // deeper in lies there for another reason and is not this step's to move.
+    constexpr double kMostLean = 2.5;
+    // The share of a move of the end given that a point of the angle takes, by where it lies.
+    auto share = [&](bool atStart, const f3dPoint& p) {
+        const f3dPoint endPt = atStart ? curJg->GetStartPos() : curJg->GetEndPos();
+        f3dPoint axis = (atStart ? curJg->GetEndPos() : curJg->GetStartPos()) - endPt;
+        const double len = axis.mod();
+        return len < 1 ? 0.0 : 1 - ((p - endPt) * axis) / (len * len);
+    };
+    auto boltsIn = [&](const CPlankPart& plate) {
+        std::vector<CLsPart*> bolts;
+        for (CLsRef& ref : *curJg->GetLsRefList()) {
+            CLsPart* bolt = ref.GetLsPtr();
+            if (bolt && plate.lsRefList && plate.lsRefList->FromHandle(bolt->handle))
+                bolts.push_back(bolt);
+        }
+        return bolts;
+    };
+
+    // The other end, laid out farther on the node plate there while this end still lay in, leaves
+    // the leg off that plate now that this end is out too: it rests on that plate again.
+    const CPlankPart* other = nullptr;
+    std::vector<CLsPart*> otherBolts;
+    for (CPlankPart& p : ctx.tower.Plank) {
+        if (&p == plank || p.designType != 0 || p.vertexList.GetNodeNum() < 3)
+            continue;
+        std::vector<CLsPart*> bolts = boltsIn(p);
+        bool far = !bolts.empty();
+        for (CLsPart* bolt : bolts)
+            far = far && share(!start, bolt->basePos) > 0.5;
+        if (far) {
+            if (other)
+                return;
+            other = &p;
+            otherBolts = bolts;
+        }
+    }
+    if (other) {
+        MoveRayEndOut(!start, wing, [&](f3dPoint& away) {
+            double least = 1e9;
+            for (CLsPart* bolt : otherBolts) {
+                f3dPoint top, n, toLeg;
+                PlateFaceTop(*other, FaceSquareTo(*other, *bolt), other->GetThick(), top, n);
+                double gap = 0;
+                if (!LegClearance(*bolt, *curJg, wing, top, n, other->GetThick(), gap, toLeg))
+                    continue;
+                const double part = share(!start, bolt->basePos);
+                if (gap < -0.005 || gap > kMostLean || part < 0.25)
+                    return kUnsettledLean;
+                if (away.mod() == 0)
+                    away = toLeg;
+                else if (away * toLeg < 0)
+                    return kUnsettledLean;
+                least = std::min(least, gap / part);
+            }
+            // Moved in (back along `away`) by the least clearance: it rests on the plate at one bolt.
+            return least > kMostLean || least < 0.01 ? 0.0 : -least;
+        }, { other, plank });
+    }
+
+    // This end: out farther until the leg lies on the plate at its deepest bolt.
+    const std::vector<CLsPart*> shared = boltsIn(*plank);
+    f3dPoint top, n;
+    PlateFaceTop(*plank, face, plankThick, top, n);
+    MoveRayEndOut(start, wing, [&](f3dPoint& away) {
+        double most = 0;
+        for (CLsPart* bolt : shared) {
+            bolt->CalBasePos();
+            bolt->CalWorkNorm();
+            double gap = 0;
+            f3dPoint toLeg;
+            if (!LegClearance(*bolt, *curJg, wing, top, n, plankThick, gap, toLeg) || gap >= 0)
+                continue;
+            const double part = share(start, bolt->basePos);
+            if (-gap > kMostLean || part < 0.25)
+                return kUnsettledLean;
+            if (away.mod() == 0)
+                away = toLeg;
+            else if (away * toLeg < 0)
+                return kUnsettledLean;
+            most = std::max(most, -gap / part);
+        }
+        // A little beyond touching, so that the leg rests on the face and not a hair inside it.
+        return most <= 0.01 ? 0.0 : most + 0.02;
+    }, { plank });
 }
 
 CPlankPart* CPlankDesigner::NewPadPlank(double thick, const f3dPoint& normal, const f3dPoint& along,

@@ -30,6 +30,7 @@ void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
     // cut of its connected end against the datum angle with the vertex gap as clearance.
     if (!datum) {
         ApplyRayJgBerOffset();
+        SettleRayLegOnThePlate();
         if (datumJg && GetJgWorkWing(jg) == 1)
             CalCutJg(datumJg, jg, jg->startNode == datumNode ? 1 : 0, vertexGap, 0);
     }

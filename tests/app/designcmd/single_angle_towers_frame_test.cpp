@@ -320,13 +320,14 @@ TEST_P(BothFacesAtOneLegNode, PlatesAndSingleBoltEndsFit)
 }
 
 // As above with the light diagonals, the right face's one ending at the node with both plates and
-// taken into the second one. Left out of the run: that diagonal's leg lies 0.16 degrees off the
-// plate's face on the wide base, and its bolt, square to the diagonal's leg, finds the diagonal 0.5
-// to 0.7 mm inside the plate.
-TEST_P(BothFacesAtOneLegNode, DISABLED_WithLightDiagonalsFit)
+// taken into the second one. That diagonal's leg lies 0.16 degrees off the plate's face on the wide
+// base, and its bolt, square to the diagonal's leg, found the diagonal 0.5 to 0.7 mm inside the
+// plate: its end is laid out until the leg lies on the plate at the bolt.
+TEST_P(BothFacesAtOneLegNode, WithLightDiagonalsFit)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTower(true));
     ASSERT_NO_FATAL_FAILURE(DesignNodePlatesAtTheFirstLevel(true));
+    ExpectLegsOnThePlates("after the node plates");
     ASSERT_NO_FATAL_FAILURE(DesignAllSingleBoltEnds());
 }
 

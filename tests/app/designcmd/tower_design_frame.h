@@ -14,6 +14,7 @@
 #include "pick_inputs.h"
 #include "tower_design_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -152,6 +153,50 @@ protected:
             EXPECT_GT(onFirst, 0);
             EXPECT_GT(onSecond, 0);
         }
+    }
+
+    // Fails the test for every angle whose leg, at a bolt it shares with a plate, stands inside the
+    // plate by more than a few hundredths of a millimetre along the bolt. A leg rests on the plate's
+    // face: the half millimetre of overlap the detailer's check lets pass is for the rounding of a
+    // drawing, not for a leg laid into the plate.
+    void ExpectLegsOnThePlates(const char* when)
+    {
+        using detailcheck::Holds;
+        using detailcheck::Span;
+        CTower& tower = *Tower();
+        for (CLsPart& bolt : tower.Ls)
+            for (CPlankPart& plate : tower.Plank) {
+                if (plate.designType == 5 || plate.designType == 6 || !Holds(plate.lsRefList, &bolt)
+                    || plate.vertexList.GetNodeNum() < 3)
+                    continue;
+                const int face = detailcheck::FaceOfBolt(plate, bolt);
+                if (face == 0)
+                    continue;
+                f3dPoint n = plate.ucs.axis_z, b0 = plate.ucs.origin;
+                if (face > 1) {
+                    n = plate.Bends().huoQuNorm[face - 2];
+                    b0 = plate.Bends().huoQuLine[face - 2].startPt;
+                    b0.z = 0;
+                    coord_trans(b0, plate.ucs, 1);
+                }
+                const double z0 = plate.vertexList[0].z;
+                Span inPlate;
+                if (!detailcheck::SlabOnAxis(bolt, b0 + n * (z0 + plate.GetThick()), n, plate.GetThick(), inPlate))
+                    continue;
+                for (CJgPart& jg : tower.Jg) {
+                    if (!Holds(jg.lsRefList, &bolt))
+                        continue;
+                    const f3dPoint nx = jg.GetWingNormX(), ny = jg.GetWingNormY();
+                    const bool onX = std::fabs(bolt.workNorm * nx) > 0.999;
+                    Span inLeg;
+                    if ((!onX && std::fabs(bolt.workNorm * ny) <= 0.999)
+                        || !detailcheck::SlabOnAxis(bolt, jg.GetStartPos(), onX ? nx : ny, jg.GetThick(), inLeg))
+                        continue;
+                    const double depth = std::min(inPlate.hi, inLeg.hi) - std::max(inPlate.lo, inLeg.lo);
+                    EXPECT_LE(depth, 0.05) << when << ": bolt " << std::hex << bolt.handle << ", the leg of angle "
+                                           << jg.handle << " inside plate " << plate.handle;
+                }
+            }
     }
 
     static constexpr uint32_t kLinkMembersCommand = 32775, kNodePlateCommand = 40073;

@@ -139,13 +139,11 @@ protected:
     // (A plate bent at a slope change whose datum, the lower piece, is combined was refused for the
     // second sub-angle's end lying 12 mm beyond the bend line, whatever the user answered; its end
     // is now offered laid back from the node, and the single upper piece no longer stands the
-    // whole gap under face 2.)
-    // - With K bracing the diagonal's lower end lies on a single horizontal: laid half the gap off
-    //   the combined leg at its upper end only, it leans into the plate (0.6 mm at its far bolt).
+    // whole gap under face 2. With K bracing the diagonal's lower end lies on a single horizontal:
+    // laid half the gap off the combined leg at its upper end only, it leaned 0.6 mm into the plate
+    // at its far bolt; its end is now laid out so far that its leg lies on the plate there.)
     const char* NodePlateLeftOut() const
     {
-        if (Shape().kBracing && Combined())
-            return "the plate at a combined leg taking a diagonal that ends on a single horizontal is left out";
         return nullptr;
     }
     static bool IsCombined(const CJgPart* piece) { return piece && (piece->classFlags & JG_CLASS_GROUP); }
@@ -400,6 +398,7 @@ TEST_P(TowerShapesFrame, NodePlateAtALegNode)
             EXPECT_GT(held, 0) << std::hex << holder->handle;
         }
     ExpectSoundDesign("after the node plate");
+    ExpectLegsOnThePlates("after the node plate");
 }
 
 // Filler plates along a combined leg piece, as the layout dialog offers them: each is as thick as

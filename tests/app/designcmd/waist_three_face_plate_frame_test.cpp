@@ -416,12 +416,10 @@ TEST_P(WaistThreeFacePlateFrame, StepBoltsUpTheWaistLegKeepClearOfThePlateOnIt)
 TEST_P(WaistThreeFacePlateFrame, TheTwoFaceSlopeChangePlateFits)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTower());
-    // Where the diagonal's leg faces away from the plate, its end is moved out by the plate's
-    // thickness while its other end stays bolted to the leg at the top: the diagonal leans, and at
-    // its bolts on face 2, some 300 mm up from the node, its leg stands about 1 mm into the plate.
-    // Not mended yet: on these towers that is the diagonal at the left leg.
-    if (GetParam().side < 0)
-        GTEST_SKIP() << "the diagonal moved out by the plate's thickness at one end leans into face 2 at its bolts";
+    // Where the diagonal's leg faces away from the plate (at the left leg), its end is moved out by
+    // the plate's thickness while its other end stays bolted to the leg at the top: the diagonal
+    // leans, and at its bolts on face 2, some 300 mm up from the node, its leg stood about 1 mm
+    // into the plate. Its end is laid out farther, so that the leg lies on face 2 at every bolt.
     const double onH = GetParam().side < 0 ? 0.8 : 0.2;
     std::vector<f3dPoint> ends;
     for (const CJgPart* jg : { lower, upper, horizontal, diagonal, brace }) {
@@ -445,6 +443,7 @@ TEST_P(WaistThreeFacePlateFrame, TheTwoFaceSlopeChangePlateFits)
     for (const std::string& finding : detailcheck::BendFindings(*Tower(), *plate))
         ADD_FAILURE() << "bend of the plate: " << finding;
     ExpectFitsADetailer("after the two-face plate");
+    ExpectLegsOnThePlates("after the two-face plate");
     offered->messages.clear();
     ASSERT_TRUE(Frame()->OnCommand(33008));
     ASSERT_FALSE(offered->messages.empty());
