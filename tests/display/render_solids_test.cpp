@@ -802,3 +802,56 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
     render::layerThreadsFrom = threadsFrom;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
+
+// A layer of plain lines and markers set anew at the same window size clears only what the layer set
+// before and hands the side context only the cells it covers now: as the lines move over the window
+// (the view panned, zoomed out and in, turned), every frame must still be that of the lines drawn anew,
+// to the pixel and the depth, with nothing left of the frames before.
+TEST_F(RenderSolidsTest, LinesLaidInAnewAsTheViewMovesLeaveNothingOfTheFramesBefore)
+{
+    const int lines = render::layerLines, marks = render::layerMarks;
+    std::mt19937 random(370);
+    std::uniform_real_distribution<double> at(-40, 40), step(-20, 20), deep(-30, 30);
+    for (int i = 0; i < kCrowdedLines; ++i) {
+        f3dLine line;
+        line.startPt.Set(at(random), at(random), deep(random));
+        line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), deep(random));
+        line.pen = { i % 2 ? 0x00FFFFFFu : 0x000000FFu, 1, 0 };
+        store.buffer.lineList.Append(CWireLine(line));
+    }
+    view.displayMode = 0;
+    view.showLineEnds = 1;
+    // The view box as (centre x, centre y, half side) and the turn, one after the other.
+    struct View {
+        double x, y, half, a, b;
+    };
+    const View views[] = { { 0, 0, 150, 0, 0 }, { 90, 0, 150, 0, 0 }, { -90, 60, 150, 0, 0 }, { 0, 0, 400, 0, 0 },
+        { 0, 0, 70, 0, 0 }, { 40, -80, 150, 50, 30 }, { 40, -80, 150, 52, 30 }, { -60, -60, 150, 0, 0 } };
+    for (const View& v : views) {
+        view.viewBox.fMinX = v.x - v.half;
+        view.viewBox.fMaxX = v.x + v.half;
+        view.viewBox.fMinY = v.y - v.half;
+        view.viewBox.fMaxY = v.y + v.half;
+        Rotation(v.a, v.b, view.rotation);
+        const std::string what = "view at " + std::to_string(int(v.x)) + "/" + std::to_string(int(v.y)) + ", half side "
+            + std::to_string(int(v.half)) + ", turn " + std::to_string(int(v.a));
+        render::layerLines = render::layerMarks = kCrowdedLines;
+        const size_t set = render::marksSetAside, laid = render::linesLayered;
+        Frame();
+        EXPECT_EQ(render::marksSetAside, set + 1) << what << ": the layer was not set anew";
+        EXPECT_EQ(render::linesLayered, laid + 1) << what << ": the lines were not laid in";
+        const std::vector<uint8_t> picture = host.frame;
+        const std::vector<uint32_t> depth = DepthNow();
+        render::layerLines = render::layerMarks = kCrowdedLines + 1;
+        Frame();
+        EXPECT_EQ(DifferingFrom(picture), 0u) << what;
+        const std::vector<uint32_t> drawn = DepthNow();
+        size_t deeper = 0;
+        for (size_t i = 0; i < depth.size(); ++i)
+            deeper += drawn[i] != depth[i];
+        EXPECT_EQ(deeper, 0u) << what << ": depths";
+    }
+    render::layerLines = lines;
+    render::layerMarks = marks;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
