@@ -133,6 +133,17 @@ protected:
         glReadPixels(0, 0, host.width, host.height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
         return depth;
     }
+    // The pixels whose depth in the last frame differs from an earlier depth buffer (DepthNow).
+    size_t DepthsDifferingFrom(const std::vector<uint32_t>& depth) const
+    {
+        const std::vector<uint32_t> now = DepthNow();
+        if (now.size() != depth.size())
+            return std::max(now.size(), depth.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < depth.size(); ++i)
+            differ += now[i] != depth[i];
+        return differ;
+    }
     // A square window of the given side, for the frames from here on.
     void Window(int size)
     {
@@ -159,6 +170,22 @@ protected:
     // pen, selected or not, at depths in front of, among and behind the boxes, with their start
     // markers.
     static constexpr int kCrowdedLines = 2000;
+    // kCrowdedLines lines into the store, each from a random point within `reach` of the centre in x
+    // and y and within `deep` in z, up to `run` further in x and y to another random depth; `style`
+    // gives the i-th line its pen and state.
+    void AddRandomLines(unsigned seed, double reach, double run, double deep,
+        const std::function<void(int i, f3dLine& line)>& style)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> at(-reach, reach), step(-run, run), depth(-deep, deep);
+        for (int i = 0; i < kCrowdedLines; ++i) {
+            f3dLine line;
+            line.startPt.Set(at(random), at(random), depth(random));
+            line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), depth(random));
+            style(i, line);
+            store.buffer.lineList.Append(CWireLine(line));
+        }
+    }
     void CrowdedScene(std::vector<std::unique_ptr<fBody>>& boxes)
     {
         for (int i = 0; i < 60; ++i) {
@@ -170,16 +197,10 @@ protected:
             for (auto& box : boxes)
                 renderer.DrawBody(box.get(), view.displayUcs, scope);
         });
-        std::mt19937 random(70);
-        std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
-        for (int i = 0; i < kCrowdedLines; ++i) {
-            f3dLine line;
-            line.startPt.Set(at(random), at(random), deep(random));
-            line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), deep(random));
+        AddRandomLines(70, 140, 40, 60, [](int i, f3dLine& line) {
             line.pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
             line.state = i % 11 == 0 ? 1 : 0;
-            store.buffer.lineList.Append(CWireLine(line));
-        }
+        });
         view.wireOverSolid = 1;
         view.showLineEnds = 1;
         Rotation(50, 30, view.rotation);
@@ -692,11 +713,7 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
                     Frame();
                     EXPECT_EQ(render::linesLayered, before + 1) << what << ": the lines were not laid in";
                     EXPECT_EQ(DifferingFrom(picture), 0u) << what;
-                    const std::vector<uint32_t> laid = DepthNow();
-                    size_t deeper = 0;
-                    for (size_t i = 0; i < depth.size(); ++i)
-                        deeper += laid[i] != depth[i];
-                    EXPECT_EQ(deeper, 0u) << what << ": depths";
+                    EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << what << ": depths";
                 }
     }
     render::layerLines = lines;
@@ -790,11 +807,7 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
         render::layerLines = render::layerMarks = render::layerSolids = 10 * kCrowdedLines;
         Frame();
         EXPECT_EQ(DifferingFrom(picture), 0u) << step.what;
-        const std::vector<uint32_t> drawn = DepthNow();
-        size_t deeper = 0;
-        for (size_t i = 0; i < depth.size(); ++i)
-            deeper += drawn[i] != depth[i];
-        EXPECT_EQ(deeper, 0u) << step.what << ": depths";
+        EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << step.what << ": depths";
     }
     render::layerLines = lines;
     render::layerMarks = marks;
@@ -810,15 +823,7 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
 TEST_F(RenderSolidsTest, LinesLaidInAnewAsTheViewMovesLeaveNothingOfTheFramesBefore)
 {
     const int lines = render::layerLines, marks = render::layerMarks;
-    std::mt19937 random(370);
-    std::uniform_real_distribution<double> at(-40, 40), step(-20, 20), deep(-30, 30);
-    for (int i = 0; i < kCrowdedLines; ++i) {
-        f3dLine line;
-        line.startPt.Set(at(random), at(random), deep(random));
-        line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), deep(random));
-        line.pen = { i % 2 ? 0x00FFFFFFu : 0x000000FFu, 1, 0 };
-        store.buffer.lineList.Append(CWireLine(line));
-    }
+    AddRandomLines(370, 40, 20, 30, [](int i, f3dLine& line) { line.pen = { i % 2 ? 0x00FFFFFFu : 0x000000FFu, 1, 0 }; });
     view.displayMode = 0;
     view.showLineEnds = 1;
     // The view box as (centre x, centre y, half side) and the turn, one after the other.
@@ -845,11 +850,7 @@ TEST_F(RenderSolidsTest, LinesLaidInAnewAsTheViewMovesLeaveNothingOfTheFramesBef
         render::layerLines = render::layerMarks = kCrowdedLines + 1;
         Frame();
         EXPECT_EQ(DifferingFrom(picture), 0u) << what;
-        const std::vector<uint32_t> drawn = DepthNow();
-        size_t deeper = 0;
-        for (size_t i = 0; i < depth.size(); ++i)
-            deeper += drawn[i] != depth[i];
-        EXPECT_EQ(deeper, 0u) << what << ": depths";
+        EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << what << ": depths";
     }
     render::layerLines = lines;
     render::layerMarks = marks;
