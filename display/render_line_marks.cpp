@@ -841,7 +841,7 @@ void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& r
         int px0, py0, px1, py1;
         if (!MarkPixels(p, stamp, width, height, px0, py0, px1, py1))
             continue;
-        covered.Mark(px0, py0, px1 + 1, py1 + 1);
+        covered.MarkPixels(px0, py0, px1 + 1, py1 + 1);
         for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
             ++bandEnds[size_t(b) + 1];
     }
