@@ -841,7 +841,7 @@ void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& r
         int px0, py0, px1, py1;
         if (!MarkPixels(p, stamp, width, height, px0, py0, px1, py1))
             continue;
-        covered.Mark(px0, py0, px1 + 1, py1 + 1);
+        covered.MarkPixels(px0, py0, px1 + 1, py1 + 1);
         for (int b = py0 / kBandRows; b <= py1 / kBandRows; ++b)
             ++bandEnds[size_t(b) + 1];
     }
@@ -865,14 +865,24 @@ void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& r
 
 // The layer's picture: the segments (where given) and then the markers, their depths and colours into
 // pictures of the target's size, depth 1 where there is none. The cells of the target they reach are
-// marked in `covered`; the segments and markers as placed are left in `segments` and `marks`.
+// marked in `covered`; the segments and markers as placed are left in `segments` and `marks`. Where
+// `held` is set, the pictures hold a picture of this size already, set only within the cells marked in
+// `covered`: only those cells are cleared, not the whole of them.
 void SetLayer(const std::vector<float>* lineXyz, const std::vector<uint8_t>* lineRgb,
     const std::vector<float>& centres, const std::vector<uint8_t>& rgba, int side, const MarkTarget& t, int width,
-    int height, std::vector<float>& depth, std::vector<uint32_t>& colour, CWindowCells& covered,
+    int height, std::vector<float>& depth, std::vector<uint32_t>& colour, CWindowCells& covered, bool held,
     std::vector<PlacedSegment>& segments, std::vector<PlacedMark>& marks)
 {
-    depth.assign(size_t(width) * size_t(height), 1.0f);
-    colour.resize(size_t(width) * size_t(height)); // read only where a depth is set
+    const size_t size = size_t(width) * size_t(height);
+    if (held && depth.size() == size && colour.size() == size) {
+        for (const std::array<int, 4>& r : covered.Runs())
+            for (int py = r[1]; py < r[3]; ++py)
+                std::fill(depth.data() + size_t(py) * size_t(width) + size_t(r[0]),
+                    depth.data() + size_t(py) * size_t(width) + size_t(r[2]), 1.0f);
+    } else {
+        depth.assign(size, 1.0f);
+        colour.resize(size); // read only where a depth is set
+    }
     covered.Reset(width, height);
     segments.clear();
     if (lineXyz && lineRgb)
@@ -1053,7 +1063,10 @@ struct CLineMarkLayer::Kept {
     std::vector<float> oldXyz;
     std::vector<uint8_t> oldRgb;
     std::vector<uint32_t> oldKeys;
-    std::vector<std::array<int, 4>> runs; // the runs set again by the last change
+    std::vector<std::array<int, 4>> runs; // the runs set again by the last change, or the cells set
+    // The size of the picture the depths and colours hold, set only within the layer's covered cells
+    // (0 × 0 where they hold none).
+    int heldWidth = 0, heldHeight = 0;
 };
 
 // At most this many segments changed are set again on their own; more are set with the rest.
@@ -1152,18 +1165,18 @@ bool CLineMarkLayer::Begin(const std::vector<float>& centres, double half, const
                 whole = false;
             }
         }
-        if (whole)
-            SetLayer(m_setLines ? &m_setLineXyz : nullptr, m_setLines ? &m_setLineRgb : nullptr, m_setCentres,
-                m_picture, m_pictureSide, target, width, height, m_depth, m_colour, m_covered, k.segments,
-                k.marks);
         if (whole) {
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-            glBindTexture(GL_TEXTURE_2D, m_side.ColourTexture());
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_colour.data());
-            glBindTexture(GL_TEXTURE_2D, m_side.DepthTexture());
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_depth.data());
-        } else {
-            // Only the runs set again go to the textures.
+            const bool held = k.heldWidth == width && k.heldHeight == height;
+            k.heldWidth = k.heldHeight = 0;
+            SetLayer(m_setLines ? &m_setLineXyz : nullptr, m_setLines ? &m_setLineRgb : nullptr, m_setCentres,
+                m_picture, m_pictureSide, target, width, height, m_depth, m_colour, m_covered, held, k.segments,
+                k.marks);
+            k.heldWidth = width;
+            k.heldHeight = height;
+            // The frame lays in only the covered cells: only they go to the textures.
+            k.runs = m_covered.Runs();
+        }
+        {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
             for (const auto& r : k.runs) {
@@ -1179,7 +1192,8 @@ bool CLineMarkLayer::Begin(const std::vector<float>& centres, double half, const
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-            ++render::linesSetInPart;
+            if (!whole)
+                ++render::linesSetInPart;
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         glFinish();

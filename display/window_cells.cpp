@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 void CWindowCells::Reset(int width, int height)
 {
@@ -30,6 +31,22 @@ void CWindowCells::Mark(double x0, double y0, double x1, double y1)
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             m_marked[size_t(r) * size_t(m_columns) + size_t(c)] = 1;
+}
+
+void CWindowCells::MarkPixels(int x0, int y0, int x1, int y1)
+{
+    if (x0 > x1 || y0 > y1)
+        return MarkAll();
+    // A whole number's cell is its floor division by the cell's side (the shift rounds down for
+    // negative numbers too).
+    static_assert(kCell == 32, "the cell's side is 2 to the 5th");
+    const int c0 = std::clamp((x0 - 2) >> 5, 0, m_columns), c1 = std::clamp((x1 + 2) >> 5, -1, m_columns - 1);
+    const int r0 = std::clamp((y0 - 2) >> 5, 0, m_rows), r1 = std::clamp((y1 + 2) >> 5, -1, m_rows - 1);
+    if (c0 > c1)
+        return;
+    for (int r = r0; r <= r1; ++r)
+        std::fill(m_marked.begin() + std::ptrdiff_t(r) * m_columns + c0,
+            m_marked.begin() + std::ptrdiff_t(r) * m_columns + c1 + 1, uint8_t(1));
 }
 
 std::vector<std::array<int, 4>> CWindowCells::Runs() const

@@ -18,6 +18,9 @@ public:
     // Marks the cells that the rectangle from (x0, y0) to (x1, y1) meets, widened by two pixels each
     // way for rounding.
     void Mark(double x0, double y0, double x1, double y1);
+    // The same for a rectangle of whole pixels, in whole numbers: the cells Mark marks for these
+    // corners, without its rounding (a drawing marks many such rectangles, one a marker).
+    void MarkPixels(int x0, int y0, int x1, int y1);
     // The marked cells as rectangles of whole pixels within the frame buffer (x0, y0, x1, y1,
     // ends exclusive), a run of marked cells along a row of cells each.
     std::vector<std::array<int, 4>> Runs() const;

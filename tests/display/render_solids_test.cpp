@@ -133,6 +133,17 @@ protected:
         glReadPixels(0, 0, host.width, host.height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, depth.data());
         return depth;
     }
+    // The pixels whose depth in the last frame differs from an earlier depth buffer (DepthNow).
+    size_t DepthsDifferingFrom(const std::vector<uint32_t>& depth) const
+    {
+        const std::vector<uint32_t> now = DepthNow();
+        if (now.size() != depth.size())
+            return std::max(now.size(), depth.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < depth.size(); ++i)
+            differ += now[i] != depth[i];
+        return differ;
+    }
     // A square window of the given side, for the frames from here on.
     void Window(int size)
     {
@@ -159,6 +170,22 @@ protected:
     // pen, selected or not, at depths in front of, among and behind the boxes, with their start
     // markers.
     static constexpr int kCrowdedLines = 2000;
+    // kCrowdedLines lines into the store, each from a random point within `reach` of the centre in x
+    // and y and within `deep` in z, up to `run` further in x and y to another random depth; `style`
+    // gives the i-th line its pen and state.
+    void AddRandomLines(unsigned seed, double reach, double run, double deep,
+        const std::function<void(int i, f3dLine& line)>& style)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> at(-reach, reach), step(-run, run), depth(-deep, deep);
+        for (int i = 0; i < kCrowdedLines; ++i) {
+            f3dLine line;
+            line.startPt.Set(at(random), at(random), depth(random));
+            line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), depth(random));
+            style(i, line);
+            store.buffer.lineList.Append(CWireLine(line));
+        }
+    }
     void CrowdedScene(std::vector<std::unique_ptr<fBody>>& boxes)
     {
         for (int i = 0; i < 60; ++i) {
@@ -170,16 +197,10 @@ protected:
             for (auto& box : boxes)
                 renderer.DrawBody(box.get(), view.displayUcs, scope);
         });
-        std::mt19937 random(70);
-        std::uniform_real_distribution<double> at(-140, 140), step(-40, 40), deep(-60, 60);
-        for (int i = 0; i < kCrowdedLines; ++i) {
-            f3dLine line;
-            line.startPt.Set(at(random), at(random), deep(random));
-            line.endPt.Set(line.startPt.x + step(random), line.startPt.y + step(random), deep(random));
+        AddRandomLines(70, 140, 40, 60, [](int i, f3dLine& line) {
             line.pen = { i % 3 ? 0x00FFFFFFu : 0x00FF8000u, i % 13 == 0 ? 2 : 1, i % 7 == 0 ? 1 : 0 };
             line.state = i % 11 == 0 ? 1 : 0;
-            store.buffer.lineList.Append(CWireLine(line));
-        }
+        });
         view.wireOverSolid = 1;
         view.showLineEnds = 1;
         Rotation(50, 30, view.rotation);
@@ -692,11 +713,7 @@ TEST_F(RenderSolidsTest, LaidInLinesMatchTheRenderersLinesToThePixelAndTheDepth)
                     Frame();
                     EXPECT_EQ(render::linesLayered, before + 1) << what << ": the lines were not laid in";
                     EXPECT_EQ(DifferingFrom(picture), 0u) << what;
-                    const std::vector<uint32_t> laid = DepthNow();
-                    size_t deeper = 0;
-                    for (size_t i = 0; i < depth.size(); ++i)
-                        deeper += laid[i] != depth[i];
-                    EXPECT_EQ(deeper, 0u) << what << ": depths";
+                    EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << what << ": depths";
                 }
     }
     render::layerLines = lines;
@@ -790,15 +807,52 @@ TEST_F(RenderSolidsTest, LaidInLinesChangedInAFewSegmentsGiveThePictureOfTheFram
         render::layerLines = render::layerMarks = render::layerSolids = 10 * kCrowdedLines;
         Frame();
         EXPECT_EQ(DifferingFrom(picture), 0u) << step.what;
-        const std::vector<uint32_t> drawn = DepthNow();
-        size_t deeper = 0;
-        for (size_t i = 0; i < depth.size(); ++i)
-            deeper += drawn[i] != depth[i];
-        EXPECT_EQ(deeper, 0u) << step.what << ": depths";
+        EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << step.what << ": depths";
     }
     render::layerLines = lines;
     render::layerMarks = marks;
     render::layerSolids = solids;
     render::layerThreadsFrom = threadsFrom;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A layer of plain lines and markers set anew at the same window size clears only what the layer set
+// before and hands the side context only the cells it covers now: as the lines move over the window
+// (the view panned, zoomed out and in, turned), every frame must still be that of the lines drawn anew,
+// to the pixel and the depth, with nothing left of the frames before.
+TEST_F(RenderSolidsTest, LinesLaidInAnewAsTheViewMovesLeaveNothingOfTheFramesBefore)
+{
+    const int lines = render::layerLines, marks = render::layerMarks;
+    AddRandomLines(370, 40, 20, 30, [](int i, f3dLine& line) { line.pen = { i % 2 ? 0x00FFFFFFu : 0x000000FFu, 1, 0 }; });
+    view.displayMode = 0;
+    view.showLineEnds = 1;
+    // The view box as (centre x, centre y, half side) and the turn, one after the other.
+    struct View {
+        double x, y, half, a, b;
+    };
+    const View views[] = { { 0, 0, 150, 0, 0 }, { 90, 0, 150, 0, 0 }, { -90, 60, 150, 0, 0 }, { 0, 0, 400, 0, 0 },
+        { 0, 0, 70, 0, 0 }, { 40, -80, 150, 50, 30 }, { 40, -80, 150, 52, 30 }, { -60, -60, 150, 0, 0 } };
+    for (const View& v : views) {
+        view.viewBox.fMinX = v.x - v.half;
+        view.viewBox.fMaxX = v.x + v.half;
+        view.viewBox.fMinY = v.y - v.half;
+        view.viewBox.fMaxY = v.y + v.half;
+        Rotation(v.a, v.b, view.rotation);
+        const std::string what = "view at " + std::to_string(int(v.x)) + "/" + std::to_string(int(v.y)) + ", half side "
+            + std::to_string(int(v.half)) + ", turn " + std::to_string(int(v.a));
+        render::layerLines = render::layerMarks = kCrowdedLines;
+        const size_t set = render::marksSetAside, laid = render::linesLayered;
+        Frame();
+        EXPECT_EQ(render::marksSetAside, set + 1) << what << ": the layer was not set anew";
+        EXPECT_EQ(render::linesLayered, laid + 1) << what << ": the lines were not laid in";
+        const std::vector<uint8_t> picture = host.frame;
+        const std::vector<uint32_t> depth = DepthNow();
+        render::layerLines = render::layerMarks = kCrowdedLines + 1;
+        Frame();
+        EXPECT_EQ(DifferingFrom(picture), 0u) << what;
+        EXPECT_EQ(DepthsDifferingFrom(depth), 0u) << what << ": depths";
+    }
+    render::layerLines = lines;
+    render::layerMarks = marks;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
