@@ -85,6 +85,10 @@ const TowerShape kShapes[] = {
         "70X5", "63X5", "20", true },
     { "KBracedSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
         "63X5", "20", false, true },
+    { "OblongSingle125Bolt24", { { 0, 1600, 1200 }, { 3000, 2200, 1800 }, { 6000, 2800, 2400 } }, "125X10", 0, "80X7",
+        "75X6", "24" },
+    { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
+        "63X5", "56X5", "16", false, true },
 };
 
 class TowerShapesFrame : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
