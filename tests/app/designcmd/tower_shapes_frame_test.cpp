@@ -91,6 +91,10 @@ const TowerShape kShapes[] = {
         "63X5", "56X5", "20" },
     { "Oblong125Gap10M20On56Diagonal", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
         "70X5", "56X5", "20" },
+    { "OblongSingle125Bolt24", { { 0, 1600, 1200 }, { 3000, 2200, 1800 }, { 6000, 2800, 2400 } }, "125X10", 0, "80X7",
+        "75X6", "24" },
+    { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
+        "63X5", "56X5", "16", false, true },
 };
 
 class TowerShapesFrame : public TowerDesignFrame, public ::testing::WithParamInterface<TowerShape> {
