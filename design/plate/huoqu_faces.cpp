@@ -904,6 +904,12 @@ void CPlankDesigner::LayBentRaysOnThePlate()
             continue;
         }
         LayRayLegInTheFace(jg, 2, facesRay);
+        // Measured at its end, a ray that leans was laid out again only as far as its end: its leg
+        // rests on the plate once more at its farthest bolt.
+        CJgPart* const laying = curJg;
+        curJg = jg;
+        SettleRayLegOnThePlate();
+        curJg = laying;
         anyMoved = true;
     }
     if (!anyMoved)
