@@ -88,6 +88,8 @@ const TowerShape kShapes[] = {
     // the combined angle had been before it was laid on the bend line.
     { "SlopeChangeCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
         "70X5", "63X5", "20" },
+    { "SlopeChangeHighCombined125Gap10", { { 0, 1000, 1000 }, { 1500, 1500, 1500 }, { 6000, 3600, 3600 } }, "125X10",
+        10, "70X5", "63X5", "20" },
     { "KBracedSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
         "63X5", "20", false, true },
     { "OblongSingle125Bolt24", { { 0, 1600, 1200 }, { 3000, 2200, 1800 }, { 6000, 2800, 2400 } }, "125X10", 0, "80X7",
