@@ -868,7 +868,10 @@ void CPlankDesigner::LayBentRaysOnThePlate()
         if (!para.IsHuoQuPos() || (start ? jg->startLocked : jg->endLocked))
             continue;
         const bool facesRay = jg == faceJgList[1].front();
-        const double want = GetJgWorkWing(jg) == 1 ? 0 : plankThick;
+        // A combined ray's own axis is the middle of its gap, where the plate's middle belongs;
+        // a single ray's ridge lies on the side of the plate its working leg is on.
+        CGroupJgPart* group = (jg->classFlags & JG_CLASS_GROUP) ? ctx.tower.GroupJg.FromHandle(jg->handle) : nullptr;
+        const double want = group ? plankThick / 2.0 : GetJgWorkWing(jg) == 1 ? 0 : plankThick;
         const CJgPosPara was = para;
         const f3dPoint from = start ? jg->GetStartPos() : jg->GetEndPos();
         bool moved = false;
@@ -912,6 +915,16 @@ void CPlankDesigner::LayBentRaysOnThePlate()
         curJg = laying;
         anyMoved = true;
     }
+    // The sub-angles of a combined ray laid on a bent face follow it: their bolts grip the plate
+    // where the combined angle's gap holds it.
+    for (int face = 1; face < 3; ++face)
+        for (CJgPart* jg : faceJgList[face])
+            if (jg->classFlags & JG_CLASS_GROUP)
+                if (CGroupJgPart* group = ctx.tower.GroupJg.FromHandle(jg->handle)) {
+                    group->UpdateSonJgPos();
+                    group->UpdateSonJgWingNorm();
+                    anyMoved = true;
+                }
     if (!anyMoved)
         return;
     for (CLsRef& ref : *plank->lsRefList) {

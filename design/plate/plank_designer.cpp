@@ -486,6 +486,12 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
             if (neighbour == jg)
                 neighbour = nullptr;
             if (jg->classFlags & JG_CLASS_GROUP) {
+                // Laid on the bend line, a combined ray has moved: its sub-angles follow it before
+                // their ends and bolts are laid.
+                if (CGroupJgPart* group = ctx.tower.GroupJg.FromHandle(jg->handle)) {
+                    group->UpdateSonJgPos();
+                    group->UpdateSonJgWingNorm();
+                }
                 for (uint32_t h : jg->sonJgHandle) {
                     if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
                         DesignRayJgs(son, neighbour, 0);

@@ -83,6 +83,13 @@ const TowerShape kShapes[] = {
         "16" },
     { "SlopeChangeCombinedBelow140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
         "70X5", "63X5", "20", true },
+    // Combined above the slope change too: the bent plate's face 2 stood 2 mm off the middle of the
+    // upper piece's gap (into one sub-angle, off the other's bolts' grip), its sub-angles left where
+    // the combined angle had been before it was laid on the bend line.
+    { "SlopeChangeCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20" },
+    { "SlopeChangeHighCombined125Gap10", { { 0, 1000, 1000 }, { 1500, 1500, 1500 }, { 6000, 3600, 3600 } }, "125X10",
+        10, "70X5", "63X5", "20" },
     { "KBracedSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
         "63X5", "20", false, true },
     // M20 bolts chosen for members of which the diagonal's 56 leg keeps the M20's rolled-edge
