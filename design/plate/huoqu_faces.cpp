@@ -907,12 +907,15 @@ void CPlankDesigner::LayBentRaysOnThePlate()
             continue;
         }
         LayRayLegInTheFace(jg, 2, facesRay);
-        // Measured at its end, a ray that leans was laid out again only as far as its end: its leg
-        // rests on the plate once more at its farthest bolt.
-        CJgPart* const laying = curJg;
-        curJg = jg;
-        SettleRayLegOnThePlate();
-        curJg = laying;
+        // Measured at its end, a single ray that leans was laid out again only as far as its end:
+        // its leg rests on the plate once more at its farthest bolt. (A combined ray holds the
+        // plate in its gap; its sub-angles follow it below.)
+        if (!group) {
+            CJgPart* const laying = curJg;
+            curJg = jg;
+            SettleRayLegOnThePlate();
+            curJg = laying;
+        }
         anyMoved = true;
     }
     // The sub-angles of a combined ray laid on a bent face follow it: their bolts grip the plate
