@@ -35,19 +35,6 @@ f3dPoint WingVec(const CJgPart* jg, int wing)
     return wing == 0 ? jg->GetWingVecX() : jg->GetWingVecY();
 }
 
-// Bend line i of a plate in model coordinates: a point of it and its unit direction; false when
-// the line has no length.
-bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir)
-{
-    a = plate.Bends().huoQuLine[i].startPt;
-    f3dPoint b = plate.Bends().huoQuLine[i].endPt;
-    a.z = b.z = 0;
-    coord_trans(a, plate.ucs, 1);
-    coord_trans(b, plate.ucs, 1);
-    dir = b - a;
-    return normalize(dir) != 0;
-}
-
 // Both points of a line in plate coordinates, intersected as unbounded lines with a bend line.
 f3dPoint CutBendLine(const f3dLine& bend, const f3dPoint& a, const f3dPoint& b)
 {
@@ -62,6 +49,17 @@ f3dPoint CutBendLine(const f3dLine& bend, const f3dPoint& a, const f3dPoint& b)
 }
 
 } // namespace
+
+bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir)
+{
+    a = plate.Bends().huoQuLine[i].startPt;
+    f3dPoint b = plate.Bends().huoQuLine[i].endPt;
+    a.z = b.z = 0;
+    coord_trans(a, plate.ucs, 1);
+    coord_trans(b, plate.ucs, 1);
+    dir = b - a;
+    return normalize(dir) != 0;
+}
 
 f3dPoint CPlankDesigner::RotateFacePoint(f3dPoint pt, int face, int direction)
 {

@@ -72,6 +72,10 @@ JgZhunJu JgLegGauges(const CJgPart* jg, int leg);
 // as its hole still clears the other leg; 0 where no gauge keeps both.
 int GaugeKeepingTheRolledEdge(const CJgPart* jg, int gauge, int diameter);
 
+// Bend line i of a plate in model coordinates: a point of it (its start) and its unit direction;
+// false when the line has no length.
+bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir);
+
 // Everything of one angle that a plate design may change.
 struct CJgSnapshot {
     uint32_t handle = 0;

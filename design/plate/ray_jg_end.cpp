@@ -268,9 +268,8 @@ void PlateFaceTop(const CPlankPart& plate, int face, double thick, f3dPoint& top
     f3dPoint underside = plate.ucs.origin;
     if (face >= 2 && face <= 3) {
         n = plate.Bends().huoQuNorm[face - 2];
-        underside = plate.Bends().huoQuLine[face - 2].startPt;
-        underside.z = 0;
-        coord_trans(underside, plate.ucs, 1);
+        f3dPoint along;
+        BendLineInModel(plate, face - 2, underside, along);
     }
     top = underside + n * thick;
 }
