@@ -365,11 +365,9 @@ struct SegmentSetup {
     int64_t c[4], dcdx[4], dcdy[4]; // dcdx and dcdy per whole pixel
     int x0, y0, x1, y1; // inclusive
     float a0, dzdx, dzdy;
-    // The side of the parallelogram along the segment below (x-major) or left of it (y-major), as a
-    // guide to the one or two pixels it covers across the major axis: the minor coordinate
-    // minor0 + (major − major0) · slope, in 1/256 pixel; slope is not finite where the side has no length.
-    bool xMajor;
-    double major0, minor0, slope;
+    // Whether the segment runs along x (x-major) or y, and whether its parallelogram has no length
+    // along that axis once its corners are snapped.
+    bool xMajor, flat;
 };
 
 // The set-up of the segment from window position a to b (a drawn first), width 1, into a frame buffer of
@@ -450,9 +448,7 @@ bool SetUpSegment(
         std::copy(xs, xs + 4, corners[0]);
         std::copy(ys, ys + 4, corners[1]);
         s.xMajor = true;
-        s.major0 = xa;
-        s.minor0 = ya - 128;
-        s.slope = xb != xa ? double(yb - ya) / double(xb - xa) : HUGE_VAL;
+        s.flat = xb == xa;
     } else {
         const float slope = dx / dy;
         if (bx0 == -0.5f && dx < 0.0f)
@@ -507,9 +503,7 @@ bool SetUpSegment(
         std::copy(xs, xs + 4, corners[0]);
         std::copy(ys, ys + 4, corners[1]);
         s.xMajor = false;
-        s.major0 = ya;
-        s.minor0 = xa - 128;
-        s.slope = yb != ya ? double(xb - xa) / double(yb - ya) : HUGE_VAL;
+        s.flat = yb == ya;
     }
     const int* xs = corners[0];
     const int* ys = corners[1];
@@ -605,6 +599,13 @@ template <bool Fused>
     return true;
 }
 
+// n / d rounded down, for d > 0.
+inline int64_t FloorDiv(int64_t n, int64_t d)
+{
+    const int64_t q = n / d;
+    return q * d > n ? q - 1 : q;
+}
+
 // The pixels of the segment within (cx0, cy0)-(cx1, cy1) (inclusive), through the depth test LESS.
 template <bool Fused>
 [[gnu::always_inline]] inline void SetSegmentPixels(
@@ -616,40 +617,74 @@ template <bool Fused>
     const int y0 = std::max(s.y0, cy0), y1 = std::min(s.y1, cy1);
     if (x0 > x1 || y0 > y1)
         return;
-    // The pixel where it lies within the parallelogram; false where it does not.
-    const auto set = [&](int px, int py) {
-        for (int e = 0; e < 4; ++e)
-            if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
-                return false;
+    // The pixel through the depth test.
+    const auto put = [&](int px, int py) {
         const float z = Mad<Fused>(s.dzdy, static_cast<float>(py), Mad<Fused>(s.dzdx, static_cast<float>(px), s.a0));
         const size_t at = size_t(py) * size_t(width) + size_t(px);
         if (DepthUnits(z) < DepthUnits(depth[at])) {
             depth[at] = z;
             colour[at] = texel;
         }
-        return true;
     };
-    if (!std::isfinite(s.slope)) {
+    // The pixel where it lies within the parallelogram.
+    const auto set = [&](int px, int py) {
+        for (int e = 0; e < 4; ++e)
+            if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
+                return;
+        put(px, py);
+    };
+    if (s.flat) {
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px)
                 set(px, py);
         return;
     }
-    // Along the major axis, the pixels across it from one before to two after the one where
-    // the guiding side passes: the parallelogram is one pixel across, so it covers no other. Its
-    // two long edges are one pixel apart across, one of them taking the pixel centres it passes
-    // through and the other not, so they leave exactly one pixel centre between them in every step
-    // along: once a pixel is within, no other of the step is.
-    const int first = s.xMajor ? x0 : y0, last = s.xMajor ? x1 : y1;
-    const int low = s.xMajor ? y0 : x0, high = s.xMajor ? y1 : x1;
-    for (int major = first; major <= last; ++major) {
-        const double minor = s.minor0 + (major * 256.0 - s.major0) * s.slope;
-        const int near = static_cast<int>(std::floor(minor / 256.0));
-        const int from = std::max(near - 1, low), to = std::min(near + 2, high);
-        for (int across = from; across <= to; ++across)
-            if (s.xMajor ? set(major, across) : set(across, major))
-                break;
+    // Along the major axis, the one pixel across it that lies within the parallelogram. Its two long
+    // edges are one pixel apart across, one of them taking the pixel centres it passes through and the
+    // other not, so they leave exactly one pixel centre between them in every step along: the first
+    // across the lower edge lets in. The end edges run straight across, so a step lies within them
+    // whole or not at all. The edges are followed from step to step in whole numbers, the lower one's
+    // value at the pixel kept within 1 .. its step across.
+    const bool xMajor = s.xMajor;
+    const int first = xMajor ? x0 : y0, last = xMajor ? x1 : y1;
+    const int low = xMajor ? y0 : x0, high = xMajor ? y1 : x1;
+    // An edge's value at (major, across) is c + along·major + up·across.
+    const auto alongOf = [&](int e) { return xMajor ? -s.dcdx[e] : s.dcdy[e]; };
+    const auto upOf = [&](int e) { return xMajor ? s.dcdy[e] : -s.dcdx[e]; };
+    // Of the long edges (0 and 2), the one whose value grows across.
+    const int lower = upOf(0) > 0 ? 0 : 2, upper = 2 - lower;
+    const int64_t up = upOf(lower), along = alongOf(lower);
+    if (up <= 0)
+        return; // both long edges fall across: nothing lies between them
+    int64_t value = s.c[lower] + along * first;
+    int64_t across = FloorDiv(-value, up) + 1;
+    value += up * across;
+    const auto next = [&] {
+        value += along;
+        while (value > up) {
+            value -= up;
+            --across;
+        }
+        while (value <= 0) {
+            value += up;
+            ++across;
+        }
+    };
+    // Set up as the renderer sets up a line, the upper edge lets in every pixel the lower one lets in
+    // first (their values add up to one more than the lower one's step across) and the end edges do
+    // not change across: then only the end edges are tested. Otherwise every edge is.
+    const bool regular = s.c[lower] + s.c[upper] == up + 1 && upOf(1) == 0 && upOf(3) == 0;
+    if (!regular) {
+        for (int major = first; major <= last; ++major, next())
+            if (across >= low && across <= high)
+                xMajor ? set(major, static_cast<int>(across)) : set(static_cast<int>(across), major);
+        return;
     }
+    const int64_t along1 = alongOf(1), along3 = alongOf(3);
+    int64_t end1 = s.c[1] + along1 * first, end3 = s.c[3] + along3 * first;
+    for (int major = first; major <= last; ++major, next(), end1 += along1, end3 += along3)
+        if (end1 > 0 && end3 > 0 && across >= low && across <= high)
+            xMajor ? put(major, static_cast<int>(across)) : put(static_cast<int>(across), major);
 }
 
 // The segments from..to placed into `out` (their number in `count`), each band's count of them
