@@ -10,7 +10,7 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <xmmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -240,14 +240,15 @@ inline bool MarkPixels(const PlacedMark& p, const MarkStamp& m, int width, int h
     return px0 <= px1 && py0 <= py1;
 }
 
-// One marker's sprite set into the pixels of (cx0, cy0)-(cx1, cy1) (inclusive) that it covers.
+// The pixels (px0, py0)-(px1, py1) of one marker's sprite within (cx0, cy0)-(cx1, cy1) (all inclusive),
+// with the picture's column of each pixel column in `columns` and its row of each pixel row in `rows`
+// (from px0 and py0 on); false where it covers none there.
 template <bool Fused>
-[[gnu::always_inline]] inline void StampOne(const PlacedMark& p, const MarkStamp& m, int width, int height, int cx0,
-    int cy0, int cx1, int cy1, float* depth, uint32_t* colour, int* columns, int* rows, CWindowCells* covered)
+[[gnu::always_inline]] inline bool MarkTexels(const PlacedMark& p, const MarkStamp& m, int width, int height, int cx0,
+    int cy0, int cx1, int cy1, int* columns, int* rows, CWindowCells* covered, int& px0, int& py0, int& px1, int& py1)
 {
-    int px0, py0, px1, py1;
     if (!MarkPixels(p, m, width, height, px0, py0, px1, py1))
-        return;
+        return false;
     if (covered)
         covered->Mark(px0, py0, px1 + 1, py1 + 1);
     px0 = std::max(px0, cx0);
@@ -255,22 +256,34 @@ template <bool Fused>
     py0 = std::max(py0, cy0);
     py1 = std::min(py1, cy1);
     if (px0 > px1 || py0 > py1)
-        return;
-    const float xw = p.xw, yw = p.yw, zw = p.zw;
-    const uint32_t units = DepthUnits(zw);
+        return false;
     const int side = m.side;
     const float step = m.step;
     const float texels = static_cast<float>(side);
     // Texture coordinates from the unsnapped centre, s growing to the right and t downwards
     // (the picture's rows run from the top).
-    const float s0 = 0.5f - step * (xw - 0.5f);
-    const float t0 = 0.5f + step * (yw - 0.5f);
+    const float s0 = 0.5f - step * (p.xw - 0.5f);
+    const float t0 = 0.5f + step * (p.yw - 0.5f);
     for (int px = px0; px <= px1; ++px)
         columns[px - px0] = std::clamp(
             static_cast<int>(std::floor(Mad<Fused>(step, static_cast<float>(px), s0) * texels)), 0, side - 1);
     for (int py = py0; py <= py1; ++py)
         rows[py - py0] = std::clamp(
             static_cast<int>(std::floor(Mad<Fused>(-step, static_cast<float>(py), t0) * texels)), 0, side - 1);
+    return true;
+}
+
+// One marker's sprite set into the pixels of (cx0, cy0)-(cx1, cy1) (inclusive) that it covers.
+template <bool Fused>
+[[gnu::always_inline]] inline void StampOne(const PlacedMark& p, const MarkStamp& m, int width, int height, int cx0,
+    int cy0, int cx1, int cy1, float* depth, uint32_t* colour, int* columns, int* rows, CWindowCells* covered)
+{
+    int px0, py0, px1, py1;
+    if (!MarkTexels<Fused>(p, m, width, height, cx0, cy0, cx1, cy1, columns, rows, covered, px0, py0, px1, py1))
+        return;
+    const float zw = p.zw;
+    const uint32_t units = DepthUnits(zw);
+    const int side = m.side;
     for (int py = py0; py <= py1; ++py) {
         const uint8_t* line = &m.opaque[size_t(rows[py - py0]) * size_t(side)];
         float* out = depth + size_t(py) * size_t(width);
@@ -356,6 +369,80 @@ void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const si
     std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
 {
     StampBands<false>(marks, banded, bandEnds, bands, next, stamp, width, height, depth, colour);
+}
+
+// StampBands eight pixels of a row at a time, with fused multiply-add. Which pixels of a row show
+// depends on the picture's columns the sprite's pixel columns take, and markers at most places take
+// the same ones: the lanes that show, for each row of the picture, are made again only where a marker
+// takes other columns than the one before.
+[[gnu::target("avx2,fma")]] void StampBandsWide(const PlacedMark* marks, const uint32_t* banded, const size_t* bandEnds,
+    int bands, std::atomic<int>& next, const MarkStamp& stamp, int width, int height, float* depth, uint32_t* colour)
+{
+    const int side = stamp.side;
+    const int chunks = (side + 7) / 8;
+    std::vector<int> columns(size_t(side) + 1), rows(size_t(side) + 1);
+    std::vector<int> laneColumns; // the columns the lanes were made for
+    std::vector<int32_t> lanes(size_t(side) * size_t(chunks) * 8); // −1 where the pixel shows
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), scale = _mm256_set1_ps(16777215.0f);
+    const __m256i texel = _mm256_set1_epi32(static_cast<int32_t>(kMarkTexel));
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+        const int rowFrom = b * kBandRows, rowTo = std::min(rowFrom + kBandRows, height) - 1;
+        for (size_t k = bandEnds[b]; k < bandEnds[b + 1]; ++k) {
+            const PlacedMark& p = marks[banded[k]];
+            int px0, py0, px1, py1;
+            if (!MarkTexels<true>(p, stamp, width, height, 0, rowFrom, width - 1, rowTo, columns.data(), rows.data(),
+                    nullptr, px0, py0, px1, py1))
+                continue;
+            const int n = px1 - px0 + 1;
+            if (laneColumns.size() != size_t(n) || !std::equal(laneColumns.begin(), laneColumns.end(), columns.begin())) {
+                laneColumns.assign(columns.begin(), columns.begin() + n);
+                for (int t = 0; t < side; ++t)
+                    for (int i = 0; i < chunks * 8; ++i)
+                        lanes[(size_t(t) * size_t(chunks)) * 8 + size_t(i)]
+                            = i < n && stamp.opaque[size_t(t) * size_t(side) + size_t(columns[i])] ? -1 : 0;
+            }
+            const __m256 z = _mm256_set1_ps(p.zw);
+            const __m256i units = _mm256_set1_epi32(static_cast<int32_t>(DepthUnits(p.zw)));
+            for (int py = py0; py <= py1; ++py) {
+                const int32_t* row = &lanes[(size_t(rows[py - py0]) * size_t(chunks)) * 8];
+                float* out = depth + size_t(py) * size_t(width) + size_t(px0);
+                uint32_t* tint = colour + size_t(py) * size_t(width) + size_t(px0);
+                for (int j = 0; j < chunks && j * 8 < n; ++j) {
+                    const __m256i shows = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + j * 8));
+                    if (_mm256_testz_si256(shows, shows))
+                        continue;
+                    if (px0 + j * 8 + 8 > width) {
+                        // Eight pixels from here would run past the row: one at a time.
+                        for (int i = j * 8; i < n; ++i)
+                            if (row[i] && DepthUnits(p.zw) < DepthUnits(out[i])) {
+                                out[i] = p.zw;
+                                tint[i] = kMarkTexel;
+                            }
+                        continue;
+                    }
+                    // The depth buffer's units of what is there, as DepthUnits works them out; the eight
+                    // pixels are written back whole, those not nearer as they were (they are all of this
+                    // band, which no other thread sets).
+                    const __m256 there = _mm256_loadu_ps(out + j * 8);
+                    const __m256i thereUnits
+                        = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_min_ps(one, _mm256_max_ps(there, zero)), scale));
+                    const __m256i nearer = _mm256_and_si256(shows, _mm256_cmpgt_epi32(thereUnits, units));
+                    if (_mm256_testz_si256(nearer, nearer))
+                        continue;
+                    _mm256_storeu_ps(out + j * 8, _mm256_blendv_ps(there, z, _mm256_castsi256_ps(nearer)));
+                    __m256i* tints = reinterpret_cast<__m256i*>(tint + j * 8);
+                    _mm256_storeu_si256(tints, _mm256_blendv_epi8(_mm256_loadu_si256(tints), texel, nearer));
+                }
+            }
+        }
+    }
+}
+
+// The processor has the eight-lane instructions StampBandsWide uses.
+bool Wide()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
 }
 
 // A segment as the renderer sets it up for rasterising: the four edges of the parallelogram it covers,
@@ -893,7 +980,7 @@ void StampMarks(const std::vector<float>& centres, const std::vector<uint8_t>& r
     }
     std::atomic<int> nextBand { 0 };
     RunOn(count >= render::layerThreadsFrom ? threads : 1u, [&](unsigned) {
-        (fused ? StampBandsFused : StampBandsUnfused)(
+        (Wide() ? StampBandsWide : fused ? StampBandsFused : StampBandsUnfused)(
             placed.data(), banded.data(), bandEnds.data(), bands, nextBand, stamp, width, height, depth, colour);
     });
 }
