@@ -42,10 +42,11 @@ void CSolidLayer::Begin(std::function<void(CWindowCells& covered)> draw)
         if (!m_side.BindTarget(width, height))
             return;
         m_covered.Reset(width, height);
+        // Only the depths are cleared: a colour is laid in only where a depth below 1 was drawn with it
+        // (nothing here blends), so the colours of the frame before are never seen.
         glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 0);
         glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
         draw(m_covered);
         glFinish();
         m_drawn = true;
