@@ -402,7 +402,8 @@ void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const si
                             = i < n && stamp.opaque[size_t(t) * size_t(side) + size_t(columns[i])] ? -1 : 0;
             }
             const __m256 z = _mm256_set1_ps(p.zw);
-            const __m256i units = _mm256_set1_epi32(static_cast<int32_t>(DepthUnits(p.zw)));
+            const uint32_t markUnits = DepthUnits(p.zw);
+            const __m256i units = _mm256_set1_epi32(static_cast<int32_t>(markUnits));
             for (int py = py0; py <= py1; ++py) {
                 const int32_t* row = &lanes[(size_t(rows[py - py0]) * size_t(chunks)) * 8];
                 float* out = depth + size_t(py) * size_t(width) + size_t(px0);
@@ -414,7 +415,7 @@ void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const si
                     if (px0 + j * 8 + 8 > width) {
                         // Eight pixels from here would run past the row: one at a time.
                         for (int i = j * 8; i < n; ++i)
-                            if (row[i] && DepthUnits(p.zw) < DepthUnits(out[i])) {
+                            if (row[i] && markUnits < DepthUnits(out[i])) {
                                 out[i] = p.zw;
                                 tint[i] = kMarkTexel;
                             }
@@ -704,21 +705,17 @@ template <bool Fused>
     const int y0 = std::max(s.y0, cy0), y1 = std::min(s.y1, cy1);
     if (x0 > x1 || y0 > y1)
         return;
-    // The pixel through the depth test.
-    const auto put = [&](int px, int py) {
+    // The pixel, where it lies within the parallelogram, through the depth test.
+    const auto set = [&](int px, int py) {
+        for (int e = 0; e < 4; ++e)
+            if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
+                return;
         const float z = Mad<Fused>(s.dzdy, static_cast<float>(py), Mad<Fused>(s.dzdx, static_cast<float>(px), s.a0));
         const size_t at = size_t(py) * size_t(width) + size_t(px);
         if (DepthUnits(z) < DepthUnits(depth[at])) {
             depth[at] = z;
             colour[at] = texel;
         }
-    };
-    // The pixel where it lies within the parallelogram.
-    const auto set = [&](int px, int py) {
-        for (int e = 0; e < 4; ++e)
-            if (s.c[e] + s.dcdy[e] * py - s.dcdx[e] * px <= 0)
-                return;
-        put(px, py);
     };
     if (s.flat) {
         for (int py = y0; py <= y1; ++py)
@@ -729,9 +726,8 @@ template <bool Fused>
     // Along the major axis, the one pixel across it that lies within the parallelogram. Its two long
     // edges are one pixel apart across, one of them taking the pixel centres it passes through and the
     // other not, so they leave exactly one pixel centre between them in every step along: the first
-    // across the lower edge lets in. The end edges run straight across, so a step lies within them
-    // whole or not at all. The edges are followed from step to step in whole numbers, the lower one's
-    // value at the pixel kept within 1 .. its step across.
+    // across the lower edge lets in, which is then tested as any pixel. The lower edge is followed from
+    // step to step in whole numbers, its value at that pixel kept within 1 .. its step across.
     const bool xMajor = s.xMajor;
     const int first = xMajor ? x0 : y0, last = xMajor ? x1 : y1;
     const int low = xMajor ? y0 : x0, high = xMajor ? y1 : x1;
@@ -739,7 +735,7 @@ template <bool Fused>
     const auto alongOf = [&](int e) { return xMajor ? -s.dcdx[e] : s.dcdy[e]; };
     const auto upOf = [&](int e) { return xMajor ? s.dcdy[e] : -s.dcdx[e]; };
     // Of the long edges (0 and 2), the one whose value grows across.
-    const int lower = upOf(0) > 0 ? 0 : 2, upper = 2 - lower;
+    const int lower = upOf(0) > 0 ? 0 : 2;
     const int64_t up = upOf(lower), along = alongOf(lower);
     if (up <= 0)
         return; // both long edges fall across: nothing lies between them
@@ -757,21 +753,9 @@ template <bool Fused>
             ++across;
         }
     };
-    // Set up as the renderer sets up a line, the upper edge lets in every pixel the lower one lets in
-    // first (their values add up to one more than the lower one's step across) and the end edges do
-    // not change across: then only the end edges are tested. Otherwise every edge is.
-    const bool regular = s.c[lower] + s.c[upper] == up + 1 && upOf(1) == 0 && upOf(3) == 0;
-    if (!regular) {
-        for (int major = first; major <= last; ++major, next())
-            if (across >= low && across <= high)
-                xMajor ? set(major, static_cast<int>(across)) : set(static_cast<int>(across), major);
-        return;
-    }
-    const int64_t along1 = alongOf(1), along3 = alongOf(3);
-    int64_t end1 = s.c[1] + along1 * first, end3 = s.c[3] + along3 * first;
-    for (int major = first; major <= last; ++major, next(), end1 += along1, end3 += along3)
-        if (end1 > 0 && end3 > 0 && across >= low && across <= high)
-            xMajor ? put(major, static_cast<int>(across)) : put(static_cast<int>(across), major);
+    for (int major = first; major <= last; ++major, next())
+        if (across >= low && across <= high)
+            xMajor ? set(major, static_cast<int>(across)) : set(static_cast<int>(across), major);
 }
 
 // The segments from..to placed into `out` (their number in `count`), each band's count of them
