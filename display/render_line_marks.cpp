@@ -413,13 +413,13 @@ void StampBandsUnfused(const PlacedMark* marks, const uint32_t* banded, const si
                     if (_mm256_testz_si256(shows, shows))
                         continue;
                     if (px0 + j * 8 + 8 > width) {
-                        // Eight pixels from here would run past the row: one at a time.
+                        // Eight pixels from here would run past the row: the rest of it one at a time.
                         for (int i = j * 8; i < n; ++i)
                             if (row[i] && markUnits < DepthUnits(out[i])) {
                                 out[i] = p.zw;
                                 tint[i] = kMarkTexel;
                             }
-                        continue;
+                        break;
                     }
                     // The depth buffer's units of what is there, as DepthUnits works them out; the eight
                     // pixels are written back whole, those not nearer as they were (they are all of this
