@@ -483,6 +483,12 @@ bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLa
         }
         CTower::SetCurTower(previous);
     }
+    // A bolt record carries no anchor mark: the bolts of each foot's base plate get it again, as
+    // the file reader gives it, so that a tower read here checks as its file does.
+    CTower::SetCurTower(&tower);
+    for (CFootPlank& foot : tower.Foot)
+        foot.MarkAnchorBolts();
+    CTower::SetCurTower(previous);
     if (layout.header)
         JgZhunJuTbl = gauges;
     if (taskValue && layout.taskValue)

@@ -55,6 +55,7 @@ void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout);
 // image no longer holds are deleted, after every link to them was cut. Either way the whole image
 // is read into a scratch tower first: a cut or damaged image changes nothing and returns false
 // with the reason in *error; the gauge table (header) is replaced only on success.
+// Afterwards the bolts of each foot's base plate carry the anchor mark, which no record holds.
 // vet (merge only): shown the image as read, in a tower of its records alone, before anything of
 // the model changes; false leaves the model as it was and returns false.
 enum class ImageRead { Load, Merge };

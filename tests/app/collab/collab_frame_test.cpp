@@ -7,6 +7,7 @@
 #include "app/collab/part_authorize.h"
 #include "app/statusbar.h"
 #include "collab/exchange.h"
+#include "collab_member.h"
 #include "collab_server_fixture.h"
 #include "collab_tower.h"
 #include "collab_write_blocker.h"
@@ -15,8 +16,7 @@
 #include "dialogs/search/search_dialogs.h"
 #include "frame_test_support.h"
 #include "model/base/client_mode.h"
-
-
+#include "model/file/towerfile.h"
 #include "platform/settings.h"
 
 #include <sys/socket.h>
@@ -517,6 +517,46 @@ TEST_F(CollabFrame, AServerThatWentAwayIsReportedAndTheClientLogsInAgain)
     ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
     ASSERT_TRUE(bob.SendShortMsg("alice", "again"));
     ASSERT_TRUE(PumpUntil([&] { return app->GetUnreadMsgCount() == 1; }));
+}
+
+// A task load gives the anchor bolts of the feet their mark as the file reader does, so the example
+// tower checks (F3) as its file does. Before, its 16 anchor bolts came without the mark and F3
+// reported each of them ("螺栓法线设计缺少基准角钢").
+TEST_F(CollabFrame, ATaskLoadedTowerChecksAsItsFileDoes)
+{
+    const std::filesystem::path example =
+        std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" /
+        "tower-with-feet.vek";
+    std::string error;
+    int anchors = 0;
+    {
+        // The example goes to the server as alice's, who then leaves.
+        collabtest::Member alice(server.Transport());
+        ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+        CTower::SetCurTower(&alice.tower);
+        CArchive ar(CArchive::load, example);
+        LoadTowerFile(ar, alice.tower, CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+        for (CLsPart& bolt : alice.tower.Ls)
+            anchors += bolt.footAnchor;
+        for (PermRecord r : CollectPermRecords(alice.tower)) {
+            r.mask = r.startMask = r.endMask = UserBit(0);
+            ApplyPermRecord(alice.tower, r);
+        }
+        ASSERT_TRUE(alice.Upload(&error)) << error;
+        bool waitFailed = false, openFailed = false;
+        alice.client.Logout(&waitFailed, &openFailed);
+    }
+    ASSERT_EQ(anchors, 16);
+    StartAsAlice();
+    ASSERT_TRUE(Frame()->OnCommand(32992));
+    CTower* model = CTower::GetCurTower();
+    int marked = 0;
+    for (CLsPart& bolt : model->Ls)
+        marked += bolt.footAnchor;
+    EXPECT_EQ(marked, anchors);
+    ui.ClearEvents();
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
 }
 
 TEST_F(CollabFrame, AServerThatStaysAwayIsReportedAndTheClientDisconnected)
