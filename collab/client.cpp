@@ -195,6 +195,9 @@ LoginResult CCollabClient::LoginSteps(bool localServer, const CString& server, c
     }
     m_stopping = false;
     m_listener = std::thread([this, fd = m_send.Fd()] { ListenLoop(fd); });
+    if (m_wasLoggedIn && !m_known.empty())
+        m_serverLacksHeld = true;
+    m_wasLoggedIn = true;
     return LoginResult::Ok;
 }
 

@@ -73,6 +73,25 @@ public:
     // Stops and joins the listener and closes the pipes (also done by the destructor).
     void Disconnect();
 
+    // What this program had in its tower at its exchanges with the server (task loads, updates,
+    // uploads), handed on to the client of a new login. A part of its user's that the server
+    // holds and this program never had is not the program's to delete.
+    const std::vector<uint32_t>& KnownHandles() const { return m_known; }
+    void SetKnownHandles(std::vector<uint32_t> handles) { m_known = std::move(handles); }
+    // Whether the server's record of what the program holds may differ from what it does: after
+    // a new login it knows nothing (an upload would delete nothing the program deleted), after
+    // an image it sent was not read it counts parts the program does not have. Until it is told
+    // again (an update of the user's own parts) an upload first does that. Set by a login that
+    // follows another one of this client with parts known, or by InheritFrom.
+    bool ServerLacksHeld() const { return m_serverLacksHeld; }
+    void SetServerLacksHeld(bool lacks) { m_serverLacksHeld = lacks; }
+    // A client of a new login takes over what the one before it knew.
+    void InheritFrom(const CCollabClient& before)
+    {
+        m_known = before.m_known;
+        m_serverLacksHeld = before.m_serverLacksHeld || !m_known.empty();
+    }
+
     int32_t UserNo() const { return m_userNo; }
     const CString& UserName() const { return m_userName; }
     bool LocalServer() const { return m_local; }
@@ -135,4 +154,7 @@ private:
     std::mutex m_cancelMutex;
     bool m_loginRunning = false;
     std::atomic<bool> m_loginCancelled{false};
+    std::vector<uint32_t> m_known;
+    bool m_serverLacksHeld = false;
+    bool m_wasLoggedIn = false;
 };

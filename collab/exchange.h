@@ -30,7 +30,9 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
                 int32_t* taskValue, std::string* error);
 
 // Upload of the user's objects (request 5). Throws CPtrException for a broken bolt reference
-// before anything is sent. False when the pipe failed.
+// before anything is sent. False when the pipe failed. When the server's record of what the
+// client holds may be out of date (a new login), an update of the user's own parts renews it
+// first; parts of the user's that the client never had come into the tower with it.
 bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error);
 
 // Request 9 and the application of its records.

@@ -124,6 +124,8 @@ void WriteList(ImageContext& c, const ImageLayout& layout, CHandleList<T>& list,
     for (T& e : list) {
         if (!layout.allSections && (AnyMask(e) & layout.mask) == 0)
             continue;
+        if (layout.only && !std::binary_search(layout.only->begin(), layout.only->end(), e.handle))
+            continue;
         uint32_t h = e.handle;
         c.io.U32(h);
         exchange(e);

@@ -27,6 +27,8 @@ struct ImageLayout {
     // Merge: of the chosen users' objects that the image leaves out, only these are deleted (an
     // upload deletes only what its client is known to hold); null: every one of them.
     const HandleSet* deletable = nullptr;
+    // Writing: only these of the objects the mask selects go in; null: all of them.
+    const HandleSet* only = nullptr;
 };
 
 // The three forms the client meets. userMask: the uploader's bit (or the chosen users' bits).

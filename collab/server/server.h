@@ -92,8 +92,8 @@ private:
         };
         std::vector<Listen> listens; // every open listen pipe, for the logout to close them
     };
-    // A listen pipe's state: its user and session, what the client is known to hold (an upload
-    // deletes nothing else), and a request the store could not keep: the reason (UTF-8) waits for
+    // A listen pipe's state: its user and session, what the client has heard of on it, whoever
+    // owned it then (an upload deletes nothing else), and a request the store could not keep: the reason (UTF-8) waits for
     // the owners request the client asks next.
     struct ListenState {
         int32_t user = -1;

@@ -298,9 +298,9 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
     // client hears of a refusal from the owners request it asks next.
     std::lock_guard<std::mutex> lock(m_mutex);
     // Each record is checked against the owner masks before anything of the tower changes. What
-    // the image leaves out goes only when the client held it when it last loaded, updated or
-    // uploaded: an object it never heard of (new, or granted to its user since) is not its to
-    // delete.
+    // the image leaves out goes only when the client heard of it on this pipe (it was loaded,
+    // updated or uploaded here, whoever owned it then): an object it never heard of (new, or
+    // granted to its user since) is not its to delete.
     std::string error;
     std::vector<uint32_t> foreign;
     HandleSet uploaded;
@@ -327,8 +327,8 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
         state.refusal = "数据未保存：" + m_store.LastError();
         return true;
     }
-    // The client holds what it sent, and nothing else of its user's.
-    state.held = std::move(uploaded);
+    // The client knows what it sent besides what it knew.
+    state.held = UniteHandles(state.held, uploaded);
     NotifyOthers(user, PIPE_NOTICE_DATA_CHANGED, Int32Bytes(int32_t(UserBit(user))));
     return true;
 }
@@ -353,10 +353,10 @@ bool CCollabServer::OnFetch(CPipe& pipe, ListenState& state, const PipeMsgHeader
         WriteModelImage(*m_tower, image, taskLoad ? TaskLoadLayout() : UpdateLayout(uint32_t(mask)),
                         m_store.TaskValue());
         out += EncodeFrameStream(std::string_view(image.GetBufferPtr(), size_t(image.GetLength())));
-        // What the client holds of its user's once it has read the image: all of it after a task
-        // load; after an update, what it held and what the image brought.
-        const uint32_t select = UploadSelectMask(state.user);
-        HandleSet sent = HandlesMeeting(*m_tower, taskLoad ? 0xFFFFFFFFu : uint32_t(mask), select);
+        // What the client has heard of once it has read the image: all of it after a task load;
+        // after an update, what it had and what the image brought. Parts of other users count
+        // too: one granted to the client's user later is one it knows, and may delete.
+        HandleSet sent = HandlesMeeting(*m_tower, taskLoad ? 0xFFFFFFFFu : uint32_t(mask), 0xFFFFFFFFu);
         state.held = taskLoad ? std::move(sent) : UniteHandles(state.held, sent);
     }
     return pipe.WriteFull(out);

@@ -1,5 +1,5 @@
-// vekcollabd keeping each user's parts: an upload deletes only what its client held when it last
-// loaded, updated or uploaded; a grant hands on mask by mask only what its user holds, and one
+// vekcollabd keeping each user's parts: an upload deletes only what its client heard of (loaded,
+// updated or uploaded, whoever owned it then), and after a login again what it had; a grant hands on mask by mask only what its user holds, and one
 // that changes nothing writes nothing; new objects under handles nobody was given move the
 // counter past them; user 0 keeps the tower header. Every save a client was told of is in the
 // store after a restart.
@@ -121,6 +121,47 @@ TEST_F(VekcollabdSharing, OneUserOnTwoClientsKeepsWhatEachSaved)
     ASSERT_NE(after->member.tower.Node.FromHandle(early), nullptr);
     EXPECT_EQ(after->member.tower.Node.FromHandle(early)->pos.z, 11.0);
     EXPECT_NE(after->member.tower.Node.FromHandle(late), nullptr);
+}
+
+// A deletion the client was told is saved is in the store: of a part granted to its user after
+// the client had it, and of its own part after the client logged in again (before, both stayed:
+// the server deleted only what the pipe had been sent of the user's own since its last load).
+TEST_F(VekcollabdSharing, DeletionsOfGrantedPartsAndAfterALoginAgainAreStored)
+{
+    Member alice(server.Transport()), bob(server.Transport());
+    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    const uint32_t a = UserBit(0), b = UserBit(1);
+    ASSERT_TRUE(alice.Load(&error)) << error;
+    ASSERT_TRUE(bob.Load(&error)) << error;
+    const uint32_t granted = alice.NewNode(100)->handle;
+    const uint32_t own = alice.NewNode(200)->handle;
+    const uint32_t kept = alice.NewNode(300)->handle;
+    ASSERT_TRUE(alice.Upload(&error)) << error;
+
+    // Bob gets Alice's node with an update; she hands it to him alone; he fetches the owners,
+    // deletes it and saves.
+    ASSERT_TRUE(bob.Update(a, &error)) << error;
+    ASSERT_TRUE(alice.client.GrantOwners({{granted, b, b, b}}, &error)) << error;
+    alice.tower.Node.FromHandle(granted)->permission = b; // as the grant command leaves it
+    ASSERT_TRUE(WaitFor([&] { return bob.ownersChanged.load() == 1; }));
+    ASSERT_TRUE(FetchPartPermissions(bob.client, bob.tower, &error)) << error;
+    CTower::SetCurTower(&bob.tower);
+    ASSERT_EQ(bob.tower.Node.DeleteByHandle(granted), 1);
+    ASSERT_TRUE(bob.Upload(&error)) << error;
+
+    // Alice's connection breaks; she logs in again, deletes her own node and saves.
+    alice.client.Disconnect();
+    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+    CTower::SetCurTower(&alice.tower);
+    ASSERT_EQ(alice.tower.Node.DeleteByHandle(own), 1);
+    ASSERT_TRUE(alice.Upload(&error)) << error;
+
+    auto after = AfterRestart();
+    CTower& t = after->member.tower;
+    EXPECT_EQ(t.Node.FromHandle(granted), nullptr);
+    EXPECT_EQ(t.Node.FromHandle(own), nullptr);
+    EXPECT_NE(t.Node.FromHandle(kept), nullptr);
 }
 
 TEST_F(VekcollabdSharing, AGrantHandsOnEachMaskOnlyByItsHolder)
