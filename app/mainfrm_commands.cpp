@@ -203,6 +203,14 @@ void CMainFrame::RegisterDocumentCommands()
             if (m_doc->DoSave({}, true))
                 UpdateFrameTitle();
         }});
+    } else {
+        // The client's model lives on the server: a file is a copy of it, which leaves the
+        // document the server's, its changes still marked as not stored there.
+        SetCommandHandler(ID_FILE_SAVE_AS, {[this] {
+            const bool modified = m_doc->IsModified();
+            if (m_doc->DoSave({}, false))
+                m_doc->SetModifiedFlag(modified);
+        }});
     }
     auto* vekDoc = dynamic_cast<CVekDoc*>(m_doc);
     if (!vekDoc) {

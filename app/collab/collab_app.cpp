@@ -8,18 +8,22 @@
 #include "app/vekapp.h"
 #include "collab/client.h"
 #include "collab/exchange.h"
+#include "collab/relogin.h"
 #include "dialogs/collab/collab_dialogs.h"
 #include "model/base/client_mode.h"
 #include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -30,6 +34,14 @@ std::unique_ptr<CCollabClient> g_client;
 std::unique_ptr<QObject> g_uiContext;
 // One login dialog object serves every attempt, so a failed attempt shows the entries again.
 CLoginServerDlg g_loginDlg;
+// The logins again after the server was lost, and the client of the one that got in, handed
+// from the loop's thread to the user-interface thread. Clients lost are kept until the logout.
+CReloginLoop g_relogin;
+std::mutex g_adoptMutex;
+std::unique_ptr<CCollabClient> g_adopted;
+std::vector<std::unique_ptr<CCollabClient>> g_retired;
+
+void ListenerLost(CVekApp& app, CCollabClient* client);
 
 CollabPending Pending(CVekApp& app)
 {
@@ -71,34 +83,8 @@ CString LoginFailureText(LoginResult result, const CCollabClient& client)
     return FormatText("%s\n%s", LoginResultMessage(result), client.LoginReason());
 }
 
-// On the user-interface thread, after the listener of that client stopped without a logout: one
-// new login under the same names (the server keeps the number and the messages that came
-// meanwhile); when it fails the client is disconnected cleanly and the user told so. Either way
-// the user hears of it.
-void ListenerLost(CVekApp& app, CCollabClient* client)
+CollabNotices MakeNotices(CVekApp& app, QObject* context, CCollabClient* client)
 {
-    if (!g_client || g_client.get() != client)
-        return; // logged out (or in again) meanwhile
-    std::optional<LoginResult> result = LoginAttempt(app, *client);
-    if (!g_client || g_client.get() != client)
-        return;
-    if (result == LoginResult::Ok) {
-        app.m_nUserId = g_client->UserNo();
-        ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
-                    MB_OK | MB_ICONWARNING);
-        return;
-    }
-    g_client->Disconnect();
-    CString why = result ? LoginFailureText(*result, *g_client) : CString("已取消");
-    ShowMessage(FormatText("与协同服务器的连接已中断，重新登录失败（%s）。本机的修改仍在，请另存为文件后重新启动。", why),
-                MB_OK | MB_ICONWARNING);
-}
-
-bool LoginLoop(CVekApp& app)
-{
-    g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
-    g_uiContext = std::make_unique<QObject>();
-    QObject* context = g_uiContext.get();
     CollabNotices notices;
     notices.shortMsg = [&app, context](const CString& sender, const CString& text) {
         app.AddShortMsg({0, sender, text});
@@ -112,10 +98,131 @@ bool LoginLoop(CVekApp& app)
         app.m_bPermUpdatePending.store(1);
         SignalUi(app, context);
     };
-    notices.listenerStopped = [&app, context, client = g_client.get()] {
+    notices.listenerStopped = [&app, context, client] {
         QMetaObject::invokeMethod(context, [&app, client] { ListenerLost(app, client); }, Qt::QueuedConnection);
     };
-    g_client->SetNotices(notices);
+    return notices;
+}
+
+// The pause between two logins again, from the profile ("Settings"/"CollabRetry", milliseconds).
+int ReloginPauseMs()
+{
+    int32_t ms = GetProfileInt("Settings", "CollabRetry", 5000);
+    return ms > 0 ? ms : 5000;
+}
+
+// On the user-interface thread: the client of a login again takes the place of the lost one,
+// with what that one knew. The lost one is kept until the logout: a command that had it in hand
+// when the loss was noticed still finds it (disconnected) when it goes on.
+void AdoptRelogin(CVekApp& app)
+{
+    std::unique_ptr<CCollabClient> fresh;
+    {
+        std::lock_guard<std::mutex> lock(g_adoptMutex);
+        fresh = std::move(g_adopted);
+    }
+    g_relogin.Stop();
+    if (!fresh || !g_client || g_client->LoggedIn())
+        return;
+    fresh->InheritFrom(*g_client);
+    g_retired.push_back(std::move(g_client));
+    g_client = std::move(fresh);
+    SetClientSession(g_client.get());
+    app.m_nUserId = g_client->UserNo();
+    ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
+                MB_OK | MB_ICONWARNING);
+}
+
+// The advice of a login again that failed.
+CString ReloginFailureText(const CString& why)
+{
+    return FormatText("与协同服务器的连接已中断，重新登录失败（%s）。本机的修改仍在：程序会继续尝试重新登录"
+                      "（也可用“文件/重新登录”），也可用“文件/另存为”把模型存入文件。",
+                      why);
+}
+
+// Logs in again under the same names (the server keeps the number and the messages that came
+// meanwhile) on the loop's thread, try after try until one is in; the user hears of the first
+// failure, and of the login that worked.
+void StartRelogin(CVekApp& app)
+{
+    const bool local = app.m_bLocalServer != 0;
+    const CString server = app.m_sServerName, user = app.m_sUserName, version = CVekApp::GetProductVersion();
+    const CollabTransport transport = g_client ? g_client->Transport() : CollabTransportFromSettings();
+    QObject* context = g_uiContext.get();
+    g_relogin.Start(
+        [&app, transport, context] {
+            auto client = std::make_unique<CCollabClient>(transport);
+            client->SetNotices(MakeNotices(app, context, client.get()));
+            return client;
+        },
+        [=](CCollabClient& client, int attemptNo) {
+            LoginResult result = client.Login(local, server, user, version);
+            if (result != LoginResult::Ok && attemptNo == 1 && !client.LoginCancelled()) {
+                CString text = ReloginFailureText(LoginFailureText(result, client));
+                QMetaObject::invokeMethod(context, [text] { ShowMessage(text, MB_OK | MB_ICONWARNING); },
+                                          Qt::QueuedConnection);
+            }
+            return result == LoginResult::Ok;
+        },
+        [&app, context](std::unique_ptr<CCollabClient> client) {
+            {
+                std::lock_guard<std::mutex> lock(g_adoptMutex);
+                g_adopted = std::move(client);
+            }
+            QMetaObject::invokeMethod(context, [&app] { AdoptRelogin(app); }, Qt::QueuedConnection);
+        },
+        ReloginPauseMs());
+}
+
+// On the user-interface thread, after the listener of that client stopped without a logout: the
+// client is disconnected cleanly and logs in again.
+void ListenerLost(CVekApp& app, CCollabClient* client)
+{
+    if (!g_client || g_client.get() != client || g_relogin.Running())
+        return; // logged out (or in again) meanwhile, or trying already
+    g_client->Disconnect();
+    StartRelogin(app);
+}
+
+// File > 重新登录: a login now, while a window says so and offers to cancel it; the tries in the
+// background stop meanwhile and go on when it fails.
+void ReloginCommand(CVekApp& app)
+{
+    if (!g_client)
+        return;
+    if (g_client->LoggedIn()) {
+        ShowMessage("已登录协同服务器。");
+        return;
+    }
+    g_relogin.Stop();
+    {
+        // A login of the loop got in just before it stopped: its client is on its way.
+        std::lock_guard<std::mutex> lock(g_adoptMutex);
+        if (g_adopted)
+            return;
+    }
+    auto fresh = std::make_unique<CCollabClient>(g_client->Transport());
+    fresh->SetNotices(MakeNotices(app, g_uiContext.get(), fresh.get()));
+    std::optional<LoginResult> result = LoginAttempt(app, *fresh);
+    if (result == LoginResult::Ok) {
+        {
+            std::lock_guard<std::mutex> lock(g_adoptMutex);
+            g_adopted = std::move(fresh);
+        }
+        AdoptRelogin(app);
+        return;
+    }
+    if (result)
+        ShowMessage(ReloginFailureText(LoginFailureText(*result, *fresh)), MB_OK | MB_ICONWARNING);
+    StartRelogin(app);
+}
+
+bool LoginLoop(CVekApp& app)
+{
+    g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
+    g_uiContext = std::make_unique<QObject>();
+    g_client->SetNotices(MakeNotices(app, g_uiContext.get(), g_client.get()));
     for (;;) {
         if (RunDialog(g_loginDlg) != IDOK)
             return false;
@@ -139,12 +246,18 @@ bool LogoutNow(CVekApp&)
 {
     if (!g_client)
         return true;
+    g_relogin.Stop();
+    {
+        std::lock_guard<std::mutex> lock(g_adoptMutex);
+        g_adopted.reset();
+    }
     bool waitFailed = false, openFailed = false;
     g_client->Logout(&waitFailed, &openFailed);
     if (waitFailed)
         ShowMessage("登录服务器失败！");
     SetClientSession(nullptr);
     g_client.reset();
+    g_retired.clear();
     g_uiContext.reset();
     return !openFailed;
 }
@@ -283,6 +396,7 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
     frame.SetCommandHandler(32992, {[&app] { LoadTaskCommand(app); }});
     frame.SetCommandHandler(40011, {[&app] { UpdateDataCommand(app); }});
     frame.SetCommandHandler(32984, {[] { SendMessageDialog(CString(), CString()); }});
+    frame.SetCommandHandler(32993, {[&app] { ReloginCommand(app); }});
     frame.SetCommandHandler(32991, {[&frame] {
         CTower* tower = CTower::GetCurTower();
         if (!g_client || !tower)

@@ -194,11 +194,15 @@ bool CVekDoc::SaveModified()
         return true;
     switch (ShowMessage("是否将修改后的数据存储到服务器？", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
-        // A failed upload keeps the document open and modified rather than dropping the changes.
-        if (!SaveToServer())
+        if (SaveToServer()) {
+            SetModifiedFlag(false);
+            return true;
+        }
+        // The server did not take the changes: they go into a file, or the document stays open
+        // and modified rather than dropping them.
+        if (ShowMessage("修改未能存储到服务器，仍在本机。是否另存为文件？", MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
-        SetModifiedFlag(false);
-        return true;
+        return DoSave({}, false);
     case IDNO:
         return true;
     default:

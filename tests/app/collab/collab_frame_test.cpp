@@ -17,6 +17,8 @@
 #include "frame_test_support.h"
 #include "model/base/client_mode.h"
 #include "model/file/towerfile.h"
+#include "model/tower/scratch_tower.h"
+#include "platform/file_dialog.h"
 #include "platform/settings.h"
 
 #include <sys/socket.h>
@@ -559,16 +561,114 @@ TEST_F(CollabFrame, ATaskLoadedTowerChecksAsItsFileDoes)
     EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
 }
 
-TEST_F(CollabFrame, AServerThatStaysAwayIsReportedAndTheClientDisconnected)
+// Whether a message box said this, from the last one back.
+bool Said(const CScriptedUI& ui, const char* text)
 {
+    for (const CString& m : ui.Messages())
+        if (m.Str().find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The server is killed while two clients are logged in with the task loaded, and started again
+// once both have found it gone. Vek keeps trying to log in again and then saves the edit made
+// meanwhile; before, it tried once, while the server was still down, and was cut off for good with
+// its edit only to be thrown away.
+TEST_F(CollabFrame, AfterAServerRestartTheClientLogsInAgainAndSavesTheEdit)
+{
+    ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
     StartAsAlice();
+    CMainFrame* f = Frame();
+    CTower* model = CTower::GetCurTower();
+    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+    CNode* node = model->Node.Add(true);
+    node->pos = f3dPoint(0, 0, 1000);
+    const uint32_t h = node->handle;
+    ASSERT_TRUE(f->OnCommand(57603));
+    ASSERT_TRUE(f->OnCommand(32992));
+    std::string error;
+    collabtest::Member bob(server.Transport());
+    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    ASSERT_TRUE(bob.Load(&error)) << error;
+    CTower::SetCurTower(model);
+
+    // Alice moves her node; the server goes.
+    model->Node.FromHandle(h)->pos.z = 1500;
+    doc->SetModifiedFlag(true);
     server.Kill(SIGKILL);
-    ASSERT_TRUE(PumpUntil([&] { return ui.LastMessage().Str().find("与协同服务器的连接已中断") != std::string::npos; }));
-    EXPECT_NE(ui.LastMessage().Str().find("登录服务器失败#1！"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return Said(ui, "重新登录失败"); }));
+    EXPECT_TRUE(Said(ui, "登录服务器失败#1！"));
+    EXPECT_TRUE(Said(ui, "文件/重新登录"));
     EXPECT_FALSE(GetCollabClient()->LoggedIn());
-    // The commands say that there is no server.
-    ASSERT_TRUE(Frame()->OnCommand(32992));
-    EXPECT_NE(ui.LastMessage().Str().find("未连接协同服务器"), std::string::npos);
+    ASSERT_TRUE(collabtest::WaitFor([&] { return bob.stopped.load() == 1; }));
+    // Meanwhile the commands say that there is no server, and the edit stays.
+    ASSERT_TRUE(f->OnCommand(57603));
+    EXPECT_NE(ui.LastMessage().Str().find("未连接协同服务器"), std::string::npos) << ui.LastMessage();
+    EXPECT_TRUE(doc->IsModified());
+
+    // The server is back: Vek logs in again by itself, and so does Bob.
+    ASSERT_TRUE(server.Start(vektest::Home()));
+    ASSERT_TRUE(PumpUntil([&] { return GetCollabClient()->LoggedIn(); }));
+    EXPECT_TRUE(Said(ui, "已重新登录"));
+    EXPECT_EQ(app->m_nUserId, 0);
+    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+
+    // The save goes through, and Bob gets the edit.
+    ui.ClearEvents();
+    ASSERT_TRUE(f->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(bob.Update(UserBit(0), &error)) << error;
+    CTower::SetCurTower(model);
+    ASSERT_NE(bob.tower.Node.FromHandle(h), nullptr);
+    EXPECT_EQ(bob.tower.Node.FromHandle(h)->pos.z, 1500.0);
+}
+
+// With the server away, the client menu's 另存为 keeps the model in a file, and 退出 → 是 offers
+// that too once the upload failed (before, the window stayed, and only 否, which drops the edit,
+// ended the program). File > 重新登录 logs in at once when the server is back.
+TEST_F(CollabFrame, WithTheServerAwayTheModelGoesIntoAFileAndReloginIsAtHand)
+{
+    // No try of its own comes after the first while the test runs.
+    ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 24 * 3600 * 1000));
+    StartAsAlice();
+    CMainFrame* f = Frame();
+    CTower* model = CTower::GetCurTower();
+    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+    const uint32_t h = model->Node.Add(true)->handle;
+    doc->SetModifiedFlag(true);
+    server.Kill(SIGKILL);
+    ASSERT_TRUE(PumpUntil([&] { return Said(ui, "重新登录失败"); }));
+
+    const std::filesystem::path copy = vektest::Home() / "copy.vek";
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = copy.string(); });
+    ASSERT_TRUE(f->OnCommand(57604));
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(doc->IsModified()); // the server still lacks the edit
+    {
+        CScratchTower read;
+        CArchive ar(CArchive::load, copy);
+        LoadTowerFile(ar, read.Tower(), CVekDoc::kProductTitle, CVekDoc::kFileVersion);
+        EXPECT_NE(read.Tower().Node.FromHandle(h), nullptr);
+    }
+
+    ASSERT_TRUE(server.Start(vektest::Home()));
+    ASSERT_TRUE(f->OnCommand(32993));
+    ASSERT_TRUE(GetCollabClient()->LoggedIn());
+    EXPECT_NE(ui.LastMessage().Str().find("已重新登录"), std::string::npos) << ui.LastMessage();
+
+    // Gone again at the exit: the failed upload offers the file, and the program ends.
+    server.Kill(SIGKILL);
+    ASSERT_TRUE(PumpUntil([&] { return !GetCollabClient()->LoggedIn(); }));
+    const std::filesystem::path last = vektest::Home() / "last.vek";
+    ui.AnswerMessage(IDYES, "是否将修改后的数据存储到服务器？");
+    ui.AnswerMessage(IDYES, "是否另存为文件？");
+    ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                         [&](CFileDialogRecord& d) { d.m_sFileName = last.string(); });
+    EXPECT_TRUE(f->close());
+    EXPECT_TRUE(std::filesystem::exists(last));
+    ui.Verify();
 }
 
 } // namespace

@@ -487,7 +487,9 @@ TEST_F(VekDoc, ClientModeOffersTheUploadAndFileSaveUploads)
     doc.OnFileSave();
     EXPECT_EQ(uploads, 3);
     EXPECT_TRUE(doc.IsModified());
+    // It offers to keep them in a file instead; declined, the close is refused.
     ui.AnswerMessage(IDYES, "是否将修改后的数据存储到服务器？");
+    ui.AnswerMessage(IDNO, "是否另存为文件？");
     EXPECT_FALSE(doc.SaveModified());
     EXPECT_TRUE(doc.IsModified());
 }
