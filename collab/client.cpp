@@ -87,6 +87,31 @@ void CCollabClient::CancelLogin()
     (void)n;
 }
 
+void CCollabClient::CancelRequests()
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    if (m_cancel[1] < 0)
+        return;
+    m_requestsCancelled = true;
+    char c = 1;
+    ssize_t n = ::write(m_cancel[1], &c, 1);
+    (void)n;
+}
+
+void CCollabClient::EndCancel()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_cancelMutex);
+        char drain[16];
+        while (m_cancel[0] >= 0 && ::read(m_cancel[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (m_requestsCancelled.exchange(false)) {
+        std::lock_guard<std::mutex> lock(m_listenMutex);
+        m_listen.Close(); // a request may be half sent: the pipe is out of step
+    }
+}
+
 LoginResult CCollabClient::Login(bool localServer, const CString& server, const CString& user, const CString& ownVersion)
 {
     {
@@ -421,6 +446,25 @@ bool CCollabClient::Upload(int32_t taskValue, int32_t permFlag, std::vector<Perm
                            const std::function<std::string()>& makeImage, std::string* error)
 {
     std::lock_guard<std::mutex> lock(m_listenMutex);
+    return UploadBeginLocked(taskValue, permFlag, perms, error) && UploadFinishLocked(makeImage(), error);
+}
+
+bool CCollabClient::UploadBegin(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
+                                std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    return UploadBeginLocked(taskValue, permFlag, perms, error);
+}
+
+bool CCollabClient::UploadFinish(const std::string& image, std::string* error)
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    return UploadFinishLocked(image, error);
+}
+
+bool CCollabClient::UploadBeginLocked(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
+                                      std::string* error)
+{
     std::string payload;
     AppendInt32(payload, taskValue);
     AppendInt32(payload, permFlag);
@@ -435,7 +479,11 @@ bool CCollabClient::Upload(int32_t taskValue, int32_t permFlag, std::vector<Perm
         if (perms)
             DecodePermStream(data, *perms);
     }
-    std::string image = makeImage();
+    return true;
+}
+
+bool CCollabClient::UploadFinishLocked(const std::string& image, std::string* error)
+{
     if (!m_listen.WriteFull(EncodeFrameStream(image))) {
         SetError(error, "协同服务器连接中断");
         m_listen.Close();

@@ -64,6 +64,13 @@ public:
     // From any thread: ends the login in progress (or prepared) at once: its waits fail and it
     // returns a failure with nothing left open. Does nothing when no login runs.
     void CancelLogin();
+    // From any thread: the request in progress on the listen pipe fails at once (a wait the user
+    // gave up), and so does every one after it until EndCancel: the pipe is closed on the way,
+    // which ends the session on the server, and the client is to log in again.
+    void CancelRequests();
+    // Once the requests are over: spends a cancel, also one that came after the request had
+    // ended; the listen pipe of a cancel is closed, whatever step it was in.
+    void EndCancel();
     // Whether the last login ended because it was cancelled.
     bool LoginCancelled() const { return m_loginCancelled; }
     bool LoggedIn() const { return m_listen.IsOpen(); }
@@ -85,11 +92,17 @@ public:
     // follows another one of this client with parts known, or by InheritFrom.
     bool ServerLacksHeld() const { return m_serverLacksHeld; }
     void SetServerLacksHeld(bool lacks) { m_serverLacksHeld = lacks; }
+    // The image of an upload whose end the client did not hear (the connection broke, or the
+    // wait was given up, once the image had gone): whether the server stored it is found out
+    // after the next login.
+    const std::string& UnconfirmedUpload() const { return m_unconfirmed; }
+    void SetUnconfirmedUpload(std::string image) { m_unconfirmed = std::move(image); }
     // A client of a new login takes over what the one before it knew.
     void InheritFrom(const CCollabClient& before)
     {
         m_known = before.m_known;
         m_serverLacksHeld = before.m_serverLacksHeld || !m_known.empty();
+        m_unconfirmed = before.m_unconfirmed;
     }
 
     int32_t UserNo() const { return m_userNo; }
@@ -123,6 +136,11 @@ public:
     // once the server has stored the upload; false with the server's reason otherwise.
     bool Upload(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms,
                 const std::function<std::string()>& makeImage, std::string* error = nullptr);
+    // The same in two steps, for a caller that makes the image between two waits on the server:
+    // the request and the permission records; then the image and the server's confirmation. Nothing
+    // else may go on the listen pipe between them.
+    bool UploadBegin(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms, std::string* error = nullptr);
+    bool UploadFinish(const std::string& image, std::string* error = nullptr);
 
     // The received-frame reader (also used by the servers): a frame stream off a pipe, drawing
     // on the budget while it is unfinished.
@@ -135,6 +153,9 @@ private:
     // Request 9 after an upload, a grant or a refused handle: false with the server's reason
     // when it refused what came before, or when no answer came. Under m_listenMutex.
     bool Confirm(std::string* error);
+    // The two steps of an upload, under m_listenMutex.
+    bool UploadBeginLocked(int32_t taskValue, int32_t permFlag, std::vector<PermRecord>* perms, std::string* error);
+    bool UploadFinishLocked(const std::string& image, std::string* error);
     void ListenLoop(int fd);
 
     CollabTransport m_transport;
@@ -154,7 +175,9 @@ private:
     std::mutex m_cancelMutex;
     bool m_loginRunning = false;
     std::atomic<bool> m_loginCancelled{false};
+    std::atomic<bool> m_requestsCancelled{false};
     std::vector<uint32_t> m_known;
+    std::string m_unconfirmed;
     bool m_serverLacksHeld = false;
     bool m_wasLoggedIn = false;
 };

@@ -32,11 +32,12 @@ ImageLayout PartsOnly(uint32_t mask)
 // user's as held, among them any this program never had (saved by another client of the user, or
 // granted since): those come into the model, as an update would bring them, and so go back with
 // the upload instead of being deleted by it. Nothing else of the model changes.
-bool RenewHeld(CCollabClient& client, CTower& tower, std::string* error)
+bool RenewHeld(CCollabClient& client, CTower& tower, const CollabWait& wait, std::string* error)
 {
     const uint32_t mask = UploadSelectMask(client.UserNo());
     std::string image;
-    if (!client.Fetch(false, 0, mask, nullptr, image, error))
+    bool fetched = false;
+    if (!wait([&] { fetched = client.Fetch(false, 0, mask, nullptr, image, error); }) || !fetched)
         return false;
     // The image is read, and what the program never had written out, in a tower of its own,
     // current all its life: the objects' destructors must not reach the model.
@@ -118,26 +119,102 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
     return true;
 }
 
-bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error)
+bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error,
+                 const CollabWait& wait)
 {
-    ImageLayout layout = UploadLayout(client.UserNo());
-    if (client.ServerLacksHeld() && !RenewHeld(client, tower, error))
+    bool cancelled = false;
+    const CollabWait run = [&](const std::function<void()>& step) {
+        if (cancelled)
+            return false;
+        if (!wait) {
+            step();
+            return true;
+        }
+        cancelled = !wait(step);
+        return !cancelled;
+    };
+    auto failed = [&] {
+        if (cancelled && error)
+            *error = "已取消";
         return false;
+    };
+    ImageLayout layout = UploadLayout(client.UserNo());
+    if (client.ServerLacksHeld() && !RenewHeld(client, tower, run, error))
+        return failed();
     CheckImageBoltRefs(tower, layout);
     int32_t flag = pending.ownersChanged.exchange(0);
     std::vector<PermRecord> perms;
-    bool ok = client.Upload(taskValue, flag, &perms, [&] {
+    bool ok = false;
+    if (run([&] { ok = client.UploadBegin(taskValue, flag, &perms, error); }) && ok) {
+        // The image is made here, once the owners came, so that it carries them.
         for (const PermRecord& r : perms)
             ApplyPermRecord(tower, r);
         CMemBuffer buf(ImageGrowthStep(tower));
         WriteModelImage(tower, buf, layout, taskValue, true);
-        return std::string(buf.GetBufferPtr(), size_t(buf.GetLength()));
-    }, error);
+        std::string image(buf.GetBufferPtr(), size_t(buf.GetLength()));
+        ok = false;
+        run([&] { ok = client.UploadFinish(image, error); });
+        // The image went, and no word came back: the server may have stored it.
+        if (!ok && !client.LoggedIn())
+            client.SetUnconfirmedUpload(std::move(image));
+    }
     if (!ok && flag)
         pending.ownersChanged.store(1);
-    if (ok)
-        NoteKnown(client, tower);
-    return ok;
+    if (!ok)
+        return failed();
+    client.SetUnconfirmedUpload({});
+    NoteKnown(client, tower);
+    return true;
+}
+
+bool FindUploadFate(CCollabClient& client, UploadFate* fate, std::string* error, const CollabWait& wait)
+{
+    *fate = UploadFate::Unknown;
+    if (client.UnconfirmedUpload().empty())
+        return true;
+    const uint32_t mask = UploadSelectMask(client.UserNo());
+    std::string image;
+    bool fetched = false;
+    if ((wait ? !wait([&] { fetched = client.Fetch(false, 0, mask, nullptr, image, error); })
+              : !(fetched = client.Fetch(false, 0, mask, nullptr, image, error))) ||
+        !fetched) {
+        if (error && error->empty())
+            *error = "已取消";
+        return false;
+    }
+    // The server counts what it sent as held now: the next upload tells it again what is held.
+    client.SetServerLacksHeld(true);
+    // Both images are read, each in a tower of its own, and compared record by record.
+    const JgZhunJuTable gauges = JgZhunJuTbl;
+    std::map<uint32_t, std::string> sent, stored;
+    bool read = false;
+    {
+        CScratchTower scratch;
+        int32_t task = 0;
+        read = ReadModelImage(scratch.Tower(), client.UnconfirmedUpload().data(), client.UnconfirmedUpload().size(),
+                              UploadLayout(client.UserNo()), ImageRead::Load, &task, error);
+        if (read)
+            sent = RecordsByHandle(scratch.Tower(), PartsOnly(mask));
+    }
+    if (read) {
+        CScratchTower scratch;
+        int32_t task = 0;
+        read = ReadModelImage(scratch.Tower(), image.data(), image.size(), UpdateLayout(mask), ImageRead::Load, &task,
+                              error);
+        if (read)
+            stored = RecordsByHandle(scratch.Tower(), PartsOnly(mask));
+    }
+    JgZhunJuTbl = gauges;
+    if (!read)
+        return false;
+    *fate = UploadFate::Stored;
+    for (const auto& [handle, record] : sent) {
+        auto it = stored.find(handle);
+        if (it == stored.end() || it->second != record)
+            *fate = UploadFate::NotStored;
+    }
+    client.SetUnconfirmedUpload({});
+    return true;
 }
 
 bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CTower;
@@ -33,7 +34,19 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
 // before anything is sent. False when the pipe failed. When the server's record of what the
 // client holds may be out of date (a new login), an update of the user's own parts renews it
 // first; parts of the user's that the client never had come into the tower with it.
-bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error);
+// wait runs each wait on the server (it touches no model; the model is changed between the
+// waits, on the caller's thread) and says whether it ran to its end; false (the user gave the
+// wait up) fails the upload with "已取消". Empty: the waits run on the caller's thread.
+using CollabWait = std::function<bool(const std::function<void()>& step)>;
+bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error,
+                 const CollabWait& wait = {});
+
+// After a new login: whether the server stored the upload whose end the client did not hear (see
+// CCollabClient::UnconfirmedUpload): every record sent is as the server holds it now. Unknown
+// when there was none; the upload is forgotten once its fate is known. False when the fetch
+// failed (or its wait was given up).
+enum class UploadFate { Unknown, Stored, NotStored };
+bool FindUploadFate(CCollabClient& client, UploadFate* fate, std::string* error, const CollabWait& wait = {});
 
 // Request 9 and the application of its records.
 bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error);

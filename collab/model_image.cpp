@@ -340,6 +340,31 @@ uint32_t HighestNewHandle(CTower& tower, CTower& records)
     return highest;
 }
 
+std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout& layout)
+{
+    CMemBuffer buf(ImageGrowthStep(tower));
+    CImageIO io(buf, true);
+    ImageContext c{tower, io, false, layout.allSections, layout.mask, false};
+    struct Span {
+        uint32_t handle;
+        int32_t begin, end;
+    };
+    std::vector<Span> spans;
+    EachList(tower, c, layout, [&](auto& list, auto exchange) {
+        for (auto& e : list) {
+            if (!layout.allSections && (AnyMask(e) & layout.mask) == 0)
+                continue;
+            int32_t begin = buf.GetLength();
+            exchange(e);
+            spans.push_back({e.handle, begin, buf.GetLength()});
+        }
+    });
+    std::map<uint32_t, std::string> out;
+    for (const Span& s : spans)
+        out[s.handle].assign(buf.GetBufferPtr() + s.begin, size_t(s.end - s.begin));
+    return out;
+}
+
 HandleSet UniteHandles(const HandleSet& a, const HandleSet& b)
 {
     HandleSet out;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t use
 HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select);
 // The largest handle of the records that the tower does not hold yet (0 when there are none).
 uint32_t HighestNewHandle(CTower& tower, CTower& records);
+// Each record an image of the layout would carry, by handle: the bytes of one object alone.
+std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout& layout);
 // The union of two sets.
 HandleSet UniteHandles(const HandleSet& a, const HandleSet& b);
 // The parts named for a message: kind and handle ("节点0X22、角钢0X25"), the first twenty.

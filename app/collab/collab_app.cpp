@@ -20,9 +20,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +44,15 @@ std::unique_ptr<CCollabClient> g_adopted;
 std::vector<std::unique_ptr<CCollabClient>> g_retired;
 
 void ListenerLost(CVekApp& app, CCollabClient* client);
+
+// A wait on the server in progress, and a loss of the connection that came meanwhile: handling it
+// closes the pipes the wait uses, so it waits until the wait is over.
+bool g_waiting = false;
+CCollabClient* g_lostMeanwhile = nullptr;
+bool g_adoptAfterWait = false;
+
+bool WaitOnServer(CCollabClient& client, const CString& text, const std::function<void()>& step);
+void AfterWaits(CVekApp& app);
 
 CollabPending Pending(CVekApp& app)
 {
@@ -116,6 +127,10 @@ int ReloginPauseMs()
 // when the loss was noticed still finds it (disconnected) when it goes on.
 void AdoptRelogin(CVekApp& app)
 {
+    if (g_waiting) {
+        g_adoptAfterWait = true; // the client in use is not changed under a wait
+        return;
+    }
     std::unique_ptr<CCollabClient> fresh;
     {
         std::lock_guard<std::mutex> lock(g_adoptMutex);
@@ -131,6 +146,23 @@ void AdoptRelogin(CVekApp& app)
     app.m_nUserId = g_client->UserNo();
     ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
                 MB_OK | MB_ICONWARNING);
+    if (g_client->UnconfirmedUpload().empty())
+        return;
+    // A save that had gone out when the connection broke: the server says now whether it has it.
+    CCollabClient& client = *g_client;
+    UploadFate fate = UploadFate::Unknown;
+    std::string error;
+    bool found = FindUploadFate(client, &fate, &error, [&client](const std::function<void()>& step) {
+        return WaitOnServer(client, "正在查询中断前的保存是否已存入服务器……", step);
+    });
+    if (!found)
+        ShowMessage(FormatText("无法查明中断前的那次保存是否已存入服务器（%s），修改仍在本机：请再次保存。", error),
+                    MB_OK | MB_ICONWARNING);
+    else if (fate == UploadFate::Stored)
+        ShowMessage("中断前的那次保存已存入服务器。");
+    else
+        ShowMessage("中断前的那次保存未存入服务器，修改仍在本机：请再次保存。", MB_OK | MB_ICONWARNING);
+    AfterWaits(app);
 }
 
 // The advice of a login again that failed.
@@ -179,10 +211,43 @@ void StartRelogin(CVekApp& app)
 // client is disconnected cleanly and logs in again.
 void ListenerLost(CVekApp& app, CCollabClient* client)
 {
+    if (g_waiting) {
+        g_lostMeanwhile = client;
+        return;
+    }
     if (!g_client || g_client.get() != client || g_relogin.Running())
         return; // logged out (or in again) meanwhile, or trying already
     g_client->Disconnect();
     StartRelogin(app);
+}
+
+// A wait on the server off the user-interface thread, while a window says so and offers to cancel
+// it: a server that does not answer keeps nobody waiting without a word. A cancel breaks the
+// connection off, and the client logs in again. False when it was cancelled.
+bool WaitOnServer(CCollabClient& client, const CString& text, const std::function<void()>& step)
+{
+    g_waiting = true;
+    bool finished = GetUI().RunCancellable(text, step, [&client] { client.CancelRequests(); });
+    client.EndCancel();
+    g_waiting = false;
+    return finished;
+}
+
+// After the waits of a command: a connection that broke meanwhile (the listener said so, or a
+// request found it broken or was cancelled) makes the client log in again.
+void AfterWaits(CVekApp& app)
+{
+    if (std::exchange(g_adoptAfterWait, false)) {
+        AdoptRelogin(app);
+        return;
+    }
+    CCollabClient* lost = std::exchange(g_lostMeanwhile, nullptr);
+    if (lost) {
+        ListenerLost(app, lost);
+        return;
+    }
+    if (g_client && !g_client->LoggedIn())
+        ListenerLost(app, g_client.get());
 }
 
 // File > 重新登录: a login now, while a window says so and offers to cancel it; the tries in the
@@ -412,13 +477,21 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
             if (!g_client || !tower)
                 return false;
             std::string error;
+            CCollabClient& client = *g_client;
+            bool saved = false;
             try {
-                if (UploadModel(*g_client, *tower, Pending(app), d.m_nUploadValue, &error))
-                    return true;
+                saved = UploadModel(client, *tower, Pending(app), d.m_nUploadValue, &error,
+                                    [&client](const std::function<void()>& step) {
+                                        return WaitOnServer(client, "正在保存数据到协同服务器……", step);
+                                    });
             } catch (const CPtrException& e) {
+                AfterWaits(app);
                 ShowMessage(e.what());
                 return false;
             }
+            AfterWaits(app);
+            if (saved)
+                return true;
             ReportFailure("数据上传失败，修改仍在本机", error);
             return false;
         });

@@ -327,6 +327,7 @@ void CCollabServer::LeaveListen(int32_t user, int fd, uint64_t session)
     User& u = m_users[size_t(user)];
     --u.listenPipes;
     std::erase_if(u.listens, [&](const User::Listen& l) { return l.fd == fd; });
+    m_listenIdle.notify_all();
     // A pipe of an earlier session (the user logged in again meanwhile) leaves the new one be.
     if (u.session != session || --u.sessionPipes > 0 || !u.loggedIn)
         return;

@@ -89,6 +89,7 @@ private:
         struct Listen {
             uint64_t session;
             int fd;
+            bool busy = false; // a request of it is being served
         };
         std::vector<Listen> listens; // every open listen pipe, for the logout to close them
     };
@@ -125,6 +126,11 @@ private:
     bool SessionCurrent(int32_t user, uint64_t session);
     // Under both mutexes: the user's session ends; its send pipe and every listen pipe are shut.
     void EndSessionLocked(User& u);
+    // Under m_sessionMutex: whether a client of that name that went left requests behind: a
+    // listen pipe hung up at the client's end still serving one, or with bytes not read yet.
+    bool LeftRequestsLocked(const std::string& name) const;
+    // A listen pipe's request begins (busy) or ends.
+    void MarkListenBusy(int32_t user, int fd, bool busy);
     // Under m_sessionMutex: whether a login still holds its name: a listen pipe of its session is
     // open at the client's end, or none came yet and the login time has not run out.
     bool SessionLiveLocked(const User& u, std::chrono::steady_clock::time_point now) const;
@@ -158,6 +164,7 @@ private:
     ServerOptions m_opt;
     std::mutex m_mutex;        // the store, the tower and the send pipes
     std::mutex m_sessionMutex; // the users' sessions; taken after m_mutex where both are held
+    std::condition_variable m_listenIdle; // a listen pipe's request ended, or the pipe did
     CCollabStore m_store;
     std::unique_ptr<CTower> m_tower;
     std::string m_committed; // the tower's image as the store holds it

@@ -8,7 +8,11 @@
 #include "model/tower/tower.h"
 #include "platform/codepage.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -48,6 +52,13 @@ void CCollabServer::ServeCore(CPipe& pipe, const PipeMsgHeader& h, const std::st
         // Names that could leave the pipe folder or make no pipe name get no number.
         int32_t reply = kLoginBadName;
         if (IsAcceptableUserName(name)) {
+            // What a client of the name sent before it went is served first: a client logging in
+            // again after its connection broke finds its last save stored or not, for good.
+            {
+                std::unique_lock<std::mutex> lock(m_sessionMutex);
+                m_listenIdle.wait_for(lock, std::chrono::milliseconds(m_opt.timeoutMs),
+                                      [&] { return !LeftRequestsLocked(name); });
+            }
             std::scoped_lock lock(m_mutex, m_sessionMutex);
             reply = LoginLocked(name, peer);
         }
@@ -195,6 +206,18 @@ void CCollabServer::ServeListen(CPipe& pipe, int32_t user, uint64_t session)
     state.user = user;
     state.session = session;
     for (;;) {
+        // The request counts as begun as soon as its first byte is there, before it is read: a
+        // login of the user's name waits for it.
+        pollfd ready{pipe.Fd(), POLLIN, 0};
+        while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
+        }
+        MarkListenBusy(user, pipe.Fd(), true);
+        struct Idle {
+            CCollabServer& server;
+            int32_t user;
+            int fd;
+            ~Idle() { server.MarkListenBusy(user, fd, false); }
+        } idle{*this, user, pipe.Fd()};
         uint8_t head[kPipeHeaderBytes];
         if (!pipe.ReadFullUnlimited(head, sizeof head))
             return;
@@ -221,6 +244,34 @@ void CCollabServer::ServeListen(CPipe& pipe, int32_t user, uint64_t session)
         if (!ok)
             return;
     }
+}
+
+void CCollabServer::MarkListenBusy(int32_t user, int fd, bool busy)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_sessionMutex);
+        for (User::Listen& l : m_users[size_t(user)].listens)
+            if (l.fd == fd)
+                l.busy = busy;
+    }
+    if (!busy)
+        m_listenIdle.notify_all();
+}
+
+bool CCollabServer::LeftRequestsLocked(const std::string& name) const
+{
+    for (const User& u : m_users) {
+        if (u.name != name)
+            continue;
+        for (const User::Listen& l : u.listens) {
+            pollfd p{l.fd, POLLRDHUP, 0};
+            bool gone = ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+            int unread = 0;
+            if (gone && (l.busy || (::ioctl(l.fd, FIONREAD, &unread) == 0 && unread > 0)))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CCollabServer::OnNewHandle(CPipe& pipe, ListenState& state)

@@ -624,6 +624,82 @@ TEST_F(CollabFrame, AfterAServerRestartTheClientLogsInAgainAndSavesTheEdit)
     EXPECT_EQ(bob.tower.Node.FromHandle(h)->pos.z, 1500.0);
 }
 
+// A save the server does not answer can be cancelled: before, the window froze for the whole time
+// limit with no way out. The cancel breaks the connection off (the server never stores what came
+// of that upload); once the server answers again the client logs in again, and the same command
+// saves.
+TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
+{
+    ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
+    StartAsAlice();
+    CMainFrame* f = Frame();
+    CTower* model = CTower::GetCurTower();
+    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+    const uint32_t h = model->Node.Add(true)->handle;
+    doc->SetModifiedFlag(true);
+    ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+    ui.CancelNextWait();
+    ASSERT_TRUE(f->OnCommand(57603));
+    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.back().text, CString("正在保存数据到协同服务器……"));
+    EXPECT_EQ(waits.back().answer, IDCANCEL);
+    EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机：已取消"), std::string::npos) << ui.LastMessage();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(PumpUntil([&] { return GetCollabClient()->LoggedIn(); }));
+    ui.ClearEvents();
+    ASSERT_TRUE(f->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    EXPECT_FALSE(doc->IsModified());
+    collabtest::Loaded checker(server.Transport());
+    CTower::SetCurTower(model);
+    ASSERT_TRUE(checker.ok) << checker.error;
+    EXPECT_NE(checker.member.tower.Node.FromHandle(h), nullptr);
+}
+
+// A save whose answer never came (the server stopped while it waited) is stored when the server
+// goes on, and lost when it is killed instead. Once the client is in again it finds out which, and
+// says so; before, it had only said that the save failed, and the server stored it later.
+TEST_F(CollabFrame, AfterALoginAgainTheClientSaysWhetherTheUnansweredSaveWasStored)
+{
+    struct Case {
+        const char* what;
+        bool killed; // else continued
+        const char* said;
+    };
+    for (const Case& c : {Case{"continued", false, "中断前的那次保存已存入服务器。"},
+                          Case{"killed", true, "中断前的那次保存未存入服务器"}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
+        StartAsAlice();
+        CTower* model = CTower::GetCurTower();
+        CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
+        const uint32_t h = model->Node.Add(true)->handle;
+        doc->SetModifiedFlag(true);
+        ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        // The stopped server answers nothing: the time limit ends the wait.
+        GetCollabClient()->SetTimeout(300);
+        ASSERT_TRUE(Frame()->OnCommand(57603));
+        EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机"), std::string::npos) << ui.LastMessage();
+        if (c.killed) {
+            server.Kill(SIGKILL);
+            ASSERT_TRUE(server.Start(vektest::Home()));
+        } else {
+            ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Said(ui, "中断前的那次保存"); }));
+        EXPECT_TRUE(Said(ui, c.said));
+        collabtest::Loaded checker(server.Transport());
+        CTower::SetCurTower(model);
+        ASSERT_TRUE(checker.ok) << checker.error;
+        EXPECT_EQ(checker.member.tower.Node.FromHandle(h) != nullptr, !c.killed);
+        app->ExitInstance();
+        app.reset();
+        ui.ClearEvents();
+    }
+}
+
 // With the server away, the client menu's 另存为 keeps the model in a file, and 退出 → 是 offers
 // that too once the upload failed (before, the window stayed, and only 否, which drops the edit,
 // ended the program). File > 重新登录 logs in at once when the server is back.
