@@ -41,14 +41,43 @@ bool FindPermRecord(CTower& tower, uint32_t handle, PermRecord& out)
     return true;
 }
 
+namespace {
+
+// The plain angle of the handle: only it has ends of its own to hand on.
+CJgPart* PlainAngle(CTower& tower, CPart* part, uint32_t handle)
+{
+    CJgPart* angle = tower.Jg.FromHandle(handle);
+    if (angle && (angle != part || (angle->classFlags & (JG_CLASS_GROUP | JG_CLASS_BENT)) != 0))
+        return nullptr;
+    return angle;
+}
+
+} // namespace
+
+GrantCheck CheckGrant(CTower& tower, const PermRecord& record, uint32_t userBit)
+{
+    CPart* part = tower.FromHandle(record.handle);
+    if (!part)
+        return GrantCheck::NoSuchPart;
+    CJgPart* angle = PlainAngle(tower, part, record.handle);
+    const uint32_t now[3] = {part->permission, angle ? angle->startPermission : 0, angle ? angle->endPermission : 0};
+    const uint32_t sent[3] = {record.mask, record.startMask, record.endMask};
+    const int masks = angle ? 3 : 1;
+    for (int i = 0; i < masks; ++i)
+        if (sent[i] != now[i] && (now[i] & userBit) == 0)
+            return GrantCheck::NotHeld;
+    for (int i = 0; i < masks; ++i)
+        if (sent[i] == 0)
+            return GrantCheck::NoOwner;
+    return GrantCheck::Ok;
+}
+
 bool ApplyPermRecord(CTower& tower, const PermRecord& record, uint32_t requiredBit)
 {
     CPart* part = tower.FromHandle(record.handle);
     if (!part)
         return false;
-    CJgPart* angle = tower.Jg.FromHandle(record.handle);
-    if (angle && (angle != part || (angle->classFlags & (JG_CLASS_GROUP | JG_CLASS_BENT)) != 0))
-        angle = nullptr; // only a plain angle has ends of its own to hand on
+    CJgPart* angle = PlainAngle(tower, part, record.handle);
     uint32_t mask = record.mask, start = record.startMask, end = record.endMask;
     if (requiredBit) {
         // Holding one mask is no claim on another: the end of an angle hands on that end alone,

@@ -20,3 +20,9 @@ bool FindPermRecord(CTower& tower, uint32_t handle, PermRecord& out);
 // from the record only where the object's present mask holds the bit, the others stay as they
 // are. Returns true when a mask changed (with requiredBit) or the record was applied (without).
 bool ApplyPermRecord(CTower& tower, const PermRecord& record, uint32_t requiredBit = 0);
+
+// Whether a user of that bit may grant the record as it stands: the part is there, every mask the
+// record would change is one the user holds, and no mask it sets is empty (a part nobody owns
+// nobody can change again). The masks a plain angle has are its three; any other part's its one.
+enum class GrantCheck { Ok, NoSuchPart, NotHeld, NoOwner };
+GrantCheck CheckGrant(CTower& tower, const PermRecord& record, uint32_t userBit);

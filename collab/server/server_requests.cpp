@@ -438,6 +438,22 @@ bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
     std::vector<PermRecord> records;
     DecodePermStream(data, records);
     std::lock_guard<std::mutex> lock(m_mutex);
+    // A grant that cannot be made as asked is refused whole, with the reason: a part nobody has,
+    // a mask its user does not hold, or a part it would leave without an owner.
+    std::vector<uint32_t> refused[3];
+    for (const PermRecord& r : records) {
+        GrantCheck check = CheckGrant(*m_tower, r, UserBit(user));
+        if (check != GrantCheck::Ok)
+            refused[int(check) - 1].push_back(r.handle);
+    }
+    const char* const why[3] = {"没有这样的构件：", "无权授权", "授权后无人拥有："};
+    for (int i = 0; i < 3; ++i) {
+        if (refused[i].empty())
+            continue;
+        state.refusal += (state.refusal.empty() ? "" : "；") + std::string(why[i]) + DescribeParts(*m_tower, refused[i]);
+    }
+    if (!state.refusal.empty())
+        return true;
     // A user hands on only what he holds, mask by mask; the grant is kept as it took effect.
     std::vector<PermRecord> applied;
     for (const PermRecord& r : records) {

@@ -177,20 +177,26 @@ TEST_F(VekcollabdSharing, AGrantHandsOnEachMaskOnlyByItsHolder)
     ASSERT_TRUE(alice.client.GrantOwners({{parts.angle, a, a, b}}, &error)) << error;
     ASSERT_TRUE(WaitFor([&] { return bob.ownersChanged.load() == 1; }));
 
+    // A grant that would change a mask its user does not hold is refused whole, with the reason
+    // (before, it was answered as done).
     struct Case {
         const char* what;
         PermRecord sent;
         std::array<uint32_t, 3> after; // main, start, end
+        bool granted;
     };
     const std::vector<Case> cases = {
-        {"takes all three masks", {parts.angle, b, b, b}, {a, a, b}},
-        {"takes the main section alone", {parts.angle, b, a, b}, {a, a, b}},
-        {"hands the end he holds to Carol", {parts.angle, a, a, c}, {a, a, c}},
-        {"takes the end back from Carol", {parts.angle, a, a, b}, {a, a, c}},
-        {"takes Alice's node", {parts.node1, b, b, b}, {a, a, a}},
+        {"takes all three masks", {parts.angle, b, b, b}, {a, a, b}, false},
+        {"takes the main section alone", {parts.angle, b, a, b}, {a, a, b}, false},
+        {"hands the end he holds to Carol", {parts.angle, a, a, c}, {a, a, c}, true},
+        {"takes the end back from Carol", {parts.angle, a, a, b}, {a, a, c}, false},
+        {"takes Alice's node", {parts.node1, b, b, b}, {a, a, a}, false},
     };
     for (const Case& k : cases) {
-        ASSERT_TRUE(bob.client.GrantOwners({k.sent}, &error)) << k.what << ": " << error;
+        error.clear();
+        EXPECT_EQ(bob.client.GrantOwners({k.sent}, &error), k.granted) << k.what << ": " << error;
+        if (!k.granted)
+            EXPECT_NE(error.find("无权授权"), std::string::npos) << k.what << ": " << error;
         std::vector<PermRecord> owners;
         ASSERT_TRUE(carol.client.FetchOwners(owners, &error)) << error;
         PermRecord now{};
@@ -229,15 +235,27 @@ TEST_F(VekcollabdSharing, AGrantThatChangesNothingWritesNothing)
     ASSERT_EQ(Count("SELECT count(*) FROM grants"), 1);
     const int64_t pages = Count("PRAGMA page_count");
 
-    const std::vector<std::pair<const char*, std::vector<PermRecord>>> idle = {
-        {"no record", {}},
-        {"the masks as they are", {{parts.node1, a | b, a | b, a | b}}},
-        {"what he does not hold", {{parts.node2, b, b, b}}},
-        {"a handle nobody has", {{0x7777, b, b, b}}},
+    // What changes nothing is answered as done; what he may not do, or what names no part, is
+    // refused with the reason (before, answered as done too). Neither writes anything.
+    struct Idle {
+        const char* what;
+        std::vector<PermRecord> records;
+        const char* refusal; // null: answered as done
+    };
+    const std::vector<Idle> idle = {
+        {"no record", {}, nullptr},
+        {"the masks as they are", {{parts.node1, a | b, a | b, a | b}}, nullptr},
+        {"what he does not hold", {{parts.node2, b, b, b}}, "无权授权"},
+        {"a handle nobody has", {{0x7777, b, b, b}}, "没有这样的构件：构件0X7777"},
+        {"to nobody", {{parts.node1, 0, 0, 0}}, "授权后无人拥有"},
     };
     for (int round = 0; round < 50; ++round)
-        for (const auto& [what, records] : idle)
-            ASSERT_TRUE(bob.client.GrantOwners(records, &error)) << what << ": " << error;
+        for (const Idle& k : idle) {
+            error.clear();
+            ASSERT_EQ(bob.client.GrantOwners(k.records, &error), k.refusal == nullptr) << k.what << ": " << error;
+            if (k.refusal)
+                ASSERT_NE(error.find(k.refusal), std::string::npos) << k.what << ": " << error;
+        }
     EXPECT_EQ(Count("SELECT count(*) FROM grants"), 1);
     EXPECT_EQ(Count("PRAGMA page_count"), pages);
     // Handles are still given at once, and a grant that changes something is kept.

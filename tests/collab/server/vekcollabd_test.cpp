@@ -113,10 +113,11 @@ TEST_F(Vekcollabd, GrantsReachTheOtherClientAsOwnerNotices)
     auto parts = MakeTower(a.tower, UserBit(0));
     std::string error;
     ASSERT_TRUE(UploadModel(a.client, a.tower, a.pending, 1, &error)) << error;
-    // Alice hands node 1 to Bob; Bob tries to take node 2, which he does not hold.
+    // Alice hands node 1 to Bob; Bob tries to take node 2, which he does not hold, and is told no.
     ASSERT_TRUE(a.client.GrantOwners({{parts.node1, UserBit(1), UserBit(1), UserBit(1)}}, &error));
     ASSERT_TRUE(WaitFor([&] { return b.pending.ownersChanged.load() == 1; }));
-    ASSERT_TRUE(b.client.GrantOwners({{parts.node2, UserBit(1), UserBit(1), UserBit(1)}}, &error));
+    EXPECT_FALSE(b.client.GrantOwners({{parts.node2, UserBit(1), UserBit(1), UserBit(1)}}, &error));
+    EXPECT_NE(error.find("无权授权"), std::string::npos) << error;
     CTower::SetCurTower(&b.tower);
     ASSERT_TRUE(LoadTask(b.client, b.tower, &b.task, &error)) << error;
     EXPECT_EQ(b.tower.Node.FromHandle(parts.node1)->permission, UserBit(1));
