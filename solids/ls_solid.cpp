@@ -21,6 +21,7 @@
 #include <mutex>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <optional>
 #include <string>
@@ -278,7 +279,7 @@ int MakeLsSolid(CLsPart* pLs, std::optional<CString>& failure)
 // Bolts under this many are made on the calling thread alone.
 constexpr size_t kParallelBolts = 512;
 constexpr unsigned kMaxBoltThreads = 8;
-// The bolts a thread takes at a time; the calling thread tells how far they are between its slices.
+// The bolts a thread takes at a time; the calling thread tells how far they are after each slice made.
 constexpr size_t kBoltSlice = 256;
 
 } // namespace
@@ -307,40 +308,63 @@ void MakeEach(const std::vector<CLsPart*>& bolts, const std::function<void(size_
         threads = std::clamp(UsableCores(), 1u, kMaxBoltThreads);
     std::vector<std::optional<CString>> failures(count);
     std::vector<std::exception_ptr> errors(count);
-    std::vector<std::atomic<size_t>> doneBy(threads);
+    // The bolts made so far, counted by every thread as it finishes a slice; the calling thread tells
+    // `progress` after each slice any thread finished, so that the count moves on also when the
+    // other threads took every slice.
+    std::mutex madeMutex;
+    std::condition_variable madeChanged;
+    size_t made = 0;
     // Each slice of the list is made by one thread; a bolt is in the list once, so no two touch one bolt.
-    auto work = [&](size_t from, size_t to, std::atomic<size_t>& done) {
-        for (size_t i = from; i < to; ++i, done.fetch_add(1, std::memory_order_relaxed)) {
+    auto work = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
             try {
                 make(bolts[i], failures[i]);
             } catch (...) {
                 errors[i] = std::current_exception();
             }
         }
+        {
+            std::lock_guard<std::mutex> lock(madeMutex);
+            made += to - from;
+        }
+        madeChanged.notify_one();
     };
     // The threads take the slices of the list in turn, so that one the busy machine gives less time
     // holds the others up by a slice at most.
     std::atomic<size_t> next { 0 };
-    auto takeSlice = [&](std::atomic<size_t>& done) {
+    auto takeSlice = [&] {
         const size_t from = next.fetch_add(kBoltSlice, std::memory_order_relaxed);
         if (from >= count)
             return false;
-        work(from, std::min(count, from + kBoltSlice), done);
+        work(from, std::min(count, from + kBoltSlice));
         return true;
+    };
+    size_t told = 0;
+    auto tell = [&] {
+        size_t now = 0;
+        {
+            std::lock_guard<std::mutex> lock(madeMutex);
+            now = made;
+        }
+        if (progress && now != told)
+            progress(now);
+        told = now;
     };
     std::vector<std::thread> running;
     for (unsigned t = 1; t < threads; ++t)
-        running.emplace_back([&takeSlice, &done = doneBy[t]] {
-            while (takeSlice(done)) {
+        running.emplace_back([&takeSlice] {
+            while (takeSlice()) {
             }
         });
-    while (takeSlice(doneBy[0])) {
-        if (progress) {
-            size_t done = 0;
-            for (const std::atomic<size_t>& d : doneBy)
-                done += d.load(std::memory_order_relaxed);
-            progress(done);
+    while (takeSlice())
+        tell();
+    // The other threads' last slices: each is told as it is finished, the last with the whole list.
+    while (told < count) {
+        {
+            std::unique_lock<std::mutex> lock(madeMutex);
+            madeChanged.wait(lock, [&] { return made != told; });
         }
+        tell();
     }
     for (std::thread& t : running)
         t.join();

@@ -33,7 +33,8 @@ int PlaceLsSolid(CLsPart* pLs);
 // CreateLsSolid for each bolt of the list (each at most once in it), several at a time for a long
 // list: the bodies are those CreateLsSolid makes one after another, and the messages of the bolts
 // whose build failed are shown afterwards in the order of the list. `progress`, when given, is told
-// now and then on the calling thread how many bolts are made.
+// on the calling thread how many bolts are made after each slice of the list any thread made, the
+// last time with the whole list's count.
 void CreateLsSolids(const std::vector<CLsPart*>& bolts, const std::function<void(size_t made)>& progress = {});
 
 // PlaceLsSolid for each bolt of the list (each at most once in it), as CreateLsSolids makes bodies.

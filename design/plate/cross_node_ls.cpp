@@ -9,6 +9,7 @@
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/jg_utils.h"
 #include "model/parts/angle/placement.h"
+#include "model/parts/bolt/ls_washers.h"
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
@@ -138,7 +139,8 @@ void Design(CDesignContext& ctx, CNode* node, int slot)
     CLsPart* bolt = tower.Ls.Add(true);
     bolt->CopyProperty(temp);
     bolt->throughThick = grip;
-    bolt->DesignWasher(washerGap);
+    // The washers fill the gap after the angle the bolt's head lies on.
+    DesignWashersInGap(*bolt, washerGap, on->GetThick());
     if (bolt->gasket.count == 1 && bolt->gasket.thick > 4) {
         CString question;
         question.Format("垫圈太厚（%dmm），是否需要改换垫板（Y/N）？", static_cast<int>(bolt->gasket.thick));

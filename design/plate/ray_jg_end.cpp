@@ -789,7 +789,8 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     int grip = usePlank ? static_cast<int>(tCur) + plankThick : static_cast<int>(tDatum) + static_cast<int>(tCur);
     if (faceSide == 1 && endLinked) {
         grip += static_cast<int>(tDatum);
-        temp.DesignWasher(tDatum);
+        // The washers stand in for the datum angle's leg, between the ray's leg and what lies beyond.
+        DesignWashersInGap(temp, tDatum, tCur);
     }
     if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
         CString text;

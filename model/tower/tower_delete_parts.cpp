@@ -1,12 +1,14 @@
 // CTower: deleting bolts, plates (restoring split angles at a crossing node), joints and foot plates.
 #include "model/tower/tower.h"
 
+#include "model/parts/bolt/ls_washers.h"
 #include "model/tower/tower_delete_support.h"
 #include "model/tower/view_items.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace vek::towerdel;
 
@@ -115,13 +117,29 @@ bool IsPadOf(const CLsPart& bolt, uint32_t plate)
     return bolt.gasket.gasketType == 1 && bolt.gasket.padHandle >= kFirstHandle && bolt.gasket.padHandle == plate;
 }
 
+// Where along the bolt from its base point the pad's near face stands: the pad's material lies
+// from its outline's level over its thickness along its normal (a pad 10 thick at level 0 whose
+// normal runs against the bolt, its face 15 mm up the bolt, stands from 5 to 15: 5).
+double PadOffsetAlong(const CLsPart& bolt, CPlankPart& pad)
+{
+    const f3dPoint& n = pad.ucs.axis_z;
+    const double c = bolt.workNorm * n;
+    if (std::fabs(c) < 1e-6)
+        return 0;
+    const double z0 = pad.vertexList.GetNodeNum() > 0 ? pad.vertexList[0].z : 0;
+    const f3dPoint bottom = pad.ucs.origin + n * z0;
+    const double s0 = ((bottom - bolt.basePos) * n) / c;
+    const double s1 = ((bottom + n * pad.GetThick() - bolt.basePos) * n) / c;
+    return std::max(0.0, std::min(s0, s1));
+}
+
 // A bolt through a pad plate that goes: it keeps joining the parts beyond the pad, with washers
-// filling the gap the pad leaves; its grip passes the washers instead of the pad.
-void LeavePad(CLsPart& bolt, const CPlankPart& pad)
+// filling the gap the pad leaves where the pad stood; its grip passes the washers instead of the pad.
+void LeavePad(CLsPart& bolt, CPlankPart& pad)
 {
     bolt.gasket = DIANQUAN_STRU();
     double grip = bolt.throughThick - pad.GetThick();
-    if (bolt.DesignWasher(pad.GetThick()))
+    if (DesignWashersInGap(bolt, pad.GetThick(), PadOffsetAlong(bolt, pad)))
         grip += double(bolt.gasket.thick) * bolt.gasket.count;
     bolt.throughThick = std::max(0.0, grip);
     bolt.solidDirty = 1;

@@ -4,6 +4,7 @@
 #include "app/display_rebuild.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "dialogs/foot/foot_plank_dlg.h"
+#include "geometry/containers/body.h"
 #include "model/library/library_tables.h"
 #include "model/parts/plate/footplank.h"
 #include "view_clicks.h"

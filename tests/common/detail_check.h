@@ -1,10 +1,10 @@
 // A detailer's check of a designed tower, as done before fabrication: every bolt lies inside each
 // part it passes (on a bent plate, inside the face its axis is square to, that face unfolded about
 // its bend line into face 1's plane), at the end and edge distances of the bolt spacing table, its
-// grip is the thicknesses it passes (with the washers under its nut), the parts do not overlap
-// along it, two bolts of one part stand at least the single-row spacing apart, every plate outline
-// is a simple polygon, and every node plate is bolted to its datum angle. Findings are plain lines
-// naming the parts by handle.
+// grip is the thicknesses it passes (with its washers), the parts and the washers where they are
+// stored to stand do not overlap along it, two bolts of one part stand at least the single-row
+// spacing apart, every plate outline is a simple polygon, and every node plate is bolted to its
+// datum angle. Findings are plain lines naming the parts by handle.
 #pragma once
 
 #include "geometry/algorithms/ucs_funcs.h"
@@ -303,7 +303,10 @@ inline void CheckSpacing(uint32_t part, const std::vector<Hole>& holes, std::vec
         }
 }
 
-// The washers under a bolt's nut, in mm.
+// The span of a bolt's washers among the parts it passes.
+constexpr uint32_t kWashers = 1;
+
+// The washers of a bolt, in mm.
 inline double WasherThickness(const CLsPart& bolt)
 {
     return bolt.gasket.gasketType == 0 && bolt.gasket.count > 0 ? double(bolt.gasket.count) * bolt.gasket.thick : 0;
@@ -376,15 +379,22 @@ inline std::vector<std::string> Check(CTower& tower)
                 bolt.handle, bolt.throughThick, thick, washers);
             out.push_back(text);
         }
-        // The parts lie along the grip one after the other.
+        // The parts lie along the grip one after the other, the washers where they stand among them.
         std::erase_if(spans, [](const Span& s) { return s.part == 0 || (s.lo == -1 && s.hi == -1); });
+        if (washers > 0)
+            spans.push_back({ bolt.gasket.offset, bolt.gasket.offset + washers, kWashers });
         std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
         for (size_t i = 0; i < spans.size(); ++i) {
             if (spans[i].lo < -1 || spans[i].hi > bolt.throughThick + 1)
-                out.push_back(Line("bolt 0x%X: part 0x%X lies %.1f off its grip", bolt.handle, spans[i].part,
+                out.push_back(Line(spans[i].part == kWashers ? "bolt 0x%X: its washers (0x%X) lie %.1f off its grip"
+                                                             : "bolt 0x%X: part 0x%X lies %.1f off its grip",
+                    bolt.handle, spans[i].part,
                     spans[i].lo < -1 ? -spans[i].lo : spans[i].hi - bolt.throughThick));
             if (i > 0 && spans[i].lo < spans[i - 1].hi - 0.5)
-                out.push_back(Line("bolt 0x%X: part 0x%X overlaps the part before it by %.1f", bolt.handle, spans[i].part,
+                out.push_back(Line(spans[i].part == kWashers || spans[i - 1].part == kWashers
+                        ? "bolt 0x%X: its washers and part 0x%X overlap by %.1f"
+                        : "bolt 0x%X: part 0x%X overlaps the part before it by %.1f",
+                    bolt.handle, spans[i].part == kWashers ? spans[i - 1].part : spans[i].part,
                     spans[i - 1].hi - spans[i].lo));
         }
     }

@@ -276,10 +276,12 @@ TEST_F(LsSolid, ManyBoltsMadeTogetherAsOneByOne)
     for (size_t k = 0; k < 3; ++k)
         EXPECT_EQ(togetherEvents[k].text, ui.Events()[k].text);
     EXPECT_EQ(togetherEvents[0].text, "螺栓方向为空值");
+    // Progress is told whichever thread made the bolts: it rises and ends with the whole list, also
+    // when the other threads took every slice.
     ASSERT_FALSE(told.empty());
     for (size_t k = 1; k < told.size(); ++k)
-        EXPECT_GE(told[k], told[k - 1]);
-    EXPECT_LE(told.back(), together.size());
+        EXPECT_GT(told[k], told[k - 1]);
+    EXPECT_EQ(told.back(), together.size());
 }
 
 // Bolts of one kind share one shape in the bolt's system, each placing it where it stands; another

@@ -65,6 +65,14 @@ int CLsPart::DesignWasher(double gap)
     return 1;
 }
 
+int DesignWashersInGap(CLsPart& bolt, double gap, double offset)
+{
+    if (!bolt.DesignWasher(gap))
+        return 0;
+    bolt.gasket.offset = bolt.gasket.count > 0 ? offset : 0;
+    return 1;
+}
+
 namespace {
 
 const WasherRule* WasherRuleOf(int32_t diameter)
@@ -112,6 +120,7 @@ int SizeForShortGrip(CLsPart& bolt, int d, double grip)
     bolt.gasket.gasketType = 0;
     bolt.gasket.thick = rule->thick;
     bolt.gasket.count = static_cast<int16_t>(washers);
+    bolt.gasket.offset = grip; // under the nut, after the parts
     return washers;
 }
 
@@ -126,6 +135,7 @@ int MakeUpGripWithWashers(CLsPart& bolt)
         return 0;
     bolt.gasket.thick = rule->thick;
     bolt.gasket.count = static_cast<int16_t>(washers);
+    bolt.gasket.offset = bolt.throughThick; // under the nut, after the parts
     bolt.throughThick += washers * rule->thick;
     return washers;
 }

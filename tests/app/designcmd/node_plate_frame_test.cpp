@@ -98,7 +98,8 @@ protected:
 // face, joined by M24 bolts: a ray's bolts pass 7 mm of ray and 7 mm of plate, below the 16 mm the
 // shortest M24 of the library takes. The design failed ("系统螺栓库中找不到与M24X14相匹配的螺栓");
 // now each such bolt is the shortest M24 with a 4 mm washer under its nut, its grip 18, and the
-// user is told so.
+// user is told so. The washer is stored where it stands, under the nut (it was stored under the
+// head, inside the ray's leg).
 TEST_F(NodePlateFrame, M24BoltsThroughSevenMillimetrePartsTakeTheShortestBoltWithAWasher)
 {
     MakeVerticalWithRays(75, 7);
@@ -137,6 +138,7 @@ TEST_F(NodePlateFrame, M24BoltsThroughSevenMillimetrePartsTakeTheShortestBoltWit
         EXPECT_EQ(bolt->GetLength(), 50);
         EXPECT_EQ(bolt->gasket.count, 1);
         EXPECT_EQ(bolt->gasket.thick, 4);
+        EXPECT_DOUBLE_EQ(bolt->gasket.offset, 14); // under the nut, after the 14 mm it grips
         EXPECT_DOUBLE_EQ(bolt->throughThick, 18);
     }
     EXPECT_EQ(onRays, 4);

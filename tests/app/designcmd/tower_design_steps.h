@@ -9,6 +9,7 @@
 #include "design/plate/plank_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/plate/plate_design_dlgs.h"
 #include "dialogs/props/ls_design_dlgs.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc_dialogs.h"

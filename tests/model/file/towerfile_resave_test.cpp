@@ -76,7 +76,7 @@ TEST_F(TowerFileResave, ExampleTowersSaveToTheBytesTheyHad)
         const char* digest;
     } cases[] = {
         {"tower.vek", "c4de5de914d51027"},
-        {"tower-with-feet.vek", "031f83307d163a01"},
+        {"tower-with-feet.vek", "b551fdcfbac26f2b"},
         {"tower-with-bent-legs.vek", "7d4f65eeb9f0ea51"},
     };
     for (const auto& c : cases) {

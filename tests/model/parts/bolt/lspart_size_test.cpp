@@ -1,6 +1,7 @@
 // The bolt's size lookup by grip (double nuts included) and its washer design.
 #include "model/library/library_bolt.h"
 #include "model/library/library_tables.h"
+#include "model/parts/bolt/ls_washers.h"
 #include "model/parts/bolt/lspart.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ TEST(LsWasher, DesignWasherTable)
         int result;
         int thick, count;
     };
-    // Start values thick 99, count 99 show what a case leaves alone.
+    // Start values thick 99, count 99 show what a case leaves alone. Washers designed stand where the
+    // gap begins, 6 mm along the bolt; none stand nowhere.
     const Case cases[] = {
         {20, 5, 1, 3, 2},     {20, 0, 1, 3, 0},   {20, 6.9, 1, 3, 2},   {20, 7, 1, 8, 1},
         {20, 16, 1, 16, 1},   {20, -1, 1, 99, 0}, {24, 9, 1, 10, 1},    {24, 8.9, 1, 4, 2},
@@ -85,9 +87,11 @@ TEST(LsWasher, DesignWasherTable)
         ls.diameter = c.diameter;
         ls.gasket.thick = 99;
         ls.gasket.count = 99;
-        EXPECT_EQ(ls.DesignWasher(c.gap), c.result) << "M" << c.diameter << " gap " << c.gap;
+        ls.gasket.offset = 99;
+        EXPECT_EQ(DesignWashersInGap(ls, c.gap, 6), c.result) << "M" << c.diameter << " gap " << c.gap;
         EXPECT_EQ(ls.gasket.thick, c.thick) << "M" << c.diameter << " gap " << c.gap;
         EXPECT_EQ(ls.gasket.count, c.count) << "M" << c.diameter << " gap " << c.gap;
+        EXPECT_EQ(ls.gasket.offset, c.result == 0 ? 99 : c.count > 0 ? 6 : 0) << "M" << c.diameter << " gap " << c.gap;
     }
 }
 
