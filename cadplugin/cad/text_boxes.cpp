@@ -130,10 +130,16 @@ TEXT_BOX TextBoxOf(const cad::Text& text) { return BoxOf(TextRectOf(text)); }
 
 TEXT_BOX MTextBoxOf(const cad::MText& text) { return BoxOf(MTextRectOf(text)); }
 
-std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension)
+std::vector<TEXT_RECT> DimensionTextRects(const cad::Database& db, const cad::Dimension& dimension)
 {
     std::vector<TEXT_RECT> rects;
     AddDimensionTextRects(db, dimension, rects);
+    return rects;
+}
+
+std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension)
+{
+    const std::vector<TEXT_RECT> rects = DimensionTextRects(db, dimension);
     std::vector<TEXT_BOX> boxes;
     for (const TEXT_RECT& rect : rects)
         boxes.push_back(BoxOf(rect));
@@ -339,7 +345,8 @@ bool SegmentMeetsRect(const DRAWN_SEGMENT& line, const TEXT_RECT& rect)
 
 } // namespace
 
-bool PutDimensionBeyond(cad::Database& db, cad::Handle handle, const std::vector<DRAWN_SEGMENT>& lines)
+bool PutDimensionBeyond(cad::Database& db, cad::Handle handle, const std::vector<DRAWN_SEGMENT>& lines,
+                        const std::vector<TEXT_RECT>& clearOf)
 {
     auto* dimension = db.OpenAs<cad::Dimension>(handle);
     if (!dimension || lines.empty()
@@ -381,6 +388,10 @@ bool PutDimensionBeyond(cad::Database& db, cad::Handle handle, const std::vector
                 if (SegmentMeetsRect(line, rect))
                     return false;
         }
+        for (const TEXT_RECT& rect : rects)
+            for (const TEXT_RECT& other : clearOf)
+                if (QuadsOverlap(rect, other))
+                    return false;
         return true;
     };
     const double gap = 0.5 * height, step = 0.25 * height;

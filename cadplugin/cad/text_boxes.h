@@ -34,7 +34,8 @@ std::vector<TEXT_RECT> DrawnTextRects(const cad::Database& db);
 // Whether two convex four-corner shapes overlap by more than `touch` across every side of either
 // (shapes that only touch, or lie side by side, do not).
 bool QuadsOverlap(const TEXT_RECT& a, const TEXT_RECT& b, double touch = 0.05);
-// The boxes of the texts a dimension is drawn with.
+// The rectangles and the boxes of the texts a dimension is drawn with.
+std::vector<TEXT_RECT> DimensionTextRects(const cad::Database& db, const cad::Dimension& dimension);
 std::vector<TEXT_BOX> DimensionTextBoxes(const cad::Database& db, const cad::Dimension& dimension);
 // The boxes of every text of the drawing's model space: texts, multi-line texts and the texts
 // of dimensions.
@@ -51,9 +52,11 @@ using DRAWN_SEGMENT = std::array<cad::Point3, 2>;
 // An aligned or rotated dimension measured on a part gets its dimension line put out beyond the
 // part's lines, as drawings put it: moved across the direction it measures to the first place, on
 // the side that needs the shorter move, beyond every line given (by half its text height at least)
-// where neither its dimension line nor its texts cross any of them. Returns false, the dimension
-// left as it was, when there is no line or no such place within four text heights.
-bool PutDimensionBeyond(cad::Database& db, cad::Handle dimension, const std::vector<DRAWN_SEGMENT>& lines);
+// where neither its dimension line nor its texts cross any of them and its texts cover none of
+// clearOf (the texts drawn before it). Returns false, the dimension left as it was, when there is
+// no line or no such place within four text heights.
+bool PutDimensionBeyond(cad::Database& db, cad::Handle dimension, const std::vector<DRAWN_SEGMENT>& lines,
+                        const std::vector<TEXT_RECT>& clearOf = {});
 
 // The dimensions among entities whose texts cover a text, a card's text or a dimension's text met
 // before them get their dimension line moved away from the points they measure, a step of 0.6 of

@@ -95,7 +95,9 @@ void DrawSpecialGauges(cad::Handle record, CJgPart& jg, const UCS_STRU& ucs, dou
 
 // A joint's wrap angle is short: a gauge dimension put across it from its bolts fell on its own
 // outline. Its gauge dimensions stand beyond the lines it was drawn with (its outline, gauge lines
-// and the pads under its bolts), the entities the selection set gained since it held `from`.
+// and the pads under its bolts), the entities the selection set gained since it held `from`, and
+// clear of the texts drawn before them: a joint between two leg sizes gives its wrap angle two
+// gauges ("72" and "62"), which would otherwise both take the first place beyond the outline.
 void PutGaugeDimsBeyondSplice(uint64_t generation, size_t from)
 {
     const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
@@ -103,14 +105,30 @@ void PutGaugeDimsBeyondSplice(uint64_t generation, size_t from)
     cad::Database& db = GetCurDatabase();
     std::vector<DRAWN_SEGMENT> lines;
     std::vector<cad::Handle> dims;
-    for (size_t i = start; i < items.size(); ++i) {
-        if (const auto* line = db.GetAs<cad::Line>(items[i]))
-            lines.push_back({ line->start, line->end });
-        else if (db.GetAs<cad::Dimension>(items[i]))
+    std::vector<TEXT_RECT> texts;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto* dim = db.GetAs<cad::Dimension>(items[i]);
+        if (i >= start && dim) {
             dims.push_back(items[i]);
+        } else if (dim) {
+            for (const TEXT_RECT& rect : DimensionTextRects(db, *dim))
+                texts.push_back(rect);
+        } else if (const auto* text = db.GetAs<cad::Text>(items[i])) {
+            texts.push_back(TextRectOf(*text));
+        } else if (const auto* mtext = db.GetAs<cad::MText>(items[i])) {
+            texts.push_back(MTextRectOf(*mtext));
+        } else if (const auto* line = db.GetAs<cad::Line>(items[i]); line && i >= start) {
+            lines.push_back({ line->start, line->end });
+        }
     }
-    for (cad::Handle dim : dims)
-        PutDimensionBeyond(db, dim, lines);
+    for (cad::Handle handle : dims) {
+        // No place clear of both: clear of the splice's lines at least.
+        if (!PutDimensionBeyond(db, handle, lines, texts))
+            PutDimensionBeyond(db, handle, lines);
+        if (const auto* dim = db.GetAs<cad::Dimension>(handle))
+            for (const TEXT_RECT& rect : DimensionTextRects(db, *dim))
+                texts.push_back(rect);
+    }
 }
 
 // The face-on leg (0 X, 1 Y). farLeg: seen from the inner side, the thickness edge is solid.

@@ -11,7 +11,16 @@
 #include "geometry/algorithms/intersect.h"
 #include "model/tower/tower.h"
 
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/plate/plankpart.h"
+#include "platform/text.h"
+
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +65,60 @@ void AddLabelOf(cad::Handle entity)
     }
 }
 
+// A part counted among a segment's drawn parts: a real angle (not a combined angle's frame, a
+// split one or one hidden in the model) or a plate, with a number.
+bool CountedAngle(const CJgPart& jg)
+{
+    return !jg.isVirtual && !(jg.classFlags & (JG_CLASS_HIDDEN | JG_CLASS_SPLIT | JG_CLASS_GROUP)) && jg.partNo[0];
+}
+
+// The parts of the segments labelled whose number is on no label, neither as a part's own nor as a
+// counterpart's: named, so that a part seen in no view (a foot behind another, the left face of a
+// side view labelled with the front/back counterparts) is not left out silently.
+void TellPartsLeftOut()
+{
+    CTower& tower = PluginTower();
+    std::set<uint16_t> segments;
+    std::vector<std::string> labelled;
+    for (SPEC_LABEL_STRU* l = g_partSpecLabels.GetFirst(); l; l = g_partSpecLabels.GetNext()) {
+        if (l->kind == 1) {
+            if (const CJgPart* jg = tower.Jg.FromHandle(l->handle))
+                segments.insert(uint16_t(jg->segNo));
+        } else if (const CPlankPart* plate = tower.Plank.FromHandle(l->handle)) {
+            segments.insert(uint16_t(plate->segNo));
+        }
+        labelled.emplace_back(l->partNo);
+        if (l->mirPartNo[0])
+            labelled.emplace_back(l->mirPartNo);
+    }
+    const auto known = [&](const char* number) {
+        return std::any_of(labelled.begin(), labelled.end(), [&](const std::string& l) { return strcasecmp(l.c_str(), number) == 0; });
+    };
+    for (uint16_t segment : segments) {
+        std::vector<std::string> left;
+        const auto add = [&](const char* number) {
+            if (!known(number) && std::none_of(left.begin(), left.end(), [&](const std::string& n) { return strcasecmp(n.c_str(), number) == 0; }))
+                left.emplace_back(number);
+        };
+        for (CJgPart& jg : tower.Jg)
+            if (uint16_t(jg.segNo) == segment && CountedAngle(jg))
+                add(jg.partNo);
+        for (CPlankPart& plate : tower.Plank)
+            if (uint16_t(plate.segNo) == segment && plate.partNo[0])
+                add(plate.partNo);
+        if (left.empty())
+            continue;
+        std::sort(left.begin(), left.end(), [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+        std::string names;
+        for (const std::string& n : left)
+            names += (names.empty() ? "" : "、") + n;
+        cad::Ed().Print(FormatText("第%d段的构件%s没有标注:它们不在图中,也不是图中构件的对称构件"
+                                   "(可换一种对称方式或在另一视图中标注)\n",
+                                   int(segment), names.c_str())
+                            .GetString());
+    }
+}
+
 } // namespace
 
 void FreePartSpecDialog() { g_symDlg.reset(); }
@@ -87,5 +150,6 @@ void DimPartSpec()
     if (g_partSpecLabels.Count() == 0)
         cad::Ed().Print("选中的对象中没有用MapZun画出的构件(没有构件标记),没有标注\n");
     g_partSpecLabels.PlaceLabels(GetModelSpaceRecord(), g_symDlg->drawLeader != 0);
+    TellPartsLeftOut();
     PointMode("1");
 }

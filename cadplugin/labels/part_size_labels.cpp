@@ -7,6 +7,9 @@
 #include "cadplugin/cad/selection_helpers.h"
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/settings/sys_set_para.h"
+#include "model/parts/node/node.h"
+#include "model/parts/plate/footplank.h"
+#include "model/parts/plate/plankpart.h"
 #include "model/tower/part_size.h"
 #include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
@@ -93,6 +96,29 @@ const char* GradePrefix(char material)
     return grade.letter == 'S' ? "" : grade.name;
 }
 
+// The plate standing where the plate stands in the node's foot, in the foot of the mirror node:
+// the feet of mirror legs list their plates in the same order. Null when either node has no foot
+// or the plate is not in the node's foot.
+CPlankPart* FootCounterpart(CTower& tower, const CNodeLinkRec& own, const CNodeLinkRec& other, uint32_t plate)
+{
+    CFootPlank* foot = own.footHandle >= kFirstHandle ? tower.Foot.FromHandle(own.footHandle) : nullptr;
+    CFootPlank* mirror = other.footHandle >= kFirstHandle ? tower.Foot.FromHandle(other.footHandle) : nullptr;
+    if (!foot || !mirror || foot == mirror)
+        return nullptr;
+    int index = 0;
+    CPlankPart* p = foot->GetFirstPlank();
+    while (p && p->handle != plate) {
+        p = foot->GetNextPlank();
+        ++index;
+    }
+    if (!p)
+        return nullptr;
+    CPlankPart* q = mirror->GetFirstPlank();
+    for (int i = 0; q && i < index; ++i)
+        q = mirror->GetNextPlank();
+    return q;
+}
+
 } // namespace
 
 void CopyLabelText(char* field, size_t size, const char* text)
@@ -172,13 +198,16 @@ SPEC_LABEL_STRU* CPartSpecLabelList::AddPlankLabel(CPlankPart* plate, const f3dP
         return &label;
     const CNodeLinkRec* own = node->GetCurModuleRec();
     const CNodeLinkRec* other = mirror->GetCurModuleRec();
-    for (int slot = 0; slot < 3; ++slot) {
-        if (own->plankHandle[slot] != plate->handle)
-            continue;
-        if (CPlankPart* counterpart = tower.Plank.FromHandle(other->plankHandle[slot]); counterpart && !SameNumber(counterpart->partNo, plate->partNo))
-            CopyLabelText(label.mirPartNo, sizeof label.mirPartNo, counterpart->partNo);
-        break;
-    }
+    CPlankPart* counterpart = nullptr;
+    int slot = 0;
+    while (slot < 3 && own->plankHandle[slot] != plate->handle)
+        ++slot;
+    if (slot < 3)
+        counterpart = tower.Plank.FromHandle(other->plankHandle[slot]);
+    else
+        counterpart = FootCounterpart(tower, *own, *other, plate->handle);
+    if (counterpart && !SameNumber(counterpart->partNo, plate->partNo))
+        CopyLabelText(label.mirPartNo, sizeof label.mirPartNo, counterpart->partNo);
     return &label;
 }
 

@@ -15,6 +15,7 @@
 #include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,10 @@ bool CJgPartMap::CreateLsAndDims(CJgPart* jg, f3dPoint normX, f3dPoint normY, co
                 continue;
             const double g = jg->GetLsRefG(&ref);
             f3dPoint pos(q.x + startOddment, leg == 0 ? -g : g, 0);
+            // A hole off the angle's length would be drawn beside the angle with a chain past its
+            // end; the NC data refuse it as well.
+            if (!HoleOnAngle(pos.x, length))
+                throw FormatText("螺栓0X%X的孔位置%.1f在角钢长度%.0f之外,不能绘制构件图", unsigned(bolt->handle), pos.x, length);
             truePos[leg].push_back(pos);
             pos.x = ModulateX(pos.x);
             f3dCircle circle;

@@ -44,6 +44,12 @@ double HolePosition(double position)
     return tenths == 0 ? 0.0 : tenths / 10.0; // never -0.0
 }
 
+bool HoleOnAngle(double position, double length)
+{
+    constexpr double kSlack = 1.0;
+    return position >= -kSlack && position <= length + kSlack;
+}
+
 double ShownPieceWeight(double pieceWeight) { return RoundedAsShown(pieceWeight, "0.0"); }
 
 double PiecesWeight(double pieceWeight, double pieces) { return ShownPieceWeight(pieceWeight) * pieces; }

@@ -30,6 +30,11 @@ double WholeMillimetres(double size);
 // card as in the NC file, 4389.45 is 4389.5; not a number gives 0.
 double HolePosition(double position);
 
+// Whether a hole at a position along an angle from its start end lies on an angle of the length:
+// within it, a millimetre either way (lengths are whole millimetres, positions are not). The NC
+// data and the part drawing both refuse a hole that does not.
+bool HoleOnAngle(double position, double length);
+
 // The weight of one piece as the tables print it: kg to one decimal, rounded as a spreadsheet
 // shows it (6.16 gives 6.2, 6.15 gives 6.2).
 double ShownPieceWeight(double pieceWeight);

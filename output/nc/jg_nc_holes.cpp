@@ -179,14 +179,12 @@ int CJgNcWriter::CollectHuoQuJgHoles(CHuoQuJgPart* bent)
 
 CString CJgNcWriter::GeometryFault() const
 {
-    // A millimetre either way: lengths are whole millimetres, positions are not.
-    constexpr double kSlack = 1.0;
     if (!(length > 0))
         return "角钢长度为0,不能生成NC数据";
     for (const std::vector<f3dCircle>* leg : { &holesX, &holesY }) {
         for (const f3dCircle& hole : *leg) {
             const double along = hole.centre.x, gauge = hole.centre.y;
-            if (!(along >= -kSlack && along <= length + kSlack))
+            if (!HoleOnAngle(along, length))
                 return FormatText("孔位置%.1f在角钢长度%.0f之外,不能生成NC数据", along, length);
             if (!(gauge >= wingThick - 1e-6 && gauge <= wingWide + 1e-6))
                 return FormatText("孔的准距%.1f不在肢上(肢厚%.0f,肢宽%.0f),不能生成NC数据", gauge, wingThick, wingWide);

@@ -4,6 +4,13 @@
 // stands beyond the splice's outline, as drawings put it. Drawn by the cadhost program, read back
 // with ezdxf.
 #include "drawn_labels.h"
+#include "example_model.h"
+
+#include "model/parts/angle/jgpart.h"
+#include "model/parts/bolt/lspart.h"
+#include "model/parts/bolt/lsref.h"
+#include "model/parts/joint/joint.h"
+#include "model/tower/tower.h"
 
 #include <cmath>
 #include <fstream>
@@ -117,5 +124,65 @@ TEST(SpliceGaugeDims, AWrapAnglesGaugeDimensionStandsBeyondTheSpliceOutline)
         }
         // Two of the four joints are seen face on in each view.
         EXPECT_EQ(gauges, 2) << run.output;
+    }
+}
+
+namespace {
+
+// The example with feet as a joint between two leg sizes: the bolts of every wrap angle that hold
+// the angle below the joint moved 12 mm out across their leg, those of the angle above 2 mm, so
+// that each wrap angle has two special gauges, 72 and 62.
+std::filesystem::path WriteTwoGaugeSplices()
+{
+    LoadExample();
+    CTower& tower = PluginTower();
+    int moved = 0;
+    for (CJoint& joint : tower.Joint)
+        for (CRodPart* rod = joint.GetFirstJg(); rod; rod = joint.GetNextJg()) {
+            if (!(rod->classFlags & JG_CLASS_WRAP) || (rod->classFlags & JG_CLASS_BENT))
+                continue;
+            CJgPart& wrap = *static_cast<CJgPart*>(rod);
+            const f3dPoint start = wrap.GetStartPos(), along = (wrap.GetEndPos() - start).normalized();
+            const double middle = (wrap.GetEndPos() - start) * along / 2;
+            for (CLsRef* ref = wrap.GetFirstLsRef(); ref; ref = wrap.GetNextLsRef()) {
+                CLsPart* bolt = ref->GetLsPtr();
+                const f3dPoint n = bolt->GetWorkNorm();
+                const bool onX = std::fabs(n * wrap.GetWingNormX()) > 0.707, onY = std::fabs(n * wrap.GetWingNormY()) > 0.707;
+                if (!onX && !onY)
+                    continue;
+                const double out = (bolt->GetBasePoint() - start) * along < middle ? 12 : 2;
+                bolt->SetBasePoint(bolt->GetBasePoint() + (onX ? wrap.GetWingVecX() : wrap.GetWingVecY()) * out);
+                ++moved;
+            }
+        }
+    EXPECT_GT(moved, 0);
+    return SaveTestModel("two-gauge-splices.vek");
+}
+
+} // namespace
+
+// A joint between two leg sizes: the wrap angle's gauges "72" and "62" were both put beyond the
+// splice's outline, at one place, "72" printed over "62". A gauge dimension now also stands clear
+// of the dimensions drawn before it.
+TEST(SpliceGaugeDims, TwoGaugesOfOneWrapAngleStandApart)
+{
+    WriteBuiltSupportTowerSys();
+    const auto model = WriteTwoGaugeSplices();
+    for (const char* command : { "FrontSegStru", "SideSegStru" }) {
+        SCOPED_TRACE(command);
+        const auto saved = vektest::Home() / (std::string("gauges-") + command + ".dxf");
+        const auto script = vektest::Home() / "gauges.scr";
+        std::ofstream(script) << "ImportVek\n" << model.string() << "\nSelSegI\nSegNo=2\nOK\n" << command << "\nOK\n0,0\nSAVEAS\n"
+                              << saved.string() << "\nQUIT\n";
+        const StartResult run = RunHostScript(script);
+        ASSERT_TRUE(run.started);
+        const std::vector<DrawnItem> drawn = DrawingGeometry(saved);
+        std::map<std::string, int> gauges;
+        for (const DrawnItem& item : drawn)
+            if (item.kind == "DIM")
+                ++gauges[item.text];
+        EXPECT_GE(gauges["72"], 2) << run.output;
+        EXPECT_GE(gauges["62"], 2) << run.output;
+        EXPECT_EQ(CountOverlappingLabels(DrawnLabels(drawn)), 0);
     }
 }

@@ -241,3 +241,55 @@ TEST(BatchPlotPartMap, TheReadmesCornersHoldTheWholeFirstCard)
         inked += (picture.pixel(0, y) != paper) + (picture.pixel(picture.width() - 1, y) != paper);
     EXPECT_EQ(inked, 0);
 }
+
+// With the README's corners every empty cell beside a card took in half a unit of the card's
+// border (a card is as wide as its cell): 8 angle cards plotted to 12 files, the four extra pages a
+// sliver of a neighbour's border, and 6 plate cards to 10. A cell holds a drawing only where
+// something reaches into its own area: one file for each card, the other cells named.
+TEST(BatchPlotPartMap, OneFileForEachCardTheNeighboursBorderIsNoDrawing)
+{
+    WriteBuiltSupportTowerSys();
+    const auto [upperLeft, lowerRight] = ReadmeCorners("card");
+    ASSERT_FALSE(upperLeft.empty());
+    struct Case {
+        const char* name;
+        int angles, plates;
+        const char* command;
+        const char* setting;
+        const char* said;
+    };
+    const Case cases[] = {
+        { "angles", 8, 0, "PartMapGroupJg", "JgCard=" "JgCard.dwg", "第9至12个打印单元中没有图形,没有打印(打印了8个单元)" },
+        { "plates", 0, 6, "PartMapGroupPlank", "PlankCard=" "PlankCard.dwg", "第7至12个打印单元中没有图形,没有打印(打印了6个单元)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto model = WriteNumberedExample(std::string("plot-") + c.name + ".vek", c.angles, c.plates);
+        const auto folder = vektest::Home() / (std::string("plot-") + c.name);
+        std::filesystem::create_directories(folder);
+        const auto drawing = folder / "cards.dxf";
+        const std::string setting = c.setting;
+        const auto equals = setting.find('=');
+        const auto script = vektest::Home() / (std::string("plot-") + c.name + ".scr");
+        std::ofstream(script) << "EnvGeneralSet\nCreatePartCard=1\n" << setting.substr(0, equals + 1) << VEK_SUPPORT_SYS_DIR
+                              << setting.substr(equals + 1) << "\nOK\nImportVek\n" << model.string() << "\n" << c.command
+                              << "\nSAVEAS\n" << drawing.string() << "\nBatchPlotPartMap\n" << upperLeft << "\n" << lowerRight
+                              << "\n12\nQUIT\n";
+        const StartResult run = RunHostScript(script);
+        ASSERT_TRUE(run.started);
+        // The cards drawn: one cell of the grid for each.
+        size_t cards = 0;
+        for (const DrawnItem& item : DrawingGeometry(drawing))
+            cards += (item.kind == "TEXT" || item.kind == "MTEXT") && item.text.rfind(c.angles ? "J" : "P", 0) == 0
+                     && item.text.size() == 2;
+        EXPECT_GE(cards, size_t(c.angles + c.plates)) << run.output;
+        size_t pdfs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".pdf") {
+                ++pdfs;
+                EXPECT_EQ(PdfPages(Bytes(entry.path())), 1);
+            }
+        EXPECT_EQ(pdfs, size_t(c.angles + c.plates)) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+}
