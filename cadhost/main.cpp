@@ -75,6 +75,7 @@ int main(int argc, char** argv)
     options.loadFile = GetProgramFolder() / "Acad.rx";
     options.rootLoadFile = GetConfigRoot() / "Acad.rx";
     options.strict = !script.empty();
+    options.askToSave = script.empty();
     if (script.empty() && (window || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
         return RunWindow(argc, argv, options);
 

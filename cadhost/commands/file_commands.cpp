@@ -1,6 +1,8 @@
-// OPEN, SAVE, SAVEAS and QUIT: drawings are DXF files.
+// OPEN, SAVE, SAVEAS and QUIT: drawings are DXF files; a changed drawing is not dropped unasked.
 #include "cadhost/commands/registration.h"
 #include "cadhost/sdk/cad_dxf.h"
+
+#include "platform/ui.h"
 
 namespace cad {
 
@@ -21,11 +23,30 @@ bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
 namespace {
 
 std::function<void()> g_drawingLoaded;
+constexpr const char* kUntitledDrawing = "Drawing1.dxf";
+
+int Save(Editor& ed);
+
+// Before a changed drawing is dropped: save, discard or keep it. False when it is kept (the
+// question cancelled, or the save did not happen).
+bool SaveChangesFirst(Editor& ed)
+{
+    if (!ed.AsksToSave() || !ed.DrawingChanged())
+        return true;
+    const std::string name = ed.DrawingPath().empty() ? kUntitledDrawing : std::filesystem::path(ed.DrawingPath()).filename().string();
+    switch (ShowMessage(CString("Save changes to " + name + "?"), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES: return Save(ed) == RTNORM;
+    case IDNO: return true;
+    default: return false;
+    }
+}
 
 int Open(Editor& ed)
 {
     std::string name;
     if (ed.GetString("Enter name of drawing to open: ", name) != RTNORM || name.empty())
+        return RTCAN;
+    if (!SaveChangesFirst(ed))
         return RTCAN;
     if (!OpenDrawing(ed, name)) {
         if (ed.RejectIsFatal())
@@ -34,6 +55,8 @@ int Open(Editor& ed)
     }
     if (g_drawingLoaded)
         g_drawingLoaded();
+    // What the plug-ins set up in a drawing they were given is no change of the user's.
+    ed.NoteDrawingSaved();
     return RTNORM;
 }
 
@@ -48,13 +71,14 @@ int SaveTo(Editor& ed, const std::string& path)
         return RTERROR;
     }
     ed.SetDrawing(nullptr, path); // keeps the drawing, takes the new name
+    ed.NoteDrawingSaved();
     return RTNORM;
 }
 
 int SaveAs(Editor& ed)
 {
     std::string name;
-    const std::string current = ed.DrawingPath().empty() ? "Drawing1.dxf" : ed.DrawingPath();
+    const std::string current = ed.DrawingPath().empty() ? kUntitledDrawing : ed.DrawingPath();
     const int status = ed.GetString("Enter file name <" + current + ">: ", name);
     if (status != RTNORM)
         return RTCAN;
@@ -69,6 +93,8 @@ int Save(Editor& ed) { return ed.DrawingPath().empty() ? SaveAs(ed) : SaveTo(ed,
 
 int Quit(Editor& ed)
 {
+    if (!SaveChangesFirst(ed))
+        return RTCAN;
     ed.RequestQuit();
     return RTNORM;
 }

@@ -22,6 +22,7 @@ HostSession::~HostSession()
 bool HostSession::Start(const HostOptions& options)
 {
     m_editor.SetStrict(options.strict);
+    m_editor.SetAsksToSave(options.askToSave);
     bool ok = true;
     std::vector<std::string> errors;
     std::vector<std::string> listed;
@@ -47,6 +48,8 @@ bool HostSession::Start(const HostOptions& options)
     if (!options.drawing.empty() && !OpenDrawing(m_editor, options.drawing))
         ok = false;
     m_plugins.DrawingLoaded();
+    // What the plug-ins set up in a drawing they were given is no change of the user's.
+    m_editor.NoteDrawingSaved();
     return ok;
 }
 

@@ -19,6 +19,7 @@ struct HostOptions {
     std::vector<std::filesystem::path> modules; // --load
     std::filesystem::path drawing;              // opened at the start
     bool strict = false;                        // a script: wrong input fails the run
+    bool askToSave = false;                     // a person is there: a changed drawing is not dropped unasked
 };
 
 class HostSession {
@@ -35,6 +36,7 @@ public:
     // Reads commands until QUIT or the end of the input. The run's status: 0 when all went well,
     // else 1 with the message printed.
     int Run(IInputSource& input);
+
 
 private:
     Editor m_editor;

@@ -403,6 +403,13 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    // A changed drawing goes through QUIT, which asks whether to save it; the window stays when
+    // the question is cancelled.
+    if (!m_closed && m_editor.AsksToSave() && m_editor.DrawingChanged()) {
+        event->ignore();
+        RunCommand("QUIT");
+        return;
+    }
     m_closed = true;
     if (m_loop)
         m_loop->quit();
