@@ -84,11 +84,12 @@ bool Editor::DrawingChanged() const
     HeaderVars header = m_db->Header();
     header.extmin = m_savedHeader.extmin;
     header.extmax = m_savedHeader.extmax;
-    return m_db->Revision() != m_savedRevision || !(header == m_savedHeader);
+    return m_changedMark || m_db->Revision() != m_savedRevision || !(header == m_savedHeader);
 }
 
 void Editor::NoteDrawingSaved()
 {
+    m_changedMark = false;
     m_savedRevision = m_db->Revision();
     m_savedHeader = m_db->Header();
 }

@@ -23,6 +23,9 @@ bool HostSession::Start(const HostOptions& options)
 {
     m_editor.SetStrict(options.strict);
     m_editor.SetAsksToSave(options.askToSave);
+    // A script would take the question's answer from its lines: only a person is offered the
+    // recovery copy of the last session.
+    m_person = m_offerRecovery = options.askToSave;
     bool ok = true;
     std::vector<std::string> errors;
     std::vector<std::string> listed;
@@ -56,10 +59,18 @@ bool HostSession::Start(const HostOptions& options)
 int HostSession::Run(IInputSource& input)
 {
     m_editor.SetInput(&input);
+    if (m_offerRecovery) {
+        m_offerRecovery = false;
+        OfferRecoveryCopy();
+    }
     while (!m_editor.QuitRequested() && m_editor.Failure().empty()) {
         InputEvent event = m_editor.NextInput("Command: ");
-        if (event.kind == InputEvent::End)
+        if (event.kind == InputEvent::End) {
+            // The terminal gone (or closed with Ctrl+D) under a person: nobody can be asked.
+            if (m_person && !m_editor.QuitRequested())
+                KeepUnsavedWork();
             break;
+        }
         if (event.kind != InputEvent::Line || event.text.empty())
             continue;
         m_editor.RunCommandLine(event.text);

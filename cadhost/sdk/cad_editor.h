@@ -119,6 +119,8 @@ public:
     bool DrawingChanged() const;
     // The drawing as it is now is the one in its file (just opened or saved).
     void NoteDrawingSaved();
+    // The drawing holds work its file lacks (a recovery copy was opened in its place).
+    void NoteDrawingChanged() { m_changedMark = true; }
     // Whether QUIT, EXIT, closing the window and OPEN ask before they drop a changed drawing: a
     // person at the command line or in the window is asked; a script only when it set ASKSAVE.
     bool AsksToSave() const { return m_askToSave; }
@@ -246,6 +248,7 @@ private:
     bool m_quit = false;
     bool m_strict = false;
     bool m_askToSave = false;
+    bool m_changedMark = false;
     std::uint64_t m_savedRevision = 0;
     HeaderVars m_savedHeader;
     std::string m_failure;

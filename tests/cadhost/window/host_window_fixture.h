@@ -75,6 +75,7 @@ public:
     }
 
     cad::HostWindow& Window() { return m_window; }
+    cad::HostSession& Session() { return m_session; }
     cad::Editor& Ed() { return m_session.Ed(); }
     cad::Database& Db() { return m_session.Ed().Db(); }
 
