@@ -2,9 +2,34 @@
 #include "cadhost/commands/registration.h"
 #include "cadhost/sdk/cad_dxf.h"
 
+#include "platform/document.h"
 #include "platform/ui.h"
 
 namespace cad {
+
+namespace {
+
+// The drawing's file as it was on disk when it was last read or written here (one editor a
+// process).
+struct FileOnDisk {
+    std::filesystem::path path;
+    CDocument::FileStamp stamp;
+};
+FileOnDisk g_fileOnDisk;
+
+// Whether another program (or another host) wrote the drawing's file since it was read or
+// written here; a file that is gone, or one this host never read or wrote, holds nobody's work.
+bool ChangedOnDisk(const std::filesystem::path& path)
+{
+    if (path.empty() || path != g_fileOnDisk.path)
+        return false;
+    const CDocument::FileStamp now = CDocument::StampOf(path);
+    return g_fileOnDisk.stamp.exists && now.exists && !(now == g_fileOnDisk.stamp);
+}
+
+} // namespace
+
+void NoteDrawingFileOnDisk(const std::filesystem::path& path) { g_fileOnDisk = { path, CDocument::StampOf(path) }; }
 
 bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
 {
@@ -15,6 +40,7 @@ bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
         return false;
     }
     ed.SetDrawing(std::move(db), path.string());
+    NoteDrawingFileOnDisk(path);
     Extents box = ed.Db().UpdateExtents();
     ed.SetView(box.IsEmpty() ? Extents { {}, { 420, 297, 0 } } : box, false);
     return true;
@@ -72,6 +98,7 @@ int SaveTo(Editor& ed, const std::string& path)
     }
     ed.SetDrawing(nullptr, path); // keeps the drawing, takes the new name
     ed.NoteDrawingSaved();
+    NoteDrawingFileOnDisk(path);
     return RTNORM;
 }
 
@@ -89,7 +116,23 @@ int SaveAs(Editor& ed)
     return SaveTo(ed, name);
 }
 
-int Save(Editor& ed) { return ed.DrawingPath().empty() ? SaveAs(ed) : SaveTo(ed, ed.DrawingPath()); }
+int Save(Editor& ed)
+{
+    const std::string& path = ed.DrawingPath();
+    if (path.empty())
+        return SaveAs(ed);
+    if (ed.AsksToSave() && ChangedOnDisk(path)) {
+        // A save now would silently throw the other program's work away.
+        const std::string question = "The file " + path + " was changed by another program since it was opened or "
+            "last saved here.\nOverwrite it?\n\nYes overwrites the file, No saves under another name, Cancel saves nothing.";
+        switch (ShowMessage(CString(question), MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2)) {
+        case IDYES: break;
+        case IDNO: return SaveAs(ed);
+        default: return RTCAN;
+        }
+    }
+    return SaveTo(ed, path);
+}
 
 int Quit(Editor& ed)
 {

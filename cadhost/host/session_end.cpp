@@ -82,6 +82,8 @@ void HostSession::OfferRecoveryCopy()
     // The recovered work stands for the drawing it was taken from, changed, so that SAVE writes
     // that drawing and QUIT asks first.
     m_editor.SetDrawing(nullptr, drawingText.Str());
+    // The drawing's file as it is now: the recovered work is what the user meant to save over it.
+    NoteDrawingFileOnDisk(ToPath(drawingText));
     m_plugins.DrawingLoaded();
     m_editor.NoteDrawingChanged();
     std::filesystem::remove(copy, ec);

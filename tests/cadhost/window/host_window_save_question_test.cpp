@@ -1,6 +1,7 @@
 // The host window does not drop a changed drawing unasked: closing it, File > Exit and OPEN from
 // a recent file ask whether to save; Cancel keeps the window and the drawing, No drops it, Yes
-// saves it first. The questions are answered in their message boxes.
+// saves it first. File > Save over a file another host saved meanwhile asks too. The questions
+// are answered in their message boxes.
 #include "modal_windows.h"
 #include "host_window_fixture.h"
 
@@ -130,6 +131,46 @@ TEST(HostWindowSaveQuestion, OpeningARecentFileOverAChangedDrawingAsksFirst)
     });
     EXPECT_EQ(host.Ed().DrawingPath(), other.string());
     EXPECT_EQ(host.Db().Entities().size(), 1u);
+    EXPECT_FALSE(host.Ed().DrawingChanged());
+}
+
+TEST(HostWindowSaveQuestion, SaveFromTheFileMenuOverAFileAnotherHostSavedAsksFirst)
+{
+    const auto path = vektest::Home() / "shared.dxf";
+    auto saveLines = [&](int lines) {
+        Database db;
+        for (int i = 0; i < lines; ++i)
+            cadtest::AddLineTo(db, { 0, double(i), 0 }, { 10, double(i), 0 });
+        ASSERT_TRUE(WriteDxf(db, path));
+    };
+    saveLines(2);
+    WindowHost host({}, true, true);
+    QMenu* file = host.Window().menuBar()->findChild<QMenu*>("fileMenu");
+    ASSERT_NE(file, nullptr);
+    auto save = [&] {
+        for (QAction* action : file->actions())
+            if (action->objectName() == "save")
+                action->trigger();
+    };
+    QString asked;
+    host.Drive({
+        [&](const std::string&) { host.Type("OPEN"); },
+        [&](const std::string&) { host.Type(path.string()); },
+        [&](const std::string&) {
+            host.AddLine({ 0, 0, 0 }, { 5, 5, 0 });
+            saveLines(4); // another host saved the same file meanwhile
+            AnswerMessageBox("取消", &asked);
+            save();
+        },
+        [&](const std::string&) {
+            EXPECT_EQ(LinesOnDisk(path), 4u);
+            AnswerMessageBox("是(&Y)");
+            save();
+        },
+    });
+    EXPECT_TRUE(asked.startsWith(QString::fromStdString("The file " + path.string() + " was changed by another program")))
+        << asked.toStdString();
+    EXPECT_EQ(LinesOnDisk(path), 3u); // the two lines opened and the one added
     EXPECT_FALSE(host.Ed().DrawingChanged());
 }
 
