@@ -11,6 +11,7 @@
 #include "cadhost/window/window_ui.h"
 
 #include "platform/paths.h"
+#include "platform/session_signals.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ int RunWindow(int argc, char** argv, const cad::HostOptions& options)
     window.CommandInput()->setFocus();
     session.Start(options);
     window.RebuildCommandMenus();
+    // A logout or a closed terminal keeps the unsaved drawing in a recovery copy.
+    window.WatchSessionEnd([&session](int signal) { session.EndUnanswered(signal); });
     const int status = session.Run(window);
     session.SetUserInterface(nullptr);
     session.Ed().SetDisplay(nullptr);
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
     options.loadFile = GetProgramFolder() / "Acad.rx";
     options.rootLoadFile = GetConfigRoot() / "Acad.rx";
     options.strict = !script.empty();
+    options.askToSave = script.empty();
     if (script.empty() && (window || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")))
         return RunWindow(argc, argv, options);
 
@@ -95,6 +99,10 @@ int main(int argc, char** argv)
         void Print(const std::string& text) override { std::printf("%s\n", text.c_str()); }
     } echo;
     cad::HostSession session(&echo, cad::PlotToFile);
+    // A person's terminal session keeps the unsaved drawing in a recovery copy when the session
+    // ends under it (a logout, the terminal closed); a script ends as it always did.
+    if (script.empty())
+        terminal.WatchSignals(CatchSessionEndSignals(), [&session](int signal) { session.EndUnanswered(signal); });
     const bool started = session.Start(options);
     if (!started && options.strict)
         return 1;

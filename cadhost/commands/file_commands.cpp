@@ -1,8 +1,35 @@
-// OPEN, SAVE, SAVEAS and QUIT: drawings are DXF files.
+// OPEN, SAVE, SAVEAS and QUIT: drawings are DXF files; a changed drawing is not dropped unasked.
 #include "cadhost/commands/registration.h"
 #include "cadhost/sdk/cad_dxf.h"
 
+#include "platform/document.h"
+#include "platform/ui.h"
+
 namespace cad {
+
+namespace {
+
+// The drawing's file as it was on disk when it was last read or written here (one editor a
+// process).
+struct FileOnDisk {
+    std::filesystem::path path;
+    CDocument::FileStamp stamp;
+};
+FileOnDisk g_fileOnDisk;
+
+// Whether another program (or another host) wrote the drawing's file since it was read or
+// written here; a file that is gone, or one this host never read or wrote, holds nobody's work.
+bool ChangedOnDisk(const std::filesystem::path& path)
+{
+    if (path.empty() || path != g_fileOnDisk.path)
+        return false;
+    const CDocument::FileStamp now = CDocument::StampOf(path);
+    return g_fileOnDisk.stamp.exists && now.exists && !(now == g_fileOnDisk.stamp);
+}
+
+} // namespace
+
+void NoteDrawingFileOnDisk(const std::filesystem::path& path) { g_fileOnDisk = { path, CDocument::StampOf(path) }; }
 
 bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
 {
@@ -13,6 +40,7 @@ bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
         return false;
     }
     ed.SetDrawing(std::move(db), path.string());
+    NoteDrawingFileOnDisk(path);
     Extents box = ed.Db().UpdateExtents();
     ed.SetView(box.IsEmpty() ? Extents { {}, { 420, 297, 0 } } : box, false);
     return true;
@@ -21,11 +49,30 @@ bool OpenDrawing(Editor& ed, const std::filesystem::path& path)
 namespace {
 
 std::function<void()> g_drawingLoaded;
+constexpr const char* kUntitledDrawing = "Drawing1.dxf";
+
+int Save(Editor& ed);
+
+// Before a changed drawing is dropped: save, discard or keep it. False when it is kept (the
+// question cancelled, or the save did not happen).
+bool SaveChangesFirst(Editor& ed)
+{
+    if (!ed.AsksToSave() || !ed.DrawingChanged())
+        return true;
+    const std::string name = ed.DrawingPath().empty() ? kUntitledDrawing : std::filesystem::path(ed.DrawingPath()).filename().string();
+    switch (ShowMessage(CString("Save changes to " + name + "?"), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES: return Save(ed) == RTNORM;
+    case IDNO: return true;
+    default: return false;
+    }
+}
 
 int Open(Editor& ed)
 {
     std::string name;
     if (ed.GetString("Enter name of drawing to open: ", name) != RTNORM || name.empty())
+        return RTCAN;
+    if (!SaveChangesFirst(ed))
         return RTCAN;
     if (!OpenDrawing(ed, name)) {
         if (ed.RejectIsFatal())
@@ -34,6 +81,8 @@ int Open(Editor& ed)
     }
     if (g_drawingLoaded)
         g_drawingLoaded();
+    // What the plug-ins set up in a drawing they were given is no change of the user's.
+    ed.NoteDrawingSaved();
     return RTNORM;
 }
 
@@ -48,13 +97,15 @@ int SaveTo(Editor& ed, const std::string& path)
         return RTERROR;
     }
     ed.SetDrawing(nullptr, path); // keeps the drawing, takes the new name
+    ed.NoteDrawingSaved();
+    NoteDrawingFileOnDisk(path);
     return RTNORM;
 }
 
 int SaveAs(Editor& ed)
 {
     std::string name;
-    const std::string current = ed.DrawingPath().empty() ? "Drawing1.dxf" : ed.DrawingPath();
+    const std::string current = ed.DrawingPath().empty() ? kUntitledDrawing : ed.DrawingPath();
     const int status = ed.GetString("Enter file name <" + current + ">: ", name);
     if (status != RTNORM)
         return RTCAN;
@@ -65,10 +116,28 @@ int SaveAs(Editor& ed)
     return SaveTo(ed, name);
 }
 
-int Save(Editor& ed) { return ed.DrawingPath().empty() ? SaveAs(ed) : SaveTo(ed, ed.DrawingPath()); }
+int Save(Editor& ed)
+{
+    const std::string& path = ed.DrawingPath();
+    if (path.empty())
+        return SaveAs(ed);
+    if (ed.AsksToSave() && ChangedOnDisk(path)) {
+        // A save now would silently throw the other program's work away.
+        const std::string question = "The file " + path + " was changed by another program since it was opened or "
+            "last saved here.\nOverwrite it?\n\nYes overwrites the file, No saves under another name, Cancel saves nothing.";
+        switch (ShowMessage(CString(question), MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2)) {
+        case IDYES: break;
+        case IDNO: return SaveAs(ed);
+        default: return RTCAN;
+        }
+    }
+    return SaveTo(ed, path);
+}
 
 int Quit(Editor& ed)
 {
+    if (!SaveChangesFirst(ed))
+        return RTCAN;
     ed.RequestQuit();
     return RTNORM;
 }

@@ -22,6 +22,9 @@ void RegisterHostCommands(Editor& editor, HostHooks hooks);
 
 // Opens a drawing into the editor (the open one stays when it cannot be read); prints why not.
 bool OpenDrawing(Editor& editor, const std::filesystem::path& path);
+// Notes the drawing's file as it is on disk now: SAVE asks before it writes over a file changed
+// since (by another program or host). OPEN and SAVE note it themselves.
+void NoteDrawingFileOnDisk(const std::filesystem::path& path);
 // The polygon around the point made by the visible lines, arcs, circles and polylines of
 // model space (the smallest closed area holding it); empty when none encloses it.
 std::vector<Point3> FindBoundary(const Database& db, Point3 point);

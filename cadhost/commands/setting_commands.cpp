@@ -1,6 +1,7 @@
-// PDMODE, TEXTSTYLE, OSNAP and CMDECHO.
+// PDMODE, TEXTSTYLE, OSNAP, CMDECHO and ASKSAVE.
 #include "cadhost/commands/registration.h"
 
+#include <functional>
 #include <sstream>
 
 namespace cad {
@@ -72,19 +73,25 @@ int Osnap(Editor& ed)
     return RTNORM;
 }
 
-int CmdEcho(Editor& ed)
+// A setting that is on (1) or off (0), asked for as "Enter new value for NAME <now>: ".
+int Switch(Editor& ed, const std::string& name, int value, const std::function<void(int)>& set)
 {
-    int value = ed.CommandEcho();
-    const int status = ed.GetInteger("Enter new value for CMDECHO <" + std::to_string(value) + ">: ", value);
+    const int status = ed.GetInteger("Enter new value for " + name + " <" + std::to_string(value) + ">: ", value);
     if (status == RTNORM) {
         if (value != 0 && value != 1) {
             ed.Print("Requires an integer between 0 and 1.\n");
             return RTERROR;
         }
-        ed.SetCommandEcho(value);
+        set(value);
     }
     return status == RTCAN ? RTCAN : RTNORM;
 }
+
+int CmdEcho(Editor& ed) { return Switch(ed, "CMDECHO", ed.CommandEcho(), [&](int on) { ed.SetCommandEcho(on); }); }
+
+// Whether a changed drawing is offered for saving before QUIT, EXIT or OPEN drops it (a script
+// starts without the question).
+int AskSave(Editor& ed) { return Switch(ed, "ASKSAVE", ed.AsksToSave() ? 1 : 0, [&](int on) { ed.SetAsksToSave(on != 0); }); }
 
 } // namespace
 
@@ -94,6 +101,7 @@ void RegisterSettingCommands(Editor& editor)
     editor.AddCommand(kHostGroup, "TEXTSTYLE", 0, TextStyle);
     editor.AddCommand(kHostGroup, "OSNAP", 0, Osnap);
     editor.AddCommand(kHostGroup, "CMDECHO", kNoUndoStep, CmdEcho);
+    editor.AddCommand(kHostGroup, "ASKSAVE", kNoUndoStep, AskSave);
 }
 
 } // namespace cad

@@ -265,19 +265,19 @@ Handle Database::LastEntity() const
     return 0;
 }
 
-Extents Database::EntityExtents(const Entity& entity) const
+Extents Database::EntityExtents(const Entity& entity, int depth) const
 {
     Extents box;
     if (auto* insert = dynamic_cast<const Insert*>(&entity)) {
         const Handle block = FindBlock(insert->block);
         auto* record = GetAs<BlockRecord>(block);
-        if (!record || block == m_modelSpace) {
+        if (!record || block == m_modelSpace || depth > kMaxBlockNesting) {
             box.Add(insert->position);
             return box;
         }
         const Matrix4 m = insert->BlockTransform(record->base);
         ForEachEntity(block, [&](const Entity& inner) {
-            const Extents part = EntityExtents(inner);
+            const Extents part = EntityExtents(inner, depth + 1);
             if (part.IsEmpty())
                 return;
             for (double x : { part.min.x, part.max.x })

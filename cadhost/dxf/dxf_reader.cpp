@@ -4,6 +4,7 @@
 #include "cadhost/dxf/dxf_pairs.h"
 #include "cadhost/dxf/dxf_reader_records.h"
 #include "cadhost/dxf/dxf_text.h"
+#include "cadhost/sdk/cad_drawing.h"
 #include "cadhost/sdk/cad_dxf.h"
 
 #include <fstream>
@@ -340,6 +341,10 @@ void Reader::Finish()
                 *names[i] = block->name;
     }
     m_db.EndRead(m_namedObjects);
+    // A block that inserts itself, or references standing for more than the host can draw, is
+    // damage like any other: nothing could show or measure the drawing.
+    if (std::string fault = BlockReferenceFault(m_db); !fault.empty())
+        throw DxfError(fault);
 }
 
 } // namespace

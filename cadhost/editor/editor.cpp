@@ -56,6 +56,7 @@ Editor::Editor()
     : m_db(std::make_unique<Database>())
 {
     g_editor = this;
+    NoteDrawingSaved();
 }
 
 Editor::~Editor()
@@ -70,11 +71,27 @@ void Editor::SetDrawing(std::unique_ptr<Database> db, std::string path)
     if (!db)
         return; // a new name for the same drawing
     m_db = std::move(db);
+    NoteDrawingSaved();
     m_pickFirst.Clear();
     m_previous.Clear();
     m_index.reset();
     if (m_display)
         m_display->Regenerate();
+}
+
+bool Editor::DrawingChanged() const
+{
+    HeaderVars header = m_db->Header();
+    header.extmin = m_savedHeader.extmin;
+    header.extmax = m_savedHeader.extmax;
+    return m_changedMark || m_db->Revision() != m_savedRevision || !(header == m_savedHeader);
+}
+
+void Editor::NoteDrawingSaved()
+{
+    m_changedMark = false;
+    m_savedRevision = m_db->Revision();
+    m_savedHeader = m_db->Header();
 }
 
 void Editor::Print(const std::string& text)

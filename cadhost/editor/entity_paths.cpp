@@ -95,7 +95,7 @@ void AddPaths(const Database& db, const Entity& entity, const Matrix4* m, int de
         auto& insert = static_cast<const Insert&>(entity);
         const Handle block = db.FindBlock(insert.block);
         auto* record = db.GetAs<BlockRecord>(block);
-        if (!record || depth > 8 || block == db.ModelSpace()) {
+        if (!record || depth > kMaxBlockNesting || block == db.ModelSpace()) {
             paths.push_back({ insert.position });
             break;
         }

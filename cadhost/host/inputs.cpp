@@ -1,7 +1,11 @@
 // Script and terminal input.
 #include "cadhost/host/inputs.h"
 
+#include "platform/session_signals.h"
+
+#include <cerrno>
 #include <fstream>
+#include <poll.h>
 
 namespace cad {
 
@@ -36,16 +40,50 @@ InputEvent ScriptInput::Next(const std::string& prompt, bool tracking)
     return { InputEvent::Line, line, {} };
 }
 
+void TerminalInput::WatchSignals(int pipe, std::function<void(int signal)> onSignal)
+{
+    m_signalPipe = pipe;
+    m_onSignal = std::move(onSignal);
+    std::setvbuf(m_in, nullptr, _IONBF, 0);
+}
+
+int TerminalInput::NextByte()
+{
+    const int input = m_signalPipe >= 0 ? fileno(m_in) : -1;
+    while (input >= 0) {
+        pollfd waits[2] = { { input, POLLIN, 0 }, { m_signalPipe, POLLIN, 0 } };
+        if (::poll(waits, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue; // interrupted by a signal: its byte is in the pipe now
+            break;
+        }
+        // What was typed goes first; the signal is taken once the input has nothing more.
+        if (waits[0].revents)
+            break;
+        if (waits[1].revents) {
+            if (const int signal = TakeSessionEndSignal()) {
+                m_signalled = true;
+                if (m_onSignal)
+                    m_onSignal(signal);
+                return EOF;
+            }
+        }
+    }
+    return std::fgetc(m_in);
+}
+
 InputEvent TerminalInput::Next(const std::string& prompt, bool tracking)
 {
     (void)tracking;
+    if (m_signalled)
+        return { InputEvent::End, "", {} };
     std::fputs(prompt.c_str(), m_out);
     std::fflush(m_out);
     std::string line;
     int c;
-    while ((c = std::fgetc(m_in)) != EOF && c != '\n')
+    while ((c = NextByte()) != EOF && c != '\n')
         line += static_cast<char>(c);
-    if (c == EOF && line.empty())
+    if (m_signalled || (c == EOF && line.empty()))
         return { InputEvent::End, "", {} };
     if (!line.empty() && line.back() == '\r')
         line.pop_back();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,20 @@ class TerminalInput : public IInputSource {
 public:
     TerminalInput(std::FILE* in = stdin, std::FILE* out = stdout) : m_in(in), m_out(out) {}
     InputEvent Next(const std::string& prompt, bool tracking) override;
+    // While it waits for typing, the pipe of the session end signals is watched too: a signal
+    // taken from it runs onSignal and ends the input. Call before the first input is read (the
+    // input is read unbuffered from then on, so that waiting on it sees every typed byte).
+    void WatchSignals(int pipe, std::function<void(int signal)> onSignal);
 
 private:
+    // The next typed byte, or EOF; a session end signal gives EOF with m_signalled set.
+    int NextByte();
+
     std::FILE* m_in;
     std::FILE* m_out;
+    int m_signalPipe = -1;
+    std::function<void(int)> m_onSignal;
+    bool m_signalled = false;
 };
 
 } // namespace cad

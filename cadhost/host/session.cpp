@@ -22,6 +22,10 @@ HostSession::~HostSession()
 bool HostSession::Start(const HostOptions& options)
 {
     m_editor.SetStrict(options.strict);
+    m_editor.SetAsksToSave(options.askToSave);
+    // A script would take the question's answer from its lines: only a person is offered the
+    // recovery copy of the last session.
+    m_person = m_offerRecovery = options.askToSave;
     bool ok = true;
     std::vector<std::string> errors;
     std::vector<std::string> listed;
@@ -47,16 +51,26 @@ bool HostSession::Start(const HostOptions& options)
     if (!options.drawing.empty() && !OpenDrawing(m_editor, options.drawing))
         ok = false;
     m_plugins.DrawingLoaded();
+    // What the plug-ins set up in a drawing they were given is no change of the user's.
+    m_editor.NoteDrawingSaved();
     return ok;
 }
 
 int HostSession::Run(IInputSource& input)
 {
     m_editor.SetInput(&input);
+    if (m_offerRecovery) {
+        m_offerRecovery = false;
+        OfferRecoveryCopy();
+    }
     while (!m_editor.QuitRequested() && m_editor.Failure().empty()) {
         InputEvent event = m_editor.NextInput("Command: ");
-        if (event.kind == InputEvent::End)
+        if (event.kind == InputEvent::End) {
+            // The terminal gone (or closed with Ctrl+D) under a person: nobody can be asked.
+            if (m_person && !m_editor.QuitRequested())
+                KeepUnsavedWork();
             break;
+        }
         if (event.kind != InputEvent::Line || event.text.empty())
             continue;
         m_editor.RunCommandLine(event.text);

@@ -7,6 +7,7 @@
 #include "cadhost/host/plugins.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct HostOptions {
     std::vector<std::filesystem::path> modules; // --load
     std::filesystem::path drawing;              // opened at the start
     bool strict = false;                        // a script: wrong input fails the run
+    bool askToSave = false;                     // a person is there: a changed drawing is not dropped unasked
 };
 
 class HostSession {
@@ -33,14 +35,32 @@ public:
     // failed. A failed start-up drawing leaves a new one.
     bool Start(const HostOptions& options);
     // Reads commands until QUIT or the end of the input. The run's status: 0 when all went well,
-    // else 1 with the message printed.
+    // else 1 with the message printed. A person's first run offers the recovery copy the last
+    // session end left; the input ending under a person keeps a changed drawing in one.
     int Run(IInputSource& input);
 
+    // The end of a session that nobody answers (SIGTERM, SIGHUP): a changed drawing is written
+    // to a recovery copy under the configuration root, said on the command line and noted for
+    // the next start to offer; then the end function runs (by default the process exits).
+    void EndUnanswered(int signal);
+    void SetEndFunction(std::function<void(int signal)> end) { m_end = std::move(end); }
+    // The recovery copy this session wrote; empty when none.
+    const std::filesystem::path& LastRecoveryCopy() const { return m_recoveryCopy; }
+
 private:
+    // Writes a changed drawing to its recovery copy and notes it; false when there was nothing
+    // to keep or it could not be written (said).
+    bool KeepUnsavedWork();
+    void OfferRecoveryCopy();
+
     Editor m_editor;
     PluginHost m_plugins;
     HostUI m_ui;
     IUserInterface* m_previousUI = nullptr;
+    bool m_person = false;        // a person runs the host (no script)
+    bool m_offerRecovery = false;
+    std::filesystem::path m_recoveryCopy;
+    std::function<void(int)> m_end;
 };
 
 } // namespace cad

@@ -4,6 +4,7 @@
 
 #include "cadhost/sdk/cad_objects.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,13 @@ struct HeaderVars {
     Point3 extmax;
     bool operator==(const HeaderVars&) const = default;
 };
+
+// How deep references inside blocks are followed when a drawing is drawn or measured: a
+// reference nested deeper counts as its insertion point.
+inline constexpr int kMaxBlockNesting = 8;
+// The most entities the references of one block (or of model or paper space) may stand for:
+// a drawing beyond it is refused, so that a small file cannot keep the host drawing for minutes.
+inline constexpr std::uint64_t kMaxBlockExpansion = 1000000;
 
 // Names of table records compare without regard to letter case.
 bool SameName(std::string_view a, std::string_view b);
@@ -86,7 +94,7 @@ public:
     // The last live entity of model space (0 when empty).
     Handle LastEntity() const;
     // Extents of one entity, block references through their block's entities.
-    Extents EntityExtents(const Entity& entity) const;
+    Extents EntityExtents(const Entity& entity) const { return EntityExtents(entity, 0); }
     // Extents of model space; EXTMIN/EXTMAX are set from them (0,0 to 0,0 when empty).
     Extents UpdateExtents();
 
@@ -127,6 +135,7 @@ private:
     struct UndoEntry;
     struct UndoStepData;
     void Init();
+    Extents EntityExtents(const Entity& entity, int depth) const;
     void Remember(Handle handle);
     void PurgeDangling();
     std::vector<Handle>& TableForWrite(TableKind kind);

@@ -36,6 +36,12 @@ Handle InsertDatabaseAsBlock(Database& db, const Database& source, const std::st
 // of another, transformed by m; returns the new handle.
 Handle CopyEntity(Database& target, Handle block, const Database& source, const Entity& entity, const Matrix4& m);
 
+// Why the block references of a drawing cannot be drawn: a block that inserts itself, directly
+// ("block LOOP refers to itself") or through others ("block A refers to itself through block
+// B"), or one that stands for more than kMaxBlockExpansion entities with the references inside
+// it followed (the references of model or paper space together likewise); "" when they can.
+std::string BlockReferenceFault(const Database& db);
+
 // Explodes a block reference: its block's entities, transformed, appended to the reference's
 // own block; the reference itself stays (callers erase it when they want). Returns the new
 // handles in block order.

@@ -114,6 +114,18 @@ public:
     const std::string& DrawingPath() const { return m_path; }
     void SetDrawing(std::unique_ptr<Database> db, std::string path);
 
+    // Whether the drawing changed since it was opened or last saved: any object changed, added
+    // or erased, any undo, any header value but the extents (they follow the entities).
+    bool DrawingChanged() const;
+    // The drawing as it is now is the one in its file (just opened or saved).
+    void NoteDrawingSaved();
+    // The drawing holds work its file lacks (a recovery copy was opened in its place).
+    void NoteDrawingChanged() { m_changedMark = true; }
+    // Whether QUIT, EXIT, closing the window and OPEN ask before they drop a changed drawing: a
+    // person at the command line or in the window is asked; a script only when it set ASKSAVE.
+    bool AsksToSave() const { return m_askToSave; }
+    void SetAsksToSave(bool on) { m_askToSave = on; }
+
     // ---- where input comes from and where output goes
     void SetInput(IInputSource* input) { m_input = input; }
     void SetDisplay(IDisplay* display) { m_display = display; }
@@ -235,6 +247,10 @@ private:
     int m_commandDepth = 0;
     bool m_quit = false;
     bool m_strict = false;
+    bool m_askToSave = false;
+    bool m_changedMark = false;
+    std::uint64_t m_savedRevision = 0;
+    HeaderVars m_savedHeader;
     std::string m_failure;
     std::unique_ptr<SpatialIndex> m_index;
 };

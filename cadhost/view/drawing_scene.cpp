@@ -132,7 +132,7 @@ void DrawingScene::Update(const Database& db)
         if (auto* insert = dynamic_cast<const Insert*>(&e)) {
             const Handle block = db.FindBlock(insert->block);
             auto* record = db.GetAs<BlockRecord>(block);
-            if (!record || depth > 8 || block == db.ModelSpace())
+            if (!record || depth > kMaxBlockNesting || block == db.ModelSpace())
                 return;
             Matrix4 t = insert->BlockTransform(record->base);
             if (m)

@@ -6,6 +6,7 @@
 #include "cadhost/window/drawing_canvas.h"
 #include "cadhost/window/window_ui.h"
 
+#include "platform/session_signals.h"
 #include "platform/settings.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,7 +84,11 @@ HostWindow::HostWindow(Editor& editor, QWidget* parent)
     resize(1280, 860);
 }
 
-HostWindow::~HostWindow() = default;
+HostWindow::~HostWindow()
+{
+    if (m_watchingSignals)
+        ReleaseSessionEndSignals();
+}
 
 namespace {
 
@@ -401,11 +407,38 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void HostWindow::closeEvent(QCloseEvent* event)
+void HostWindow::WatchSessionEnd(std::function<void(int signal)> onSignal)
+{
+    const int pipe = CatchSessionEndSignals();
+    if (pipe < 0)
+        return;
+    m_watchingSignals = true;
+    auto* notifier = new QSocketNotifier(pipe, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, onSignal = std::move(onSignal)] {
+        while (const int signal = TakeSessionEndSignal()) {
+            onSignal(signal);
+            EndInput();
+        }
+    });
+}
+
+void HostWindow::EndInput()
 {
     m_closed = true;
     if (m_loop)
         m_loop->quit();
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    // A changed drawing goes through QUIT, which asks whether to save it; the window stays when
+    // the question is cancelled.
+    if (!m_closed && m_editor.AsksToSave() && m_editor.DrawingChanged()) {
+        event->ignore();
+        RunCommand("QUIT");
+        return;
+    }
+    EndInput();
     event->accept();
 }
 

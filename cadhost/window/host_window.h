@@ -44,6 +44,12 @@ public:
     std::vector<std::string> RecentFiles() const;
     void AddRecentFile(const std::string& path);
 
+    // SIGTERM and SIGHUP from now on run onSignal at the event loop's next turn (whatever window
+    // is open), then end the input; the window gives them back their default action when it goes.
+    void WatchSessionEnd(std::function<void(int signal)> onSignal);
+    // Ends the input: the editor's wait returns the end of the input.
+    void EndInput();
+
     // Tests: called (through the event loop) whenever the window starts waiting for input.
     void SetWaitHook(std::function<void(const std::string& prompt)> hook) { m_waitHook = std::move(hook); }
 
@@ -92,6 +98,7 @@ private:
     bool m_waiting = false;
     bool m_tracking = false;
     bool m_closed = false;
+    bool m_watchingSignals = false;
     std::optional<Point3> m_windowFrom; // first corner of a selection window at the command prompt
     std::function<void(const std::string&)> m_waitHook;
     QEventLoop* m_loop = nullptr;           // the loop Next() waits in

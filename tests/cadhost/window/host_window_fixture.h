@@ -49,8 +49,9 @@ private:
 
 class WindowHost {
 public:
-    // The modules loaded at the start; with windowDialogs messages and dialogs open as windows.
-    explicit WindowHost(std::vector<std::string> modules = {}, bool windowDialogs = false)
+    // The modules loaded at the start; with windowDialogs messages and dialogs open as windows;
+    // with askToSave a changed drawing is not dropped unasked, as when a person runs the host.
+    explicit WindowHost(std::vector<std::string> modules = {}, bool windowDialogs = false, bool askToSave = false)
         : m_session(nullptr, cad::PlotToFile)
         , m_window(m_session.Ed())
         , m_ui(m_session.Ed(), &m_window)
@@ -60,6 +61,7 @@ public:
             m_session.SetUserInterface(&m_ui);
         cad::HostOptions options;
         options.modules.assign(modules.begin(), modules.end());
+        options.askToSave = askToSave;
         m_session.Start(options);
         m_window.RebuildCommandMenus();
         m_window.resize(900, 700);
@@ -73,6 +75,7 @@ public:
     }
 
     cad::HostWindow& Window() { return m_window; }
+    cad::HostSession& Session() { return m_session; }
     cad::Editor& Ed() { return m_session.Ed(); }
     cad::Database& Db() { return m_session.Ed().Db(); }
 
