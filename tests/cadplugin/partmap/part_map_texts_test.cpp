@@ -142,8 +142,9 @@ TEST(PartMapTexts, APartDrawingWhoseTextsDoNotFitIsNamed)
         for (size_t i = 0; i < labels.size(); ++i)
             for (size_t j = i + 1; j < labels.size(); ++j)
                 overlaps += QuadsOverlap(labels[i].rect, labels[j].rect);
-        if (c.crowded >= 0)
+        if (c.crowded >= 0) {
             EXPECT_EQ(overlaps > 0, c.crowded == 1) << overlaps;
+        }
         const bool named = run.output.find("文字相互重叠") != std::string::npos;
         EXPECT_EQ(named, overlaps > 0) << overlaps << " overlapping texts\n" << run.output;
         // No line of a drawing or a table runs over the form's texts.
