@@ -164,10 +164,13 @@ void DimBoltPad()
     if (status != cad::RTNORM)
         return;
     const cad::Handle record = GetModelSpaceRecord();
-    int labelled = 0;
+    int labelled = 0, tagged = 0;
     std::vector<TEXT_BOX> texts = DrawnTextBoxes(GetCurDatabase());
     for (cad::Handle h : picked.Items()) {
         const auto* point = GetCurDatabase().GetAs<cad::PointEntity>(h);
+        int32_t kind = 0;
+        if (point && GetEntXrecHandle(h, &kind) >= kFirstHandle)
+            ++tagged;
         char text[20];
         if (!point || !TaggedBolt(h) || !GetEntXrecString(h, text, sizeof text))
             continue;
@@ -177,6 +180,9 @@ void DimBoltPad()
         DragBoltPadLeader(record, washer, corner, text);
         texts.push_back(LeaderLabelBox(corner, text));
     }
-    if (labelled == 0)
+    // Points the plug-in drew that mark other parts (a plate's place): the drawing has no washer.
+    if (labelled == 0 && tagged > 0)
+        cad::Ed().Print("选中的点中没有垫圈(图中没有画出垫圈),没有标注\n");
+    else if (labelled == 0)
         cad::Ed().Print("选中的点中没有用MapZun画出的构件(没有构件标记),没有标注\n");
 }

@@ -13,6 +13,7 @@
 
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/part_no_clash.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -119,6 +121,23 @@ void TellPartsLeftOut()
     }
 }
 
+// A number held by parts of different size labels parts the bills and cards refuse to tell apart:
+// the label is drawn, and the number named with its parts.
+void TellClashingLabels()
+{
+    const CPartNoClashes clashes(PluginTower());
+    if (clashes.Empty())
+        return;
+    std::unordered_set<std::string> keys;
+    for (SPEC_LABEL_STRU* l = g_partSpecLabels.GetFirst(); l; l = g_partSpecLabels.GetNext())
+        for (const char* number : { l->partNo, l->mirPartNo })
+            if (clashes.Has(number))
+                keys.insert(CPartNoClashes::Key(number));
+    if (!keys.empty())
+        cad::Ed().Print(clashes.Text("以下标注的构件编号下有尺寸不同的构件,材料表和工艺卡不采用这些编号,请在Vek中改正:", &keys).Str()
+                        + "\n");
+}
+
 } // namespace
 
 void FreePartSpecDialog() { g_symDlg.reset(); }
@@ -151,5 +170,6 @@ void DimPartSpec()
         cad::Ed().Print("选中的对象中没有用MapZun画出的构件(没有构件标记),没有标注\n");
     g_partSpecLabels.PlaceLabels(GetModelSpaceRecord(), g_symDlg->drawLeader != 0);
     TellPartsLeftOut();
+    TellClashingLabels();
     PointMode("1");
 }

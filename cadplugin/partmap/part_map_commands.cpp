@@ -10,6 +10,7 @@
 #include "cadplugin/model/import_vek.h"
 #include "cadplugin/model/plugin_queries.h"
 #include "cadplugin/cad/selection_helpers.h"
+#include "cadplugin/cad/text_boxes.h"
 #include "cadplugin/partmap/input_part_no_dlg.h"
 #include "cadplugin/partmap/jg_part_map_output.h"
 #include "cadplugin/partmap/part_map_grid.h"
@@ -118,6 +119,48 @@ void TellPartOverCell(const std::string& partNo, int index, bool plate, uint64_t
     cad::Ed().Print(FormatText("构件%s的构件图宽%.0f、高%.0f,超出构件图单元(列宽%d、行高%d)%.0f,画进了相邻的单元:"
                                "请在绘图设置中加大构件图列宽或行高\n",
                                partNo.c_str(), box.max.x - box.min.x, box.max.y - box.min.y, int(w), int(h), std::ceil(over))
+                        .GetString());
+}
+
+// The texts the drawing just made is drawn with (its card's, its labels', its dimensions').
+std::vector<TEXT_RECT> NewlyDrawnTexts(uint64_t generation, size_t from)
+{
+    const std::vector<cad::Handle>& items = g_entSelSet.Set().Items();
+    const size_t start = g_entSelSet.Generation() == generation ? std::min(from, items.size()) : 0;
+    cad::Database& db = GetCurDatabase();
+    std::vector<TEXT_RECT> rects;
+    for (size_t i = start; i < items.size(); ++i) {
+        if (const auto* text = db.GetAs<cad::Text>(items[i])) {
+            if (!text->text.empty())
+                rects.push_back(TextRectOf(*text));
+        } else if (const auto* mtext = db.GetAs<cad::MText>(items[i])) {
+            if (!mtext->contents.empty())
+                rects.push_back(MTextRectOf(*mtext));
+        } else if (const auto* dim = db.GetAs<cad::Dimension>(items[i])) {
+            for (const TEXT_RECT& rect : DimensionTextRects(db, *dim))
+                rects.push_back(rect);
+        }
+    }
+    return rects;
+}
+
+// Texts that still stand over each other once the drawing's texts were spread apart (texts too
+// large for the card's cells and tables, or a drawing too small for its labels at the part
+// drawing scale) are not printed silently: the part is named with how many, and what to change.
+void TellOverprintedTexts(const std::string& partNo, uint64_t generation, size_t from)
+{
+    const std::vector<TEXT_RECT> rects = NewlyDrawnTexts(generation, from);
+    int overlaps = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            overlaps += QuadsOverlap(rects[i], rects[j]);
+    if (overlaps == 0)
+        return;
+    cad::Ed().Print(FormatText("构件%s的构件图中有%d处文字相互重叠:文字对%s过大,请在绘图设置中减小文字高度"
+                               "(尺寸%.1f、编号%.1f、规格%.1f)或构件图比例(1:%d)\n",
+                               partNo.c_str(), overlaps, g_sysSetPara.CreatePartCard ? "工艺卡或构件图" : "构件图",
+                               g_sysSetPara.DimTextSize, g_sysSetPara.PartNoTextSize, g_sysSetPara.PartGuigeTextSize,
+                               int(g_sysSetPara.PartMapScale))
                         .GetString());
 }
 
@@ -239,6 +282,7 @@ void PartMapGroupJg()
         const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
         DrawReportingErrors(numbers[i], failed, [&] { DrawAnglePartMap(part, int(i), count); });
         TellPartOverCell(numbers[i], int(i), false, generation, drawnBefore);
+        TellOverprintedTexts(numbers[i], generation, drawnBefore);
     }
     cad::Ed().Command({ std::string("zoom"), std::string("e") });
     ShowMessageWindow(CString());
@@ -289,6 +333,7 @@ void PartMapGroupPlank()
         DrawReportingErrors(numbers[i], failed,
                             [&] { DrawPlankPartMap(static_cast<CPlankPart*>(part), int(i), count, &options); });
         TellPartOverCell(numbers[i], int(i), true, generation, drawnBefore);
+        TellOverprintedTexts(numbers[i], generation, drawnBefore);
     }
     cad::Ed().Command({ std::string("zoom"), std::string("e") });
     ShowMessageWindow(CString());
@@ -315,6 +360,7 @@ void PartMapOneByOne()
         throw clashes.Text(kClashLead, &key);
     }
     g_entSelSet.Reset();
+    const uint64_t generation = g_entSelSet.Generation();
     if (part->partType == PART_TYPE_PLATE) {
         // A card chooses the plate's titles itself.
         PLANK_MAP_OPT_STRU options;
@@ -328,6 +374,7 @@ void PartMapOneByOne()
     } else {
         DrawAnglePartMap(part, -1, count);
     }
+    TellOverprintedTexts(g_inputPartNoDlg.partNo.GetString(), generation, 0);
     cad::Ed().Command({ std::string("ZOOM"), std::string("e") });
     double base[3] = { 0, 0, 0 };
     DragSelSet(base, "请点取构件图的插入点");

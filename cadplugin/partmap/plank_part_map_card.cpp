@@ -30,6 +30,41 @@ std::string Tenths(double value)
     return text;
 }
 
+// The table's rows, columns and texts made k times their size.
+void ScaleTable(CFormatTable& table, double k)
+{
+    for (int r = 0; r < table.GetRowsNum(); ++r) {
+        double h = 0;
+        if (table.GetRowHigh(r, h))
+            table.SetRowHigh(r, h * k);
+        for (int c = 0; c < table.GetColumnsNum(); ++c)
+            if (TBL_CELL_STRU* cell = table.GetGridAt(r, c))
+                cell->TextHigh *= k;
+    }
+    for (int c = 0; c < table.GetColumnsNum(); ++c) {
+        double w = 0;
+        if (table.GetColumnWide(c, w))
+            table.SetColumnWide(c, w * k);
+    }
+}
+
+// The coordinate tables stand side by side from the sketch area's upper right corner. Tables made
+// with a large text (their rows grow with it) or of many rows ran down over the card's form below
+// the sketch area: they are made smaller, texts and all, to stand within its height and half its
+// width (the other half left to the drawing).
+void ShrinkTablesIntoSketch(CPlankPartMap& map, double sketchWidth, double sketchHeight)
+{
+    const double wide = map.lsTable.GetTableWide() + map.vertexTable.GetTableWide();
+    const double high = std::max(map.lsTable.GetTableHeight(), map.vertexTable.GetTableHeight());
+    if (!(wide > 0 && high > 0))
+        return;
+    const double k = std::min({ 1.0, sketchWidth / 2 / wide, sketchHeight / high });
+    if (!(k < 1.0) || !(k > 0))
+        return;
+    ScaleTable(map.lsTable, k);
+    ScaleTable(map.vertexTable, k);
+}
+
 } // namespace
 
 PLANK_CARD_STRU FillPlankCard(CPlankPart* plate, int pieceCount)
@@ -71,6 +106,8 @@ bool FitPlankMapIntoCard(CPlankPartMap& map, CPlankPart* plate, int pieceCount, 
     if (!(sw > 0.03 && sh > 0.03))
         return true;
     const bool tables = g_sysSetPara.DimPlankCoord != 0;
+    if (tables)
+        ShrinkTablesIntoSketch(map, sw, sh);
     const double h1 = tables ? map.lsTable.GetTableHeight() : 0, w1 = tables ? map.lsTable.GetTableWide() : 0;
     const double h2 = tables ? map.vertexTable.GetTableHeight() : 0, w2 = tables ? map.vertexTable.GetTableWide() : 0;
     const double p = PartMapScaleDivisor();

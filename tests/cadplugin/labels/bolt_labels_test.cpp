@@ -283,3 +283,22 @@ TEST(WashersExample, TheCadhostProgramLabelsTheWashersOfTheFrontStructureDrawing
     }
     EXPECT_EQ(lines.size(), 2 * texts.size());
 }
+
+// Segment 2 of the example with feet has no washer: DimBoltPad on its structure drawing said the
+// points picked were not drawn by the plug-in, although they are its plates' marks. It now says
+// there is no washer, and draws nothing.
+TEST(DimBoltPadScript, ADrawingWithoutWashersIsToldSo)
+{
+    WriteBuiltSupportTowerSys();
+    const auto drawing = vektest::Home() / "no-washers.dxf", labelled = vektest::Home() / "no-washers-labelled.dxf";
+    const auto script = vektest::Home() / "no-washers.scr";
+    std::ofstream(script) << "ImportVek\n" << Example("tower-with-feet.vek") << "\nSelSegI\nSegNo=2\nOK\nFrontSegStru\nOK\n0,0\n"
+                          << "SAVEAS\n" << drawing.string() << "\nDimBoltPad\nALL\n\nSAVEAS\n" << labelled.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    EXPECT_NE(run.output.find("选中的点中没有垫圈"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("没有用MapZun画出的构件"), std::string::npos) << run.output;
+    const size_t drawn = DrawingGeometry(drawing).size();
+    EXPECT_GT(drawn, 0u);
+    EXPECT_EQ(DrawingGeometry(labelled).size(), drawn);
+}

@@ -12,6 +12,7 @@
 #include "model/parts/plate/plankpart.h"
 #include "model/tower/tower.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -113,4 +114,40 @@ TEST(PartSpecCover, EveryPartOfTheSegmentIsLabelledOrNamedAndEveryFootPlateLabel
                         footPlatesLabelled.insert(number);
         }
     EXPECT_EQ(footPlatesLabelled, footPlates);
+}
+
+// A number held by parts of different size (two angles of segment 2 of different length under
+// one number) is left out of the bills and cards, but DimPartSpec labelled it without a word. The
+// label is drawn and the number named with its parts.
+TEST(PartSpecCover, ALabelWhoseNumberHoldsPartsOfDifferentSizeIsNamed)
+{
+    WriteBuiltSupportTowerSys();
+    LoadExample();
+    CJgPart* first = nullptr;
+    std::string other;
+    for (CJgPart& jg : PluginTower().Jg) {
+        if (jg.segNo != 2 || !jg.partNo[0] || jg.isVirtual || (jg.classFlags & ~uint32_t(JG_CLASS_PLAIN)))
+            continue;
+        if (!first)
+            first = &jg;
+        else if (other.empty() && std::fabs(jg.GetLength() - first->GetLength()) > 10 && std::string(jg.partNo) != first->partNo)
+            other = jg.partNo;
+    }
+    ASSERT_TRUE(first && !other.empty());
+    const std::string number = first->partNo;
+    // Every part of the other number takes the first's.
+    for (CJgPart& jg : PluginTower().Jg)
+        if (other == jg.partNo)
+            std::snprintf(jg.partNo, sizeof jg.partNo, "%s", number.c_str());
+    const auto model = SaveTestModel("clash.vek");
+    const auto saved = vektest::Home() / "clash.dxf";
+    const auto script = vektest::Home() / "clash.scr";
+    std::ofstream(script) << "ImportVek\n" << model.string() << "\nSelSegI\nSegNo=2\nOK\nFrontSegStru\nOK\n0,0\n"
+                          << "DimPartSpec\nALL\n\nOK\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+    const StartResult run = RunHostScript(script);
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(LabelledNumbers(saved).count(number)) << run.output;
+    const size_t said = run.output.find("以下标注的构件编号下有尺寸不同的构件");
+    ASSERT_NE(said, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(number, said), std::string::npos) << run.output;
 }

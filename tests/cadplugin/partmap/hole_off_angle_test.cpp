@@ -11,8 +11,10 @@
 #include "model/tower/part_size.h"
 #include "model/tower/tower.h"
 
-#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 using namespace plugintest;
 
@@ -68,8 +70,9 @@ TEST(HoleOffAngle, ABoltPastTheAnglesEndIsRefusedAndNamed)
         const size_t said = run.output.find(hole);
         ASSERT_NE(said, std::string::npos) << run.output;
         EXPECT_NE(run.output.find("之外,不能绘制构件图", said), std::string::npos) << run.output;
-        if (c.othersDrawn)
+        if (c.othersDrawn) {
             EXPECT_NE(run.output.find("构件212: "), std::string::npos) << run.output;
+        }
         // No hole drawn off an angle: the end's mark never reaches past the bolt.
         const std::vector<DrawnItem> drawn = DrawingGeometry(saved);
         size_t texts = 0;

@@ -10,7 +10,10 @@
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/plate/plankpart.h"
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <set>
 
 using namespace plugintest;
 
@@ -62,5 +65,98 @@ TEST(PartMapTexts, NoTwoTextsOfTheShippedExamplesPartDrawingsOverlap)
             EXPECT_GT(labels.size(), 20u);
             EXPECT_EQ(CountOverlappingLabels(labels), 0);
         }
+    }
+}
+
+namespace {
+
+// Whether segment ab crosses the turned rectangle (shrunk by a tenth to let a border touch it).
+bool LineCrossesRect(const cad::Point3& a, const cad::Point3& b, const TEXT_RECT& rect)
+{
+    cad::Point3 c { 0, 0, 0 };
+    for (const cad::Point3& p : rect)
+        c = { c.x + p.x / 4, c.y + p.y / 4, 0 };
+    TEXT_RECT in;
+    for (size_t k = 0; k < 4; ++k) {
+        const double dx = c.x - rect[k].x, dy = c.y - rect[k].y, d = std::hypot(dx, dy);
+        in[k] = d > 0.2 ? cad::Point3 { rect[k].x + dx / d * 0.1, rect[k].y + dy / d * 0.1, 0 } : c;
+    }
+    auto cross = [](const cad::Point3& o, const cad::Point3& p, const cad::Point3& q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    int inside = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        const cad::Point3 &p = in[k], &q = in[(k + 1) % 4];
+        const double d1 = cross(p, q, a), d2 = cross(p, q, b), d3 = cross(a, b, p), d4 = cross(a, b, q);
+        if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0)
+            return true;
+        inside += d1 > 0;
+    }
+    return inside == 4 || inside == 0; // the line's first end inside
+}
+
+} // namespace
+
+// Settings that do not fit the cards: the plate card's coordinate tables at PartNoTextSize 7 ran
+// over the card's cells, DimTextSize 10 overprinted the angle cards' dimensions, PartMapScale 200
+// crowded the angle drawings' labels, all without a word. The tables are made small enough to
+// stand in the sketch area, and a part drawing whose texts still stand over each other is named
+// with what to change (with the shipped settings too, where a card's end dimensions meet).
+TEST(PartMapTexts, APartDrawingWhoseTextsDoNotFitIsNamed)
+{
+    WriteBuiltSupportTowerSys();
+    const auto model = WriteNumberedExample("fit.vek", 4, 6);
+    const std::string cards = std::string("CreatePartCard=1\nJgCard=") + VEK_SUPPORT_SYS_DIR + "JgCard.dwg\nPlankCard="
+        + VEK_SUPPORT_SYS_DIR + "PlankCard.dwg\n";
+    // The form's own texts ("件号", "备注" …): what the plate card's tables must leave alone.
+    std::set<std::string> form;
+    for (const DrawnItem& item : DrawingGeometry(std::string(VEK_SUPPORT_SYS_DIR) + "PlankCard.dwg"))
+        if (item.kind == "TEXT" || item.kind == "MTEXT")
+            form.insert(item.text);
+    ASSERT_TRUE(form.count("件号") && form.count("备注"));
+    struct Case {
+        const char* name;
+        std::string settings, command;
+        int crowded; // 1 texts over each other, 0 none, -1 either
+    };
+    const Case cases[] = {
+        { "plate tables 7", "EnvGeneralSet\n" + cards + "PartNoTextSize=7\nOK\n", "PartMapGroupPlank", 0 },
+        { "plate tables 20", "EnvGeneralSet\n" + cards + "PartNoTextSize=20\nOK\n", "PartMapGroupPlank", 0 },
+        { "angle dimensions", "EnvGeneralSet\n" + cards + "DimTextSize=10\nOK\n", "PartMapGroupJg", 1 },
+        { "angle scale", "EnvScaleSet\nPartMapScale=200\nOK\n", "PartMapGroupJg", 1 },
+        { "shipped angle cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupJg", -1 },
+        { "shipped plate cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupPlank", -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto saved = vektest::Home() / "fit.dxf";
+        const auto script = vektest::Home() / "fit.scr";
+        std::ofstream(script) << c.settings << "ImportVek\n" << model.string() << "\n" << c.command << "\nSAVEAS\n"
+                              << saved.string() << "\nQUIT\n";
+        const StartResult run = RunHostScript(script);
+        ASSERT_TRUE(run.started);
+        const std::vector<DrawnItem> drawn = DrawingGeometry(saved);
+        const std::vector<DrawnLabel> labels = DrawnLabels(drawn);
+        ASSERT_GT(labels.size(), 20u) << run.output;
+        int overlaps = 0;
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j)
+                overlaps += QuadsOverlap(labels[i].rect, labels[j].rect);
+        if (c.crowded >= 0) {
+            EXPECT_EQ(overlaps > 0, c.crowded == 1) << overlaps;
+        }
+        const bool named = run.output.find("文字相互重叠") != std::string::npos;
+        EXPECT_EQ(named, overlaps > 0) << overlaps << " overlapping texts\n" << run.output;
+        // No line of a drawing or a table runs over the form's texts.
+        if (c.command != "PartMapGroupPlank")
+            continue;
+        int crossed = 0;
+        for (const DrawnLabel& label : labels) {
+            if (label.kind != "MTEXT" || !form.count(label.text))
+                continue;
+            for (const DrawnItem& line : OfKind(drawn, "LINE"))
+                crossed += LineCrossesRect({ line.v[0], line.v[1], 0 }, { line.v[2], line.v[3], 0 }, label.rect);
+        }
+        EXPECT_EQ(crossed, 0);
     }
 }
