@@ -201,6 +201,8 @@ public:
     // The message handlers behind the Qt events, callable directly (window coordinates in client
     // pixels, y from the top).
     void OnKeyDown(int virtualKey);
+    // Whether Del deletes anything now: the server deletes its selected entities in the line display.
+    bool ServerDeletesOnDel() const;
     void OnLButtonDown(int x, int y, bool shift);
     void OnLButtonUp(int x, int y);
     // Ends a press of the left button that a modal window interrupts: the window takes the
