@@ -14,6 +14,7 @@
 #include "solids/plank_solid_maker.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -247,6 +248,21 @@ void CVekView::RebuildModelSolids()
 {
     if (!m_bBound)
         return;
+    // Asked again while the solids are made (a window that turned the events meanwhile): the making
+    // under way is not started over inside itself; the view makes them again once it has ended.
+    if (IsBusyDrawing()) {
+        m_bRebuildPending = 1;
+        return;
+    }
+    CWorkScope making(m_bMakingSolids);
+    MakeSolids();
+}
+
+void CVekView::MakeSolids()
+{
+    // Cleared before the making: a paint the making lets through finds nothing left to make, and a
+    // change asked for meanwhile asks for the making again.
+    m_bRebuildPending = 0;
     const uint64_t since = fBody::NextGeneration();
     m_pEntities->RebuildSolids();
     if (CTower* tower = CTower::GetCurTower(); tower && !m_bPartEditMode)
@@ -257,22 +273,34 @@ void CVekView::RefreshDisplay(bool all)
 {
     if (!m_bBound)
         return;
+    // A refresh asked for while the solids are made (a command reached through a window that turned
+    // the events) waits for the making to end: its marks and lines would change what the making reads.
+    if (IsBusyDrawing()) {
+        m_bRefreshPending = true;
+        m_bRefreshAllPending = m_bRefreshAllPending || all;
+        return;
+    }
     CTower* tower = CTower::GetCurTower();
     if (m_bSolidDisplay) {
         // Every solid whose part changed since it was made is made again; the others are kept, and
         // with them their compiled pieces: after a design the display makes only what it touched.
         // The lines over the solids are set first: setting them asks for a compile of the solids,
-        // which the one here answers (the paint that follows draws without another).
-        if (sys.dispLineJg && tower)
-            SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);
-        if (tower)
-            MarkSolidsToRemake(*tower, all);
-        m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
-        RebuildModelSolids();
-        m_bRebuildPending = 0;
+        // which the one here answers (the paint that follows draws without another). The windows
+        // may paint while the solids are made (the progress window turns the events): the view
+        // then shows the picture it had, and no paint makes the solids again inside this making.
+        {
+            CWorkScope making(m_bMakingSolids);
+            if (sys.dispLineJg && tower)
+                SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);
+            if (tower)
+                MarkSolidsToRemake(*tower, all);
+            m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
+            MakeSolids();
+        }
         // The picture is drawn by the paint this asks for: drawn here too, a big tower's solids
         // would be drawn twice for one refresh.
         update();
+        RunPendingRefresh();
         return;
     } else if (m_bPartEditMode) {
         if (g_pfnRedrawEditPart)
@@ -281,6 +309,15 @@ void CVekView::RefreshDisplay(bool all)
         SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &m_viewUcs);
     }
     m_pEntities->Render();
+}
+
+void CVekView::RunPendingRefresh()
+{
+    if (!m_bRefreshPending || IsBusyDrawing())
+        return;
+    const bool all = std::exchange(m_bRefreshAllPending, false);
+    m_bRefreshPending = false;
+    RefreshDisplay(all);
 }
 
 void CVekView::OnSolidView()
@@ -298,19 +335,15 @@ void CVekView::OnSolidView()
             // parts a quarter of the bar, their meshes most of the rest, the notes of what was made and
             // the drawing of a big first frame the last fifth. The windows go on painting between the
             // steps; the view shows the lines it had until the frame is drawn.
-            m_bMakingSolids = true;
-            try {
+            {
+                CWorkScope making(m_bMakingSolids);
                 CProgressRun run(CString {}, { 25, 82, 90, 100 });
-                RebuildModelSolids();
-                m_bRebuildPending = 0;
+                MakeSolids();
                 const uint64_t presented = m_framesPresented;
                 m_pEntities->Render();
                 m_bFrameAhead = m_framesPresented != presented;
-            } catch (...) {
-                m_bMakingSolids = false;
-                throw;
             }
-            m_bMakingSolids = false;
+            RunPendingRefresh();
         } else {
             // The line display of the model has the main background as well.
             back = static_cast<uint32_t>(

@@ -229,16 +229,22 @@ void CVekView::UpdateRotateStep()
 
 void CVekView::OnDraw()
 {
-    if (!m_bBound)
+    // A window that turns the events while the solids are made or a frame is drawn (a progress
+    // window, a message) lets the view paint: it shows the frame it has, and draws nothing inside
+    // the work under way.
+    if (!m_bBound || IsBusyDrawing())
         return;
     if (!m_bSolidDisplay) {
         m_pSetup->SetDisplayMode(DRAW_MODE_WIREFRAME);
     } else if (m_bRebuildPending) {
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
         RebuildModelSolids();
-        m_bRebuildPending = 0;
     }
-    m_pEntities->Render();
+    {
+        CWorkScope drawing(m_bDrawing);
+        m_pEntities->Render();
+    }
+    RunPendingRefresh();
 }
 
 void CVekView::OnPresentFrame(const uint8_t* rgba, int width, int height)
@@ -272,7 +278,7 @@ void CVekView::paintEvent(QPaintEvent*)
         m_nextFrame.fill(0);
     }
     const bool frameAhead = std::exchange(m_bFrameAhead, false) && m_frame.size() == size();
-    if (!m_bMakingSolids && !frameAhead) {
+    if (!IsBusyDrawing() && !frameAhead) {
         m_bInPaint = true;
         OnDraw();
         m_bInPaint = false;
@@ -280,7 +286,7 @@ void CVekView::paintEvent(QPaintEvent*)
     // Building the view sets of a model just read and drawing its first frame free what they took
     // for the work (a few megabytes for a tower of 5,000 angles), which the heap would otherwise
     // keep mapped for frames to come. Once the model's first frame is drawn, it goes back.
-    if (m_bReturnMemoryAfterPaint && !m_frame.isNull() && !m_bMakingSolids
+    if (m_bReturnMemoryAfterPaint && !m_frame.isNull() && !IsBusyDrawing()
         && !(m_bSolidDisplay && m_bRebuildPending)) {
         m_bReturnMemoryAfterPaint = false;
         ReturnFreeHeapPages();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CViewHostWindow;
@@ -96,7 +97,7 @@ public:
 
     // ---- paint (vekview.cpp) -------------------------------------------------------------------
     // The paint handler's work without the painting: display mode, solid rebuild when pending,
-    // IDrawEntities::Render.
+    // IDrawEntities::Render. Nothing while the view makes its solids or draws a frame already.
     void OnDraw();
 
     // ---- command lock and pick dispatcher (cmdlock_view.cpp, pick_dispatch.cpp) ----------------
@@ -127,14 +128,18 @@ public:
     int SetViewUcs(CHandleList<CNode*>* nodeSet, CHandleList<CPart*>* partSet, const UCS_STRU* ucs);
     // Rebuilds what is shown: solids, or the lines of the view sets, then renders. The solid display
     // makes again the solids of the parts changed since their solids were made (SolidsToRemake) and
-    // keeps the others.
+    // keeps the others. Asked while the view makes its solids, it runs once the making has ended.
     void RefreshDisplay();
     // RefreshDisplay with every solid made again (command 32980 "刷新屏幕", the settings): what a
     // user asks for who no longer trusts the picture.
     void RefreshWholeDisplay();
     // The display server's solids compiled anew, and the inputs of the solids made by it noted
-    // (NoteSolidsMade).
+    // (NoteSolidsMade). Asked while the view makes its solids (a window turned the events), it only
+    // asks for the making again after the one under way.
     void RebuildModelSolids();
+    // Whether the view makes its solids or draws a frame now: a window that turns the events meanwhile
+    // lets the view paint, and that paint and any refresh wait for the work to end.
+    bool IsBusyDrawing() const { return m_bMakingSolids || m_bDrawing; }
     // Command 32800 "实体模式": toggles solid display.
     void OnSolidView();
     // Switches between the model and the part editor's display.
@@ -196,6 +201,8 @@ public:
     // The message handlers behind the Qt events, callable directly (window coordinates in client
     // pixels, y from the top).
     void OnKeyDown(int virtualKey);
+    // Whether Del deletes anything now: the server deletes its selected entities in the line display.
+    bool ServerDeletesOnDel() const;
     void OnLButtonDown(int x, int y, bool shift);
     void OnLButtonUp(int x, int y);
     // Ends a press of the left button that a modal window interrupts: the window takes the
@@ -235,6 +242,22 @@ public:
 private:
     // RefreshDisplay, the solids of every part made again when `all` is set.
     void RefreshDisplay(bool all);
+    // The display server's solids compiled anew and noted, with no check whether a making is under way.
+    void MakeSolids();
+    // The refresh asked for while the solids were made, once the making has ended.
+    void RunPendingRefresh();
+    // Sets a flag of the view's work for a scope (nested scopes keep the outer's setting).
+    class CWorkScope {
+    public:
+        explicit CWorkScope(bool& flag) : m_flag(flag), m_outer(std::exchange(flag, true)) {}
+        ~CWorkScope() { m_flag = m_outer; }
+        CWorkScope(const CWorkScope&) = delete;
+        CWorkScope& operator=(const CWorkScope&) = delete;
+
+    private:
+        bool& m_flag;
+        bool m_outer;
+    };
     friend class CViewHostWindow;
     friend class CSolidEventSink;
 
@@ -248,9 +271,14 @@ private:
     IViewEntitySink* m_pPreviousEntitySink = nullptr;
     bool m_bFirstSizePending = false;
     bool m_bInPaint = false;
-    // Set while the switch to the solid view makes the solids: the windows paint meanwhile, the
-    // view with the picture it had.
+    // Set while the view makes the solids (the switch to the solid view, a refresh, a paint that
+    // finds them to make): the windows paint meanwhile, the view with the picture it had.
     bool m_bMakingSolids = false;
+    // Set while OnDraw has the server draw a frame (a big first frame shows its progress).
+    bool m_bDrawing = false;
+    // A refresh asked for while the solids were made, and whether it makes every solid again.
+    bool m_bRefreshPending = false;
+    bool m_bRefreshAllPending = false;
     // The frame the switch drew is the view's picture as it is: the next paint shows it without
     // drawing it again.
     bool m_bFrameAhead = false;

@@ -126,7 +126,7 @@ void CViewHostWindow::RedrawSolids()
 {
     if (!m_pView->m_bSolidDisplay || !m_pView->Entities())
         return;
-    m_pView->Entities()->RebuildSolids();
+    m_pView->RebuildModelSolids();
     m_pView->update();
 }
 

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -112,17 +113,36 @@ void CVekView::OnKeyDown(int virtualKey)
         EndFuncCommand();
         ResetPickMode();
     }
-    // What a key changes (Del deletes, dependants included) is one undo step.
-    CCommandUndoStep step(CTower::GetCurTower(), CVekDoc::kFileVersion);
+    // Only Del changes the model, and only where the server deletes: its selected entities in the
+    // line display (the solid display deletes nothing). What it deletes, dependants included, is one
+    // undo step; any other key, and Del with nothing to delete, images nothing and leaves the
+    // display as it is (the server redraws what the key changed of the view).
+    const bool deletes = virtualKey == kVkDelete && ServerDeletesOnDel();
+    std::optional<CCommandUndoStep> step;
+    if (deletes)
+        step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
     if (virtualKey == kVkDelete)
         SetDocModified();
     if (m_bBound)
         m_pOperate->OnKeyDown(virtualKey);
-    step.Finish();
+    if (step)
+        step->Finish();
     // The entities the server deleted (each approved by the delete callback) leave the display.
-    if (virtualKey == kVkDelete)
+    if (deletes)
         RefreshDisplay();
     AfterUserAction();
+}
+
+bool CVekView::ServerDeletesOnDel() const
+{
+    if (!m_bBound)
+        return false;
+    int32_t mode = DRAW_MODE_WIREFRAME;
+    m_pSetup->GetDisplayMode(&mode);
+    if (mode != DRAW_MODE_WIREFRAME)
+        return false;
+    int32_t* ids = nullptr;
+    return m_pPick->GetSelectedIds(&ids) > 0;
 }
 
 void CVekView::OnLButtonDown(int x, int y, bool shift)

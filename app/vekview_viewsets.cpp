@@ -33,8 +33,7 @@ int32_t CVekViewSetHost::GetDisplayMode()
 
 void CVekViewSetHost::RebuildSolids()
 {
-    if (m_view.Entities())
-        m_view.Entities()->RebuildSolids();
+    m_view.RebuildModelSolids();
 }
 
 void CVekViewSetHost::SetViewUcs(const UCS_STRU& ucs)

@@ -322,6 +322,9 @@ private:
     std::vector<int32_t> m_selectedIds; // the array GetSelectedIds hands out
     UCS_STRU m_workUcs;
     DrawSolidCallback m_solidDrawCallback = nullptr;
+    // Set while RebuildSolids runs the host's callback: a rebuild asked for inside it is refused, as
+    // it would begin the solid list and the mesh again inside the ones under way.
+    bool m_rebuilding = false;
     int32_t m_showLineEnds = 1;
     int32_t m_showWorkUcs = 0;
 

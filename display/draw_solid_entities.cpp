@@ -136,11 +136,20 @@ int32_t CDrawSolid::ClearEntities()
 
 HRESULT CDrawSolid::RebuildSolids()
 {
+    if (m_rebuilding)
+        return S_FALSE;
     MakeRenderer();
     SetHostCursor(DRAW_CURSOR_WAIT);
     DrawSolidCallback callback = m_solidDrawCallback;
-    m_renderer.CompileSolids(
-        callback ? std::function<void()>(callback) : std::function<void()>(), m_entityScope);
+    m_rebuilding = true;
+    try {
+        m_renderer.CompileSolids(
+            callback ? std::function<void()>(callback) : std::function<void()>(), m_entityScope);
+    } catch (...) {
+        m_rebuilding = false;
+        throw;
+    }
+    m_rebuilding = false;
     SetHostCursor(m_currentCursor);
     return S_OK;
 }

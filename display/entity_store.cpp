@@ -8,6 +8,14 @@ namespace {
 template <class T>
 int DeleteSelectedOf(CEntityList<T>& list, int32_t typeCode, const EntityDeleteApproval& approve)
 {
+    // The walk below looks each element up by its position (the approval may change the list), which
+    // walks the list from its head every time: for a list with nothing selected, one walk tells that
+    // there is nothing to do (a Del with nothing selected took most of a second at a big tower).
+    bool anySelected = false;
+    for (T* entity = list.GetFirst(); entity && !anySelected; entity = list.GetNext())
+        anySelected = StateOf(*entity) != 0;
+    if (!anySelected)
+        return 0;
     int deleted = 0;
     int32_t n = list.GetNodeNum();
     for (int32_t i = 0; i < n;) {

@@ -1,22 +1,26 @@
-// A design in the solid view, as a user makes it: the program started in a process of its own, a lattice
-// tower of 5,000, 10,000 or 20,000 angles (with its bolts and plates) and a leg square opened from its
-// file and switched to the solid view, then the foot plate designed from the menu (底脚板, the dialogs
-// answered with the values offered, the leg's bottom node and the leg picked), as the menu runs it: the
-// design, its undo step and the refresh of the display. The time runs from the second pick to the painted
-// frame that shows the whole tower with the new foot (wall time). The foot is deleted again from the
-// menu (outside the timing) before the next design; each repetition designs three times in one process
-// and counts the middle time.
+// A design in the solid view, as a user makes it: the program started in a process of its own in a frame
+// of a user's size (1920 x 1080), a lattice tower of 5,000, 10,000 or 20,000 angles (with its bolts and
+// plates) and a leg square opened from its file and switched to the solid view, then the foot plate
+// designed from the menu (底脚板, the dialogs answered with the values offered, the leg's bottom node and
+// the leg picked), as the menu runs it: the design, its undo step and the refresh of the display. The
+// progress windows are the program's own, which turn the events and let the windows paint as they open
+// and move. The time runs from the second pick to the painted frame that shows the whole tower with the
+// new foot (wall time). The foot is deleted again from the menu (outside the timing) before the next
+// design; each repetition designs four times in one process: the first design after the switch to the
+// solid view, then three steady ones, whose middle time is the benchmark's.
 //
 // BM_UndoDesignInSolidView: the same designs, each taken back from the menu (撤消) instead of deleted;
 // the time runs from the command to the painted frame that shows the whole tower without the foot
 // (the undo of the step and the refresh of the display).
 //
-// Counters: "objects" of the tower; "refresh_ms" a refresh of the display with nothing changed (the
-// least any refresh costs); "remade" the solids made by the timed command and its refresh (new parts' and
-// changed ones);
-// "first_pick_ms" the pick of the node before the timed one (the command's undo step looks at the tower
-// and finds nothing changed).
+// Counters: "objects" of the tower; "first_ms" the first design (or undo) after the switch; "repaint_ms" a
+// plain repaint of the solid view with nothing to make, and "repaints" and "first_repaints" the steady and
+// the first time in such repaints; "refresh_ms" a refresh of the display with nothing changed (the least
+// any refresh costs); "remade" the solids made by the timed command and its refresh (new parts' and
+// changed ones); "first_pick_ms" the pick of the node before the timed one (the command's undo step looks
+// at the tower and finds nothing changed); "view_width" and "view_height" the view's size in pixels.
 #include "app/mainfrm.h"
+#include "app/qt_ui.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "benchmarks/app/program_run.h"
@@ -48,7 +52,7 @@ namespace {
 
 using namespace benchapp;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 
 // The foot's site beside the lattice: a leg square of four 125 x 10 main angles from z 0 to 3000 with
 // corners at (20000 ± 1000, ±1000), a ring of horizontals at mid-height; the foot goes on the bottom
@@ -97,8 +101,41 @@ struct Figures {
     double seconds[kRounds] = {};
     double objects = 0;
     double refresh = 0;
+    double repaint = 0;
     double remade = 0;
     double firstPick = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The script of the dialogs and questions with the program's own progress window, which turns the events
+// as it opens and lets the windows paint as it moves.
+class ProgressWindowUI : public CScriptedUI {
+public:
+    explicit ProgressWindowUI(QWidget* parent) : CScriptedUI(true), m_windows(parent) {}
+    void BeginProgress(const CString& title) override
+    {
+        CScriptedUI::BeginProgress(title);
+        m_windows.BeginProgress(title);
+    }
+    void SetProgress(int percent) override
+    {
+        CScriptedUI::SetProgress(percent);
+        m_windows.SetProgress(percent);
+    }
+    void EndProgress() override
+    {
+        CScriptedUI::EndProgress();
+        m_windows.EndProgress();
+    }
+    void PaintWaiting() override
+    {
+        CScriptedUI::PaintWaiting();
+        m_windows.PaintWaiting();
+    }
+
+private:
+    CQtUI m_windows;
 };
 
 // The leg's bottom node and the leg of quadrant 1.
@@ -141,33 +178,19 @@ size_t Remade(const std::map<const void*, uint64_t>& before, const std::map<cons
 
 bool MeasureDesigns(const fs::path& file, Timed timed, Figures& f)
 {
-    setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "vek";
-    char* argv[] = { name, nullptr };
-    PaintClock qapp(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    const fs::path bin = GetProgramFolder();
-    if (RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, bin / "libplexa.so" }) != S_OK)
-        return false;
-    CScriptedUI ui;
+    ProgressWindowUI ui(nullptr);
     bool failed = false;
     ui.SetFailureHandler([&failed](const std::string& m) {
         std::fprintf(stderr, "%s\n", m.c_str());
         failed = true;
     });
-    CVekApp app;
-    app.SetUserInterface(&ui);
-    app.SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
-    if (!app.InitInstance({ (bin / "vek").string(), "-nologo" }) || !app.GetMainFrame())
+    ProgramOnScreen program;
+    if (!program.Start(&ui))
         return false;
+    PaintClock& qapp = *program.qapp;
+    CVekApp& app = *program.app;
     CMainFrame& frame = *app.GetMainFrame();
-    frame.setGeometry(0, 0, 1920, 1080);
-    CVekView* view = frame.GetVekView();
-    if (!view)
-        return false;
+    CVekView* view = program.view;
     const Clock::time_point deadline = Clock::now() + std::chrono::minutes(8);
     if (!PaintedWhole(qapp, *view, deadline) || !app.OpenDocumentFile(file.string().c_str())
         || !PaintedWhole(qapp, *view, deadline))
@@ -185,13 +208,8 @@ bool MeasureDesigns(const fs::path& file, Timed timed, Figures& f)
     sys.jgGap = 10;
     sys.minPlankEdgeAngle = 80;
     sys.footNailHoleRange = 60;
-    {
-        const Clock::time_point start = Clock::now();
-        view->RefreshDisplay();
-        if (!PaintedWhole(qapp, *view, deadline))
-            return false;
-        f.refresh = std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    f.width = view->width();
+    f.height = view->height();
     const uint32_t footHandle = foot->handle, legHandle = leg->handle;
     for (int round = 0; round < kRounds; ++round) {
         FootPlankStepDlg() = CFootPlankDlg();
@@ -233,6 +251,16 @@ bool MeasureDesigns(const fs::path& file, Timed timed, Figures& f)
             return false;
         ui.ClearEvents();
     }
+    // What a refresh and a repaint cost, after the timed commands: the first of them is the first after
+    // the switch.
+    f.repaint = RepaintSeconds(*view);
+    {
+        const Clock::time_point start = Clock::now();
+        view->RefreshDisplay();
+        if (!PaintedWhole(qapp, *view, deadline))
+            return false;
+        f.refresh = std::chrono::duration<double>(Clock::now() - start).count();
+    }
     FootPlankStepDlg().m_pFoot = nullptr;
     return true;
 }
@@ -251,11 +279,19 @@ void MeasureInChildren(benchmark::State& state, Timed timed)
                                                        : "the program did not take the foot back in the solid view");
             break;
         }
-        std::sort(f.seconds, f.seconds + kRounds);
-        state.SetIterationTime(f.seconds[kRounds / 2]);
+        // The first round is the first after the switch; the others are steady.
+        std::sort(f.seconds + 1, f.seconds + kRounds);
+        state.SetIterationTime(f.seconds[1 + (kRounds - 1) / 2]);
         last = f;
     }
+    const double steady = last.seconds[1 + (kRounds - 1) / 2];
     state.counters["objects"] = last.objects;
+    state.counters["first_ms"] = 1e3 * last.seconds[0];
+    state.counters["repaint_ms"] = 1e3 * last.repaint;
+    state.counters["repaints"] = last.repaint > 0 ? steady / last.repaint : 0;
+    state.counters["first_repaints"] = last.repaint > 0 ? last.seconds[0] / last.repaint : 0;
+    state.counters["view_width"] = last.width;
+    state.counters["view_height"] = last.height;
     state.counters["refresh_ms"] = 1e3 * last.refresh;
     state.counters["remade"] = last.remade;
     state.counters["first_pick_ms"] = 1e3 * last.firstPick;

@@ -1,18 +1,31 @@
-// The program as the app benchmarks run it: a folder of the run under TMPDIR, the Qt application that
-// notes every paint, and the wait for the view's whole picture.
+// The program as the app benchmarks run it: a folder of the run under TMPDIR, a screen of a user's size,
+// the Qt application that notes every paint, the wait for the view's whole picture and the time of a
+// plain repaint.
 #pragma once
 
+#include "app/mainfrm.h"
+#include "app/vekapp.h"
 #include "app/vekview.h"
+#include "display/drawsolid.h"
+#include "model/document/vekdoc.h"
+#include "platform/com/registry.h"
+#include "platform/paths.h"
+#include "platform/ui.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <QEvent>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -71,6 +84,20 @@ inline size_t ResidentBytes()
     return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
+// Without a display, Qt's offscreen platform on a screen of a user's size (1920 x 1080): the frame opens
+// maximised on it, and its view is the size a user's is (the platform's own screen is a small one, whose
+// view repaints several times faster). With a display, its own screen. Before the application is made.
+inline void UseUsersScreen()
+{
+    if (std::getenv("DISPLAY"))
+        return;
+    const fs::path config = Folder().path / "screen.json";
+    if (!fs::exists(config))
+        std::ofstream(config) << R"({ "screens": [ { "name": "user", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.string()).c_str(), 1);
+}
+
 // The Qt application of the measuring process: notes when each paint of any window has ended.
 class PaintClock : public QApplication {
 public:
@@ -84,6 +111,43 @@ public:
         return done;
     }
     std::vector<Clock::time_point> paints;
+};
+
+// The program started in this process in a frame of a user's size: with its own windows, or with the
+// user interface given.
+struct ProgramOnScreen {
+    int argc = 1;
+    char name[4] = "vek";
+    char* argv[2] = { name, nullptr };
+    std::unique_ptr<PaintClock> qapp;
+    std::unique_ptr<CVekApp> app;
+    CVekView* view = nullptr;
+
+    // Makes the application and starts the program: false when it did not start.
+    bool Start(IUserInterface* ui = nullptr)
+    {
+        setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
+        UseUsersScreen();
+        qapp = std::make_unique<PaintClock>(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        const fs::path bin = GetProgramFolder();
+        if (RegisterComponentClass({ CLSID_DrawSolid, kDrawSolidProgId, bin / "libplexa.so" }) != S_OK)
+            return false;
+        app = std::make_unique<CVekApp>();
+        if (ui)
+            app->SetUserInterface(ui);
+        app->SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
+        if (!app->InitInstance({ (bin / "vek").string(), "-nologo" }) || !app->GetMainFrame())
+            return false;
+        app->GetMainFrame()->setGeometry(0, 0, 1920, 1080);
+        view = app->GetMainFrame()->GetVekView();
+        return view != nullptr;
+    }
+    ~ProgramOnScreen()
+    {
+        app.reset();
+        qapp.reset();
+    }
 };
 
 // The view still has solids to make or draw.
@@ -105,6 +169,19 @@ inline bool PaintedWhole(PaintClock& app, CVekView& view, Clock::time_point dead
         if (app.paints.size() == before)
             view.update();
     }
+}
+
+// The median time of a plain repaint of the view with nothing to make (the frame drawn again and shown).
+inline double RepaintSeconds(CVekView& view, int times = 5)
+{
+    std::vector<double> t;
+    for (int i = 0; i < times; ++i) {
+        const Clock::time_point start = Clock::now();
+        view.repaint();
+        t.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
 }
 
 // The longest time between two paints from `start` on.

@@ -8,6 +8,14 @@
 // its first painted frame in lines (resident memory after the open less before it), per object;
 // "solid_bytes_per_object" what the switch adds, per object; "longest_wait_ms" the longest time
 // during the switch in which the window painted nothing (no frame, no progress).
+//
+// BM_KeysInView: the keys that change nothing, as a user presses them in the same program and frame: Del
+// after a click on an empty spot of the solid view (nothing selected), timed from the key to the painted
+// frame, and the benchmark's time; "esc_ms" Esc in the solid view, "line_del_ms" and "line_esc_ms" the
+// same keys in the line view; "repaint_ms" and "line_repaint_ms" a plain repaint of each view, and
+// "del_repaints", "esc_repaints", "line_del_repaints" and "line_esc_repaints" the keys' times in such
+// repaints. Each repetition is a fresh process; every key is pressed three times and the middle time
+// counts.
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
@@ -74,26 +82,13 @@ struct Figures {
 // solids timed.
 bool MeasureSwitch(const fs::path& file, Figures& f)
 {
-    setenv("VEK_HOME", (Folder().path / "home").c_str(), 1);
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 1;
-    char name[] = "vek";
-    char* argv[] = {name, nullptr};
-    PaintClock qapp(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    const fs::path bin = GetProgramFolder();
-    if (RegisterComponentClass({CLSID_DrawSolid, kDrawSolidProgId, bin / "libplexa.so"}) != S_OK)
+    ProgramOnScreen program;
+    if (!program.Start())
         return false;
-    CVekApp app;
-    app.SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
-    if (!app.InitInstance({(bin / "vek").string(), "-nologo"}) || !app.GetMainFrame())
-        return false;
+    PaintClock& qapp = *program.qapp;
+    CVekApp& app = *program.app;
     CMainFrame& frame = *app.GetMainFrame();
-    frame.setGeometry(0, 0, 1920, 1080);
-    CVekView* view = frame.GetVekView();
-    if (!view)
-        return false;
+    CVekView* view = program.view;
     const Clock::time_point deadline = Clock::now() + std::chrono::minutes(5);
     if (!PaintedWhole(qapp, *view, deadline))
         return false;
@@ -143,6 +138,87 @@ void BM_SwitchToSolidView(benchmark::State& state)
     state.counters["longest_wait_ms"] = 1e3 * sum.longestWait;
 }
 
+struct KeyFigures {
+    double del = 0;
+    double esc = 0;
+    double lineDel = 0;
+    double lineEsc = 0;
+    double repaint = 0;
+    double lineRepaint = 0;
+};
+
+// The middle time of three presses of a key, each from the key to the painted frame with nothing left to
+// draw (a key that asks for no paint waits for one repaint).
+bool KeySeconds(PaintClock& qapp, CVekView& view, int key, Clock::time_point deadline, double& seconds)
+{
+    double t[3];
+    for (double& each : t) {
+        // A click on an empty corner of the view: nothing is selected.
+        view.OnLButtonDown(3, 3, false);
+        view.OnLButtonUp(3, 3);
+        if (!PaintedWhole(qapp, view, deadline))
+            return false;
+        const Clock::time_point start = Clock::now();
+        view.OnKeyDown(key);
+        if (!PaintedWhole(qapp, view, deadline))
+            return false;
+        each = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::sort(t, t + 3);
+    seconds = t[1];
+    return true;
+}
+
+bool MeasureKeys(const fs::path& file, KeyFigures& f)
+{
+    ProgramOnScreen program;
+    if (!program.Start())
+        return false;
+    PaintClock& qapp = *program.qapp;
+    CVekView& view = *program.view;
+    const Clock::time_point deadline = Clock::now() + std::chrono::minutes(8);
+    constexpr int kDel = 46, kEsc = 27;
+    if (!PaintedWhole(qapp, view, deadline) || !program.app->OpenDocumentFile(file.string().c_str())
+        || !PaintedWhole(qapp, view, deadline))
+        return false;
+    f.lineRepaint = RepaintSeconds(view);
+    if (!KeySeconds(qapp, view, kDel, deadline, f.lineDel) || !KeySeconds(qapp, view, kEsc, deadline, f.lineEsc))
+        return false;
+    if (!program.app->GetMainFrame()->OnCommand(32800) || !PaintedWhole(qapp, view, deadline) || !view.m_bSolidDisplay)
+        return false;
+    f.repaint = RepaintSeconds(view);
+    return KeySeconds(qapp, view, kDel, deadline, f.del) && KeySeconds(qapp, view, kEsc, deadline, f.esc);
+}
+
+void BM_KeysInView(benchmark::State& state)
+{
+    const fs::path* tower = TowerOfRun(state, TowerFile);
+    if (!tower)
+        return;
+    const fs::path& file = *tower;
+    KeyFigures last;
+    for (auto _ : state) {
+        KeyFigures f;
+        if (!bench::RunInChild(f, [&](KeyFigures& mine) { return MeasureKeys(file, mine); })) {
+            state.SkipWithError("the program did not open the tower and take the keys");
+            break;
+        }
+        state.SetIterationTime(f.del);
+        last = f;
+    }
+    auto inRepaints = [](double t, double repaint) { return repaint > 0 ? t / repaint : 0; };
+    state.counters["esc_ms"] = 1e3 * last.esc;
+    state.counters["line_del_ms"] = 1e3 * last.lineDel;
+    state.counters["line_esc_ms"] = 1e3 * last.lineEsc;
+    state.counters["repaint_ms"] = 1e3 * last.repaint;
+    state.counters["line_repaint_ms"] = 1e3 * last.lineRepaint;
+    state.counters["del_repaints"] = inRepaints(last.del, last.repaint);
+    state.counters["esc_repaints"] = inRepaints(last.esc, last.repaint);
+    state.counters["line_del_repaints"] = inRepaints(last.lineDel, last.lineRepaint);
+    state.counters["line_esc_repaints"] = inRepaints(last.lineEsc, last.lineRepaint);
+}
+
 } // namespace
 
+BENCHMARK(BM_KeysInView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_SwitchToSolidView)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -72,7 +73,12 @@ CString OfferedWrapSize(double width, double thick, const CJgEndLinkPara* sides[
 
 int32_t& JointEndFlag(CPart& part)
 {
-    return part.reserved2;
+    // Kept in the part's show flag, a 0 here (the angle starts at the joint) hid the angle from the solid
+    // display until a fill of the lines showed it again: with the lines over the solids switched off, the
+    // lower piece of a leg split at a joint was never drawn.
+    // An angle no step has marked reads 1, as the part's word does when it is made.
+    static std::unordered_map<const CPart*, int32_t> flags;
+    return flags.try_emplace(&part, 1).first->second;
 }
 
 int& JointOriginOffset()

@@ -26,7 +26,8 @@ struct CPart;
 struct CPlankPart;
 
 // The end flag of a base angle at its joint: 0 when the joint node is the angle's start node, 1 at
-// its end. Kept in the part base for the length of a design and read by the bolt layouts.
+// its end. Written by the pick step and the designer, read by the bolt layouts for the length of a
+// design; kept beside the part, not in its record, whose words the display reads as well.
 int32_t& JointEndFlag(CPart& part);
 
 // Fixed clearance between the reach of the node's plates along base angle 1 and the joint origin.

@@ -2,21 +2,130 @@
 // refresh that follows makes again only the solids of the parts they changed, and the picture is the
 // one a refresh that makes every solid again draws.
 #include "app/display_rebuild.h"
+#include "app/vekview.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "dialogs/foot/foot_plank_dlg.h"
+#include "display/drawsolid.h"
 #include "geometry/containers/body.h"
 #include "model/library/library_tables.h"
 #include "model/parts/plate/footplank.h"
+#include "platform/scripted_ui.h"
+#include "platform/ui.h"
 #include "view_clicks.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace frametest;
 
 namespace {
+
+// The fixture's script behind windows of the program's kind: a progress window and a message box turn
+// the events as they open (the view, asked to paint, paints then). Installed while it lives.
+class TurningWindowsUI : public IUserInterface {
+public:
+    TurningWindowsUI(CScriptedUI& script, std::function<void()> turn)
+        : m_script(script)
+        , m_turn(std::move(turn))
+        , m_previous(SetUI(this))
+    {
+    }
+    ~TurningWindowsUI() override { SetUI(m_previous); }
+    TurningWindowsUI(const TurningWindowsUI&) = delete;
+    TurningWindowsUI& operator=(const TurningWindowsUI&) = delete;
+
+    int MessageBox(const CString& text, const CString& caption, unsigned flags) override
+    {
+        m_turn();
+        return m_script.MessageBox(text, caption, flags);
+    }
+    std::optional<CString> InputText(const CString& prompt, const CString& initial) override
+    {
+        return m_script.InputText(prompt, initial);
+    }
+    void BeginProgress(const CString& title) override
+    {
+        m_script.BeginProgress(title);
+        m_turn();
+    }
+    void SetProgress(int percent) override { m_script.SetProgress(percent); }
+    void EndProgress() override { m_script.EndProgress(); }
+    int RunDialog(CDialogRecord& record) override { return m_script.RunDialog(record); }
+    void ShowPrompt(const CString& text) override { m_script.ShowPrompt(text); }
+    void ClosePrompt() override { m_script.ClosePrompt(); }
+    void ShowTextReport(const std::filesystem::path& path) override { m_script.ShowTextReport(path); }
+    void ShowMessageWindow(const CString& text) override { m_script.ShowMessageWindow(text); }
+    void PaintWaiting() override
+    {
+        m_script.PaintWaiting();
+        m_turn();
+    }
+
+private:
+    CScriptedUI& m_script;
+    std::function<void()> m_turn;
+    IUserInterface* m_previous;
+};
+
+// The makings of the solids (the calls of the view's solid-draw callback) and how deep they nest.
+struct SolidMakings {
+    static inline int count = 0;
+    static inline int depth = 0;
+    static inline int deepest = 0;
+    static void Callback()
+    {
+        ++count;
+        deepest = std::max(deepest, ++depth);
+        SolidDrawCallback();
+        --depth;
+    }
+};
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QObject* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Windows of the program's kind over the fixture's script while it lives: each turn of the events
+// repaints the view, and the paints and frames drawn while the solids are made are counted.
+class PaintsWhileMaking {
+public:
+    PaintsWhileMaking(CScriptedUI& script, CVekView* view)
+        : m_counter(view)
+        , m_windows(script, [this, view] {
+            const int before = m_counter.paints;
+            const uint64_t framesBefore = view->FramesPresented();
+            view->repaint();
+            if (SolidMakings::depth > 0) {
+                paints += m_counter.paints - before;
+                frames += view->FramesPresented() - framesBefore;
+            }
+        })
+    {
+        // Shown, so that a repaint paints.
+        view->window()->show();
+        QCoreApplication::processEvents();
+    }
+    int paints = 0;
+    uint64_t frames = 0;
+
+private:
+    PaintCounter m_counter;
+    TurningWindowsUI m_windows;
+};
 
 class SolidRefreshFrame : public ViewClicksFrame {
 protected:
@@ -350,6 +459,86 @@ TEST_F(SolidRefreshFrame, TheSwitchShowsProgressBeforeItMakesTheFirstSolid)
     EXPECT_GT(shownBeforeAnySolid, 0);
     EXPECT_TRUE(anySolid());
     EXPECT_TRUE(view->m_bSolidDisplay);
+}
+
+// A design and its undo in the solid view whose windows turn the events as the program's do (the
+// progress window of the solids, the messages): the view paints meanwhile with the picture it had, the
+// solids are made once for each command, and no paint makes or draws them inside the making. A paint
+// let through by the progress window made them all again inside the first making, which then drew the
+// rest of the tower the slow way.
+TEST_F(SolidRefreshFrame, ADesignAndItsUndoWhoseWindowsTurnTheEventsMakeTheSolidsOnce)
+{
+    const int savedFrom = g_solidProgressFrom;
+    g_solidProgressFrom = 1;
+    ForgetSolidsMade();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    Picture();
+    view->Setup()->SetSolidDrawCallback(&SolidMakings::Callback);
+    {
+        PaintsWhileMaking making(ui, view);
+        struct Command {
+            const char* name;
+            std::function<void()> run;
+            int feet;
+        };
+        const Command commands[] = {
+            { "design", [&] { DesignFootFromMenu(foot, leg); }, 1 },
+            { "undo", [&] { ASSERT_TRUE(Frame()->OnCommand(57643)); }, 0 }, // 撤消
+        };
+        for (const Command& c : commands) {
+            SolidMakings::count = SolidMakings::deepest = 0;
+            making.paints = 0;
+            making.frames = 0;
+            c.run();
+            EXPECT_EQ(tower->Foot.GetNodeNum(), c.feet) << c.name;
+            EXPECT_EQ(SolidMakings::count, 1) << c.name;
+            EXPECT_EQ(SolidMakings::deepest, 1) << c.name;
+            EXPECT_GT(making.paints, 0) << c.name;
+            EXPECT_EQ(making.frames, 0u) << c.name;
+            // Nothing is left to make: the paint after the command only draws.
+            SolidMakings::count = 0;
+            const QImage after = Picture();
+            EXPECT_EQ(SolidMakings::count, 0) << c.name;
+            EXPECT_TRUE(after == WholeRefreshPicture()) << c.name;
+        }
+    }
+    view->Setup()->SetSolidDrawCallback(&SolidDrawCallback);
+    g_solidProgressFrom = savedFrom;
+}
+
+// A solid maker that shows a message while the solids are made (a plate it cannot make, say): the
+// message box turns the events, the view paints with the picture it had, and the making is not
+// started again inside itself.
+TEST_F(SolidRefreshFrame, AMessageShownWhileTheSolidsAreMadeStartsNoOtherMaking)
+{
+    DesignFootFromMenu(foot, leg);
+    ASSERT_EQ(tower->Foot.GetNodeNum(), 1);
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    Picture();
+    static void (*realMaker)(CPlankPart*) = nullptr;
+    realMaker = g_pfnCreatePlankSolid;
+    g_pfnCreatePlankSolid = [](CPlankPart* plank) {
+        ShowMessage("钢板实体生成失败");
+        realMaker(plank);
+    };
+    view->Setup()->SetSolidDrawCallback(&SolidMakings::Callback);
+    int paints = 0;
+    uint64_t frames = 0;
+    {
+        PaintsWhileMaking making(ui, view);
+        SolidMakings::count = SolidMakings::deepest = 0;
+        ui.ClearEvents();
+        EXPECT_TRUE(Frame()->OnCommand(32980)); // 刷新屏幕
+        paints = making.paints;
+        frames = making.frames;
+    }
+    g_pfnCreatePlankSolid = realMaker;
+    view->Setup()->SetSolidDrawCallback(&SolidDrawCallback);
+    EXPECT_FALSE(ui.EventsOf(UIEvent::message).empty());
+    EXPECT_EQ(SolidMakings::count, 1);
+    EXPECT_EQ(SolidMakings::deepest, 1);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(frames, 0u);
 }
 
 } // namespace

@@ -214,15 +214,31 @@ TEST_F(ViewTest, EscReleasesTheLockAndDisarmsDelMarksModifiedAndRefreshes)
     EXPECT_EQ(server.pickFilter, -1);
     EXPECT_EQ(view->BeginFuncCommand(1), 1);
 
-    // Del with nothing selected: modified, forwarded, refreshed.
+    // Del with nothing selected: modified and forwarded; the server deletes nothing, so the display is
+    // not built again (at a big tower that took many repaints' time for a key that changed nothing).
     doc.SetModifiedFlag(false);
     server.calls.clear();
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(view.get(), &del);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(server.keys, (std::vector<int32_t> { 27, 46 }));
+    EXPECT_EQ(server.Count("Render"), 0);
+    EXPECT_EQ(server.Count("ClearEntities"), 0);
+
+    // With a selection in the line display the server deletes it: the display is refreshed.
+    server.selectedIds = { 0x40 };
+    server.calls.clear();
+    QCoreApplication::sendEvent(view.get(), &del);
     EXPECT_EQ(server.Count("Render"), 1);
     EXPECT_EQ(server.Count("ClearEntities"), 1);
+
+    // In the solid display the server deletes nothing, selection or not.
+    server.displayMode = DRAW_MODE_SOLID;
+    server.calls.clear();
+    QCoreApplication::sendEvent(view.get(), &del);
+    EXPECT_EQ(server.Count("Render"), 0);
+    EXPECT_EQ(server.Count("ClearEntities"), 0);
+    EXPECT_EQ(server.keys.back(), 46);
 }
 
 TEST_F(ViewTest, MouseMoveShowsThePointInTheViewSystem)

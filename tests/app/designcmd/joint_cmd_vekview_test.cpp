@@ -15,6 +15,7 @@
 #include "model/parts/plate/plankpart.h"
 
 #include <QComboBox>
+#include <QImage>
 #include "model/tower/undo.h"
 #include "dialogs/search/search_dialogs.h"
 #include "dialogs/plate/plate_design_dlgs.h"
@@ -331,6 +332,36 @@ TEST_F(JointCommandsFrame, TwoRowsAreOfferedAWrapAngleThatHoldsThemAtTheEdgeDist
     });
     ASSERT_NE(wrap, nullptr);
     EXPECT_EQ(wrap->GetWidth(), 110);
+}
+
+// A joint designed in the solid view with the angles' lines over the solids switched off: once the view
+// is refreshed, both base angles are in the picture, the one that starts at the joint too (the lower
+// piece of a leg split at the joint). The joint's mark of an angle's end at the joint was kept in the
+// part's show flag, whose 0 hid that angle from the solid view until a fill of the lines showed it again.
+TEST_F(JointCommandsFrame, BothBaseAnglesStayInTheSolidView)
+{
+    sys.dispLineJg = 0;
+    MakeSplit();
+    ShowFront();
+    ASSERT_TRUE(Frame()->OnCommand(32800)); // 实体图
+    DesignJoint();
+    ASSERT_EQ(tower->Joint.GetNodeNum(), 1);
+    ASSERT_TRUE(Frame()->OnCommand(32980)); // 刷新屏幕
+    view->OnDraw();
+    const QImage picture = view->LastFrame().copy();
+    ASSERT_FALSE(picture.isNull());
+    const QRgb empty = picture.pixel(2, 2);
+    // Across the middle of each angle, which the front view sees along its X leg.
+    for (CJgPart* jg : { upper, lower }) {
+        const f3dPoint middle = (jg->startNode->pos + jg->endNode->pos) * 0.5;
+        int drawn = 0;
+        for (double dx = -90; dx <= 90; dx += 10) {
+            const QPoint p = ScreenOf(middle + f3dPoint(dx, 0, 0));
+            ASSERT_TRUE(picture.rect().contains(p)) << std::hex << jg->handle;
+            drawn += picture.pixel(p) != empty;
+        }
+        EXPECT_GT(drawn, 2) << std::hex << jg->handle;
+    }
 }
 
 TEST_F(JointCommandsFrame, CancelledBoltDialogLeavesNoJoint)

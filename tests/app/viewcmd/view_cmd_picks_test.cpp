@@ -45,10 +45,11 @@ TEST_F(ViewCmdPicksTest, DelCommandDeletesThroughTheServerAndRebuilds)
 {
     doc.SetModifiedFlag(false);
     server.calls.clear();
+    server.selectedIds = { 0x40 };
     ViewDeletePart(*view);
     EXPECT_EQ(server.keys, (std::vector<int32_t> { 46 }));
     EXPECT_TRUE(doc.IsModified());
-    // The display is rebuilt after the server's deletion, so dependants vanish too.
+    // The display is rebuilt after the server's deletion of the selection, so dependants vanish too.
     auto key = std::find(server.calls.begin(), server.calls.end(), "OnKeyDown");
     ASSERT_NE(key, server.calls.end());
     EXPECT_NE(std::find(key, server.calls.end(), "Render"), server.calls.end());
