@@ -10,6 +10,7 @@
 #include "platform/archive.h"
 #include "platform/document.h"
 #include "platform/paths.h"
+#include "platform/recovery_note.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 // Where the last session end noted its recovery copy and the model it was taken from.
 constexpr const char* kRecoverySection = "Recovery";
-constexpr const char* kRecoveryCopy = "File";
 constexpr const char* kRecoveryModel = "Model";
 
 // The document's bytes into a file, whole or not at all, without a word to anyone: there is
@@ -130,8 +130,7 @@ void CVekApp::OnSessionEnd(int signal)
         }
         if (written) {
             m_lastRecoveryCopy = copy;
-            WriteProfileString(kRecoverySection, kRecoveryCopy, FromPath(copy));
-            WriteProfileString(kRecoverySection, kRecoveryModel, FromPath(m_doc->GetPathName()));
+            WriteRecoveryNote(kRecoverySection, kRecoveryModel, { copy, FromPath(m_doc->GetPathName()) });
         }
     }
     SaveSettingsArchive(false);
@@ -144,17 +143,14 @@ void CVekApp::OnSessionEnd(int signal)
 
 void CVekApp::OfferRecoveryCopy()
 {
-    const CString copyText = GetProfileString(kRecoverySection, kRecoveryCopy);
-    if (copyText.IsEmpty() || !m_doc)
+    if (!m_doc)
         return;
-    const CString modelText = GetProfileString(kRecoverySection, kRecoveryModel);
-    // Asked once: the note goes whatever the answer; a copy that is not opened stays on disk.
-    DeleteProfileEntry(kRecoverySection, kRecoveryCopy);
-    DeleteProfileEntry(kRecoverySection, kRecoveryModel);
-    const std::filesystem::path copy = ToPath(copyText);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(copy, ec))
+    const std::optional<RecoveryNote> note = TakeRecoveryNote(kRecoverySection, kRecoveryModel);
+    if (!note)
         return;
+    const CString& modelText = note->source;
+    const CString copyText = FromPath(note->copy);
+    const std::filesystem::path& copy = note->copy;
     CString question;
     question.Format("上次Vek被终止时%s有未保存的修改,已存入恢复文件\n%s\n是否打开该恢复文件?",
                     modelText.IsEmpty() ? CString("模型") : CString("模型 ") + modelText, copyText);
@@ -162,6 +158,7 @@ void CVekApp::OfferRecoveryCopy()
         return;
     if (!m_doc->OpenRecoveryCopy(copy, ToPath(modelText)))
         return;
+    std::error_code ec;
     std::filesystem::remove(copy, ec);
     if (m_frame)
         m_frame->UpdateFrameTitle();

@@ -5,7 +5,7 @@
 #include "cadhost/sdk/cad_dxf.h"
 
 #include "platform/paths.h"
-#include "platform/settings.h"
+#include "platform/recovery_note.h"
 #include "platform/ui.h"
 
 #include <cstdio>
@@ -17,7 +17,6 @@ namespace {
 
 // Where the last session end noted its recovery copy and the drawing it was taken from.
 constexpr const char* kRecoverySection = "CadHost Recovery";
-constexpr const char* kRecoveryCopy = "File";
 constexpr const char* kRecoveryDrawing = "Drawing";
 
 } // namespace
@@ -41,8 +40,7 @@ bool HostSession::KeepUnsavedWork()
         return false;
     }
     m_recoveryCopy = copy;
-    WriteProfileString(kRecoverySection, kRecoveryCopy, FromPath(copy));
-    WriteProfileString(kRecoverySection, kRecoveryDrawing, FromPath(drawing));
+    WriteRecoveryNote(kRecoverySection, kRecoveryDrawing, { copy, FromPath(drawing) });
     m_editor.Print("The unsaved changes of the drawing were kept in " + copy.string() + "\n");
     return true;
 }
@@ -61,17 +59,11 @@ void HostSession::EndUnanswered(int signal)
 
 void HostSession::OfferRecoveryCopy()
 {
-    const CString copyText = GetProfileString(kRecoverySection, kRecoveryCopy);
-    if (copyText.IsEmpty())
+    const std::optional<RecoveryNote> note = TakeRecoveryNote(kRecoverySection, kRecoveryDrawing);
+    if (!note)
         return;
-    const CString drawingText = GetProfileString(kRecoverySection, kRecoveryDrawing);
-    // Asked once: the note goes whatever the answer; a copy that is not opened stays on disk.
-    DeleteProfileEntry(kRecoverySection, kRecoveryCopy);
-    DeleteProfileEntry(kRecoverySection, kRecoveryDrawing);
-    const std::filesystem::path copy = ToPath(copyText);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(copy, ec))
-        return;
+    const CString& drawingText = note->source;
+    const std::filesystem::path& copy = note->copy;
     const std::string drawing = drawingText.IsEmpty() ? "A new drawing" : "The drawing " + drawingText.Str();
     const std::string question = drawing + " had unsaved changes when the host was ended. They were kept in\n"
         + copy.string() + "\nOpen the recovery copy?";
@@ -86,6 +78,7 @@ void HostSession::OfferRecoveryCopy()
     NoteDrawingFileOnDisk(ToPath(drawingText));
     m_plugins.DrawingLoaded();
     m_editor.NoteDrawingChanged();
+    std::error_code ec;
     std::filesystem::remove(copy, ec);
 }
 

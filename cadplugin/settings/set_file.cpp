@@ -270,12 +270,15 @@ std::optional<std::filesystem::path> ChooseSetFile(bool open)
 
 } // namespace
 
-// How a settings file was cut short, or empty when it reads to its end: its last line stops
-// inside a setting's value (a whole line carries its ";" comment after the value), or a file that
-// begins as the writer begins one stops before its last setting. A value cut short reads as
-// another number ("RowHigh=165" cut to "RowHigh=1"), so such a file is not read at all.
-std::string DrawSetFileCutShort(std::string_view bytes)
+namespace {
+
+// Why a settings file reads as cut short (empty when it reads to its end), and how many of its
+// bytes hold whole lines: all of them unless its last line stops inside a setting's value (a
+// whole line carries its ";" comment after the value). A value cut short reads as another
+// number ("RowHigh=165" cut to "RowHigh=1"), so that line is never read.
+std::string CutShort(std::string_view bytes, size_t* wholeLines)
 {
+    *wholeLines = bytes.size();
     if (bytes.empty())
         return {};
     if (bytes.back() != '\n') {
@@ -283,8 +286,10 @@ std::string DrawSetFileCutShort(std::string_view bytes)
         const std::string last(bytes.substr(start));
         const std::string key = last.substr(0, last.find_first_of("=,;"));
         const size_t equals = last.find('=');
-        if (FindKey(key) && equals != std::string::npos && last.find(';', equals) == std::string::npos)
+        if (FindKey(key) && equals != std::string::npos && last.find(';', equals) == std::string::npos) {
+            *wholeLines = start;
             return "文件在最后一行的数值中间截断";
+        }
     }
     const std::vector<SetLine>& lines = FileLines();
     const std::string firstTitle = Utf8ToCp936(lines.front().key);
@@ -297,6 +302,14 @@ std::string DrawSetFileCutShort(std::string_view bytes)
             return std::string("文件不完整,缺少结尾的设置行") + lastKey;
     }
     return {};
+}
+
+} // namespace
+
+std::string DrawSetFileCutShort(std::string_view bytes)
+{
+    size_t wholeLines = 0;
+    return CutShort(bytes, &wholeLines);
 }
 
 CString DrawSetFileText(const CSysSetPara& set)
@@ -333,24 +346,38 @@ int ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CStri
     return settings;
 }
 
-bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set)
+bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set, bool keepDamaged)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) {
         ShowMessage("打不开指定的配置文件!");
         return false;
     }
-    if (const std::string cut = DrawSetFileCutShort(bytes); !cut.empty()) {
-        ShowMessage(FormatText("配置文件%s已损坏(%s),设置保持不变", path.string().c_str(), cut.c_str()), MB_ICONWARNING);
-        return false;
+    // A file cut short has its whole lines read (the user's settings in them stay the user's)
+    // and is kept aside before the next save of the settings writes over it.
+    CString message;
+    size_t wholeLines = 0;
+    const std::string cut = CutShort(bytes, &wholeLines);
+    if (!cut.empty()) {
+        message = FormatText("配置文件%s已损坏(%s),已读入其中完整的设置行,其余设置保持不变", path.string().c_str(),
+                             cut.c_str());
+        if (keepDamaged) {
+            std::filesystem::path kept = path;
+            kept += ".bad";
+            std::error_code ec;
+            std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ec);
+            message += ec ? FormatText("\n原文件未能保留为 %s(%s)", kept.string().c_str(), SystemErrorText(ec).c_str())
+                          : FormatText("\n原文件已保留为 %s", kept.string().c_str());
+        }
+        bytes.resize(wholeLines);
     }
     std::vector<CString> refused, damaged;
     if (ParseDrawSetFile(bytes, set, &refused, &damaged) == 0) {
         // Not one line names a setting: another file, or one damaged beyond reading.
-        ShowMessage(FormatText("配置文件%s中没有可读的绘图设置,设置保持不变", path.string().c_str()), MB_ICONWARNING);
+        ShowMessage(cut.empty() ? FormatText("配置文件%s中没有可读的绘图设置,设置保持不变", path.string().c_str()) : message,
+                    MB_ICONWARNING);
         return false;
     }
-    CString message;
     auto list = [&message](const char* heading, const std::vector<CString>& lines) {
         if (lines.empty())
             return;
@@ -385,7 +412,7 @@ void ReadDrawSetFile(int flag)
         std::error_code ec;
         if (!std::filesystem::exists(path, ec) && !ec)
             return;
-        ReadDrawSetFilePath(path, g_sysSetPara);
+        ReadDrawSetFilePath(path, g_sysSetPara, true);
         return;
     }
     if (auto path = ChooseSetFile(true))

@@ -74,7 +74,8 @@ int ParseDrawSetFile(std::string_view bytes, CSysSetPara& set, std::vector<CStri
                      std::vector<CString>* damaged = nullptr);
 // Why the bytes of a settings file read as cut short (its last line stops inside a value, or a
 // file begun as the writer begins one lacks its last setting), empty when they read to their end.
-// The file reader refuses such a file whole, with this reason.
+// The file reader then reads its whole lines (never a value cut short) and says so, with this
+// reason.
 std::string DrawSetFileCutShort(std::string_view bytes);
 
 // The file reader and writer with their messages ("打不开指定的配置文件!"). Flag 0: "map.set" in
@@ -82,7 +83,9 @@ std::string DrawSetFileCutShort(std::string_view bytes);
 void ReadDrawSetFile(int flag);
 void WriteDrawSetFile(int flag);
 // The same on a given path; false when the file could not be read or written (message shown).
-bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set);
+// keepDamaged: a file cut short is copied to "<file>.bad" beside it, named in the message, before
+// the next save of the settings writes over it ("map.set" of the plug-in's start).
+bool ReadDrawSetFilePath(const std::filesystem::path& path, CSysSetPara& set, bool keepDamaged = false);
 bool WriteDrawSetFilePath(const std::filesystem::path& path, const CSysSetPara& set);
 
 // Commands: read a chosen ".set" file, write one.

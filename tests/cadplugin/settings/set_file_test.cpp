@@ -248,11 +248,13 @@ TEST(SettingsFile, ExportAndImportThroughTheirFileDialogs)
 
 // A settings file cut inside a value was read without a word and the cut value used: "RowHigh=300"
 // cut to "RowHigh=3" stacked the angle drawings 3 units apart. A file that stops inside a value,
-// or before its closing lines, is named as damaged and changes nothing; a file whose last line
-// only lacks its line end is read whole.
-TEST(SettingsFile, AFileCutShortIsReportedAsDamagedAndChangesNothing)
+// or before its closing lines, is named as damaged; its whole lines are read (the user's settings
+// in them must not give way to the defaults that the next save would write) but never the line
+// cut inside its value. A file whose last line only lacks its line end is read whole.
+TEST(SettingsFile, AFileCutShortIsReportedAsDamagedAndOnlyItsWholeLinesAreRead)
 {
     CSysSetPara written;
+    written.nColumnWidth = 260;
     written.RowHigh = 300;
     written.DimLine = 4;
     const auto whole = vektest::Home() / "whole.set";
@@ -261,17 +263,20 @@ TEST(SettingsFile, AFileCutShortIsReportedAsDamagedAndChangesNothing)
     const size_t rowHigh = bytes.find("RowHigh=300");
     ASSERT_NE(rowHigh, std::string::npos);
     const size_t afterRowHigh = bytes.find('\n', rowHigh) + 1;
+    const CSysSetPara defaults;
     struct Case {
         const char* name;
         std::string text;
         const char* said; // empty: read without a word
+        int rowHigh;
+        int dimLine;
     };
     const Case cases[] = {
-        { "inside a value", bytes.substr(0, rowHigh + std::strlen("RowHigh=3")), "数值中间截断" },
-        { "after a key", bytes.substr(0, rowHigh + std::strlen("RowHigh=")), "数值中间截断" },
-        { "at a line end", bytes.substr(0, afterRowHigh), "缺少结尾的设置行DimLine" },
-        { "without the last line end", bytes.substr(0, bytes.size() - 2), "" },
-        { "whole", bytes, "" },
+        { "inside a value", bytes.substr(0, rowHigh + std::strlen("RowHigh=3")), "数值中间截断", defaults.RowHigh, defaults.DimLine },
+        { "after a key", bytes.substr(0, rowHigh + std::strlen("RowHigh=")), "数值中间截断", defaults.RowHigh, defaults.DimLine },
+        { "at a line end", bytes.substr(0, afterRowHigh), "缺少结尾的设置行DimLine", 300, defaults.DimLine },
+        { "without the last line end", bytes.substr(0, bytes.size() - 2), "", 300, 4 },
+        { "whole", bytes, "", 300, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,19 +284,48 @@ TEST(SettingsFile, AFileCutShortIsReportedAsDamagedAndChangesNothing)
         const auto path = vektest::Home() / "cut.set";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
         CSysSetPara set;
-        const bool read = ReadDrawSetFilePath(path, set);
+        EXPECT_TRUE(ReadDrawSetFilePath(path, set));
+        EXPECT_EQ(host.Printed("配置文件" + path.string() + "已损坏("), *c.said != 0) << host.Transcript();
         if (*c.said) {
-            EXPECT_FALSE(read);
-            EXPECT_TRUE(host.Printed("配置文件" + path.string() + "已损坏(")) << host.Transcript();
             EXPECT_TRUE(host.Printed(c.said)) << host.Transcript();
-            EXPECT_TRUE(host.Printed("设置保持不变"));
-            EXPECT_EQ(set.RowHigh, CSysSetPara().RowHigh);
-            EXPECT_EQ(set.nColumnWidth, CSysSetPara().nColumnWidth);
-        } else {
-            EXPECT_TRUE(read);
-            EXPECT_FALSE(host.Printed("已损坏")) << host.Transcript();
-            EXPECT_EQ(set.RowHigh, 300);
-            EXPECT_EQ(set.DimLine, 4);
+            EXPECT_TRUE(host.Printed("已读入其中完整的设置行,其余设置保持不变")) << host.Transcript();
         }
+        EXPECT_EQ(set.nColumnWidth, 260);
+        EXPECT_EQ(set.RowHigh, c.rowHigh);
+        EXPECT_EQ(set.DimLine, c.dimLine);
+        // Only the plug-in's own "map.set" is kept aside.
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".bad"));
     }
+}
+
+// The plug-in's "map.set" of a user's settings cut short: its start reads the whole lines and
+// keeps the file as "map.set.bad", named in the message, so that EnvGeneralSet → OK, which writes
+// the settings whole, loses neither the user's values nor the damaged file.
+TEST(SettingsFile, ADamagedMapSetIsKeptAsideAndItsValuesSurviveTheNextSave)
+{
+    CSysSetPara users;
+    users.nColumnWidth = 260;
+    users.RowHigh = 180;
+    users.DimLine = 4;
+    const auto mapSet = GetConfigRoot() / "map.set";
+    ASSERT_TRUE(WriteDrawSetFilePath(mapSet, users));
+    std::string bytes = ReadFile(mapSet);
+    bytes.resize(bytes.find("PartRowsN=") + std::strlen("PartRowsN=")); // cut in the middle of a line
+    std::ofstream(mapSet, std::ios::binary | std::ios::trunc) << bytes;
+
+    PluginHost host(false);
+    const auto kept = GetConfigRoot() / "map.set.bad";
+    EXPECT_TRUE(host.Printed("配置文件" + mapSet.string() + "已损坏(")) << host.Transcript();
+    EXPECT_TRUE(host.Printed("原文件已保留为 " + kept.string())) << host.Transcript();
+    EXPECT_EQ(ReadFile(kept), bytes);
+    EXPECT_EQ(g_sysSetPara.RowHigh, 180);
+    ASSERT_EQ(host.Run({ "EnvGeneralSet", "OK" }), 0) << host.Transcript();
+    CSysSetPara saved;
+    const int damaged = host.CountPrinted("已损坏");
+    EXPECT_TRUE(ReadDrawSetFilePath(mapSet, saved));
+    EXPECT_EQ(host.CountPrinted("已损坏"), damaged) << host.Transcript();
+    EXPECT_EQ(saved.nColumnWidth, 260);
+    EXPECT_EQ(saved.RowHigh, 180);
+    EXPECT_EQ(saved.DimLine, CSysSetPara().DimLine); // cut off: the default, as the start said
+    EXPECT_EQ(ReadFile(kept), bytes);
 }
