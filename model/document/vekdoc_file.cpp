@@ -8,6 +8,7 @@
 #include "model/tower/tower.h"
 #include "model/file/towerfile.h"
 #include "platform/archive.h"
+#include "platform/exceptions.h"
 #include "platform/huge_pages.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
@@ -16,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +48,15 @@ void ReturnFreeMemory()
     vek::handlelist::CNodePool::ReturnUnusedPages();
 }
 
+// A refusal of a file names the file: the last file opened at start is refused before any window
+// shows which file it was.
+void ShowOpenRefusal(const std::filesystem::path& path, std::exception_ptr error)
+{
+    const CString text = ExceptionText(error);
+    const std::string name = path.string();
+    ShowMessage(text.Find(name.c_str()) >= 0 ? text : FormatText("文件%s不能打开:\n%s", name, text), MB_OK);
+}
+
 } // namespace
 
 void CVekDoc::Serialize(CArchive& ar)
@@ -74,7 +85,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         CheckModelFileHead(path, m_sProductTitle, m_sFileVersion);
         bytes = ReadModelFileBytes(path);
     } catch (...) {
-        ShowCurrentException();
+        ShowOpenRefusal(path, std::current_exception());
         return false;
     }
     // Saves of this model that were killed while writing left their temporary files beside it.
@@ -104,7 +115,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         JgZhunJuTbl = gauges;
         // The refusal stands alone: the progress window goes first.
         window.reset();
-        ShowException(error);
+        ShowOpenRefusal(path, error);
         return false;
     }
 
@@ -137,7 +148,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         // Only the collaboration server can fail a read that succeeded once.
         const std::exception_ptr error = std::current_exception();
         window.reset();
-        ShowException(error);
+        ShowOpenRefusal(path, error);
         DeleteContents();
         return false;
     }

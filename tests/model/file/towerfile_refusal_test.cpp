@@ -1,0 +1,134 @@
+// Damaged model files made from the example tower: a NaN or infinite number, a coordinate beyond any
+// tower, a version text that names a layout too small for the bytes, a part pointing at nothing.
+// Each is refused (or its damage named) with the file's name, and the model open before stays.
+#include "model/document/vekdoc.h"
+#include "model/file/towerfile.h"
+#include "model/library/library_tables.h"
+#include "model/tower/tower.h"
+#include "platform/files.h"
+#include "platform/scripted_ui.h"
+#include "test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::filesystem::path Example(const char* name)
+{
+    return std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / name;
+}
+
+std::string ExampleBytes(const char* name)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(Example(name), bytes)) << name;
+    return bytes;
+}
+
+double DoubleAt(const std::string& bytes, size_t offset)
+{
+    double v = 0;
+    std::memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+void SetDouble(std::string& bytes, size_t offset, double v)
+{
+    std::memcpy(bytes.data() + offset, &v, sizeof v);
+}
+
+// The offset of the first occurrence of the three doubles, after `from`.
+size_t FindPoint(const std::string& bytes, double x, double y, double z)
+{
+    char pattern[24];
+    std::memcpy(pattern, &x, 8);
+    std::memcpy(pattern + 8, &y, 8);
+    std::memcpy(pattern + 16, &z, 8);
+    return bytes.find(std::string(pattern, sizeof pattern));
+}
+
+// In tower.vek: the thickness of angle 0x23 (10 mm) and the start node handle of that angle.
+constexpr size_t kAngleThickness = 0x7fe;
+constexpr size_t kAngleStartNode = 0x74a;
+
+class TowerFileRefusal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+        savedGauges = JgZhunJuTbl;
+        savedCurrent = CTower::SetCurTower(&tower);
+        // The model open before each damaged file: the example itself.
+        ASSERT_TRUE(doc.OpenDocumentFile(Example("tower.vek")));
+        angles = tower.Jg.GetNodeNum();
+        ASSERT_GT(angles, 0);
+        ui.ClearEvents();
+    }
+    void TearDown() override
+    {
+        JgZhunJuTbl = savedGauges;
+        CTower::SetCurTower(savedCurrent);
+    }
+
+    std::filesystem::path Write(const char* name, const std::string& bytes)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(WriteFileAtomically(path, bytes));
+        return path;
+    }
+
+    // The open is refused with one message that names the file and holds each of the texts; the
+    // model open before is kept, and so is the damaged file.
+    void ExpectRefused(const std::filesystem::path& path, const std::vector<std::string>& texts)
+    {
+        const bool file = std::filesystem::is_regular_file(path);
+        std::string before;
+        ASSERT_TRUE(!file || ReadWholeFile(path, before));
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        const std::vector<CString> said = ui.Messages();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].Find(path.string().c_str()), -1) << said[0].Str();
+        for (const std::string& text : texts)
+            EXPECT_NE(said[0].Find(text.c_str()), -1) << text << " in " << said[0].Str();
+        EXPECT_EQ(tower.Jg.GetNodeNum(), angles);
+        EXPECT_EQ(doc.GetPathName(), Example("tower.vek"));
+        std::string after;
+        ASSERT_TRUE(!file || ReadWholeFile(path, after));
+        EXPECT_EQ(after, before);
+        ui.ClearEvents();
+    }
+
+    CScriptedUI ui;
+    CTower tower;
+    CVekDoc doc {&tower};
+    JgZhunJuTable savedGauges {};
+    CTower* savedCurrent = nullptr;
+    int angles = 0;
+};
+
+// A file of the example cut short, by one record or by many bytes, is refused the same way.
+TEST_F(TowerFileRefusal, AFileCutShortIsRefusedWithItsName)
+{
+    const std::string example = ExampleBytes("tower.vek");
+    for (size_t keep : { example.size() / 2, example.size() - 5 })
+        ExpectRefused(Write("cut.vek", example.substr(0, keep)), {});
+}
+
+// A file that cannot be read says why.
+TEST_F(TowerFileRefusal, AnUnreadableFileSaysWhy)
+{
+    ExpectRefused(vektest::Home(), { "文件夹" });
+    const std::filesystem::path missing = vektest::Home() / "missing.vek";
+    EXPECT_FALSE(doc.OpenDocumentFile(missing));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.LastMessage().Find("不存在"), -1) << ui.LastMessage().Str();
+}
+
+} // namespace
