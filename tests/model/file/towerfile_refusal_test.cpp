@@ -113,6 +113,36 @@ protected:
     int angles = 0;
 };
 
+// A NaN opened without a word once, and the solid view then ended the program; "nan" went into
+// the tables. The part and the field are named.
+TEST_F(TowerFileRefusal, ANonFiniteNumberIsRefusedWithItsPartAndField)
+{
+    const std::string example = ExampleBytes("tower.vek");
+    ASSERT_EQ(DoubleAt(example, kAngleThickness), 10.0);
+    struct Case {
+        const char* name;
+        double value;
+    };
+    for (const Case& c : { Case { "nan-thickness.vek", std::numeric_limits<double>::quiet_NaN() },
+             Case { "inf-thickness.vek", std::numeric_limits<double>::infinity() } }) {
+        std::string bytes = example;
+        SetDouble(bytes, kAngleThickness, c.value);
+        ExpectRefused(Write(c.name, bytes), { "0X23角钢", "肢厚" });
+    }
+}
+
+// A node a thousand million kilometres away belongs to no tower.
+TEST_F(TowerFileRefusal, ACoordinateBeyondAnyTowerIsRefused)
+{
+    const std::string example = ExampleBytes("tower.vek");
+    const CNode& node = *tower.Node.begin();
+    const size_t at = FindPoint(example, node.pos.x, node.pos.y, node.pos.z);
+    ASSERT_NE(at, std::string::npos);
+    std::string bytes = example;
+    SetDouble(bytes, at, 1e300);
+    ExpectRefused(Write("far-node.vek", bytes), { FormatText("0X%X节点", node.handle).Str(), "超出铁塔范围" });
+}
+
 // A file of the example cut short, by one record or by many bytes, is refused the same way.
 TEST_F(TowerFileRefusal, AFileCutShortIsRefusedWithItsName)
 {
