@@ -61,6 +61,12 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
 // a file once).
 uint64_t ModelFileReadCount();
 
+// After the body of a whole file only the stored handle counter (4 bytes) is left. More is refused
+// (a CString naming the version and the bytes left): the file's version names a layout that does
+// not hold what the file holds, as when a damaged version text makes a whole tower read as an
+// empty one of an older layout. LoadTowerFile runs it.
+void RequireModelFileEnd(const CArchive& ar, const CTower& tower);
+
 // Whole files: header and body; loading also runs the post-load fix-ups of the tower.
 void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress = {});

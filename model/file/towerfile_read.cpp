@@ -277,12 +277,23 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     return 1;
 }
 
+void RequireModelFileEnd(const CArchive& ar, const CTower& tower)
+{
+    constexpr uint64_t kCounterBytes = 4;
+    if (ar.GetRemaining() <= kCounterBytes)
+        return;
+    throw CString(FormatText("文件内容与其版本号(%s)的格式不符:全部记录在第%llu字节处已读完,其后还有%llu字节",
+        tower.m_sVersion, static_cast<unsigned long long>(ar.GetPosition()),
+        static_cast<unsigned long long>(ar.GetRemaining() - kCounterBytes)));
+}
+
 void LoadTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress)
 {
     CCurrentTowerScope current(tower);
     ReadModelFileHeader(ar, tower, productTitle, fileVersion);
     ReadModelFile(ar, tower, progress);
+    RequireModelFileEnd(ar, tower);
     tower.SyncLegWordFromNodes();
     tower.RelinkHandleRefs();
 }

@@ -143,6 +143,31 @@ TEST_F(TowerFileRefusal, ACoordinateBeyondAnyTowerIsRefused)
     ExpectRefused(Write("far-node.vek", bytes), { FormatText("0X%X节点", node.handle).Str(), "超出铁塔范围" });
 }
 
+// One damaged byte of the version text made the file read as an empty tower of an old layout, and
+// Save then wrote that over the file.
+TEST_F(TowerFileRefusal, AVersionWhoseLayoutCannotHoldTheBytesIsRefused)
+{
+    const std::string example = ExampleBytes("tower.vek");
+    ASSERT_EQ(example.substr(8, 8), "2.71.1.6");
+    std::string older = example;
+    older[8] = '0'; // "0.71.1.6"
+    ExpectRefused(Write("version-0.vek", older), { "0.71.1.6" });
+    std::string cut = example;
+    std::memcpy(cut.data() + 8, "1.00.00.", 8);
+    ExpectRefused(Write("version-cut.vek", cut), { "1.00.00." });
+    // What stays open is saved where it came from, never over the refused file.
+    const std::filesystem::path copy = vektest::Home() / "tower-copy.vek";
+    std::filesystem::copy_file(Example("tower.vek"), copy);
+    ASSERT_TRUE(doc.OpenDocumentFile(copy));
+    ui.ClearEvents();
+    const std::filesystem::path refused = Write("version-0-again.vek", older);
+    EXPECT_FALSE(doc.OpenDocumentFile(refused));
+    EXPECT_EQ(doc.GetPathName(), copy);
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(refused, kept));
+    EXPECT_EQ(kept, older);
+}
+
 // A file of the example cut short, by one record or by many bytes, is refused the same way.
 TEST_F(TowerFileRefusal, AFileCutShortIsRefusedWithItsName)
 {
