@@ -151,3 +151,23 @@ std::string FindDamagedPart(CTower& tower)
         || FindIn(tower.HuoQuJg, "火曲角钢", found) || FindIn(tower.Plank, "连接板", found) || FindIn(tower.Ls, "螺栓", found);
     return found;
 }
+
+std::vector<std::string> FindDataFaults(CTower& tower)
+{
+    std::vector<std::string> found;
+    auto add = [&found](const CString& line) {
+        if (!line.IsEmpty())
+            found.push_back(line.Str());
+    };
+    for (CJgPart& jg : tower.Jg)
+        add(JgCheckMessage(jg.CheckData(), jg.handle));
+    for (CGroupJgPart& group : tower.GroupJg)
+        add(JgCheckMessage(group.CheckData(), group.handle));
+    for (CHuoQuJgPart& bent : tower.HuoQuJg)
+        if (bent.IsSegCountInvalid())
+            add(FormatText(kHuoQuJgSegCountMessage, bent.handle));
+    for (std::string& line : found)
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+    return found;
+}

@@ -40,3 +40,9 @@ std::string DamagedPartText(uint32_t handle, const char* kind, const std::string
 // The first damaged part among the tower's nodes, angles, combined and bent angles, plates and bolts,
 // worded as DamagedPartText words it; empty for a sound tower.
 std::string FindDamagedPart(CTower& tower);
+
+// What the data integrity check finds in the tower's angles and bent angles (ends without nodes,
+// datum angles that are gone, bent angles of fewer than two segments), one line each, as that check
+// words them. Nodes and bolts are left to the check itself: a model being built holds nodes without
+// a father angle, and bolts without a datum, as a matter of course.
+std::vector<std::string> FindDataFaults(CTower& tower);

@@ -186,4 +186,22 @@ TEST_F(TowerFileRefusal, AnUnreadableFileSaysWhy)
     EXPECT_NE(ui.LastMessage().Find("不存在"), -1) << ui.LastMessage().Str();
 }
 
+// An angle whose start node is gone opened without a word, one leg missing from the view; the
+// open now names it as the data integrity check does.
+TEST_F(TowerFileRefusal, APartPointingAtNothingIsNamedOnOpen)
+{
+    std::string bytes = ExampleBytes("tower.vek");
+    uint32_t handle = 0;
+    std::memcpy(&handle, bytes.data() + kAngleStartNode, sizeof handle);
+    ASSERT_EQ(handle, 0x21u);
+    handle = 0x7777;
+    std::memcpy(bytes.data() + kAngleStartNode, &handle, sizeof handle);
+    const std::filesystem::path path = Write("dangling-node.vek", bytes);
+    EXPECT_TRUE(doc.OpenDocumentFile(path));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const CString said = ui.LastMessage();
+    EXPECT_NE(said.Find(path.string().c_str()), -1) << said.Str();
+    EXPECT_NE(said.Find("0X23角钢始终端节点为空"), -1) << said.Str();
+}
+
 } // namespace
