@@ -42,7 +42,7 @@ test: build-test
 # seed corpus, FUZZ_PARALLEL at a time, and reports executions, coverage and findings.
 FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
-FUZZ_TARGETS ?= model_file settings_archive library_files view_files face_view_files ini_files bmp dxf_files collab_wire \
+FUZZ_TARGETS ?= model_file model_solids settings_archive library_files view_files face_view_files ini_files bmp dxf_files collab_wire \
   collab_image roxa_file pemra_files nc_driver part_no_files set_files plugin_model excel_template card_template point_list
 
 # FUZZ_CHECK=1 builds them only to see that clang takes the code (CI): no optimisation and no

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -41,14 +42,18 @@ struct SolidDrawRun {
     // Set: the walk makes and draws nothing, it only gathers here the parts it would make a body for.
     ToMake* toMake = nullptr;
 
-    void DrawBody(fBody* body)
+    // The parts whose bodies the display left out (a point of theirs NaN or beyond any drawing).
+    std::vector<const CPart*> leftOut;
+
+    void DrawBody(fBody* body, const CPart* owner)
     {
         // The gathering walk counts the bodies the walk that draws will draw, made or still to make.
         if (toMake)
             ++drawn;
         else if (body) {
             ++drawn;
-            entities->DrawBody(body);
+            if (entities->DrawBody(body) == E_INVALIDARG)
+                leftOut.push_back(owner ? owner : current);
         }
     }
     // The view sets' parts and nodes that the display shows, in their order; `step` is called for
@@ -88,7 +93,7 @@ void SolidDrawRun::DrawLsRef(CLsRef& ref)
         if (CPlankPart* pad = tower->Plank.FromHandle(ls->gasket.padHandle)) {
             if (g_pfnCreatePlankSolid)
                 g_pfnCreatePlankSolid(pad);
-            DrawBody(pad->body);
+            DrawBody(pad->body, pad);
         }
     }
     if (!ls->Solid().shape || ls->solidDirty)
@@ -153,13 +158,13 @@ void SolidDrawRun::DrawPlank(CPlankPart& plank, int depth)
         if (PlankSolidsMadeAhead() && (!plank.body || plank.isModified) && toMake->Gather(&plank))
             toMake->plates.push_back(&plank);
         if (g_pfnCreatePlankSolid)
-            DrawBody(plank.body);
+            DrawBody(plank.body, &plank);
     } else if (g_pfnCreatePlankSolid) {
         g_pfnCreatePlankSolid(&plank);
         const bool selected = selectedPlates
             && std::find(selectedPlates->begin(), selectedPlates->end(), plank.handle) != selectedPlates->end();
         PaintSolidPlate(plank, selected);
-        DrawBody(plank.body);
+        DrawBody(plank.body, &plank);
         SolidPlatesShown().push_back(plank.handle);
     }
     if (plank.attachPlankList)
@@ -192,7 +197,7 @@ void SolidDrawRun::DrawPlainJg(CJgPart& jg)
         for (uint32_t h : *jg.attachPlankList)
             if (CPlankPart* plank = tower->Plank.FromHandle(h))
                 DrawPlank(*plank);
-    DrawBody(jg.body);
+    DrawBody(jg.body, &jg);
     DrawPartLs(jg);
 }
 
@@ -204,7 +209,7 @@ void SolidDrawRun::DrawJg(CRodPart& rod)
         CHuoQuJgPart& huoqu = static_cast<CHuoQuJgPart&>(rod);
         if (g_pfnCreateHuoQuJgSolid && !toMake) {
             g_pfnCreateHuoQuJgSolid(&huoqu);
-            DrawBody(huoqu.body);
+            DrawBody(huoqu.body, &huoqu);
         }
         for (CJgPart* seg : huoqu.segList) {
             if (!seg)
@@ -303,6 +308,25 @@ void SolidDrawRun::DrawViewSets(const std::function<void()>& step)
         }
 }
 
+// One message for the bodies a walk could not draw, naming their parts.
+void ShowLeftOut(const std::vector<const CPart*>& parts)
+{
+    if (parts.empty())
+        return;
+    std::string names;
+    for (const CPart* part : parts) {
+        if (!names.empty())
+            names += "、";
+        if (!part) {
+            names += "?";
+            continue;
+        }
+        const char* kind = part->partType == PART_TYPE_ROD ? "角钢" : part->partType == PART_TYPE_PLATE ? "钢板" : "构件";
+        names += FormatText("0X%X%s", part->handle, kind).Str();
+    }
+    ShowMessage(FormatText("以下构件的实体有无效坐标(数据有误),未画出:%s", names), MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 int g_solidProgressFrom = 2000;
@@ -393,6 +417,7 @@ void SolidDrawCallback()
         message.Format(isNode ? "%s出错节点句柄为0X%X" : "%s出错角钢句柄为0X%X", text.GetString(), h);
         ShowMessage(message);
     }
+    ShowLeftOut(run.leftOut);
 }
 
 void EditorSolidDrawCallback()
@@ -427,7 +452,7 @@ void EditorSolidDrawCallback()
                     if (CPlankPart* pad = tower->Plank.FromHandle(ls->gasket.padHandle))
                         if (g_pfnCreatePlankSolid) {
                             g_pfnCreatePlankSolid(pad);
-                            run.DrawBody(pad->body);
+                            run.DrawBody(pad->body, pad);
                         }
                 }
             };
@@ -438,7 +463,7 @@ void EditorSolidDrawCallback()
                     tower->SetModified();
                     if (g_pfnCreateHuoQuJgSolid) {
                         g_pfnCreateHuoQuJgSolid(&huoqu);
-                        run.DrawBody(huoqu.body);
+                        run.DrawBody(huoqu.body, &huoqu);
                     }
                 });
             } else if (rod.classFlags & JG_CLASS_GROUP) {
@@ -451,7 +476,7 @@ void EditorSolidDrawCallback()
                         son->SetModified();
                         CJgSolidMaker maker;
                         maker.CreateJgSolid(son);
-                        run.DrawBody(son->body);
+                        run.DrawBody(son->body, son);
                     });
                     drawPads(*son);
                 }
@@ -460,7 +485,7 @@ void EditorSolidDrawCallback()
                         CPlankPart* plank = tower->Plank.FromHandle(h);
                         if (plank && plank->vertexList.GetNodeNum() > 1 && g_pfnCreatePlankSolid) {
                             g_pfnCreatePlankSolid(plank);
-                            run.DrawBody(plank->body);
+                            run.DrawBody(plank->body, plank);
                         }
                     }
             } else {
@@ -471,7 +496,7 @@ void EditorSolidDrawCallback()
                     maker.CreateJgSolid(&jg);
                 });
                 view->Setup()->SetDisplayUcs(&tower->m_partEditorAcs);
-                run.DrawBody(jg.body);
+                run.DrawBody(jg.body, &jg);
                 drawPads(jg);
             }
         } else if (e->partType == PART_TYPE_PLATE) {
@@ -479,10 +504,11 @@ void EditorSolidDrawCallback()
             if (plank.vertexList.GetNodeNum() > 2 && g_pfnCreatePlankSolid) {
                 g_pfnCreatePlankSolid(&plank);
                 view->Setup()->SetDisplayUcs(&tower->m_partEditorAcs);
-                run.DrawBody(plank.body);
+                run.DrawBody(plank.body, &plank);
             }
         }
     } catch (...) {
         ShowMessage(CurrentExceptionText());
     }
+    ShowLeftOut(run.leftOut);
 }

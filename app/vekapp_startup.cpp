@@ -104,6 +104,9 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
 
     // 7. The settings archive, or the defaults.
     LoadSettingsArchive();
+    // A damaged profile was moved aside by the first profile function that read it.
+    if (const CString profileProblem = TakeSettingsFileProblem(); !profileProblem.IsEmpty())
+        m_settingsProblem = m_settingsProblem.IsEmpty() ? profileProblem : m_settingsProblem + "\n" + profileProblem;
 
     // 8. The four most recent files.
     m_recentFiles.ReadList();

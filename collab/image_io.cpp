@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -61,12 +62,20 @@ void CImageIO::ByteOf(int32_t& v)
     v = int8_t(c);
 }
 
+// No sound model holds a NaN or an infinite number: an image that brings one is refused whole.
+void CImageIO::NotFinite(const char* what)
+{
+    throw ImageError(std::string("模型数据有误: 无效数值(") + what + ")");
+}
+
 void CImageIO::Dbl(double& v)
 {
     if (m_storing)
         m_buf.WriteDouble(v);
     else if (!m_buf.ReadDouble(&v))
         Cut("double");
+    else if (!std::isfinite(v))
+        NotFinite("double");
 }
 
 void CImageIO::Pt(f3dPoint& p)
@@ -75,6 +84,8 @@ void CImageIO::Pt(f3dPoint& p)
         m_buf.WritePoint(p);
     else if (!m_buf.ReadPoint(p))
         Cut("point");
+    else if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        NotFinite("point");
 }
 
 namespace {

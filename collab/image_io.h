@@ -46,6 +46,7 @@ public:
     // Reads a value that the caller stores its own way.
     int32_t ReadI32() { int32_t v = 0; I32(v); return v; }
     [[noreturn]] static void Cut(const char* what);
+    [[noreturn]] static void NotFinite(const char* what);
 
 private:
     CMemBuffer& m_buf;

@@ -4,6 +4,7 @@
 
 #include "collab/image_records.h"
 #include "collab/protocol.h"
+#include "model/tower/tower_damage.h"
 #include "model/base/client_mode.h"
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
@@ -465,6 +466,9 @@ bool ReadModelImage(CTower& tower, const char* bytes, size_t size, const ImageLa
         scratch->Empty();
         buf.SeekToBegin();
         ReadInto(*scratch, buf, layout, mode, value, gauges);
+        // The records that the parts read their own way are held to the same numbers.
+        if (const std::string damaged = FindDamagedPart(*scratch); !damaged.empty())
+            throw ImageError("模型数据有误: " + damaged);
     } catch (const std::exception& e) {
         ok = false;
         if (error)

@@ -108,8 +108,7 @@ HRESULT CDrawSolid::DrawPolyFace(f3dPolyFace* face)
 HRESULT CDrawSolid::DrawBody(fBody* body)
 {
     MakeRenderer();
-    m_renderer.DrawBody(body, m_displayUcs, m_entityScope);
-    return S_OK;
+    return m_renderer.DrawBody(body, m_displayUcs, m_entityScope) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT CDrawSolid::DrawPlacedBody(const fPlacedBody* body)

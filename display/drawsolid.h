@@ -114,6 +114,7 @@ public:
     // Converts the caller's corners to world coordinates in place, then adds a copy.
     virtual HRESULT AddRect(f3dRect& rect) = 0;
     virtual HRESULT DrawPolyFace(f3dPolyFace* face) = 0;
+    // E_INVALIDARG: the body was left out, as a point of it is NaN, infinite or beyond any drawing.
     virtual HRESULT DrawBody(fBody* body) = 0;
     virtual int32_t ClearEntities() = 0;
     virtual HRESULT RebuildSolids() = 0;

@@ -18,6 +18,14 @@ class f3dPolyFace;
 
 namespace render {
 
+// The farthest from the origin a solid's point may lie to be drawn (display units, millimetres): far
+// beyond any tower, and well inside what a float holds and GLU's tessellator works with.
+inline constexpr double kMaxDrawableCoordinate = 1e12;
+// Finite and within kMaxDrawableCoordinate: a body with another point is left out.
+bool IsDrawableCoordinate(double v);
+// Thrown inside the solids' builders for a face with such a point.
+inline constexpr const char* kLeftOutText = "实体有无效坐标,未画出";
+
 // Newell's normal of a face's outline, for faces that cannot give their own coordinate system.
 f3dPoint OutlineNormal(f3dPolyFace& face);
 // The z axis of the face's own coordinate system (f3dPolyFace::GetPolyUCS), exactly, without working out

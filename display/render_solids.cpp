@@ -3,6 +3,7 @@
 #include "display/gl_report.h"
 #include "display/render_internal.h"
 #include "display/renderer.h"
+#include "platform/text.h"
 
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/containers/body.h"
@@ -141,6 +142,19 @@ void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOP
         m_mesh.AddFace(face, displayUcs, entityScope);
         return;
     }
+    // GLU's tessellator takes no NaN (it ends the program): such a face is not drawn.
+    auto drawable = [](fLineList& edges) {
+        for (f3dAtomLine* e = edges.GetFirst(); e; e = edges.GetNext())
+            if (e->pStart && !(render::IsDrawableCoordinate(e->pStart->x) && render::IsDrawableCoordinate(e->pStart->y)
+                    && render::IsDrawableCoordinate(e->pStart->z)))
+                return false;
+        return true;
+    };
+    bool sound = drawable(face->outerEdges);
+    for (fLoop* loop = face->innerLoops.GetFirst(); loop && sound; loop = face->innerLoops.GetNext())
+        sound = drawable(*static_cast<fLineList*>(*loop));
+    if (!sound)
+        throw CString(render::kLeftOutText);
     Tessellator tess(windingRule, faceFill != 0);
     if (!tess.IsValid())
         return;
@@ -169,20 +183,25 @@ void CRenderer::DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOP
     tess.EndPolygon();
 }
 
-void CRenderer::DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope)
+bool CRenderer::DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope)
 {
     if (!body)
-        return;
+        return true;
     try {
         if (fastSolids && m_mesh.IsCompiling())
-            m_mesh.AddBody(body, displayUcs, entityScope);
-        else
-            for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
-                DrawPolyFace(face, displayUcs, entityScope);
+            return m_mesh.AddBody(body, displayUcs, entityScope);
+        const bool drawable = body->vertices.ForEach([](const f3dPoint& v) {
+            return render::IsDrawableCoordinate(v.x) && render::IsDrawableCoordinate(v.y) && render::IsDrawableCoordinate(v.z);
+        });
+        if (!drawable)
+            return false;
+        for (f3dPolyFace* face = body->faces.GetFirst(); face; face = body->faces.GetNext())
+            DrawPolyFace(face, displayUcs, entityScope);
     } catch (...) {
         // An invalid face ends this body only; the host goes on with the next one.
         ShowGlMessage(render::ThrownText(std::current_exception()), kGlTessCaption);
     }
+    return true;
 }
 
 void CRenderer::DrawPlacedBody(const fPlacedBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope)

@@ -130,7 +130,8 @@ public:
     void DrawPolyFace(f3dPolyFace* face, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);
     // Every face of the body in list order; a text thrown on the way ends this body and is shown
     // under the caption "OpenGL网格化错误". A null body does nothing.
-    void DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);
+    // False when the body was left out for a point that cannot be drawn (render::IsDrawableCoordinate).
+    bool DrawBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);
     // The shape where the record places it, as DrawBody draws the shape moved there; the mesh keeps
     // it by the record. A null record or one without a shape does nothing.
     void DrawPlacedBody(const fPlacedBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& entityScope);

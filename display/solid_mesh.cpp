@@ -194,6 +194,11 @@ bool FaceNormal(const f3dPolyFace& face, f3dPoint& normal)
     return true;
 }
 
+bool IsDrawableCoordinate(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kMaxDrawableCoordinate;
+}
+
 } // namespace render
 
 // Builds pieces: the vertices and triangles of one body or face, in local indices, before they go into
@@ -204,6 +209,7 @@ public:
     std::vector<uint32_t> plain;
     std::vector<std::string> errors; // the tessellator's messages, in order
     double windingRule = GLU_TESS_WINDING_ODD;
+    bool leftOut = false; // the last body had a point that cannot be drawn: nothing of it is kept
 
     ~Builder()
     {
@@ -447,6 +453,12 @@ private:
                 const f3dPoint& o = m_origin;
                 pt = Point { o.x + p.x * m_ax.x + p.y * m_ay.x + p.z * m_az.x,
                     o.y + p.x * m_ax.y + p.y * m_ay.y + p.z * m_az.y, o.z + p.x * m_ax.z + p.y * m_ay.z + p.z * m_az.z };
+            }
+            // GLU's tessellator takes no NaN (it ends the program): the body is left out whole.
+            if (!render::IsDrawableCoordinate(pt.x) || !render::IsDrawableCoordinate(pt.y)
+                || !render::IsDrawableCoordinate(pt.z)) {
+                leftOut = true;
+                throw CString(render::kLeftOutText);
             }
             m_points.push_back(pt);
             double* box = piece.box;
@@ -847,6 +859,7 @@ void CSolidMesh::BuildPending()
             b.SetUcs(m_pendingUcs[job.ucs]);
             b.Start(share.vertices);
             b.errors.clear();
+            b.leftOut = false;
             try {
                 b.AddBodyFaces(job.body ? *job.body : b.Placed(*job.shape, job.where), *job.piece);
                 if (b.errors.empty()) {
@@ -862,6 +875,15 @@ void CSolidMesh::BuildPending()
                 job.piece->fullClosed = job.piece->plainClosed = false;
                 job.piece->fullFaces.clear();
                 job.piece->plainFaces.clear();
+                if (b.leftOut) {
+                    // Whoever added the body was told (AddBody) and names it: no piece, no text here.
+                    share.vertices.resize(b.base);
+                    b.full.clear();
+                    b.plain.clear();
+                    *job.piece = Piece { job.piece->key, job.piece->generation, job.piece->faceCount, job.piece->vertexCount, true };
+                    made.error = nullptr;
+                    made.leftOut = true;
+                }
             }
             made.firstVertex = b.base;
             made.vertexCount = b.Count();
@@ -970,14 +992,15 @@ void CSolidMesh::BuildPending()
             }
             for (const std::string& text : made.messages)
                 messages.emplace_back(text, true);
-            if (made.error) {
+            if (made.error || made.leftOut) {
                 // Not kept: such a body is built anew by every compile.
                 auto it = m_kept.find(job.piece->key);
                 if (it != m_kept.end() && it->second.get() == &piece) {
                     m_transient.push_back(std::move(it->second));
                     m_kept.erase(it);
                 }
-                messages.emplace_back(render::ThrownText(made.error), false);
+                if (made.error)
+                    messages.emplace_back(render::ThrownText(made.error), false);
             }
         }
     }
@@ -1082,12 +1105,18 @@ CSolidMesh::Piece* CSolidMesh::Keep(const void* key, uint64_t generation, int32_
     return made;
 }
 
-void CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
+bool CSolidMesh::AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope)
 {
     if (!body)
-        return;
-    if (Piece* piece = Keep(body, body->generation, body->faces.GetNodeNum(), body->vertices.GetNodeNum(), displayUcs, scope))
-        m_pending.push_back(Pending { piece, body, nullptr, fPlacement {}, PendingUcs(displayUcs), &scope });
+        return true;
+    Piece* piece = Keep(body, body->generation, body->faces.GetNodeNum(), body->vertices.GetNodeNum(), displayUcs, scope);
+    if (!piece)
+        return true;
+    m_pending.push_back(Pending { piece, body, nullptr, fPlacement {}, PendingUcs(displayUcs), &scope });
+    // Only a new or changed body is looked at: a kept one was drawable when it was made.
+    return body->vertices.ForEach([](const f3dPoint& v) {
+        return render::IsDrawableCoordinate(v.x) && render::IsDrawableCoordinate(v.y) && render::IsDrawableCoordinate(v.z);
+    });
 }
 
 void CSolidMesh::AddPlacedBody(const fPlacedBody& placed, const UCS_STRU& displayUcs, SCOPE_STRU& scope)

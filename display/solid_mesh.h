@@ -57,7 +57,9 @@ public:
     // new or changed bodies are made when the compile ends (the scope grows then); a text the geometry
     // library throws is shown then and keeps the faces before it; such a body is built anew by every
     // compile.
-    void AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
+    // A body with a vertex that is NaN, infinite or beyond any drawing (render::IsDrawableCoordinate)
+    // is left out whole, and false returned, so that the caller names it.
+    bool AddBody(fBody* body, const UCS_STRU& displayUcs, SCOPE_STRU& scope);
     // Adds the shape where the record places it as one piece, as AddBody adds the shape moved there; the
     // piece is kept by the record's address and generation. The shape's faces are held until the piece is
     // made, when the compile ends.
@@ -220,6 +222,7 @@ private:
         uint32_t firstVertex = 0, vertexCount = 0;
         uint32_t full = 0, fullCount = 0, plain = 0, plainCount = 0;
         std::exception_ptr error;
+        bool leftOut = false; // a point that cannot be drawn: the piece is empty
         std::vector<std::string> messages;
     };
     struct Share {

@@ -4,6 +4,7 @@
 #include "import/text_lines.h"
 
 #include "commands/mirror_parts.h"
+#include "model/tower/tower_damage.h"
 #include "platform/ui.h"
 
 #include <cmath>
@@ -55,6 +56,15 @@ private:
 bool Finite(const f3dPoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A node of no tower: a NaN or infinite coordinate, or one farther from the origin than any tower reaches.
+void RequireTowerPosition(const PEMRA_NODE_STRU& node)
+{
+    if (!Finite(node.pos))
+        Fail(FormatText("节点%d的坐标值无效,数据错误", node.number));
+    if (!IsTowerPoint(node.pos))
+        Fail(FormatText("节点%d的坐标超出铁塔范围,数据错误", node.number));
 }
 
 // The node number a coordinate above 10000 names; none when it cannot be a number.
@@ -204,8 +214,14 @@ int CPemraImport::MirrorNodes(PEMRA_NODE_STRU node, PEMRA_NODE_STRU out[4])
 
 int CPemraImport::MirrorMembers(PEMRA_JG_STRU member, PEMRA_JG_STRU out[4])
 {
-    if (!FindNode(member.start) || !FindNode(member.end))
+    const PEMRA_NODE_STRU* start = FindNode(member.start);
+    const PEMRA_NODE_STRU* end = FindNode(member.end);
+    if (!start || !end)
         Fail("角钢指向了空节点,数据错误");
+    // A member whose ends stand in one place has no direction: no angle can be placed along it.
+    if (std::fabs(start->pos.x - end->pos.x) < kEps && std::fabs(start->pos.y - end->pos.y) < kEps
+        && std::fabs(start->pos.z - end->pos.z) < kEps)
+        Fail(FormatText("角钢%d-->%d两端节点位置相同,长度为零,数据错误", member.start, member.end));
     member.boltCount = 0;
     member.primary = 1;
     member.source = 0;
@@ -334,8 +350,7 @@ bool CPemraImport::ReadNodeJgFile(const std::filesystem::path& path, CProgressSc
                 node.attachNode1 = r1;
                 node.attachNode2 = r2;
             }
-            if (!Finite(node.pos))
-                Fail(FormatText("节点%d的坐标值无效,数据错误", node.number));
+            RequireTowerPosition(node);
             const int made = MirrorNodes(node, nodes);
             for (int k = 0; k < made; ++k)
                 AppendNode(nodes[k]);
@@ -356,8 +371,7 @@ bool CPemraImport::ReadNodeJgFile(const std::filesystem::path& path, CProgressSc
             if (!(node.ratio > 0))
                 Fail("节点等分参数非正数,数据错误");
             node.pos = p1->pos + (p2->pos - p1->pos) * (1 / node.ratio);
-            if (!Finite(node.pos))
-                Fail(FormatText("节点%d的坐标值无效,数据错误", node.number));
+            RequireTowerPosition(node);
             const int made = MirrorNodes(node, nodes);
             for (int k = 0; k < made; ++k)
                 AppendNode(nodes[k]);

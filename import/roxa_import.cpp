@@ -7,31 +7,37 @@
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
 #include "platform/archive.h"
+#include "platform/exceptions.h"
 #include "platform/file_dialog.h"
 #include "platform/ui.h"
 
 #include <optional>
+#include <string>
 
 namespace {
 
-// Reads the chosen file whole into the scratch model; false after the refusal was shown.
+// Reads the chosen file whole into the scratch model; false after the refusal, naming the file,
+// was shown.
 bool ReadWhole(const std::filesystem::path& path, CRoxaModel& scratch)
 {
+    CString reason;
     try {
         CArchive ar(CArchive::load, path);
         switch (ReadRoxaArchive(ar, scratch)) {
         case RoxaReadResult::badSignature:
-            ShowMessage("非预期的文件格式，文件打开失败!");
-            return false;
+            reason = "非预期的文件格式，文件打开失败!";
+            break;
         case RoxaReadResult::tooNew:
-            ShowMessage("此文件版本号太高,不能读取此文件");
-            return false;
+            reason = "此文件版本号太高,不能读取此文件";
+            break;
         case RoxaReadResult::ok:
             return true;
         }
     } catch (...) {
-        ShowCurrentException();
+        reason = CurrentExceptionText();
     }
+    const std::string name = path.string();
+    ShowMessage(reason.Find(name.c_str()) >= 0 ? reason : FormatText("文件%s不能导入:\n%s", name, reason));
     return false;
 }
 

@@ -1,11 +1,14 @@
 // Reading a Roxa file: the header, the body and each record in the file's layout with its version gates.
 #include "import/roxa_model.h"
 
+#include "model/base/record_finite.h"
 #include "model/base/record_helpers.h"
+#include "model/tower/tower_damage.h"
 #include "model/base/version.h"
 #include "platform/archive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -31,9 +34,9 @@ int32_t ReadCount(CArchive& ar, uint64_t recordBytes, const char* what)
 f3dPoint ReadPoint(CArchive& ar)
 {
     f3dPoint p;
-    p.x = ar.ReadDouble();
-    p.y = ar.ReadDouble();
-    p.z = ar.ReadDouble();
+    p.x = ReadRecordDouble(ar);
+    p.y = ReadRecordDouble(ar);
+    p.z = ReadRecordDouble(ar);
     return p;
 }
 
@@ -66,6 +69,20 @@ template <class T> T* AppendRecord(CHandleList<T>& list)
     return record;
 }
 
+// A record that brought a NaN or an infinite number, or a node beyond any tower, is refused with
+// the record named: the conversion would build parts that cannot be drawn or listed.
+void RequireSoundRecord(uint32_t handle, const char* kind, uint64_t nonFiniteBefore, const f3dPoint* pos)
+{
+    std::string field;
+    if (pos && !IsTowerPoint(*pos))
+        field = std::isfinite(pos->x) && std::isfinite(pos->y) && std::isfinite(pos->z) ? "坐标超出铁塔范围"
+                                                                                         : "坐标为无效数值";
+    else if (NonFiniteNumbersRead() != nonFiniteBefore)
+        field = "记录中有无效数值(nan或inf)";
+    if (!field.empty())
+        throw CString(DamagedPartText(handle, kind, field));
+}
+
 } // namespace
 
 void CRoxaNode::Serialize(CArchive& ar, const CRoxaModel& model)
@@ -87,9 +104,9 @@ void CRoxaNode::Serialize(CArchive& ar, const CRoxaModel& model)
     mirSourceHandle = ReadHandle(ar);
     nodeShort = ar.ReadInt16();
     pointI = ar.ReadInt32();
-    attachPara1 = ar.ReadDouble();
+    attachPara1 = ReadRecordDouble(ar);
     attachType = ar.ReadInt16();
-    attachPara2 = ar.ReadDouble();
+    attachPara2 = ReadRecordDouble(ar);
     attachNode[0] = ReadHandle(ar);
     attachNode[1] = ReadHandle(ar);
     attachJg[0] = ReadHandle(ar);
@@ -110,7 +127,7 @@ void CRoxaNode::Serialize(CArchive& ar, const CRoxaModel& model)
         for (RoxaNodeVectorItem& item : vectorItems) {
             item.number1 = ar.ReadInt32();
             item.number2 = ar.ReadInt32();
-            item.value = ar.ReadDouble();
+            item.value = ReadRecordDouble(ar);
             item.vector = ReadPoint(ar);
         }
     }
@@ -144,7 +161,7 @@ void CRoxaRod::Serialize(CArchive& ar, CRoxaModel& model)
     if (at("1.00.00.49"))
         rodInt[0] = ar.ReadInt32();
     if (at("1.00.00.32")) {
-        rodDouble[0] = ar.ReadDouble();
+        rodDouble[0] = ReadRecordDouble(ar);
         rodInt[1] = ar.ReadInt32();
         rodInt[2] = ar.ReadInt32();
     }
@@ -152,8 +169,8 @@ void CRoxaRod::Serialize(CArchive& ar, CRoxaModel& model)
     rodType = (type >= 1 && type <= 8) ? type : 0;
     if (!at("1.00.00.33"))
         ar.Skip(4);
-    wingWide = ar.ReadDouble();
-    wingThick = ar.ReadDouble();
+    wingWide = ReadRecordDouble(ar);
+    wingThick = ReadRecordDouble(ar);
     material = static_cast<char>(ar.ReadUInt8());
     rodShort[0] = ar.ReadInt16();
     rodShort[1] = ar.ReadInt16();
@@ -162,13 +179,13 @@ void CRoxaRod::Serialize(CArchive& ar, CRoxaModel& model)
     mirXYNegHandle = ReadHandle(ar);
     mirSourceHandle = ReadHandle(ar);
     if (at("1.00.00.36"))
-        rodDouble[1] = ar.ReadDouble();
+        rodDouble[1] = ReadRecordDouble(ar);
     if (at("1.00.00.33")) {
         const int16_t code = ar.ReadInt16();
         rodCode = (code == 0 || code == 1) ? code : 2;
-        rodDouble[2] = ar.ReadDouble();
+        rodDouble[2] = ReadRecordDouble(ar);
         if (at("1.00.00.49"))
-            rodDouble[3] = ar.ReadDouble();
+            rodDouble[3] = ReadRecordDouble(ar);
         else if (at("1.00.00.45"))
             ar.Skip(2);
         startLsDiameter = ar.ReadInt32();
@@ -180,13 +197,13 @@ void CRoxaRod::Serialize(CArchive& ar, CRoxaModel& model)
     }
     if (at("1.00.00.49")) {
         for (int i = 4; i < 9; ++i)
-            rodDouble[i] = ar.ReadDouble();
+            rodDouble[i] = ReadRecordDouble(ar);
     }
     // An obsolete value of the versions between; a newer value behind it overwrites it.
     if (at("1.00.00.50") && !at("1.00.02.00"))
-        rodDouble[9] = ar.ReadDouble();
+        rodDouble[9] = ReadRecordDouble(ar);
     if (at("1.00.00.52"))
-        rodDouble[9] = ar.ReadDouble();
+        rodDouble[9] = ReadRecordDouble(ar);
 }
 
 void CRoxaModule::Serialize(CArchive& ar, const CRoxaModel& model)
@@ -209,10 +226,10 @@ void CRoxaWorkCase::Serialize(CArchive& ar, CRoxaModel& model)
     handle = ReadHandle(ar);
     number = ar.ReadInt32();
     name = ar.ReadFixedText(50);
-    factor[0] = ar.ReadDouble();
-    factor[1] = ar.ReadDouble();
+    factor[0] = ReadRecordDouble(ar);
+    factor[1] = ReadRecordDouble(ar);
     if (at("1.00.02.2"))
-        factor[2] = ar.ReadDouble();
+        factor[2] = ReadRecordDouble(ar);
     // Older files carry the model's header short here; the last work case read wins.
     if (!at("1.00.00.41"))
         model.m_nHeaderShort = ar.ReadInt16();
@@ -224,7 +241,7 @@ void CRoxaWorkCase::Serialize(CArchive& ar, CRoxaModel& model)
         ar.Skip(12);
     }
     if (at("1.00.02.2"))
-        factor[3] = ar.ReadDouble();
+        factor[3] = ReadRecordDouble(ar);
     handles.clear();
     if (at("1.00.01.00")) {
         const int32_t n = ReadCount(ar, 4, "工况");
@@ -283,17 +300,26 @@ int ReadRoxaFile(CArchive& ar, CRoxaModel& model)
     }
 
     const int32_t nodes = ReadCount(ar, kNodeMinBytes, "节点");
-    for (int32_t i = 0; i < nodes; ++i)
-        AppendRecord(model.Node)->Serialize(ar, model);
+    for (int32_t i = 0; i < nodes; ++i) {
+        const uint64_t nonFinite = NonFiniteNumbersRead();
+        CRoxaNode* node = AppendRecord(model.Node);
+        node->Serialize(ar, model);
+        RequireSoundRecord(node->handle, "节点", nonFinite, &node->pos);
+    }
 
     const int32_t rods = ReadCount(ar, kRodMinBytes, "杆件");
-    for (int32_t i = 0; i < rods; ++i)
-        AppendRecord(model.Rod)->Serialize(ar, model);
+    for (int32_t i = 0; i < rods; ++i) {
+        const uint64_t nonFinite = NonFiniteNumbersRead();
+        CRoxaRod* rod = AppendRecord(model.Rod);
+        rod->Serialize(ar, model);
+        RequireSoundRecord(rod->handle, "杆件", nonFinite, nullptr);
+    }
     for (CRoxaRod& rod : model.Rod) {
         if (rod.relatedHandle != 0)
             rod.related = model.Rod.FromHandle(rod.relatedHandle);
     }
 
+    const uint64_t nonFinite = NonFiniteNumbersRead();
     const int32_t modules = ReadCount(ar, kModuleMinBytes, "呼高");
     model.Module.Empty();
     for (int32_t i = 0; i < modules; ++i)
@@ -310,17 +336,20 @@ int ReadRoxaFile(CArchive& ar, CRoxaModel& model)
         for (int32_t i = 0; i < quads; ++i) {
             CRoxaQuad* quad = model.Quad.AppendNode();
             if (model.IsVersionAtLeast("1.0.2.1"))
-                quad->value[3] = ar.ReadDouble();
-            quad->value[0] = ar.ReadDouble();
-            quad->value[1] = ar.ReadDouble();
+                quad->value[3] = ReadRecordDouble(ar);
+            quad->value[0] = ReadRecordDouble(ar);
+            quad->value[1] = ReadRecordDouble(ar);
             if (model.IsVersionAtLeast("1.00.00.42"))
-                quad->value[2] = ar.ReadDouble();
+                quad->value[2] = ReadRecordDouble(ar);
             quad->key = ar.ReadInt32();
             quad->number = ar.ReadInt32();
             for (CRoxaNode*& node : quad->node)
                 node = model.Node.FromHandle(ReadHandle(ar));
         }
     }
+    // The records after the rods hold no position: a number of theirs is named by its kind.
+    if (NonFiniteNumbersRead() != nonFinite)
+        throw CString("呼高、工况或四节点数据中有无效数值(nan或inf),数据有误!");
     return 1;
 }
 

@@ -6,12 +6,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -21,97 +24,6 @@ CString& Company()
 {
     static CString company("MORVANE");
     return company;
-}
-
-// Backslash escapes: \\ \n \r \t, \= (in names) and \s for a blank at either end of a value.
-std::string Escape(const std::string& text, bool isName)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool edge = i == 0 || i + 1 == text.size();
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '=':
-            out += isName ? "\\=" : "=";
-            break;
-        case ' ':
-            out += edge ? "\\s" : " ";
-            break;
-        case '[':
-        case ';':
-        case '#':
-            if (i == 0)
-                out += '\\';
-            out += c;
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string Unescape(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
-            out += c;
-            continue;
-        }
-        char n = text[++i];
-        switch (n) {
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 's':
-            out += ' ';
-            break;
-        default:
-            out += n;
-        }
-    }
-    return out;
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Position of the first '=' not escaped by a backslash, or npos.
-size_t FindSeparator(std::string_view line)
-{
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\')
-            ++i;
-        else if (line[i] == '=')
-            return i;
-    }
-    return std::string_view::npos;
 }
 
 bool SameName(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
@@ -139,6 +51,86 @@ private:
     int m_fd = -1;
 };
 
+// What a file was when it was read: a file replaced, grown or touched since is read again.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0; // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return { true, info.st_dev, info.st_ino, info.st_size,
+        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
+}
+
+// The INI files read, each parsed once and read again only when it changed on disk: the start reads
+// and writes the profile a few dozen times, and a profile of many entries parsed each time made the
+// start take minutes.
+struct CachedFile {
+    FileStamp stamp;
+    CIniFile ini;
+};
+std::mutex g_cacheMutex;
+std::map<std::filesystem::path, CachedFile>& Cache()
+{
+    static std::map<std::filesystem::path, CachedFile> cache;
+    return cache;
+}
+CString& Problem()
+{
+    static CString problem;
+    return problem;
+}
+
+// The file as it is on disk, under g_cacheMutex; null when it exists but cannot be read. A damaged
+// file is moved aside as "<name>.bad", with a message for the user, and reads as an empty one.
+CIniFile* Current(const std::filesystem::path& path, std::string* error)
+{
+    CachedFile& cached = Cache()[path];
+    FileStamp stamp = StampOf(path);
+    if (stamp.exists && stamp == cached.stamp)
+        return &cached.ini;
+    cached.stamp = {};
+    cached.ini = CIniFile();
+    if (!stamp.exists)
+        return &cached.ini;
+    std::string text;
+    if (!ReadWholeFile(path, text, error))
+        return nullptr;
+    if (CIniFile::LooksDamaged(text)) {
+        std::filesystem::path kept = path;
+        kept += ".bad";
+        std::error_code ec;
+        std::filesystem::rename(path, kept, ec);
+        CString message = FormatText("设置文件 %s 已损坏,其中的设置已改用缺省值。", path.string());
+        if (!ec)
+            message += FormatText("\n原设置文件已保留为 %s。", kept.string());
+        Problem() = Problem().IsEmpty() ? message : Problem() + "\n" + message;
+        if (ec)
+            return &cached.ini; // left in place; read as empty until it is written anew
+        stamp = {};
+    } else {
+        cached.ini.Parse(text);
+    }
+    cached.stamp = stamp;
+    return &cached.ini;
+}
+
+// The value of an entry of the file, read through the cache.
+std::optional<CString> ReadEntry(const std::filesystem::path& path, const CString& section, const CString& entry)
+{
+    std::lock_guard<std::mutex> guard(g_cacheMutex);
+    const CIniFile* ini = Current(path, nullptr);
+    return ini ? ini->Get(section, entry) : std::nullopt;
+}
+
 template <class Change>
 bool ChangeIniFile(const std::filesystem::path& path, Change change, std::string* error)
 {
@@ -151,14 +143,20 @@ bool ChangeIniFile(const std::filesystem::path& path, Change change, std::string
         return false;
     }
     FileLock lock(path);
-    CIniFile ini;
-    if (!ini.Load(path, error))
+    std::lock_guard<std::mutex> cacheGuard(g_cacheMutex);
+    CIniFile* ini = Current(path, error);
+    if (!ini)
         return false;
     // A change that leaves the file as it is writes nothing: every write syncs the disk, and the
     // start-up writes the same entries on every start.
-    if (!change(ini))
+    if (!change(*ini))
         return true;
-    return ini.Save(path, error);
+    if (!ini->Save(path, error)) {
+        Cache().erase(path); // what is in memory is not what the file holds
+        return false;
+    }
+    Cache()[path].stamp = StampOf(path);
+    return true;
 }
 
 // Sets the entry; false when it held the value already.
@@ -191,119 +189,6 @@ std::optional<int32_t> ParseInt(const CString& text)
 }
 
 } // namespace
-
-bool CIniFile::Load(const std::filesystem::path& path, std::string* error)
-{
-    m_sections.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return true;
-    std::string text;
-    if (!ReadWholeFile(path, text, error))
-        return false;
-    Parse(text);
-    return true;
-}
-
-void CIniFile::Parse(std::string_view text)
-{
-    m_sections.clear();
-    Section* current = nullptr;
-    while (!text.empty()) {
-        size_t eol = text.find('\n');
-        std::string_view line = TrimBlanks(text.substr(0, eol));
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line[0] == '[' && line.back() == ']') {
-            CString name(Unescape(line.substr(1, line.size() - 2)));
-            current = Find(name);
-            if (!current) {
-                m_sections.push_back({name, {}});
-                current = &m_sections.back();
-            }
-            continue;
-        }
-        size_t eq = FindSeparator(line);
-        if (!current || eq == std::string_view::npos)
-            continue; // not an entry of any section: ignored, as the profile functions would
-        CString key(Unescape(TrimBlanks(line.substr(0, eq))));
-        CString value(Unescape(TrimBlanks(line.substr(eq + 1))));
-        Set(current->name, key, value);
-    }
-}
-
-std::string CIniFile::Serialize() const
-{
-    std::string out;
-    for (const Section& s : m_sections) {
-        if (!out.empty())
-            out += '\n';
-        out += '[';
-        out += Escape(s.name.Str(), true);
-        out += "]\n";
-        for (const auto& [key, value] : s.entries) {
-            out += Escape(key.Str(), true);
-            out += '=';
-            out += Escape(value.Str(), false);
-            out += '\n';
-        }
-    }
-    return out;
-}
-
-bool CIniFile::Save(const std::filesystem::path& path, std::string* error) const
-{
-    return WriteFileAtomically(path, Serialize(), error);
-}
-
-CIniFile::Section* CIniFile::Find(const CString& section)
-{
-    for (Section& s : m_sections)
-        if (SameName(s.name, section))
-            return &s;
-    return nullptr;
-}
-
-const CIniFile::Section* CIniFile::Find(const CString& section) const
-{
-    return const_cast<CIniFile*>(this)->Find(section);
-}
-
-std::optional<CString> CIniFile::Get(const CString& section, const CString& entry) const
-{
-    if (const Section* s = Find(section))
-        for (const auto& [key, value] : s->entries)
-            if (SameName(key, entry))
-                return value;
-    return std::nullopt;
-}
-
-void CIniFile::Set(const CString& section, const CString& entry, const CString& value)
-{
-    Section* s = Find(section);
-    if (!s) {
-        m_sections.push_back({section, {}});
-        s = &m_sections.back();
-    }
-    for (auto& [key, old] : s->entries)
-        if (SameName(key, entry)) {
-            old = value;
-            return;
-        }
-    s->entries.emplace_back(entry, value);
-}
-
-void CIniFile::Remove(const CString& section, const CString& entry)
-{
-    if (Section* s = Find(section))
-        std::erase_if(s->entries, [&](const auto& e) { return SameName(e.first, entry); });
-}
-
-void CIniFile::RemoveSection(const CString& section)
-{
-    std::erase_if(m_sections, [&](const Section& s) { return SameName(s.name, section); });
-}
 
 void SetRegistryKey(const CString& company) { Company() = company; }
 const CString& GetRegistryKey() { return Company(); }
@@ -338,21 +223,23 @@ std::pair<std::filesystem::path, CString> ResolveRegistryKey(const CString& keyP
 
 CString GetProfileString(const CString& section, const CString& entry, const CString& defaultValue)
 {
-    CIniFile ini;
-    if (!ini.Load(GetProfileFilePath()))
-        return defaultValue;
-    return ini.Get(section, entry).value_or(defaultValue);
+    return ReadEntry(GetProfileFilePath(), section, entry).value_or(defaultValue);
 }
 
 int32_t GetProfileInt(const CString& section, const CString& entry, int32_t defaultValue)
 {
-    CIniFile ini;
-    if (!ini.Load(GetProfileFilePath()))
-        return defaultValue;
-    std::optional<CString> value = ini.Get(section, entry);
+    std::optional<CString> value = ReadEntry(GetProfileFilePath(), section, entry);
     if (!value)
         return defaultValue;
     return ParseInt(*value).value_or(defaultValue);
+}
+
+CString TakeSettingsFileProblem()
+{
+    std::lock_guard<std::mutex> guard(g_cacheMutex);
+    CString problem = Problem();
+    Problem().Empty();
+    return problem;
 }
 
 bool WriteProfileString(const CString& section, const CString& entry, const CString& value, std::string* error)
@@ -383,10 +270,7 @@ bool DeleteProfileEntry(const CString& section, const CString& entry, std::strin
 CString GetRegistryString(const CString& keyPath, const CString& entry, const CString& defaultValue)
 {
     auto [file, section] = ResolveRegistryKey(keyPath);
-    CIniFile ini;
-    if (!ini.Load(file))
-        return defaultValue;
-    return ini.Get(section, entry).value_or(defaultValue);
+    return ReadEntry(file, section, entry).value_or(defaultValue);
 }
 
 int32_t GetRegistryInt(const CString& keyPath, const CString& entry, int32_t defaultValue)

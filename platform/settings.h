@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,12 +48,19 @@ bool WriteRegistryInt(const CString& keyPath, const CString& entry, int32_t valu
 // Where a key path is stored: the INI file and its section.
 std::pair<std::filesystem::path, CString> ResolveRegistryKey(const CString& keyPath);
 
-// One INI file in memory: sections of entries in file order.
+// One INI file in memory: sections of entries in file order, found by name through an index (a
+// profile may hold tens of thousands of entries). Lines the program does not understand (comments,
+// lines without '=', anything before the first section) are kept as they stand and written back in
+// their places; blank lines are not kept.
 class CIniFile {
 public:
     struct Section {
         CString name;
         std::vector<std::pair<CString, CString>> entries;
+        // Lines kept as they stand: after the section's header, and after each entry (parallel to
+        // entries).
+        std::vector<std::string> lead;
+        std::vector<std::vector<std::string>> after;
     };
 
     // Reads a file; a missing file is an empty one. False when it exists but cannot be read.
@@ -65,9 +74,26 @@ public:
     void Remove(const CString& section, const CString& entry);
     void RemoveSection(const CString& section);
     const std::vector<Section>& Sections() const { return m_sections; }
+    // The lines before the first section, kept as they stand.
+    const std::vector<std::string>& Preamble() const { return m_preamble; }
+
+    // Text that cannot be a settings file the program or a person wrote: NUL bytes, other control
+    // characters than tab, line feed and carriage return, or bytes that are not UTF-8.
+    static bool LooksDamaged(std::string_view text);
 
 private:
     Section* Find(const CString& section);
     const Section* Find(const CString& section) const;
+    Section& Add(const CString& section);
+    void Reindex();
     std::vector<Section> m_sections;
+    std::vector<std::string> m_preamble;
+    // By name in ASCII lower case: the sections, and the entries of each section.
+    std::unordered_map<std::string, size_t> m_sectionIndex;
+    std::vector<std::unordered_map<std::string, size_t>> m_entryIndex;
 };
+
+// A damaged profile file found by the profile functions is moved aside as "<name>.bad" before
+// anything is written there again; the message for the user (naming both files) is kept until
+// taken. Empty when none was found.
+CString TakeSettingsFileProblem();

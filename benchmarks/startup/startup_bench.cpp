@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,8 +188,32 @@ void BM_StartupProgram(benchmark::State& state) { Startup(state, {}); }
 // Without the splash.
 void BM_StartupProgramNoLogo(benchmark::State& state) { Startup(state, {"-nologo"}); }
 
+// Without the splash, the profile ("MORVANE.ini") holding a further section of 20,000 entries
+// (some 260 KB): the start reads and writes the profile a few dozen times. The profile as it was
+// is put back afterwards.
+void BM_StartupProgramLargeProfile(benchmark::State& state)
+{
+    if (ThePrograms().root.empty()) {
+        Startup(state, {"-nologo"}); // says why it cannot run
+        return;
+    }
+    const fs::path profile = ThePrograms().root / "MORVANE.ini";
+    std::string original;
+    {
+        std::ifstream in(profile, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string large = original + "\n[Extra]\n";
+    for (int i = 0; i < 20000; ++i)
+        large += "Entry" + std::to_string(i) + "=C:/Program Files/Vek/Sys/Value" + std::to_string(i) + "\n";
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << large;
+    Startup(state, {"-nologo"});
+    std::ofstream(profile, std::ios::binary | std::ios::trunc) << original;
+}
+
 } // namespace
 
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_StartupProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 BENCHMARK(BM_StartupProgramNoLogo)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+BENCHMARK(BM_StartupProgramLargeProfile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);

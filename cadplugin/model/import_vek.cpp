@@ -201,6 +201,7 @@ void ImportVekFile(const std::filesystem::path& path)
             return;
         try {
             ReadModelFile(ar, read);
+            RequireModelFileEnd(ar, read);
         } catch (...) {
             ShowCurrentException();
             ReportIncompleteModel(path);

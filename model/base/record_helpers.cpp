@@ -1,14 +1,30 @@
 // Archive helpers shared by the model records: points, fixed fields, count checks and RecordIo.
 #include "model/base/record_helpers.h"
+#include "model/base/record_finite.h"
 
 #include "model/base/version.h"
 #include "platform/codepage.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+namespace {
+thread_local uint64_t t_nonFiniteReads = 0;
+} // namespace
+
+double ReadRecordDouble(CArchive& ar)
+{
+    const double v = ar.ReadDouble();
+    if (!std::isfinite(v))
+        ++t_nonFiniteReads;
+    return v;
+}
+
+uint64_t NonFiniteNumbersRead() { return t_nonFiniteReads; }
 
 bool IsZeroPointBits(const f3dPoint& p)
 {
@@ -34,9 +50,9 @@ void SerializeF3dPoint(CArchive& ar, f3dPoint& p)
         ar.WriteDouble(p.z);
         return;
     }
-    double x = ar.ReadDouble();
-    double y = ar.ReadDouble();
-    double z = ar.ReadDouble();
+    double x = ReadRecordDouble(ar);
+    double y = ReadRecordDouble(ar);
+    double z = ReadRecordDouble(ar);
     p.Set(x, y, z);
 }
 
@@ -153,7 +169,7 @@ void RecordIo::UInt32(uint32_t& v)
 void RecordIo::Double(double& v)
 {
     if (loading)
-        v = ar.ReadDouble();
+        v = ReadRecordDouble(ar);
     else
         ar.WriteDouble(v);
 }

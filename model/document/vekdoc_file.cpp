@@ -6,8 +6,10 @@
 #include "model/base/handlelist_pool.h"
 #include "model/library/library_tables.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_damage.h"
 #include "model/file/towerfile.h"
 #include "platform/archive.h"
+#include "platform/exceptions.h"
 #include "platform/huge_pages.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
@@ -16,6 +18,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +49,33 @@ void ReturnFreeMemory()
     vek::handlelist::CNodePool::ReturnUnusedPages();
 }
 
+// A refusal of a file names the file: the last file opened at start is refused before any window
+// shows which file it was.
+void ShowOpenRefusal(const std::filesystem::path& path, std::exception_ptr error)
+{
+    const CString text = ExceptionText(error);
+    const std::string name = path.string();
+    ShowMessage(text.Find(name.c_str()) >= 0 ? text : FormatText("文件%s不能打开:\n%s", name, text), MB_OK);
+}
+
+// An opened file whose parts name parts that are gone (or have no ends) is said to be damaged at
+// once, with the findings of the data integrity check: such a part is left out of the views, and
+// the user would otherwise not know why.
+void ReportDataFaults(const std::filesystem::path& path, CTower& tower)
+{
+    const std::vector<std::string> faults = FindDataFaults(tower);
+    if (faults.empty())
+        return;
+    constexpr size_t kShown = 10;
+    std::string text = FormatText("文件%s中有%d处数据有误:", path.string(), int(faults.size())).Str();
+    for (size_t i = 0; i < faults.size() && i < kShown; ++i)
+        text += "\n" + faults[i];
+    if (faults.size() > kShown)
+        text += "\n……";
+    text += "\n(文件>数据完整性校验 列出全部)";
+    ShowMessage(CString(text), MB_OK | MB_ICONWARNING);
+}
+
 } // namespace
 
 void CVekDoc::Serialize(CArchive& ar)
@@ -74,7 +104,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         CheckModelFileHead(path, m_sProductTitle, m_sFileVersion);
         bytes = ReadModelFileBytes(path);
     } catch (...) {
-        ShowCurrentException();
+        ShowOpenRefusal(path, std::current_exception());
         return false;
     }
     // Saves of this model that were killed while writing left their temporary files beside it.
@@ -104,7 +134,7 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         JgZhunJuTbl = gauges;
         // The refusal stands alone: the progress window goes first.
         window.reset();
-        ShowException(error);
+        ShowOpenRefusal(path, error);
         return false;
     }
 
@@ -122,6 +152,8 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         ReturnFreeMemory();
         UpdateAllViews(nullptr);
         SetModifiedFlag(false);
+        window.reset();
+        ReportDataFaults(path, *tower);
         return true;
     }
 
@@ -137,13 +169,15 @@ bool CVekDoc::OnOpenDocument(const std::filesystem::path& path)
         // Only the collaboration server can fail a read that succeeded once.
         const std::exception_ptr error = std::current_exception();
         window.reset();
-        ShowException(error);
+        ShowOpenRefusal(path, error);
         DeleteContents();
         return false;
     }
     ReturnFreeMemory();
     UpdateAllViews(nullptr);
     SetModifiedFlag(false);
+    window.reset();
+    ReportDataFaults(path, *tower);
     return true;
 }
 

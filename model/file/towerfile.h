@@ -61,6 +61,12 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
 // a file once).
 uint64_t ModelFileReadCount();
 
+// After the body of a whole file only the stored handle counter (4 bytes) is left. More is refused
+// (a CString naming the version and the bytes left): the file's version names a layout that does
+// not hold what the file holds, as when a damaged version text makes a whole tower read as an
+// empty one of an older layout. LoadTowerFile runs it.
+void RequireModelFileEnd(const CArchive& ar, const CTower& tower);
+
 // Whole files: header and body; loading also runs the post-load fix-ups of the tower.
 void SaveTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress = {});
@@ -73,7 +79,7 @@ inline constexpr const char* kModelFileVersion = "2.71.1.6";
 
 // The title and the version at the head of the file, read before anything else of it, so that a
 // file of another kind or of a newer version is refused at once however large it is. Throws the
-// refusal ReadModelFileHeader would give, or CArchiveException(openFailed) with "无法打开文件<path>"
+// refusal ReadModelFileHeader would give, or CArchiveException(openFailed) with "无法打开文件<path>:<reason>"
 // when the file cannot be read; a file too short to hold them is left to the whole read.
 void CheckModelFileHead(const std::filesystem::path& path, const char* productTitle, const char* fileVersion);
 // The same on the first bytes of a file (kModelFileHeadSize are enough).
@@ -81,6 +87,6 @@ inline constexpr size_t kModelFileHeadSize = 512;
 void CheckModelFileHead(std::span<const uint8_t> head, const char* productTitle, const char* fileVersion);
 
 // The whole file in one read, for a memory archive (CArchive(std::vector<uint8_t>&&)). Throws
-// CArchiveException(openFailed) with "无法打开文件<path>" when the file cannot be read, as a file
+// CArchiveException(openFailed) with "无法打开文件<path>:<reason>" when the file cannot be read, as a file
 // archive in load mode does.
 std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path);

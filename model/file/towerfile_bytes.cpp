@@ -4,6 +4,7 @@
 #include "model/base/version.h"
 #include "platform/archive.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/huge_pages.h"
 #include "platform/text.h"
 
@@ -51,6 +52,13 @@ ssize_t ReadFully(int fd, uint8_t* into, size_t n)
     return ssize_t(done);
 }
 
+// "无法打开文件<path>" with the reason; notRegular: the path names something other than a file.
+CArchiveException OpenFailed(const std::filesystem::path& path, int error, bool notRegular)
+{
+    const std::string reason = notRegular && error != EISDIR ? std::string("这不是一个普通文件") : SystemErrorText(error);
+    return CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s:%s", path.string(), reason));
+}
+
 } // namespace
 
 void CheckModelFileHead(std::span<const uint8_t> head, const char* productTitle, const char* fileVersion)
@@ -72,17 +80,16 @@ void CheckModelFileHead(std::span<const uint8_t> head, const char* productTitle,
 
 void CheckModelFileHead(const std::filesystem::path& path, const char* productTitle, const char* fileVersion)
 {
-    const auto failed = [&path] {
-        return CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s", path.string()));
-    };
     CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        throw failed();
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0)
+        throw OpenFailed(path, errno, false);
+    if (!S_ISREG(info.st_mode))
+        throw OpenFailed(path, S_ISDIR(info.st_mode) ? EISDIR : 0, true);
     std::vector<uint8_t> head(kModelFileHeadSize);
     const ssize_t got = ReadFully(file.Get(), head.data(), head.size());
     if (got < 0)
-        throw failed();
+        throw OpenFailed(path, errno, false);
     head.resize(size_t(got));
     CheckModelFileHead(std::span<const uint8_t>(head), productTitle, fileVersion);
 }
@@ -91,17 +98,16 @@ void CheckModelFileHead(const std::filesystem::path& path, const char* productTi
 // opened, and no more than the size the file has when it is opened is read.
 std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path)
 {
-    const auto failed = [&path] {
-        return CArchiveException(CArchiveException::openFailed, FormatText("无法打开文件%s", path.string()));
-    };
     // Without blocking: a FIFO would wait here for a writer. Only a regular file is a model file
     // (a device or a FIFO never ends), and no more than its size is read.
     CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0)
-        throw failed();
+        throw OpenFailed(path, errno, false);
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
-        throw failed();
+    if (::fstat(file.Get(), &info) != 0)
+        throw OpenFailed(path, errno, false);
+    if (!S_ISREG(info.st_mode) || info.st_size < 0)
+        throw OpenFailed(path, S_ISDIR(info.st_mode) ? EISDIR : 0, true);
     const size_t expected = size_t(info.st_size);
 
     std::vector<uint8_t> bytes;
@@ -110,7 +116,7 @@ std::vector<uint8_t> ReadModelFileBytes(const std::filesystem::path& path)
     bytes.resize(expected);
     const ssize_t got = ReadFully(file.Get(), bytes.data(), expected);
     if (got < 0)
-        throw failed();
+        throw OpenFailed(path, errno, false);
     // A file that shrank since fstat gives what it holds; one that grew, its first bytes.
     bytes.resize(size_t(got));
     return bytes;

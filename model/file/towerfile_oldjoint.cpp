@@ -1,5 +1,6 @@
 // Old joint records of the model file (before 2.60.0.0) and the wrap-code fix-up of files before 2.71.0.3.
 #include "model/library/library_lookup.h"
+#include "model/base/record_finite.h"
 #include "model/base/record_helpers.h"
 #include "model/tower/tower.h"
 #include "model/file/towerfile_internal.h"
@@ -37,7 +38,7 @@ void ReadOldJoints(CArchive& ar, CTower& tower, CReadProgress& progress)
         const uint32_t node = ar.ReadUInt32();
         const uint32_t angleA = ar.ReadUInt32();
         const uint32_t angleB = ar.ReadUInt32();
-        const double value = ar.ReadDouble();
+        const double value = ReadRecordDouble(ar);
         UCS_STRU cs;
         SerializeF3dPoint(ar, cs.axis_x);
         SerializeF3dPoint(ar, cs.axis_y);

@@ -3,8 +3,10 @@
 
 #include "model/base/client_mode.h"
 #include "model/library/library_tables.h"
+#include "model/base/record_finite.h"
 #include "model/base/record_helpers.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_damage.h"
 #include "model/file/towerfile_internal.h"
 #include "model/base/version.h"
 #include "platform/archive.h"
@@ -12,8 +14,10 @@
 #include "platform/ui.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace towerfile;
@@ -34,10 +38,23 @@ int32_t ReadCount(CArchive& ar, bool always32, const char* what)
     return static_cast<int32_t>(n);
 }
 
+// A record that brought a NaN or an infinite number, or a position beyond any tower, is refused
+// with its part and field named: such a part cannot be drawn, measured or listed.
+template <class T> void RequireSoundRecord(const T& item, uint64_t nonFiniteBefore, const char* what)
+{
+    std::string field = DamagedField(item);
+    if (field.empty() && NonFiniteNumbersRead() != nonFiniteBefore)
+        field = "记录中有无效数值(nan或inf)";
+    if (!field.empty())
+        throw CString(DamagedPartText(item.handle, what, field));
+}
+
 // Rows 1 to 8: settings and the angle gauge table.
 void ReadSettingsRows(CArchive& ar, CTower& tower)
 {
-    tower.m_fMaxJgLength = ar.ReadDouble();
+    tower.m_fMaxJgLength = ReadRecordDouble(ar);
+    if (!std::isfinite(tower.m_fMaxJgLength))
+        throw CString("角钢最大长度为无效数值,数据有误!");
     if (Before(kModulesVersion))
         ar.Skip(2);
     tower.m_dwUsedLegWord = From(kLegWord32Version) ? ar.ReadUInt32() : uint32_t(ar.ReadUInt16());
@@ -72,7 +89,9 @@ template <class T> void ReadDatumList(CArchive& ar, CTower& tower, CHandleList<T
     const int32_t count = ReadCount(ar, true, what);
     for (int32_t i = 0; i < count; ++i) {
         T* item = list.Add(true);
+        const uint64_t nonFinite = NonFiniteNumbersRead();
         item->Serialize(ar);
+        RequireSoundRecord(*item, nonFinite, what);
         if (pool && item->number > 0)
             pool->SetNoState(item->number, 1);
     }
@@ -141,7 +160,9 @@ void ReadPartList(CArchive& ar, CHandleList<T>& list, bool assignHandle, bool al
     const int32_t count = ReadCount(ar, always32, what);
     for (int32_t i = 0; i < count; ++i) {
         T* item = list.Add(assignHandle);
+        const uint64_t nonFinite = NonFiniteNumbersRead();
         item->Serialize(ar);
+        RequireSoundRecord(*item, nonFinite, what);
         // The record brought the element's stored handle in place of the one it was added under:
         // lookups by handle (also those of the records read next) must find it by the new one.
         // Only its own entry moves, so a load stays linear in the number of records.
@@ -157,7 +178,10 @@ void ReadJoints(CArchive& ar, CTower& tower, CReadProgress& progress)
 {
     const int32_t count = ReadCount(ar, false, "接头");
     for (int32_t i = 0; i < count; ++i) {
-        tower.Joint.Add(true)->Serialize(ar);
+        CJoint* joint = tower.Joint.Add(true);
+        const uint64_t nonFinite = NonFiniteNumbersRead();
+        joint->Serialize(ar);
+        RequireSoundRecord(*joint, nonFinite, "接头");
         progress.Update();
     }
 }
@@ -168,7 +192,9 @@ void ReadHuoQuJgs(CArchive& ar, CTower& tower, CReadProgress& progress)
     const int32_t count = ReadCount(ar, false, "火曲角钢");
     for (int32_t i = 0; i < count; ++i) {
         CHuoQuJgPart* bent = tower.HuoQuJg.Add(true);
+        const uint64_t nonFinite = NonFiniteNumbersRead();
         bent->Serialize(ar);
+        RequireSoundRecord(*bent, nonFinite, "火曲角钢");
         if (bent->IsSegCountInvalid()) {
             // The one just read is removed (the tail), not an earlier one with the same handle.
             if (!IsClientMode() || HasPermission(bent->permission)) {
@@ -199,6 +225,7 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     }
     CReadProgress position(ar, progress ? progress : own);
     position.Update();
+    const uint64_t nonFiniteBefore = NonFiniteNumbersRead();
 
     ReadSettingsRows(ar, tower);
     position.Update();
@@ -233,6 +260,9 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     if (From(kWeldPartVersion))
         ReadPartList(ar, tower.WeldPart, true, true, "组焊件", nullptr);
     position.Update();
+    // The records not refused one by one above (modules, datum items, old joints).
+    if (NonFiniteNumbersRead() != nonFiniteBefore)
+        throw CString("文件中有无效数值(nan或inf),数据有误!");
 
     // The stored handle counter (row 27) is not read: the recount decides.
     tower.SetModified(0);
@@ -247,12 +277,23 @@ int ReadModelFile(CArchive& ar, CTower& tower, const ModelFileProgress& progress
     return 1;
 }
 
+void RequireModelFileEnd(const CArchive& ar, const CTower& tower)
+{
+    constexpr uint64_t kCounterBytes = 4;
+    if (ar.GetRemaining() <= kCounterBytes)
+        return;
+    throw CString(FormatText("文件内容与其版本号(%s)的格式不符:全部记录在第%llu字节处已读完,其后还有%llu字节",
+        tower.m_sVersion, static_cast<unsigned long long>(ar.GetPosition()),
+        static_cast<unsigned long long>(ar.GetRemaining() - kCounterBytes)));
+}
+
 void LoadTowerFile(CArchive& ar, CTower& tower, const char* productTitle, const char* fileVersion,
                    const ModelFileProgress& progress)
 {
     CCurrentTowerScope current(tower);
     ReadModelFileHeader(ar, tower, productTitle, fileVersion);
     ReadModelFile(ar, tower, progress);
+    RequireModelFileEnd(ar, tower);
     tower.SyncLegWordFromNodes();
     tower.RelinkHandleRefs();
 }

@@ -1,5 +1,6 @@
 // Calculation modules: the module record, the obsolete record of old files, the leg tests and the used legs.
 #include "model/tower/tower.h"
+#include "model/base/record_finite.h"
 
 #include "model/base/bitword.h"
 #include "model/base/record_helpers.h"
@@ -149,7 +150,7 @@ void CObsoleteRecord::Serialize(CArchive& ar)
     if (hasHandle)
         handle = ar.ReadUInt32();
     ReadTextField(ar, text, sizeof(text), 100);
-    value = ar.ReadDouble();
+    value = ReadRecordDouble(ar);
     ar.Skip(2 * 4);
     keptA[0] = ar.ReadInt32();
     keptA[1] = ar.ReadInt32();

@@ -127,6 +127,7 @@ void CJgNcDriver::LoadDriverText(std::string_view bytes)
     m_openMarker.clear();
     m_openBlockLine = 0;
     m_partField = false;
+    m_holeSectionLine = 0;
     bool inBlock = false;
     int blockLine = 0;
     for (const std::string& line : SplitLines(bytes)) {
@@ -153,6 +154,7 @@ void CJgNcDriver::ReadTopLine(const std::string& line)
         return;
     }
     auto addRecord = [&] {
+        CheckHoleSection(line);
         CheckRecordLine(line);
         m_partField = m_partField || ScanMarkers(line).partField;
         recordLines.push_back(line);
@@ -203,6 +205,24 @@ bool CJgNcDriver::ReadBlockLine(CJgNcDirBlock& block, const std::string& line)
         block.recordLines.push_back(line);
     }
     return true;
+}
+
+void CJgNcDriver::CheckHoleSection(std::string_view line)
+{
+    const bool x = SameNoCase(line, "</WING_X_HOLE>");
+    if (x || SameNoCase(line, "</WING_Y_HOLE>")) {
+        // The writer repeats a section's lines for every hole up to its closing line: a second
+        // opening line inside would be written as text before every hole line.
+        if (m_holeSectionLine > 0 && m_openMarker.empty())
+            m_openMarker = "第" + std::to_string(m_lineNo) + "行的" + std::string(line) + "重复:第"
+                + std::to_string(m_holeSectionLine) + "行开始的孔段还没有以" + m_holeClosing + "结束";
+        else if (m_holeSectionLine == 0) {
+            m_holeSectionLine = m_lineNo;
+            m_holeClosing = x ? "<WING_X_HOLE>" : "<WING_Y_HOLE>";
+        }
+    } else if (m_holeSectionLine > 0 && SameNoCase(line, m_holeClosing)) {
+        m_holeSectionLine = 0;
+    }
 }
 
 void CJgNcDriver::CheckRecordLine(std::string_view line)

@@ -51,7 +51,8 @@ public:
     bool WritesMaterial() const;
 
     // Why the loaded driver cannot make NC data, empty when it can: a record line that leaves a
-    // bracket, a field or a type part open (its line named), a directory block opened and never
+    // bracket, a field or a type part open (its line named), a hole section opened again inside
+    // itself (a repeated "</WING_X_HOLE>" line), a directory block opened and never
     // closed (a cut file: the rest of it would be taken as directory lines), or a part template
     // that writes no field of the part (an empty, cut or foreign file). Loading keeps such a driver as it reads;
     // the angle NC command refuses it before it writes any file.
@@ -63,9 +64,14 @@ private:
     bool ReadBlockLine(CJgNcDirBlock& block, const std::string& line);
     // Notes the first record line whose markers do not close.
     void CheckRecordLine(std::string_view line);
+    // Notes a hole section ("</WING_X_HOLE>" to "<WING_X_HOLE>", the same for Y) opened again
+    // before it closed.
+    void CheckHoleSection(std::string_view line);
 
     int m_lineNo = 0; // of the line being read, from 1
     std::string m_openMarker; // the first unclosed marker met, with its line
     int m_openBlockLine = 0; // the line of a directory block the file leaves open; 0 when none
     bool m_partField = false; // a part-template line holds a field of the part
+    int m_holeSectionLine = 0; // the line that opened the hole section being read; 0 outside one
+    std::string m_holeClosing; // the line that closes it
 };

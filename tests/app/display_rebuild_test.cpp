@@ -10,6 +10,8 @@
 #include "model/base/client_mode.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 using namespace viewtest;
 
@@ -317,6 +319,25 @@ TEST_F(DisplayTest, AThrowingSolidIsReportedWithThePartsHandle)
     CString expected;
     expected.Format("角钢两肢方向重合,数据错误出错角钢句柄为0X%X", broken->handle);
     EXPECT_EQ(ui.LastMessage(), expected);
+}
+
+// An angle whose body has a NaN corner (read from a damaged file before such files were refused)
+// ended the program in the display's tessellator: the display leaves it out, and the rebuild names it.
+TEST_F(DisplayTest, ABodyTheDisplayLeavesOutIsNamed)
+{
+    CJgPart* damaged = AddJg(AddNode(0, 0, 0), AddNode(0, 0, 1000));
+    CJgPart* sound = AddJg(AddNode(100, 0, 0), AddNode(100, 0, 1000));
+    view->OnInitialUpdate();
+    ShowInView({ damaged, sound }, {});
+    server.entities_RebuildSolids();
+    ASSERT_TRUE(ui.Messages().empty());
+    ASSERT_NE(damaged->body, nullptr);
+    damaged->body->vertices.GetFirst()->y = std::numeric_limits<double>::quiet_NaN();
+    server.entities_RebuildSolids();
+    EXPECT_EQ(DrawnHandles(), (std::vector<uint32_t> { sound->handle }));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    EXPECT_NE(ui.LastMessage().Find(FormatText("0X%X角钢", damaged->handle).GetString()), -1) << ui.LastMessage().Str();
+    EXPECT_EQ(ui.LastMessage().Find(FormatText("0X%X角钢", sound->handle).GetString()), -1) << ui.LastMessage().Str();
 }
 
 // The solids of a big view take seconds: the window shows their progress, from the walk that gathers

@@ -2,10 +2,12 @@
 // lines, the bodies drawn, the modes and values set. Registered in process under the class "DrawSolid".
 #pragma once
 
+#include "geometry/containers/body.h"
 #include "display/drawsolid.h"
 #include "platform/com/loader.h"
 #include "platform/com/registry.h"
 
+#include <cmath>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -123,9 +125,15 @@ public:
         (void)face;
         return S_OK;
     }
+    // As the display server: a body with a point that is not finite is left out, the caller told.
     HRESULT DrawBody(fBody* body) override
     {
         calls.push_back("DrawBody");
+        const bool drawable = !body || body->vertices.ForEach([](const f3dPoint& v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        });
+        if (!drawable)
+            return E_INVALIDARG;
         bodies.push_back(body);
         return S_OK;
     }

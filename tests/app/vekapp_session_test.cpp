@@ -1,4 +1,4 @@
-// The settings archive and the end of a session: a damaged archive is said and kept aside, a
+// The settings archive and the end of a session: a damaged archive or profile is said and kept aside, a
 // folder in its place is said at start and at the end; SIGTERM and SIGHUP keep unsaved work in a
 // recovery copy that the next start offers, and end the real program with its settings written.
 #include "frame_test_support.h"
@@ -54,6 +54,29 @@ TEST_F(SettingsArchive, ADamagedArchiveIsSaidAndKeptAsideBeforeTheDefaultsAreWri
     EXPECT_EQ(read.ReadCfgFile(Archive().c_str()), 1);
     EXPECT_EQ(Bytes(vektest::Home() / "vek.cfg.bad"), damaged);
     // The next start reads it without a word.
+    ui.ClearEvents();
+    ASSERT_TRUE(Start({ "-nologo" }));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
+// A profile of random bytes was replaced by a fresh one at start without a word: it is kept as
+// "MORVANE.ini.bad", and the start says so, naming both files, as it does for the archive.
+TEST_F(SettingsArchive, ADamagedProfileIsSaidAndKeptAside)
+{
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    std::string damaged = "[Settings]\nStartLoadData=1\n";
+    for (int i = 0; i < 256; ++i)
+        damaged += static_cast<char>(i);
+    ASSERT_TRUE(WriteFileAtomically(profile, damaged));
+    ASSERT_TRUE(Start({ "-nologo" }));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const CString said = ui.Messages()[0];
+    EXPECT_NE(said.Find(profile.string().c_str()), -1) << said.Str();
+    EXPECT_NE(said.Find((profile.string() + ".bad").c_str()), -1) << said.Str();
+    EXPECT_EQ(Bytes(vektest::Home() / "MORVANE.ini.bad"), damaged);
+    EXPECT_TRUE(std::filesystem::is_regular_file(profile));
+    EXPECT_TRUE(Frame()->close());
+    app.reset();
     ui.ClearEvents();
     ASSERT_TRUE(Start({ "-nologo" }));
     EXPECT_TRUE(ui.Messages().empty());

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -158,6 +159,34 @@ TEST_F(ModelImage, ACutImageLeavesTheModelAsItWas)
         EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << cut;
     }
     (void)parts;
+}
+
+// An image whose angle thickness (read through the image's own reader) or bolt position (read by
+// the bolt's record) is NaN is refused, the model kept: such a part crashed the solid view.
+TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
+{
+    auto parts = MakeTower(tower, 0x2);
+    CTower other;
+    MakeTower(other, 0x8);
+    const std::string before = Image(other, TaskLoadLayout());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int which = 0; which < 2; ++which) {
+        CTower damaged;
+        MakeTower(damaged, 0x2);
+        if (which == 0)
+            damaged.Jg.FromHandle(parts.angle)->wingThick = nan;
+        else
+            damaged.Ls.FromHandle(parts.bolt)->basePos.x = nan;
+        CTower::SetCurTower(&damaged);
+        const std::string image = Image(damaged, TaskLoadLayout());
+        CTower::SetCurTower(&tower);
+        int32_t task = 99;
+        std::string error;
+        EXPECT_FALSE(ReadModelImage(other, image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task, &error))
+            << which;
+        EXPECT_NE(error.find("无效数值"), std::string::npos) << error;
+        EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << which;
+    }
 }
 
 // A task load whose version text comes as UTF-16 (found by the fuzz target): a character that

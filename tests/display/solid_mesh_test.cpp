@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -1062,5 +1063,35 @@ TEST_F(SolidMeshTest, FrameHandsItsTrianglesOverInPartsAndBoxesInBatches)
         EXPECT_EQ(mesh.LastFrameTriangles(), triangles) << k.what;
         EXPECT_GT(render::partsFlushed - parts, triangles / 7 / 2) << k.what;
         EXPECT_EQ(mesh.VertexCount(), vertices) << k.what;
+    }
+}
+
+// A body with a NaN corner (an angle of a damaged model) ended the program in GLU's tessellator. It is
+// left out whole and the caller told, so that it can name the part; the other bodies are drawn.
+TEST_F(SolidMeshTest, ABodyWithAPointThatCannotBeDrawnIsLeftOut)
+{
+    std::unique_ptr<fBody> sound = Cube(0, 0, 0, 50, 0x004080C0);
+    std::unique_ptr<fBody> nan = Cube(200, 0, 0, 50, 0x004080C0);
+    nan->vertices.GetFirst()->x = std::numeric_limits<double>::quiet_NaN();
+    std::unique_ptr<fBody> far = Cube(400, 0, 0, 50, 0x004080C0);
+    far->vertices.GetFirst()->z = 1e300;
+    for (int fast : { 1, 0 }) {
+        SCOPED_TRACE(fast);
+        renderer.fastSolids = fast;
+        scope = SCOPE_STRU();
+        std::vector<bool> drawn;
+        renderer.CompileSolids(
+            [&] {
+                for (fBody* body : { nan.get(), sound.get(), far.get() })
+                    drawn.push_back(renderer.DrawBody(body, view.displayUcs, scope));
+            },
+            scope);
+        EXPECT_EQ(drawn, (std::vector<bool> { false, true, false }));
+        Look(f3dPoint(0, 0, 0), 400, 60, 25);
+        Frame();
+        if (fast) {
+            EXPECT_EQ(renderer.SolidMesh().VertexCount(), 24u); // the sound cube alone
+            EXPECT_EQ(renderer.SolidMesh().LastFrameTriangles(), 12u);
+        }
     }
 }

@@ -1,4 +1,5 @@
-// Fuzz target of the Roxa model file reader and its conversion: a file is refused, fails with the
+// Fuzz target of the Roxa model file reader and its conversion: a file is refused (by its head, or
+// a record of NaN numbers or of a node beyond any tower, with a text naming it), fails with the
 // archive's exception and leaves the model it was read into alone, or reads and converts into a
 // tower whose handles are unique and lie below its counter.
 #include "fuzz_support.h"
@@ -9,6 +10,7 @@
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
 #include "platform/archive.h"
+#include "platform/text.h"
 
 #include <memory>
 #include <span>
@@ -23,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (ReadRoxaArchive(ar, scratch) != RoxaReadResult::ok)
             return 0;
     } catch (const CArchiveException&) {
+        return 0;
+    } catch (const CString&) {
         return 0;
     }
     CTower* previous = CTower::GetCurTower();

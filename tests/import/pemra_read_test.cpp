@@ -155,6 +155,10 @@ TEST_F(PemraTest, EachDataErrorStopsTheReadingWithItsMessage)
         {File(1, 0, 0, 0, "1,0,1,1,0\n", "", -1), "分段信息值为负数,数据错误"},
         {File(3, 0, 0, 0, "1,0,1,1,0\n2,0,1,2,0\n5,0,1.0,10001,10002\n"), "节点5的两个依附节点X坐标相同,不能插值,数据错误"},
         {File(1, 0, 0, 0, "1,0,nan,1,0\n"), "节点1的坐标值无效,数据错误"},
+        // A node a thousand million kilometres away, and a member of no length, made bodies the
+        // solid view could not draw.
+        {File(1, 0, 0, 0, "1,0,1e300,1,0\n"), "节点1的坐标超出铁塔范围,数据错误"},
+        {File(2, 0, 1, 0, "1,0,1,1,0\n2,0,1,1,0\n1,2,0,0,1\n"), "角钢1-->2两端节点位置相同,长度为零,数据错误"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

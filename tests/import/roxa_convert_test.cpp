@@ -222,15 +222,31 @@ TEST_F(RoxaConvert, HandlesBeyondTheCountersRangeArePassedOver)
     EXPECT_EQ(tower.m_dwHandleCounter, 0x7FFFFFFFu);
 }
 
-// A file the fuzzer found: what it reads converts into a tower whose handles are valid, each
-// taken once and below the counter.
+// A file the fuzzer found holds NaN numbers (runs of 0xFF) besides its broken handles: it is
+// refused at its first such record, the node named. Broken handles in records of sound numbers
+// (a handle twice, a node and an angle sharing one) convert into a tower whose handles are valid,
+// each taken once and below the counter.
 TEST_F(RoxaConvert, AFileWithBrokenHandlesGivesSoundHandles)
 {
     std::ifstream in(std::filesystem::path(VEK_TEST_DATA_DIR) / "roxa-duplicate-handle.roxa", std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
     CArchive ar(std::span<const uint8_t>(bytes.data(), bytes.size()));
-    ASSERT_EQ(ReadRoxaArchive(ar, model), RoxaReadResult::ok);
+    CRoxaModel refused;
+    try {
+        ReadRoxaArchive(ar, refused);
+        ADD_FAILURE() << "a file of NaN numbers was read";
+    } catch (const CString& text) {
+        EXPECT_NE(text.Find("0X20节点"), -1) << text.Str();
+    }
+
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0x20, f3dPoint(0, 0, 1000));
+    Node(0x21, f3dPoint(1000, 0, 0));
+    Node(0x40, f3dPoint(0, 1000, 0));
+    Rod(0x40, 0x20, 0x21);
+    Rod(0x41, 0x21, 0x40);
+    Rod(0x41, 0x20, 0x40);
     Convert();
     std::set<uint32_t> seen;
     auto check = [&](uint32_t h) {

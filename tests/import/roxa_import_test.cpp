@@ -92,7 +92,9 @@ TEST_F(RoxaImport, DamagedFileLeavesTowerRoxaModelAndGaugesAlone)
     EXPECT_EQ(tower.Node.GetNodeNum(), 0);
     EXPECT_EQ(GetRoxaModel().Node.GetNodeNum(), 0);
     EXPECT_EQ(JgZhunJuTbl.rowCount, rows);
-    EXPECT_EQ(ui.Messages().size(), 1u);
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    // The refusal names the file.
+    EXPECT_NE(ui.LastMessage().Find((vektest::Home() / "Tower.roxa").string().c_str()), -1) << ui.LastMessage().Str();
 }
 
 TEST_F(RoxaImport, SoundFileReplacesTheModelAfterTheSaveQuestion)

@@ -3,10 +3,15 @@
 #include "roxa_file_writer.h"
 
 #include "platform/archive.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 using namespace roxatest;
 
@@ -323,4 +328,41 @@ TEST(RoxaModel, EmptyAndSwapMoveEveryRecord)
     EXPECT_EQ(model.m_dwHandleCounter, 32u);
     EXPECT_EQ(model.m_nHeaderInt, 500);
     EXPECT_EQ(model.m_sText2, CString("测试工程")); // texts stay
+}
+
+// A node at NaN or a thousand million kilometres away was imported, and the solid view then ended
+// the program: the record is refused, named by its handle.
+TEST(RoxaRead, NonFiniteNumbersAndNodesBeyondAnyTowerAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(FileSpec&)> damage;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        { "node z NaN", [&](FileSpec& f) { f.nodes[1].pos.z = nan; }, { "0X21节点", "坐标为无效数值" } },
+        { "node x 1e300", [](FileSpec& f) { f.nodes[0].pos.x = 1e300; }, { "0X20节点", "超出铁塔范围" } },
+        { "rod thickness inf", [](FileSpec& f) { f.rods[0].thick = std::numeric_limits<double>::infinity(); },
+            { "0X40杆件", "无效数值" } },
+        { "work case factor NaN", [&](FileSpec& f) { f.workCases[0].f2 = nan; }, { "无效数值" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSpec f = OneOfEach("1.00.02.02");
+        c.damage(f);
+        CRoxaModel model;
+        try {
+            Read(WriteRoxaFile(f), model);
+            ADD_FAILURE() << "read";
+        } catch (const CString& text) {
+            for (const std::string& t : c.texts)
+                EXPECT_NE(text.Find(t.c_str()), -1) << text.Str();
+        }
+    }
+    // Far, but within a tower: read.
+    FileSpec f = OneOfEach("1.00.02.02");
+    f.nodes[0].pos.z = 400000;
+    CRoxaModel model;
+    EXPECT_EQ(Read(WriteRoxaFile(f), model), RoxaReadResult::ok);
 }

@@ -238,3 +238,66 @@ TEST(Settings, FileFormatEscapes)
     EXPECT_EQ(back.Get("Settings", "Multi"), CString("1\n2\\3"));
     EXPECT_EQ(back.Get("Settings", "Blank"), CString(" x "));
 }
+
+// A profile of random bytes was replaced by a fresh one without a word: it is kept as
+// "MORVANE.ini.bad" and the message names both files, as a damaged "vek.cfg" is.
+TEST(Settings, ADamagedProfileIsKeptAsBad)
+{
+    std::string damaged;
+    uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1103515245u + 12345u;
+        damaged += static_cast<char>(state >> 16);
+    }
+    damaged[10] = '\0';
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    ASSERT_TRUE(WriteFileAtomically(profile, damaged));
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek/Sys/"));
+    std::string kept;
+    ASSERT_TRUE(ReadWholeFile(vektest::Home() / "MORVANE.ini.bad", kept));
+    EXPECT_EQ(kept, damaged);
+    const CString said = TakeSettingsFileProblem();
+    EXPECT_NE(said.Find(profile.string().c_str()), -1) << said.Str();
+    EXPECT_NE(said.Find((profile.string() + ".bad").c_str()), -1) << said.Str();
+    EXPECT_EQ(TakeSettingsFileProblem(), "");
+    EXPECT_EQ(GetProfileString("SETUP", "PATH"), "/opt/vek/Sys/");
+    // A sound file is no problem.
+    ASSERT_TRUE(WriteProfileString("SETUP", "PATH", "/opt/vek2/Sys/"));
+    EXPECT_EQ(TakeSettingsFileProblem(), "");
+}
+
+// Comments, an entry before any section and a line without '=' went at the first write; they stay
+// where they stood.
+TEST(Settings, LinesNotUnderstoodAreKeptAsTheyStand)
+{
+    const std::string text = "; my notes\nOrphan=1\n[Settings]\n# why this is set\nUSER_NAME=李四\nnot an entry\n"
+                             "StartLoadData=1\n\n[ACAD]\n; cad\nACAD_PATH=/opt/cad\n";
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    ASSERT_TRUE(WriteFileAtomically(profile, text));
+    ASSERT_TRUE(WriteProfileString("Settings", "USER_NAME", "王五"));
+    ASSERT_TRUE(WriteProfileString("Settings", "New", "x"));
+    ASSERT_TRUE(DeleteProfileEntry("Settings", "StartLoadData"));
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(profile, after));
+    EXPECT_EQ(after, "; my notes\nOrphan=1\n\n[Settings]\n# why this is set\nUSER_NAME=王五\nnot an entry\n"
+                     "New=x\n\n[ACAD]\n; cad\nACAD_PATH=/opt/cad\n");
+    EXPECT_EQ(GetProfileString("Settings", "Orphan", "none"), "none");
+    EXPECT_EQ(TakeSettingsFileProblem(), "");
+}
+
+// Entries are found by name however many there are; a write read back through the file.
+TEST(Settings, AProfileOfManyEntriesIsReadOnce)
+{
+    std::string text = "[Settings]\nStartLoadData=1\n[Extra]\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "Entry" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    ASSERT_TRUE(WriteFileAtomically(vektest::Home() / "MORVANE.ini", text));
+    EXPECT_EQ(GetProfileInt("extra", "ENTRY19999", -1), 19999);
+    EXPECT_EQ(GetProfileInt("Settings", "StartLoadData", 0), 1);
+    ASSERT_TRUE(WriteProfileInt("Extra", "Entry5", 55));
+    CIniFile back;
+    ASSERT_TRUE(back.Load(vektest::Home() / "MORVANE.ini"));
+    EXPECT_EQ(back.Get("Extra", "Entry5"), CString("55"));
+    EXPECT_EQ(back.Get("Extra", "Entry19998"), CString("19998"));
+    EXPECT_EQ(back.Sections()[1].entries.size(), 20000u);
+}

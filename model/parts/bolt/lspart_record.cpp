@@ -1,5 +1,6 @@
 // CLsPart model-file record: the current layout written, every older layout read by its version gates.
 #include "model/parts/bolt/lspart_fields.h"
+#include "model/base/record_finite.h"
 
 #include "model/tower/tower.h"
 #include "model/base/version.h"
@@ -34,9 +35,9 @@ void WritePoint(CArchive& ar, const f3dPoint& p)
 
 void ReadPoint(CArchive& ar, f3dPoint& p)
 {
-    double x = ar.ReadDouble();
-    double y = ar.ReadDouble();
-    double z = ar.ReadDouble();
+    double x = ReadRecordDouble(ar);
+    double y = ReadRecordDouble(ar);
+    double z = ReadRecordDouble(ar);
     p.Set(x, y, z);
 }
 
@@ -125,11 +126,11 @@ void ReadDesign(CArchive& ar, LsStoredFields& f)
     pos.datumJg2Handle = ar.ReadUInt32();
     pos.datumLsHandle = ar.ReadUInt32();
     pos.datumNodeHandle = ar.ReadUInt32();
-    pos.lenOffset = doubleOffsets ? ar.ReadDouble() : ar.ReadInt32();
+    pos.lenOffset = doubleOffsets ? ReadRecordDouble(ar) : ar.ReadInt32();
     pos.offsetWing = int32_t(ar.ReadUInt32());
-    pos.wingOffset = doubleOffsets ? ar.ReadDouble() : ar.ReadInt32();
+    pos.wingOffset = doubleOffsets ? ReadRecordDouble(ar) : ar.ReadInt32();
     if (FileAtLeast("2.50.00.00"))
-        pos.normOffset = ar.ReadDouble();
+        pos.normOffset = ReadRecordDouble(ar);
     f.normDesign.norm_wing = int32_t(ar.ReadUInt32());
     if (FileAtLeast("1.00.00.20"))
         f.normDesign.direction = int32_t(ar.ReadUInt32());
@@ -155,7 +156,7 @@ void ReadGasket(CArchive& ar, DIANQUAN_STRU& g)
         g.thick = int16_t(ar.ReadUInt16());
         g.count = int16_t(ar.ReadUInt16());
         if (withOffset)
-            g.offset = ar.ReadDouble();
+            g.offset = ReadRecordDouble(ar);
     } else {
         g.padMaster = ar.ReadUInt16();
         g.padHandle = ar.ReadUInt32();
@@ -169,9 +170,9 @@ void ReadRecord(CArchive& ar, LsStoredFields& f)
     if (FileAtLeast("2.52.2.0"))
         f.permission = ar.ReadUInt32();
     f.diameter = ar.ReadInt32();
-    f.headDiameter = ar.ReadDouble();
-    f.headHeight = ar.ReadDouble();
-    f.holeDIncrement = ar.ReadDouble();
+    f.headDiameter = ReadRecordDouble(ar);
+    f.headHeight = ReadRecordDouble(ar);
+    f.holeDIncrement = ReadRecordDouble(ar);
     if (FileAtLeast("2.00.00.00"))
         f.rayNoWord = ar.ReadUInt32();
     else
@@ -188,12 +189,12 @@ void ReadRecord(CArchive& ar, LsStoredFields& f)
     } else {
         f.doubleNut = int32_t(ar.ReadUInt32());
     }
-    f.validLen = ar.ReadDouble();
-    f.orgLen = ar.ReadDouble();
-    f.throughThick = ar.ReadDouble();
+    f.validLen = ReadRecordDouble(ar);
+    f.orgLen = ReadRecordDouble(ar);
+    f.throughThick = ReadRecordDouble(ar);
     f.refCount = ar.ReadInt32();
     if (!FileAtLeast("2.50.00.00"))
-        f.posDesign.normOffset = -ar.ReadDouble();  // stored with the opposite sign
+        f.posDesign.normOffset = -ReadRecordDouble(ar);  // stored with the opposite sign
     ReadPoint(ar, f.basePos);
     ReadPoint(ar, f.workNorm);
     ReadGasket(ar, f.gasket);

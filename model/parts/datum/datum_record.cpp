@@ -1,5 +1,6 @@
 // Model-file records of the datum point, line and plane; no field of them depends on the file version.
 #include "model/parts/datum/datumitems.h"
+#include "model/base/record_finite.h"
 
 #include "model/tower/tower.h"
 #include "platform/archive.h"
@@ -16,9 +17,9 @@ void WritePoint(CArchive& ar, const f3dPoint& p)
 // Reads x, y and z; the point's header is neither stored nor changed.
 void ReadPoint(CArchive& ar, f3dPoint& p)
 {
-    double x = ar.ReadDouble();
-    double y = ar.ReadDouble();
-    double z = ar.ReadDouble();
+    double x = ReadRecordDouble(ar);
+    double y = ReadRecordDouble(ar);
+    double z = ReadRecordDouble(ar);
     p.Set(x, y, z);
 }
 
@@ -88,9 +89,9 @@ void CDatumPoint::Serialize(CArchive& ar)
         if (r.datum_pos_style == DATUM_POS_JG_NODE)
             r.hDatumNode = ar.ReadUInt32();
         r.offset_wing = ar.ReadInt16();
-        r.len_offset = ar.ReadDouble();
-        r.wing_offset = ar.ReadDouble();
-        r.normal_offset = ar.ReadDouble();
+        r.len_offset = ReadRecordDouble(ar);
+        r.wing_offset = ReadRecordDouble(ar);
+        r.normal_offset = ReadRecordDouble(ar);
         break;
     case DATUM_POS_LINE_CROSS:
         r.hDatumLine1 = ar.ReadUInt32();

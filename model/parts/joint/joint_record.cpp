@@ -1,5 +1,6 @@
 // Model-file record of the joint: current layout written, older layouts read by their version gates.
 #include "model/parts/joint/joint.h"
+#include "model/base/record_finite.h"
 
 #include "model/base/record_helpers.h"
 #include "model/tower/tower.h"
@@ -109,7 +110,7 @@ void CJoint::Serialize(CArchive& ar)
     const uint32_t jg2 = ar.ReadUInt32();
     const uint32_t node = ar.ReadUInt32();
     const int32_t style = ar.ReadInt32();
-    const double offset = ar.ReadDouble();
+    const double offset = ReadRecordDouble(ar);
     if (!keyed) {
         uint8_t skipped[2];
         ar.Read(skipped, sizeof skipped);

@@ -1,5 +1,6 @@
 // CPlankPart model-file record: the current layout written, every older layout read by its version gates.
 #include "model/parts/plate/plankpart_fields.h"
+#include "model/base/record_finite.h"
 
 #include "model/parts/bolt/lspart.h"
 #include "model/base/record_helpers.h"
@@ -127,9 +128,9 @@ void ReadRecord(CPlankPart& plate, CArchive& ar)
     std::vector<f3dPoint> vertices;
     vertices.reserve(n);
     for (uint16_t i = 0; i < n; ++i) {
-        const double x = ar.ReadDouble();
-        const double y = ar.ReadDouble();
-        const double z = ar.ReadDouble();
+        const double x = ReadRecordDouble(ar);
+        const double y = ReadRecordDouble(ar);
+        const double z = ReadRecordDouble(ar);
         const int32_t feature = ar.ReadUInt16();
         const int32_t id = ar.ReadInt32();
         vertices.push_back(MakePlankVertex(x, y, z, feature, id));

@@ -175,8 +175,10 @@ TEST_F(ImportFrame, RefusedRoxaFilesAndACancelledSaveQuestionChangeNothing)
         const size_t before = ui.Messages().size();
         FromMenu(32965);
         ASSERT_EQ(ui.Messages().size(), before + 1);
+        // The refusal names the file and says why.
+        EXPECT_NE(ui.LastMessage().Find(path.string().c_str()), -1) << ui.LastMessage().Str();
         if (c.message) {
-            EXPECT_EQ(ui.LastMessage().Str(), c.message);
+            EXPECT_NE(ui.LastMessage().Find(c.message), -1) << ui.LastMessage().Str();
         }
         EXPECT_EQ(tower->Node.GetNodeNum(), 1);
         EXPECT_EQ(tower->Node.GetFirst(), kept);

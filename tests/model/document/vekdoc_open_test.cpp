@@ -236,7 +236,7 @@ TEST_F(VekDocOpen, WhatIsNotARegularFileIsRefused)
         EXPECT_FALSE(doc.OnOpenDocument(path)) << path;
         EXPECT_EQ(ModelFileReadCount(), before) << path;
         ASSERT_EQ(ui.Messages().size(), 1u) << path;
-        EXPECT_EQ(ui.LastMessage().Str(), "无法打开文件" + path.string());
+        EXPECT_EQ(ui.LastMessage().Str(), "无法打开文件" + path.string() + ":这不是一个普通文件");
         EXPECT_EQ(tower.Node.GetNodeNum(), 3) << path;
     }
 }
@@ -313,7 +313,8 @@ TEST_F(VekDocOpen, AFileIsRefusedByItsHeadBeforeItIsRead)
         EXPECT_EQ(ModelFileReadCount(), reads) << path;
         // Read whole, the zeros would have taken a gigabyte.
         EXPECT_LT(peak() - held, 256 * 1024) << path;
-        EXPECT_EQ(ui.Messages(), std::vector<CString> { message }) << path;
+        // The refusal names the file.
+        EXPECT_EQ(ui.Messages(), std::vector<CString> { FormatText("文件%s不能打开:\n%s", path.string(), message) }) << path;
         EXPECT_EQ(doc.GetPathName(), kept);
         EXPECT_EQ(tower.Node.GetNodeNum(), 3);
         EXPECT_STREQ(tower.m_sPrjName, "原工程");

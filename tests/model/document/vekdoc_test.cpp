@@ -396,8 +396,10 @@ TEST_F(VekDoc, FailedOpensLeaveTheModelAsItWas)
         EXPECT_FALSE(doc.OpenDocumentFile(path)) << d.name;
         const auto messages = ui.Messages();
         ASSERT_EQ(messages.size(), 2u) << d.name; // the question, then one failure message
+        // The refusal names the file and says why.
+        EXPECT_NE(messages[1].Find(path.string().c_str()), -1) << messages[1].Str();
         if (*d.message)
-            EXPECT_EQ(messages[1].Str(), d.message) << d.name;
+            EXPECT_NE(messages[1].Find(d.message), -1) << messages[1].Str();
         else
             EXPECT_FALSE(messages[1].IsEmpty()) << d.name;
         EXPECT_EQ(Capture(tower, doc), before) << d.name;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -29,13 +30,18 @@ TEST(TowerFileBytes, EveryByteOfFilesOfAnySize)
 
 TEST(TowerFileBytes, WhatCannotBeReadFailsAsTheFileArchiveDoes)
 {
-    for (const std::filesystem::path& path : {vektest::Home() / "missing.vek", vektest::Home()}) {
+    // The message says why, too.
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        { vektest::Home() / "missing.vek", "文件或文件夹不存在" },
+        { vektest::Home(), "这是一个文件夹" },
+    };
+    for (const auto& [path, reason] : cases) {
         try {
             ReadModelFileBytes(path);
             ADD_FAILURE() << path;
         } catch (const CArchiveException& e) {
             EXPECT_EQ(e.GetCause(), CArchiveException::openFailed);
-            EXPECT_EQ(e.GetText().Str(), "无法打开文件" + path.string());
+            EXPECT_EQ(e.GetText().Str(), "无法打开文件" + path.string() + ":" + reason);
         }
     }
 }

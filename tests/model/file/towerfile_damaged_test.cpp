@@ -88,10 +88,18 @@ std::vector<uint32_t> JointHandles(CTower& tower)
 
 // An old file (1.00.00.17) whose joint records hold a zero handle five times, a handle that
 // another joint has, and joints whose parts are gone: every joint it holds is kept through any
-// number of saves, each with a handle of its own.
+// number of saves, each with a handle of its own. The fuzzer left 1,911 bytes after its records
+// that the layout of its version has no room for, and such a file is refused; cut to its records
+// and the handle counter it reads as before.
 TEST_F(TowerFileDamaged, AnOldFileKeepsEveryJointThroughSaves)
 {
-    ASSERT_TRUE(doc.OnOpenDocument(Fixture("vek-joints-lost-per-save.vek")));
+    std::string fixture;
+    ASSERT_TRUE(ReadWholeFile(Fixture("vek-joints-lost-per-save.vek"), fixture));
+    EXPECT_FALSE(doc.OnOpenDocument(Fixture("vek-joints-lost-per-save.vek")));
+    EXPECT_NE(ui.LastMessage().Find("其后还有1911字节"), -1) << ui.LastMessage().Str();
+    const std::filesystem::path records = vektest::Home() / "joints-records.vek";
+    ASSERT_TRUE(WriteFileAtomically(records, fixture.substr(0, fixture.size() - 1911)));
+    ASSERT_TRUE(doc.OnOpenDocument(records)) << ui.LastMessage().Str();
     const std::vector<uint32_t> first = JointHandles(tower);
     EXPECT_EQ(first.size(), 9u);
     std::set<uint32_t> distinct;

@@ -175,6 +175,16 @@ TEST(JgNcDriver, AFaultNamesTheLineOrTheMissingRecords)
         { "<N>%part_no%\n</DIRECTORY>\nDIR_FILE_NAME A.TXT\n<%LENGTH%>\n", "第2行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>" },
         { "<N>%part_no%\n</DIRECTORY>\n<DIRECTORY>\n</DIRECTORY>\n", "第4行开始的目录块(</DIRECTORY>)缺少结尾的<DIRECTORY>" },
         { "</WING_X_HOLE>\n<X>%HOLE_LEN_POS$INTEGER$%\n", "" }, // a section without its closing line
+        // A section's opening line written again inside it was copied as text before every hole
+        // line of every part file.
+        { "<N>%PART_NO%\n</WING_X_HOLE>\n</WING_X_HOLE>\n</WING_X_HOLE>\n<X>%HOLE_LEN_POS$INTEGER$%\n<WING_X_HOLE>\n",
+          "第3行的</WING_X_HOLE>重复:第2行开始的孔段还没有以<WING_X_HOLE>结束" },
+        { "<N>%PART_NO%\n</WING_Y_HOLE>\n<Y>%HOLE_LEN_POS%\n</wing_x_hole>\n<WING_Y_HOLE>\n",
+          "第4行的</wing_x_hole>重复:第2行开始的孔段还没有以<WING_Y_HOLE>结束" },
+        // Sections one after the other are sound.
+        { "<N>%PART_NO%\n</WING_X_HOLE>\n<X>%HOLE_LEN_POS%\n<WING_X_HOLE>\n</WING_Y_HOLE>\n<Y>%HOLE_LEN_POS%\n"
+          "<WING_Y_HOLE>\n</WING_X_HOLE>\n<X>\n<WING_X_HOLE>\n",
+          "" },
         { "", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
         { "PRINT_MODE TEXT\nD12 P13\n<N><END>\n", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
         { "<N>%BYTE$13$%\n", "其中没有写出构件数据的NC记录(如%PART_NO%、%LENGTH%)" },
