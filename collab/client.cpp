@@ -38,6 +38,21 @@ void SetError(std::string* error, const char* text)
         *error = text;
 }
 
+// The cancel pipe: a byte makes the waits watching its reading end fail; draining it ends that.
+void RaiseCancel(int writeFd)
+{
+    char c = 1;
+    ssize_t n = ::write(writeFd, &c, 1);
+    (void)n;
+}
+
+void DrainCancel(int readFd)
+{
+    char drain[16];
+    while (readFd >= 0 && ::read(readFd, drain, sizeof drain) > 0) {
+    }
+}
+
 } // namespace
 
 const char* LoginResultMessage(LoginResult result)
@@ -82,9 +97,7 @@ void CCollabClient::CancelLogin()
     if (!m_loginRunning || m_cancel[1] < 0)
         return;
     m_loginCancelled = true;
-    char c = 1;
-    ssize_t n = ::write(m_cancel[1], &c, 1);
-    (void)n;
+    RaiseCancel(m_cancel[1]);
 }
 
 void CCollabClient::CancelRequests()
@@ -93,18 +106,14 @@ void CCollabClient::CancelRequests()
     if (m_cancel[1] < 0)
         return;
     m_requestsCancelled = true;
-    char c = 1;
-    ssize_t n = ::write(m_cancel[1], &c, 1);
-    (void)n;
+    RaiseCancel(m_cancel[1]);
 }
 
 void CCollabClient::EndCancel()
 {
     {
         std::lock_guard<std::mutex> lock(m_cancelMutex);
-        char drain[16];
-        while (m_cancel[0] >= 0 && ::read(m_cancel[0], drain, sizeof drain) > 0) {
-        }
+        DrainCancel(m_cancel[0]);
     }
     if (m_requestsCancelled.exchange(false)) {
         std::lock_guard<std::mutex> lock(m_listenMutex);
@@ -125,9 +134,7 @@ LoginResult CCollabClient::Login(bool localServer, const CString& server, const 
     std::lock_guard<std::mutex> lock(m_cancelMutex);
     m_loginRunning = false;
     // A cancel that came while it ran is spent here: the pipes kept do not see it later.
-    char drain[16];
-    while (m_cancel[0] >= 0 && ::read(m_cancel[0], drain, sizeof drain) > 0) {
-    }
+    DrainCancel(m_cancel[0]);
     if (m_loginCancelled && result == LoginResult::Ok) {
         Disconnect();
         result = LoginResult::Register;

@@ -301,9 +301,10 @@ std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t use
     EachListPair(records, tower, [&](auto& sent, auto& list, const char*) {
         for (auto& r : sent) {
             auto* h = list.FromHandle(r.handle);
+            // A new object is its uploader's alone: one in other users' names is refused.
             bool refused = h ? !MayReplace(r, *h, select)
                              : tower.FromHandle(r.handle) != nullptr || (AnyMask(r) & select) == 0 ||
-                                   r.handle >= handleLimit;
+                                   (AnyMask(r) & ~select) != 0 || r.handle >= handleLimit;
             if (refused)
                 foreign.push_back(r.handle);
         }

@@ -73,8 +73,8 @@ inline constexpr uint32_t kOpenOwnerBit = 0x40000000u;
 // The server's check of an upload by userNo, read into a tower of its records alone, against the
 // owner masks of its tower, record by record: the handles of records that would change what the
 // user does not hold (an object none of whose changed masks or carried sections is the user's, or
-// a handle the tower gives another kind of object), of new objects that are not the user's or
-// whose handle is not below handleLimit, and of objects of the user's that the upload would delete
+// a handle the tower gives another kind of object), of new objects that are not the user's alone
+// or whose handle is not below handleLimit, and of objects of the user's that the upload would delete
 // (those in *held, all when held is null) although their own mask is not his.
 std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo, const HandleSet* held = nullptr,
                                      uint32_t handleLimit = 0xFFFFFFFFu);

@@ -92,6 +92,7 @@ public:
     bool Complete() const { return m_complete; }
     const std::string& Data() const { return m_data; }
     std::string Take() { return std::move(m_data); }
+    size_t Size() const { return m_data.size(); }
 
 private:
     CStreamBudget* m_budget = nullptr;

@@ -359,7 +359,9 @@ void LoadTaskCommand(CVekApp& app)
         return;
     }
     doc->UpdateAllViews(nullptr);
+    // What was loaded is what the server holds: nothing is left to store.
     doc->SetModifiedFlag(false);
+    tower->SetModified(0);
 }
 
 void UpdateDataCommand(CVekApp& app)
@@ -490,8 +492,10 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
                 return false;
             }
             AfterWaits(app);
-            if (saved)
+            if (saved) {
+                tower->SetModified(0); // the tower's own mark would ask again at the exit
                 return true;
+            }
             ReportFailure("数据上传失败，修改仍在本机", error);
             return false;
         });

@@ -1,10 +1,12 @@
 // vekcollabd: the collaboration server. Usage:
 //   vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text A.B.C.D] [--timeout MS]
 //              [--greeting-timeout MS] [--login-timeout MS] [--stream-memory BYTES] [--store-pages N]
+//              [--tower-bytes BYTES]
 // Local clients reach it through DIR/pipes/vekcollabd.sock. TCP opens only when --port or --bind
 // asks for it: port N (7086 when only --bind is given; 0 any free port, written to
 // DIR/pipes/vekcollabd.port) on 127.0.0.1 unless --bind names another address. --store-pages caps
-// the database at N pages of 4 KiB: past it, changes are refused as on a full disk. A login whose
+// the database at N pages of 4 KiB: past it, changes are refused as on a full disk; --tower-bytes
+// caps the tower's image (64 MiB unless given): a larger upload is refused. A login whose
 // listen pipe has not come within --login-timeout (the greeting timeout unless given) gives way
 // to another login of its name or for a user number. One server
 // serves a root: a second one started on it refuses to start.
@@ -52,11 +54,14 @@ int main(int argc, char** argv)
             opt.loginMs = std::max(0, std::atoi(argv[++i]));
         else if (a == "--stream-memory" && v)
             opt.streamMemory = size_t(std::max(0LL, std::atoll(argv[++i])));
+        else if (a == "--tower-bytes" && v)
+            opt.maxTowerBytes = size_t(std::max(0LL, std::atoll(argv[++i])));
         else if (a == "--store-pages" && v)
             opt.maxStorePages = std::max(0LL, std::atoll(argv[++i]));
         else {
             std::fprintf(stderr, "usage: vekcollabd --root DIR [--port N] [--bind ADDRESS] [--version-text V] [--timeout MS]"
-                                 " [--greeting-timeout MS] [--login-timeout MS] [--stream-memory BYTES] [--store-pages N]\n");
+                                 " [--greeting-timeout MS] [--login-timeout MS] [--stream-memory BYTES] [--store-pages N]"
+                                 " [--tower-bytes BYTES]\n");
             return 2;
         }
     }

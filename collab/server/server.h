@@ -53,6 +53,10 @@ struct ServerOptions {
     // What all unfinished frame streams may hold together; the stream that would pass it is
     // refused and its connection closed.
     size_t streamMemory = size_t(512) << 20;
+    // The largest tower image the server keeps (an upload's image no larger): an image of
+    // 64 MiB takes the server some 500 MB while it is read and merged; more is refused with the
+    // reason, the stored tower unchanged.
+    size_t maxTowerBytes = size_t(64) << 20;
 };
 
 class CCollabServer {
@@ -156,9 +160,10 @@ private:
 
     // Under m_mutex: a notice to every logged-in user but one (-1: all).
     void NotifyOthers(int32_t except, int32_t code, const std::string& payload);
-    // Stores the tower as it stands now; when the store fails, the tower goes back to what was
-    // stored last and false is returned, the reason in the store.
-    bool SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants,
+    // Stores the tower as it stands now; when the store fails, or the tower's image would pass
+    // maxTowerBytes, the tower goes back to what was stored last and false is returned, the
+    // reason (UTF-8) in *why.
+    bool SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants, std::string* why,
                          int64_t handleFloor = 0);
 
     ServerOptions m_opt;

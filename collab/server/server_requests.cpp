@@ -41,6 +41,35 @@ std::string Wire(std::string_view utf8)
     return bytes ? *bytes : std::string(utf8);
 }
 
+// Why a tower (or an upload) of more than `cap` bytes is not kept.
+std::string TowerTooLarge(size_t cap)
+{
+    return "铁塔数据超出服务器的上限（" + std::to_string(cap >> 20) + " MB）";
+}
+
+// A frame stream read to its end; past `cap` bytes nothing more is kept (the stream is still read
+// whole, so the pipe stays in step) and *tooLarge is set.
+bool ReceiveCapped(CPipe& pipe, std::string& data, size_t cap, CStreamBudget* budget, bool* tooLarge)
+{
+    *tooLarge = false;
+    CFrameCollector frames(budget);
+    uint8_t frame[kPipeFrameBytes];
+    for (;;) {
+        if (!pipe.ReadFull(frame, sizeof frame))
+            return false;
+        const bool last = frame[kPipeFrameData] == 0;
+        if (!*tooLarge && frames.Size() + kPipeFrameData > cap)
+            *tooLarge = true;
+        if (!*tooLarge && !frames.Add(frame) && !last)
+            return false; // past what all streams may hold together
+        if (last)
+            break;
+    }
+    if (!*tooLarge)
+        data = frames.Take();
+    return true;
+}
+
 // The sender name of the notices the server writes itself.
 const char* const kServerSender = "协同服务器";
 
@@ -174,15 +203,18 @@ void CCollabServer::NotifyOthers(int32_t except, int32_t code, const std::string
 }
 
 bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload, const std::string& grants,
-                                    int64_t handleFloor)
+                                    std::string* why, int64_t handleFloor)
 {
     CMemBuffer image(ImageGrowthStep(*m_tower));
     WriteModelImage(*m_tower, image, TaskLoadLayout(), m_store.TaskValue());
     std::string bytes(image.GetBufferPtr(), size_t(image.GetLength()));
-    if (m_store.SaveTower(bytes, uploader, upload, grants, handleFloor)) {
+    if (bytes.size() > m_opt.maxTowerBytes)
+        *why = TowerTooLarge(m_opt.maxTowerBytes);
+    else if (m_store.SaveTower(bytes, uploader, upload, grants, handleFloor)) {
         m_committed = std::move(bytes);
         return true;
-    }
+    } else
+        *why = m_store.LastError();
     // What the store does not hold, nobody loads: the tower goes back to the stored one.
     int32_t task = 0;
     if (m_committed.empty() ||
@@ -343,10 +375,15 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
             return false;
     }
     std::string image;
-    if (!CCollabClient::ReceiveFrameStream(pipe, image, nullptr, &m_streams))
+    bool tooLarge = false;
+    if (!ReceiveCapped(pipe, image, m_opt.maxTowerBytes, &m_streams, &tooLarge))
         return false;
     // The whole stream was read: whatever becomes of the upload, the pipe is in step, and the
     // client hears of a refusal from the owners request it asks next.
+    if (tooLarge) {
+        state.refusal = "上传被拒绝，数据未保存：" + TowerTooLarge(m_opt.maxTowerBytes);
+        return true;
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
     // Each record is checked against the owner masks before anything of the tower changes. What
     // the image leaves out goes only when the client heard of it on this pipe (it was loaded,
@@ -374,8 +411,9 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
     }
     // A new object under a handle the server did not give out moves the counter past it: nobody
     // is given that handle later and finds it taken.
-    if (!SaveTowerLocked(user, image, {}, highest ? int64_t(highest) + 1 : 0)) {
-        state.refusal = "数据未保存：" + m_store.LastError();
+    std::string why;
+    if (!SaveTowerLocked(user, image, {}, &why, highest ? int64_t(highest) + 1 : 0)) {
+        state.refusal = "数据未保存：" + why;
         return true;
     }
     // The client knows what it sent besides what it knew.
@@ -464,8 +502,9 @@ bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
     // A grant that changes nothing writes nothing and tells nobody.
     if (applied.empty())
         return true;
-    if (!SaveTowerLocked(-1, {}, EncodePermStream(applied))) {
-        state.refusal = "权限未保存：" + m_store.LastError();
+    std::string failure;
+    if (!SaveTowerLocked(-1, {}, EncodePermStream(applied), &failure)) {
+        state.refusal = "权限未保存：" + failure;
         return true;
     }
     NotifyOthers(user, PIPE_NOTICE_OWNERS, {});

@@ -87,6 +87,18 @@ protected:
         ASSERT_TRUE(Start({"-dc", "-nologo"}));
         ASSERT_NE(GetCollabClient(), nullptr);
     }
+    // Alice logged in with the pause between two logins again set, and a node of hers added and
+    // marked as not saved yet: its handle.
+    uint32_t StartWithANewNode(int reloginPauseMs)
+    {
+        EXPECT_TRUE(WriteProfileInt("Settings", "CollabRetry", reloginPauseMs));
+        StartAsAlice();
+        if (!app)
+            return 0;
+        Doc()->SetModifiedFlag(true);
+        return CTower::GetCurTower()->Node.Add(true)->handle;
+    }
+    CVekDoc* Doc() { return dynamic_cast<CVekDoc*>(app->GetVekDoc()); }
     // Bob uploads a tower of his own, its objects' handles taken from the server, with one more
     // node that nothing references.
     void BobUploads(CCollabClient& bob, uint32_t* lone)
@@ -561,6 +573,33 @@ TEST_F(CollabFrame, ATaskLoadedTowerChecksAsItsFileDoes)
     EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
 }
 
+// A client that only loaded the task and checked it has nothing to store, and quits without the
+// question; one that saved quits without it too. Before, both were asked to store their changes:
+// the tower's own mark of changes stayed set after the load and after the save.
+TEST_F(CollabFrame, AClientWithNothingToStoreQuitsWithoutTheQuestion)
+{
+    StartAsAlice();
+    CCollabClient bob(server.Transport());
+    ASSERT_EQ(bob.Login(true, "", "bob", CVekApp::GetProductVersion()), LoginResult::Ok);
+    uint32_t lone = 0;
+    BobUploads(bob, &lone);
+    ASSERT_TRUE(Frame()->OnCommand(32992));
+    ASSERT_NE(CTower::GetCurTower()->Node.FromHandle(lone), nullptr);
+    ASSERT_TRUE(Frame()->OnCommand(33008));
+    ui.ClearEvents();
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    app->ExitInstance();
+    app.reset();
+
+    StartAsAlice();
+    CTower::GetCurTower()->Node.Add(true);
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    ui.ClearEvents();
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+}
+
 // Whether a message box said this, from the last one back.
 bool Said(const CScriptedUI& ui, const char* text)
 {
@@ -630,13 +669,10 @@ TEST_F(CollabFrame, AfterAServerRestartTheClientLogsInAgainAndSavesTheEdit)
 // saves.
 TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
 {
-    ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
-    StartAsAlice();
+    const uint32_t h = StartWithANewNode(10);
     CMainFrame* f = Frame();
     CTower* model = CTower::GetCurTower();
-    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
-    const uint32_t h = model->Node.Add(true)->handle;
-    doc->SetModifiedFlag(true);
+    CVekDoc* doc = Doc();
     ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
     ui.CancelNextWait();
     ASSERT_TRUE(f->OnCommand(57603));
@@ -671,12 +707,8 @@ TEST_F(CollabFrame, AfterALoginAgainTheClientSaysWhetherTheUnansweredSaveWasStor
     for (const Case& c : {Case{"continued", false, "中断前的那次保存已存入服务器。"},
                           Case{"killed", true, "中断前的那次保存未存入服务器"}}) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
-        StartAsAlice();
+        const uint32_t h = StartWithANewNode(10);
         CTower* model = CTower::GetCurTower();
-        CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
-        const uint32_t h = model->Node.Add(true)->handle;
-        doc->SetModifiedFlag(true);
         ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
         // The stopped server answers nothing: the time limit ends the wait.
         GetCollabClient()->SetTimeout(300);
@@ -706,13 +738,9 @@ TEST_F(CollabFrame, AfterALoginAgainTheClientSaysWhetherTheUnansweredSaveWasStor
 TEST_F(CollabFrame, WithTheServerAwayTheModelGoesIntoAFileAndReloginIsAtHand)
 {
     // No try of its own comes after the first while the test runs.
-    ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 24 * 3600 * 1000));
-    StartAsAlice();
+    const uint32_t h = StartWithANewNode(24 * 3600 * 1000);
     CMainFrame* f = Frame();
-    CTower* model = CTower::GetCurTower();
-    CVekDoc* doc = dynamic_cast<CVekDoc*>(app->GetVekDoc());
-    const uint32_t h = model->Node.Add(true)->handle;
-    doc->SetModifiedFlag(true);
+    CVekDoc* doc = Doc();
     server.Kill(SIGKILL);
     ASSERT_TRUE(PumpUntil([&] { return Said(ui, "重新登录失败"); }));
 

@@ -3,6 +3,7 @@
 // says when it loses the server, one bound on what unfinished frame streams hold, and user numbers
 // given up by users who are away and own nothing.
 #include "collab/exchange.h"
+#include "collab_member.h"
 #include "collab_server_fixture.h"
 #include "collab_tower.h"
 
@@ -290,6 +291,68 @@ TEST_F(VekcollabdLimits, AUserWhoIsAwayAndOwnsNothingGivesUpTheNumber)
     Peer back(server.Transport());
     ASSERT_EQ(Login(back, "user1"), LoginResult::Ok);
     EXPECT_EQ(back.client.UserNo(), 2);
+}
+
+// A new part is its uploader's alone, and the tower the server keeps has a cap: an upload of new
+// parts in other users' names, an upload past the cap and one that would take the stored tower
+// past it are each refused with the reason, the stored tower as it was. Before, all were stored:
+// one user's tower of 491 MiB took the server to 3.7 GB, and every task load after it carried it.
+TEST(VekcollabdTower, NewPartsAreTheUploadersAloneAndTheTowerHasACap)
+{
+    const size_t cap = 200000;
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(vektest::Home() / "capped", {"--tower-bytes", std::to_string(cap)}));
+    Member alice(server.Transport()), bob(server.Transport());
+    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    std::string error;
+
+    CNode* shared = alice.NewNode(10);
+    shared->permission = UserBit(0) | UserBit(1);
+    EXPECT_FALSE(alice.Upload(&error));
+    EXPECT_NE(error.find(FormatText("0X%X", shared->handle).Str()), std::string::npos) << error;
+    shared->permission = UserBit(0);
+    ASSERT_TRUE(alice.Upload(&error)) << error;
+
+    // What one node takes in an image.
+    size_t perNode = 0;
+    {
+        CTower sample;
+        CTower::SetCurTower(&sample);
+        for (int i = 0; i < 100; ++i)
+            sample.Node.Add(false)->permission = UserBit(1);
+        CMemBuffer buf(0);
+        WriteModelImage(sample, buf, UploadLayout(1), 0);
+        perNode = size_t(buf.GetLength()) / 100;
+    }
+    // Nodes under handles of the user's own choosing (the server moves its counter past them).
+    auto addNodes = [](Member& m, uint32_t first, size_t count) {
+        CTower::SetCurTower(&m.tower);
+        for (size_t i = 0; i < count; ++i) {
+            CNode* n = m.tower.Node.Add(false);
+            m.tower.Node.SetHandle(n, first + uint32_t(i));
+            n->permission = UserBit(m.client.UserNo());
+        }
+    };
+    addNodes(alice, 0x100000, cap / perNode + 10);
+    EXPECT_FALSE(alice.Upload(&error));
+    EXPECT_NE(error.find("超出服务器的上限"), std::string::npos) << error;
+    // Each of two uploads within the cap, together past it: the second is refused.
+    CTower::SetCurTower(&alice.tower);
+    alice.tower.Node.Empty();
+    addNodes(alice, 0x200000, cap * 6 / 10 / perNode);
+    ASSERT_TRUE(alice.Upload(&error)) << error;
+    addNodes(bob, 0x300000, cap * 6 / 10 / perNode);
+    EXPECT_FALSE(bob.Upload(&error));
+    EXPECT_NE(error.find("超出服务器的上限"), std::string::npos) << error;
+
+    Loaded checker(server.Transport());
+    ASSERT_TRUE(checker.ok) << checker.error;
+    EXPECT_EQ(checker.member.tower.Node.FromHandle(shared->handle), nullptr); // gone with alice's last upload
+    EXPECT_NE(checker.member.tower.Node.FromHandle(0x200000), nullptr);
+    EXPECT_EQ(checker.member.tower.Node.FromHandle(0x100000), nullptr);
+    EXPECT_EQ(checker.member.tower.Node.FromHandle(0x300000), nullptr);
+    CTower::SetCurTower(nullptr);
 }
 
 } // namespace
