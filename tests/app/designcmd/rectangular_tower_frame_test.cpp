@@ -236,8 +236,9 @@ TEST_F(RectangularTowerDesign, DesignedEndToEndFitsADetailer)
     LsSpace m16 {};
     ASSERT_TRUE(GetLsSpace(m16, 16));
     int refusals = 0;
+    // The refusals, each said as it comes (the closing message names them once more).
     for (const CString& m : offered->messages)
-        if (m.Find("端头0.0mm") >= 0) {
+        if (m.Find("单螺栓距父角钢") == 0 && m.Find("端头0.0mm") > 0) {
             CString tail;
             tail.Format(",小于M16螺栓端距%dmm,不能进行单螺栓设计", m16.endSpace);
             EXPECT_GE(m.Find(tail), 0) << m.GetString();
