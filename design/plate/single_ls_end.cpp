@@ -62,6 +62,30 @@ const CJgEndLinkPara& LinkAt(const CJgPart* jg, const CNode* node)
     return jg->startNode == node ? jg->startLink : jg->endLink;
 }
 
+bool IsSingleBoltRecord(CTower& tower, uint32_t h)
+{
+    const CPlankPart* record = tower.Plank.FromHandle(h);
+    return record && record->designType == 6;
+}
+
+// The angles a single-bolt connection's bolt passes, other than the node's father angle.
+CString SingleBoltTakenText(CTower& tower, uint32_t h)
+{
+    CString members;
+    const CPlankPart* record = tower.Plank.FromHandle(h);
+    if (record && record->lsRefList)
+        for (CLsRef& ref : *record->lsRefList)
+            if (const CLsPart* bolt = ref.GetLsPtr())
+                if (const CLsPosPara& pos = bolt->PosDesign(); pos.datumJg2Handle > 0x20) {
+                    CString one;
+                    one.Format("0X%X", pos.datumJg2Handle);
+                    members += one;
+                }
+    CString text;
+    text.Format("此处当前面已设计%s角钢的单螺栓连接，不能重复设计！", members.GetString());
+    return text;
+}
+
 // Whether a part designed at the node (a node plate or a single-bolt connection) already holds a
 // bolt of the member: its end there is connected.
 bool ConnectedAtNode(CTower& tower, const CNode* node, CJgPart* jg)
@@ -99,6 +123,9 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     uint32_t* slots = node->linkRec.plankHandle;
     int s = SlotOfFace(face);
     if (slots[s] > 32) {
+        // A single-bolt connection in the slot is no node plate: the refusal says which it is.
+        if (s < 2 && IsSingleBoltRecord(tower, slots[s]))
+            throw SingleBoltTakenText(tower, slots[s]);
         if (s < 2)
             throw "此处当前面节点板已经设计，不能重复设计！";
         if (slots[0] < 32 && CDesignContext::AskYesNo("此处任意面节点板已经设计，但正面还没有板设计,是否将当前板存为正面板?"))
@@ -307,7 +334,10 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
             ctx.view.SetEntitySelected(node->handle, 0);
         };
         const uint32_t* slots = node->linkRec.plankHandle;
-        auto slotTaken = [&](CJgPart* jg) { passOver(jg, CString("此处当前面节点板已经设计，不能重复设计！")); };
+        auto slotTaken = [&](CJgPart* jg, int slot) {
+            passOver(jg, IsSingleBoltRecord(tower, slots[slot]) ? SingleBoltTakenText(tower, slots[slot])
+                                                                : CString("此处当前面节点板已经设计，不能重复设计！"));
+        };
         if (ends.size() == 1) {
             CJgPart* jg = ends[0];
             const int face = FaceOfLayer(jg);
@@ -318,7 +348,7 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
                 continue;
             }
             if (slots[SlotOfFace(face)] >= 32) {
-                slotTaken(jg);
+                slotTaken(jg, SlotOfFace(face));
                 continue;
             }
             design(jg, face);
@@ -328,15 +358,24 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
                 faces[i] = FaceOfLayer(ends[i]);
                 index[i] = faces[i] ? SlotOfFace(faces[i]) : 2;
             }
-            if (index[0] == index[1])
+            if (index[0] == index[1]) {
+                // Two members ending in one face at the node: a single bolt each would lay them
+                // into each other there.
+                for (int i = 0; i < 2; ++i)
+                    if (std::find(open.begin(), open.end(), ends[i]) != open.end()) {
+                        CString why;
+                        why.Format("与0X%X角钢在同一面端接于此节点,需设计节点板", ends[1 - i]->handle);
+                        passOver(ends[i], why);
+                    }
                 continue;
+            }
             for (int i = 0; i < 2; ++i) {
                 if (std::find(open.begin(), open.end(), ends[i]) == open.end())
                     continue;
                 if (index[i] >= 2)
                     passOver(ends[i], CString("图层不属于任一面,不能确定连接面"));
                 else if (slots[index[i]] >= 32)
-                    slotTaken(ends[i]);
+                    slotTaken(ends[i], index[i]);
                 else
                     design(ends[i], faces[i] ? faces[i] : 4);
             }

@@ -2,8 +2,7 @@
 // the main frame: File New with the body wizard, the legs' top pieces and the front horizontal
 // given their middle nodes with 角钢等分点, and a triangle of L45X4 secondaries with one M16 at each
 // end from the legs' middles to the horizontal's middle, copied onto the back face. Each end
-// designed keeps the bolt table's end distance; the command says how many it designed and names
-// the ends it passed over.
+// designed keeps the bolt table's end distance; each end passed over is named with its reason.
 #include "app/mainfrm_menu_table.h"
 #include "design/plate/single_ls_end.h"
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
@@ -122,9 +121,11 @@ protected:
 };
 
 // 所有单塔材端点, answered Yes: the secondaries' ends at the legs' middles are designed at the table's
-// end distance (their bolts stood 24.4 mm from the ends where M16 asks 25), and a closing message
-// gives the count designed (the command said nothing at all).
-TEST_F(SingleBoltTriangleFrame, EveryEndDesignedAtTheEndDistance)
+// end distance (their bolts stood 24.4 mm from the ends where M16 asks 25), and the two ends that
+// meet at each horizontal's middle in one face, which a single bolt each would lay into each other,
+// are named with the reason in the closing message with the count designed (the command said
+// nothing at all).
+TEST_F(SingleBoltTriangleFrame, EveryEndDesignedAtTheEndDistanceOrNamed)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTower());
     offered->messages.clear();
@@ -138,7 +139,57 @@ TEST_F(SingleBoltTriangleFrame, EveryEndDesignedAtTheEndDistance)
     ASSERT_FALSE(offered->messages.empty());
     const CString summary = offered->messages.back();
     EXPECT_EQ(summary.Find("共设计4个单螺栓连接"), 0) << summary.GetString();
+    // The ends at the horizontals' middles (x = 0), front and back.
+    int named = 0;
+    for (CJgPart& jg : Tower()->Jg) {
+        if (jg.startLink.lsCount != 1 || jg.endLink.lsCount != 1)
+            continue;
+        CNode* node = std::fabs(jg.startNode->pos.x) < 1 ? jg.startNode : jg.endNode;
+        CJgPart* other = nullptr;
+        for (CJgPart& o : Tower()->Jg)
+            if (&o != &jg && o.startLink.lsCount == 1 && (o.startNode == node || o.endNode == node))
+                other = &o;
+        ASSERT_NE(other, nullptr);
+        CString line;
+        line.Format("0X%X角钢%s(节点0X%X):与0X%X角钢在同一面端接于此节点,需设计节点板", jg.handle,
+            jg.startNode == node ? "始端" : "终端", node->handle, other->handle);
+        EXPECT_GE(summary.Find(line), 0) << summary.GetString() << "\n" << line.GetString();
+        ++named;
+    }
+    EXPECT_EQ(named, 4);
     ExpectEndsAtTheTablesEndDistance("after 所有单塔材端点");
+}
+
+// 单塔材端点 picked at the horizontal's middle for both secondaries: the first is designed, the second
+// is refused in words that say a single-bolt connection is there (it said a node plate was), and
+// the model keeps the first.
+TEST_F(SingleBoltTriangleFrame, TheSecondEndAtOneNodeIsRefusedNamingTheSingleBolt)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    ASSERT_EQ(secondaries.size(), 2u);
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    Pick(apex);
+    Pick(secondaries[0]);
+    view->OnKeyDown(27);
+    ASSERT_FALSE(offered->messages.empty());
+    EXPECT_EQ(offered->messages.back(), CString("设计完毕"));
+    const int bolts = Tower()->Ls.GetNodeNum();
+    offered->messages.clear();
+    ASSERT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand));
+    Pick(apex);
+    Pick(secondaries[1]);
+    view->OnKeyDown(27);
+    CString refusal;
+    refusal.Format("此处当前面已设计0X%X角钢的单螺栓连接，不能重复设计！", secondaries[0]->handle);
+    ASSERT_EQ(offered->messages.size(), 2u);
+    EXPECT_EQ(offered->messages[0], refusal);
+    EXPECT_EQ(offered->messages[1], CString("设计失败"));
+    EXPECT_EQ(Tower()->Ls.GetNodeNum(), bolts);
+    // The detailer's check only: the first end's bolt at the horizontal's middle keeps its end
+    // distance, but the cut of the member's other leg there comes nearer it than the table's cut
+    // edge distance, which 角钢螺栓合法性校核 reports; the pick step cuts that end as it did.
+    ExpectFitsADetailer("after 单塔材端点");
 }
 
 } // namespace single_bolt_triangle
