@@ -2,10 +2,8 @@
 // it through the main frame: File New with the body wizard, the legs' top pieces given their middle
 // nodes with 角钢等分点 (all four legs), the two front legs broken there with 打断角钢, and 角钢接头
 // at the front left middle node with every dialog as offered, 对称信息 left at "4.XYZ对称".
-#include "app/mainfrm_menu_table.h"
 #include "design/joint/joint_designer.h"
 #include "dialogs/joint/joint_design_dlgs.h"
-#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lsref.h"
 #include "model/parts/joint/joint.h"
@@ -21,7 +19,7 @@ using namespace frametest;
 
 namespace joint_mirror {
 
-constexpr uint32_t kFrontView = 32782, kDivideJg = 32788, kSplitJg = 335, kJoint = 32914;
+constexpr uint32_t kFrontView = 32782, kSplitJg = 335, kJoint = 32914;
 
 const std::vector<std::array<double, 3>> kLevels { { 0, 1200, 1200 }, { 3000, 1800, 1800 },
     { 6000, 2400, 2400 } };
@@ -38,25 +36,10 @@ protected:
     }
     void MakeTower()
     {
-        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
-            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
-        };
-        offered->edits[CTowerBodyMainJgDlg::kDialogName]
-            = [](CDialogRecord& r) { FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), kLevels); };
-        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+        ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(kLevels));
         ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
         const auto& [z1, x1, y1] = kLevels[1];
-        CJgPart* topPiece = LegPiece(NodeNear(*Tower(), x1 / 2, y1 / 2, z1), true);
-        ASSERT_NE(topPiece, nullptr);
-        offered->edits[CDivideJgDlg::kDialogName] = [](CDialogRecord& r) {
-            auto& d = static_cast<CDivideJgDlg&>(r);
-            d.m_nCount = 2;
-            d.m_iSymmetry = 4;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kDivideJg));
-        Pick(topPiece);
-        view->OnKeyDown(27);
-        offered->edits.erase(CDivideJgDlg::kDialogName);
+        ASSERT_NO_FATAL_FAILURE(DivideInTwo(LegPiece(NodeNear(*Tower(), x1 / 2, y1 / 2, z1), true), 4));
         // 打断角钢 on each front leg's top piece at its middle.
         for (double sx : { -1.0, 1.0 }) {
             CNode* middle = MiddleAt(sx, 1);

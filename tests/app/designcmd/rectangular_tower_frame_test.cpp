@@ -58,19 +58,6 @@ protected:
     RectangularTowerFrame() : TowerDesignFrame(true) { }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
 
-    // File New with the body wizard: its levels from the top down, each as (z, width across x, width
-    // across y).
-    void NewBodyByWizard(std::vector<std::array<double, 3>> levels)
-    {
-        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
-            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
-        };
-        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [levels](CDialogRecord& r) {
-            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), levels);
-        };
-        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
-    }
-
     // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 2 secondary,
     // 3 horizontal) from a to b, with M16 bolts at its ends, copied by the symmetry given (1 across
     // x, 2 across y).

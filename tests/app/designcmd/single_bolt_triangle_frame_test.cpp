@@ -3,9 +3,7 @@
 // given their middle nodes with 角钢等分点, and a triangle of L45X4 secondaries with one M16 at each
 // end from the legs' middles to the horizontal's middle, copied onto the back face. Each end
 // designed keeps the bolt table's end distance; each end passed over is named with its reason.
-#include "app/mainfrm_menu_table.h"
 #include "design/plate/single_ls_end.h"
-#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
@@ -24,7 +22,7 @@ using namespace frametest;
 
 namespace single_bolt_triangle {
 
-constexpr uint32_t kFrontView = 32782, kDivideJg = 32788;
+constexpr uint32_t kFrontView = 32782;
 
 // Levels from the top down as (z, width across x, width across y): square and straight.
 const std::vector<std::array<double, 3>> kLevels { { 0, 1200, 1200 }, { 3000, 1800, 1800 },
@@ -38,35 +36,16 @@ protected:
         const auto& [z, x, y] = kLevels[level];
         return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
     }
-    // 角钢等分点 in two on the angle, copied by the symmetry given (2 across y, 4 to all four legs).
-    void Divide(CJgPart* jg, int symmetry)
-    {
-        ASSERT_NE(jg, nullptr);
-        offered->edits[CDivideJgDlg::kDialogName] = [symmetry](CDialogRecord& r) {
-            auto& d = static_cast<CDivideJgDlg&>(r);
-            d.m_nCount = 2;
-            d.m_iSymmetry = symmetry;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kDivideJg));
-        Pick(jg);
-        view->OnKeyDown(27);
-        offered->edits.erase(CDivideJgDlg::kDialogName);
-    }
     // The tower; the secondaries of the front face are left and right, those of the back face
     // their copies.
     void MakeTower()
     {
-        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
-            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
-        };
-        offered->edits[CTowerBodyMainJgDlg::kDialogName]
-            = [](CDialogRecord& r) { FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), kLevels); };
-        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+        ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(kLevels));
         ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
-        ASSERT_NO_FATAL_FAILURE(Divide(LegPiece(CornerAt(1, 1, 1), true), 4));
+        ASSERT_NO_FATAL_FAILURE(DivideInTwo(LegPiece(CornerAt(1, 1, 1), true), 4));
         ASSERT_NO_FATAL_FAILURE(LinkMember(CornerAt(1, -1, 1), CornerAt(1, 1, 1), 3, "50X5", "16", 2, 2, 2));
         horizontal = AngleBetween(CornerAt(1, -1, 1), CornerAt(1, 1, 1));
-        ASSERT_NO_FATAL_FAILURE(Divide(horizontal, 2));
+        ASSERT_NO_FATAL_FAILURE(DivideInTwo(horizontal, 2));
         const auto& [z0, x0, y0] = kLevels[0];
         const auto& [z1, x1, y1] = kLevels[1];
         apex = NodeNear(*Tower(), 0, y1 / 2, z1);

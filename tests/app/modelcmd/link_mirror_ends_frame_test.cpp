@@ -2,9 +2,7 @@
 // a user links it through the main frame on a tower made by File New with the body wizard: the
 // legs' top pieces given their middle nodes with 角钢等分点 on all four legs, the front horizontal its
 // middle node on the front alone.
-#include "app/mainfrm_menu_table.h"
 #include "designcmd/tower_design_frame.h"
-#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
 #include "model/tower/tower.h"
@@ -17,7 +15,7 @@ using namespace frametest;
 
 namespace link_mirror_ends {
 
-constexpr uint32_t kFrontView = 32782, kDivideJg = 32788;
+constexpr uint32_t kFrontView = 32782;
 
 const std::vector<std::array<double, 3>> kLevels { { 0, 1200, 1200 }, { 3000, 1800, 1800 },
     { 6000, 2400, 2400 } };
@@ -30,19 +28,6 @@ protected:
         const auto& [z, x, y] = kLevels[level];
         return NodeNear(*Tower(), sx * x / 2, sy * y / 2, z);
     }
-    void Divide(CJgPart* jg, int symmetry)
-    {
-        ASSERT_NE(jg, nullptr);
-        offered->edits[CDivideJgDlg::kDialogName] = [symmetry](CDialogRecord& r) {
-            auto& d = static_cast<CDivideJgDlg&>(r);
-            d.m_nCount = 2;
-            d.m_iSymmetry = symmetry;
-        };
-        ASSERT_TRUE(Frame()->OnCommand(kDivideJg));
-        Pick(jg);
-        view->OnKeyDown(27);
-        offered->edits.erase(CDivideJgDlg::kDialogName);
-    }
 };
 
 // A secondary from the front left leg's middle to the front horizontal's middle, copied across y
@@ -52,16 +37,11 @@ protected:
 // without a mirror is named; the member itself stays.
 TEST_F(LinkMirrorEndsFrame, ACopyWhoseEndHasNoMirrorIsNotMadeAndNamed)
 {
-    offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
-        static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
-    };
-    offered->edits[CTowerBodyMainJgDlg::kDialogName]
-        = [](CDialogRecord& r) { FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), kLevels); };
-    ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    ASSERT_NO_FATAL_FAILURE(NewBodyByWizard(kLevels));
     ASSERT_NO_FATAL_FAILURE(Show(kFrontView));
-    ASSERT_NO_FATAL_FAILURE(Divide(LegPiece(CornerAt(1, 1, 1), true), 4));
+    ASSERT_NO_FATAL_FAILURE(DivideInTwo(LegPiece(CornerAt(1, 1, 1), true), 4));
     ASSERT_NO_FATAL_FAILURE(LinkMember(CornerAt(1, -1, 1), CornerAt(1, 1, 1), 3, "50X5", "16", 2, 2, 0));
-    ASSERT_NO_FATAL_FAILURE(Divide(AngleBetween(CornerAt(1, -1, 1), CornerAt(1, 1, 1)), 0));
+    ASSERT_NO_FATAL_FAILURE(DivideInTwo(AngleBetween(CornerAt(1, -1, 1), CornerAt(1, 1, 1)), 0));
     const auto& [z0, x0, y0] = kLevels[0];
     const auto& [z1, x1, y1] = kLevels[1];
     CNode* apex = NodeNear(*Tower(), 0, y1 / 2, z1);
