@@ -205,6 +205,14 @@ void BodyCrossCommand(ICommandHost& host, CTower& tower, bool front)
         BodyCrossCount count;
         if (!DesignBodyCrossNodes(tower, filter, &count))
             return;
+        // The diagonals of the face's leg panels are not the body's: the message says they were
+        // passed over, so that their crossings are not taken for defined.
+        const char* legFilter = front ? "LXQ,LXH" : "LXZ,LXY";
+        CHandleList<CPart*> legDiagonals;
+        tower.FilterJgByCondition(legDiagonals, { "角钢", "图层", legFilter, "结束" });
+        CString legNote;
+        if (legDiagonals.GetNodeNum() > 0)
+            legNote.Format("\n腿部%s斜材%d根(图层%s)不属塔身,未定义其交叉点", face, legDiagonals.GetNodeNum(), legFilter);
         CString text;
         if (count.made > 0) {
             text.Format("%s\n共定义%d个交叉点", front ? "塔身正面斜材交叉点定义完毕!" : "塔身侧面斜材交叉点定义完毕!",
@@ -214,7 +222,7 @@ void BodyCrossCommand(ICommandHost& host, CTower& tower, bool front)
                 more.Format(",另有%d处交叉已有交叉点", count.existing);
                 text += more;
             }
-            ShowMessage(text);
+            ShowMessage(text + legNote);
             host.SetDocModified();
             host.UpdateAllViews();
             return;
@@ -225,7 +233,7 @@ void BodyCrossCommand(ICommandHost& host, CTower& tower, bool front)
             text.Format("塔身%s斜材的%d处交叉都已有交叉点,未定义新的交叉点", face, count.existing);
         else
             text.Format("塔身%s斜材(%d根)中没有两根在杆件中间相交,未定义交叉点", face, count.bracing);
-        ShowMessage(text);
+        ShowMessage(text + legNote);
     });
     host.UnlockCommand();
 }

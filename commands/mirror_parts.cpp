@@ -17,6 +17,8 @@
 namespace {
 
 constexpr double kAxisGap = 0.03;
+// Two nodes within this of each other stand at one place, as the mirror nodes are found.
+constexpr double kSamePlace = kAxisGap;
 
 uint32_t& NodeMir(CNode& node, int type)
 {
@@ -202,15 +204,30 @@ int MirrorJg(CTower& tower, CJgPart& p, int s, CUndoStep& step, Made& made)
         throw CString("未通过对称合法性检测,不能对称构件");
     if (!p.startNode || !p.endNode)
         throw CPtrException();
+    // An end without a mirror node of the type is its own mirror where it lies on the plane of the
+    // symmetry, else the node that stands at its mirror place; with neither the copy cannot be
+    // made, and the end is named (the copy was joined to the member's own node, across the face).
+    auto mirrorOf = [&](CNode& end, int t) {
+        const f3dPoint image = Mirrored(end.pos, t);
+        if ((image - end.pos).mod() <= kSamePlace)
+            return &end;
+        for (CNode& n : tower.Node)
+            if ((n.pos - image).mod() <= kSamePlace)
+                return &n;
+        CString text;
+        text.Format("构件0X%X的%s节点0X%X没有%c轴对称节点,不能对称", p.handle, &end == p.startNode ? "始端" : "终端",
+            end.handle, t == 1 ? 'Y' : t == 2 ? 'X' : 'Z');
+        throw text;
+    };
     auto ends = [&](int t, CNode*& a, CNode*& b) {
         a = p.startNode->GetMirNode(t);
         b = p.endNode->GetMirNode(t);
         if (!a && !b)
             return false;
         if (!a)
-            a = p.startNode;
+            a = mirrorOf(*p.startNode, t);
         if (!b)
-            b = p.endNode;
+            b = mirrorOf(*p.endNode, t);
         return true;
     };
     if (s >= 1 && s <= 3) {

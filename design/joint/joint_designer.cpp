@@ -617,9 +617,14 @@ void CJointDesigner::DesignMirJoint(CJoint* parent, int symmetry)
     CJgPart* mirJg1 = parentJg1->GetMirJg(symmetry);
     CJgPart* mirJg2 = parentJg2->GetMirJg(symmetry);
     if (!mirJg1 || !mirJg2) {
+        // This copy is not made, and the node is named; the joint and the copies made stand (the
+        // refusal thrown from here took the joint back at the picked node and kept a copy).
         if (!ctx.IsClientMode() || ctx.HasPermission(mir->permission))
             ctx.tower.DelJoint(hMir);
-        throw CString("父接头的基准角钢不对称,接头对称设计失败!");
+        CString text;
+        text.Format("父接头的基准角钢不对称,接头不能对称到0X%X节点!", mirNode->handle);
+        ShowMessage(text);
+        return;
     }
     // The copy cuts its second base angle short of the node by the splice's length: the bolts a
     // plate at the mirror node holds on that angle (or on its sub-angles) would be left beyond its

@@ -468,6 +468,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
                 }
             } else {
                 DesignRayJgs(datumJg, nullptr, 1);
+                GiveWayToTheDatumsEnd();
             }
             datumJg->SetModified();
         }

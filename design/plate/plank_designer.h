@@ -301,6 +301,7 @@ private:
     CJgPart* FindJg(uint32_t h) const;
     void ShiftJgLink(CJgPart* jg, int distance, bool start);
     void BackOffFrom(CJgPart* other);
+    void GiveWayToTheDatumsEnd();
     // A crossing diagonal whose end has moved by `move` to stand out from the plate, away from the
     // one cross plate whose bolts it carries: the whole diagonal moves out by as much (its far end
     // laid by the same ridge offset), the cross plate's bolts through it move with it and a

@@ -678,6 +678,56 @@ void CPlankDesigner::ShiftJgEndLink(CJgPart* jg, int distance)
     ShiftJgLink(jg, distance, false);
 }
 
+// The datum angle's connected end reaching on past the node (its bolts lie on both sides of the
+// node) runs into the angle that goes on beyond it there, a leg's upper piece above the lower one
+// the plate is designed on: when the plate does not take that angle as a ray, it gives way as a
+// ray does, its end held back the vertex gap from the datum angle's end. An angle with bolts of its
+// own where it would give way is left as it is and the design refused, naming it.
+void CPlankDesigner::GiveWayToTheDatumsEnd()
+{
+    const int linkEnd = GetJgLinkEnd(datumJg);
+    if (!datumNode || (linkEnd != 0 && linkEnd != 2))
+        return;
+    const double reach = Oddment(datumJg, linkEnd == 0);
+    if (reach <= 0)
+        return;
+    f3dPoint outward = linkEnd == 0 ? datumJg->GetStartPos() - datumJg->GetEndPos() : datumJg->GetEndPos() - datumJg->GetStartPos();
+    if (normalize(outward) == 0)
+        return;
+    const f3dPoint at = linkEnd == 0 ? datumJg->GetStartPos() : datumJg->GetEndPos();
+    for (CJgPart& jg : ctx.tower.Jg) {
+        const bool start = jg.startNode == datumNode;
+        if (&jg == datumJg || (!start && jg.endNode != datumNode)
+            || std::find(allJgList.begin(), allJgList.end(), &jg) != allJgList.end())
+            continue;
+        f3dPoint away = start ? jg.GetEndPos() - jg.GetStartPos() : jg.GetStartPos() - jg.GetEndPos();
+        if (normalize(away) == 0 || away * outward < 0.9999)
+            continue;
+        const double before = Oddment(&jg, start);
+        const double wanted = -(reach + vertexGap);
+        if (before <= wanted)
+            continue;
+        // Its end after giving way, along the datum angle from the node; a bolt of its own short of
+        // that (with the end distance) would be left off it.
+        LsSpace table {};
+        for (CLsRef* ref = jg.GetFirstLsRef(); ref; ref = jg.GetNextLsRef()) {
+            const CLsPart* bolt = ref->GetLsPtr();
+            if (!bolt || !GetLsSpace(table, bolt->diameter))
+                continue;
+            if ((bolt->basePos - at) * outward < -wanted + table.endSpace) {
+                CString text;
+                text.Format("基准角钢0X%X端头伸入节点另一侧的角钢0X%X,该角钢端部已有螺栓0X%X,不能退让,"
+                            "请把它选为射线角钢或修改设计!",
+                    datumJg->handle, jg.handle, bolt->handle);
+                throw text;
+            }
+        }
+        SaveJgSnapshot(&jg);
+        SetOddment(&jg, start, wanted);
+        jg.SetModified();
+    }
+}
+
 // Lowers the oddment of the angle that gives way while it collides; the other angle's leg is the
 // test region.
 void CPlankDesigner::BackOffFrom(CJgPart* other)

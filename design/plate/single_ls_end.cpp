@@ -62,6 +62,53 @@ const CJgEndLinkPara& LinkAt(const CJgPart* jg, const CNode* node)
     return jg->startNode == node ? jg->startLink : jg->endLink;
 }
 
+bool IsSingleBoltRecord(CTower& tower, uint32_t h)
+{
+    const CPlankPart* record = tower.Plank.FromHandle(h);
+    return record && record->designType == 6;
+}
+
+// The angles a single-bolt connection's bolt passes, other than the node's father angle.
+CString SingleBoltTakenText(CTower& tower, uint32_t h)
+{
+    CString members;
+    const CPlankPart* record = tower.Plank.FromHandle(h);
+    if (record && record->lsRefList)
+        for (CLsRef& ref : *record->lsRefList)
+            if (const CLsPart* bolt = ref.GetLsPtr())
+                if (const CLsPosPara& pos = bolt->PosDesign(); pos.datumJg2Handle > 0x20) {
+                    CString one;
+                    one.Format("0X%X", pos.datumJg2Handle);
+                    members += one;
+                }
+    CString text;
+    text.Format("此处当前面已设计%s角钢的单螺栓连接，不能重复设计！", members.GetString());
+    return text;
+}
+
+// Whether a part designed at the node (a node plate or a single-bolt connection) already holds a
+// bolt of the member: its end there is connected.
+bool ConnectedAtNode(CTower& tower, const CNode* node, CJgPart* jg)
+{
+    for (uint32_t h : node->linkRec.plankHandle) {
+        CPlankPart* part = h > 0x20 ? tower.Plank.FromHandle(h) : nullptr;
+        if (!part || !part->lsRefList)
+            continue;
+        for (CLsRef& ref : *part->lsRefList)
+            if (const CLsPart* bolt = ref.GetLsPtr(); bolt && jg->FindLsRef(bolt->handle))
+                return true;
+    }
+    return false;
+}
+
+// A line of the batch's closing message naming a member end passed over.
+CString PassedOverLine(const CJgPart* jg, const CNode* node, const CString& why)
+{
+    CString line;
+    line.Format("\n0X%X角钢%s(节点0X%X):%s", jg->handle, jg->startNode == node ? "始端" : "终端", node->handle, why.GetString());
+    return line;
+}
+
 } // namespace
 
 void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face, int interactive)
@@ -76,6 +123,9 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     uint32_t* slots = node->linkRec.plankHandle;
     int s = SlotOfFace(face);
     if (slots[s] > 32) {
+        // A single-bolt connection in the slot is no node plate: the refusal says which it is.
+        if (s < 2 && IsSingleBoltRecord(tower, slots[s]))
+            throw SingleBoltTakenText(tower, slots[s]);
         if (s < 2)
             throw "此处当前面节点板已经设计，不能重复设计！";
         if (slots[0] < 32 && CDesignContext::AskYesNo("此处任意面节点板已经设计，但正面还没有板设计,是否将当前板存为正面板?"))
@@ -172,6 +222,26 @@ void DesignSingleLsJgEnd(CDesignContext& ctx, CNode* node, CJgPart* jg, int face
     bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(father->handle);
     bolt->EditNormDesign().norm_wing = yCase ? 1 : 0;
     bolt->EditNormDesign().direction = 0;
+    // The bolt stands where the father's gauge line crosses the member's, off the member's datum
+    // point by the gauges and the angle between them: where it lies nearer the end than the datum
+    // point, the end reaches on beyond it by the table's end distance (an oddment of the end
+    // distance alone left M16 bolts 24.4 mm from the end where the table asks 25).
+    // Where its position design puts it, the base point laid above kept as it is.
+    const f3dPoint laid = bolt->basePos;
+    bolt->CalBasePos();
+    const f3dPoint crossing = bolt->basePos;
+    bolt->SetBasePoint(laid);
+    const f3dPoint endPt = starts ? jg->GetStartPos() : jg->GetEndPos();
+    f3dPoint inward = (starts ? jg->GetEndPos() : jg->GetStartPos()) - endPt;
+    normalize(inward);
+    const double beyond = -((crossing - endPt) * inward);
+    if (beyond > 0.05) {
+        const double oddment = std::ceil(space.endSpace + beyond - 0.05);
+        if (starts)
+            jg->SetStartOddment(oddment);
+        else
+            jg->SetEndOddment(oddment);
+    }
     const CLsRef ref = bolt->GetLsRef(kHoleOnly);
     if (father->startNode == node)
         father->AppendStartLsRef(ref, 1);
@@ -229,6 +299,10 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
     std::vector<CNode*> nodes;
     for (CNode& node : tower.Node)
         nodes.push_back(&node);
+    // The single-bolt ends designed, and each member end linked for one bolt that was not, with
+    // the reason: the closing message names them, so that none is left unconnected unseen.
+    int designed = 0;
+    CString passedOver;
     GetUI().BeginProgress("设计进度");
     const size_t count = nodes.size();
     for (size_t k = 0; k < count; ++k) {
@@ -239,23 +313,44 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
             if (jg.startNode == node || jg.endNode == node)
                 ends.push_back(&jg);
         }
+        // The ends linked for one bolt and not connected yet: those the walk designs or names.
+        std::vector<CJgPart*> open;
+        for (CJgPart* jg : ends)
+            if (LinkAt(jg, node).lsCount == 1 && !ConnectedAtNode(tower, node, jg))
+                open.push_back(jg);
+        auto passOver = [&](CJgPart* jg, const CString& why) { passedOver += PassedOverLine(jg, node, why); };
         auto design = [&](CJgPart* jg, int face) {
             try {
                 DesignSingleLsJgEnd(ctx, node, jg, face, 0);
+                ++designed;
+                return;
             } catch (const CString& text) {
                 ShowMessage(text);
-                ctx.view.SetEntitySelected(node->handle, 0);
+                passOver(jg, text);
             } catch (const char* text) {
                 ShowMessage(text);
-                ctx.view.SetEntitySelected(node->handle, 0);
+                passOver(jg, text);
             }
+            ctx.view.SetEntitySelected(node->handle, 0);
         };
         const uint32_t* slots = node->linkRec.plankHandle;
+        auto slotTaken = [&](CJgPart* jg, int slot) {
+            passOver(jg, IsSingleBoltRecord(tower, slots[slot]) ? SingleBoltTakenText(tower, slots[slot])
+                                                                : CString("此处当前面节点板已经设计，不能重复设计！"));
+        };
         if (ends.size() == 1) {
             CJgPart* jg = ends[0];
             const int face = FaceOfLayer(jg);
-            if (!face || slots[SlotOfFace(face)] >= 32 || LinkAt(jg, node).lsCount != 1)
+            if (open.empty())
                 continue;
+            if (!face) {
+                passOver(jg, CString("图层不属于任一面,不能确定连接面"));
+                continue;
+            }
+            if (slots[SlotOfFace(face)] >= 32) {
+                slotTaken(jg, SlotOfFace(face));
+                continue;
+            }
             design(jg, face);
         } else if (ends.size() == 2) {
             int faces[2], index[2];
@@ -263,15 +358,41 @@ int DesignAllSingleLsEnds(CDesignContext& ctx)
                 faces[i] = FaceOfLayer(ends[i]);
                 index[i] = faces[i] ? SlotOfFace(faces[i]) : 2;
             }
-            if (index[0] == index[1])
+            if (index[0] == index[1]) {
+                // Two members ending in one face at the node: a single bolt each would lay them
+                // into each other there.
+                for (int i = 0; i < 2; ++i)
+                    if (std::find(open.begin(), open.end(), ends[i]) != open.end()) {
+                        CString why;
+                        why.Format("与0X%X角钢在同一面端接于此节点,需设计节点板", ends[1 - i]->handle);
+                        passOver(ends[i], why);
+                    }
                 continue;
+            }
             for (int i = 0; i < 2; ++i) {
-                if (index[i] < 2 && slots[index[i]] < 32 && LinkAt(ends[i], node).lsCount == 1)
+                if (std::find(open.begin(), open.end(), ends[i]) == open.end())
+                    continue;
+                if (index[i] >= 2)
+                    passOver(ends[i], CString("图层不属于任一面,不能确定连接面"));
+                else if (slots[index[i]] >= 32)
+                    slotTaken(ends[i], index[i]);
+                else
                     design(ends[i], faces[i] ? faces[i] : 4);
+            }
+        } else {
+            for (CJgPart* jg : open) {
+                CString why;
+                why.Format("此节点有%d根杆件端点,需设计节点板", static_cast<int>(ends.size()));
+                passOver(jg, why);
             }
         }
     }
     GetUI().EndProgress();
     ctx.view.SetDocModified();
+    CString summary;
+    summary.Format("共设计%d个单螺栓连接", designed);
+    if (!passedOver.IsEmpty())
+        summary += CString("\n以下单螺栓端点未设计:") + passedOver;
+    ShowMessage(summary);
     return 1;
 }

@@ -190,6 +190,37 @@ TEST_F(NodePlateFrame, PlateFromTheRaysAloneAtTheStartOfTheFatherIsRefused)
     }
 }
 
+// At a leg node where the lower piece, the node's father, starts and the upper piece ends, a plate
+// on the lower piece and the two rays, the upper piece not picked, every dialog as offered: the
+// lower piece's bolts lie on both sides of the node and its start reached 60 mm on into the upper
+// piece, which kept its full length, the plate's bolt above the node passing both with a hole in
+// the lower piece alone. Now the upper piece gives way as it does when picked as a ray: its end
+// stands the vertex gap short of the lower piece's, and no bolt of the plate lies in it.
+TEST_F(NodePlateFrame, UpperPieceNotPickedGivesWayToTheLowerPiecesStart)
+{
+    MakeSplitVerticalWithRays();
+    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
+    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
+    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
+    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    for (int end = 0; end < 3; ++end) {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialog("CJgOddLsDlg", IDOK);
+    }
+    ui.AnswerDialog("CPlankMirInfoDlg", IDOK);
+    DesignOnMid({ vertical, up, down });
+
+    EXPECT_FALSE(Said("设计失败"));
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    ASSERT_GT(vertical->startOddment, 0);
+    EXPECT_LE(upperPiece->endOddment, -(vertical->startOddment + 5));
+    // Where the upper piece's end stands above the node: no bolt of the lower piece at or above it.
+    const double upperEnd = 1500 + upperPiece->endOddment;
+    for (CLsRef& ref : *vertical->lsRefList)
+        EXPECT_GT(ref.GetLsPtr()->basePos.z, upperEnd) << std::hex << ref.GetLsPtr()->handle;
+}
+
 } // namespace
 
 namespace {

@@ -58,19 +58,6 @@ protected:
     RectangularTowerFrame() : TowerDesignFrame(true) { }
     CNode* NodeAt(double x, double y, double z) { return NodeNear(*Tower(), x, y, z); }
 
-    // File New with the body wizard: its levels from the top down, each as (z, width across x, width
-    // across y).
-    void NewBodyByWizard(std::vector<std::array<double, 3>> levels)
-    {
-        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
-            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
-        };
-        offered->edits[CTowerBodyMainJgDlg::kDialogName] = [levels](CDialogRecord& r) {
-            FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), levels);
-        };
-        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
-    }
-
     // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 2 secondary,
     // 3 horizontal) from a to b, with M16 bolts at its ends, copied by the symmetry given (1 across
     // x, 2 across y).
@@ -236,8 +223,9 @@ TEST_F(RectangularTowerDesign, DesignedEndToEndFitsADetailer)
     LsSpace m16 {};
     ASSERT_TRUE(GetLsSpace(m16, 16));
     int refusals = 0;
+    // The refusals, each said as it comes (the closing message names them once more).
     for (const CString& m : offered->messages)
-        if (m.Find("端头0.0mm") >= 0) {
+        if (m.Find("单螺栓距父角钢") == 0 && m.Find("端头0.0mm") > 0) {
             CString tail;
             tail.Format(",小于M16螺栓端距%dmm,不能进行单螺栓设计", m16.endSpace);
             EXPECT_GE(m.Find(tail), 0) << m.GetString();

@@ -3,8 +3,10 @@
 // as it offers (OfferedAnswersUI) and the modal picks fed by the test.
 #pragma once
 
+#include "app/mainfrm_menu_table.h"
 #include "design/plate/step_bolts.h"
 #include "dialogs/link/link_jg_dlg.h"
+#include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "frame_test_support.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
@@ -15,6 +17,7 @@
 #include "tower_design_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -50,6 +53,32 @@ protected:
     {
         ASSERT_TRUE(Frame()->OnCommand(viewCommand));
         ASSERT_TRUE(Frame()->OnCommand(32771));
+    }
+
+    // File New with the body wizard on the levels given from the top down, each as (z, width across
+    // x, width across y).
+    void NewBodyByWizard(const std::vector<std::array<double, 3>>& levels)
+    {
+        offered->edits[CTowerBodyInputDlg::kDialogName] = [](CDialogRecord& r) {
+            static_cast<CTowerBodyInputDlg&>(r).m_iInputMethod = CTowerBodyInputDlg::kManualWizard;
+        };
+        offered->edits[CTowerBodyMainJgDlg::kDialogName]
+            = [levels](CDialogRecord& r) { FillBodyRows(static_cast<CTowerBodyMainJgDlg&>(r), levels); };
+        ASSERT_TRUE(Frame()->OnCommand(ID_FILE_NEW));
+    }
+    // 角钢等分点 in two on the angle, copied by the symmetry given (0 none, 2 across y, 4 all four).
+    void DivideInTwo(CJgPart* jg, int symmetry)
+    {
+        ASSERT_NE(jg, nullptr);
+        offered->edits[CDivideJgDlg::kDialogName] = [symmetry](CDialogRecord& r) {
+            auto& d = static_cast<CDivideJgDlg&>(r);
+            d.m_nCount = 2;
+            d.m_iSymmetry = symmetry;
+        };
+        ASSERT_TRUE(Frame()->OnCommand(32788));
+        Pick(jg);
+        view->OnKeyDown(27);
+        offered->edits.erase(CDivideJgDlg::kDialogName);
     }
 
     // 连接塔材 in the view shown: a member of the size and kind given (1 diagonal, 3 horizontal) from

@@ -226,6 +226,33 @@ TEST_F(BodyCrossNodesFrame, NothingFoundSaysWhyAndIsNoUndoStep)
     EXPECT_EQ(tower->Ls.GetNodeNum(), 0);
 }
 
+// An X linked as 腿部 (layers LX?) beside the body's X, each diagonal linked on its own: 正面塔身斜材
+// 交叉点 defines the body's crossing and names the leg diagonals it passed over, of which it said
+// nothing.
+TEST_F(BodyCrossNodesFrame, LegDiagonalsPassedOverAreNamed)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildLegs());
+    view->m_nViewKind = VIEW_KIND_FRONT;
+    for (const int position : { 1, 2 }) {
+        const double y = position == 1 ? 1 : -1;
+        for (const double x : { -1.0, 1.0 }) {
+            ASSERT_NO_FATAL_FAILURE(Link(At(x * 1500, y * 1500, 0), At(-x * 2100, y * 2100, 6000), [position](CLinkJgDlg& d) {
+                d.m_iPosition = position;
+                d.m_iJgType = 1;
+                d.m_iSymmetry = 0;
+                d.m_bMirSide = 0;
+                d.m_sJgGuiGe = "63X5";
+            }, position == 2));
+        }
+    }
+    ASSERT_EQ(tower->Jg.GetNodeNum(), 8);
+    ui.AnswerMessage(IDYES, "真的要定义塔身正面斜材交叉点吗?");
+    ASSERT_TRUE(Frame()->OnCommand(32792));
+    EXPECT_EQ(ui.LastMessage(),
+        CString("塔身正面斜材交叉点定义完毕!\n共定义1个交叉点\n腿部正面斜材2根(图层LXQ,LXH)不属塔身,未定义其交叉点"));
+    EXPECT_EQ(CrossNodes().size(), 1u);
+}
+
 // Each face braced by two diagonals of different sizes, each linked on its own with the bolts of
 // its ends: a 63X5 bolted with M20 and a 56X5 bolted with M16 (or at a gauge of its own).
 struct MixedCrossing {

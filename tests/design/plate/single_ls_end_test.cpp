@@ -5,6 +5,8 @@
 #include "model/parts/bolt/lspart.h"
 #include "platform/ui.h"
 
+#include <vector>
+
 using namespace designtest;
 
 namespace {
@@ -39,8 +41,9 @@ TEST_F(SingleLsEndTest, BatchDesignsEachEndIntoItsOwnFaceSlot)
     EXPECT_EQ(t.ray2->startOddment, 30);
     // Both bolts stand at the node on the vertical's gauge line: it keeps one reference.
     EXPECT_EQ(t.vertical->lsRefList->GetNodeNum(), 1);
-    // Ends with two bolts (the far ends of the rays, the vertical) were passed over silently.
-    EXPECT_EQ(ui.Messages().size(), 1u); // the question only
+    // Ends with two bolts (the far ends of the rays, the vertical) were passed over silently: the
+    // closing message gives the count and names none.
+    EXPECT_EQ(ui.Messages(), (std::vector<CString> { CString("你真的要设计所有的塔材端点单螺栓连接吗?"), CString("共设计2个单螺栓连接") }));
     EXPECT_EQ(BoltsNotCountedOnce(), std::vector<uint32_t> {}); // each bolt counted by one part
 }
 
