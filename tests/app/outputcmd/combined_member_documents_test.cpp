@@ -1,7 +1,8 @@
 // Combined members in the shop documents: the example tower with feet with a leg piece converted
 // from the menu (输入 > 转换为组合角钢, as the dialog offers it), numbered and written out. Each
-// angle of the member is a part of its own, as long as the member, in the text and XML tables and
-// the NC data; the files are read back and held against the model and the unconverted legs.
+// angle of the member is a part of its own, as long as the member, in the text and XML tables, the
+// NC data and the plug-in's part drawings and cards; the files are read back and held against the
+// model and the unconverted legs.
 #include "documents_frame.h"
 
 #include "dialogs/props/group_jg_dlgs.h"
@@ -120,6 +121,44 @@ TEST_F(CombinedMemberDocuments, EachAngleOfAConvertedMemberIsAsLongAsTheMember)
         const std::vector<std::string> lines = Lines(TextOfFile(NcFolder("combined") / (no + ".nc")));
         EXPECT_NE(std::find(lines.begin(), lines.end(), FormatText("L%.0f", otherLength).Str()), lines.end()) << no;
     }
+}
+
+// The angles of a combined member are parts to draw: the plug-in drew the single angles only, and
+// asked for a number of the tables that an angle of the member held, said "没有找到指定编号的构件".
+// With cards on, PartMapGroupJg draws a card for every angle number of the tables, with its length;
+// PartMapOneByOne draws a member's angle by its number.
+TEST_F(CombinedMemberDocuments, EveryAngleNumberOfTheTablesGetsACardAndAPartDrawing)
+{
+    Start();
+    CJgPart* leg = LowerLegPiece();
+    ASSERT_NE(leg, nullptr);
+    CGroupJgPart* member = ConvertAsOffered(leg->handle);
+    ASSERT_NE(member, nullptr);
+    NumberAsOneSegment();
+    const std::string sonNo = Sons(*member).front()->partNo;
+    const std::filesystem::path model = vektest::Home() / "combined.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    const std::map<std::string, TableRow> table = XmlTableFromMenu(vektest::Home() / "combined.xml");
+    ASSERT_EQ(table.count(sonNo), 1u);
+
+    const std::string sys = (GetProgramFolder() / "Sys").string();
+    const Drawing cards = DrawnByPlugin(model, "combined-cards", { "PartMapGroupJg" },
+                                        { "EnvGeneralSet", "CreatePartCard=1", "JgCard=" + sys + "/JgCard.dwg", "OK" });
+    int angles = 0;
+    for (const auto& [no, row] : table) {
+        if (row.size.empty() || row.size[0] != 'L')
+            continue;
+        ++angles;
+        SCOPED_TRACE(no);
+        const std::set<std::string> card = CardTexts(cards, no);
+        ASSERT_FALSE(card.empty());
+        EXPECT_EQ(card.count(FormatText("%.0f", row.length).Str()), 1u);
+    }
+    EXPECT_GT(angles, 5);
+
+    const Drawing drawn = DrawnByPlugin(model, "combined-one", { "PartMapOneByOne", "PartNo=" + sonNo, "OK", "0,0" });
+    EXPECT_EQ(pluginOutput.find("没有找到指定编号的构件"), std::string::npos) << pluginOutput;
+    EXPECT_TRUE(std::any_of(drawn.texts.begin(), drawn.texts.end(), [&](const DrawnText& t) { return t.text.find(sonNo) != std::string::npos; }));
 }
 
 } // namespace
