@@ -161,6 +161,48 @@ TEST_F(CombinedMemberDocuments, EveryAngleNumberOfTheTablesGetsACardAndAPartDraw
     EXPECT_TRUE(std::any_of(drawn.texts.begin(), drawn.texts.end(), [&](const DrawnText& t) { return t.text.find(sonNo) != std::string::npos; }));
 }
 
+// PARTLIST.TXT with combined members selected, as clicking them selects them: it had one line per
+// member, under the combined angle's own number (which numbering does not renew) and only once a
+// number, so that the members' angles were missing; with the angles selected too, numbers came
+// twice. Now it has one line per angle number whose part file is written, each once.
+TEST_F(CombinedMemberDocuments, ThePartListHasOneLinePerAngleNumberWritten)
+{
+    Start();
+    std::vector<uint32_t> members;
+    for (CPart* const& part : tower->DispPartSet)
+        if (CJgPart* jg = tower->Jg.FromHandle(part->handle); jg && jg->layer[1] == 'Z' && jg->classFlags == JG_CLASS_PLAIN)
+            members.push_back(jg->handle);
+    ASSERT_GE(members.size(), 2u);
+    for (uint32_t h : members)
+        ASSERT_NE(ConvertAsOffered(h), nullptr);
+    NumberAsOneSegment();
+
+    std::vector<uint32_t> withAngles = members;
+    for (uint32_t h : members)
+        for (CJgPart* son : Sons(*tower->GroupJg.FromHandle(h)))
+            withAngles.push_back(son->handle);
+    for (const auto& [title, ids] : { std::make_pair("members", members), std::make_pair("both", withAngles) }) {
+        SCOPED_TRACE(title);
+        const CString closing = AngleNc(ids, title);
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(NcFolder(title)))
+            if (entry.path().extension() == ".nc")
+                files.insert(entry.path().stem().string());
+        std::set<std::string> expected;
+        for (uint32_t h : members)
+            for (CJgPart* son : Sons(*tower->GroupJg.FromHandle(h)))
+                expected.insert(son->partNo);
+        EXPECT_EQ(files, expected);
+        std::vector<std::string> listed;
+        for (const std::string& line : Lines(TextOfFile(NcFolder(title) / "PARTLIST.TXT")))
+            if (!line.empty())
+                listed.push_back(line.substr(0, line.find(',')));
+        EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), files);
+        EXPECT_EQ(listed.size(), files.size()) << "each number once";
+        EXPECT_TRUE(Has(closing, FormatText("其中%d个角钢编号的NC数据", int(files.size())).Str())) << closing.Str();
+    }
+}
+
 } // namespace
 
 #endif
