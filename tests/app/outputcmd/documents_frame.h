@@ -218,6 +218,17 @@ protected:
         FromMenu(33006);
         unsetenv("VEK_SPREADSHEET");
     }
+    // The workbook with its bolt sheet ("螺栓汇总表") alone, of the style given, written from the
+    // menu and read back.
+    vektest::XlsxBook BoltSheetWorkbook(const std::filesystem::path& book, int style)
+    {
+        WriteWorkbook(book, [style](CExcelOptionDlg& d) {
+            d.m_bLsTable = 1;
+            d.m_iLsTableStyle = style;
+            d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
+        });
+        return vektest::ReadXlsxBack(book);
+    }
     // A flat plate of Q235 with the outline given (plate coordinates), lying level at (5000, 5000).
     CPlankPart* AddFlatPlate(const char* no, int thick, const std::vector<f3dPoint>& outline, int32_t seg = 1)
     {

@@ -471,12 +471,7 @@ TEST_F(PartSizeDocuments, AWasherHasOneSizeInTheBillsAndTheWorkbook)
 
     // The workbook's bolt sheet: the washer rows are the sizes of column C such as "-4X20".
     const std::filesystem::path book = vektest::Home() / "washers.xlsx";
-    WriteWorkbook(book, [](CExcelOptionDlg& d) {
-        d.m_bLsTable = 1;
-        d.m_iLsTableStyle = 0;
-        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
-    });
-    const vektest::XlsxBook workbook = vektest::ReadXlsxBack(book);
+    const vektest::XlsxBook workbook = BoltSheetWorkbook(book, 0);
     ASSERT_TRUE(workbook.read) << workbook.error;
     const vektest::XlsxSheet* bolts = workbook.Sheet("螺栓汇总表");
     ASSERT_NE(bolts, nullptr);
