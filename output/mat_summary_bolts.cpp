@@ -49,7 +49,11 @@ int CLsSumRec::GetOrdinaryLsCount() const
     return kind == 1 || footNail ? 0 : count - antiTheftCount - doubleNutCount;
 }
 int CLsSumRec::GetDoubleNutLsCount() const { return kind == 1 ? 0 : doubleNutCount; }
-int CLsSumRec::GetOrdinaryNailCount() const { return kind != 1 && footNail ? count - antiTheftCount : 0; }
+// Double-nut step bolts are counted with the double-nut bolts, as their weight is.
+int CLsSumRec::GetOrdinaryNailCount() const
+{
+    return kind != 1 && footNail ? count - antiTheftCount - doubleNutCount : 0;
+}
 int CLsSumRec::GetAntiTheftLsCount() const { return kind == 1 || footNail ? 0 : antiTheftCount; }
 int CLsSumRec::GetAntiTheftNailCount() const { return kind != 1 && footNail ? antiTheftCount : 0; }
 

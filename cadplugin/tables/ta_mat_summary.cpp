@@ -369,6 +369,11 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
             continue;
         const Modules& credited = first ? modules : fresh;
         const double weight = BoltPieceWeight(bolt);
+        if (!(weight > 0)) {
+            const CString size = FormatText("%sM%dX%.0f%s", bolt.grade, bolt.diameter, bolt.validLen, bolt.doubleNut ? "双帽" : "");
+            if (m_unweighedKeys.insert(size.Str()).second)
+                m_unweighed.push_back(size);
+        }
         if (bolt.footNail) {
             Add(kStepBolts, BoltSize(bolt), segNo, credited, weight, first);
             continue;

@@ -16,6 +16,7 @@ class CTower;
 class CLsRefList;
 struct CHuoQuJgPart;
 struct CJgPart;
+struct CLsPart;
 struct CPart;
 struct CPlankPart;
 struct CRodPart;
@@ -75,6 +76,9 @@ public:
     const std::vector<int32_t>& ModuleNumbers() const { return m_moduleNumbers; }
     int SizeCount(int group) const { return static_cast<int>(m_tallies[size_t(group)].size()); }
     const CMatTally& Tally(int group, int i) const { return m_tallies[size_t(group)][size_t(i)]; }
+    // The bolts the bolt library has no weight for ("6.8M20X200双帽"), each size once in the order
+    // met: they count 0 kg, and the summary says so.
+    const std::vector<CString>& UnweighedBolts() const { return m_unweighed; }
 
 private:
     using Modules = std::vector<int>; // positions among the used module numbers
@@ -110,6 +114,8 @@ private:
     std::unordered_map<const void*, Modules> m_met; // parts and bolts met, with the modules credited
     std::unordered_set<const CPlankPart*> m_plankPath; // plates being walked, against attach cycles
     std::unordered_map<const CJgPart*, CHuoQuJgPart*> m_bentOf; // segment -> its bent angle
+    std::vector<CString> m_unweighed;
+    std::unordered_set<std::string> m_unweighedKeys;
 };
 
 // The size texts of the summary.

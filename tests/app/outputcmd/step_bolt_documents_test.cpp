@@ -1,5 +1,5 @@
 // Step bolts in the bolt documents: the example tower with feet, numbered, with bolts made step
-// bolts on the bolt property page ("脚钉"), and the bolt table (".lsb") and the workbook's
+// bolts on the bolt property page ("脚钉", "双帽"), and the bolt table (".lsb") and the workbook's
 // fastener statistics ("紧固件统计表", read back with openpyxl) held against the model.
 #include "documents_frame.h"
 
@@ -118,6 +118,42 @@ TEST_P(StepBoltsOfAPlainSize, AreRowsOfTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstOrLastBolts, StepBoltsOfAPlainSize, ::testing::Bool());
+
+// Two M20X200 step bolts with double nuts: the fastener statistics listed them as double-nut bolts
+// and again as plain step bolts, two pieces too many. Each is one piece, under 双帽螺栓; the
+// statistics hold as many pieces as the bolt table. The bolt library has no weight for their
+// double-nut form: SumTaMat left their weight blank without a word, and now says so, as the
+// program's tables do.
+TEST_F(StepBoltDocuments, ADoubleNutStepBoltIsCountedOnce)
+{
+    Start();
+    const std::vector<CLsPart*> bolts = Bolts(20, 50);
+    ASSERT_GE(bolts.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+        EditOnPropertyPage(bolts[size_t(i)], [](CLsPropDlg& d) {
+            d.m_sGuiGe = "6.8M20X200";
+            d.m_bFootNail = 1;
+            d.m_bDoubleNut = 1;
+        });
+    const LsbCounts lsb = LsbFromMenu("double.lsb");
+    const SectionCounts book = FastenerStatistics("double.xlsx");
+    EXPECT_EQ(book.at({ "双帽螺栓", "6.8M20X200" }), 2);
+    EXPECT_EQ(book.count({ "普通脚钉", "6.8M20X200" }), 0u);
+    int lsbPieces = 0, bookPieces = 0;
+    for (const auto& [key, n] : lsb)
+        if (key.first != "垫圈")
+            lsbPieces += n;
+    for (const auto& [key, n] : book)
+        if (key.first != "垫片")
+            bookPieces += n;
+    EXPECT_EQ(bookPieces, lsbPieces);
+
+    const std::filesystem::path model = vektest::Home() / "double.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(model));
+    DrawnByPlugin(model, "double-sum", { "SumTaMat", "LocateStyle=0", "OK", "0,0" });
+    EXPECT_NE(pluginOutput.find("螺栓库中没有以下螺栓的重量,材料汇总表中按0kg计"), std::string::npos) << pluginOutput;
+    EXPECT_NE(pluginOutput.find("6.8M20X200双帽"), std::string::npos) << pluginOutput;
+}
 
 } // namespace
 
