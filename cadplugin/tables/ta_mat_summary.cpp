@@ -233,6 +233,7 @@ void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Module
 void CTaMatSummary::TallyAll()
 {
     m_met.clear();
+    m_boltSegment.clear();
     // Every part and bolt is met at least once: room for them all at once instead of rehashing the
     // table as it grows.
     m_met.reserve(size_t(m_tower.Jg.GetNodeNum()) + size_t(m_tower.HuoQuJg.GetNodeNum()) +
@@ -365,6 +366,8 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
                 TallyPlate(*pad, segNo, modules);
         Modules fresh;
         const bool first = FirstMeeting(&bolt, modules, fresh);
+        if (first)
+            m_boltSegment.emplace(&bolt, segNo);
         if (!first && fresh.empty())
             continue;
         const Modules& credited = first ? modules : fresh;
