@@ -61,8 +61,9 @@ struct CPartSumRec {
     int32_t SumLsCount() const { return lsCount[0] + lsCount[1] + lsCount[2] + lsCount[3]; }
 };
 
-// One bolt row (bolts of one module, grade, diameter and length, and of one segment when the
-// summary splits by segment) or washer row (washers of one module, diameter and thickness).
+// One bolt row (bolts of one module, grade, diameter and length, all step bolts or none, and of one
+// segment when the summary splits by segment) or washer row (washers of one module, diameter and
+// thickness).
 struct CLsSumRec {
     int16_t kind = 0; // 0 bolts, 1 washers
     int32_t moduleNo = 0;
@@ -127,7 +128,8 @@ public:
     // letter descending, the two numbers of the size text, length; rows of lengths within 0.1 by
     // part number. Stable.
     void SortPartRows(int mode, bool byMaterial);
-    // Module, (when split) segment, grade, diameter, length; washer rows come first in a module.
+    // Module, (when split) segment, grade, diameter, length, plain bolts before step bolts; washer
+    // rows come first in a module.
     void SortLsRows();
 
     const std::vector<CPartSumRec>& PartRows() const { return m_parts; }
@@ -196,10 +198,11 @@ private:
     std::vector<CLsSumRec> m_ls;
     std::vector<CModuleSumRec> m_modules;
     std::unordered_map<std::string, size_t> m_partIndex; // upper-cased part number -> row
-    // A bolt row's key (kind 0: module, segment, grade, diameter, valid length) or a washer row's
-    // (kind 1: module, segment, diameter, thickness in `length`, grade 0).
+    // A bolt row's key (kind 0: module, segment, grade, diameter, valid length, step-bolt flag) or
+    // a washer row's (kind 1: module, segment, diameter, thickness in `length`, grade 0, flag 0).
+    // Step bolts are rows of their own, whatever plain bolts of their size there are.
     struct LsRowKey {
-        int32_t kind, moduleNo, segNo, grade, diameter, length;
+        int32_t kind, moduleNo, segNo, grade, diameter, length, footNail;
         bool operator==(const LsRowKey&) const = default;
     };
     struct LsRowKeyHash {

@@ -49,7 +49,11 @@ int CLsSumRec::GetOrdinaryLsCount() const
     return kind == 1 || footNail ? 0 : count - antiTheftCount - doubleNutCount;
 }
 int CLsSumRec::GetDoubleNutLsCount() const { return kind == 1 ? 0 : doubleNutCount; }
-int CLsSumRec::GetOrdinaryNailCount() const { return kind != 1 && footNail ? count - antiTheftCount : 0; }
+// Double-nut step bolts are counted with the double-nut bolts, as their weight is.
+int CLsSumRec::GetOrdinaryNailCount() const
+{
+    return kind != 1 && footNail ? count - antiTheftCount - doubleNutCount : 0;
+}
 int CLsSumRec::GetAntiTheftLsCount() const { return kind == 1 || footNail ? 0 : antiTheftCount; }
 int CLsSumRec::GetAntiTheftNailCount() const { return kind != 1 && footNail ? antiTheftCount : 0; }
 
@@ -68,7 +72,7 @@ double CLsSumRec::GetAntiTheftNailWeight() const { return kind != 1 && footNail 
 size_t CMatSummary::LsRowKeyHash::operator()(const LsRowKey& k) const noexcept
 {
     uint64_t h = 14695981039346656037ull;
-    for (int32_t v : { k.kind, k.moduleNo, k.segNo, k.grade, k.diameter, k.length }) {
+    for (int32_t v : { k.kind, k.moduleNo, k.segNo, k.grade, k.diameter, k.length, k.footNail }) {
         h ^= static_cast<uint32_t>(v);
         h *= 1099511628211ull;
         h ^= h >> 29;
@@ -127,7 +131,7 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
                 m_unweighed.push_back(size);
         }
     }
-    const LsRowKey key { 0, moduleNo, m_segSplit ? segNo : 0, GradeIndex(grade), bolt.diameter, length };
+    const LsRowKey key { 0, moduleNo, m_segSplit ? segNo : 0, GradeIndex(grade), bolt.diameter, length, bolt.footNail ? 1 : 0 };
     auto [it, added] = m_lsIndex.emplace(key, m_ls.size());
     if (!added) {
         m_ls[it->second].AddLs(bolt.doubleNut != 0, bolt.springWasher != 0, bolt.antiTheft != 0, 1);
@@ -159,7 +163,7 @@ void CMatSummary::AddBolt(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 void CMatSummary::AddWashers(CLsPart& bolt, int32_t segNo, int32_t moduleNo)
 {
     const int32_t thick = bolt.gasket.thick;
-    const LsRowKey key { 1, moduleNo, m_segSplit ? segNo : 0, 0, bolt.diameter, thick };
+    const LsRowKey key { 1, moduleNo, m_segSplit ? segNo : 0, 0, bolt.diameter, thick, 0 };
     auto [it, added] = m_lsIndex.emplace(key, m_ls.size());
     if (!added) {
         m_ls[it->second].AddLs(false, false, false, bolt.gasket.count);

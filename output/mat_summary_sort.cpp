@@ -108,7 +108,9 @@ void CMatSummary::SortLsRows()
             return c < 0;
         if (a.diameter != b.diameter)
             return a.diameter < b.diameter;
-        return a.length < b.length;
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.footNail < b.footNail;
     });
     m_lsIndex.clear(); // the summary is built; bolt rows are no longer looked up
 }

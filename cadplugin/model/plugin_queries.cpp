@@ -108,6 +108,15 @@ void GetNodeListScope(CHandleList<CNode*>& nodes, SCOPE_STRU& scope)
     }
 }
 
+const char* AngleNumber(CJgPart& jg)
+{
+    // A combined member's angles are parts of their own (the combined angle, in another list, is
+    // none); a slot its style leaves unused is no part.
+    if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || (jg.groupJgHandle >= 0x20 && jg.isVirtual))
+        return nullptr;
+    return jg.partNo;
+}
+
 namespace {
 
 // The first element of the list whose number matches; with a count, the list is walked whole.
@@ -129,13 +138,6 @@ CPart* FindInList(CHandleList<T>& list, const char* partNo, int* count, NumberOf
     if (first && count)
         *count = matches;
     return first;
-}
-
-const char* AngleNumber(CJgPart& jg)
-{
-    if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
-        return nullptr;
-    return jg.partNo;
 }
 
 const char* BentAngleNumber(CHuoQuJgPart& bent)

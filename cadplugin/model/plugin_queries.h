@@ -34,10 +34,13 @@ void SortGuiGeStrArray(std::vector<CString>& texts, int flag, std::vector<int>* 
 // list leaves that inverted box).
 void GetNodeListScope(CHandleList<CNode*>& nodes, SCOPE_STRU& scope);
 
-// The first angle (not split, not a bent-angle segment, not a sub-angle), else bent angle (by its
+// The first angle with that number (AngleNumber), else bent angle (by its
 // first segment), else plate whose part number equals the text regardless of case; null when
 // none. count, when given, receives the number of matches in the list of the first match.
 CPart* FindPartByNo(CTower& tower, const char* partNo, int* count = nullptr);
+// The number an angle of the angle list is drawn and found by: none for a bent angle's segment or
+// a split angle, nor for a combined angle's unused slot; a combined member's angles have theirs.
+const char* AngleNumber(CJgPart& jg);
 
 // FindPartByNo for many numbers: the tower's parts indexed by number once, for a run that draws
 // part after part and changes no part or number meanwhile.

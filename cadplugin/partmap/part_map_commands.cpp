@@ -195,10 +195,8 @@ std::vector<std::string> CollectSegmentJgPartNos()
     CTower& tower = PluginTower();
     std::vector<std::string> numbers;
     for (CJgPart& jg : tower.Jg) {
-        if (jg.classFlags & (JG_CLASS_SPLIT | JG_CLASS_SEGMENT) || jg.groupJgHandle >= 0x20)
-            continue;
         if (InCurrentSegment(jg.segNo))
-            AddOnce(numbers, jg.partNo);
+            AddOnce(numbers, AngleNumber(jg));
     }
     for (CHuoQuJgPart& bent : tower.HuoQuJg) {
         CJgPart** first = bent.segList.GetFirst();

@@ -2,6 +2,7 @@
 // and fastener sizes, the counting pass adds pieces to the sorted records.
 #include "cadplugin/tables/segment_bom.h"
 
+#include "cadplugin/tables/ta_mat_summary.h"
 #include "cadplugin/tables/table_walks.h"
 
 #include "cadplugin/model/plugin_queries.h"
@@ -143,11 +144,22 @@ int CSegmentBom::Build(int32_t segNo)
         ShowMessage("分段图中材料分段号不能为零,请选择一个合适的分段号");
         return 0;
     }
+    m_boltSegment.clear();
+    if (CTaMatSummary summary(m_tower); summary.Build())
+        for (CLsPart& bolt : m_tower.Ls)
+            if (const int32_t seg = summary.BoltSegment(&bolt); seg >= 0)
+                m_boltSegment.emplace(&bolt, seg);
     return RunShowingErrors([this] {
         Collect();
         MakeRecords();
         Count();
     }) ? 1 : 0;
+}
+
+bool CSegmentBom::OtherSegmentsBolt(const void* bolt) const
+{
+    auto it = m_boltSegment.find(bolt);
+    return it != m_boltSegment.end() && it->second != m_segNo;
 }
 
 // ---- collecting ----------------------------------------------------------------------------
@@ -163,8 +175,10 @@ void CSegmentBom::RegisterPart(const char* partNo, const CString& size)
 void CSegmentBom::Collect()
 {
     m_seen.clear();
+    // A bent angle's segments are collected with their bent angle, in the segment of its first
+    // one, where it is counted: a bent angle reaching into the next segment left an empty row there.
     for (CJgPart& jg : m_tower.Jg)
-        if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo)
+        if (!jg.isVirtual && jg.startNode && jg.endNode && jg.segNo == m_segNo && !(jg.classFlags & JG_CLASS_SEGMENT))
             CollectAngle(jg);
     for (CGroupJgPart& group : m_tower.GroupJg)
         if (group.segNo == m_segNo)
@@ -243,6 +257,8 @@ void CSegmentBom::CollectBolts(CLsRefList* refs)
             throw CPtrException();
         CLsPart& bolt = *ref.pLs;
         if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
+            continue;
+        if (OtherSegmentsBolt(&bolt))
             continue;
         if (HasPadPlate(bolt))
             if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
@@ -440,6 +456,8 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
             throw CPtrException();
         const CLsPart& bolt = *ref.pLs;
         if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
+            continue;
+        if (OtherSegmentsBolt(&bolt))
             continue;
         // Each bolt once, as the program's bolt table counts it: a bolt joining two parts of the
         // segment was counted through each of them.

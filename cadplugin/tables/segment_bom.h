@@ -109,6 +109,11 @@ private:
     std::unordered_set<const void*> m_seen;
     // Bolts counted: a bolt through several parts, or named by several references, is one bolt.
     std::unordered_set<const void*> m_boltsCounted;
+    // The segment each bolt is counted in by the material summary (SumTaMat), which the program's
+    // bolt table agrees with: a bolt joining parts of two segments is in that segment's bill only.
+    // Empty when the summary cannot be made (no segments or modules): then every bolt met counts.
+    std::unordered_map<const void*, int32_t> m_boltSegment;
+    bool OtherSegmentsBolt(const void* bolt) const;
 };
 
 // The size texts of the tables; a plate's width is the one every document gives (PlateSize).

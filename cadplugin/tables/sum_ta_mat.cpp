@@ -251,4 +251,11 @@ void SumTaMat()
     const CCurrentLayerScope layer(kTableLayer);
     const cad::Handle space = GetModelSpaceRecord();
     DrawTable(space, table, true, 1.0);
+    if (!sum.UnweighedBolts().empty()) {
+        CString text = "螺栓库中没有以下螺栓的重量,材料汇总表中按0kg计:\n";
+        for (const CString& size : sum.UnweighedBolts())
+            text += size + "\n";
+        text += "请在螺栓库中补上它们的重量";
+        ShowMessage(text);
+    }
 }

@@ -233,6 +233,7 @@ void CTaMatSummary::Add(int group, const char* size, int32_t segNo, const Module
 void CTaMatSummary::TallyAll()
 {
     m_met.clear();
+    m_boltSegment.clear();
     // Every part and bolt is met at least once: room for them all at once instead of rehashing the
     // table as it grows.
     m_met.reserve(size_t(m_tower.Jg.GetNodeNum()) + size_t(m_tower.HuoQuJg.GetNodeNum()) +
@@ -365,10 +366,17 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
                 TallyPlate(*pad, segNo, modules);
         Modules fresh;
         const bool first = FirstMeeting(&bolt, modules, fresh);
+        if (first)
+            m_boltSegment.emplace(&bolt, segNo);
         if (!first && fresh.empty())
             continue;
         const Modules& credited = first ? modules : fresh;
         const double weight = BoltPieceWeight(bolt);
+        if (!(weight > 0)) {
+            const CString size = FormatText("%sM%dX%.0f%s", bolt.grade, bolt.diameter, bolt.validLen, bolt.doubleNut ? "双帽" : "");
+            if (m_unweighedKeys.insert(size.Str()).second)
+                m_unweighed.push_back(size);
+        }
         if (bolt.footNail) {
             Add(kStepBolts, BoltSize(bolt), segNo, credited, weight, first);
             continue;

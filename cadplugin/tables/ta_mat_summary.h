@@ -16,6 +16,7 @@ class CTower;
 class CLsRefList;
 struct CHuoQuJgPart;
 struct CJgPart;
+struct CLsPart;
 struct CPart;
 struct CPlankPart;
 struct CRodPart;
@@ -75,6 +76,16 @@ public:
     const std::vector<int32_t>& ModuleNumbers() const { return m_moduleNumbers; }
     int SizeCount(int group) const { return static_cast<int>(m_tallies[size_t(group)].size()); }
     const CMatTally& Tally(int group, int i) const { return m_tallies[size_t(group)][size_t(i)]; }
+    // The bolts the bolt library has no weight for ("6.8M20X200双帽"), each size once in the order
+    // met: they count 0 kg, and the summary says so.
+    const std::vector<CString>& UnweighedBolts() const { return m_unweighed; }
+    // The segment a bolt is counted in (the segment of the part it was first met through), or -1
+    // for a bolt not counted: a bolt joining parts of two segments is in one segment's bill.
+    int32_t BoltSegment(const CLsPart* bolt) const
+    {
+        auto it = m_boltSegment.find(bolt);
+        return it == m_boltSegment.end() ? -1 : it->second;
+    }
 
 private:
     using Modules = std::vector<int>; // positions among the used module numbers
@@ -110,6 +121,9 @@ private:
     std::unordered_map<const void*, Modules> m_met; // parts and bolts met, with the modules credited
     std::unordered_set<const CPlankPart*> m_plankPath; // plates being walked, against attach cycles
     std::unordered_map<const CJgPart*, CHuoQuJgPart*> m_bentOf; // segment -> its bent angle
+    std::vector<CString> m_unweighed;
+    std::unordered_set<std::string> m_unweighedKeys;
+    std::unordered_map<const CLsPart*, int32_t> m_boltSegment;
 };
 
 // The size texts of the summary.

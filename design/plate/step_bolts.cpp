@@ -143,6 +143,26 @@ bool InOrNear(const f3dPoint& q, const std::vector<f3dPoint>& poly, double margi
     return inside || nearest < margin;
 }
 
+// The first bolt the angle has through the leg whose normal is `norm` whose hole stands nearer than
+// `distance` to a hole at q, or null.
+CLsPart* LegBoltNear(CJgPart& jg, const f3dPoint& q, const f3dPoint& norm, double distance)
+{
+    if (!jg.lsRefList)
+        return nullptr;
+    for (CLsRef& ref : *jg.lsRefList) {
+        CLsPart* bolt = ref.GetLsPtr();
+        if (!bolt)
+            throw CPtrException();
+        if (std::fabs(bolt->GetWorkNorm() * norm) < 0.94)
+            continue;
+        f3dPoint p = bolt->GetBasePoint();
+        project_point(p, q, norm);
+        if ((p - q).mod() < distance)
+            return bolt;
+    }
+    return nullptr;
+}
+
 // Whether a hole drilled square to a leg (axis `norm`, the leg's outer face through q, the leg
 // `thick` thick) would run through a plate lying against that leg: a face of the plate square to
 // the axis, within the plate's thickness of the leg on either side, whose outline the axis meets
@@ -323,9 +343,10 @@ private:
     }
 
     // Lays the step bolt at q, or finds an existing bolt there to take as one. When the hole would
-    // run through a plate lying on the leg (other than through one of the plate's own bolts), no
-    // bolt is laid and the distance along the chain to the first place clear of the plates is
-    // returned (more than `room`, the length left on the piece, when there is none); else 0.
+    // run through a plate lying on the leg (other than through one of the plate's own bolts) or
+    // stand nearer than the single-row spacing to a hole of the leg, no bolt is laid and the
+    // distance along the chain to the first place clear of both is returned (more than `room`, the
+    // length left on the piece, when there is none); else 0.
     double LayOne(CJgPart* picked, f3dPoint q, f3dPoint p0, f3dPoint p1, bool nearIsStart, double room)
     {
         f3dPoint chainDir = p1 - p0;
@@ -355,28 +376,23 @@ private:
         const f3dPoint norm = m_template.GetWorkNorm();
 
         // An existing bolt of this leg within the substitution range becomes the step bolt.
-        CLsPart* found = nullptr;
-        for (CLsRef& ref : *x->lsRefList) {
-            CLsPart* bolt = ref.GetLsPtr();
-            if (!bolt)
-                throw CPtrException();
-            if (std::fabs(bolt->GetWorkNorm() * norm) < 0.94)
-                continue;
-            f3dPoint p = bolt->GetBasePoint();
-            project_point(p, q, norm);
-            if ((p - q).mod() < sys.footNailHoleRange) {
-                found = bolt;
-                break;
-            }
-        }
+        CLsPart* found = LegBoltNear(*x, q, norm, sys.footNailHoleRange);
         const double thick = x->GetThick();
         if (!found) {
+            // A new hole keeps clear of the plates on the leg and the bolt table's single-row
+            // spacing from the holes the leg has (those nearer than the substitution range are
+            // taken as the step bolt above).
             LsSpace space {};
-            const double margin = GetLsSpace(space, m_template.GetDiameter()) ? space.cutEdgeSpace : m_template.GetDiameter();
-            if (HoleInAPlate(m_ctx.tower, q, norm, thick, margin)) {
+            const bool tabled = GetLsSpace(space, m_template.GetDiameter()) != 0;
+            const double margin = tabled ? space.cutEdgeSpace : m_template.GetDiameter();
+            const double spacing = tabled ? space.singleRowSpace : 0;
+            auto blocked = [&](const f3dPoint& at) {
+                return HoleInAPlate(m_ctx.tower, at, norm, thick, margin) || LegBoltNear(*x, at, norm, spacing - 1e-6);
+            };
+            if (blocked(q)) {
                 constexpr double kStep = 5;
                 for (double s = kStep; s <= room; s += kStep)
-                    if (!HoleInAPlate(m_ctx.tower, q + chainDir * s, norm, thick, margin))
+                    if (!blocked(q + chainDir * s))
                         return s;
                 return std::max(room, 0.0) + kStep;
             }

@@ -314,8 +314,9 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     std::string reason;
     std::set<std::filesystem::path> staged;
 
-    // Part files: one per angle, one per member of a combined angle. The directory files list only
-    // the angles whose files are all written.
+    // Part files: one per angle, one per angle of a combined member. The directory files list the
+    // parts whose files are written: an angle, a bent angle, each angle of a combined member under
+    // its own number (the combined angle's number is none of the parts').
     std::vector<CRodPart*> listed;
     std::map<std::filesystem::path, std::string> numberOfFile;
     std::set<std::string> tried;
@@ -323,48 +324,41 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
         std::vector<CRodPart*> pieces;
         if (part->classFlags & JG_CLASS_GROUP) {
             for (uint32_t h : static_cast<CJgPart*>(part)->sonJgHandle)
-                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr)
+                if (CJgPart* member = h > kFirstHandle ? tower.Jg.FromHandle(h) : nullptr; member && !member->isVirtual)
                     pieces.push_back(member);
         } else {
             pieces.push_back(part);
         }
-        bool whole = true;
         for (CRodPart* piece : pieces) {
             // Files are named by part numbers: an angle without one would be written as the bare
             // prefix, or not at all, and was reported as a name with path characters.
             if (piece->partNo[0] == '\0') {
                 failures.AddPart("角钢", piece->handle, piece->partNo, "没有构件编号,请先进行构件编号");
-                whole = false;
                 continue;
             }
             tried.insert(piece->partNo);
             if (clashes.Has(piece->partNo)) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, kClashText);
-                whole = false;
                 continue;
             }
             if (const CString unknown = UnknownGradeText(piece->material); writesMaterial && !unknown.IsEmpty()) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, unknown);
-                whole = false;
                 continue;
             }
             if (writesMaterial && SteelGradeOf(piece->material).letter == 'G' && writer.driver.q390Code.empty()) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, "驱动文件中没有Q390的材质代码(加一行\"Q390 代码\")");
-                whole = false;
                 continue;
             }
             try {
                 writer.SetPart(piece);
                 if (const CString fault = writer.GeometryFault(); !fault.IsEmpty()) {
                     failures.AddPart("角钢", piece->handle, piece->partNo, fault);
-                    whole = false;
                     continue;
                 }
                 const std::filesystem::path path = writer.PartFilePath(folder / ToPath(prefix + piece->partNo));
                 const std::string name = path.filename().string();
                 if (!IsSafeNcFileName((prefix + piece->partNo).View()) || !IsSafeNcFileName(name)) {
                     failures.AddPart("角钢", piece->handle, piece->partNo, UnsafeNameText(name));
-                    whole = false;
                     continue;
                 }
                 if (!batch.Stage(path, writer.RenderPartFile(prefix), &reason)) {
@@ -373,13 +367,11 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
                 }
                 staged.insert(path);
                 numberOfFile[path] = piece->partNo;
+                listed.push_back(piece);
             } catch (...) {
                 failures.AddPart("角钢", piece->handle, piece->partNo, CurrentExceptionText());
-                whole = false;
             }
         }
-        if (whole && !pieces.empty())
-            listed.push_back(part);
     }
 
     // Directory files: each block's lines once for every listed angle, in the block's print mode.

@@ -51,6 +51,10 @@ int CGroupJgPart::AppendSonJg()
             CJgPart* son = tower->Jg.Add(true);
             son->classFlags = kSonFlags;
             son->groupJgHandle = handle;
+            // A new angle of the member is as long as the member: its ends' oddments. From then
+            // on the designs set them, on the member (passed to its angles) or on one angle.
+            son->startOddment = startOddment;
+            son->endOddment = endOddment;
             sonJgHandle[slot - 1] = son->handle;
             created++;
         }

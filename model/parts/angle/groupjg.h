@@ -24,8 +24,8 @@ struct CGroupJgPart : CJgPart {
     // end records, style 0 and gap 12.
     CGroupJgPart();
 
-    // Creates the missing sub-angles of the style in the current tower's angle list, marks them
-    // not virtual, and marks unused slots 3 and 4 virtual; returns how many it created.
+    // Creates the missing sub-angles of the style, with its oddments, in the current tower's angle
+    // list, marks them not virtual and unused slots 3 and 4 virtual; returns how many it created.
     int AppendSonJg();
     // Size, material, layer, nodes and end connections to the sub-angles; stops at the first
     // slot whose angle is missing.

@@ -15,6 +15,7 @@
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/node/node.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/settings/syspara.h"
 #include "tower_design_steps.h"
 #include "view_clicks.h"
 
@@ -159,6 +160,65 @@ TEST_F(StepBoltsFrame, StepBoltsNearANodeKeepTheEndDistanceOfTheirPiece)
                 heights.push_back(std::round(ref.GetLsPtr()->GetBasePoint().z));
         std::sort(heights.begin(), heights.end());
         EXPECT_EQ(heights, c.heights);
+    }
+}
+
+// With a substitution range ("脚钉代孔范围") below the distance to a joint bolt, a step bolt was laid
+// 20 mm from it on the same gauge line, two holes nearer than the bolt table allows. The step bolt
+// now keeps the single-row spacing from the holes the leg has, moving on along the angle; the
+// others stand at their spacing from it.
+TEST_F(StepBoltsFrame, AStepBoltKeepsTheSingleRowSpacingFromTheLegsHoles)
+{
+    LsSpace m20 {};
+    ASSERT_TRUE(GetLsSpace(m20, 20));
+    struct Restore {
+        double range;
+        ~Restore() { sys.footNailHoleRange = range; }
+    } restore { sys.footNailHoleRange };
+    for (const double range : { 0.0, 10.0 }) {
+        SCOPED_TRACE(range);
+        sys.footNailHoleRange = range;
+        const double x = range * 300;
+        CNode* n0 = Node(x, 0, 0);
+        CNode* n1 = Node(x, 0, 2000);
+        CJgPart* jg = Jg(n0, n1);
+        // A joint bolt on the X leg's gauge line (the library's g, where the step bolts go), 470 mm
+        // up from the foot (z grows downwards).
+        JgZhunJu zj {};
+        ASSERT_TRUE(GetJgZhunJu(zj, 100));
+        CLsPart* joint = tower->Ls.Add(true);
+        joint->SetDiameter(20);
+        joint->SetLength(50);
+        joint->SetWorkNorm(jg->GetWingNormX());
+        joint->throughThick = jg->GetThick();
+        joint->SetBasePoint(f3dPoint(x, 0, 2000 - 470) + jg->GetWingVecX() * zj.g - jg->GetWingNormX() * jg->GetThick());
+        jg->lsRefList->Append(joint, 1);
+        ASSERT_TRUE(Frame()->OnCommand(32782));
+        view->Operate()->ZoomAll(0.9);
+        view->OnDraw();
+        ui.ClearEvents();
+        Click(QPoint(5, 5));
+        ui.AnswerMessage(IDYES, "脚钉自下向上布置(Y)还是自上向下布置(N)?");
+        // A spacing for each of the four bolts and once more for the one past the angle's end.
+        for (int k = 0; k < 5; ++k)
+            ui.AnswerDialogAs<CStepBoltSpaceDlg>("CStepBoltSpaceDlg", IDOK, [](CStepBoltSpaceDlg& d) {
+                d.m_nSpace = 450;
+                d.m_bAlternate = 0;
+            });
+        InPicks({
+            [&] { Click(ScreenOf(f3dPoint(x, 0, 1000))); },
+            [&] { view->OnContextMenu(10, 10); },
+        });
+        FromMenu(kLayFootNailCommand);
+        std::vector<double> heights;
+        for (CLsRef& ref : *jg->lsRefList)
+            heights.push_back(2000 - ref.GetLsPtr()->GetBasePoint().z);
+        std::sort(heights.begin(), heights.end());
+        ASSERT_GE(heights.size(), 3u);
+        for (size_t k = 1; k < heights.size(); ++k)
+            EXPECT_GE(heights[k] - heights[k - 1], m20.singleRowSpace - 0.5) << heights[k - 1] << " and " << heights[k];
+        EXPECT_EQ(heights.size(), 5u);
+        EXPECT_EQ(ui.PendingAnswers(), 0u);
     }
 }
 

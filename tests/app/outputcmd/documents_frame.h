@@ -1,6 +1,6 @@
 // The program's documents read back for the output tests: the drawings the plug-in draws in the
-// cadhost program (ezdxf), the XML table, and a frame with the example towers numbered and the
-// tables, workbook and plug-in commands driven from it.
+// cadhost program (ezdxf), the text and XML tables, the NC data, and a frame with the example
+// towers numbered and the tables, workbook, NC data and plug-in commands driven from it.
 #pragma once
 
 #include "view_clicks.h"
@@ -12,6 +12,7 @@
 #include "model/parts/bolt/lspart.h"
 #include "model/parts/bolt/lsref.h"
 #include "model/parts/plate/plankpart.h"
+#include "output/nc/nc_commands.h"
 #include "platform/file_dialog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -104,6 +105,22 @@ inline std::vector<std::vector<std::string>> TableRows(const Drawing& drawing)
     return out;
 }
 
+// The texts of the card in the grid cell whose texts include the part number: the cards stand in
+// cells of the drawing settings' column width and row height (250 x 165 by default), from the
+// origin down.
+inline std::set<std::string> CardTexts(const Drawing& drawing, const std::string& partNo)
+{
+    constexpr double kColumn = 250, kRow = 165;
+    auto cell = [&](const DrawnText& t) { return std::make_pair(std::floor(t.x / kColumn), std::floor(t.y / kRow)); };
+    std::set<std::string> texts;
+    for (const DrawnText& t : drawing.texts)
+        if (t.text == partNo)
+            for (const DrawnText& u : drawing.texts)
+                if (cell(u) == cell(t))
+                    texts.insert(u.text);
+    return texts;
+}
+
 // What the program's tables say of one part.
 struct TableRow {
     std::string size; // "L63*5", "-10*209"
@@ -131,6 +148,42 @@ inline std::map<std::string, TableRow> XmlRows(const std::string& xml)
         row.count = std::atoi(field(record, "PART_NUM").c_str());
     }
     return rows;
+}
+
+// Whether a message holds the text.
+inline bool Has(const CString& text, const std::string& part) { return text.Find(part.c_str()) >= 0; }
+
+// The rows of a text table (".clb"): fields split at "," with their blanks trimmed.
+inline std::vector<std::vector<std::string>> CsvRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, ',');) {
+            const size_t a = f.find_first_not_of(" \r"), b = f.find_last_not_of(" \r");
+            row.push_back(a == std::string::npos ? std::string() : f.substr(a, b - a + 1));
+        }
+    }
+    return rows;
+}
+
+inline std::string TextOfFile(const std::filesystem::path& path)
+{
+    std::string text;
+    ReadWholeFile(path, text);
+    return text;
+}
+
+// The lines of an NC file without their line ends.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    return lines;
 }
 
 class DocumentsFrame : public ViewClicksFrame {
@@ -164,6 +217,17 @@ protected:
                                              [&](CFileDialogRecord& d) { d.m_sFileName = book.string(); });
         FromMenu(33006);
         unsetenv("VEK_SPREADSHEET");
+    }
+    // The workbook with its bolt sheet ("螺栓汇总表") alone, of the style given, written from the
+    // menu and read back.
+    vektest::XlsxBook BoltSheetWorkbook(const std::filesystem::path& book, int style)
+    {
+        WriteWorkbook(book, [style](CExcelOptionDlg& d) {
+            d.m_bLsTable = 1;
+            d.m_iLsTableStyle = style;
+            d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
+        });
+        return vektest::ReadXlsxBack(book);
     }
     // A flat plate of Q235 with the outline given (plate coordinates), lying level at (5000, 5000).
     CPlankPart* AddFlatPlate(const char* no, int thick, const std::vector<f3dPoint>& outline, int32_t seg = 1)
@@ -225,6 +289,33 @@ protected:
         Drawing read = ReadDrawingBack(drawing);
         EXPECT_TRUE(read.read) << name << ": " << read.error;
         return read;
+    }
+    // The angle NC data of the parts given, with a driver that writes the material code into the
+    // part files and the part list; the closing message.
+    CString AngleNc(const std::vector<uint32_t>& ids, const char* title)
+    {
+        CNcSettings nc;
+        nc.driverPath = FromPath(vektest::Home() / "shop.drv");
+        nc.outputFolder = FromPath(vektest::Home() / "NC");
+        EXPECT_TRUE(WriteFileAtomically(ToPath(nc.driverPath),
+                                        "FILE_EXTENSION nc\nQ235 A3\nQ345 B5\nQ390 C9\n<N>%PART_NO%\n<M>%MATERIAL%\n"
+                                        "<L>%LENGTH$INTEGER$%\n</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n"
+                                        "<%PART_NO%,%MATERIAL%,%LENGTH$INTEGER$%>\n<DIRECTORY>\n"));
+        ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
+        ui.ClearEvents();
+        GenJgNcData(*tower, ids, title, nc);
+        return ui.LastMessage();
+    }
+    std::filesystem::path NcFolder(const char* title) const { return vektest::Home() / "NC" / title; }
+    // A table written from the menu into the path given; the messages shown meanwhile.
+    std::vector<CString> WrittenFromMenu(uint32_t menu, const std::filesystem::path& path)
+    {
+        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
+                                             [&](CFileDialogRecord& d) { d.m_sFileName = path.string(); });
+        ui.ClearEvents();
+        FromMenu(menu);
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        return ui.Messages();
     }
     // What the cadhost program printed in the last DrawnByPlugin run (the command line, the
     // plug-in's messages).

@@ -163,22 +163,6 @@ std::vector<std::string> NumberTexts(const Drawing& drawing)
     return out;
 }
 
-// The texts of the card in the grid cell whose texts include the part number: the cards stand in
-// cells of the drawing settings' column width and row height (250 x 165 by default), from the
-// origin down.
-std::set<std::string> CardTexts(const Drawing& drawing, const std::string& partNo)
-{
-    constexpr double kColumn = 250, kRow = 165;
-    auto cell = [&](const DrawnText& t) { return std::make_pair(std::floor(t.x / kColumn), std::floor(t.y / kRow)); };
-    std::set<std::string> texts;
-    for (const DrawnText& t : drawing.texts)
-        if (t.text == partNo)
-            for (const DrawnText& u : drawing.texts)
-                if (cell(u) == cell(t))
-                    texts.insert(u.text);
-    return texts;
-}
-
 // The parts that gave one part two sizes, two segments or two weights across the documents, added
 // to the example tower with bent legs and read back from every document: twin plates on either
 // side of a tie of their smallest rectangles (394.7 x 200 and 399.9 x 197.4, equal areas), a pad
@@ -487,12 +471,7 @@ TEST_F(PartSizeDocuments, AWasherHasOneSizeInTheBillsAndTheWorkbook)
 
     // The workbook's bolt sheet: the washer rows are the sizes of column C such as "-4X20".
     const std::filesystem::path book = vektest::Home() / "washers.xlsx";
-    WriteWorkbook(book, [](CExcelOptionDlg& d) {
-        d.m_bLsTable = 1;
-        d.m_iLsTableStyle = 0;
-        d.m_bDataSheet = d.m_bRawMatTable = d.m_bPartDetailTable = d.m_bWeldTable = 0;
-    });
-    const vektest::XlsxBook workbook = vektest::ReadXlsxBack(book);
+    const vektest::XlsxBook workbook = BoltSheetWorkbook(book, 0);
     ASSERT_TRUE(workbook.read) << workbook.error;
     const vektest::XlsxSheet* bolts = workbook.Sheet("螺栓汇总表");
     ASSERT_NE(bolts, nullptr);

@@ -21,39 +21,6 @@ using namespace docframe;
 
 namespace {
 
-// The rows of a text table (".clb"): fields split at "," with their blanks trimmed.
-std::vector<std::vector<std::string>> CsvRows(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string>& row = rows.emplace_back();
-        std::istringstream fields(line);
-        for (std::string f; std::getline(fields, f, ',');) {
-            const size_t a = f.find_first_not_of(" \r"), b = f.find_last_not_of(" \r");
-            row.push_back(a == std::string::npos ? std::string() : f.substr(a, b - a + 1));
-        }
-    }
-    return rows;
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::string text;
-    ReadWholeFile(path, text);
-    return text;
-}
-
-// The lines of an NC file without their line ends.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(0, line.find('\r')));
-    return lines;
-}
-
 class ShopOutput : public DocumentsFrame {
 protected:
     void Start()
@@ -70,23 +37,6 @@ protected:
                 out.push_back(&jg);
         return out;
     }
-    // The angle NC data of the parts given, with a driver that writes the material code into the
-    // part files and the part list; the closing message.
-    CString AngleNc(const std::vector<uint32_t>& ids, const char* title)
-    {
-        CNcSettings nc;
-        nc.driverPath = FromPath(vektest::Home() / "shop.drv");
-        nc.outputFolder = FromPath(vektest::Home() / "NC");
-        EXPECT_TRUE(WriteFileAtomically(ToPath(nc.driverPath),
-                                        "FILE_EXTENSION nc\nQ235 A3\nQ345 B5\nQ390 C9\n<N>%PART_NO%\n<M>%MATERIAL%\n"
-                                        "<L>%LENGTH$INTEGER$%\n</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n"
-                                        "<%PART_NO%,%MATERIAL%,%LENGTH$INTEGER$%>\n<DIRECTORY>\n"));
-        ui.AnswerDialogAs<CInputDlg>(CInputDlg::kDialogName, IDOK, [](CInputDlg& d) { d.m_nValue = 0; });
-        ui.ClearEvents();
-        GenJgNcData(*tower, ids, title, nc);
-        return ui.LastMessage();
-    }
-    std::filesystem::path NcFolder(const char* title) const { return vektest::Home() / "NC" / title; }
     // A table command that refuses: no file dialog is asked, its message is the last one.
     CString Refused(uint32_t menu)
     {
@@ -94,16 +44,6 @@ protected:
         FromMenu(menu);
         EXPECT_TRUE(ui.EventsOf(UIEvent::dialog).empty());
         return ui.LastMessage();
-    }
-    // A table written from the menu into the path given; the messages shown meanwhile.
-    std::vector<CString> WrittenFromMenu(uint32_t menu, const std::filesystem::path& path)
-    {
-        ui.AnswerDialogAs<CFileDialogRecord>(CFileDialogRecord::kDialogName, IDOK,
-                                             [&](CFileDialogRecord& d) { d.m_sFileName = path.string(); });
-        ui.ClearEvents();
-        FromMenu(menu);
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return ui.Messages();
     }
     // The tables the plug-in draws, each at its own place along x, read back by rows.
     std::vector<std::vector<std::vector<std::string>>> PluginTables(const std::filesystem::path& model, const std::string& name,
@@ -127,8 +67,6 @@ protected:
         return tables;
     }
 };
-
-bool Has(const CString& text, const std::string& part) { return text.Find(part.c_str()) >= 0; }
 
 // Two parts of different size under one number: angle 0x2E given the number of a longer angle, and
 // a small plate the number of a larger one, were listed as one row of the first one's size, and the
@@ -194,7 +132,7 @@ TEST_F(ShopOutput, ANumberHeldByPartsOfDifferentSizeIsRefusedOrLeftOutByEveryDoc
         << closing.Str();
     EXPECT_FALSE(std::filesystem::exists(NcFolder("clash") / (angleNo + ".nc")));
     EXPECT_TRUE(std::filesystem::exists(NcFolder("clash") / (std::string(other->partNo) + ".nc")));
-    for (const std::string& line : Lines(ReadText(NcFolder("clash") / "PARTLIST.TXT")))
+    for (const std::string& line : Lines(TextOfFile(NcFolder("clash") / "PARTLIST.TXT")))
         EXPECT_NE(line.rfind(angleNo + ",", 0), 0u) << line;
 
     // The plates' NC data of every node: the number's plates get no drilling file.
@@ -249,7 +187,7 @@ TEST_F(ShopOutput, EachMaterialLetterHasOneGradeInEveryDocument)
     ASSERT_FALSE(clbMessages.empty());
     EXPECT_TRUE(Has(clbMessages.back(), "M8('X')")) << clbMessages.back().Str();
     std::map<std::string, std::string> clb;
-    for (const std::vector<std::string>& row : CsvRows(ReadText(vektest::Home() / "letters.clb")))
+    for (const std::vector<std::string>& row : CsvRows(TextOfFile(vektest::Home() / "letters.clb")))
         if (row.size() > 3)
             clb[row[1]] = row[3];
     std::string xml;
@@ -286,7 +224,7 @@ TEST_F(ShopOutput, EachMaterialLetterHasOneGradeInEveryDocument)
 
     const CString closing = AngleNc(ids, "letters");
     std::map<std::string, std::string> partList;
-    for (const std::string& line : Lines(ReadText(NcFolder("letters") / "PARTLIST.TXT")))
+    for (const std::string& line : Lines(TextOfFile(NcFolder("letters") / "PARTLIST.TXT")))
         if (const size_t comma = line.find(','); comma != std::string::npos)
             partList[line.substr(0, comma)] = line.substr(comma + 1, line.find(',', comma + 1) - comma - 1);
 
@@ -307,8 +245,8 @@ TEST_F(ShopOutput, EachMaterialLetterHasOneGradeInEveryDocument)
         EXPECT_EQ(workbookGrade(no), c.grade);
         const std::filesystem::path file = NcFolder("letters") / (no + ".nc");
         if (c.code) {
-            const std::vector<std::string> lines = Lines(ReadText(file));
-            EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("M") + c.code), lines.end()) << ReadText(file);
+            const std::vector<std::string> lines = Lines(TextOfFile(file));
+            EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("M") + c.code), lines.end()) << TextOfFile(file);
             EXPECT_EQ(partList[no], c.code);
         } else {
             EXPECT_FALSE(std::filesystem::exists(file));

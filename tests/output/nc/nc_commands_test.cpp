@@ -104,8 +104,10 @@ TEST_F(NcCommands, SegmentsGiveTheirBentAngleAndCombinedAnglesTheirMembers)
     EXPECT_EQ(Read(Folder() / "301.dat"), "301\r\n");
     EXPECT_EQ(Read(Folder() / "401.dat"), "401\r\n");
     EXPECT_EQ(Read(Folder() / "402.dat"), "402\r\n");
-    // Both segments were selected: the bent angle is listed once, as the combined angle is.
-    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;402;");
+    // Both segments were selected: the bent angle is listed once. The combined angle is no part:
+    // each of its members is listed under its own number, as its file is written (the list had one
+    // line for the combined angle, under its last member's number).
+    EXPECT_EQ(Read(Folder() / "LIST.TXT"), "301;401;402;");
     EXPECT_EQ(ui.LastMessage(), "NC数据已生成!\n共生成4个文件\n其中3个角钢编号的NC数据,保存在" + FromPath(Folder() / ""))
         << "the bent angle's file counts once";
 }
