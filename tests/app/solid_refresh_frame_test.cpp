@@ -3,6 +3,7 @@
 // one a refresh that makes every solid again draws.
 #include "app/display_rebuild.h"
 #include "design/foot/foot_plank_cmd.h"
+#include "geometry/containers/body.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "model/library/library_tables.h"
 #include "model/parts/plate/footplank.h"
