@@ -1,7 +1,9 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
-// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, deletes. After every
-// step the model's references hold (the frame fixture checks them after each user action) and the
-// program's data check (F3) passes where it passed before; then 撤消 step by step gives back, each
+// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes, and
+// now and then 撤消 of the last step, which gives back the bytes saved before it. After every step
+// the model's references hold (the frame fixture checks them after each user action), every bolt
+// stands in a part and the program's data check (F3) passes where it passed before; then 撤消 step
+// by step gives back, each
 // time, the bytes saved before its step, and the last gives back the file as opened. The seed is
 // printed; VEK_WALK_SEED runs the walk with another one.
 #include "commands/reshape_commands.h"
@@ -14,6 +16,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
+#include "geometry/entities/line3d.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/plate/footplank.h"
@@ -59,7 +62,9 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 16;
+constexpr int kWalkCommands = 18;
+// The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
+const char* const kUndoLastStep = "撤消";
 
 class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -160,6 +165,32 @@ protected:
                 found.push_back(jg.handle);
         }
         return found;
+    }
+    // The bolts no angle, combined angle or plate references: bolt tables would count them.
+    std::vector<uint32_t> BoltsNoPartHolds()
+    {
+        std::vector<uint32_t> held;
+        auto collect = [&held](CLsRefList* refs) {
+            if (!refs)
+                return;
+            for (const CLsRef& ref : *refs) {
+                if (ref.pLs)
+                    held.push_back(ref.pLs->handle);
+            }
+        };
+        for (CJgPart& jg : tower->Jg)
+            collect(jg.lsRefList);
+        for (CGroupJgPart& jg : tower->GroupJg)
+            collect(jg.lsRefList);
+        for (CPlankPart& plate : tower->Plank)
+            collect(plate.lsRefList);
+        std::sort(held.begin(), held.end());
+        std::vector<uint32_t> free;
+        for (const CLsPart& bolt : tower->Ls) {
+            if (!std::binary_search(held.begin(), held.end(), bolt.handle))
+                free.push_back(bolt.handle);
+        }
+        return free;
     }
     // Leaves the command that may still wait for picks, and any selection.
     void EndCommand()
@@ -451,6 +482,27 @@ protected:
             Pick(group);
             return FormatText("填板布置 on 0x%X", h).Str();
         }
+        case 15: { // 打断角钢 of a plain angle at a node inside it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle to split";
+            std::vector<CNode*> inside;
+            const f3dLine line(jg->startNode->pos, jg->endNode->pos);
+            for (CNode& n : tower->Node) {
+                if (line.PtInLine(n.pos, 1e-9) == 2)
+                    inside.push_back(&n);
+            }
+            if (inside.empty())
+                return "no node inside the angle";
+            CNode* node = inside[std::uniform_int_distribution<size_t>(0, inside.size() - 1)(rng)];
+            const uint32_t h = jg->handle, n = node->handle;
+            FromMenu(335);
+            Pick(jg);
+            Pick(node);
+            return FormatText("打断角钢 0x%X at 0x%X", h, n).Str();
+        }
+        case 16: // 撤消 of the last step, handled by the walk
+            return kUndoLastStep;
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
@@ -492,9 +544,27 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     for (int i = 0; i < kWalkSteps; ++i) {
         const std::string before = Saved("before.vek");
         const int32_t steps = UndoSteps();
+        const std::vector<uint32_t> freeBolts = BoltsNoPartHolds();
         const std::string what = Step(rng);
         EndCommand();
         SCOPED_TRACE("step " + std::to_string(i) + ": " + what);
+        if (what == kUndoLastStep) {
+            if (done.empty())
+                continue;
+            const Done last = done.back();
+            done.pop_back();
+            for (int32_t k = 0; k < last.steps; ++k)
+                FromMenu(57643);
+            EndCommand();
+            std::printf("  step %d: 撤消 of %s\n", i, last.what.c_str());
+            EXPECT_EQ(FirstDifference(Saved("undone.vek"), last.before), "") << "撤消 of " << last.what;
+            withoutLegPlane = AnglesWithoutLegPlane();
+            continue;
+        }
+        for (uint32_t h : BoltsNoPartHolds()) {
+            EXPECT_NE(std::find(freeBolts.begin(), freeBolts.end(), h), freeBolts.end())
+                << "bolt 0x" << std::hex << h << " stands in no part";
+        }
         ASSERT_GE(UndoSteps(), steps) << "the undo history lost steps";
         if (UndoSteps() > steps)
             done.push_back({ what, before, UndoSteps() - steps });
