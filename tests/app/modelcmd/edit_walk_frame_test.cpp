@@ -1,11 +1,11 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
-// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes, and
-// now and then 撤消 of the last step, which gives back the bytes saved before it. After every step
-// the model's references hold (the frame fixture checks them after each user action), every bolt
-// stands in a part and the program's data check (F3) passes where it passed before; then 撤消 step
-// by step gives back, each
-// time, the bytes saved before its step, and the last gives back the file as opened. The seed is
-// printed; VEK_WALK_SEED runs the walk with another one.
+// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes,
+// features pasted in the part editor, and now and then 撤消 of the last step, which gives back the
+// bytes saved before it. After every step the model's references hold (the frame fixture checks
+// them after each user action), every bolt stands in a part and the program's data check (F3)
+// passes where it passed before; then 撤消 step by step gives back, each time, the bytes saved
+// before its step, and the last gives back the file as opened. The seed is printed; VEK_WALK_SEED
+// runs the walk with another one.
 #include "commands/reshape_commands.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "design/plate/filler_plates.h"
@@ -62,7 +62,7 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 18;
+constexpr int kWalkCommands = 19;
 // The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
 const char* const kUndoLastStep = "撤消";
 
@@ -503,6 +503,29 @@ protected:
         }
         case 16: // 撤消 of the last step, handled by the walk
             return kUndoLastStep;
+        case 17: { // 构件编辑器: an angle's or a plate's features pasted onto a plate as new bolts
+            CPart* from = pick(0, 1) == 0 ? static_cast<CPart*>(AnyPlainAngle(rng)) : Any(tower->Plank, rng);
+            CPlankPart* to = Any(tower->Plank, rng);
+            if (!from || !to || from == to)
+                return "no parts to paste between";
+            const uint32_t hFrom = from->handle, hTo = to->handle;
+            auto import = [this](uint32_t h) {
+                ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
+                    [h](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", h); });
+                EXPECT_TRUE(Frame()->OnCommand(32820)); // 文件 > 导入构件
+            };
+            EXPECT_TRUE(Frame()->OnCommand(32983)); // 文件 > 构件编辑器
+            import(hFrom);
+            view->Entities()->SetAllSelected(1);
+            EXPECT_TRUE(Frame()->OnCommand(32912)); // 编辑 > 复制特征
+            import(hTo);
+            ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+            ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
+            ui.AnswerDialog("CModifyPartPosDlg", IDOK);
+            EXPECT_TRUE(Frame()->OnCommand(32913)); // 编辑 > 粘贴特征
+            EXPECT_TRUE(Frame()->OnCommand(32806)); // 文件 > 退出构件编辑器
+            return FormatText("粘贴特征 of 0x%X onto 0x%X", hFrom, hTo).Str();
+        }
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
