@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,32 +166,6 @@ protected:
                 found.push_back(jg.handle);
         }
         return found;
-    }
-    // The bolts no angle, combined angle or plate references: bolt tables would count them.
-    std::vector<uint32_t> BoltsNoPartHolds()
-    {
-        std::vector<uint32_t> held;
-        auto collect = [&held](CLsRefList* refs) {
-            if (!refs)
-                return;
-            for (const CLsRef& ref : *refs) {
-                if (ref.pLs)
-                    held.push_back(ref.pLs->handle);
-            }
-        };
-        for (CJgPart& jg : tower->Jg)
-            collect(jg.lsRefList);
-        for (CGroupJgPart& jg : tower->GroupJg)
-            collect(jg.lsRefList);
-        for (CPlankPart& plate : tower->Plank)
-            collect(plate.lsRefList);
-        std::sort(held.begin(), held.end());
-        std::vector<uint32_t> free;
-        for (const CLsPart& bolt : tower->Ls) {
-            if (!std::binary_search(held.begin(), held.end(), bolt.handle))
-                free.push_back(bolt.handle);
-        }
-        return free;
     }
     // Leaves the command that may still wait for picks, and any selection.
     void EndCommand()
@@ -567,7 +542,7 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     for (int i = 0; i < kWalkSteps; ++i) {
         const std::string before = Saved("before.vek");
         const int32_t steps = UndoSteps();
-        const std::vector<uint32_t> freeBolts = BoltsNoPartHolds();
+        const std::set<uint32_t> freeBolts = BoltsNoPartHolds();
         const std::string what = Step(rng);
         EndCommand();
         SCOPED_TRACE("step " + std::to_string(i) + ": " + what);
@@ -585,8 +560,7 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
             continue;
         }
         for (uint32_t h : BoltsNoPartHolds()) {
-            EXPECT_NE(std::find(freeBolts.begin(), freeBolts.end(), h), freeBolts.end())
-                << "bolt 0x" << std::hex << h << " stands in no part";
+            EXPECT_TRUE(freeBolts.count(h)) << "bolt 0x" << std::hex << h << " stands in no part";
         }
         ASSERT_GE(UndoSteps(), steps) << "the undo history lost steps";
         if (UndoSteps() > steps)

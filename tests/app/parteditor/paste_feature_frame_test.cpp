@@ -49,31 +49,6 @@ protected:
         ASSERT_TRUE(Frame()->OnCommand(32912));
         Import(to);
     }
-    // The bolts no angle, combined angle or plate references.
-    std::set<uint32_t> BoltsNoPartHolds()
-    {
-        std::set<uint32_t> held;
-        auto collect = [&held](CLsRefList* refs) {
-            if (!refs)
-                return;
-            for (const CLsRef& ref : *refs) {
-                if (ref.pLs)
-                    held.insert(ref.pLs->handle);
-            }
-        };
-        for (CJgPart& jg : tower->Jg)
-            collect(jg.lsRefList);
-        for (CGroupJgPart& jg : tower->GroupJg)
-            collect(jg.lsRefList);
-        for (CPlankPart& plate : tower->Plank)
-            collect(plate.lsRefList);
-        std::set<uint32_t> free;
-        for (const CLsPart& bolt : tower->Ls) {
-            if (!held.count(bolt.handle))
-                free.insert(bolt.handle);
-        }
-        return free;
-    }
     // 文件 > 数据完整性校验 (F3): what it said, or the report it showed.
     std::string DataCheck()
     {
