@@ -17,7 +17,9 @@
 #include "platform/ui.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +129,20 @@ bool PickBend(
     return true;
 }
 
+// The leg of the new piece that does not lie in the face is designed from the leg that does:
+// the piece comes with no leg normal designs of its own, and one worked out from a reference
+// angle it has none of left the leg's normal empty.
+void DesignFromTheOtherLeg(CJgPart& piece, bool xLeg)
+{
+    CJgNormPara& design = xLeg ? piece.EditNormXDesign() : piece.EditNormYDesign();
+    design.byOtherWing = 1;
+    design.specified = 0;
+    if (xLeg)
+        piece.DesignWingNormX();
+    else
+        piece.DesignWingNormY();
+}
+
 } // namespace
 
 void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
@@ -183,13 +199,37 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         f3dPoint i0, i1;
         const double reach0 = Int3dpl(bendLine, f3dLine(q0, q0 + d * 200), i0) == 1 ? (i0 - q0).mod() : 0;
         const double reach1 = Int3dpl(bendLine, f3dLine(q1, q1 + d * 200), i1) == 1 ? (i1 - q1).mod() : 0;
-        CInputDlg offsetDlg = ValueDialog("火曲点偏移量:", static_cast<int32_t>(std::max(reach0, reach1)));
+        // A line nearly along the bend line meets it as far off as the arithmetic reaches: the
+        // whole millimetres offered stop at the largest the dialog holds.
+        const double reach = std::min(std::max(reach0, reach1), static_cast<double>(INT32_MAX));
+        CInputDlg offsetDlg = ValueDialog("火曲点偏移量:", static_cast<int32_t>(reach));
         if (RunDialog(offsetDlg) != IDOK)
             return;
         const double offset = offsetDlg.m_nValue;
         if (A->classFlags & JG_CLASS_SEGMENT || A->bentJgHandle >= kFirstHandle) {
             ShowMessage("无法对火曲子角钢进行端头火曲!");
             return;
+        }
+        // The new piece runs from the node to the bend point and the angle on from there: a bend
+        // point on the node (the offset 0 offered where the angle does not meet the bend line)
+        // left a piece of no length without leg normals, and one at or beyond the angle's other
+        // end an angle of no length, or turned round.
+        {
+            f3dPoint k = q0 + d * offset, start = q0;
+            coord_trans(k, face.ucs, 1);
+            coord_trans(start, face.ucs, 1);
+            const f3dPoint far = atStart ? A->endPos : A->startPos;
+            const f3dPoint toFar = far - q0World;
+            if ((k - start).mod() < 1) {
+                before.Restore(tower);
+                ShowMessage("火曲点与制弯节点重合,端头角钢长度为零,端头制弯失败!");
+                return;
+            }
+            if ((far - k) * toFar < toFar * toFar * 1e-3 || (far - k).mod() < 1) {
+                before.Restore(tower);
+                ShowMessage("火曲点超出角钢另一端,端头制弯失败!");
+                return;
+            }
         }
 
         A->bendDatumWing = datumWing;
@@ -230,10 +270,10 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
             A->SetStartPos(K);
             if (xInFace) {
                 C->SetWingNormX(inFace, 1);
-                C->DesignWingNormY();
+                DesignFromTheOtherLeg(*C, false);
             } else {
                 C->SetWingNormY(inFace, 1);
-                C->DesignWingNormX();
+                DesignFromTheOtherLeg(*C, true);
             }
             A->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
             A->PreBendStart() = K;
@@ -250,10 +290,10 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
             A->SetEndPos(K);
             if (xInFace) {
                 C->SetWingNormY(inFace, 1);
-                C->DesignWingNormX();
+                DesignFromTheOtherLeg(*C, true);
             } else {
                 C->SetWingNormX(inFace, 1);
-                C->DesignWingNormY();
+                DesignFromTheOtherLeg(*C, false);
             }
             A->EditEndPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;
             A->PreBendEnd() = K;
@@ -267,9 +307,14 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         made.push_back(H->handle);
         H->segList.Append(A);
         H->segList.Append(C);
+        // A bent angle is known by its first segment, as a model read back gives it.
         H->wingWide = A->wingWide;
         H->wingThick = A->wingThick;
         H->material = A->material;
+        H->cfgWord = A->cfgWord;
+        H->statMatCoef = A->statMatCoef;
+        H->statMatNo = A->statMatNo;
+        std::memcpy(H->partNo, A->partNo, sizeof H->partNo);
         C->LockEnd();
         A->bentJgHandle = C->bentJgHandle = H->handle;
         A->bendEnd = 2;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,42 @@ void TakeFarEndDesigns(CTower& tower, uint32_t member, uint32_t newJg, uint32_t 
     }
 }
 
+// Working out the pieces' positions works out again the angles their ends are placed on, and
+// theirs in turn: an angle whose stored place differs from its design (its leg turned by hand,
+// say) moves with it. Every angle the member's design reaches is saved, so that undo puts it back.
+void SaveAnglesTheDesignReaches(CReshapeRecord& record, CTower& tower, CJgPart& member)
+{
+    std::set<uint32_t> seen { member.handle };
+    std::vector<CJgPart*> todo { &member };
+    auto reach = [&](uint32_t h) {
+        if (h < kFirstHandle || !seen.insert(h).second)
+            return;
+        CJgPart* jg = tower.Jg.FromHandle(h);
+        if (!jg)
+            jg = tower.GroupJg.FromHandle(h);
+        if (jg)
+            todo.push_back(jg);
+    };
+    while (!todo.empty()) {
+        CJgPart* jg = todo.back();
+        todo.pop_back();
+        if (jg != &member)
+            record.SaveJg(*jg);
+        jg->VisitDesignHandles([&](uint32_t& h) { reach(h); });
+        for (const CNode* node : { jg->startNode, jg->endNode }) {
+            if (!node)
+                continue;
+            reach(node->fatherJgHandle);
+            reach(node->attachJg[0]);
+            reach(node->attachJg[1]);
+        }
+        if (jg->classFlags & JG_CLASS_GROUP) {
+            for (uint32_t son : jg->sonJgHandle)
+                reach(son);
+        }
+    }
+}
+
 } // namespace
 
 int MoveInsideLsRefs(CJgPart& from, CJgPart& to)
@@ -193,6 +230,7 @@ CJgPart* BreakJg(ICommandHost& host, CTower& tower, CPart* anglePart, CPart* nod
         record.SaveNodeLinks(*n);
     // The joints and feet of the far node name the member; they go to the new angle.
     record.SaveHandleRefs(tower, a->handle);
+    SaveAnglesTheDesignReaches(record, tower, *a);
 
     CJgPart* b = nullptr;
     RunShowingErrors([&] {

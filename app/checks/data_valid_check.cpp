@@ -54,6 +54,19 @@ void WalkList(CHandleList<T>& list, const char* what, Visit visit)
     CompareCount(visited, list.GetNodeNum(), what);
 }
 
+constexpr double kSamePointTol = 1e-3;
+
+// What the design codes do not see: an angle whose legs have no plane (a leg normal empty, or
+// both in one line) or whose ridge line has no length.
+CString JgShapeMessage(const CJgPart& jg)
+{
+    if ((jg.normX ^ jg.normY).mod() < 1e-6)
+        return FormatText("0X%X角钢肢法线为零或两肢法线共线,没有肢平面,数据有误!\n", jg.handle);
+    if (jg.startNode && jg.endNode && (jg.startPos - jg.endPos).mod() < kSamePointTol)
+        return FormatText("0X%X角钢长度为零,数据有误!\n", jg.handle);
+    return CString();
+}
+
 } // namespace
 
 std::filesystem::path CheckReportPath(const std::filesystem::path& folder, const char* name)
@@ -81,9 +94,17 @@ int DataValidCheck(CTower& tower, const SelectEntityFn& select, const std::files
         });
         auto checkJg = [&](CJgPart& jg) {
             CString line = JgCheckMessage(jg.CheckData(), jg.handle);
+            if (line.IsEmpty())
+                line = JgShapeMessage(jg);
             if (!line.IsEmpty()) {
                 report.Add(line);
                 mark(jg.handle);
+            }
+            // A member between two nodes at one point: the nodes are one node twice.
+            if (jg.startNode && jg.endNode && jg.startNode != jg.endNode
+                && (jg.startNode->pos - jg.endNode->pos).mod() < kSamePointTol) {
+                report.Add(FormatText("0X%X节点与0X%X节点位置重合,数据有误!\n", jg.endNode->handle, jg.startNode->handle));
+                mark(jg.endNode->handle);
             }
         };
         WalkList(tower.Jg, "普通角钢", checkJg);

@@ -78,6 +78,26 @@ bool ReferenceOnAngle(IPartEditorHost& host, CJgPart& jg, CLsPart* bolt, int fla
     return true;
 }
 
+// A bolt pasted onto a combined angle takes its normal from the angle's leg it stands square to;
+// one square to neither leg keeps its normal as typed in. The copy of a plate's bolt brings no
+// normal design of its own, and one without a datum is a fault the data check names.
+void NormalOnTheAngle(CLsPart& bolt, const CJgPart& jg)
+{
+    CDesignVector& norm = bolt.EditNormDesign();
+    norm = CDesignVector();
+    norm.vector = bolt.workNorm;
+    for (int leg = 0; leg < 2; ++leg) {
+        const double along = (leg == 0 ? jg.normX : jg.normY) * bolt.workNorm;
+        if (std::fabs(along) > 0.999) {
+            norm.hDatumPart = static_cast<int32_t>(jg.handle);
+            norm.norm_wing = leg;
+            norm.direction = along < 0 ? 1 : 0;
+            return;
+        }
+    }
+    norm.bManual = 1;
+}
+
 const char* const kBrokenBufferText = "剪贴板中的特征数据不完整,粘贴中止!";
 
 } // namespace
@@ -191,7 +211,11 @@ void OnPasteFeature(IPartEditorHost& host, CTower& tower)
                 tower.Ls.DeleteByHandle(own);
                 bolt = existing;
             }
-            plank->AppendLsRef(bolt->GetLsRef(flag), 1);
+            // The plate keeps the bolt it already has of that size at that place: a new bolt
+            // there would stand in no part at all.
+            const CLsRef* kept = plank->AppendLsRef(bolt->GetLsRef(flag), 1);
+            if (bolt->handle == own && (!kept || kept->pLs != bolt))
+                tower.Ls.DeleteByHandle(own);
             tower.SetModified();
         }
     }
@@ -208,6 +232,10 @@ void OnPasteFeature(IPartEditorHost& host, CTower& tower)
                 ShowMessage(kBrokenBufferText);
                 break;
             }
+            // The plate belongs to the angle's segment and legs, as it does once the model is
+            // read again.
+            copy->segNo = jg->segNo;
+            copy->cfgWord = jg->cfgWord;
             f3dPoint origin = copy->ucs.origin;
             coord_trans(origin, tower.m_partEditorAcs, 1);
             origin = ShiftInWork(tower, origin, offset);
@@ -222,6 +250,7 @@ void OnPasteFeature(IPartEditorHost& host, CTower& tower)
                 coord_trans(p, tower.m_partEditorAcs, 0);
                 ref.pLs->basePos = p;
                 ref.pLs->EditPosDesign().posStyle = 0;
+                NormalOnTheAngle(*ref.pLs, *jg);
                 if (host.IsClientMode() && !host.HasPermission(jg->permission)) {
                     ShowMessage("没有相应的权限！");
                     continue;

@@ -156,6 +156,14 @@ int CPlankDesigner::DesignFoldPlank()
         const int overhang = std::max(0, ftol(-width * w0.z));
         f3dPoint foot;
         SnapPerp(&foot, jg->GetStartPos(), jg->GetEndPos(), bend, nullptr);
+        // An angle that runs nearly along the base plane meets it far off its end, however far
+        // the arithmetic reaches: the cut-back would take the whole angle, and more.
+        const double cutBack = (lowerPos - foot).mod() + overhang + ctx.settings.huoQuGap;
+        if (!(cutBack < (jg->GetEndPos() - jg->GetStartPos()).mod())) {
+            CString text;
+            text.Format("0X%X角钢与底平面近于平行,火曲点在角钢之外,设计失败!", jg->handle);
+            throw text;
+        }
         double oddment = -(ftol((lowerPos - foot).mod()) + overhang + ctx.settings.huoQuGap);
         SetOddment(mir, mirLower, oddment);
         SetOddment(jg, lower, oddment);

@@ -10,6 +10,7 @@
 #include "frame_test_support.h"
 #include "pick_inputs.h"
 #include "geometry/algorithms/ucs_funcs.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/node/node.h"
 #include "model/tower/body_gen.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <functional>
 #include <vector>
@@ -162,6 +164,32 @@ protected:
         Pick(node);
         Pick(leg);
         view->OnKeyDown(27);
+    }
+
+    // The bolts no angle, combined angle or plate references: bolt tables would count them.
+    std::set<uint32_t> BoltsNoPartHolds()
+    {
+        std::set<uint32_t> held;
+        auto collect = [&held](CLsRefList* refs) {
+            if (!refs)
+                return;
+            for (const CLsRef& ref : *refs) {
+                if (ref.pLs)
+                    held.insert(ref.pLs->handle);
+            }
+        };
+        for (CJgPart& jg : tower->Jg)
+            collect(jg.lsRefList);
+        for (CGroupJgPart& jg : tower->GroupJg)
+            collect(jg.lsRefList);
+        for (CPlankPart& plate : tower->Plank)
+            collect(plate.lsRefList);
+        std::set<uint32_t> free;
+        for (const CLsPart& bolt : tower->Ls) {
+            if (!held.count(bolt.handle))
+                free.insert(bolt.handle);
+        }
+        return free;
     }
 
     QAction* MenuAction(uint32_t id) { return FindAction(Frame()->menuBar()->actions(), id); }

@@ -17,7 +17,8 @@ class ChecksTest : public testing::Test {
 protected:
     void SetUp() override { ui.SetFailureHandler([](const std::string& m) { ADD_FAILURE() << m; }); }
 
-    // A sound member: two nodes whose father angle it is.
+    // A sound member: two nodes whose father angle it is, its ridge line between them and its
+    // legs square to each other.
     CJgPart* SoundJg()
     {
         CNode* a = tower.Node.Add(true);
@@ -27,6 +28,10 @@ protected:
         jg->classFlags = JG_CLASS_PLAIN;
         jg->startNode = a;
         jg->endNode = b;
+        jg->startPos = a->pos;
+        jg->endPos = b->pos;
+        jg->normX = f3dPoint(0, -1, 0);
+        jg->normY = f3dPoint(-1, 0, 0);
         a->fatherJgHandle = b->fatherJgHandle = jg->handle;
         return jg;
     }
@@ -90,6 +95,44 @@ TEST_F(ChecksTest, IntegrityReportLinesInListOrder)
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0].text.Str(), (vektest::Home() / kDataValidReportName).string());
     EXPECT_TRUE(ui.Messages().empty());
+}
+
+// Beyond the design codes: an angle whose legs have no plane, one of no length, and a member
+// whose end nodes stand at one point (the later named with the earlier).
+TEST_F(ChecksTest, AnglesWithoutLegPlaneOrLengthAndNodesAtOnePoint)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)(CJgPart&);
+        const char* line;
+    } cases[] = {
+        { "an empty leg normal", [](CJgPart& jg) { jg.normY = f3dPoint(); },
+            "0X%X角钢肢法线为零或两肢法线共线,没有肢平面,数据有误!\r\n" },
+        { "leg normals in one line", [](CJgPart& jg) { jg.normY = jg.normX * -1.0; },
+            "0X%X角钢肢法线为零或两肢法线共线,没有肢平面,数据有误!\r\n" },
+        { "no length", [](CJgPart& jg) { jg.endPos = jg.startPos; }, "0X%X角钢长度为零,数据有误!\r\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tower.Node.Empty();
+        tower.Jg.Empty();
+        selected.clear();
+        CJgPart* jg = SoundJg();
+        c.spoil(*jg);
+        EXPECT_EQ(DataValidCheck(tower, select, vektest::Home()), 1);
+        EXPECT_EQ(ReportText(kDataValidReportName), Hex(c.line, jg->handle) + "共计有1条错误信息!");
+        EXPECT_EQ(selected, std::vector<uint32_t> { jg->handle });
+    }
+    tower.Node.Empty();
+    tower.Jg.Empty();
+    selected.clear();
+    CJgPart* jg = SoundJg();
+    jg->endNode->pos = jg->startNode->pos;
+    EXPECT_EQ(DataValidCheck(tower, select, vektest::Home()), 1);
+    EXPECT_EQ(ReportText(kDataValidReportName),
+        FormatText("0X%X节点与0X%X节点位置重合,数据有误!\r\n", jg->endNode->handle, jg->startNode->handle).Str()
+            + "共计有1条错误信息!");
+    EXPECT_EQ(selected, std::vector<uint32_t> { jg->endNode->handle });
 }
 
 TEST_F(ChecksTest, ReportThatCannotBeCreatedIsNotWritten)

@@ -9,6 +9,7 @@
 #include "dialogs/plate/plate_design_dlgs.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 using namespace frametest;
@@ -137,6 +138,60 @@ TEST_F(FoldedPlankFrame, RightClickInTheFirstPickEndsTheCommand)
     ASSERT_TRUE(Frame()->OnCommand(32954));
     ASSERT_TRUE(Frame()->OnCommand(kDesignFoldPlankCommand));
     EXPECT_EQ(ui.LastMessage(), CString("不能在透视图下进行折叠板设计,请转到其它视图进行折叠板设计"));
+}
+
+// tower-with-feet.vek in the right view: the horizontal 0x3E at node 0x28, node 0x22 and the leg
+// 0x23, every dialog as offered. The horizontal runs nearly along the base plane offered: it meets
+// the plane far beyond its end, and the cut-back worked out from that point ran past the largest
+// whole number (the oddments written to both angles and their mirrors were undefined). The
+// design is refused with the reason, and the model is as it was.
+class FoldedPlankExampleFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override
+    {
+        StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+            / "tower-with-feet.vek")
+                      .string() });
+    }
+    std::string Saved(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+};
+
+TEST_F(FoldedPlankExampleFrame, AnAngleAlongTheBasePlaneIsRefusedAndNothingChanges)
+{
+    const std::string before = Saved("before.vek");
+    ASSERT_TRUE(Frame()->OnCommand(32785)); // 视图 > 右侧面
+    view->Operate()->ZoomAll(0.95);
+    view->OnDraw();
+    ui.ClearEvents();
+    CJgPart* horizontal = tower->Jg.FromHandle(0x3E);
+    CJgPart* leg = tower->Jg.FromHandle(0x23);
+    CNode* first = tower->Node.FromHandle(0x28);
+    CNode* second = tower->Node.FromHandle(0x22);
+    ASSERT_TRUE(horizontal && leg && first && second);
+    auto along = [](const CJgPart* jg, double t) { return jg->startPos + (jg->endPos - jg->startPos) * t; };
+    auto picked = [this](size_t prompts, uint32_t h) {
+        return [this, prompts, h] { return PromptCount() >= prompts && Highlighted(h); };
+    };
+    ui.AnswerDialog("CDesSpecialPlankDlg", IDOK);
+    ui.AnswerDialog("CFoldPlankBaseDlg", IDOK);
+    ClickInTurn({
+        At(along(horizontal, 0.3), picked(2, 0x3E)),
+        At(first->pos, picked(3, 0x28)),
+        At(second->pos, picked(4, 0x22)),
+        At(along(leg, 0.3), [this] { return !view->IsCommandRunning(); }),
+    });
+    FromMenu(kDesignFoldPlankCommand);
+    const CString refusal("0X3E角钢与底平面近于平行,火曲点在角钢之外,设计失败!");
+    const std::vector<CString> messages = ui.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), refusal), messages.end()) << ui.LastMessage().Str();
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_FALSE(view->IsCommandRunning());
+    EXPECT_EQ(Saved("after.vek"), before);
 }
 
 } // namespace

@@ -2,12 +2,17 @@
 // the angles and the node clicked in the view on the real display server, 编辑 > 撤消, then 文件 > 保存
 // and the bent angle found in the file read back.
 #include "app/mainfrm.h"
+#include "dialogs/nodecmd/value_dlgs.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/angle/huoqujg.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo.h"
 #include "view_clicks.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 
 using namespace frametest;
@@ -195,6 +200,100 @@ TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
         EXPECT_EQ((*bent->segList.GetByIndex(1))->handle, piece);
         EXPECT_EQ(reread.Node.GetNodeNum(), nodes + 1);
     });
+}
+
+// tower-with-feet.vek in the perspective view: 端头制弯 of the lower leg piece 0x2E at the node 0x22
+// where the leg changes slope, the upper piece 0x23 as the crossed angle, every value as offered.
+class EndBendExampleFrame : public ViewClicksFrame {
+protected:
+    void SetUp() override
+    {
+        StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+            / "tower-with-feet.vek")
+                      .string() });
+        ASSERT_TRUE(Frame()->OnCommand(32954));
+        view->Operate()->ZoomAll(0.9);
+        view->OnDraw();
+        ui.ClearEvents();
+    }
+    std::string Saved(const char* name)
+    {
+        const std::filesystem::path path = vektest::Home() / name;
+        EXPECT_TRUE(app->GetVekDoc()->OnSaveDocument(path));
+        return FileBytes(path);
+    }
+    f3dPoint Along(uint32_t h, double t)
+    {
+        const CJgPart* jg = tower->Jg.FromHandle(h);
+        return jg->startPos + (jg->endPos - jg->startPos) * t;
+    }
+    // The command from its menu entry: the node, the angle bent and the crossed angle clicked,
+    // the leg question answered Yes and the values taken as offered, the bend line dialog too
+    // when the command is to reach it.
+    void EndBend(uint32_t node, uint32_t angle, uint32_t crossed, bool bends, int32_t offset = -1)
+    {
+        ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+        ui.AnswerDialog("CInputDlg", IDOK);
+        if (offset < 0)
+            ui.AnswerDialog("CInputDlg", IDOK);
+        else
+            ui.AnswerDialogAs<CInputDlg>("CInputDlg", IDOK, [offset](CInputDlg& d) { d.m_nValue = offset; });
+        if (bends)
+            ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        InPicks({
+            [this, node] { Click(tower->Node.FromHandle(node)->pos); },
+            [this, angle] { Click(Along(angle, 1.0 / 3)); },
+            [this, crossed] { Click(Along(crossed, 1.0 / 3)); },
+        });
+        FromMenu(32884);
+    }
+};
+
+// The lower piece does not meet the bend line along the upper piece's leg: the offset offered is
+// 0, and the bend point on the node left a new piece of no length with an empty leg normal, and a
+// node on top of 0x22, reported as a success. Refused now with the reason, the model as it was.
+TEST_F(EndBendExampleFrame, ABendPointOnTheNodeIsRefusedAndNothingChanges)
+{
+    const std::string before = Saved("before.vek");
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    EndBend(0x22, 0x2E, 0x23, false);
+    EXPECT_EQ(ui.LastMessage(), CString("火曲点与制弯节点重合,端头角钢长度为零,端头制弯失败!"));
+    EXPECT_EQ(ui.PendingAnswers(), 0u);
+    EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), steps);
+    EXPECT_EQ(Saved("after.vek"), before);
+}
+
+// The same with the bend point 300 mm along the piece: the bent angle is known by its first
+// segment's number, as the model read back gives it ('' while open and the piece's once read
+// again), F3 passes, the model saved and opened is saved to the same bytes, and 构件编号 is undone
+// to the same bytes as well.
+TEST_F(EndBendExampleFrame, TheBentAngleHasItsFirstSegmentsNumberAndUndoGivesBackTheNumbering)
+{
+    std::memcpy(tower->Jg.FromHandle(0x2E)->partNo, "209", 4);
+    EndBend(0x22, 0x2E, 0x23, true, 300);
+    ASSERT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
+    ASSERT_EQ(tower->HuoQuJg.GetNodeNum(), 1);
+    const uint32_t bent = tower->HuoQuJg.GetFirst()->handle;
+    EXPECT_STREQ(tower->HuoQuJg.GetFirst()->partNo, "209");
+    for (const CJgPart& jg : tower->Jg)
+        EXPECT_GT((jg.normX ^ jg.normY).mod(), 1e-6) << "angle 0x" << std::hex << jg.handle;
+    ui.ClearEvents();
+    FromMenu(33008);
+    EXPECT_EQ(ui.LastMessage(), CString("顺利通过数据完整性校验!"));
+    SaveAndReopen("bent.vek");
+    ASSERT_NE(tower->HuoQuJg.FromHandle(bent), nullptr);
+    EXPECT_STREQ(tower->HuoQuJg.FromHandle(bent)->partNo, "209");
+
+    const std::string before = Saved("before.vek");
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    ui.ClearEvents();
+    ui.AnswerMessage(IDYES, "真的要进行构件编号吗?");
+    ui.AnswerMessage(IDNO, "是否将编号过程保存下来，以便再次编号使用？");
+    FromMenu(40010);
+    ASSERT_EQ(UndoBuffers().kinds.GetCount(), steps + 1) << ui.LastMessage().Str();
+    FromMenu(57643);
+    EXPECT_EQ(Saved("undone.vek"), before);
 }
 
 } // namespace

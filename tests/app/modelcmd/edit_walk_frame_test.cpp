@@ -1,9 +1,11 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
-// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, deletes. After every
-// step the model's references hold (the frame fixture checks them after each user action) and the
-// program's data check (F3) passes where it passed before; then 撤消 step by step gives back, each
-// time, the bytes saved before its step, and the last gives back the file as opened. The seed is
-// printed; VEK_WALK_SEED runs the walk with another one.
+// afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes,
+// features pasted in the part editor, and now and then 撤消 of the last step, which gives back the
+// bytes saved before it. After every step the model's references hold (the frame fixture checks
+// them after each user action), every bolt stands in a part and the program's data check (F3)
+// passes where it passed before; then 撤消 step by step gives back, each time, the bytes saved
+// before its step, and the last gives back the file as opened. The seed is printed; VEK_WALK_SEED
+// runs the walk with another one.
 #include "commands/reshape_commands.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "design/plate/filler_plates.h"
@@ -14,6 +16,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
+#include "geometry/entities/line3d.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/joint/joint.h"
 #include "model/parts/plate/footplank.h"
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,7 +63,9 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 16;
+constexpr int kWalkCommands = 19;
+// The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
+const char* const kUndoLastStep = "撤消";
 
 class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
 protected:
@@ -451,6 +457,50 @@ protected:
             Pick(group);
             return FormatText("填板布置 on 0x%X", h).Str();
         }
+        case 15: { // 打断角钢 of a plain angle at a node inside it
+            CJgPart* jg = AnyPlainAngle(rng);
+            if (!jg)
+                return "no angle to split";
+            std::vector<CNode*> inside;
+            const f3dLine line(jg->startNode->pos, jg->endNode->pos);
+            for (CNode& n : tower->Node) {
+                if (line.PtInLine(n.pos, 1e-9) == 2)
+                    inside.push_back(&n);
+            }
+            if (inside.empty())
+                return "no node inside the angle";
+            CNode* node = inside[std::uniform_int_distribution<size_t>(0, inside.size() - 1)(rng)];
+            const uint32_t h = jg->handle, n = node->handle;
+            FromMenu(335);
+            Pick(jg);
+            Pick(node);
+            return FormatText("打断角钢 0x%X at 0x%X", h, n).Str();
+        }
+        case 16: // 撤消 of the last step, handled by the walk
+            return kUndoLastStep;
+        case 17: { // 构件编辑器: an angle's or a plate's features pasted onto a plate as new bolts
+            CPart* from = pick(0, 1) == 0 ? static_cast<CPart*>(AnyPlainAngle(rng)) : Any(tower->Plank, rng);
+            CPlankPart* to = Any(tower->Plank, rng);
+            if (!from || !to || from == to)
+                return "no parts to paste between";
+            const uint32_t hFrom = from->handle, hTo = to->handle;
+            auto import = [this](uint32_t h) {
+                ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
+                    [h](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", h); });
+                EXPECT_TRUE(Frame()->OnCommand(32820)); // 文件 > 导入构件
+            };
+            EXPECT_TRUE(Frame()->OnCommand(32983)); // 文件 > 构件编辑器
+            import(hFrom);
+            view->Entities()->SetAllSelected(1);
+            EXPECT_TRUE(Frame()->OnCommand(32912)); // 编辑 > 复制特征
+            import(hTo);
+            ui.AnswerMessage(IDNO, "是对已有螺栓的再引用(Y)还是新生成螺栓体(N)?");
+            ui.AnswerMessage(IDYES, "生成统计螺栓(Y)还是螺栓孔(N)?");
+            ui.AnswerDialog("CModifyPartPosDlg", IDOK);
+            EXPECT_TRUE(Frame()->OnCommand(32913)); // 编辑 > 粘贴特征
+            EXPECT_TRUE(Frame()->OnCommand(32806)); // 文件 > 退出构件编辑器
+            return FormatText("粘贴特征 of 0x%X onto 0x%X", hFrom, hTo).Str();
+        }
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
@@ -492,9 +542,26 @@ TEST_P(EditWalkFrame, MixedEditsUndoneOneByOneGiveBackEachModelBeforeThem)
     for (int i = 0; i < kWalkSteps; ++i) {
         const std::string before = Saved("before.vek");
         const int32_t steps = UndoSteps();
+        const std::set<uint32_t> freeBolts = BoltsNoPartHolds();
         const std::string what = Step(rng);
         EndCommand();
         SCOPED_TRACE("step " + std::to_string(i) + ": " + what);
+        if (what == kUndoLastStep) {
+            if (done.empty())
+                continue;
+            const Done last = done.back();
+            done.pop_back();
+            for (int32_t k = 0; k < last.steps; ++k)
+                FromMenu(57643);
+            EndCommand();
+            std::printf("  step %d: 撤消 of %s\n", i, last.what.c_str());
+            EXPECT_EQ(FirstDifference(Saved("undone.vek"), last.before), "") << "撤消 of " << last.what;
+            withoutLegPlane = AnglesWithoutLegPlane();
+            continue;
+        }
+        for (uint32_t h : BoltsNoPartHolds()) {
+            EXPECT_TRUE(freeBolts.count(h)) << "bolt 0x" << std::hex << h << " stands in no part";
+        }
         ASSERT_GE(UndoSteps(), steps) << "the undo history lost steps";
         if (UndoSteps() > steps)
             done.push_back({ what, before, UndoSteps() - steps });

@@ -360,13 +360,14 @@ TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame
 {
     // The second pair a metre lower, so that the design nodes lie along (-2, 0, 1): the base normal
     // given along that direction leaves no X axis in the plane, which is then chosen square to it.
-    // The first pair runs up, so that each angle's leg in its face points to its partner.
+    // The first pair runs up, so that each angle's leg in its face points to its partner. The
+    // angles are 6 m long, so that the plane through (0, 500, 3500) meets both inside them.
     auto pair = [&](double x, double z, f3dPoint normX, bool up, CJgPart** jg, CNode** top) {
         CNode* a = Node(x, 500, z);
-        CNode* b = Node(x, 500, z + 2000);
+        CNode* b = Node(x, 500, z + 6000);
         *jg = up ? Jg(b, a, 63, 6, normX) : Jg(a, b, 63, 6, normX);
         CNode* ma = Node(x, -500, z);
-        CNode* mb = Node(x, -500, z + 2000);
+        CNode* mb = Node(x, -500, z + 6000);
         up ? Jg(ma, mb, 63, 6, normX) : Jg(mb, ma, 63, 6, normX); // the partner's leg points back
         *top = a;
     };
@@ -379,7 +380,7 @@ TEST_F(FoldedPlankTest, BaseNormalAlongTheDesignNodesStillGivesARightHandedFrame
     view.Pick(j1->handle).Pick(n1->handle).Pick(n2->handle).Pick(j2->handle);
     AnswerSpecial();
     ui.AnswerDialogAs<CFoldPlankBaseDlg>("CFoldPlankBaseDlg", IDOK, [](CFoldPlankBaseDlg& d) {
-        d.m_basePt = f3dPoint(0, 500, 500);
+        d.m_basePt = f3dPoint(0, 500, 3500);
         d.m_norm = f3dPoint(-2, 0, 1);
     });
     AnswerEnd();
