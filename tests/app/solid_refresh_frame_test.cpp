@@ -4,7 +4,6 @@
 #include "app/display_rebuild.h"
 #include "app/vekview.h"
 #include "design/foot/foot_plank_cmd.h"
-#include "geometry/containers/body.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "display/drawsolid.h"
 #include "geometry/containers/body.h"
