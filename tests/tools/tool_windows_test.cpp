@@ -1,6 +1,7 @@
 // The four tool windows worked through their boxes and buttons, and the clipboard files they share
 // with Vek's dialogs.
 #include "model/base/clipboard_files.h"
+#include "platform/files.h"
 #include "platform/scripted_ui.h"
 #include "qt_app.h"
 #include "test_env.h"

@@ -14,6 +14,7 @@
 #include "dialogs/nodecmd/value_dlgs.h"
 #include "dialogs/props/part_props.h"
 #include "frame_test_support.h"
+#include "import_part.h"
 #include "model/document/vekdoc.h"
 #include "model/parts/plate/plankpart_fields.h"
 #include "model/tower/tower.h"
@@ -84,17 +85,7 @@ protected:
     }
 
     // 文件 > 导入构件 with the handle typed into the search dialog.
-    void Import(uint32_t h)
-    {
-        ui.AnswerDialogAs<CSearchPartDlgRecord>("CSearchPartDlg", IDOK, [h](CSearchPartDlgRecord& r) {
-            r.handleText.Format("0X%X", h);
-        });
-        ASSERT_TRUE(Frame()->OnCommand(32820));
-        // The display server takes the view's projection at a click: one click on empty ground
-        // first, so that the points clicked next are worked out on the projection it searches.
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QCoreApplication::processEvents();
-    }
+    void Import(uint32_t h) { ImportPartIntoEditor(ui, Frame(), view, h); }
     // Where the editor drew a point of the part's own frame, in the view's pixels.
     QPoint Screen(const f3dPoint& p)
     {

@@ -5,6 +5,7 @@
 #include "dialogs/parteditor/editor_dialogs.h"
 #include "dialogs/props/group_jg_dlgs.h"
 #include "dialogs/search/search_dialogs.h"
+#include "import_part.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
 #include "view_clicks.h"
@@ -29,16 +30,7 @@ protected:
             / "tower-with-feet.vek")
                       .string() });
     }
-    // 文件 > 导入构件 with the handle typed into the search dialog.
-    void Import(uint32_t h)
-    {
-        ui.AnswerDialogAs<CSearchPartDlgRecord>("CSearchPartDlg", IDOK, [h](CSearchPartDlgRecord& r) {
-            r.handleText.Format("0X%X", h);
-        });
-        ASSERT_TRUE(Frame()->OnCommand(32820));
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QCoreApplication::processEvents();
-    }
+    void Import(uint32_t h) { ImportPartIntoEditor(ui, Frame(), view, h); }
     // 文件 > 构件编辑器, the part the features come from, everything of its drawing selected and
     // 编辑 > 复制特征, then the part they go to.
     void CopyFeatures(uint32_t from, uint32_t to)
