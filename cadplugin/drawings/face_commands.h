@@ -55,8 +55,9 @@ void RunSpreadFace(const SegDrawer* structure);
 
 // A view file read into the face lists: the lists of the arbitrary-face commands (emptied first),
 // the drawing codes set as the line form (structure false) or the structure form reads them.
-// 1 read; 0 when the file cannot be opened or its system is incomplete (the reader's message
-// shown), or when it lists no node ("视图文件中没有节点").
+// 1 read; 0 with a message when the file cannot be opened, when its system is cut short or holds
+// a value that is no finite number ("粘贴数据不完整", the file and the reason), or when it lists
+// no node ("视图文件中没有节点").
 int ReadViewFileFaces(const std::filesystem::path& path, bool structure, UCS_STRU& ucs, f3dPoint& base);
 CHandleList<CNode*>& FaceNodeList();
 CHandleList<CJgPart*>& FaceJgList();

@@ -275,8 +275,14 @@ int ReadViewFileFaces(const std::filesystem::path& path, bool structure, UCS_STR
         ShowMessage(FormatText("打不开视图文件%s", path.string().c_str()));
         return 0;
     }
-    if (!ReadClipUcs(ucs, fp.get()))
-        return 0; // the reader said what it missed
+    const ClipReadFault fault = ScanClipUcs(ucs, fp.get());
+    if (fault != ClipReadFault::none) {
+        const char* why = fault == ClipReadFault::cutShort ? "在坐标系读完前结束"
+            : fault == ClipReadFault::notFinite            ? "的坐标系中有不是有限数的数值"
+                                                           : "的坐标系中有不是数字的内容";
+        ShowMessage(FormatText("%s: 视图文件%s%s", kClipIncompleteText, path.string().c_str(), why));
+        return 0;
+    }
     CTower& tower = PluginTower();
     CHandleList<CNode*>& nodes = FaceNodeList();
     CHandleList<CJgPart*>& angles = FaceJgList();

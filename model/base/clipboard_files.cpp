@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 
+#include <cctype>
 #include <charconv>
 #include <exception>
 #include <memory>
@@ -76,16 +77,86 @@ std::FILE* OpenForReading(const char* fileName, std::FILE* given, FileCloser& ow
     return fp;
 }
 
+// A file source that keeps the characters of the value being read, so that a refused value can
+// be told apart: a word such as "nan" or a number too large, or something else.
+class KeepingSource : public CharSource {
+public:
+    explicit KeepingSource(std::FILE* fp)
+        : m_file(fp)
+    {
+    }
+    int Get() override
+    {
+        const int ch = m_file.Get();
+        if (ch != EOF)
+            m_kept.push_back(static_cast<char>(ch));
+        return ch;
+    }
+    void Unget(int ch) override
+    {
+        if (ch == EOF)
+            return;
+        m_file.Unget(ch);
+        if (!m_kept.empty())
+            m_kept.pop_back();
+    }
+    void Clear() { m_kept.clear(); }
+    const std::string& Kept() const { return m_kept; }
+
+private:
+    FileCharSource m_file;
+    std::string m_kept;
+};
+
+bool IsWordChar(int ch)
+{
+    return ch != EOF && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '.' || ch == '+' || ch == '-');
+}
+
+// The kind of a refused value: the characters the scanner took, then the rest of the word.
+ClipReadFault RefusedValueFault(KeepingSource& in)
+{
+    for (int ch = in.Get(); IsWordChar(ch) && in.Kept().size() < 400; ch = in.Get()) {
+    }
+    std::string word;
+    for (const char c : in.Kept())
+        if (IsWordChar(static_cast<unsigned char>(c)))
+            word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const size_t first = word.find_first_not_of("+-");
+    word.erase(0, first == std::string::npos ? word.size() : first);
+    if (word.rfind("nan", 0) == 0 || word.rfind("inf", 0) == 0)
+        return ClipReadFault::notFinite;
+    double parsed = 0;
+    const std::errc ec = std::from_chars(word.data(), word.data() + word.size(), parsed).ec;
+    // A number out of range whose exponent is not negative is too large for a double.
+    if (ec == std::errc::result_out_of_range && word.find("e-") == std::string::npos)
+        return ClipReadFault::notFinite;
+    return ClipReadFault::notANumber;
+}
+
+// Reads count values "%lf " into values; the fault when one is missing or garbled. A garbled
+// value is told apart (reading on past it) only when the caller asks why.
+ClipReadFault ScanValues(std::FILE* fp, double* values, int count, bool tellWhy)
+{
+    KeepingSource in(fp);
+    for (int i = 0; i < count; ++i) {
+        in.Clear();
+        const ScanStatus status = ScanDouble(in, &values[i]);
+        if (status == ScanStatus::end)
+            return ClipReadFault::cutShort;
+        if (status != ScanStatus::ok)
+            return tellWhy ? RefusedValueFault(in) : ClipReadFault::notANumber;
+        SkipBlanks(in);
+    }
+    return ClipReadFault::none;
+}
+
 // Reads count values "%lf " into values; false with the message when one is missing or garbled.
 bool ReadValues(std::FILE* fp, double* values, int count)
 {
-    FileCharSource in(fp);
-    for (int i = 0; i < count; ++i) {
-        if (ScanDouble(in, &values[i]) != ScanStatus::ok) {
-            ShowMessage(kClipIncompleteText, MB_OK);
-            return false;
-        }
-        SkipBlanks(in);
+    if (ScanValues(fp, values, count, false) != ClipReadFault::none) {
+        ShowMessage(kClipIncompleteText, MB_OK);
+        return false;
     }
     return true;
 }
@@ -174,4 +245,17 @@ int ReadClipPlane(f3dPoint& base, f3dPoint& normal, std::FILE* fp)
     base.Set(v[0], v[1], v[2]);
     normal.Set(v[3], v[4], v[5]);
     return 1;
+}
+
+ClipReadFault ScanClipUcs(UCS_STRU& ucs, std::FILE* fp)
+{
+    double v[12];
+    const ClipReadFault fault = ScanValues(fp, v, 12, true);
+    if (fault != ClipReadFault::none)
+        return fault;
+    ucs.origin.Set(v[0], v[1], v[2]);
+    ucs.axis_x.Set(v[3], v[4], v[5]);
+    ucs.axis_y.Set(v[6], v[7], v[8]);
+    ucs.axis_z.Set(v[9], v[10], v[11]);
+    return ClipReadFault::none;
 }

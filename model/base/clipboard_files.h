@@ -52,3 +52,14 @@ int WriteClipPlane(const f3dPoint& base, const f3dPoint& normal, std::FILE* fp =
 int ReadClipPoint(f3dPoint& point);
 int ReadClipUcs(UCS_STRU& ucs, std::FILE* fp = nullptr);
 int ReadClipPlane(f3dPoint& base, f3dPoint& normal, std::FILE* fp = nullptr);
+
+// Why the values of a clipboard text could not be read.
+enum class ClipReadFault {
+    none,       // every value was read
+    cutShort,   // the text ends before the last value
+    notFinite,  // a value is "nan", "inf" or a number beyond the range of a double
+    notANumber, // something that is no number stands where a value should be
+};
+// The coordinate-system reader for a caller that names the file in its own message: the same
+// values as ReadClipUcs from the open file, no message; ucs changed only on none.
+ClipReadFault ScanClipUcs(UCS_STRU& ucs, std::FILE* fp);

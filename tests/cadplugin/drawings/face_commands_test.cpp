@@ -315,6 +315,33 @@ TEST_F(FaceTower, ViewFilesWithoutNodesOrWithACutSystemDrawNothing)
     EXPECT_TRUE(DrawnEntities(host.Db()).empty());
 }
 
+TEST_F(FaceTower, AViewFileWhoseSystemCannotBeReadIsRefusedWithItsNameAndWhy)
+{
+    // Each file names a node after its system, so only the system can make it fail.
+    const std::string node = Hex(n1->handle) + "\n";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        { "cut.vew", "0 0 0\n1 0", "在坐标系读完前结束" },
+        { "empty.vew", "", "在坐标系读完前结束" },
+        { "nan_origin.vew", "nan 0 0\n1 0 0\n0 0 -1\n0 1 0\n" + node, "的坐标系中有不是有限数的数值" },
+        { "signed_nan.vew", "0 -NaN 0\n1 0 0\n0 0 -1\n0 1 0\n" + node, "的坐标系中有不是有限数的数值" },
+        { "infinite_axis.vew", "0 0 0\n1 0 inf\n0 0 -1\n0 1 0\n" + node, "的坐标系中有不是有限数的数值" },
+        { "too_large.vew", "1e999 0 0\n1 0 0\n0 0 -1\n0 1 0\n" + node, "的坐标系中有不是有限数的数值" },
+        { "letters.vew", "0 0 0\n1 x 0\n0 0 -1\n0 1 0\n" + node, "的坐标系中有不是数字的内容" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto path = vektest::Home() / c.file;
+        std::ofstream(path, std::ios::binary) << c.text;
+        ASSERT_EQ(host.Run({ "RandomFaceLine", path.string() }), 0);
+        EXPECT_TRUE(host.Printed("粘贴数据不完整: 视图文件" + path.string() + c.why)) << host.Transcript();
+        EXPECT_TRUE(DrawnEntities(host.Db()).empty());
+    }
+}
+
 TEST_F(FaceTower, TheStructureFormOfAFaceAsksForTheFaceAndCancelDrawsNothing)
 {
     const std::string path = WriteViewFile("face.vew", Hex(j1->handle) + "=" + Hex(n3->handle) + "\n" + Hex(n1->handle) + "=2\n");
