@@ -13,6 +13,7 @@
 #include "model/base/client_mode.h"
 #include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
+#include "model/tower/undo.h"
 #include "platform/exceptions.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -382,7 +383,12 @@ void UpdateDataCommand(CVekApp& app)
     }
     if (CMainFrame* frame = app.GetMainFrame())
         frame->StopNoticeTimer();
+    // The update of the views empties the undo history: the merged objects of the others may
+    // stand where a step would put back what it saved, so no step reaches across an update.
+    const bool hadSteps = UndoBuffers().kinds.GetCount() > 0;
     doc->UpdateAllViews(nullptr);
+    if (hadSteps)
+        ShowMessage("数据已更新。更新数据后此前的操作不能再撤销。", MB_OK | MB_ICONINFORMATION);
 }
 
 // The send dialog with a preset receiver and text; on OK the message goes out.
