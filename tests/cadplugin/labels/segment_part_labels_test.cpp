@@ -83,7 +83,7 @@ std::set<std::string> NamedLeftOut(const std::string& output)
 
 } // namespace
 
-TEST(PartSpecCover, EveryPartOfTheSegmentIsLabelledOrNamedAndEveryFootPlateLabelled)
+TEST(SegmentPartLabels, EveryPartOfTheSegmentIsLabelledOrNamedAndEveryFootPlateLabelled)
 {
     WriteBuiltSupportTowerSys();
     std::set<std::string> footPlates, segmentParts;
@@ -119,7 +119,7 @@ TEST(PartSpecCover, EveryPartOfTheSegmentIsLabelledOrNamedAndEveryFootPlateLabel
 // A number held by parts of different size (two angles of segment 2 of different length under
 // one number) is left out of the bills and cards, but DimPartSpec labelled it without a word. The
 // label is drawn and the number named with its parts.
-TEST(PartSpecCover, ALabelWhoseNumberHoldsPartsOfDifferentSizeIsNamed)
+TEST(SegmentPartLabels, ALabelWhoseNumberHoldsPartsOfDifferentSizeIsNamed)
 {
     WriteBuiltSupportTowerSys();
     LoadExample();
