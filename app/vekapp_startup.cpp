@@ -7,6 +7,7 @@
 #include "app/session_end.h"
 #include "app/splash.h"
 #include "app/vekview.h"
+#include "app/vekview_hooks.h"
 #include "model/settings/settings_archive.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
@@ -91,6 +92,9 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     ClientSwitch sw = ParseClientSwitch(args);
     m_bClientMode = sw.client ? 1 : 0;
     m_bLocalServer = sw.localServer ? 1 : 0;
+    // The view draws by the application's show-all switch, on at start as the menu marks it: a
+    // client that loads a task sees the other users' parts too until it hides them.
+    SetShowAllParts(m_bShowAllParts != 0);
 
     // 5, 6. The support folder in the profile and in "Tower.sys" for the CAD plug-in.
     WriteProfileString("SETUP", "PATH", m_programFolder + "Sys/");

@@ -22,7 +22,8 @@ void AfterUserAction()
 }
 
 namespace {
-bool g_bShowAllParts = false;
+// On as the application's switch is at start: every part is shown until the user hides others'.
+bool g_bShowAllParts = true;
 } // namespace
 
 bool GetShowAllParts()

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,10 +98,16 @@ public:
     // after the next login.
     const std::string& UnconfirmedUpload() const { return m_unconfirmed; }
     void SetUnconfirmedUpload(std::string image) { m_unconfirmed = std::move(image); }
+    // A digest of each part's record as the program last had it from the server or gave it to
+    // it (task loads, updates, saves): a save compares with them the parts it does not send.
+    using RecordDigests = std::map<uint32_t, uint64_t>;
+    const RecordDigests& ServerRecords() const { return m_serverRecords; }
+    void SetServerRecords(RecordDigests digests) { m_serverRecords = std::move(digests); }
     // A client of a new login takes over what the one before it knew.
     void InheritFrom(const CCollabClient& before)
     {
         m_known = before.m_known;
+        m_serverRecords = before.m_serverRecords;
         m_serverLacksHeld = before.m_serverLacksHeld || !m_known.empty();
         m_unconfirmed = before.m_unconfirmed;
     }
@@ -177,6 +184,7 @@ private:
     std::atomic<bool> m_loginCancelled{false};
     std::atomic<bool> m_requestsCancelled{false};
     std::vector<uint32_t> m_known;
+    RecordDigests m_serverRecords;
     std::string m_unconfirmed;
     bool m_serverLacksHeld = false;
     bool m_wasLoggedIn = false;

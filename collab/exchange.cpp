@@ -3,6 +3,7 @@
 
 #include "collab/model_image.h"
 #include "collab/permissions.h"
+#include "collab/server_records.h"
 #include "model/library/library_tables.h"
 #include "model/tower/scratch_tower.h"
 #include "model/tower/tower.h"
@@ -93,6 +94,7 @@ bool LoadTask(CCollabClient& client, CTower& tower, int32_t* taskValue, std::str
     }
     client.SetServerLacksHeld(false);
     client.SetKnownHandles(AllHandles(tower));
+    client.SetServerRecords(DigestRecords(tower));
     return true;
 }
 
@@ -107,13 +109,17 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
             pending.ownersChanged.store(1);
         return false;
     }
+    CServerRecordsKeeper records(client, tower);
     for (const PermRecord& r : perms)
         ApplyPermRecord(tower, r);
     if (!ReadModelImage(tower, image.data(), image.size(), UpdateLayout(chosenMask), ImageRead::Merge, taskValue,
                         error)) {
+        records.Commit({});
         client.SetServerLacksHeld(true);
         return false;
     }
+    // The chosen users' parts are now as the server holds them.
+    records.Commit(HandlesMeeting(tower, chosenMask, 0xFFFFFFFFu));
     pending.dataMask.fetch_and(int32_t(~chosenMask));
     NoteKnown(client, tower);
     return true;
@@ -145,10 +151,13 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
     int32_t flag = pending.ownersChanged.exchange(0);
     std::vector<PermRecord> perms;
     bool ok = false;
+    CServerRecordsKeeper records(client, tower);
+    HandleSet sent;
     if (run([&] { ok = client.UploadBegin(taskValue, flag, &perms, error); }) && ok) {
         // The image is made here, once the owners came, so that it carries them.
         for (const PermRecord& r : perms)
             ApplyPermRecord(tower, r);
+        sent = HandlesMeeting(tower, layout.mask, 0xFFFFFFFFu);
         CMemBuffer buf(ImageGrowthStep(tower));
         WriteModelImage(tower, buf, layout, taskValue, true);
         std::string image(buf.GetBufferPtr(), size_t(buf.GetLength()));
@@ -158,6 +167,8 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
         if (!ok && !client.LoggedIn())
             client.SetUnconfirmedUpload(std::move(image));
     }
+    // What went is what the server holds now, once it said it stored it.
+    records.Commit(ok ? sent : HandleSet{});
     if (!ok && flag)
         pending.ownersChanged.store(1);
     if (!ok)
@@ -222,7 +233,9 @@ bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* err
     std::vector<PermRecord> records;
     if (!client.FetchOwners(records, error))
         return false;
+    CServerRecordsKeeper kept(client, tower);
     for (const PermRecord& r : records)
         ApplyPermRecord(tower, r);
+    kept.Commit({});
     return true;
 }

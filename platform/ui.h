@@ -49,6 +49,10 @@ public:
     virtual ~CDialogRecord() = default;
     const CString& GetDialogName() const { return m_sDialogName; }
 
+    // Shown to be read only: the window shows the values, takes no input and has no OK; an answer
+    // that comes back as OK anyway changes nothing the caller holds.
+    bool m_bViewOnly = false;
+
 private:
     CString m_sDialogName;
 };

@@ -8,7 +8,9 @@
 #include "app/vekapp.h"
 #include "collab/client.h"
 #include "collab/exchange.h"
+#include "collab/model_image.h"
 #include "collab/relogin.h"
+#include "collab/server_records.h"
 #include "dialogs/collab/collab_dialogs.h"
 #include "model/base/client_mode.h"
 #include "model/document/vekdoc.h"
@@ -348,6 +350,22 @@ void ReportFailure(const char* what, const std::string& error)
     ShowMessage(FormatText("%s：%s", what, error), MB_OK | MB_ICONWARNING);
 }
 
+// After a save: parts of other users changed here, which no save of this user stores, are named
+// rather than left to look saved.
+void ReportUnsentChanges(CCollabClient& client, CTower& tower)
+{
+    const HandleSet unsent = UnsentChanges(client, tower);
+    if (unsent.empty())
+        return;
+    CString more;
+    if (unsent.size() > 20)
+        more = FormatText("等%d个构件", int(unsent.size()));
+    ShowMessage(FormatText("数据已保存，但没有相应构件的修改权限，以下构件的修改未存入服务器：%s%s。\n"
+                           "用“更新数据”可取回服务器上的这些构件。",
+                           DescribeParts(tower, unsent), more),
+                MB_OK | MB_ICONWARNING);
+}
+
 void LoadTaskCommand(CVekApp& app)
 {
     CVekDoc* doc = Doc(app);
@@ -500,6 +518,7 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
             AfterWaits(app);
             if (saved) {
                 tower->SetModified(0); // the tower's own mark would ask again at the exit
+                ReportUnsentChanges(client, *tower);
                 return true;
             }
             ReportFailure("数据上传失败，修改仍在本机", error);

@@ -312,6 +312,29 @@ void CQtDialogControls::SetReadOnly(const char* name, bool readOnly)
         p->setReadOnly(readOnly);
 }
 
+void CQtDialogControls::ShowReadOnly()
+{
+    for (QWidget* w : m_root->findChildren<QWidget*>()) {
+        if (w->objectName() == "IDCANCEL")
+            continue;
+        // Texts can still be read and copied, pages and lists still be looked through; what
+        // would take input or act is shut.
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(true);
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+            s->setReadOnly(true);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->setReadOnly(true);
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w))
+            w->setEnabled(false);
+        else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
+            g->setEnabled(false);
+    }
+    m_root->setWindowTitle(m_root->windowTitle() + QString::fromUtf8("（只读）"));
+}
+
 void CQtDialogControls::SetMaxBytes(const char* name, int bytes)
 {
     QLineEdit* e = EditOf(Find(name));
@@ -509,6 +532,16 @@ int RunBoundForm(const FormEntry& entry, CDialogRecord& record, QWidget* parent)
     dialog->Attach(behaviour.get(), &controls, entry.snapshot ? entry.snapshot(record) : std::function<void()>());
     if (!RunShowingErrors([&] { behaviour->OnInitDialog(controls); })) {
         dialog->Attach(nullptr, nullptr, {});
+        return IDCANCEL;
+    }
+    if (record.m_bViewOnly) {
+        // Nothing of the window reaches the behaviour, whose buttons would change the model at
+        // once; Cancel (or Esc) alone closes it, and the record is as it came.
+        controls.ShowReadOnly();
+        dialog->Attach(nullptr, nullptr, {});
+        if (auto* cancel = dialog->findChild<QAbstractButton*>("IDCANCEL"))
+            QObject::connect(cancel, &QAbstractButton::clicked, dialog.get(), &QDialog::reject);
+        dialog->exec();
         return IDCANCEL;
     }
     controls.Connect(*behaviour);

@@ -68,6 +68,9 @@ public:
     void SetCaption(const CString& caption) override;
     void EndDialog(int result) override;
 
+    // Every control but IDCANCEL shut to input (edits read only, buttons and choices disabled),
+    // and the title marked "（只读）".
+    void ShowReadOnly();
     // Connects the form's controls to the behaviour's OnControl (calls made by the behaviour
     // itself never come back as events).
     void Connect(CDialogBehaviour& behaviour);

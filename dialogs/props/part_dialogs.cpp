@@ -118,7 +118,7 @@ int CHuoQuJgDlg::DoModal()
     OnInitDialog();
     // A radius typed into the box is stored as it is typed, whatever the end.
     int answer = RunDialog(*this);
-    if (answer == IDOK)
+    if (answer == IDOK && !m_bViewOnly)
         OnOK();
     return answer;
 }
@@ -251,7 +251,7 @@ int CJointDlg::DoModal()
 {
     OnInitDialog();
     int answer = RunDialog(*this);
-    if (answer == IDOK)
+    if (answer == IDOK && !m_bViewOnly)
         OnOK();
     return answer;
 }

@@ -5,6 +5,7 @@
 #include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/props_text.h"
 #include "geometry/algorithms/quessel.h"
+#include "model/base/client_mode.h"
 #include "model/library/library_bolt.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
@@ -12,10 +13,30 @@
 #include <cstring>
 #include <stdexcept>
 
+bool PartPropsReadOnly(const CPart& part)
+{
+    if (!IsClientMode())
+        return false;
+    if (part.partType == PART_TYPE_ROD && !(static_cast<const CRodPart&>(part).classFlags & JG_CLASS_BENT)) {
+        const auto& jg = static_cast<const CJgPart&>(part);
+        return !HasPermission(jg.permission) || !HasPermission(jg.startPermission) || !HasPermission(jg.endPermission);
+    }
+    return !HasPermission(part.permission);
+}
+
+bool RefusedReadOnly(const CDialogRecord& dlg)
+{
+    if (!dlg.m_bViewOnly)
+        return false;
+    ShowMessage("没有相应构件的修改权限！");
+    return true;
+}
+
 bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
 {
     (void)host;
     CLsPropDlg dlg;
+    dlg.m_bViewOnly = PartPropsReadOnly(*bolt);
     dlg.m_sGuiGe.Format("%sM%dX%.0f", bolt->grade, bolt->diameter, bolt->validLen);
     dlg.m_fHoleD = bolt->diameter + bolt->holeDIncrement;
     dlg.m_pos = bolt->basePos;
@@ -30,7 +51,7 @@ bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt)
     dlg.m_iAntiTheft = bolt->antiTheft;
     dlg.m_gasket = bolt->gasket;
     dlg.m_pLs = bolt;
-    if (RunDialog(dlg) != IDOK)
+    if (RunDialog(dlg) != IDOK || RefusedReadOnly(dlg))
         return false;
     bolt->throughThick = dlg.m_fThroughThick;
     // The dialog shows the flag negated; negating it back keeps the bolt's own sign, so opening
@@ -73,6 +94,7 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     if (!plate)
         return;
     CLinkPropDlg dlg;
+    dlg.m_bViewOnly = PartPropsReadOnly(*plate);
     dlg.m_sPartNo = LeftBytes(plate->partNo, 8);
     dlg.m_nThick = plate->GetThick();
     dlg.m_iMaterial = plate->material == 'S' ? 0 : 1;
@@ -85,7 +107,13 @@ void ShowPlankLinkProperty(IPartPropHost& host, CPlankPart* plate)
     dlg.m_huoQuNorm[0] = plate->Bends().huoQuNorm[0];
     dlg.m_huoQuNorm[1] = plate->Bends().huoQuNorm[1];
     dlg.m_pPlank = plate;
-    if (RunDialog(dlg) == IDOK) {
+    const int answer = RunDialog(dlg);
+    if (dlg.m_bViewOnly) {
+        if (answer == IDOK)
+            RefusedReadOnly(dlg);
+        return; // nothing of the plate was changed
+    }
+    if (answer == IDOK) {
         plate->material = dlg.m_iMaterial == 0 ? 'S' : 'H';
         plate->SetThick(dlg.m_nThick);
         // The box takes 8 characters; a longer record is cut at a character boundary.
@@ -174,7 +202,16 @@ bool ShowPartProperty(IPartPropHost& host, CTower& tower, CPart* part)
         if (!dlg.m_pJoint)
             return false;
         dlg.showPartProperty = [&host, &tower](CPart* shown) { ShowPartProperty(host, tower, shown); };
-        dlg.DoModal();
+        // Its OK writes the joint's angles and plates.
+        dlg.m_bViewOnly = PartPropsReadOnly(*dlg.m_pJoint);
+        for (const CJointPartKey& e : dlg.m_pJoint->jgList)
+            if (CJgPart* jg = tower.Jg.FromHandle(e.handle); jg && IsClientMode() && !HasPermission(jg->permission))
+                dlg.m_bViewOnly = true;
+        for (const CJointPartKey& e : dlg.m_pJoint->plankList)
+            if (CPlankPart* plate = tower.Plank.FromHandle(e.handle); plate && PartPropsReadOnly(*plate))
+                dlg.m_bViewOnly = true;
+        if (dlg.DoModal() == IDOK)
+            RefusedReadOnly(dlg);
         if (dlg.m_hEditPart >= kFirstHandle)
             if (CPart* edited = tower.FromHandle(dlg.m_hEditPart))
                 host.SendToPartEditor(edited);

@@ -101,6 +101,14 @@ public:
     int32_t m_iFace = 0;
 };
 
+// In client mode, whether the logged-in user lacks a mask of the part that its properties write
+// (an angle's body, start and end; any other part's own): its dialogs then show it read only,
+// since a save stores nothing of a part one does not hold. False standalone.
+bool PartPropsReadOnly(const CPart& part);
+// A read-only record answered with OK all the same: "没有相应构件的修改权限！" and true, the caller
+// writing nothing back; false for any other record.
+bool RefusedReadOnly(const CDialogRecord& dlg);
+
 // The bolt dialog filled from the bolt, and its OK written back; true on OK.
 bool ShowLsProperty(IPartPropHost& host, CLsPart* bolt);
 // The plate connection dialog; in every outcome the plate and the document are marked modified.

@@ -4,6 +4,7 @@
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/part_dialogs.h"
 #include "dialogs/props/part_props.h"
+#include "model/base/client_mode.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
@@ -72,8 +73,9 @@ void ShowNodeProperty(IPartPropHost& host, CTower& tower, CNode* node)
         return;
     CNodePropSheet sheet(&host);
     sheet.InitNode(node);
+    sheet.m_bViewOnly = PartPropsReadOnly(*node);
     const double oldOffset = node->attachOffset;
-    if (RunDialog(sheet) != IDOK) {
+    if (RunDialog(sheet) != IDOK || RefusedReadOnly(sheet)) {
         host.SetEntitySelected(node->handle, 0);
         return;
     }
@@ -102,8 +104,15 @@ void ShowRodProperty(IPartPropHost& host, CTower& tower, CRodPart* rod)
     if (rod->classFlags & JG_CLASS_BENT) {
         CHuoQuJgDlg dlg;
         dlg.m_pHuoQuJg = tower.HuoQuJg.FromHandle(rod->handle);
-        if (dlg.m_pHuoQuJg)
-            dlg.DoModal();
+        if (dlg.m_pHuoQuJg) {
+            // Its OK writes the bent angle and the bodies of its segments.
+            dlg.m_bViewOnly = PartPropsReadOnly(*dlg.m_pHuoQuJg);
+            for (CJgPart* seg : dlg.m_pHuoQuJg->segList)
+                if (seg && IsClientMode() && !HasPermission(seg->permission))
+                    dlg.m_bViewOnly = true;
+            if (dlg.DoModal() == IDOK)
+                RefusedReadOnly(dlg);
+        }
         host.SetEntitySelected(rod->handle, 0);
         host.Invalidate();
         return;
@@ -114,7 +123,8 @@ void ShowRodProperty(IPartPropHost& host, CTower& tower, CRodPart* rod)
         group = nullptr;
     CJgPropSheet sheet(&host);
     sheet.InitJg(jg);
-    if (RunDialog(sheet) == IDOK) {
+    sheet.m_bViewOnly = PartPropsReadOnly(*jg);
+    if (RunDialog(sheet) == IDOK && !RefusedReadOnly(sheet)) {
         sheet.ApplyJg();
         if (group) {
             // The page refuses gaps outside 0 to 2000; a record that carries one keeps the gap.

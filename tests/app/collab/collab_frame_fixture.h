@@ -53,14 +53,16 @@ protected:
     }
     CVekDoc* Doc() { return dynamic_cast<CVekDoc*>(app->GetVekDoc()); }
     // Bob uploads a tower of his own, its objects' handles taken from the server, with one more
-    // node that nothing references.
-    void BobUploads(CCollabClient& bob, uint32_t* lone)
+    // node that nothing references; the tower's parts go to *parts when asked for.
+    void BobUploads(CCollabClient& bob, uint32_t* lone, collabtest::TowerParts* parts = nullptr)
     {
         CTower* model = CTower::GetCurTower();
         CClientSessionScope session(&bob);
         CTower bobTower;
         CTower::SetCurTower(&bobTower);
-        collabtest::MakeTower(bobTower, UserBit(1));
+        const collabtest::TowerParts made = collabtest::MakeTower(bobTower, UserBit(1));
+        if (parts)
+            *parts = made;
         CNode* node = bobTower.Node.Add(true);
         node->pos = f3dPoint(500, 0, 0);
         *lone = node->handle;

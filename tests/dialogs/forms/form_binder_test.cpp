@@ -174,6 +174,36 @@ TEST_F(FormBinderTest, ARefusedValueKeepsTheDialogOpenAndCancelGivesTheRecordBac
     EXPECT_EQ(record.m_sGuiGe, CString("6.8M20X50"));
 }
 
+// A record shown read only (a part another user holds): its values are there to read, nothing
+// takes input, OK is shut and Enter does not close it; Cancel closes it with the record as it came.
+TEST_F(FormBinderTest, AReadOnlyRecordShowsItsValuesAndTakesNothing)
+{
+    CLsPropDlg record;
+    record.m_bViewOnly = true;
+    record.m_sHandle = "0X2A";
+    record.m_pos = f3dPoint(1, 2, 3);
+    OnNextModal([](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("螺栓属性（只读）"));
+        EXPECT_EQ(Child<QLabel>(dialog, "m_sHandle")->text(), QStringLiteral("0X2A"));
+        auto* z = Child<QLineEdit>(dialog, "m_posZ");
+        EXPECT_EQ(z->text(), QStringLiteral("3"));
+        EXPECT_TRUE(z->isReadOnly());
+        TypeInto(dialog, "m_posZ", "125.5");
+        EXPECT_EQ(z->text(), QStringLiteral("3"));
+        for (const char* name : {"m_bFootNail", "btnDesignPos", "btnRayNo", "IDOK"})
+            EXPECT_FALSE(Child<QWidget>(dialog, name)->isEnabled()) << name;
+        EXPECT_FALSE(Child<QComboBox>(dialog, "m_sGuiGe")->isEnabled());
+        QTest::keyClick(z, Qt::Key_Return);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        auto* cancel = Child<QPushButton>(dialog, "IDCANCEL");
+        EXPECT_TRUE(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(Run(record), IDCANCEL);
+    EXPECT_EQ(record.m_pos, f3dPoint(1, 2, 3));
+    EXPECT_TRUE(ui.Messages().empty());
+}
+
 TEST_F(FormBinderTest, ChoosingASizeInTheListSetsTheHole)
 {
     CLsPropDlg record;
