@@ -301,16 +301,25 @@ bool CQtDialogControls::IsShown(const char* name) const
     return !widgets.empty() && !widgets.front()->isHidden();
 }
 
-void CQtDialogControls::SetReadOnly(const char* name, bool readOnly)
+namespace {
+
+// An edit (line, spin box or plain text) made read only or writable; false for any other widget.
+bool SetEditReadOnly(QObject* o, bool readOnly)
 {
-    QObject* o = Find(name);
     if (auto* e = qobject_cast<QLineEdit*>(o))
         e->setReadOnly(readOnly);
     else if (auto* s = qobject_cast<QAbstractSpinBox*>(o))
         s->setReadOnly(readOnly);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(o))
         p->setReadOnly(readOnly);
+    else
+        return false;
+    return true;
 }
+
+} // namespace
+
+void CQtDialogControls::SetReadOnly(const char* name, bool readOnly) { SetEditReadOnly(Find(name), readOnly); }
 
 void CQtDialogControls::ShowReadOnly()
 {
@@ -319,13 +328,9 @@ void CQtDialogControls::ShowReadOnly()
             continue;
         // Texts can still be read and copied, pages and lists still be looked through; what
         // would take input or act is shut.
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(true);
-        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
-            s->setReadOnly(true);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-            p->setReadOnly(true);
-        else if (auto* v = qobject_cast<QAbstractItemView*>(w))
+        if (SetEditReadOnly(w, true))
+            continue;
+        if (auto* v = qobject_cast<QAbstractItemView*>(w))
             v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w))
             w->setEnabled(false);
