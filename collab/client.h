@@ -9,10 +9,10 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // What the listener hands on, called on the listener thread. The receiver must not touch a
@@ -99,15 +99,22 @@ public:
     const std::string& UnconfirmedUpload() const { return m_unconfirmed; }
     void SetUnconfirmedUpload(std::string image) { m_unconfirmed = std::move(image); }
     // A digest of each part's record as the program last had it from the server or gave it to
-    // it (task loads, updates, saves): a save compares with them the parts it does not send.
-    using RecordDigests = std::map<uint32_t, uint64_t>;
+    // it (task loads, updates, saves), in ascending order of handles: a save compares with them
+    // the parts it does not send. And the parts that differed from them at that exchange.
+    using RecordDigests = std::vector<std::pair<uint32_t, uint64_t>>;
     const RecordDigests& ServerRecords() const { return m_serverRecords; }
-    void SetServerRecords(RecordDigests digests) { m_serverRecords = std::move(digests); }
+    const std::vector<uint32_t>& ChangedHere() const { return m_changedHere; }
+    void SetServerRecords(RecordDigests digests, std::vector<uint32_t> changed = {})
+    {
+        m_serverRecords = std::move(digests);
+        m_changedHere = std::move(changed);
+    }
     // A client of a new login takes over what the one before it knew.
     void InheritFrom(const CCollabClient& before)
     {
         m_known = before.m_known;
         m_serverRecords = before.m_serverRecords;
+        m_changedHere = before.m_changedHere;
         m_serverLacksHeld = before.m_serverLacksHeld || !m_known.empty();
         m_unconfirmed = before.m_unconfirmed;
     }
@@ -185,6 +192,7 @@ private:
     std::atomic<bool> m_requestsCancelled{false};
     std::vector<uint32_t> m_known;
     RecordDigests m_serverRecords;
+    std::vector<uint32_t> m_changedHere;
     std::string m_unconfirmed;
     bool m_serverLacksHeld = false;
     bool m_wasLoggedIn = false;

@@ -110,6 +110,7 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
         return false;
     }
     CServerRecordsKeeper records(client, tower);
+    records.NoteBeforeChange(); // owners, and the links the merge cuts
     for (const PermRecord& r : perms)
         ApplyPermRecord(tower, r);
     if (!ReadModelImage(tower, image.data(), image.size(), UpdateLayout(chosenMask), ImageRead::Merge, taskValue,
@@ -155,6 +156,8 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
     HandleSet sent;
     if (run([&] { ok = client.UploadBegin(taskValue, flag, &perms, error); }) && ok) {
         // The image is made here, once the owners came, so that it carries them.
+        if (!perms.empty())
+            records.NoteBeforeChange();
         for (const PermRecord& r : perms)
             ApplyPermRecord(tower, r);
         sent = HandlesMeeting(tower, layout.mask, 0xFFFFFFFFu);
@@ -234,6 +237,7 @@ bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* err
     if (!client.FetchOwners(records, error))
         return false;
     CServerRecordsKeeper kept(client, tower);
+    kept.NoteBeforeChange();
     for (const PermRecord& r : records)
         ApplyPermRecord(tower, r);
     kept.Commit({});

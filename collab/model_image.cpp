@@ -342,7 +342,8 @@ uint32_t HighestNewHandle(CTower& tower, CTower& records)
     return highest;
 }
 
-std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout& layout)
+void EachRecord(CTower& tower, const ImageLayout& layout,
+                const std::function<void(uint32_t handle, const char* bytes, size_t size)>& fn)
 {
     CMemBuffer buf(ImageGrowthStep(tower));
     CImageIO io(buf, true);
@@ -361,9 +362,14 @@ std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout
             spans.push_back({e.handle, begin, buf.GetLength()});
         }
     });
-    std::map<uint32_t, std::string> out;
     for (const Span& s : spans)
-        out[s.handle].assign(buf.GetBufferPtr() + s.begin, size_t(s.end - s.begin));
+        fn(s.handle, buf.GetBufferPtr() + s.begin, size_t(s.end - s.begin));
+}
+
+std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout& layout)
+{
+    std::map<uint32_t, std::string> out;
+    EachRecord(tower, layout, [&](uint32_t handle, const char* bytes, size_t size) { out[handle].assign(bytes, size); });
     return out;
 }
 

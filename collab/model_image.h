@@ -86,6 +86,9 @@ HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select);
 uint32_t HighestNewHandle(CTower& tower, CTower& records);
 // Each record an image of the layout would carry, by handle: the bytes of one object alone.
 std::map<uint32_t, std::string> RecordsByHandle(CTower& tower, const ImageLayout& layout);
+// The same handed to fn one by one, in the image's order; the bytes live for the call only.
+void EachRecord(CTower& tower, const ImageLayout& layout,
+                const std::function<void(uint32_t handle, const char* bytes, size_t size)>& fn);
 // The union of two sets.
 HandleSet UniteHandles(const HandleSet& a, const HandleSet& b);
 // The parts named for a message: kind and handle ("节点0X22、角钢0X25"), the first twenty.

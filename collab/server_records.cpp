@@ -7,15 +7,25 @@
 
 namespace {
 
-uint64_t Digest(const std::string& bytes)
+uint64_t Digest(const char* bytes, size_t size)
 {
     uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (unsigned char c : bytes) {
-        h ^= c;
+    for (size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(bytes[i]);
         h *= 1099511628211ull;
     }
     return h;
 }
+
+// The digest kept for the handle, or null.
+const uint64_t* Find(const CCollabClient::RecordDigests& digests, uint32_t handle)
+{
+    auto it = std::lower_bound(digests.begin(), digests.end(), handle,
+                               [](const auto& entry, uint32_t h) { return entry.first < h; });
+    return it != digests.end() && it->first == handle ? &it->second : nullptr;
+}
+
+bool Holds(const HandleSet& set, uint32_t handle) { return std::binary_search(set.begin(), set.end(), handle); }
 
 } // namespace
 
@@ -24,18 +34,22 @@ CCollabClient::RecordDigests DigestRecords(CTower& tower)
     ImageLayout whole;
     whole.allSections = true;
     CCollabClient::RecordDigests out;
-    for (const auto& [handle, record] : RecordsByHandle(tower, whole))
-        out.emplace(handle, Digest(record));
+    EachRecord(tower, whole, [&](uint32_t handle, const char* bytes, size_t size) {
+        out.emplace_back(handle, Digest(bytes, size));
+    });
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-CServerRecordsKeeper::CServerRecordsKeeper(CCollabClient& client, CTower& tower) : m_client(client), m_tower(tower)
+void CServerRecordsKeeper::NoteBeforeChange()
 {
-    const CCollabClient::RecordDigests& known = client.ServerRecords();
-    for (const auto& [handle, digest] : DigestRecords(tower)) {
-        auto it = known.find(handle);
-        if (it != known.end() && it->second == digest)
-            m_unchanged.push_back(handle); // ascending, as the map is
+    m_noted = true;
+    m_unchanged.clear();
+    const CCollabClient::RecordDigests& known = m_client.ServerRecords();
+    for (const auto& [handle, digest] : DigestRecords(m_tower)) {
+        const uint64_t* had = Find(known, handle);
+        if (had && *had == digest)
+            m_unchanged.push_back(handle); // ascending, as the digests are
     }
 }
 
@@ -43,28 +57,28 @@ void CServerRecordsKeeper::Commit(const HandleSet& fromServer)
 {
     const CCollabClient::RecordDigests& known = m_client.ServerRecords();
     CCollabClient::RecordDigests kept;
+    HandleSet changed;
     for (const auto& [handle, digest] : DigestRecords(m_tower)) {
-        if (std::binary_search(fromServer.begin(), fromServer.end(), handle)
-            || std::binary_search(m_unchanged.begin(), m_unchanged.end(), handle)) {
-            kept.emplace(handle, digest);
-        } else if (auto it = known.find(handle); it != known.end()) {
-            kept.emplace(handle, it->second);
+        const uint64_t* had = Find(known, handle);
+        // Without a note taken before, nothing but fromServer changed: a part is as the server
+        // had it when its digest is the one kept.
+        const bool unchanged = m_noted ? Holds(m_unchanged, handle) : had && *had == digest;
+        if (Holds(fromServer, handle) || unchanged) {
+            kept.emplace_back(handle, digest);
+        } else if (had) {
+            kept.emplace_back(handle, *had);
+            changed.push_back(handle);
         }
     }
-    m_client.SetServerRecords(std::move(kept));
+    m_client.SetServerRecords(std::move(kept), std::move(changed));
 }
 
 HandleSet UnsentChanges(CCollabClient& client, CTower& tower)
 {
     const HandleSet held = HandlesMeeting(tower, 0xFFFFFFFFu, UploadSelectMask(client.UserNo()));
-    const CCollabClient::RecordDigests& known = client.ServerRecords();
-    HandleSet changed;
-    for (const auto& [handle, digest] : DigestRecords(tower)) {
-        if (std::binary_search(held.begin(), held.end(), handle))
-            continue;
-        auto it = known.find(handle);
-        if (it != known.end() && it->second != digest)
-            changed.push_back(handle);
-    }
-    return changed;
+    HandleSet unsent;
+    for (uint32_t handle : client.ChangedHere())
+        if (!Holds(held, handle) && tower.FromHandle(handle))
+            unsent.push_back(handle);
+    return unsent;
 }

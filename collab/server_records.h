@@ -7,24 +7,27 @@
 
 class CTower;
 
-// The digest of every exchanged part's record, all its sections, by handle.
+// The digest of every exchanged part's record, all its sections, in ascending order of handles.
 CCollabClient::RecordDigests DigestRecords(CTower& tower);
 
-// Keeps the client's digests across a change of the model that comes from the server: made
-// before the change, committed after it. A part as the server had it before stays so; the parts
-// fromServer names are as the server holds them now; a part changed here and not stored keeps
-// the digest it had, so it still shows as changed.
+// Keeps the client's digests across an exchange: made before it, committed after it. The parts
+// fromServer names are as the server holds them now; a part as the server had it before stays
+// so; a part changed here and not stored keeps the digest it had, so it still shows as changed.
+// Where the model changes by the server's word before the commit in other ways than fromServer
+// says (owner records applied, links to deleted parts cut), NoteBeforeChange must run first.
 class CServerRecordsKeeper {
 public:
-    CServerRecordsKeeper(CCollabClient& client, CTower& tower);
+    explicit CServerRecordsKeeper(CCollabClient& client, CTower& tower) : m_client(client), m_tower(tower) {}
+    void NoteBeforeChange();
     void Commit(const HandleSet& fromServer);
 
 private:
     CCollabClient& m_client;
     CTower& m_tower;
+    bool m_noted = false;
     HandleSet m_unchanged;
 };
 
 // The parts of which the user holds no mask (and which a save therefore never sends) whose
-// records differ from the server's as last known: changed here, stored nowhere.
+// records differed from the server's at the last exchange: changed here, stored nowhere.
 HandleSet UnsentChanges(CCollabClient& client, CTower& tower);
