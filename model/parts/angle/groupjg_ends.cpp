@@ -60,15 +60,13 @@ int MatchSonJgEnds(CTower& tower, CGroupJgPart& group)
         return 0;
     int matched = 0;
     for (int end = 0; end < 2; ++end) {
-        if (EndAtABentPlate(tower, group, end))
-            continue;
         double longest = Oddment(*sons.front(), end);
         for (const CJgPart* son : sons)
             longest = std::max(longest, Oddment(*son, end));
         bool differ = std::fabs(Oddment(group, end) - longest) > kSameOddment;
         for (const CJgPart* son : sons)
             differ = differ || std::fabs(Oddment(*son, end) - longest) > kSameOddment;
-        if (!differ)
+        if (!differ || EndAtABentPlate(tower, group, end))
             continue;
         std::set<uint32_t> moved;
         for (CJgPart* son : sons) {
@@ -79,7 +77,7 @@ int MatchSonJgEnds(CTower& tower, CGroupJgPart& group)
                 continue; // a bent end keeps its length
             KeepBoltsOfEnd(*son, son->lsRefList, end, d, moved);
         }
-        // Bolts laid from the member's own end move with it as they did; its angles hold them.
+        // Bolts laid from the member's own end (its angles hold them) keep their place too.
         const double d = longest - Oddment(group, end);
         for (CJgPart* son : sons)
             KeepBoltsOfEnd(group, son->lsRefList, end, d, moved);
