@@ -3,6 +3,7 @@
 
 #include "model/base/client_mode.h"
 #include "model/document/vekdoc.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/tower/undo_design.h"
 #include "model/settings/syspara.h"
 #include "model/tower/tower.h"
@@ -26,7 +27,12 @@ CDesignContext::~CDesignContext()
     // What the design made takes its leg word and segment number from its node and member now, as
     // opening the saved model would give them: saving, opening and saving again changes nothing.
     // The undo step is finished afterwards, so that it takes this back too.
+    // Every angle of a combined member is as long as the member: a design that laid the ends of
+    // its angles one by one (a ray giving way to the datum angle, an end laid back from a bend
+    // line) may have given one of them an oddment of its own.
     try {
+        for (CGroupJgPart& group : tower.GroupJg)
+            MatchSonJgEnds(tower, group);
         tower.SyncLegWordFromNodes();
         tower.RelinkHandleRefs();
     } catch (...) {

@@ -35,10 +35,14 @@ CRange MergedByRow(CWorksheet& sheet, const CString& first, const CString& last)
     return r;
 }
 
+// The bolt summary has a column of step bolts beside the special bolts: step bolts are rows of
+// their own, which the sheet otherwise listed as bolts with nothing to tell them by. Printed, the
+// sheet is fitted to one page across, under its title merged over that width.
 void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
 {
     const CTower& tower = summary.Tower();
-    CRange title = sheet.Range("A1", "I1");
+    sheet.SetFitToPagesWide(1);
+    CRange title = sheet.Range("A1", "J1");
     SetTitleStyle(title);
     title.SetValue("XXX公司铁塔螺栓汇总表");
     CRange a2 = sheet.Range("A2");
@@ -47,7 +51,7 @@ void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
     MergedByRow(sheet, "B2", "C2").SetValue(tower.m_sTaType);
     sheet.Range("D2").SetValue("工程名称");
     MergedByRow(sheet, "E2", "F2").SetValue(tower.m_sPrjName);
-    CRange special = MergedByRow(sheet, "G2", "I2");
+    CRange special = MergedByRow(sheet, "G2", "J2");
     special.SetValue("其中特殊螺栓数量");
     Centre(special);
     const struct {
@@ -56,7 +60,8 @@ void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
         double width;
     } headings[] = { { "A3", "标志呼高", 7.5 }, { "B3", "基数", 4.5 },     { "C3", "级别规格", 10 },
                      { "D3", "穿过厚度", 7.5 }, { "E3", "单基重量", 7.5 }, { "F3", "单基数量", 7.5 },
-                     { "G3", "双帽螺栓", 7.5 }, { "H3", "防盗螺栓", 7.5 }, { "I3", "弹簧垫", 7.5 } };
+                     { "G3", "双帽螺栓", 7.5 }, { "H3", "防盗螺栓", 7.5 }, { "I3", "弹簧垫", 7.5 },
+                     { "J3", "脚钉", 7.5 } };
     for (const auto& h : headings) {
         CRange cell = sheet.Range(h.cell);
         cell.SetValue(h.text);
@@ -80,6 +85,7 @@ void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
             Cell(sheet, 'G', r).SetValue(row.doubleNutCount);
             Cell(sheet, 'H', r).SetValue(row.antiTheftCount);
             Cell(sheet, 'I', r).SetValue(row.springWasherCount);
+            Cell(sheet, 'J', r).SetValue(row.footNail ? row.count : 0);
         }
         if (i + 1 == rows.size() || rows[i + 1].moduleNo != row.moduleNo) {
             CRange name = sheet.Range(FormatText("A%d", groupStart), FormatText("A%d", r));
@@ -93,7 +99,7 @@ void WriteLsSummary(const CMatSummary& summary, CWorksheet& sheet)
             groupStart = r + 1;
         }
     }
-    SetFrameStyle(sheet.Range("A2", rows.empty() ? CString("I3") : FormatText("I%d", r - 1)));
+    SetFrameStyle(sheet.Range("A2", rows.empty() ? CString("J3") : FormatText("J%d", r - 1)));
 }
 
 // The sections of the fastener statistics, in order, with the pieces a row has in each and their
@@ -278,8 +284,13 @@ int WriteModuleBlock(const CMatSummary& summary, CWorksheet& sheet, size_t begin
     return line;
 }
 
+// Printed, the blocks are fitted to one page across, lying: at their own widths they ran over two
+// pages and split the 紧固件统计表 title, which stands centred over the whole width (C to M between
+// the two columns of names on either side).
 void WriteFastenerStatistics(const CMatSummary& summary, CWorksheet& sheet)
 {
+    sheet.SetFitToPagesWide(1);
+    sheet.SetLandscape(true);
     const std::vector<CLsSumRec>& rows = summary.LsRows();
     int r = 1;
     for (size_t begin = 0; begin < rows.size();) {

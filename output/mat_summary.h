@@ -2,6 +2,7 @@
 // from which every material and bolt table is written.
 #pragma once
 
+#include "model/tower/numbered_angles.h"
 #include "model/tower/part_no_clash.h"
 #include "model/tower/steel_grade.h"
 #include "platform/text.h"
@@ -192,6 +193,7 @@ private:
     void ReindexParts();
 
     CTower& m_tower;
+    CNumberedAngles m_numbered; // the angle whose length and holes a number's row gives
     bool m_segSplit = false;
     int m_unnumbered = 0;
     std::vector<CPartSumRec> m_parts;

@@ -99,6 +99,7 @@ bool CMatSummary::Build(bool segSplit)
     m_unknownBolts.clear();
     m_unweighedParts.clear();
     m_clashes = CPartNoClashes(m_tower);
+    m_numbered = CNumberedAngles(m_tower);
     m_unknownGrades = CUnknownGrades();
     m_towerModules.clear();
     m_moduleNames.clear();
@@ -260,21 +261,23 @@ void CMatSummary::AddJgRow(CJgPart* jg, int32_t segNo, const ModuleList& modules
         CreditModules(jg->partNo, fresh, jg->statMatCoef);
     else if (!MergeIntoRow(jg->partNo, jg->statMatCoef, jg->Notes(), modules)) {
         CPartSumRec& row = NewRow(jg->partNo, SUM_KIND_ANGLE, jg->statMatCoef, jg->segNo, modules);
-        TakeSize(row, AngleSize(*jg));
+        // The row gives the angle that stands for the number, whichever of its angles came first.
+        CJgPart& shown = m_numbered.Representative(*jg);
+        TakeSize(row, AngleSize(shown));
         row.sizeText.Format("L%.f*%.f", row.width, row.thick);
         if (!(row.weight > 0))
             m_unweighedParts.push_back(FormatText("%s(%s)", jg->partNo, row.sizeText.GetString()));
         row.material = SteelGradeOf(jg->material).letter;
         m_unknownGrades.Note(jg->partNo, jg->material);
-        const int32_t all = LsCountOf(jg->lsRefList, 0);
-        row.lsCount[0] = LsCountOf(jg->lsRefList, 16);
-        row.lsCount[1] = LsCountOf(jg->lsRefList, 20);
-        row.lsCount[2] = LsCountOf(jg->lsRefList, 24);
+        const int32_t all = LsCountOf(shown.lsRefList, 0);
+        row.lsCount[0] = LsCountOf(shown.lsRefList, 16);
+        row.lsCount[1] = LsCountOf(shown.lsRefList, 20);
+        row.lsCount[2] = LsCountOf(shown.lsRefList, 24);
         row.lsCount[3] = all - row.lsCount[0] - row.lsCount[1] - row.lsCount[2];
-        row.bent = (jg->startBent || jg->endBent) ? 1 : 0;
-        row.cutAngle = jg->IsCutAngleOrWing() ? 1 : 0;
-        row.wingAngle = jg->GetDecWingAngle();
-        SetRootProcess(row, jg->rootProcess);
+        row.bent = (shown.startBent || shown.endBent) ? 1 : 0;
+        row.cutAngle = shown.IsCutAngleOrWing() ? 1 : 0;
+        row.wingAngle = shown.GetDecWingAngle();
+        SetRootProcess(row, shown.rootProcess);
         row.openClose = std::fabs(row.wingAngle - 90) > 2 ? 1 : 0;
         row.notes = jg->Notes();
     }

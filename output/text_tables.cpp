@@ -1,6 +1,8 @@
 // Text and XML tables of the material summary, for the factory's other programs.
 #include "output/text_tables.h"
 
+#include "model/tower/part_size.h"
+
 #include "model/tower/tower.h"
 #include "output/mat_summary.h"
 #include "platform/file_dialog.h"
@@ -103,7 +105,7 @@ CString FormatTextLsTable(const CMatSummary& summary)
     for (const CLsSumRec& row : summary.LsRows()) {
         const char* kind = row.kind == 1 ? "垫圈" : row.footNail ? "脚钉" : "螺栓";
         AppendFormatted(text, "%3d, %s, M%dX%d, %s, %d~%d, %3d, %.1f\n", row.segNo, kind, row.diameter, row.length,
-                          row.grade, row.gripMin, row.gripMax, row.count, row.totalWeight);
+                          row.grade, row.gripMin, row.gripMax, row.count, ShownBoltsWeight(row.totalWeight));
     }
     return text;
 }

@@ -220,6 +220,14 @@ public:
     // The last row and column that hold anything, -1 when none.
     CellRef LastUsed() const;
 
+    // How the sheet prints (the spreadsheet's page setup): fitted to so many pages across and as
+    // many down as it takes (0: at its own size, cut into pages where its width falls), on the
+    // page standing or lying.
+    void SetFitToPagesWide(int pages) { m_fitPagesWide = pages; }
+    int FitToPagesWide() const { return m_fitPagesWide; }
+    void SetLandscape(bool landscape) { m_landscape = landscape; }
+    bool IsLandscape() const { return m_landscape; }
+
 private:
     friend class CRange;
     void AddMerge(CellRef first, CellRef last);
@@ -235,6 +243,8 @@ private:
     std::vector<size_t> m_tallMerges;
     std::map<int, double> m_colWidths;
     std::map<int, double> m_rowHeights;
+    int m_fitPagesWide = 0;
+    bool m_landscape = false;
 };
 
 class CWorkbook {

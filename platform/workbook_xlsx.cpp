@@ -24,7 +24,7 @@ namespace {
     X(format_set_left) X(format_set_top) X(format_set_bottom) X(format_set_right) X(worksheet_activate)     \
     X(worksheet_set_column) X(worksheet_set_row) X(worksheet_merge_range) X(worksheet_write_blank)           \
     X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_formula_num)                       \
-    X(worksheet_write_formula) X(lxw_strerror)
+    X(worksheet_write_formula) X(worksheet_fit_to_pages) X(worksheet_set_landscape) X(lxw_strerror)
 
 // The functions of libxlsxwriter this file uses. The library is loaded by name when the first
 // workbook is saved rather than with the program: it brings libcrypto and minizip, whose loading
@@ -184,6 +184,10 @@ bool WriteSheet(const XlsxWriter& xl, lxw_workbook* wb, FormatCache& formats, co
     }
     if (sheet.IsSelected())
         xl.worksheet_activate(ws);
+    if (sheet.FitToPagesWide() > 0)
+        xl.worksheet_fit_to_pages(ws, static_cast<uint16_t>(std::min(sheet.FitToPagesWide(), 0xFFFF)), 0);
+    if (sheet.IsLandscape())
+        xl.worksheet_set_landscape(ws);
     for (const auto& [col, width] : sheet.ColumnWidths())
         xl.worksheet_set_column(ws, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), width, nullptr);
 

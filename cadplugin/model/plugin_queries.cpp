@@ -4,6 +4,7 @@
 #include "model/base/bitword.h"
 #include "model/base/nopool.h"
 #include "model/parts/angle/placement.h"
+#include "model/tower/numbered_angles.h"
 #include "model/tower/tower.h"
 #include "platform/exceptions.h"
 
@@ -176,9 +177,9 @@ CPart* FindPartByNo(CTower& tower, const char* partNo, int* count)
 {
     if (!partNo)
         return nullptr;
-    CPart* found = FindInList(tower.Jg, partNo, count, AngleNumber);
-    if (!found)
-        found = FindInList(tower.HuoQuJg, partNo, count, BentAngleNumber);
+    if (CPart* angle = FindInList(tower.Jg, partNo, count, AngleNumber))
+        return &CNumberedAngles(tower).Representative(*static_cast<CJgPart*>(angle));
+    CPart* found = FindInList(tower.HuoQuJg, partNo, count, BentAngleNumber);
     if (!found)
         found = FindInList(tower.Plank, partNo, count, PlateNumber);
     return found;
@@ -187,6 +188,9 @@ CPart* FindPartByNo(CTower& tower, const char* partNo, int* count)
 CPartNoIndex::CPartNoIndex(CTower& tower)
 {
     IndexList(tower.Jg, m_lists[0], AngleNumber);
+    const CNumberedAngles numbered(tower);
+    for (auto& [key, entry] : m_lists[0])
+        entry.first = &numbered.Representative(*static_cast<CJgPart*>(entry.first));
     IndexList(tower.HuoQuJg, m_lists[1], BentAngleNumber);
     IndexList(tower.Plank, m_lists[2], PlateNumber);
 }

@@ -34,9 +34,11 @@ void SortGuiGeStrArray(std::vector<CString>& texts, int flag, std::vector<int>* 
 // list leaves that inverted box).
 void GetNodeListScope(CHandleList<CNode*>& nodes, SCOPE_STRU& scope);
 
-// The first angle with that number (AngleNumber), else bent angle (by its
-// first segment), else plate whose part number equals the text regardless of case; null when
-// none. count, when given, receives the number of matches in the list of the first match.
+// The angle that stands for the number (of the angles holding it by AngleNumber, the one
+// CNumberedAngles gives, so that a drawing and its card show the length the tables give), else the
+// first bent angle (by its first segment), else plate whose part number equals the text regardless
+// of case; null when none. count, when given, receives the number of matches in the list of the
+// match.
 CPart* FindPartByNo(CTower& tower, const char* partNo, int* count = nullptr);
 // The number an angle of the angle list is drawn and found by: none for a bent angle's segment or
 // a split angle, nor for a combined angle's unused slot; a combined member's angles have theirs.

@@ -400,7 +400,9 @@ void CSegmentBom::CountAngle(CRodPart& rod)
     }
     CPartBomRecord* record = PartRecord(rod.partNo);
     if (record && record->count == 0) {
-        const CPartSize size = bent ? BentAngleSize(*bent) : AngleSize(*pieces[0]);
+        if (!m_numbered)
+            m_numbered.emplace(m_tower);
+        const CPartSize size = bent ? BentAngleSize(*bent) : AngleSize(m_numbered->Representative(*pieces[0]));
         record->SetLength(size.length);
         record->SetUnitWeight(size.weight);
         // "切角" by the rule of the program's tables (a cut corner or a cut leg), so that a part is

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "geometry/entities/scope.h"
+#include "model/tower/numbered_angles.h"
 #include "platform/text.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,6 +98,8 @@ private:
     bool InSegment(const struct CNode& node) const;
 
     CTower& m_tower;
+    // The angle whose length a number's row gives, indexed when the first angle is met.
+    std::optional<CNumberedAngles> m_numbered;
     int32_t m_segNo = 0;
     std::vector<CString> m_partNos;
     std::vector<CString> m_partSizes;

@@ -148,7 +148,7 @@ void CoverSection(CFormatTable& table, int first, int rows, std::initializer_lis
 }
 
 // A row's weight as printed, to 0.1 kg: the total row adds up what the rows print.
-double ShownRowWeight(const CFastenerBomRecord& record) { return ShownPieceWeight(record.totalWeight); }
+double ShownRowWeight(const CFastenerBomRecord& record) { return ShownBoltsWeight(record.totalWeight); }
 
 void FastenerRow(CFormatTable& table, int r, const CFastenerBomRecord& record)
 {

@@ -321,7 +321,9 @@ void CTaMatSummary::TallyAngle(CJgPart& jg, int32_t segNo, const Modules& module
     const bool first = FirstMeeting(&jg, modules, fresh);
     if (!first && fresh.empty())
         return;
-    const double weight = PartWeight(AngleSize(jg).weight, jg.statMatCoef);
+    if (!m_numbered)
+        m_numbered.emplace(m_tower);
+    const double weight = PartWeight(AngleSize(m_numbered->Representative(jg)).weight, jg.statMatCoef);
     Add(SteelGroup(kQ345Angles, jg.material), SummaryAngleSize(jg.wingWide, jg.wingThick), segNo,
         first ? modules : fresh, weight, first);
     TallyBolts(jg.lsRefList, segNo, modules);

@@ -3,10 +3,12 @@
 // kilograms in each tower segment and in each calculation module; and the command that draws it.
 #pragma once
 
+#include "model/tower/numbered_angles.h"
 #include "platform/text.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -113,6 +115,8 @@ private:
     void TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& modules);
 
     CTower& m_tower;
+    // The angle whose length a number's row gives, indexed when the first angle is met.
+    std::optional<CNumberedAngles> m_numbered;
     int m_segCount = 0;
     std::vector<int32_t> m_moduleNumbers;
     std::unordered_map<int32_t, int> m_modulePosition;

@@ -52,6 +52,8 @@ bool HoleOnAngle(double position, double length)
 
 double ShownPieceWeight(double pieceWeight) { return RoundedAsShown(pieceWeight, "0.0"); }
 
+double ShownBoltsWeight(double piecesWeight) { return RoundedAsShown(piecesWeight, "0.0"); }
+
 double PiecesWeight(double pieceWeight, double pieces) { return ShownPieceWeight(pieceWeight) * pieces; }
 
 CStatedWeights StatedWeights(double pieceWeight, double pieces)

@@ -38,6 +38,11 @@ bool HoleOnAngle(double position, double length);
 // The weight of one piece as the tables print it: kg to one decimal, rounded as a spreadsheet
 // shows it (6.16 gives 6.2, 6.15 gives 6.2).
 double ShownPieceWeight(double pieceWeight);
+// The weight of a row of bolts, step bolts or washers in every document (the bolt table, the
+// workbooks' bolt sheets, BoltPadBOM): the sum of its pieces' weights, shown to 0.1 kg as a
+// spreadsheet shows it, a half away from zero. 50 M20X50 bolts of 0.251 kg weigh 12.55 kg, 12.6
+// everywhere; printed with printf's rounding of the binary sum, the bolt table said 12.5.
+double ShownBoltsWeight(double piecesWeight);
 // The weight of several pieces in every document: their count times the printed weight of one,
 // so that each row's total is its unit weight times its count as printed, and the workbook's
 // formula works out the same (2 pieces of 6.16 kg weigh 12.4 kg).

@@ -12,6 +12,7 @@
 #include "model/parts/node/node.h"
 #include "model/parts/plate/footplank.h"
 #include "model/parts/plate/plankpart.h"
+#include "model/tower/numbered_angles.h"
 #include "model/tower/part_no_clash.h"
 #include "model/tower/steel_grade.h"
 #include "model/tower/tower.h"
@@ -320,6 +321,11 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
     std::vector<CRodPart*> listed;
     std::map<std::filesystem::path, std::string> numberOfFile;
     std::set<std::string> tried;
+    // Angles numbered alike are one part: its file is written once, from the angle that stands for
+    // the number in every document (angles of 1544.40 and 1544.63 mm gave the file of whichever was
+    // met last, 1545 mm, where the tables said 1544).
+    const CNumberedAngles numbered(tower);
+    std::set<std::string> handledNumbers;
     for (CRodPart* part : parts) {
         std::vector<CRodPart*> pieces;
         if (part->classFlags & JG_CLASS_GROUP) {
@@ -330,6 +336,13 @@ void GenJgNcData(CTower& tower, const std::vector<uint32_t>& ids, const CString&
             pieces.push_back(part);
         }
         for (CRodPart* piece : pieces) {
+            // A number held by parts of different size is no one part: each of them is named below.
+            if (piece->partNo[0] != '\0' && !clashes.Has(piece->partNo)) {
+                if (CJgPart* jg = tower.Jg.FromHandle(piece->handle); jg == piece)
+                    piece = &numbered.Representative(*jg);
+                if (!handledNumbers.insert(CPartNoClashes::Key(piece->partNo)).second)
+                    continue;
+            }
             // Files are named by part numbers: an angle without one would be written as the bare
             // prefix, or not at all, and was reported as a name with path characters.
             if (piece->partNo[0] == '\0') {

@@ -1,5 +1,6 @@
 // Reads an .xlsx file back with openpyxl (Debian's python3-openpyxl), a reader no one here wrote:
-// sheet names, cell values and formulas, merged ranges, a few looks, and column widths.
+// sheet names, cell values and formulas, merged ranges, a few looks, column widths and how a sheet
+// prints.
 #pragma once
 
 #include "platform/process.h"
@@ -28,6 +29,9 @@ struct XlsxSheet {
     std::map<std::string, XlsxCell> cells; // by coordinate ("A1"), cells with a value only
     std::set<std::string> merges; // "A1:O1"
     std::map<std::string, std::string> widths; // column letter -> width
+    // The page setup as Python prints it: fitted to pages ("True" or "None"), how many across and
+    // down ("1", "0", "None"), and the orientation ("landscape", "portrait", "default" or "None").
+    std::string fitToPage, fitToWidth, fitToHeight, orientation;
 };
 
 struct XlsxBook {
@@ -51,6 +55,9 @@ import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
 for ws in wb.worksheets:
     print("sheet\t" + ws.title)
+    pr = ws.sheet_properties.pageSetUpPr
+    print("page\t%s\t%s\t%s\t%s" % (pr.fitToPage if pr is not None else None, ws.page_setup.fitToWidth,
+          ws.page_setup.fitToHeight, ws.page_setup.orientation))
     for rng in ws.merged_cells.ranges:
         print("merge\t" + rng.coord)
     for letter, dim in ws.column_dimensions.items():
@@ -87,6 +94,12 @@ for ws in wb.worksheets:
             book.sheets.back().name = f[1];
         } else if (book.sheets.empty()) {
             continue;
+        } else if (f[0] == "page" && f.size() >= 5) {
+            XlsxSheet& sheet = book.sheets.back();
+            sheet.fitToPage = f[1];
+            sheet.fitToWidth = f[2];
+            sheet.fitToHeight = f[3];
+            sheet.orientation = f[4];
         } else if (f[0] == "merge" && f.size() >= 2) {
             book.sheets.back().merges.insert(f[1]);
         } else if (f[0] == "width" && f.size() >= 3) {

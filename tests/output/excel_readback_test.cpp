@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -210,6 +211,58 @@ TEST_F(ExcelReadBackTest, FastenerSectionsWeighTheirOwnBolts)
         sum += weight;
     }
     EXPECT_NEAR(sum, total, 1e-9);
+}
+
+// Step bolts of a plain bolt's size are a row of their own; in the bolt summary (style 0) nothing
+// told that row from the bolts' row: a column "脚钉" under the special bolts now counts them. Printed,
+// both bolt sheets ran over two pages across and split the 紧固件统计表 title: both are fitted to
+// one page across (as many down as they take), the fastener statistics lying, and the summary's
+// title is merged over every column it prints.
+TEST_F(ExcelReadBackTest, StepBoltsHaveAColumnAndTheBoltSheetsPrintOnePageAcross)
+{
+    CJgPart* a = AddJg("101", 1, 63, 5, 2000);
+    for (int i = 0; i < 5; ++i) {
+        CLsPart* bolt = AddBolt(20, 50);
+        bolt->footNail = i < 3 ? 1 : 0;
+        Ref(a, bolt);
+    }
+    Built();
+    CWorkbook book(2);
+    WriteExcelLsTables(summary, book.Worksheet(1), 0);
+    book.Worksheet(1).SetName("汇总");
+    WriteExcelLsTables(summary, book.Worksheet(2), 1);
+    const std::filesystem::path path = vektest::Home() / "steps.xlsx";
+    std::string error;
+    ASSERT_TRUE(book.SaveAs(path, &error)) << error;
+    const vektest::XlsxBook back = vektest::ReadXlsxBack(path);
+    ASSERT_TRUE(back.read) << back.error;
+    const vektest::XlsxSheet* sheet = back.Sheet("汇总");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->cells.at("J3").value, "脚钉");
+    EXPECT_TRUE(sheet->merges.count("A1:J1"));
+    EXPECT_TRUE(sheet->merges.count("G2:J2"));
+    // Two rows of 6.8M20X50, one of the three step bolts and one of the two plain bolts.
+    std::map<std::string, std::string> stepsByCount;
+    for (int r = 4; r <= 5; ++r) {
+        const std::string row = std::to_string(r);
+        EXPECT_EQ(sheet->cells.at("C" + row).value, "6.8M20X50");
+        stepsByCount[sheet->cells.at("F" + row).value] = sheet->cells.at("J" + row).value;
+    }
+    EXPECT_EQ(stepsByCount, (std::map<std::string, std::string> { { "3", "3" }, { "2", "0" } }));
+    EXPECT_FALSE(sheet->cells.count("C6"));
+    // Fitted to one page across (1 is the file format's default count across, which a writer may
+    // leave out), as many pages down as it takes (0).
+    for (const vektest::XlsxSheet& printed : back.sheets) {
+        SCOPED_TRACE(printed.name);
+        EXPECT_EQ(printed.fitToPage, "True");
+        EXPECT_TRUE(printed.fitToWidth == "1" || printed.fitToWidth == "None") << printed.fitToWidth;
+        EXPECT_EQ(printed.fitToHeight, "0");
+    }
+    EXPECT_EQ(back.sheets.at(1).orientation, "landscape");
+    // The fastener statistics' title stands over the middle of the block, C to M between the two
+    // columns of names on either side of the fifteen it prints.
+    EXPECT_TRUE(back.sheets.at(1).merges.count("C1:M2"));
+    EXPECT_EQ(back.sheets.at(1).cells.at("C1").value, "紧固件统计表");
 }
 
 } // namespace

@@ -291,7 +291,8 @@ TEST_F(ExcelTablesTest, BoltSummaryGroupsModules)
     WriteExcelLsTables(summary, *sheet, 0);
     EXPECT_EQ(sheet->Name(), "螺栓汇总表");
     EXPECT_EQ(Text("A1"), "XXX公司铁塔螺栓汇总表");
-    EXPECT_TRUE(Merged("G2", "I2"));
+    // The special bolts' heading spans the step bolts' column J too (step bolts had no column).
+    EXPECT_TRUE(Merged("G2", "J2"));
     // Module 1: the washer row first, then M20X55, M20X80; module 2 on the last line alone.
     EXPECT_EQ(Text("C4"), "-4X20");
     EXPECT_EQ(sheet->Cell("D4").kind, CellData::Kind::empty);
@@ -308,15 +309,16 @@ TEST_F(ExcelTablesTest, BoltSummaryGroupsModules)
     EXPECT_EQ(Text("A7"), "呼高2");
     EXPECT_EQ(Text("B7"), "1");
     EXPECT_EQ(sheet->Cell("E7").numberFormat, "0.0");
-    EXPECT_EQ(sheet->Cell("I7").border[2].lineStyle, xl::LineContinuous);
+    EXPECT_EQ(sheet->Cell("J7").border[2].lineStyle, xl::LineContinuous);
 }
 
 TEST_F(ExcelTablesTest, EmptyBoltSheets)
 {
     Built();
     WriteExcelLsTables(summary, *sheet, 0);
-    EXPECT_EQ(sheet->Cell("I3").border[3].lineStyle, xl::LineContinuous);
-    EXPECT_EQ(sheet->LastUsed(), (CellRef { 2, 8 }));
+    // The frame reaches over the step bolts' column J.
+    EXPECT_EQ(sheet->Cell("J3").border[3].lineStyle, xl::LineContinuous);
+    EXPECT_EQ(sheet->LastUsed(), (CellRef { 2, 9 }));
     CWorkbook other(1);
     WriteExcelLsTables(summary, other.Worksheet(1), 1);
     EXPECT_EQ(other.Worksheet(1).Name(), "螺栓汇总表");

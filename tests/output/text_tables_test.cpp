@@ -3,6 +3,7 @@
 #include "summary_fixture.h"
 
 #include "model/library/library_lookup.h"
+#include "model/tower/part_size.h"
 #include "output/text_tables.h"
 #include "platform/codepage.h"
 #include "platform/file_dialog.h"
@@ -117,6 +118,22 @@ TEST_F(TextTablesTest, TextBoltTableBytes)
         "  1, 脚钉, M16X50, 6.8, 26~35,   1, 0.1\r\n"
         "  1, 螺栓, M20X55, 6.8, 31~40,   2, 0.4\r\n");
     EXPECT_EQ(FileBytes(path), expected);
+}
+
+// Fifty M20X50 bolts of 0.251 kg weigh 12.55 kg: the bolt table printed the binary sum with printf's
+// rounding, 12.5, where BoltPadBOM and the workbooks show 12.6. A row's weight is its pieces' sum
+// shown to 0.1 kg as a spreadsheet shows it, a half away from zero.
+TEST_F(TextTablesTest, ABoltRowWeighsWhatTheOtherBillsShow)
+{
+    AddLsRow(6.8, 20, 50, 16, 25, 0.251, 0.2662, 0.355);
+    CJgPart* jg = AddJg("101", 1, 63, 5, 2000);
+    for (int i = 0; i < 50; ++i)
+        Ref(jg, AddBolt(20, 50));
+    std::filesystem::path path = AnswerSave("t.lsb", "lsb");
+    OnTextLsTable(tower);
+    EXPECT_EQ(FileBytes(path), Utf8ToCp936("  1, 螺栓, M20X50, 6.8, 16~25,  50, 12.6\r\n"));
+    EXPECT_DOUBLE_EQ(ShownBoltsWeight(50 * 0.251), 12.6);
+    EXPECT_DOUBLE_EQ(ShownBoltsWeight(12.549), 12.5);
 }
 
 // Double-nut bolts the bolt library cannot weigh (M20X60 is weighed at 45 mm, a length the library

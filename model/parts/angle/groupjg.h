@@ -60,6 +60,20 @@ struct CGroupJgPart : CJgPart {
     void Serialize(CArchive& ar);
 };
 
+class CTower;
+
+// Every angle of the combined member cut as long as the member: where a design gave an end of one
+// of its angles an oddment of its own, each end takes the longest of its angles' oddments (which
+// keeps every bolt of each angle at least as far from its end as it was laid), the member too. The
+// bolts laid from that end keep their place. Returns the number of ends matched.
+// An end at a node with a bent plate is left as laid: the plate lays an angle's end back from its
+// bend line where that angle's leg would reach over it, and lengthened it would; shortening the
+// other angles there would leave their bolts short of their end distance, as they are laid for
+// their own ends before the plate's outline.
+int MatchSonJgEnds(CTower& tower, CGroupJgPart& group);
+// Whether the angle's end (0 start, 1 end) stands at a node that carries a bent plate.
+bool EndAtABentPlate(CTower& tower, const CJgPart& jg, int end);
+
 // The combined angle behind an angle, or null: the class flag alone does not allow the downcast,
 // the angle must also be the one the current tower's combined-angle list holds under its handle.
 const CGroupJgPart* AsGroupJg(const CJgPart& jg);

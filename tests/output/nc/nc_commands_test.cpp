@@ -21,6 +21,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -345,6 +346,29 @@ TEST_F(NcCommands, ADamagedDriverIsRefusedBeforeAnyFileIsWritten)
     GenJgNcData(t.tower, { jg->handle }, "T1", settings);
     EXPECT_EQ(Read(Folder() / "A101.nc"), "NA101\r\nSL63*5\r\nMQ345B\r\nL1000\r\nXP21,300.0,25.0\r\nEND\r\n");
     EXPECT_EQ(Read(Folder() / "PARTLIST.TXT"), "A101,L63*5,Q345B,1000\r\n");
+}
+
+// Four angles under one number, 1544.40 to 1544.63 mm long, are one part: the part file was written
+// once for each and kept the last (1545 mm), where the part list took the first (1544 mm) and so did
+// the tables. The file and the list now give the angle that stands for the number in every
+// document, the one of the lowest handle, whichever of them are selected and in whatever order.
+TEST_F(NcCommands, AnglesNumberedAlikeGiveOneLengthInTheFileAndTheList)
+{
+    Driver("<N>%PART_NO%\n<L>%LENGTH$INTEGER$%\n"
+           "</DIRECTORY>\nDIR_FILE_NAME PARTLIST.TXT\nPRINT_MODE TEXT\n<%PART_NO%,%LENGTH$INTEGER$%>\n<DIRECTORY>\n");
+    std::vector<uint32_t> ids;
+    for (double length : { 1544.40, 1544.45, 1544.52, 1544.63 })
+        ids.push_back(t.AngleAlongX(0, length, "501")->handle);
+    const std::string file = "N501\r\nL1544\r\n";
+    for (const std::vector<uint32_t>& selected : { ids, std::vector<uint32_t>(ids.rbegin(), ids.rend()),
+             std::vector<uint32_t> { ids.back() } }) {
+        settings.prefix = "";
+        AnswerWidth(0);
+        GenJgNcData(t.tower, selected, "T1", settings);
+        EXPECT_EQ(Read(Folder() / "501.dat"), file);
+        EXPECT_EQ(Read(Folder() / "PARTLIST.TXT"), "501,1544\r\n");
+        EXPECT_NE(ui.LastMessage().Find("共生成2个文件\n其中1个角钢编号的NC数据"), -1) << ui.LastMessage().GetString();
+    }
 }
 
 // A folder that cannot be made or written was reported as "No such file or directory" under every
