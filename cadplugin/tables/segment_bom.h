@@ -81,6 +81,7 @@ private:
         bool Add(const CString& text, double weight);
     };
     void Collect();
+    std::vector<CPlankPart*> SegmentPadPlates() const;
     void CollectAngle(CJgPart& jg);
     void CollectPlate(CPlankPart& plate);
     void CollectBolts(CLsRefList* refs);

@@ -3,6 +3,8 @@
 #include "worked_tower.h"
 
 #include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/partmap/part_map_commands.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/tables/segment_bom.h"
 #include "model/tower/part_size.h"
 #include "cadhost/sdk/cad_dxf.h"
@@ -10,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -219,16 +222,30 @@ TEST_F(BomTower, DefTableInADrawnTableEditsOnlyTheClickedCellsText)
     EXPECT_EQ(came[0].substr(0, 10), "Q345L63X4@");
 }
 
-// BoltPadBOM's headers 数量 and 重量(kg) ran into each other at the table's text height; the
-// texts of both bills stay inside their cells as the host paints them.
+// BoltPadBOM's headers 数量 and 重量(kg) ran into each other at the table's text height, and a
+// table content text size of 20 put a remark out of its column; the texts of both bills stay
+// inside their cells as the host paints them, whatever the text sizes set.
 TEST_F(BomTower, TheTextsOfBothBillsStayInsideTheirCells)
 {
-    BuildWorkedTower();
-    PluginHost host;
-    ASSERT_EQ(host.Run({ "PartBOM", "LocateStyle=0", "OK", "0,0", "BoltPadBOM", "LocateStyle=0", "OK", "200,0" }), 0);
-    const auto path = vektest::Home() / "bills.dxf";
-    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
-    EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+    for (const char* sizes : { "", "TblContentTextSize=20", "TblHeaderTextSize=20,TblCommonTextSize=20,TblContentTextSize=20" }) {
+        SCOPED_TRACE(sizes);
+        BuildWorkedTower();
+        PluginHost host;
+        std::vector<std::string> script { "EnvGeneralSet" };
+        for (std::string rest = sizes; !rest.empty();) {
+            const size_t comma = rest.find(',');
+            script.push_back(rest.substr(0, comma));
+            rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        }
+        for (const char* line : { "OK", "PartBOM", "LocateStyle=0", "OK", "0,0", "BoltPadBOM", "LocateStyle=0", "OK", "200,0" })
+            script.push_back(line);
+        ASSERT_EQ(host.Run(script), 0) << host.Transcript();
+        const auto path = vektest::Home() / "bills.dxf";
+        ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+        EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+        PluginTower().Empty();
+        EndNodes();
+    }
 }
 
 TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
@@ -476,4 +493,34 @@ TEST_F(BomTower, PartsAndBoltsTheLibrariesCannotWeighAreNamed)
     EXPECT_TRUE(host.Printed("螺栓库中没有以下螺栓的重量,螺栓明细表中按0kg计:")) << host.Transcript();
     EXPECT_TRUE(host.Printed("6.8M20X333")) << host.Transcript();
     EXPECT_FALSE(host.Printed("6.8M20X50")) << host.Transcript();
+}
+
+// A leg angle of segment 1 bolted to a foot's shoe plate of segment 2 through a pad plate, which
+// the model puts in segment 2 (the foot's): the bill of segment 1 listed the pad plate with the
+// bolts it met first, while the plate cards (and the structure drawings) took it in segment 2.
+// Each segment's bill and cards now hold the pad plate alike: in segment 2, once.
+TEST_F(BomTower, APadPlateIsInOneSegmentInTheBillsAndTheCards)
+{
+    CJgPart* leg = Angle("101", 100, 8, 3000, 1);
+    CJgPart* footAngle = Angle("201", 63, 5, 500, 2);
+    CPlankPart* shoe = Plate("209", 12, 300, 200);
+    shoe->segNo = 2;
+    footAngle->MakeAttachPlankList().Append(shoe->handle);
+    PadUnder(shoe, "211", leg)->segNo = 2;
+    tower.m_nSegNum = 2;
+    PluginHost host;
+    for (int16_t segment : { 1, 2 }) {
+        SCOPED_TRACE(segment);
+        CSegmentBom bom(tower);
+        ASSERT_EQ(bom.Build(segment), 1);
+        int inBill = 0;
+        for (int i = 0; i < bom.GetPartCount(); ++i)
+            if (std::strcmp(bom.GetPart(i)->partNo, "211") == 0)
+                inBill = bom.GetPart(i)->count;
+        CurSegI = segment;
+        const std::vector<std::string> cards = CollectSegmentPlankPartNos();
+        const bool inCards = std::find(cards.begin(), cards.end(), "211") != cards.end();
+        EXPECT_EQ(inBill, segment == 2 ? 1 : 0);
+        EXPECT_EQ(inCards, segment == 2);
+    }
 }

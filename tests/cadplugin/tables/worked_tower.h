@@ -82,8 +82,9 @@ struct TowerBuilder {
         return s;
     }
     // A pad plate numbered partNo (50 x 100, 10 thick) under two M16 bolts of the plate, the first
-    // bolt its master: an end-connected ray standing off the plate.
-    CPlankPart* PadUnder(CPlankPart* plate, const char* partNo)
+    // bolt its master: an end-connected ray standing off the plate. With an angle, the bolts join
+    // the angle to the plate.
+    CPlankPart* PadUnder(CPlankPart* plate, const char* partNo, CJgPart* angle = nullptr)
     {
         CPlankPart* pad = Plate(partNo, 10, 50, 100);
         pad->plankStyle = PLANK_STYLE_PAD;
@@ -94,6 +95,8 @@ struct TowerBuilder {
             bolt->gasket.padMaster = master;
             plate->lsRefList->Append(bolt, 1);
             pad->lsRefList->Append(bolt, 0);
+            if (angle)
+                angle->lsRefList->Append(bolt, 1);
         }
         return pad;
     }
