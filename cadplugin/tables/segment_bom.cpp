@@ -178,8 +178,9 @@ void CSegmentBom::RegisterPart(const char* partNo, const CString& size)
     }
 }
 
-// A pad plate is in the segment the model gives it (that of the parts its bolts pass, as the part
-// drawings and the structure drawings take it), whichever segment's bill lists its bolts: a bolt
+bool IsPadPlate(const CPlankPart& plate) { return plate.plankStyle == PLANK_STYLE_PAD; }
+
+// The pad plates of the segment under bolts, whichever segment's bill lists the bolts: a bolt
 // joining parts of two segments put a foot's pad plate in one segment's bill and the other's cards.
 std::vector<CPlankPart*> CSegmentBom::SegmentPadPlates() const
 {
@@ -260,7 +261,7 @@ void CSegmentBom::CollectAngle(CJgPart& jg)
 
 void CSegmentBom::CollectPlate(CPlankPart& plate)
 {
-    if (!m_seen.insert(&plate).second)
+    if ((IsPadPlate(plate) && plate.segNo != m_segNo) || !m_seen.insert(&plate).second)
         return;
     ForEachPlateOf(m_tower, plate.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
     CollectBolts(plate.lsRefList);
@@ -449,7 +450,7 @@ void CSegmentBom::CountAngle(CRodPart& rod)
 
 void CSegmentBom::CountPlate(CPlankPart& plate)
 {
-    if (!m_seen.insert(&plate).second)
+    if ((IsPadPlate(plate) && plate.segNo != m_segNo) || !m_seen.insert(&plate).second)
         return;
     // Its bolts once whatever its counting factor: the factor counts plates, not bolts, as in the
     // program's bolt table.

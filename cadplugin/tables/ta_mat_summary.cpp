@@ -335,6 +335,8 @@ void CTaMatSummary::TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Module
 
 void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules)
 {
+    if (IsPadPlate(plate))
+        segNo = plate.segNo;
     Modules fresh;
     const bool first = FirstMeeting(&plate, modules, fresh);
     if ((!first && fresh.empty()) || !m_plankPath.insert(&plate).second)

@@ -498,29 +498,38 @@ TEST_F(BomTower, PartsAndBoltsTheLibrariesCannotWeighAreNamed)
 // A leg angle of segment 1 bolted to a foot's shoe plate of segment 2 through a pad plate, which
 // the model puts in segment 2 (the foot's): the bill of segment 1 listed the pad plate with the
 // bolts it met first, while the plate cards (and the structure drawings) took it in segment 2.
-// Each segment's bill and cards now hold the pad plate alike: in segment 2, once.
+// Each segment's bill and cards now hold the pad plate alike: in segment 2, once, whether the bills
+// meet it through its bolts only or through the leg angle's plates as well.
 TEST_F(BomTower, APadPlateIsInOneSegmentInTheBillsAndTheCards)
 {
-    CJgPart* leg = Angle("101", 100, 8, 3000, 1);
-    CJgPart* footAngle = Angle("201", 63, 5, 500, 2);
-    CPlankPart* shoe = Plate("209", 12, 300, 200);
-    shoe->segNo = 2;
-    footAngle->MakeAttachPlankList().Append(shoe->handle);
-    PadUnder(shoe, "211", leg)->segNo = 2;
-    tower.m_nSegNum = 2;
-    PluginHost host;
-    for (int16_t segment : { 1, 2 }) {
-        SCOPED_TRACE(segment);
-        CSegmentBom bom(tower);
-        ASSERT_EQ(bom.Build(segment), 1);
-        int inBill = 0;
-        for (int i = 0; i < bom.GetPartCount(); ++i)
-            if (std::strcmp(bom.GetPart(i)->partNo, "211") == 0)
-                inBill = bom.GetPart(i)->count;
-        CurSegI = segment;
-        const std::vector<std::string> cards = CollectSegmentPlankPartNos();
-        const bool inCards = std::find(cards.begin(), cards.end(), "211") != cards.end();
-        EXPECT_EQ(inBill, segment == 2 ? 1 : 0);
-        EXPECT_EQ(inCards, segment == 2);
+    for (const bool onTheLeg : { false, true }) {
+        SCOPED_TRACE(onTheLeg ? "a plate of the leg too" : "under the bolts only");
+        CJgPart* leg = Angle("101", 100, 8, 3000, 1);
+        CJgPart* footAngle = Angle("201", 63, 5, 500, 2);
+        CPlankPart* shoe = Plate("209", 12, 300, 200);
+        shoe->segNo = 2;
+        footAngle->MakeAttachPlankList().Append(shoe->handle);
+        CPlankPart* pad = PadUnder(shoe, "211", leg);
+        pad->segNo = 2;
+        if (onTheLeg)
+            leg->MakeAttachPlankList().Append(pad->handle);
+        tower.m_nSegNum = 2;
+        PluginHost host;
+        for (int16_t segment : { 1, 2 }) {
+            SCOPED_TRACE(segment);
+            CSegmentBom bom(tower);
+            ASSERT_EQ(bom.Build(segment), 1);
+            int inBill = 0;
+            for (int i = 0; i < bom.GetPartCount(); ++i)
+                if (std::strcmp(bom.GetPart(i)->partNo, "211") == 0)
+                    inBill = bom.GetPart(i)->count;
+            CurSegI = segment;
+            const std::vector<std::string> cards = CollectSegmentPlankPartNos();
+            const bool inCards = std::find(cards.begin(), cards.end(), "211") != cards.end();
+            EXPECT_EQ(inBill, segment == 2 ? 1 : 0);
+            EXPECT_EQ(inCards, segment == 2);
+        }
+        PluginTower().Empty();
+        EndNodes();
     }
 }
