@@ -146,7 +146,10 @@ inline std::vector<std::string> TextsOutOfTheirCells(const std::filesystem::path
     std::vector<std::string> out;
     constexpr double touch = 0.05;
     for (const DrawnItem& t : OfKind(drawn, "MTEXT")) {
-        const double x0 = t.v[3] + touch, y0 = t.v[4] + touch, x1 = t.v[5] - touch, y1 = t.v[6] - touch;
+        // The host paints each line as tall as its font's em (the height / 0.72), a little above
+        // and below the box of the text's cap height that the reader gives.
+        const double over = t.v[2] * (1 / 0.72 - 1) / 2;
+        const double x0 = t.v[3] + touch, y0 = t.v[4] - over + touch, x1 = t.v[5] - touch, y1 = t.v[6] + over - touch;
         for (const DrawnItem& l : lines) {
             const double lx0 = std::min(l.v[0], l.v[2]), lx1 = std::max(l.v[0], l.v[2]);
             const double ly0 = std::min(l.v[1], l.v[3]), ly1 = std::max(l.v[1], l.v[3]);
