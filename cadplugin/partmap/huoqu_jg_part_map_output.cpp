@@ -62,6 +62,7 @@ int DrawHuoQuJgPartMap(CHuoQuJgPart* bent, int index, int pieceCount)
     const uint64_t generation = g_entSelSet.Generation();
     const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
     const int drawn = DrawBentAngle(bent, index, pieceCount);
+    SpreadNewPartMapDimensions(generation, drawnBefore);
     SpreadNewPartMapTexts(generation, drawnBefore);
     return drawn;
 }

@@ -319,5 +319,6 @@ void DrawJgPartMap(CJgPart* jg, int index, int pieceCount)
     const uint64_t generation = g_entSelSet.Generation();
     const size_t drawnBefore = size_t(g_entSelSet.Set().Length());
     DrawStraightAngle(jg, index, pieceCount);
+    SpreadNewPartMapDimensions(generation, drawnBefore);
     SpreadNewPartMapTexts(generation, drawnBefore);
 }

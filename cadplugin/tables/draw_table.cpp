@@ -70,8 +70,9 @@ bool PlaceTable(cad::Handle record, CFormatTable& table)
 f3dPoint At(double x, double y) { return f3dPoint(x, y, 0.0); }
 
 // The host paints texts in a font whose em is the text height / 0.72: a CJK character stands about
-// 1.39 heights wide, any other about 0.75, and the lines of a text 1.74 heights apart.
-constexpr double kWideAdvance = 1.39, kNarrowAdvance = 0.75, kLinePitch = 1.74;
+// 1.39 heights wide, any other about 0.75, a line 1.39 heights tall and the lines of a text 1.74
+// heights apart.
+constexpr double kWideAdvance = 1.39, kNarrowAdvance = 0.75, kLineHeight = 1.39, kLinePitch = 1.74;
 
 double PaintedWidth(const std::string& line, double height)
 {
@@ -97,15 +98,21 @@ std::vector<std::string> TextLines(const std::string& content)
     }
 }
 
-// A cell's text made to fit its cell as the host paints it: blank lines (a label spread down the
-// rows of its group) are taken out from the longest run first while the text is too tall, then
-// the height is lowered until every line fits the width and all lines the height.
-std::string FitCellText(const std::string& content, double cellWidth, double cellHeight, bool centred, double& height)
+// The room a cell leaves its text: a text set in from a side keeps its margin there (1.5 at the
+// table's scale) and a unit at the other; half a unit above and below.
+double CellRoomWidth(double cellWidth, bool centred, double scale) { return cellWidth - (centred ? 1.0 : 1.5 * scale + 1.0); }
+
+// A cell's text made to fit its cell as the host paints it, its lines as tall as the font's em (a
+// text of a large table text size, lowered only to the row height, stood out of its row): blank
+// lines (a label spread down the rows of its group) are taken out from the longest run first while
+// the text is too tall, then the height is lowered until every line fits the width and all lines
+// the height.
+std::string FitCellText(const std::string& content, double cellWidth, double cellHeight, bool centred, double scale,
+                        double& height)
 {
     std::vector<std::string> lines = TextLines(content);
-    // A text set in from a side keeps its margin of 1.5 there and a unit at the other.
-    const double roomWidth = cellWidth - (centred ? 1.0 : 2.5), roomHeight = cellHeight - 1.0;
-    const auto tall = [&](double h) { return h * (1 + kLinePitch * double(lines.size() - 1)); };
+    const double roomWidth = CellRoomWidth(cellWidth, centred, scale), roomHeight = cellHeight - 1.0;
+    const auto tall = [&](double h) { return h * (kLineHeight + kLinePitch * double(lines.size() - 1)); };
     while (tall(height) > roomHeight) {
         // The middle line of the longest run of blank lines goes first.
         size_t best = 0, bestRun = 0;
@@ -129,7 +136,7 @@ std::string FitCellText(const std::string& content, double cellWidth, double cel
     if (widest > 0 && roomWidth > 0)
         height = std::min(height, roomWidth / widest);
     if (roomHeight > 0)
-        height = std::min(height, roomHeight / (1 + kLinePitch * double(lines.size() - 1)));
+        height = std::min(height, roomHeight / (kLineHeight + kLinePitch * double(lines.size() - 1)));
     std::string fitted;
     for (size_t i = 0; i < lines.size(); ++i)
         fitted += (i ? "\\P" : "") + lines[i];
@@ -152,7 +159,8 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
     if (attachment == 0 || !content || !*content)
         return; // an empty cell has nothing to show
     double h = scale * cell.TextHigh;
-    const std::string text = FitCellText(content, std::fabs(x2 - x1), std::fabs(y1 - y2), cell.TextAlign % 10 == 1, h);
+    const bool centred = cell.TextAlign % 10 == 1;
+    const std::string text = FitCellText(content, std::fabs(x2 - x1), std::fabs(y1 - y2), centred, scale, h);
     cad::Handle style = 0;
     GetTowerTextStyle(style, "TITLE_TEXT", h);
     f3dPoint location;
@@ -163,7 +171,10 @@ void DrawCell(cad::Handle record, const CFormatTable& table, const TBL_CELL_STRU
     default: location = At(x1 + 1.5 * scale, y1 - 0.5 * scale); break;
     }
     cad::Handle id = 0;
-    NewMText(id, record, text.c_str(), location, x2 - x1, h, style, attachment, CellTextFlow(cell.TextAlign), 0.0);
+    // The text's column is the room inside the cell, so that it lies within the cell's lines as
+    // a reader measuring it by its column sees it.
+    const double column = std::max(0.0, CellRoomWidth(std::fabs(x2 - x1), centred, scale));
+    NewMText(id, record, text.c_str(), location, column, h, style, attachment, CellTextFlow(cell.TextAlign), 0.0);
 }
 
 // One grid line in pieces: the stretches of the covered cells along it are left out.

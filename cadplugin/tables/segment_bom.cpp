@@ -42,6 +42,12 @@ bool HasPadPlate(const CLsPart& bolt)
     return bolt.gasket.gasketType == 1 && bolt.gasket.padHandle > 0x20 && bolt.gasket.padMaster != 0;
 }
 
+// The pad plate under a bill's bolt, when it has one.
+CPlankPart* PadPlateOf(CTower& tower, const CLsPart& bolt)
+{
+    return HasPadPlate(bolt) ? tower.Plank.FromHandle(bolt.gasket.padHandle) : nullptr;
+}
+
 } // namespace
 
 void CopyField(char* field, size_t room, const char* text)
@@ -172,6 +178,22 @@ void CSegmentBom::RegisterPart(const char* partNo, const CString& size)
     }
 }
 
+bool IsPadPlate(const CPlankPart& plate) { return plate.plankStyle == PLANK_STYLE_PAD; }
+
+// The pad plates of the segment under bolts, whichever segment's bill lists the bolts: a bolt
+// joining parts of two segments put a foot's pad plate in one segment's bill and the other's cards.
+std::vector<CPlankPart*> CSegmentBom::SegmentPadPlates() const
+{
+    std::vector<CPlankPart*> pads;
+    for (CLsPart& bolt : m_tower.Ls) {
+        if (bolt.nonStatHole || bolt.footAnchor)
+            continue;
+        if (CPlankPart* pad = PadPlateOf(m_tower, bolt); pad && pad->segNo == m_segNo)
+            pads.push_back(pad);
+    }
+    return pads;
+}
+
 void CSegmentBom::Collect()
 {
     m_seen.clear();
@@ -203,6 +225,8 @@ void CSegmentBom::Collect()
             if (rec->segNo == m_segNo)
                 CollectNodeRecord(*rec);
     }
+    for (CPlankPart* pad : SegmentPadPlates())
+        CollectPlate(*pad);
     for (CSupplementPart& part : m_tower.SupplementPart)
         if (part.iSeg == m_segNo)
             RegisterPart(part.sPartNo, FormatText("%s%s", GradePrefix(part.cMaterial), part.sizeText));
@@ -237,7 +261,7 @@ void CSegmentBom::CollectAngle(CJgPart& jg)
 
 void CSegmentBom::CollectPlate(CPlankPart& plate)
 {
-    if (!m_seen.insert(&plate).second)
+    if ((IsPadPlate(plate) && plate.segNo != m_segNo) || !m_seen.insert(&plate).second)
         return;
     ForEachPlateOf(m_tower, plate.attachPlankList, [this](CPlankPart& p) { CollectPlate(p); });
     CollectBolts(plate.lsRefList);
@@ -260,9 +284,8 @@ void CSegmentBom::CollectBolts(CLsRefList* refs)
             continue;
         if (OtherSegmentsBolt(&bolt))
             continue;
-        if (HasPadPlate(bolt))
-            if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
-                CollectPlate(*pad);
+        if (CPlankPart* pad = PadPlateOf(m_tower, bolt); pad && pad->segNo == m_segNo)
+            CollectPlate(*pad);
         const double weight = QueryLsWeight(bolt.diameter, static_cast<int>(bolt.validLen), 0);
         if (bolt.footNail) {
             m_nailSizes.Add(BoltSizeText(bolt), weight);
@@ -337,6 +360,8 @@ void CSegmentBom::Count()
             if (rec->segNo == m_segNo)
                 CountNodeRecord(*rec);
     }
+    for (CPlankPart* pad : SegmentPadPlates())
+        CountPlate(*pad);
     for (CSupplementPart& part : m_tower.SupplementPart) {
         if (part.iSeg != m_segNo)
             continue;
@@ -427,7 +452,7 @@ void CSegmentBom::CountAngle(CRodPart& rod)
 
 void CSegmentBom::CountPlate(CPlankPart& plate)
 {
-    if (!m_seen.insert(&plate).second)
+    if ((IsPadPlate(plate) && plate.segNo != m_segNo) || !m_seen.insert(&plate).second)
         return;
     // Its bolts once whatever its counting factor: the factor counts plates, not bolts, as in the
     // program's bolt table.
@@ -467,9 +492,8 @@ void CSegmentBom::CountBolts(CLsRefList* refs)
             continue;
         // The pad plate under the bolts is counted with them, as it was listed with them (it
         // hangs on no angle or plate of its own): its row said 0 pieces of 0 kg.
-        if (HasPadPlate(bolt))
-            if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
-                CountPlate(*pad);
+        if (CPlankPart* pad = PadPlateOf(m_tower, bolt); pad && pad->segNo == m_segNo)
+            CountPlate(*pad);
         const std::string size = BoltSizeText(bolt).Str();
         if (bolt.footNail) {
             if (auto it = m_nailIndex.find(size); it != m_nailIndex.end())

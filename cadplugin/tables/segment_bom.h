@@ -83,6 +83,7 @@ private:
         bool Add(const CString& text, double weight);
     };
     void Collect();
+    std::vector<CPlankPart*> SegmentPadPlates() const;
     void CollectAngle(CJgPart& jg);
     void CollectPlate(CPlankPart& plate);
     void CollectBolts(CLsRefList* refs);
@@ -123,6 +124,10 @@ private:
 // The size texts of the tables; a plate's width is the one every document gives (PlateSize).
 CString AngleSizeText(const CRodPart& rod);
 CString PlateSizeText(CPlankPart& plate);
+// A pad plate hangs on no part of its own: it is in the segment the model gives it (that of the
+// parts its bolts pass), where the part drawings and the structure drawings take it, whatever part
+// of which segment the bills or the material summary meet it through.
+bool IsPadPlate(const CPlankPart& plate);
 
 // A block name made of a size text: any character but letters, digits, '_' and '-' becomes '_'.
 CString SafeBlockName(const char* text);

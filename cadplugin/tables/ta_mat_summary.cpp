@@ -337,6 +337,8 @@ void CTaMatSummary::TallyAttachedPlates(CJgPart& jg, int32_t segNo, const Module
 
 void CTaMatSummary::TallyPlate(CPlankPart& plate, int32_t segNo, const Modules& modules)
 {
+    if (IsPadPlate(plate))
+        segNo = plate.segNo;
     Modules fresh;
     const bool first = FirstMeeting(&plate, modules, fresh);
     if ((!first && fresh.empty()) || !m_plankPath.insert(&plate).second)
@@ -361,11 +363,12 @@ void CTaMatSummary::TallyBolts(CLsRefList* refs, int32_t segNo, const Modules& m
         CLsPart& bolt = *ref.pLs;
         if (bolt.nonStatHole || bolt.footAnchor) // anchor bolts are the foundation's, as in the program's tables
             continue;
-        // The pad plate under the bolts hangs on no angle or plate of its own: it is steel of the
-        // segment its bolts are met in, as the bills count it (it was left out of the total).
+        // The pad plate under the bolts hangs on no angle or plate of its own (it was left out of
+        // the total): it is steel of its own segment, that of the parts its bolts pass, where the
+        // bills, the part drawings and the structure drawings take it.
         if (bolt.gasket.gasketType == 1 && bolt.gasket.padHandle > 0x20 && bolt.gasket.padMaster != 0)
             if (CPlankPart* pad = m_tower.Plank.FromHandle(bolt.gasket.padHandle))
-                TallyPlate(*pad, segNo, modules);
+                TallyPlate(*pad, pad->segNo, modules);
         Modules fresh;
         const bool first = FirstMeeting(&bolt, modules, fresh);
         if (first)

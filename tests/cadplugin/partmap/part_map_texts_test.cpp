@@ -98,10 +98,11 @@ bool LineCrossesRect(const cad::Point3& a, const cad::Point3& b, const TEXT_RECT
 } // namespace
 
 // Settings that do not fit the cards: the plate card's coordinate tables at PartNoTextSize 7 ran
-// over the card's cells, DimTextSize 10 overprinted the angle cards' dimensions, PartMapScale 200
-// crowded the angle drawings' labels, all without a word. The tables are made small enough to
-// stand in the sketch area, and a part drawing whose texts still stand over each other is named
-// with what to change (with the shipped settings too, where a card's end dimensions meet).
+// over the card's cells, DimTextSize 10 overprinted the angle cards' dimensions ("60" over "30" at
+// an end), PartMapScale 200 crowded the angle drawings' labels, all without a word. The tables are
+// made small enough to stand in the sketch area, an angle drawing's dimensions are laid apart as
+// a plate's are, and a part drawing whose texts still stand over each other is named with what to
+// change.
 TEST(PartMapTexts, APartDrawingWhoseTextsDoNotFitIsNamed)
 {
     WriteBuiltSupportTowerSys();
@@ -122,13 +123,15 @@ TEST(PartMapTexts, APartDrawingWhoseTextsDoNotFitIsNamed)
     const Case cases[] = {
         { "plate tables 7", "EnvGeneralSet\n" + cards + "PartNoTextSize=7\nOK\n", "PartMapGroupPlank", 0 },
         { "plate tables 20", "EnvGeneralSet\n" + cards + "PartNoTextSize=20\nOK\n", "PartMapGroupPlank", 0 },
-        { "angle dimensions", "EnvGeneralSet\n" + cards + "DimTextSize=10\nOK\n", "PartMapGroupJg", 1 },
-        { "angle scale", "EnvScaleSet\nPartMapScale=200\nOK\n", "PartMapGroupJg", 1 },
-        { "shipped angle cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupJg", -1 },
-        { "shipped plate cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupPlank", -1 },
+        { "angle dimensions", "EnvGeneralSet\n" + cards + "DimTextSize=10\nOK\n", "PartMapGroupJg", 0 },
+        { "angle scale", "EnvGeneralSet\n" + cards + "OK\nEnvScaleSet\nPartMapScale=200\nOK\n", "PartMapGroupJg", 0 },
+        { "shipped angle cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupJg", 0 },
+        { "shipped plate cards", "EnvGeneralSet\n" + cards + "OK\n", "PartMapGroupPlank", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case from the shipped settings: OK in a settings dialog keeps what the case before set.
+        std::filesystem::remove(ProgramFolder() / "map.set");
         const auto saved = vektest::Home() / "fit.dxf";
         const auto script = vektest::Home() / "fit.scr";
         std::ofstream(script) << c.settings << "ImportVek\n" << model.string() << "\n" << c.command << "\nSAVEAS\n"
@@ -158,5 +161,59 @@ TEST(PartMapTexts, APartDrawingWhoseTextsDoNotFitIsNamed)
                 crossed += LineCrossesRect({ line.v[0], line.v[1], 0 }, { line.v[2], line.v[3], 0 }, label.rect);
         }
         EXPECT_EQ(crossed, 0);
+    }
+}
+
+// The cards of every angle and plate of the three shipped examples, each run from the settings as
+// shipped (a run that kept the dimension text size of the run before printed an angle card's end
+// dimensions "60" over "30" and named it): no two texts of a card stand over each other and none
+// is named. At a large dimension text or a small part drawing scale the dimensions are laid apart
+// where the card has room, and a card whose texts still meet is named.
+TEST(PartMapTexts, TheShippedExamplesCardsKeepTheirTextsApart)
+{
+    WriteBuiltSupportTowerSys();
+    const std::string cards = std::string("CreatePartCard=1\nJgCard=") + VEK_SUPPORT_SYS_DIR + "JgCard.dwg\nPlankCard="
+        + VEK_SUPPORT_SYS_DIR + "PlankCard.dwg\n";
+    struct Setting {
+        const char* name;
+        std::string script;
+        bool shipped;
+    };
+    const Setting settings[] = {
+        { "shipped", "EnvGeneralSet\n" + cards + "OK\n", true },
+        { "dimension text 10", "EnvGeneralSet\n" + cards + "DimTextSize=10\nOK\n", false },
+        { "scale 1:200", "EnvGeneralSet\n" + cards + "OK\nEnvScaleSet\nPartMapScale=200\nOK\n", false },
+    };
+    for (const char* example : { "tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek" }) {
+        SCOPED_TRACE(example);
+        const auto model = WriteAllNumbered(example, "cards.vek");
+        for (const Setting& setting : settings) {
+            SCOPED_TRACE(setting.name);
+            for (const char* command : { "PartMapGroupJg", "PartMapGroupPlank" }) {
+                SCOPED_TRACE(command);
+                std::filesystem::remove(ProgramFolder() / "map.set");
+                const auto saved = vektest::Home() / "cards.dxf";
+                const auto script = vektest::Home() / "cards.scr";
+                std::ofstream(script) << setting.script << "ImportVek\n" << model.string() << "\n" << command << "\nSAVEAS\n"
+                                      << saved.string() << "\nQUIT\n";
+                const StartResult run = RunHostScript(script);
+                EXPECT_EQ(run.output.find("未能绘制"), std::string::npos) << run.output;
+                const std::vector<DrawnLabel> labels = DrawnLabels(DrawingGeometry(saved));
+                if (run.output.find("没有可画的钢板构件图") != std::string::npos)
+                    continue; // the example without plates
+                ASSERT_GT(labels.size(), 20u) << run.output;
+                const bool named = run.output.find("文字相互重叠") != std::string::npos;
+                if (setting.shipped) {
+                    EXPECT_EQ(CountOverlappingLabels(labels), 0);
+                    EXPECT_FALSE(named) << run.output;
+                    continue;
+                }
+                int overlaps = 0;
+                for (size_t i = 0; i < labels.size(); ++i)
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                        overlaps += QuadsOverlap(labels[i].rect, labels[j].rect);
+                EXPECT_EQ(named, overlaps > 0) << overlaps << " overlapping texts\n" << run.output;
+            }
+        }
     }
 }

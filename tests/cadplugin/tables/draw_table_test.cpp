@@ -70,15 +70,16 @@ TEST(DrawTable, TextsArePlacedByTheAlignmentCode)
         cad::Point3 location;
         int attachment;
         int flow;
+        double column; // the room inside the cell: the side's margin and a unit at the other
     };
     // One cell of 16 x 6 at the origin, scale 2: margins 3 and 1.
     const Case cases[] = {
-        { 0, { 13, -3, 0 }, 6, 1 },
-        { 1, { 8, -3, 0 }, 5, 1 },
-        { 2, { 13, -5, 0 }, 9, 1 },
-        { 3, { 3, -1, 0 }, 1, 1 },
-        { 13, { 3, -1, 0 }, 1, 3 },
-        { 21, { 8, -3, 0 }, 5, 3 },
+        { 0, { 13, -3, 0 }, 6, 1, 12 },
+        { 1, { 8, -3, 0 }, 5, 1, 15 },
+        { 2, { 13, -5, 0 }, 9, 1, 12 },
+        { 3, { 3, -1, 0 }, 1, 1, 12 },
+        { 13, { 3, -1, 0 }, 1, 3, 12 },
+        { 21, { 8, -3, 0 }, 5, 3, 15 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);
@@ -86,15 +87,17 @@ TEST(DrawTable, TextsArePlacedByTheAlignmentCode)
         CFormatTable table;
         table.Create(1, 1);
         table.SetText(0, 0, "规格", c.align);
-        table.SetTextHigh(0, 0, 2.0); // a text that fits the cell keeps its height
+        // A text that fits the cell keeps its height: painted a line as tall as its em (1.39 of
+        // its height) within the cell's 6 less half a unit above and below.
+        table.SetTextHigh(0, 0, 1.5);
         DrawTable(GetModelSpaceRecord(), table, false, 2.0);
         const cad::MText* text = TextOf(host.Db(), "规格");
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->location, c.location);
         EXPECT_EQ(text->attachment, c.attachment);
         EXPECT_EQ(text->flowDirection, c.flow);
-        EXPECT_DOUBLE_EQ(text->height, 4.0);
-        EXPECT_DOUBLE_EQ(text->width, 16.0);
+        EXPECT_DOUBLE_EQ(text->height, 3.0);
+        EXPECT_DOUBLE_EQ(text->width, c.column);
         EXPECT_EQ(text->style, "TITLE_TEXT");
     }
 }

@@ -1,21 +1,34 @@
 // The segment bills of material on a small tower whose rows are worked out by hand, the two
-// tables drawn from them, and both commands on the example tower with feet.
+// tables drawn from them, both commands on the example tower with feet, and a pad plate held in
+// one segment by the bills and the cards alike.
 #include "worked_tower.h"
+#include "example_model.h"
 
 #include "cadplugin/model/plugin_queries.h"
+#include "cadplugin/partmap/part_map_commands.h"
+#include "cadplugin/session/plugin_session.h"
 #include "cadplugin/tables/segment_bom.h"
 #include "model/tower/part_size.h"
 #include "cadhost/sdk/cad_dxf.h"
 #include "platform/process.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <regex>
 
 using namespace plugintest;
 
 namespace {
+
+// A leg of one segment bolted to a foot of the next: its angles and the pad plate under the bolts.
+struct LegOnFoot {
+    CJgPart* leg;
+    CJgPart* footAngle;
+    CPlankPart* pad;
+};
 
 struct BomTower : ::testing::Test, TowerBuilder {
     BomTower()
@@ -24,6 +37,7 @@ struct BomTower : ::testing::Test, TowerBuilder {
         EndNodes();
     }
     ~BomTower() override { PluginTower().Empty(); }
+    LegOnFoot BuildLegOnFoot();
 
     // The tower of the worked rows below (segment 1), with an angle of segment 2 left out.
     void BuildWorkedTower()
@@ -219,16 +233,30 @@ TEST_F(BomTower, DefTableInADrawnTableEditsOnlyTheClickedCellsText)
     EXPECT_EQ(came[0].substr(0, 10), "Q345L63X4@");
 }
 
-// BoltPadBOM's headers 数量 and 重量(kg) ran into each other at the table's text height; the
-// texts of both bills stay inside their cells as the host paints them.
+// BoltPadBOM's headers 数量 and 重量(kg) ran into each other at the table's text height, and a
+// table content text size of 20 put a remark out of its column; the texts of both bills stay
+// inside their cells as the host paints them, whatever the text sizes set.
 TEST_F(BomTower, TheTextsOfBothBillsStayInsideTheirCells)
 {
-    BuildWorkedTower();
-    PluginHost host;
-    ASSERT_EQ(host.Run({ "PartBOM", "LocateStyle=0", "OK", "0,0", "BoltPadBOM", "LocateStyle=0", "OK", "200,0" }), 0);
-    const auto path = vektest::Home() / "bills.dxf";
-    ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
-    EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+    for (const char* sizes : { "", "TblContentTextSize=20", "TblHeaderTextSize=20,TblCommonTextSize=20,TblContentTextSize=20" }) {
+        SCOPED_TRACE(sizes);
+        BuildWorkedTower();
+        PluginHost host;
+        std::vector<std::string> script { "EnvGeneralSet" };
+        for (std::string rest = sizes; !rest.empty();) {
+            const size_t comma = rest.find(',');
+            script.push_back(rest.substr(0, comma));
+            rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
+        }
+        for (const char* line : { "OK", "PartBOM", "LocateStyle=0", "OK", "0,0", "BoltPadBOM", "LocateStyle=0", "OK", "200,0" })
+            script.push_back(line);
+        ASSERT_EQ(host.Run(script), 0) << host.Transcript();
+        const auto path = vektest::Home() / "bills.dxf";
+        ASSERT_TRUE(cad::WriteDxf(host.Db(), path));
+        EXPECT_EQ(TextsOutOfTheirCells(path), std::vector<std::string>());
+        PluginTower().Empty();
+        EndNodes();
+    }
 }
 
 TEST_F(BomTower, BoltPadBomDrawsTheThreeSectionsWithTheirSymbolsAndBlanks)
@@ -476,4 +504,89 @@ TEST_F(BomTower, PartsAndBoltsTheLibrariesCannotWeighAreNamed)
     EXPECT_TRUE(host.Printed("螺栓库中没有以下螺栓的重量,螺栓明细表中按0kg计:")) << host.Transcript();
     EXPECT_TRUE(host.Printed("6.8M20X333")) << host.Transcript();
     EXPECT_FALSE(host.Printed("6.8M20X50")) << host.Transcript();
+}
+
+// Two segments: a leg angle "101" of segment 1 bolted through a pad plate "211" to the shoe plate
+// "209" of a foot angle "201" of segment 2.
+LegOnFoot BomTower::BuildLegOnFoot()
+{
+    CJgPart* leg = Angle("101", 100, 8, 3000, 1);
+    CJgPart* footAngle = Angle("201", 63, 5, 500, 2);
+    CPlankPart* shoe = Plate("209", 12, 300, 200);
+    shoe->segNo = 2;
+    footAngle->MakeAttachPlankList().Append(shoe->handle);
+    CPlankPart* pad = PadUnder(shoe, "211", leg);
+    tower.m_nSegNum = 2;
+    return { leg, footAngle, pad };
+}
+
+// A leg angle of segment 1 bolted to a foot's shoe plate of segment 2 through a pad plate, which
+// the model puts in segment 2 (the foot's): the bill of segment 1 listed the pad plate with the
+// bolts it met first, while the plate cards (and the structure drawings) took it in segment 2.
+// Each segment's bill and cards now hold the pad plate alike: in segment 2, once, whether the bills
+// meet it through its bolts only or through the leg angle's plates as well.
+TEST_F(BomTower, APadPlateIsInOneSegmentInTheBillsAndTheCards)
+{
+    for (const bool onTheLeg : { false, true }) {
+        SCOPED_TRACE(onTheLeg ? "a plate of the leg too" : "under the bolts only");
+        const LegOnFoot foot = BuildLegOnFoot();
+        foot.pad->segNo = 2;
+        if (onTheLeg)
+            foot.leg->MakeAttachPlankList().Append(foot.pad->handle);
+        PluginHost host;
+        for (int16_t segment : { 1, 2 }) {
+            SCOPED_TRACE(segment);
+            CSegmentBom bom(tower);
+            ASSERT_EQ(bom.Build(segment), 1);
+            int inBill = 0;
+            for (int i = 0; i < bom.GetPartCount(); ++i)
+                if (std::strcmp(bom.GetPart(i)->partNo, "211") == 0)
+                    inBill = bom.GetPart(i)->count;
+            CurSegI = segment;
+            const std::vector<std::string> cards = CollectSegmentPlankPartNos();
+            const bool inCards = std::find(cards.begin(), cards.end(), "211") != cards.end();
+            EXPECT_EQ(inBill, segment == 2 ? 1 : 0);
+            EXPECT_EQ(inCards, segment == 2);
+        }
+        PluginTower().Empty();
+        EndNodes();
+    }
+}
+
+// The same through the cadhost program, as a model read from its file gives the pad plate its
+// segment: a pad plate under bolts that a leg angle of segment 1 and a foot angle of segment 2 hold
+// is the foot angle's (the angle met last), while the bills met its bolts first through the leg.
+// Each segment's part list and plate drawings, read back by ezdxf, name it alike: in segment 2.
+TEST_F(BomTower, ThePadPlateOfAModelFileIsInOneSegmentsBillAndPlateDrawings)
+{
+    const LegOnFoot foot = BuildLegOnFoot();
+    for (CLsRef& ref : *foot.pad->lsRefList)
+        foot.footAngle->lsRefList->Append(ref.pLs, 1);
+    const auto model = SaveTestModel("pad.vek");
+    WriteBuiltSupportTowerSys();
+    // The plate drawings with their cards, which ask nothing.
+    const std::string cards = std::string("EnvGeneralSet\nCreatePartCard=1\nPlankCard=") + VEK_SUPPORT_SYS_DIR + "PlankCard.dwg\nOK\n";
+    auto drawnTexts = [&](int segment, const char* command) {
+        const auto saved = vektest::Home() / "pad.dxf";
+        const auto script = vektest::Home() / "pad.scr";
+        std::ofstream(script) << cards << "ImportVek\n" << model.string() << "\nSelSegI\nSegNo=" << segment << "\nOK\n" << command
+                              << "\nSAVEAS\n" << saved.string() << "\nQUIT\n";
+        const StartResult run = RunHostScript(script);
+        std::vector<std::string> texts;
+        for (const DrawnItem& item : DrawingGeometry(saved))
+            if (item.kind == "TEXT" || item.kind == "MTEXT")
+                texts.push_back(item.text);
+        return std::make_pair(texts, run.output);
+    };
+    for (int segment : { 1, 2 }) {
+        SCOPED_TRACE(segment);
+        const auto [bill, billRun] = drawnTexts(segment, "PartBOM\nLocateStyle=0\nOK\n0,0");
+        EXPECT_EQ(std::find(bill.begin(), bill.end(), "101") != bill.end(), segment == 1) << billRun;
+        const bool inBill = std::find(bill.begin(), bill.end(), "211") != bill.end();
+        const auto [plates, platesRun] = drawnTexts(segment, "PartMapGroupPlank");
+        const bool inDrawings = std::any_of(plates.begin(), plates.end(),
+                                            [](const std::string& text) { return text.find("211") != std::string::npos; });
+        EXPECT_EQ(inBill, segment == 2) << billRun;
+        EXPECT_EQ(inDrawings, segment == 2) << platesRun;
+    }
 }

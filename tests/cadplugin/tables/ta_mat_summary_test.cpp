@@ -299,8 +299,10 @@ TEST(SumTaMatExample, TheTowerWithFeetSumsToTheWeightOfItsParts)
 }
 
 // A pad plate under the bolts of a node plate hangs on no angle or plate of its own: the summary
-// left it out of the steel (41.6 kg of -10 where the parts weigh 42.0). It is steel of the segment
-// its bolts are met in, once however many of its bolts name it.
+// left it out of the steel (41.6 kg of -10 where the parts weigh 42.0). It is steel once however
+// many of its bolts name it, and of its own segment, where the bills, the cards and the structure
+// drawings take it (it was put in the segment its bolts were met in, 1 here, which the cards did
+// not agree with).
 TEST_F(SummaryTower, APadPlateUnderItsBoltsIsInTheSteelTotal)
 {
     tower.m_nSegNum = 2;
@@ -313,7 +315,7 @@ TEST_F(SummaryTower, APadPlateUnderItsBoltsIsInTheSteelTotal)
     PadUnder(plate, "5")->segNo = 2;
     CTaMatSummary sum(tower);
     ASSERT_EQ(sum.Build(), 1);
-    ExpectGroup(sum, kQ235Plates, { { "-10", 4.7 + 0.4, 0, 4.7 + 0.4, 0 } }); // 4.71 and 0.3925 as printed
+    ExpectGroup(sum, kQ235Plates, { { "-10", 4.7, 0.4, 4.7 + 0.4, 0 } }); // 4.71 and 0.3925 as printed
 }
 
 // One letter, one grade, as every other document gives it: each letter on an angle of its own size

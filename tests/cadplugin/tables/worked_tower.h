@@ -82,8 +82,9 @@ struct TowerBuilder {
         return s;
     }
     // A pad plate numbered partNo (50 x 100, 10 thick) under two M16 bolts of the plate, the first
-    // bolt its master: an end-connected ray standing off the plate.
-    CPlankPart* PadUnder(CPlankPart* plate, const char* partNo)
+    // bolt its master: an end-connected ray standing off the plate. With an angle, the bolts join
+    // the angle to the plate.
+    CPlankPart* PadUnder(CPlankPart* plate, const char* partNo, CJgPart* angle = nullptr)
     {
         CPlankPart* pad = Plate(partNo, 10, 50, 100);
         pad->plankStyle = PLANK_STYLE_PAD;
@@ -94,6 +95,8 @@ struct TowerBuilder {
             bolt->gasket.padMaster = master;
             plate->lsRefList->Append(bolt, 1);
             pad->lsRefList->Append(bolt, 0);
+            if (angle)
+                angle->lsRefList->Append(bolt, 1);
         }
         return pad;
     }
@@ -143,7 +146,10 @@ inline std::vector<std::string> TextsOutOfTheirCells(const std::filesystem::path
     std::vector<std::string> out;
     constexpr double touch = 0.05;
     for (const DrawnItem& t : OfKind(drawn, "MTEXT")) {
-        const double x0 = t.v[3] + touch, y0 = t.v[4] + touch, x1 = t.v[5] - touch, y1 = t.v[6] - touch;
+        // The host paints each line as tall as its font's em (the height / 0.72), a little above
+        // and below the box of the text's cap height that the reader gives.
+        const double over = t.v[2] * (1 / 0.72 - 1) / 2;
+        const double x0 = t.v[3] + touch, y0 = t.v[4] - over + touch, x1 = t.v[5] - touch, y1 = t.v[6] + over - touch;
         for (const DrawnItem& l : lines) {
             const double lx0 = std::min(l.v[0], l.v[2]), lx1 = std::max(l.v[0], l.v[2]);
             const double ly0 = std::min(l.v[1], l.v[3]), ly1 = std::max(l.v[1], l.v[3]);
