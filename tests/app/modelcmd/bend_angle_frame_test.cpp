@@ -202,6 +202,32 @@ TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
     });
 }
 
+// The crossed angle's stored X-leg normal leans a little along the angle, as the piece an earlier
+// end bend made may keep it: the bend reads the normal and squares it to the angle. 撤消 gave back
+// the bent angle but left the crossed angle's normal squared, so the model undone differed from the
+// model before; now it gives back the file as it was.
+TEST_F(BendAngleFrame, UndoOfAnEndBendGivesBackTheCrossedAnglesLegNormals)
+{
+    tower->Jg.FromHandle(cross)->normX = f3dPoint(0.002, 1, 0).normalized();
+    const std::filesystem::path before = vektest::Home() / "before.vek", undone = vektest::Home() / "undone.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(before));
+    ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ui.AnswerDialog("CInputDlg", IDOK);
+    ui.AnswerDialog("CDesBendLineDlg", IDOK);
+    InPicks({
+        [&] { ClickNode(nodeN); },
+        [&] { ClickAngle(brace); },
+        [&] { ClickAngle(cross); },
+    });
+    FromMenu(32884);
+    ASSERT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
+    FromMenu(57643);
+    EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(undone));
+    EXPECT_TRUE(FileBytes(undone) == FileBytes(before)) << "the model undone differs from the model before the bend";
+}
+
 // tower-with-feet.vek in the perspective view: 端头制弯 of the lower leg piece 0x2E at the node 0x22
 // where the leg changes slope, the upper piece 0x23 as the crossed angle, every value as offered.
 class EndBendExampleFrame : public ViewClicksFrame {
