@@ -55,9 +55,9 @@ CInputDlg ValueDialog(const char* title, int32_t value)
 }
 
 // Steps 1 to 3: the node, the angle ending at it and the face. False when the command ends.
-// The angle and the crossed angle go into before as soon as they are picked, ahead of the leg normals
-// read from them: reading them makes them square to the angle again and writes them back, and undo
-// and cancel give back the normals as they were.
+// The angle goes into before as soon as it is picked, ahead of the leg normals read from it: reading
+// them makes them square to the angle again and writes them back, and undo and cancel give back the
+// normals as they were. So do, before the picks, the other angles whose normals have drifted.
 bool PickBend(
     ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, BendFace& face, CBentJgSnapshot& before)
 {
@@ -100,7 +100,6 @@ bool PickBend(
         }
         const bool xLeg
             = ShowMessageCaptioned("请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢", "提示", MB_YESNO) == IDYES;
-        before.SaveJg(*crossed);
         face.crossed = crossed;
         face.n = xLeg ? crossed->GetWingNormX() : crossed->GetWingNormY();
         face.L = xLeg ? crossed->GetWingVecX() : crossed->GetWingVecY();
@@ -164,6 +163,8 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         CNode* N = nullptr;
         CJgPart* A = nullptr;
         BendFace face;
+        // The crossed angle, and any other the placing or the drawing reads.
+        before.SaveJgsWithDriftedLegs(tower);
         if (!PickBend(host, tower, N, A, face, before))
             return;
 

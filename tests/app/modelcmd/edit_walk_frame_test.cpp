@@ -1,6 +1,7 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
 // afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes,
-// features pasted in the part editor, and now and then 撤消 of the last step, which gives back the
+// features pasted in the part editor, node plates of one or two faces, folded plates, end bends,
+// and now and then 撤消 of the last step, which gives back the
 // bytes saved before it. After every step the model's references hold (the frame fixture checks
 // them after each user action), every bolt stands in a part and the program's data check (F3)
 // passes where it passed before; then 撤消 step by step gives back, each time, the bytes saved
@@ -9,6 +10,8 @@
 #include "commands/reshape_commands.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "design/plate/filler_plates.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
@@ -21,6 +24,7 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/plate/footplank.h"
 #include "model/tower/undo.h"
+#include "edit_walk_design_steps.h"
 #include "view_clicks.h"
 
 #include <algorithm>
@@ -63,11 +67,11 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 19;
+constexpr int kWalkCommands = 22;
 // The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
 const char* const kUndoLastStep = "撤消";
 
-class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
+class EditWalkFrame : public EditWalkDesignSteps, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -77,6 +81,8 @@ protected:
         CombineJgSymmetryDlg() = CSymmetryDlg();
         FootPlankStepDlg() = CFootPlankDlg();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
         // The walk answers only what it means to answer: a question nobody scripted takes its
         // default button, a dialog or an input nobody scripted is cancelled.
         ui.SetFailureHandler([](const std::string&) {});
@@ -87,6 +93,8 @@ protected:
         DivideJgDlg() = CDivideJgDlg();
         FootPlankStepDlg() = CFootPlankDlg();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
     }
 
     // The example of the parameter "name" or "name@seed"; the seed when one is given, else 0.
@@ -501,6 +509,12 @@ protected:
             EXPECT_TRUE(Frame()->OnCommand(32806)); // 文件 > 退出构件编辑器
             return FormatText("粘贴特征 of 0x%X onto 0x%X", hFrom, hTo).Str();
         }
+        case 18: // 节点板 at a node where angles meet
+            return NodePlateStep(rng);
+        case 19: // 折叠板 between two angles
+            return FoldedPlateStep(rng);
+        case 20: // 端头制弯 of an angle at a node
+            return EndBendStep(rng);
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
