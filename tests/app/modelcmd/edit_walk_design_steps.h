@@ -1,12 +1,14 @@
-// The steps of the edit walk that design in the display's modal picks: 节点板 of one or two faces,
-// 折叠板 and 端头制弯 in the front or the right view, on parts drawn at random from those the view
-// shows. Each angle is clicked where its line is drawn farthest from every other line, each node
+// The steps of the edit walk that design connections: 节点板 of one or two faces, 折叠板 and 端头制弯
+// in the display's modal picks in the front or the right view, on parts drawn at random from those
+// the view shows; 布置角钢端螺栓 and 单塔材端点 at a node where angles meet. Each angle is clicked where its line is drawn farthest from every other line, each node
 // where it stands; every dialog, value and question is answered with what it offers, as a user
 // who knows no better takes it.
 #pragma once
 
 #include "designcmd/offered_answers_ui.h"
 #include "design/plate/folded_plank.h"
+#include "design/plate/jg_end_ls.h"
+#include "design/plate/single_ls_end.h"
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
@@ -134,6 +136,38 @@ protected:
         picks.Give(std::move(clicks));
         FromMenu(kEndBendCommand);
         picks.Stop();
+        return said + Outcome(offered);
+    }
+
+    // 布置角钢端螺栓 of an angle ending at a node on another angle through the node, or 单塔材端点 of
+    // it at the node.
+    std::string EndBoltsStep(std::mt19937& rng)
+    {
+        std::vector<std::pair<CNode*, CJgPart*>> ends;
+        for (CJgPart& jg : tower->Jg) {
+            if ((jg.classFlags & (JG_CLASS_SON | JG_CLASS_SEGMENT)) || !jg.startNode || !jg.endNode)
+                continue;
+            ends.emplace_back(jg.startNode, &jg);
+            ends.emplace_back(jg.endNode, &jg);
+        }
+        if (ends.empty())
+            return "no angle end";
+        auto [node, ray] = ends[Draw(rng, 0, static_cast<int>(ends.size()) - 1)];
+        OfferedAnswersUI offered;
+        if (Draw(rng, 0, 1) == 0) {
+            CJgPart* main = node->fatherJgHandle != ray->handle ? tower->Jg.FromHandle(node->fatherJgHandle) : nullptr;
+            if (!main)
+                return "no angle for the end's bolts to pass";
+            const std::string said = FormatText("布置角钢端螺栓 of 0x%X on 0x%X", ray->handle, main->handle).Str();
+            EXPECT_TRUE(Frame()->OnCommand(kLayJgEndLsCommand)) << said;
+            Pick(main);
+            Pick(ray);
+            return said + Outcome(offered);
+        }
+        const std::string said = FormatText("单塔材端点 of 0x%X at 0x%X", ray->handle, node->handle).Str();
+        EXPECT_TRUE(Frame()->OnCommand(kDesignSingleLsEndCommand)) << said;
+        Pick(node);
+        Pick(ray);
         return said + Outcome(offered);
     }
 

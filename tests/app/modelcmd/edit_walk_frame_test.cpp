@@ -1,7 +1,7 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
 // afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes,
 // features pasted in the part editor, node plates of one or two faces, folded plates, end bends,
-// and now and then 撤消 of the last step, which gives back the
+// end bolts, single-bolt ends, and now and then 撤消 of the last step, which gives back the
 // bytes saved before it. After every step the model's references hold (the frame fixture checks
 // them after each user action), every bolt stands in a part and the program's data check (F3)
 // passes where it passed before; then 撤消 step by step gives back, each time, the bytes saved
@@ -67,7 +67,7 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 22;
+constexpr int kWalkCommands = 23;
 // The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
 const char* const kUndoLastStep = "撤消";
 
@@ -515,6 +515,8 @@ protected:
             return FoldedPlateStep(rng);
         case 20: // 端头制弯 of an angle at a node
             return EndBendStep(rng);
+        case 21: // 布置角钢端螺栓 or 单塔材端点 of an angle's end
+            return EndBoltsStep(rng);
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
