@@ -1,8 +1,8 @@
 // The steps of the edit walk that design connections: 节点板 of one or two faces, 折叠板 and 端头制弯
 // in the display's modal picks in the front or the right view, on parts drawn at random from those
-// the view shows; 布置角钢端螺栓 and 单塔材端点 at a node where angles meet. Each angle is clicked where its line is drawn farthest from every other line, each node
-// where it stands; every dialog, value and question is answered with what it offers, as a user
-// who knows no better takes it.
+// the view shows, each angle clicked where its line is drawn farthest from every other line, each
+// node where it stands; 布置角钢端螺栓 and 单塔材端点 at an angle's end. Every dialog, value and
+// question is answered with what it offers, as a user who knows no better takes it.
 #pragma once
 
 #include "designcmd/offered_answers_ui.h"
