@@ -839,6 +839,10 @@ std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
     ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"), WalkName);
 
+// The same examples on seeds of their own, so that the designs drawn seldom are met more often.
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, EditWalkFrame,
+    ::testing::Values("tower-with-feet.vek@301", "tower-with-bent-legs.vek@302", "tower.vek@303"), WalkName);
+
 // Walks that found a fault, kept with their seeds: the 48th step of seed 7 on tower-with-feet.vek
 // cut a member (塔材分段) whose pieces' ends were worked out from one another without end, until
 // the stack ran out; the 46th of seed 5 on tower.vek, a joint (角钢接头), designed the legs of an
