@@ -228,10 +228,7 @@ TEST_F(NodePlateFrame, UpperPieceNotPickedGivesWayToTheLowerPiecesStart)
 TEST_F(NodePlateFrame, ADatumBoltPlacedFromTheBoltBeforeItTakesTheDatumAnglesLeg)
 {
     MakeVerticalWithRays(63, 6);
-    ui.AnswerDialogAs<CNodePlateTypeDlg>("CNodePlateTypeDlg", IDOK, [](CNodePlateTypeDlg& d) { d.m_iPlateType = 0; });
-    ui.AnswerMessage(IDYES, "你确定已经选完了第一面的所有射线角钢了吗?");
-    ui.AnswerMessage(IDNO, "你需要端连接射线角钢吗?");
-    ui.AnswerMessage(IDYES, "是否以基准角钢X肢为基准肢(YES),否则以Y肢(NO)?");
+    AnswerOneFacePlateOnTheXLeg();
     ui.AnswerDialog("CDesPlankDlg", IDOK);
     int relative = 0;
     for (int end = 0; end < 3; ++end) {

@@ -97,6 +97,22 @@ protected:
         CTower::SetCurTower(previous);
     }
 
+    // 端头制弯 from the menu: N, the brace and the horizontal clicked, the horizontal's X leg the
+    // crossed leg, the values and the bend line as offered.
+    void EndBendTheBraceAcrossTheHorizontal()
+    {
+        ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+        ui.AnswerDialog("CInputDlg", IDOK);
+        ui.AnswerDialog("CInputDlg", IDOK);
+        ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        InPicks({
+            [&] { ClickNode(nodeN); },
+            [&] { ClickAngle(brace); },
+            [&] { ClickAngle(cross); },
+        });
+        FromMenu(32884);
+    }
+
     std::filesystem::path model;
     uint32_t leg = 0, brace = 0, cross = 0, nodeN = 0;
 };
@@ -171,17 +187,8 @@ TEST_F(BendAngleFrame, AJoinedBentAngleTakesItsFirstSegmentsNumber)
 
 TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
 {
-    ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    InPicks({
-        [&] { ClickNode(nodeN); },
-        [&] { ClickAngle(brace); },
-        [&] { ClickAngle(cross); },
-    });
     const int nodes = tower->Node.GetNodeNum();
-    FromMenu(32884);
+    EndBendTheBraceAcrossTheHorizontal();
     const std::vector<CString> prompts = Prompts();
     ASSERT_GE(prompts.size(), 3u);
     EXPECT_EQ(prompts[0], CString("请首先选择制弯节点!"));
@@ -211,16 +218,7 @@ TEST_F(BendAngleFrame, UndoOfAnEndBendGivesBackTheCrossedAnglesLegNormals)
     tower->Jg.FromHandle(cross)->normX = f3dPoint(0.002, 1, 0).normalized();
     const std::filesystem::path before = vektest::Home() / "before.vek", undone = vektest::Home() / "undone.vek";
     ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(before));
-    ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    InPicks({
-        [&] { ClickNode(nodeN); },
-        [&] { ClickAngle(brace); },
-        [&] { ClickAngle(cross); },
-    });
-    FromMenu(32884);
+    EndBendTheBraceAcrossTheHorizontal();
     ASSERT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
     FromMenu(57643);
     EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);

@@ -97,16 +97,10 @@ protected:
             return "no two angles to fold a plate between";
         CNode* at = Draw(rng, 0, 1) ? a->endNode : a->startNode;
         CNode* to = Draw(rng, 0, 1) ? b->endNode : b->startNode;
-        std::vector<std::function<void()>> clicks { ClickOn(a->handle), ClickAt(at->pos), ClickAt(to->pos),
-            ClickOn(b->handle) };
-        AndRightClicks(clicks);
         const std::string said = FormatText("折叠板 in the %s view: 0x%X at 0x%X, 0x%X at 0x%X", side ? "right" : "front",
             a->handle, at->handle, b->handle, to->handle).Str();
-        OfferedAnswersUI offered;
-        picks.Give(std::move(clicks));
-        FromMenu(kDesignFoldPlankCommand);
-        picks.Stop();
-        return said + Outcome(offered);
+        return FromMenuWithClicks(kDesignFoldPlankCommand,
+            { ClickOn(a->handle), ClickAt(at->pos), ClickAt(to->pos), ClickOn(b->handle) }, said);
     }
 
     // 端头制弯 of an angle the view shows ending at a node, across another angle through the node.
@@ -126,17 +120,11 @@ protected:
         auto [node, angles] = places[Draw(rng, 0, static_cast<int>(places.size()) - 1)];
         std::shuffle(angles.begin(), angles.end(), rng);
         const bool xLeg = Draw(rng, 0, 1) == 1;
-        std::vector<std::function<void()>> clicks { ClickAt(node->pos), ClickOn(angles[0]->handle),
-            ClickOn(angles[1]->handle) };
-        AndRightClicks(clicks);
         const std::string said = FormatText("端头制弯 in the %s view at 0x%X of 0x%X across 0x%X, %s leg",
             side ? "right" : "front", node->handle, angles[0]->handle, angles[1]->handle, xLeg ? "X" : "Y").Str();
-        OfferedAnswersUI offered;
-        offered.rules = { { "跨越角钢的基准肢", xLeg ? IDYES : IDNO } };
-        picks.Give(std::move(clicks));
-        FromMenu(kEndBendCommand);
-        picks.Stop();
-        return said + Outcome(offered);
+        return FromMenuWithClicks(kEndBendCommand,
+            { ClickAt(node->pos), ClickOn(angles[0]->handle), ClickOn(angles[1]->handle) }, said,
+            { { "跨越角钢的基准肢", xLeg ? IDYES : IDNO } });
     }
 
     // 布置角钢端螺栓 of an angle ending at a node on another angle through the node, or 单塔材端点 of
@@ -263,6 +251,19 @@ protected:
             clicks.push_back(RightClick());
     }
 private:
+    // The command from its menu entry, the clicks given as its picks wait, every dialog and
+    // question as offered unless a rule answers it; what it said last goes into the trace.
+    std::string FromMenuWithClicks(uint32_t command, std::vector<std::function<void()>> clicks, const std::string& said,
+        std::vector<std::pair<CString, int>> rules = {})
+    {
+        AndRightClicks(clicks);
+        OfferedAnswersUI offered;
+        offered.rules = std::move(rules);
+        picks.Give(std::move(clicks));
+        FromMenu(command);
+        picks.Stop();
+        return said + Outcome(offered);
+    }
     // What the command said last, for the walk's trace.
     static std::string Outcome(const OfferedAnswersUI& offered)
     {

@@ -826,6 +826,30 @@ TEST_F(EditWalkFaultsFrame, AJointOfTwoPiecesOfACutMakesAnglesWithLegPlanes)
         EXPECT_GT((jg.normX ^ jg.normY).mod(), 1e-6) << "angle 0x" << std::hex << jg.handle;
 }
 
+// tower-with-feet.vek: the horizontal 0x3E cut in three with its mirrors (塔材分段, Z-axis symmetry),
+// then its mirror 0x40 in two with the Y-axis symmetry: 0x40 is a third of what it was and its Y
+// mirror is not its image any more; the mirrored cut point lay on the mirror's end, and the cut made
+// an angle of no length there (F3: "角钢长度为零"). Now that mirror is not cut and every angle has a
+// length; 撤消 gives back the model before the cut.
+TEST_F(EditWalkFaultsFrame, AMirrorThatIsNoImageOfTheMemberIsNotCut)
+{
+    app.reset();
+    StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+        / "tower-with-feet.vek")
+                  .string() });
+    CutInPieces(0x3E, 3, 3);
+    const std::string before = Saved("before.vek");
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    CutInPieces(0x40, 2, 1);
+    ASSERT_GT(UndoBuffers().kinds.GetCount(), steps);
+    for (const CJgPart& jg : tower->Jg) {
+        if (jg.startNode && jg.endNode)
+            EXPECT_GT((jg.endNode->pos - jg.startNode->pos).mod(), 1) << "angle 0x" << std::hex << jg.handle;
+    }
+    FromMenu(57643);
+    EXPECT_TRUE(Saved("undone.vek") == before) << "the model undone differs from the model before the cut";
+}
+
 std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
 {
     std::string name = info.param;
