@@ -57,7 +57,7 @@ CInputDlg ValueDialog(const char* title, int32_t value)
 // Steps 1 to 3: the node, the angle ending at it and the face. False when the command ends.
 // The angle goes into before as soon as it is picked, ahead of the leg normals read from it: reading
 // them makes them square to the angle again and writes them back, and undo and cancel give back the
-// normals as they were.
+// normals as they were. So do, before the picks, the other angles whose normals have drifted.
 bool PickBend(
     ICommandHost& host, CTower& tower, CNode*& node, CJgPart*& angle, BendFace& face, CBentJgSnapshot& before)
 {
@@ -163,6 +163,8 @@ void OnJgEndHuoQu(ICommandHost& host, CTower& tower)
         CNode* N = nullptr;
         CJgPart* A = nullptr;
         BendFace face;
+        // The crossed angle, and any other the placing or the drawing reads.
+        before.SaveJgsWithDriftedLegs(tower);
         if (!PickBend(host, tower, N, A, face, before))
             return;
 

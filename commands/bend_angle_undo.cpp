@@ -51,6 +51,19 @@ void CBentJgSnapshot::SaveJg(const CJgPart& jg)
     }
 }
 
+void CBentJgSnapshot::SaveJgsWithDriftedLegs(CTower& tower)
+{
+    for (CJgPart& jg : tower.Jg) {
+        const f3dPoint x = jg.normX, y = jg.normY;
+        const f3dPoint squaredX = jg.GetWingNormX(), squaredY = jg.GetWingNormY();
+        jg.normX = x;
+        jg.normY = y;
+        const auto same = [](const f3dPoint& a, const f3dPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        if (!same(x, squaredX) || !same(y, squaredY))
+            SaveJg(jg);
+    }
+}
+
 void CBentJgSnapshot::SaveBent(const CHuoQuJgPart& bent)
 {
     SavedBent s;

@@ -16,6 +16,9 @@ class CBentJgSnapshot {
 public:
     // Copies the angle (once per handle) and the design records of every bolt it references.
     void SaveJg(const CJgPart& jg);
+    // Copies every angle whose stored leg normals are not quite square to it or of unit length:
+    // whatever reads them during the command (placing, drawing) writes them back squared.
+    void SaveJgsWithDriftedLegs(CTower& tower);
     // Copies the bent angle's own fields and the handles of its segments.
     void SaveBent(const CHuoQuJgPart& bent);
     // Every saved angle and bolt still in the tower gets its saved fields back (an angle keeps its

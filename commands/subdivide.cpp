@@ -40,6 +40,20 @@ struct Slot {
     CJgPart* previous = nullptr; // the new angle of the row before
 };
 
+// The mirror j of a point (j as the slots count: 1 Y, 2 X, 3 Z).
+f3dPoint MirrorOf(const f3dPoint& p, int j)
+{
+    return f3dPoint(kSignX[j] * p.x, kSignY[j] * p.y, p.z);
+}
+
+// Whether the mirror lies as the image j of the line from b to e, either way round.
+bool LiesAsImage(const CJgPart& mirror, const f3dPoint& b, const f3dPoint& e, int j)
+{
+    const f3dPoint mb = MirrorOf(b, j), me = MirrorOf(e, j);
+    const f3dPoint s = mirror.startNode->pos, t = mirror.endNode->pos;
+    return ((s - mb).mod() < 1 && (t - me).mod() < 1) || ((t - mb).mod() < 1 && (s - me).mod() < 1);
+}
+
 // The end design record reset to "分两步偏移", node projected to the ridge, custom self-offsets 0.
 void ResetEndRecord(CJgPosPara& para)
 {
@@ -165,6 +179,11 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
             slots[t].member = member->GetMirJg(t);
         if (slots[t].member && (!slots[t].member->startNode || !slots[t].member->endNode))
             slots[t].member = nullptr;
+        // A mirror that no longer lies as the member's image (a piece of a member cut before, say)
+        // is not cut: the mirrored cut points lay off it or on its end, where the cut made a piece
+        // of no length.
+        if (slots[t].member && !LiesAsImage(*slots[t].member, s, e, t))
+            slots[t].member = nullptr;
     }
     for (int j = 0; j < 4; ++j) {
         Slot& slot = slots[j];
@@ -233,7 +252,7 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
                 n->fatherJgHandle = a->handle;
                 n->attachNode[0] = slot.base->handle;
                 n->attachNode[1] = slot.far->handle;
-                n->pos = f3dPoint(kSignX[j] * p.x, kSignY[j] * p.y, p.z);
+                n->pos = MirrorOf(p, j);
                 AddViewNode(n);
                 nodes[j] = n;
                 jgs[j] = a;

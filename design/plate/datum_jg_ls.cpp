@@ -596,7 +596,11 @@ bool CPlankDesigner::LayDatumJgLs()
             pos.datumLsHandle = previous->handle;
             pos.wingOffset = static_cast<int>(planned.wingAsTyped);
             pos.lenOffset = static_cast<int>(planned.lenAsTyped);
-            bolt->EditNormDesign() = CDesignVector();
+            // Placed from the bolt before it, it stands in the same leg: its axis is that leg's
+            // normal, as the others' is (it had no datum angle, which the data check reports).
+            bolt->EditNormDesign().hDatumPart = static_cast<int32_t>(curJg->handle);
+            bolt->EditNormDesign().norm_wing = wing;
+            bolt->EditNormDesign().direction = normal * legNorm < 0 ? 1 : 0;
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);

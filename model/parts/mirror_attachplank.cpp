@@ -20,6 +20,9 @@ CPlankPart* CJgPart::AppendAttachPlank()
         return nullptr;
     CPlankPart* plate = tower->Plank.Add(true);
     plate->plankStyle = PLANK_STYLE_JOINT;
+    // The plate belongs to the angle's segment and legs, as the model read again gives it.
+    plate->segNo = segNo;
+    plate->cfgWord = cfgWord;
     MakeAttachPlankList().Append(uint32_t(plate->handle));
     return plate;
 }

@@ -97,8 +97,20 @@ namespace {
         design.bManual = 1;
     }
 
+    // A leg normal designed in the plane of a rod that is gone stays as it is, typed in: the
+    // design named no rod afterwards, and the data check reported it.
+    void ForgetNormReference(CJgPart& jg, bool xLeg, uint32_t h)
+    {
+        const CJgNormPara& design = xLeg ? jg.NormXDesign() : jg.NormYDesign();
+        if (design.refJgHandle != h || design.specified || design.byOtherWing)
+            return;
+        (xLeg ? jg.EditNormXDesign() : jg.EditNormYDesign()).specified = 1;
+    }
+
     void ForgetInRod(CJgPart& jg, uint32_t h)
     {
+        ForgetNormReference(jg, true, h);
+        ForgetNormReference(jg, false, h);
         Clear(jg.fatherJgHandle, h);
         Clear(jg.mirXHandle, h);
         Clear(jg.mirYHandle, h);

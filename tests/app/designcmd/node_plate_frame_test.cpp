@@ -221,6 +221,42 @@ TEST_F(NodePlateFrame, UpperPieceNotPickedGivesWayToTheLowerPiecesStart)
         EXPECT_GT(ref.GetLsPtr()->basePos.z, upperEnd) << std::hex << ref.GetLsPtr()->handle;
 }
 
+// The same plate on the whole vertical and the two rays, the datum angle's second bolt placed
+// relative to the first (相对螺栓) in its end dialog: that bolt was made with no datum angle for its
+// axis, and F3 reported it ("螺栓法线设计缺少基准角钢"). Now it takes the datum angle's leg as the
+// first bolt does, and the bolt check F3 runs passes for every bolt.
+TEST_F(NodePlateFrame, ADatumBoltPlacedFromTheBoltBeforeItTakesTheDatumAnglesLeg)
+{
+    MakeVerticalWithRays(63, 6);
+    AnswerOneFacePlateOnTheXLeg();
+    ui.AnswerDialog("CDesPlankDlg", IDOK);
+    int relative = 0;
+    for (int end = 0; end < 3; ++end) {
+        ui.AnswerDialog("CJgEndParaDlg", IDOK);
+        ui.AnswerDialogAs<CJgOddLsDlg>("CJgOddLsDlg", IDOK, [&relative](CJgOddLsDlg& d) {
+            if (d.m_lsList.size() < 2 || relative > 0)
+                return;
+            LsPosItem& second = d.m_lsList[1];
+            second.posMode = 2;
+            second.lenPos -= d.m_lsList[0].lenPos;
+            second.wingPos -= d.m_lsList[0].wingPos;
+            ++relative;
+        });
+    }
+    ui.AnswerDialog("CPlankMirInfoDlg", IDOK);
+    DesignOnMid({ vertical, up, down });
+
+    EXPECT_FALSE(Said("设计失败"));
+    ASSERT_EQ(relative, 1);
+    ASSERT_EQ(tower->Plank.GetNodeNum(), 1);
+    int fromBefore = 0;
+    for (CLsPart& bolt : tower->Ls) {
+        fromBefore += bolt.PosDesign().posStyle == LS_POS_LS_RELATIVE ? 1 : 0;
+        EXPECT_EQ(bolt.CheckData(), 0) << LsCheckMessage(bolt.CheckData(), bolt.handle).Str();
+    }
+    EXPECT_EQ(fromBefore, 1);
+}
+
 } // namespace
 
 namespace {

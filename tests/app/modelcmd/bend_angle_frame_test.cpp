@@ -97,6 +97,22 @@ protected:
         CTower::SetCurTower(previous);
     }
 
+    // 端头制弯 from the menu: N, the brace and the horizontal clicked, the horizontal's X leg the
+    // crossed leg, the values and the bend line as offered.
+    void EndBendTheBraceAcrossTheHorizontal()
+    {
+        ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
+        ui.AnswerDialog("CInputDlg", IDOK);
+        ui.AnswerDialog("CInputDlg", IDOK);
+        ui.AnswerDialog("CDesBendLineDlg", IDOK);
+        InPicks({
+            [&] { ClickNode(nodeN); },
+            [&] { ClickAngle(brace); },
+            [&] { ClickAngle(cross); },
+        });
+        FromMenu(32884);
+    }
+
     std::filesystem::path model;
     uint32_t leg = 0, brace = 0, cross = 0, nodeN = 0;
 };
@@ -171,17 +187,8 @@ TEST_F(BendAngleFrame, AJoinedBentAngleTakesItsFirstSegmentsNumber)
 
 TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
 {
-    ui.AnswerMessage(IDYES, "请选择跨越角钢的基准肢X(Y)/Y(N)为跨越基准肢");
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CInputDlg", IDOK);
-    ui.AnswerDialog("CDesBendLineDlg", IDOK);
-    InPicks({
-        [&] { ClickNode(nodeN); },
-        [&] { ClickAngle(brace); },
-        [&] { ClickAngle(cross); },
-    });
     const int nodes = tower->Node.GetNodeNum();
-    FromMenu(32884);
+    EndBendTheBraceAcrossTheHorizontal();
     const std::vector<CString> prompts = Prompts();
     ASSERT_GE(prompts.size(), 3u);
     EXPECT_EQ(prompts[0], CString("请首先选择制弯节点!"));
@@ -200,6 +207,23 @@ TEST_F(BendAngleFrame, EndBentFromTheMenuAgainstTheCrossedLegAndSaved)
         EXPECT_EQ((*bent->segList.GetByIndex(1))->handle, piece);
         EXPECT_EQ(reread.Node.GetNodeNum(), nodes + 1);
     });
+}
+
+// The crossed angle's stored X-leg normal leans a little along the angle, as the piece an earlier
+// end bend made may keep it: the bend reads the normal and squares it to the angle. 撤消 gave back
+// the bent angle but left the crossed angle's normal squared, so the model undone differed from the
+// model before; now it gives back the file as it was.
+TEST_F(BendAngleFrame, UndoOfAnEndBendGivesBackTheCrossedAnglesLegNormals)
+{
+    tower->Jg.FromHandle(cross)->normX = f3dPoint(0.002, 1, 0).normalized();
+    const std::filesystem::path before = vektest::Home() / "before.vek", undone = vektest::Home() / "undone.vek";
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(before));
+    EndBendTheBraceAcrossTheHorizontal();
+    ASSERT_EQ(ui.LastMessage(), CString("角钢端头制弯成功"));
+    FromMenu(57643);
+    EXPECT_EQ(tower->HuoQuJg.GetNodeNum(), 0);
+    ASSERT_TRUE(app->GetVekDoc()->OnSaveDocument(undone));
+    EXPECT_TRUE(FileBytes(undone) == FileBytes(before)) << "the model undone differs from the model before the bend";
 }
 
 // tower-with-feet.vek in the perspective view: 端头制弯 of the lower leg piece 0x2E at the node 0x22

@@ -1,6 +1,7 @@
 // A seeded walk of mixed edits on each shipped example through the main frame, as a detailer works an
 // afternoon: new nodes, links, divisions, segment numbers, conversions, merges, splits, deletes,
-// features pasted in the part editor, and now and then 撤消 of the last step, which gives back the
+// features pasted in the part editor, node plates of one or two faces, folded plates, end bends,
+// end bolts, single-bolt ends, and now and then 撤消 of the last step, which gives back the
 // bytes saved before it. After every step the model's references hold (the frame fixture checks
 // them after each user action), every bolt stands in a part and the program's data check (F3)
 // passes where it passed before; then 撤消 step by step gives back, each time, the bytes saved
@@ -9,6 +10,8 @@
 #include "commands/reshape_commands.h"
 #include "design/foot/foot_plank_cmd.h"
 #include "design/plate/filler_plates.h"
+#include "design/plate/node_plate_cmd.h"
+#include "design/plate/plank_designer.h"
 #include "dialogs/foot/foot_plank_dlg.h"
 #include "dialogs/joint/joint_design_dlgs.h"
 #include "dialogs/plate/jg_end_dlgs.h"
@@ -21,6 +24,7 @@
 #include "model/parts/joint/joint.h"
 #include "model/parts/plate/footplank.h"
 #include "model/tower/undo.h"
+#include "edit_walk_design_steps.h"
 #include "view_clicks.h"
 
 #include <algorithm>
@@ -63,11 +67,11 @@ void AnswerJointDialogs(CScriptedUI& ui)
 }
 
 constexpr int kWalkSteps = 50;
-constexpr int kWalkCommands = 19;
+constexpr int kWalkCommands = 23;
 // The step that takes back the walk's last step (编辑 > 撤消) in the middle of the walk.
 const char* const kUndoLastStep = "撤消";
 
-class EditWalkFrame : public ViewClicksFrame, public ::testing::WithParamInterface<const char*> {
+class EditWalkFrame : public EditWalkDesignSteps, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -77,6 +81,8 @@ protected:
         CombineJgSymmetryDlg() = CSymmetryDlg();
         FootPlankStepDlg() = CFootPlankDlg();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
         // The walk answers only what it means to answer: a question nobody scripted takes its
         // default button, a dialog or an input nobody scripted is cancelled.
         ui.SetFailureHandler([](const std::string&) {});
@@ -87,6 +93,8 @@ protected:
         DivideJgDlg() = CDivideJgDlg();
         FootPlankStepDlg() = CFootPlankDlg();
         FillPlankLayoutDlg() = CFillPlankLayoutDlg();
+        DesPlankDlg() = CDesPlankDlg();
+        PlankMirInfoDlg() = CPlankMirInfoDlg();
     }
 
     // The example of the parameter "name" or "name@seed"; the seed when one is given, else 0.
@@ -501,6 +509,14 @@ protected:
             EXPECT_TRUE(Frame()->OnCommand(32806)); // 文件 > 退出构件编辑器
             return FormatText("粘贴特征 of 0x%X onto 0x%X", hFrom, hTo).Str();
         }
+        case 18: // 节点板 at a node where angles meet
+            return NodePlateStep(rng);
+        case 19: // 折叠板 between two angles
+            return FoldedPlateStep(rng);
+        case 20: // 端头制弯 of an angle at a node
+            return EndBendStep(rng);
+        case 21: // 布置角钢端螺栓 or 单塔材端点 of an angle's end
+            return EndBoltsStep(rng);
         default: { // 删除塔脚板 at a foot's node
             CFootPlank* foot = Any(tower->Foot, rng);
             CNode* node = foot ? tower->Node.FromHandle(foot->baseNodeHandle) : nullptr;
@@ -810,6 +826,30 @@ TEST_F(EditWalkFaultsFrame, AJointOfTwoPiecesOfACutMakesAnglesWithLegPlanes)
         EXPECT_GT((jg.normX ^ jg.normY).mod(), 1e-6) << "angle 0x" << std::hex << jg.handle;
 }
 
+// tower-with-feet.vek: the horizontal 0x3E cut in three with its mirrors (塔材分段, Z-axis symmetry),
+// then its mirror 0x40 in two with the Y-axis symmetry: 0x40 is a third of what it was and its Y
+// mirror is not its image any more; the mirrored cut point lay on the mirror's end, and the cut made
+// an angle of no length there (F3: "角钢长度为零"). Now that mirror is not cut and every angle has a
+// length; 撤消 gives back the model before the cut.
+TEST_F(EditWalkFaultsFrame, AMirrorThatIsNoImageOfTheMemberIsNotCut)
+{
+    app.reset();
+    StartOn({ (std::filesystem::path(VEK_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples"
+        / "tower-with-feet.vek")
+                  .string() });
+    CutInPieces(0x3E, 3, 3);
+    const std::string before = Saved("before.vek");
+    const int32_t steps = UndoBuffers().kinds.GetCount();
+    CutInPieces(0x40, 2, 1);
+    ASSERT_GT(UndoBuffers().kinds.GetCount(), steps);
+    for (const CJgPart& jg : tower->Jg) {
+        if (jg.startNode && jg.endNode)
+            EXPECT_GT((jg.endNode->pos - jg.startNode->pos).mod(), 1) << "angle 0x" << std::hex << jg.handle;
+    }
+    FromMenu(57643);
+    EXPECT_TRUE(Saved("undone.vek") == before) << "the model undone differs from the model before the cut";
+}
+
 std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
 {
     std::string name = info.param;
@@ -822,6 +862,10 @@ std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
 
 INSTANTIATE_TEST_SUITE_P(ShippedExamples, EditWalkFrame,
     ::testing::Values("tower.vek", "tower-with-feet.vek", "tower-with-bent-legs.vek"), WalkName);
+
+// The same examples on seeds of their own, so that the designs drawn seldom are met more often.
+INSTANTIATE_TEST_SUITE_P(MoreSeeds, EditWalkFrame,
+    ::testing::Values("tower-with-feet.vek@301", "tower-with-bent-legs.vek@302", "tower.vek@303"), WalkName);
 
 // Walks that found a fault, kept with their seeds: the 48th step of seed 7 on tower-with-feet.vek
 // cut a member (塔材分段) whose pieces' ends were worked out from one another without end, until

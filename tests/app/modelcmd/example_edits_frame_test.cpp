@@ -268,6 +268,39 @@ TEST_F(ExampleEditsFrame, UndoOfADeleteByHandleGivesTheAngleBackWhole)
     EXPECT_EQ(tower->Joint.FromHandle(hJoint), nullptr);
 }
 
+// 删除指定构件 of the first angle another angle's leg normal is designed from (the leg lies in the
+// plane of the two): the other angle's design still named the angle, emptied to no handle, and F3
+// reported it ("角钢X肢法线计算过程中缺少参照角钢"). Now the leg keeps the normal it has, as typed
+// in, as a bolt's axis does when its datum angle goes; 撤消 gives back the model before the delete.
+TEST_F(ExampleEditsFrame, AnAngleWhoseLegWasDesignedFromADeletedAngleKeepsItsNormal)
+{
+    CJgPart* designed = nullptr;
+    uint32_t reference = 0;
+    for (CJgPart& jg : tower->Jg) {
+        const CJgNormPara& x = jg.NormXDesign();
+        const CJgPart* ref = tower->Jg.FromHandle(x.refJgHandle);
+        if (!designed && !x.specified && !x.byOtherWing && ref && ref != &jg && ref->classFlags == JG_CLASS_PLAIN) {
+            designed = &jg;
+            reference = ref->handle;
+        }
+    }
+    ASSERT_NE(designed, nullptr);
+    const uint32_t h = designed->handle;
+    const f3dPoint normX = designed->normX;
+    const std::string before = Saved("before.vek");
+
+    DeleteByHandle(reference);
+    ASSERT_EQ(tower->Jg.FromHandle(reference), nullptr) << ui.LastMessage().Str();
+    designed = tower->Jg.FromHandle(h);
+    ASSERT_NE(designed, nullptr);
+    const CJgNormPara& x = designed->NormXDesign();
+    EXPECT_TRUE(x.specified || x.byOtherWing || tower->FromRodHandle(x.refJgHandle))
+        << "the X leg's design names no angle";
+    EXPECT_LT((designed->normX - normX).mod(), 1e-9);
+    Undo();
+    ExpectSameModel(Saved("undone.vek"), before);
+}
+
 // 删除指定构件 of a pad plate, 删除角钢接头, 构件编号, then 撤消: the numbering is taken back, and
 // the joint stays deleted.
 TEST_F(ExampleEditsFrame, UndoAfterNumberingTakesBackTheNumbering)
