@@ -68,6 +68,19 @@ public:
 // Registers the About box's Qt form with the UI seam.
 void RegisterAboutDialogForm();
 
+// The points of the start at which a session end (SIGTERM, SIGHUP) caught meanwhile is taken: the
+// start ends there. The first is asked repeatedly while the profile is being read.
+enum class StartStep {
+    readingProfile,
+    profileRead,
+    settingsRead,
+    recentFilesRead,
+    loggedIn,
+    openingFirstDocument,
+    firstDocumentMade,
+    recoveryCopyOffered,
+};
+
 class CVekApp {
 public:
     CVekApp();
@@ -121,10 +134,15 @@ public:
     bool HasUnsavedChanges() const;
     // SIGTERM or SIGHUP: nobody is there to answer a question. Unsaved changes go into a recovery
     // copy (beside the model, else under the configuration root), noted for the next start; the
-    // settings are written; then the run ends through the session-end handler.
+    // settings are written; then the run ends through the session-end handler. During the start
+    // only what was read whole is written back, and there is no work to keep yet.
     void OnSessionEnd(int signal);
     // How the run ends after a session end; by default the process exits at once with code 0.
     void SetSessionEndHandler(std::function<void(int code)> end) { m_sessionEnd = std::move(end); }
+    // Called at each step of the start before a session end caught meanwhile is looked for.
+    void SetStartStepHook(std::function<void(StartStep)> hook) { m_startStepHook = std::move(hook); }
+    // Whether the run has taken a session end (and so is ending).
+    bool SessionEnded() const { return m_sessionEnded; }
     // The recovery copy the last session end wrote; empty when none was written.
     const std::filesystem::path& LastRecoveryCopy() const { return m_lastRecoveryCopy; }
     // Where a recovery copy of the document goes: beside its file ("<name>.recover.vek"), or under
@@ -176,6 +194,9 @@ private:
     bool ProcessShellCommand(CCommandLineInfo& info);
     void WriteTowerSys();
     void LoadSettingsArchive();
+    // A step of the start: true when a session end was taken, by now or before, and so the start
+    // ends.
+    bool EndsAtStartStep(StartStep step);
     // At start: a recovery copy noted by the last session end is offered for opening.
     void OfferRecoveryCopy();
 
@@ -194,6 +215,14 @@ private:
     std::function<bool(CVekApp&)> m_logout;
     std::function<void()> m_showMsgPacket;
     std::function<void(int)> m_sessionEnd;
+    std::function<void(StartStep)> m_startStepHook;
+    // How far the start has come: a session end during it writes only what was read whole, and
+    // no recovery copy of a document being made.
+    bool m_starting = false;
+    bool m_settingsRead = false;
+    bool m_recentFilesRead = false;
+    bool m_documentMade = false;
+    bool m_sessionEnded = false;
     std::filesystem::path m_lastRecoveryCopy;
     // What went wrong with the settings archive at start, said once the interface is up.
     CString m_settingsProblem;
