@@ -201,6 +201,22 @@ TEST_F(RoxaConvert, BrokenRecordsArePassedOverAndReported)
     EXPECT_EQ(tower.m_dwHandleCounter, 0x901u);
 }
 
+// A member whose two end nodes stand at one place made an angle of no length, which the solid view
+// could not draw ("角钢两肢方向重合"): it is passed over and reported like a member without its node.
+TEST_F(RoxaConvert, AMemberOfNoLengthIsPassedOverAndReported)
+{
+    Node(0x20, f3dPoint(0, 0, 0));
+    Node(0x21, f3dPoint(0, 0, 0));
+    Node(0x22, f3dPoint(1000, 0, 3000));
+    Rod(0x40, 0x20, 0x21);
+    Rod(0x41, 0x20, 0x22);
+    Convert();
+    EXPECT_EQ(Jg(0x40), nullptr);
+    EXPECT_NE(Jg(0x41), nullptr);
+    ASSERT_FALSE(report.Lines().empty());
+    EXPECT_EQ(report.Lines()[0].Str(), "杆件0X40的两端节点位置相同,长度为零,已跳过");
+}
+
 // The model counts its handles as signed numbers and keeps its counter above them all: a handle
 // the counter cannot lie above is as broken as one below 0x20, and a file's counter beyond that
 // range is not taken.
