@@ -163,9 +163,9 @@ TEST_F(ModelImage, ACutImageLeavesTheModelAsItWas)
 }
 
 // An image whose angle thickness (read through the image's own reader) or bolt position (read by
-// the bolt's record) is NaN is refused, the model kept: such a part crashed the solid view. A
-// thickness larger than any tower is refused too: it went into the tables as a number of three
-// hundred digits.
+// the bolt's record) is NaN is refused, the model kept: such a part crashed the solid view. An
+// angle or plate thicker than any tower is refused too: it went into the tables as a number of up
+// to three hundred digits.
 TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
 {
     auto parts = MakeTower(tower, 0x2);
@@ -181,6 +181,7 @@ TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
         { "无效数值", [&](CTower& t) { t.Jg.FromHandle(parts.angle)->wingThick = nan; } },
         { "无效数值", [&](CTower& t) { t.Ls.FromHandle(parts.bolt)->basePos.x = nan; } },
         { "肢厚超出铁塔范围", [&](CTower& t) { t.Jg.FromHandle(parts.angle)->wingThick = 1e300; } },
+        { "厚度超出铁塔范围", [&](CTower& t) { t.Plank.FromHandle(parts.plate)->thick = 0x7fffffff; } },
     };
     for (size_t which = 0; which < std::size(cases); ++which) {
         CTower damaged;
