@@ -68,8 +68,10 @@ public:
 // Registers the About box's Qt form with the UI seam.
 void RegisterAboutDialogForm();
 
-// The points of the start at which a session end (SIGTERM, SIGHUP) caught meanwhile is taken: the
-// start ends there. The first is asked repeatedly while the profile is being read.
+// The steps of the start, at which a session end (SIGTERM, SIGHUP) caught meanwhile is taken: the
+// start ends there. readingProfile comes again and again while the profile is being read, and a
+// signal then leaves the read; openingFirstDocument comes just before the first document is made
+// or read, and a signal from there on is taken at firstDocumentMade, once the document is whole.
 enum class StartStep {
     readingProfile,
     profileRead,
