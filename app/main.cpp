@@ -4,6 +4,7 @@
 #include "app/vekapp.h"
 #include "model/document/vekdoc.h"
 #include "platform/paths.h"
+#include "platform/session_signals.h"
 
 #include <QApplication>
 
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv)
 {
+    // A logout that comes while the toolkit starts is held for the start to take, as later ones
+    // are: the program ends with its settings whole rather than killed.
+    CatchSessionEndSignals();
     QApplication qapp(argc, argv);
     // The toolkit's own texts (standard buttons, file dialogs) in the interface's language.
     InstallQtTranslations(qapp);

@@ -68,6 +68,21 @@ public:
 // Registers the About box's Qt form with the UI seam.
 void RegisterAboutDialogForm();
 
+// The steps of the start, at which a session end (SIGTERM, SIGHUP) caught meanwhile is taken: the
+// start ends there. readingProfile comes again and again while the profile is being read, and a
+// signal then leaves the read; openingFirstDocument comes just before the first document is made
+// or read, and a signal from there on is taken at firstDocumentMade, once the document is whole.
+enum class StartStep {
+    readingProfile,
+    profileRead,
+    settingsRead,
+    recentFilesRead,
+    loggedIn,
+    openingFirstDocument,
+    firstDocumentMade,
+    recoveryCopyOffered,
+};
+
 class CVekApp {
 public:
     CVekApp();
@@ -121,10 +136,15 @@ public:
     bool HasUnsavedChanges() const;
     // SIGTERM or SIGHUP: nobody is there to answer a question. Unsaved changes go into a recovery
     // copy (beside the model, else under the configuration root), noted for the next start; the
-    // settings are written; then the run ends through the session-end handler.
+    // settings are written; then the run ends through the session-end handler. During the start
+    // only what was read whole is written back, and there is no work to keep yet.
     void OnSessionEnd(int signal);
     // How the run ends after a session end; by default the process exits at once with code 0.
     void SetSessionEndHandler(std::function<void(int code)> end) { m_sessionEnd = std::move(end); }
+    // Called at each step of the start before a session end caught meanwhile is looked for.
+    void SetStartStepHook(std::function<void(StartStep)> hook) { m_startStepHook = std::move(hook); }
+    // Whether the run has taken a session end (and so is ending).
+    bool SessionEnded() const { return m_sessionEnded; }
     // The recovery copy the last session end wrote; empty when none was written.
     const std::filesystem::path& LastRecoveryCopy() const { return m_lastRecoveryCopy; }
     // Where a recovery copy of the document goes: beside its file ("<name>.recover.vek"), or under
@@ -176,6 +196,9 @@ private:
     bool ProcessShellCommand(CCommandLineInfo& info);
     void WriteTowerSys();
     void LoadSettingsArchive();
+    // A step of the start: true when a session end was taken, by now or before, and so the start
+    // ends.
+    bool EndsAtStartStep(StartStep step);
     // At start: a recovery copy noted by the last session end is offered for opening.
     void OfferRecoveryCopy();
 
@@ -194,6 +217,14 @@ private:
     std::function<bool(CVekApp&)> m_logout;
     std::function<void()> m_showMsgPacket;
     std::function<void(int)> m_sessionEnd;
+    std::function<void(StartStep)> m_startStepHook;
+    // How far the start has come: a session end during it writes only what was read whole, and
+    // no recovery copy of a document being made.
+    bool m_starting = false;
+    bool m_settingsRead = false;
+    bool m_recentFilesRead = false;
+    bool m_documentMade = false;
+    bool m_sessionEnded = false;
     std::filesystem::path m_lastRecoveryCopy;
     // What went wrong with the settings archive at start, said once the interface is up.
     CString m_settingsProblem;

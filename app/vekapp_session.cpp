@@ -119,8 +119,10 @@ std::filesystem::path CVekApp::RecoveryCopyPath() const
 void CVekApp::OnSessionEnd(int signal)
 {
     (void)signal;
+    m_sessionEnded = true;
     m_lastRecoveryCopy.clear();
-    if (HasUnsavedChanges()) {
+    // A document still being made or read at the start holds no work of the user's yet.
+    if ((!m_starting || m_documentMade) && HasUnsavedChanges()) {
         std::filesystem::path copy = RecoveryCopyPath();
         bool written = WriteQuietly(*m_doc, copy);
         // A model whose folder cannot be written keeps its copy under the configuration root.
@@ -133,8 +135,14 @@ void CVekApp::OnSessionEnd(int signal)
             WriteRecoveryNote(kRecoverySection, kRecoveryModel, { copy, FromPath(m_doc->GetPathName()) });
         }
     }
+    // At the start the settings are written as they were read: the archive not yet read is read
+    // first (it is small), and the list of recent files only once it was read, never an empty
+    // one over it.
+    if (m_starting && !m_settingsRead)
+        LoadSettingsArchive();
     SaveSettingsArchive(false);
-    m_recentFiles.WriteList();
+    if (!m_starting || m_recentFilesRead)
+        m_recentFiles.WriteList();
     if (m_sessionEnd)
         m_sessionEnd(0);
     else

@@ -14,6 +14,7 @@
 #include "platform/document.h"
 #include "platform/file_dialog.h"
 #include "platform/paths.h"
+#include "platform/session_signals.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 
@@ -59,10 +60,38 @@ public:
 
 } // namespace
 
+bool CVekApp::EndsAtStartStep(StartStep step)
+{
+    if (m_startStepHook)
+        m_startStepHook(step);
+    if (!m_sessionEnded) {
+        if (const int signal = TakeSessionEndSignal())
+            OnSessionEnd(signal);
+    }
+    return m_sessionEnded;
+}
+
 bool CVekApp::InitInstance(const std::vector<std::string>& args)
 {
-    // Logout and shutdown end the run through the event loop, with the work kept.
+    // Logout and shutdown end the run through the event loop, with the work kept. The start turns
+    // no event loop of its own until its window is up: it looks for them between its steps, and
+    // while it reads the profile, which a file of many entries makes long.
     InstallSessionEndSignals([this](int signal) { OnSessionEnd(signal); });
+    m_starting = true;
+    m_settingsRead = m_recentFilesRead = m_documentMade = false;
+    SetSettingsReadStop([this] {
+        if (m_startStepHook)
+            m_startStepHook(StartStep::readingProfile);
+        return SessionEndSignalPending();
+    });
+    struct StartEnd {
+        CVekApp& app;
+        ~StartEnd()
+        {
+            SetSettingsReadStop({});
+            app.m_starting = false;
+        }
+    } startEnd{ *this };
 
     // 1. The command line and the splash's show flag.
     m_cmdInfo = CCommandLineInfo();
@@ -105,15 +134,24 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
         WriteProfileString("Settings", "JgNcDrvFile", m_programFolder + "Sys/angle.drv");
     if (GetProfileString("Settings", "WorkDirectory").IsEmpty())
         WriteProfileString("Settings", "WorkDirectory", FromPath(GetConfigFilePath("NC")) + "/");
+    if (EndsAtStartStep(StartStep::profileRead))
+        return false;
 
     // 7. The settings archive, or the defaults.
     LoadSettingsArchive();
+    m_settingsRead = true;
     // A damaged profile was moved aside by the first profile function that read it.
     if (const CString profileProblem = TakeSettingsFileProblem(); !profileProblem.IsEmpty())
         m_settingsProblem = m_settingsProblem.IsEmpty() ? profileProblem : m_settingsProblem + "\n" + profileProblem;
 
+    if (EndsAtStartStep(StartStep::settingsRead))
+        return false;
+
     // 8. The four most recent files.
     m_recentFiles.ReadList();
+    m_recentFilesRead = true;
+    if (EndsAtStartStep(StartStep::recentFilesRead))
+        return false;
 
     // The UI seam is bound to Qt from here on; messages of the login already use it.
     if (!m_externalUI) {
@@ -138,6 +176,8 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
             return false;
         }
     }
+    if (EndsAtStartStep(StartStep::loggedIn))
+        return false;
 
     // 10. The document of the single-document template, working on the one tower of the run.
     if (!CTower::GetCurTower()) {
@@ -177,7 +217,10 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
     // 13.
     m_bStartLoadData = GetProfileInt("Settings", "StartLoadData", 0);
 
-    // 14. The first document.
+    // 14. The first document. A session end that comes while it is read is taken once it is
+    // whole: the file is only read, and a read left part way would say nothing more.
+    if (m_startStepHook)
+        m_startStepHook(StartStep::openingFirstDocument);
     if (info.m_strFileName.IsEmpty() || (m_bStartLoadData == 0 && noArgs)) {
         info.m_nShellCommand = CCommandLineInfo::FileNew;
         if (!ProcessShellCommand(info)) {
@@ -200,9 +243,15 @@ bool CVekApp::InitInstance(const std::vector<std::string>& args)
         }
     }
 
+    m_documentMade = true;
+    if (EndsAtStartStep(StartStep::firstDocumentMade))
+        return false;
+
     // Work that the end of the last session saved aside is offered before anything else.
     if (!m_bClientMode)
         OfferRecoveryCopy();
+    if (EndsAtStartStep(StartStep::recoveryCopyOffered))
+        return false;
 
     // 15. The main window, maximised, accepting dropped files. Maximising is a request to the
     // window manager; without one the window would keep the size its contents ask for, so it

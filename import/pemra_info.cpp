@@ -2,6 +2,8 @@
 #include "import/pemra_import.h"
 #include "import/text_lines.h"
 
+#include "model/tower/tower_damage.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 #include <cctype>
@@ -47,6 +49,13 @@ bool CPemraImport::ReadJgInfoFile(const std::filesystem::path& path, CProgressSc
         PEMRA_JG_STRU* member = FindMember(start, end);
         if (!member) {
             ShowMessage(FormatText("角钢节点数据文件与角钢信息文件不相符,找不到角钢%d-->%d", start, end));
+            return true;
+        }
+        // A size that is no number, or larger than any tower, ends the reading like a row of no
+        // member: it would go into the solids and the tables as it stands.
+        if (!IsTowerCoordinate(width) || !IsTowerCoordinate(thick)) {
+            ShowMessage(FormatText("构件信息文件%s中角钢%d-->%d的规格L%gX%g不是有效尺寸,数据错误", path.string(), start, end,
+                                   width, thick));
             return true;
         }
         member->width = width;

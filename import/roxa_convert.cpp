@@ -166,6 +166,11 @@ int ConvertRoxaModel(CTower& tower, CRoxaModel& model, CImportReport& report)
                                   start ? r.endNodeHandle : r.startNodeHandle));
             continue;
         }
+        // An angle of no length cannot be drawn or laid out.
+        if (start->pos == end->pos) {
+            report.Add(FormatText("杆件0X%X的两端节点位置相同,长度为零,已跳过", r.handle));
+            continue;
+        }
         if (handles.Take(r.handle, "杆件", report))
             ConvertRod(tower, r, start, end);
     }

@@ -6,10 +6,13 @@
 #include "model/tower/tower_damage.h"
 #include "model/base/version.h"
 #include "platform/archive.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -69,9 +72,11 @@ template <class T> T* AppendRecord(CHandleList<T>& list)
     return record;
 }
 
-// A record that brought a NaN or an infinite number, or a node beyond any tower, is refused with
-// the record named: the conversion would build parts that cannot be drawn or listed.
-void RequireSoundRecord(uint32_t handle, const char* kind, uint64_t nonFiniteBefore, const f3dPoint* pos)
+// A record that brought a NaN or an infinite number, a node beyond any tower or a size larger than
+// any tower, is refused with the record named: the conversion would build parts that cannot be
+// drawn or listed.
+void RequireSoundRecord(uint32_t handle, const char* kind, uint64_t nonFiniteBefore, const f3dPoint* pos,
+                        std::initializer_list<std::pair<const char*, double>> sizes = {})
 {
     std::string field;
     if (pos && !IsTowerPoint(*pos))
@@ -79,6 +84,10 @@ void RequireSoundRecord(uint32_t handle, const char* kind, uint64_t nonFiniteBef
                                                                                          : "坐标为无效数值";
     else if (NonFiniteNumbersRead() != nonFiniteBefore)
         field = "记录中有无效数值(nan或inf)";
+    for (const auto& [name, size] : sizes) {
+        if (field.empty() && !IsTowerCoordinate(size))
+            field = FormatText("%s超出铁塔范围(%g)", name, size).Str();
+    }
     if (!field.empty())
         throw CString(DamagedPartText(handle, kind, field));
 }
@@ -312,7 +321,7 @@ int ReadRoxaFile(CArchive& ar, CRoxaModel& model)
         const uint64_t nonFinite = NonFiniteNumbersRead();
         CRoxaRod* rod = AppendRecord(model.Rod);
         rod->Serialize(ar, model);
-        RequireSoundRecord(rod->handle, "杆件", nonFinite, nullptr);
+        RequireSoundRecord(rod->handle, "杆件", nonFinite, nullptr, { { "肢宽", rod->wingWide }, { "肢厚", rod->wingThick } });
     }
     for (CRoxaRod& rod : model.Rod) {
         if (rod.relatedHandle != 0)

@@ -152,8 +152,12 @@ bool CIniFile::Load(const std::filesystem::path& path, std::string* error)
     return true;
 }
 
-void CIniFile::Parse(std::string_view text)
+void CIniFile::Parse(std::string_view text) { Parse(text, {}); }
+
+bool CIniFile::Parse(std::string_view text, const std::function<bool()>& stop)
 {
+    constexpr size_t kLinesBetweenStops = 4096;
+    size_t lines = 0;
     m_sections.clear();
     m_preamble.clear();
     Reindex();
@@ -171,6 +175,8 @@ void CIniFile::Parse(std::string_view text)
             current->after.back().push_back(std::move(line));
     };
     while (!text.empty()) {
+        if (stop && lines++ % kLinesBetweenStops == 0 && stop())
+            return false;
         const size_t eol = text.find('\n');
         const std::string_view raw = text.substr(0, eol);
         const std::string_view line = TrimBlanks(raw);
@@ -193,6 +199,7 @@ void CIniFile::Parse(std::string_view text)
         Set(current->name, CString(Unescape(TrimBlanks(line.substr(0, eq)))),
             CString(Unescape(TrimBlanks(line.substr(eq + 1)))));
     }
+    return true;
 }
 
 std::string CIniFile::Serialize() const

@@ -53,3 +53,9 @@ int TakeSessionEndSignal()
         return 0;
     return byte;
 }
+
+bool SessionEndSignalPending()
+{
+    unsigned char byte = 0;
+    return g_signalPipe[0] >= 0 && ::recv(g_signalPipe[0], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}

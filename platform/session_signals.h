@@ -11,3 +11,6 @@ int CatchSessionEndSignals();
 void ReleaseSessionEndSignals();
 // The next signal caught and not yet taken; 0 when there is none.
 int TakeSessionEndSignal();
+// Whether a signal was caught and not yet taken; it stays there to be taken. Work that cannot
+// turn the event loop asks this to leave early.
+bool SessionEndSignalPending();

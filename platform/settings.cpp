@@ -83,6 +83,11 @@ std::map<std::filesystem::path, CachedFile>& Cache()
     static std::map<std::filesystem::path, CachedFile> cache;
     return cache;
 }
+std::function<bool()>& ReadStop()
+{
+    static std::function<bool()> stop;
+    return stop;
+}
 CString& Problem()
 {
     static CString problem;
@@ -116,8 +121,12 @@ CIniFile* Current(const std::filesystem::path& path, std::string* error)
         if (ec)
             return &cached.ini; // left in place; read as empty until it is written anew
         stamp = {};
-    } else {
-        cached.ini.Parse(text);
+    } else if (!cached.ini.Parse(text, ReadStop())) {
+        // Left part way: unread, read afresh next time.
+        cached.ini = CIniFile();
+        if (error)
+            *error = "the read of " + path.string() + " was left part way";
+        return nullptr;
     }
     cached.stamp = stamp;
     return &cached.ini;
@@ -232,6 +241,12 @@ int32_t GetProfileInt(const CString& section, const CString& entry, int32_t defa
     if (!value)
         return defaultValue;
     return ParseInt(*value).value_or(defaultValue);
+}
+
+void SetSettingsReadStop(std::function<bool()> stop)
+{
+    std::lock_guard<std::mutex> guard(g_cacheMutex);
+    ReadStop() = std::move(stop);
 }
 
 CString TakeSettingsFileProblem()

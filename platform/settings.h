@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ public:
     // Reads a file; a missing file is an empty one. False when it exists but cannot be read.
     bool Load(const std::filesystem::path& path, std::string* error = nullptr);
     void Parse(std::string_view text);
+    // The same, asking stop() before the first line and every few thousand lines after it; when
+    // it says so the parse ends there and returns false, the file in memory only partly read.
+    bool Parse(std::string_view text, const std::function<bool()>& stop);
     std::string Serialize() const;
     bool Save(const std::filesystem::path& path, std::string* error = nullptr) const;
 
@@ -92,6 +96,12 @@ private:
     std::unordered_map<std::string, size_t> m_sectionIndex;
     std::vector<std::unordered_map<std::string, size_t>> m_entryIndex;
 };
+
+// While a stop is set, reading an INI file from disk asks it now and then and leaves the read
+// when it says so. The file then counts as unread until a later read gets through it whole: its
+// entries read as their defaults, and writes to it change nothing on disk and return false, so
+// that a file read in part is never written back over the whole one. An empty function clears it.
+void SetSettingsReadStop(std::function<bool()> stop);
 
 // A damaged profile file found by the profile functions is moved aside as "<name>.bad" before
 // anything is written there again; the message for the user (naming both files) is kept until

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -188,9 +189,9 @@ void BM_StartupProgram(benchmark::State& state) { Startup(state, {}); }
 // Without the splash.
 void BM_StartupProgramNoLogo(benchmark::State& state) { Startup(state, {"-nologo"}); }
 
-// Without the splash, the profile ("MORVANE.ini") holding a further section of 20,000 entries
-// (some 260 KB): the start reads and writes the profile a few dozen times. The profile as it was
-// is put back afterwards.
+// Without the splash, the profile ("MORVANE.ini") holding a further section of as many entries as
+// the argument (20,000 make some 260 KB, 300,000 some 4.5 MB): the start reads and writes the
+// profile a few dozen times. The profile as it was is put back afterwards.
 void BM_StartupProgramLargeProfile(benchmark::State& state)
 {
     if (ThePrograms().root.empty()) {
@@ -204,7 +205,7 @@ void BM_StartupProgramLargeProfile(benchmark::State& state)
         original.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::string large = original + "\n[Extra]\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int64_t i = 0; i < state.range(0); ++i)
         large += "Entry" + std::to_string(i) + "=C:/Program Files/Vek/Sys/Value" + std::to_string(i) + "\n";
     std::ofstream(profile, std::ios::binary | std::ios::trunc) << large;
     Startup(state, {"-nologo"});
@@ -216,4 +217,9 @@ void BM_StartupProgramLargeProfile(benchmark::State& state)
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
 BENCHMARK(BM_StartupProgram)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
 BENCHMARK(BM_StartupProgramNoLogo)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
-BENCHMARK(BM_StartupProgramLargeProfile)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(5.0);
+BENCHMARK(BM_StartupProgramLargeProfile)
+    ->Arg(20000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(5.0);

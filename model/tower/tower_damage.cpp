@@ -38,6 +38,17 @@ std::string Value(const char* name, double v)
     return std::isfinite(v) ? std::string() : std::string(name) + "为无效数值(" + Number(v) + ")";
 }
 
+// A size or a distance along a part: finite, and no longer than any tower is large. A thickness
+// of 1e300 mm went into the tables as a number of three hundred digits.
+std::string Length(const char* name, double v)
+{
+    if (!std::isfinite(v))
+        return Value(name, v);
+    if (!IsTowerCoordinate(v))
+        return std::string(name) + "超出铁塔范围(" + Number(v) + ")";
+    return {};
+}
+
 // A direction or a system's axis: finite numbers.
 std::string Direction(const char* name, const f3dPoint& p)
 {
@@ -84,25 +95,25 @@ bool IsTowerPoint(const f3dPoint& p)
 std::string DamagedField(const CNode& node)
 {
     return First({ Position("坐标", node.pos), Value("比例点比例", node.attachScale),
-        Value("偏移距离", node.attachOffset), Value("X肢偏移距离", node.wingXOffsetDist),
-        Value("Y肢偏移距离", node.wingYOffsetDist) });
+        Length("偏移距离", node.attachOffset), Length("X肢偏移距离", node.wingXOffsetDist),
+        Length("Y肢偏移距离", node.wingYOffsetDist) });
 }
 
 std::string DamagedField(const CRodPart& rod)
 {
-    return First({ Value("肢宽", rod.wingWide), Value("肢厚", rod.wingThick), System(rod.ucs) });
+    return First({ Length("肢宽", rod.wingWide), Length("肢厚", rod.wingThick), System(rod.ucs) });
 }
 
 std::string DamagedField(const CJgPart& jg)
 {
     return First({ DamagedField(static_cast<const CRodPart&>(jg)), Position("始端坐标", jg.startPos),
         Position("终端坐标", jg.endPos), Direction("X肢法线", jg.normX), Direction("Y肢法线", jg.normY),
-        Value("始端正负头", jg.startOddment), Value("终端正负头", jg.endOddment) });
+        Length("始端正负头", jg.startOddment), Length("终端正负头", jg.endOddment) });
 }
 
 std::string DamagedField(const CPlankPart& plate)
 {
-    std::string found = System(plate.ucs);
+    std::string found = First({ Length("厚度", plate.thick), System(plate.ucs) });
     if (!found.empty())
         return found;
     for (const f3dPoint& n : plate.Bends().huoQuNorm)
@@ -119,8 +130,8 @@ std::string DamagedField(const CPlankPart& plate)
 
 std::string DamagedField(const CLsPart& bolt)
 {
-    return First({ Position("位置", f3dPoint(bolt.basePos)), Direction("法线", f3dPoint(bolt.workNorm)), Value("有效长", bolt.validLen),
-        Value("通过厚度", bolt.throughThick) });
+    return First({ Position("位置", f3dPoint(bolt.basePos)), Direction("法线", f3dPoint(bolt.workNorm)), Length("有效长", bolt.validLen),
+        Length("通过厚度", bolt.throughThick) });
 }
 
 std::string DamagedPartText(uint32_t handle, const char* kind, const std::string& field)

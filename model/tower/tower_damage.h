@@ -1,4 +1,5 @@
-// The numbers a reader of model data refuses: NaN or infinite values, and coordinates no tower can have.
+// The numbers a reader of model data refuses: NaN or infinite values, and coordinates and sizes no
+// tower can have.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ bool IsTowerCoordinate(double v);
 bool IsTowerPoint(const f3dPoint& p);
 
 // The first of the part's fields that no sound model holds, with what is wrong with it ("肢厚为无效
-// 数值(nan)", "坐标超出铁塔范围(1e+300)"); empty when the fields looked at are sound. Nodes: the
+// 数值(nan)", "坐标超出铁塔范围(1e+300)"): a NaN or infinite number, a point beyond any tower, or a
+// size or distance larger than any tower; empty when the fields looked at are sound. Nodes: the
 // position and the attach values; rods: end points, leg normals, width, thickness and oddments;
 // plates: thickness, coordinate system and outline; bolts: base point, axis, length and grip.
 std::string DamagedField(const CNode& node);

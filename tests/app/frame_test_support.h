@@ -146,6 +146,8 @@ protected:
         app->SetDocumentFactory([] { return std::make_unique<CVekDoc>(); });
         if (login)
             app->SetLoginHandler(login);
+        if (beforeStart)
+            beforeStart(*app);
         std::vector<std::string> args{(programDir / "vek").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return app->InitInstance(args);
@@ -166,6 +168,8 @@ protected:
     bool designsParts = false;
     std::unique_ptr<CVekApp> app;
     std::function<bool(CVekApp&)> login;
+    // Set up what a test needs of the application object before its start.
+    std::function<void(CVekApp&)> beforeStart;
     std::filesystem::path programDir;
 
 private:

@@ -4,7 +4,10 @@
 #include "frame_test_support.h"
 
 #include "app/mainfrm_menu_table.h"
+#include "app/recent_files.h"
+#include "app/vekapp.h"
 #include "model/settings/settings_archive.h"
+#include "model/settings/syspara.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 
@@ -182,6 +185,85 @@ TEST_F(SessionEnd, NothingUnsavedWritesNoCopy)
     EXPECT_TRUE(app->LastRecoveryCopy().empty());
     EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "B.recover.vek"));
     EXPECT_TRUE(std::filesystem::is_regular_file(vektest::Home() / kCfgFileName));
+}
+
+// A session end during the start was taken only once the window was up, which a profile of many
+// entries put off for minutes. It is taken at the start's next step now, and while the profile is
+// read: the start ends there, the settings archive is written as it was read, the profile and the
+// list of recent files are never written from a read left part way, and the model opened at the
+// start is left as it is. The signal is raised from within the start, at the step each case names.
+TEST_F(SessionEnd, SigtermDuringTheStartEndsItWithTheSettingsWhole)
+{
+    const std::filesystem::path model = MakeModelFile("D.vek");
+    const std::string modelBytes = Bytes(model);
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    std::string profileText = "[Settings]\nStartLoadData=1\n; kept by hand\n[Recent File List]\nFile1=" + model.string()
+                              + "\n[Extra]\n";
+    for (int i = 0; i < 10000; ++i)
+        profileText += "Entry" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    CSysPara archive = sys;
+    archive.huoQuGap = 37;
+
+    struct Case {
+        const char* name;
+        StartStep step;
+        bool profileUntouched; // nothing of the profile was written before the end
+        bool opened;           // the last file was read whole before the end
+    };
+    const Case cases[] = {
+        { "while the profile is read", StartStep::readingProfile, true, false },
+        { "after the profile was read", StartStep::profileRead, false, false },
+        { "after the settings archive was read", StartStep::settingsRead, false, false },
+        { "after the recent files were read", StartStep::recentFilesRead, false, false },
+        { "while the last file is opened", StartStep::openingFirstDocument, false, true },
+        { "after the first document was made", StartStep::firstDocumentMade, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomically(profile, profileText));
+        ASSERT_EQ(archive.WriteCfgFile((vektest::Home() / kCfgFileName).c_str()), 1);
+        bool ended = false;
+        beforeStart = [&ended, &c](CVekApp& starting) {
+            starting.SetSessionEndHandler([&ended](int code) {
+                EXPECT_EQ(code, 0);
+                ended = true;
+            });
+            starting.SetStartStepHook([&c, raised = false](StartStep step) mutable {
+                if (step == c.step && !raised) {
+                    raised = true;
+                    ASSERT_EQ(::raise(SIGTERM), 0);
+                }
+            });
+        };
+        ui.ClearEvents();
+        EXPECT_FALSE(Start());
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(app->SessionEnded());
+        EXPECT_TRUE(ui.Messages().empty());
+        EXPECT_EQ(app->GetVekDoc() && app->GetVekDoc()->GetPathName() == model, c.opened);
+
+        CSysPara read;
+        ASSERT_EQ(read.ReadCfgFile((vektest::Home() / kCfgFileName).c_str()), 1);
+        EXPECT_EQ(read.huoQuGap, 37);
+        CIniFile kept;
+        ASSERT_TRUE(kept.Load(profile));
+        if (c.profileUntouched) {
+            EXPECT_EQ(Bytes(profile), profileText);
+        }
+        EXPECT_EQ(kept.Get(CRecentFileList::kSection, "File1"), CString(model.string()));
+        EXPECT_EQ(kept.Get("Extra", "Entry9999"), CString("9999"));
+        EXPECT_NE(Bytes(profile).find("; kept by hand\n"), std::string::npos);
+        EXPECT_EQ(Bytes(model), modelBytes);
+        EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "D.recover.vek"));
+        EXPECT_FALSE(std::filesystem::exists(vektest::Home() / "recovery"));
+        app.reset();
+    }
+    // Nothing of the signals is left over: the next start is a whole one.
+    beforeStart = nullptr;
+    ui.ClearEvents();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->GetVekDoc()->GetPathName(), model);
+    EXPECT_FALSE(app->SessionEnded());
 }
 
 // The real program in a process of its own: SIGTERM ends it as a normal exit, its settings written,

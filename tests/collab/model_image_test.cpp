@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -162,7 +163,9 @@ TEST_F(ModelImage, ACutImageLeavesTheModelAsItWas)
 }
 
 // An image whose angle thickness (read through the image's own reader) or bolt position (read by
-// the bolt's record) is NaN is refused, the model kept: such a part crashed the solid view.
+// the bolt's record) is NaN is refused, the model kept: such a part crashed the solid view. An
+// angle or plate thicker than any tower is refused too: it went into the tables as a number of up
+// to three hundred digits.
 TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
 {
     auto parts = MakeTower(tower, 0x2);
@@ -170,13 +173,20 @@ TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
     MakeTower(other, 0x8);
     const std::string before = Image(other, TaskLoadLayout());
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int which = 0; which < 2; ++which) {
+    struct Case {
+        const char* said;
+        std::function<void(CTower&)> damage;
+    };
+    const Case cases[] = {
+        { "无效数值", [&](CTower& t) { t.Jg.FromHandle(parts.angle)->wingThick = nan; } },
+        { "无效数值", [&](CTower& t) { t.Ls.FromHandle(parts.bolt)->basePos.x = nan; } },
+        { "肢厚超出铁塔范围", [&](CTower& t) { t.Jg.FromHandle(parts.angle)->wingThick = 1e300; } },
+        { "厚度超出铁塔范围", [&](CTower& t) { t.Plank.FromHandle(parts.plate)->thick = 0x7fffffff; } },
+    };
+    for (size_t which = 0; which < std::size(cases); ++which) {
         CTower damaged;
         MakeTower(damaged, 0x2);
-        if (which == 0)
-            damaged.Jg.FromHandle(parts.angle)->wingThick = nan;
-        else
-            damaged.Ls.FromHandle(parts.bolt)->basePos.x = nan;
+        cases[which].damage(damaged);
         CTower::SetCurTower(&damaged);
         const std::string image = Image(damaged, TaskLoadLayout());
         CTower::SetCurTower(&tower);
@@ -184,7 +194,7 @@ TEST_F(ModelImage, ANonFiniteNumberIsRefusedAndTheModelKept)
         std::string error;
         EXPECT_FALSE(ReadModelImage(other, image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task, &error))
             << which;
-        EXPECT_NE(error.find("无效数值"), std::string::npos) << error;
+        EXPECT_NE(error.find(cases[which].said), std::string::npos) << error;
         EXPECT_EQ(Difference(Image(other, TaskLoadLayout()), before), -1) << which;
     }
 }

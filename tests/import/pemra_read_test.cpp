@@ -214,6 +214,19 @@ TEST_F(PemraTest, InformationFileFailuresEndOnlyItsOwnReading)
     EXPECT_EQ(import.m_members[0].width, 75);
     import.ReadJgInfoFile(Write("w.ifo", std::string(450, '7') + "\n"), nullptr);
     EXPECT_NE(ui.LastMessage().Find("找不到角钢"), -1);
+    // A size that is no number, or larger than any tower, went into the solids and the tables as
+    // "nan" or in three hundred digits: the row is refused, named with the file.
+    for (const char* size : { "L nanX6S", "L 75XinfS", "L 1e300X6S" }) {
+        SCOPED_TRACE(size);
+        CPemraImport sized;
+        ASSERT_TRUE(sized.ReadNodeJgFile(Write("S.dat", dat), nullptr));
+        const std::filesystem::path ifo = Write("s.ifo", std::string("10-20 ") + size + " 1 2,3,4\n");
+        sized.ReadJgInfoFile(ifo, nullptr);
+        EXPECT_NE(ui.LastMessage().Find(ifo.string().c_str()), -1) << ui.LastMessage().Str();
+        EXPECT_NE(ui.LastMessage().Find("角钢10-->20的规格"), -1) << ui.LastMessage().Str();
+        EXPECT_EQ(sized.m_members[0].width, 0);
+        EXPECT_FALSE(sized.m_members[0].hasInfo);
+    }
 
     // Without member records the file is not even opened.
     CPemraImport none;

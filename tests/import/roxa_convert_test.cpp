@@ -186,18 +186,23 @@ TEST_F(RoxaConvert, BrokenRecordsArePassedOverAndReported)
     Node(0x20, f3dPoint(0, 0, 5)); // the same handle again
     Node(0x10, f3dPoint(0, 0, 9)); // below the first valid handle
     Node(0x900, f3dPoint(0, 0, 1000));
+    Node(0x21, f3dPoint(0, 0, 0));
     Rod(0x40, 0x20, 0x99); // no such end node
     Rod(0x41, 0x20, 0x900);
     Rod(0x900, 0x20, 0x900); // a node's handle
+    // Both ends at one place: an angle of no length, which the solid view could not draw
+    // ("角钢两肢方向重合").
+    Rod(0x42, 0x20, 0x21);
     Convert();
-    EXPECT_EQ(tower.Node.GetNodeNum(), 2);
+    EXPECT_EQ(tower.Node.GetNodeNum(), 3);
     EXPECT_EQ(tower.Jg.GetNodeNum(), 1);
     EXPECT_EQ(TowerNode(0x20)->pos.z, 0);
-    ASSERT_EQ(report.Lines().size(), 4u);
+    ASSERT_EQ(report.Lines().size(), 5u);
     EXPECT_EQ(report.Lines()[0].Str(), "节点句柄0X20重复,已跳过");
     EXPECT_EQ(report.Lines()[1].Str(), "节点句柄0X10无效,已跳过");
     EXPECT_EQ(report.Lines()[2].Str(), "杆件0X40的终止节点0X99不存在,已跳过");
     EXPECT_EQ(report.Lines()[3].Str(), "杆件句柄0X900重复,已跳过");
+    EXPECT_EQ(report.Lines()[4].Str(), "杆件0X42的两端节点位置相同,长度为零,已跳过");
     EXPECT_EQ(tower.m_dwHandleCounter, 0x901u);
 }
 

@@ -345,6 +345,8 @@ TEST(RoxaRead, NonFiniteNumbersAndNodesBeyondAnyTowerAreRefused)
         { "node x 1e300", [](FileSpec& f) { f.nodes[0].pos.x = 1e300; }, { "0X20节点", "超出铁塔范围" } },
         { "rod thickness inf", [](FileSpec& f) { f.rods[0].thick = std::numeric_limits<double>::infinity(); },
             { "0X40杆件", "无效数值" } },
+        // Finite, but thicker than any tower is high: it went into the tables in three hundred digits.
+        { "rod thickness 1e300", [](FileSpec& f) { f.rods[0].thick = 1e300; }, { "0X40杆件", "肢厚超出铁塔范围" } },
         { "work case factor NaN", [&](FileSpec& f) { f.workCases[0].f2 = nan; }, { "无效数值" } },
     };
     for (const Case& c : cases) {

@@ -301,3 +301,30 @@ TEST(Settings, AProfileOfManyEntriesIsReadOnce)
     EXPECT_EQ(back.Get("Extra", "Entry19998"), CString("19998"));
     EXPECT_EQ(back.Sections()[1].entries.size(), 20000u);
 }
+
+// A read asked to stop part way (the start does when the session ends meanwhile) leaves the file
+// unread: its entries read as their defaults, and a write changes nothing on disk, so that the
+// part read is never written over the whole file. Once the stop is cleared it is read whole.
+TEST(Settings, AReadLeftPartWayNeitherReadsNorWritesTheFile)
+{
+    std::string text = "[Settings]\nStartLoadData=1\n[Extra]\n";
+    for (int i = 0; i < 10000; ++i)
+        text += "Entry" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const std::filesystem::path profile = vektest::Home() / "MORVANE.ini";
+    ASSERT_TRUE(WriteFileAtomically(profile, text));
+    int asked = 0;
+    SetSettingsReadStop([&asked] { return ++asked >= 2; }); // the first lines are read, then it stops
+    EXPECT_EQ(GetProfileInt("Settings", "StartLoadData", 0), 0);
+    EXPECT_EQ(asked, 2);
+    std::string error;
+    EXPECT_FALSE(WriteProfileString("Settings", "New", "x", &error));
+    EXPECT_NE(error.find(profile.string()), std::string::npos) << error;
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(profile, after));
+    EXPECT_TRUE(after == text) << "the file was written";
+
+    SetSettingsReadStop({});
+    EXPECT_EQ(GetProfileInt("Extra", "Entry9999", -1), 9999);
+    ASSERT_TRUE(WriteProfileString("Settings", "New", "x"));
+    EXPECT_EQ(GetProfileInt("Settings", "StartLoadData", 0), 1);
+}

@@ -131,6 +131,18 @@ TEST_F(TowerFileRefusal, ANonFiniteNumberIsRefusedWithItsPartAndField)
     }
 }
 
+// A thickness, width or oddment of 1e300 mm opened without a word and went into the tables as a
+// number of three hundred digits: a size larger than any tower is refused like a point beyond it.
+TEST_F(TowerFileRefusal, ASizeLargerThanAnyTowerIsRefused)
+{
+    std::string bytes = ExampleBytes("tower.vek");
+    SetDouble(bytes, kAngleThickness, 1e300);
+    ExpectRefused(Write("huge-thickness.vek", bytes), { "0X23角钢", "肢厚超出铁塔范围" });
+    bytes = ExampleBytes("tower.vek");
+    SetDouble(bytes, kAngleThickness, -2e8);
+    ExpectRefused(Write("negative-thickness.vek", bytes), { "0X23角钢", "肢厚超出铁塔范围" });
+}
+
 // A node a thousand million kilometres away belongs to no tower.
 TEST_F(TowerFileRefusal, ACoordinateBeyondAnyTowerIsRefused)
 {
