@@ -33,7 +33,10 @@ int32_t CVekViewSetHost::GetDisplayMode()
 
 void CVekViewSetHost::RebuildSolids()
 {
-    m_view.RebuildModelSolids();
+    // The solids are drawn in the view's coordinate system, which a standard view sets right after
+    // this: made here, they were made again for it at the next paint. That paint makes them once.
+    m_view.m_bRebuildPending = 1;
+    m_view.update();
 }
 
 void CVekViewSetHost::SetViewUcs(const UCS_STRU& ucs)

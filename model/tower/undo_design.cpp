@@ -411,6 +411,8 @@ std::unique_ptr<CDesignRecord> TakeOverCommandImage(CTower& tower, const char* l
 // The records the newest step compared, kept while the command that ran it is open.
 std::unique_ptr<CComparedRecords> g_compared;
 
+uint64_t g_imagesTaken = 0;
+
 // The image of the tower before a step, with what puts its objects back; null for a model whose
 // records cannot be written (a reference without its object): such a step is not recorded.
 std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersion)
@@ -419,6 +421,7 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
     g_compared.reset();
     auto before = std::make_unique<CDesignRecord>();
     before->layout = layoutVersion;
+    ++g_imagesTaken;
     try {
         LayoutScope layout(tower, layoutVersion);
         before->Take(tower);
@@ -625,6 +628,11 @@ std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const
 void ForgetComparedRecords()
 {
     g_compared.reset();
+}
+
+uint64_t TowerImagesTaken()
+{
+    return g_imagesTaken;
 }
 
 int UndoDesignStep(CUndoBuffers& buffers)
