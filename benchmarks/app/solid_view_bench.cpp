@@ -171,12 +171,15 @@ bool PressKey(PaintClock& qapp, CVekView& view, int key, Clock::time_point deadl
         if (!PaintedWhole(qapp, view, deadline))
             return false;
         const uint64_t frames = view.FramesPresented();
+        const size_t paints = qapp.paints.size();
         const Clock::time_point start = Clock::now();
         view.OnKeyDown(key);
         QApplication::processEvents(QEventLoop::AllEvents);
         each.own = std::chrono::duration<double>(Clock::now() - start).count();
         each.frames = double(view.FramesPresented() - frames);
-        if (!PaintedWhole(qapp, view, deadline))
+        // A key whose own events painted the whole picture is done; any other waits for the paint.
+        const bool painted = qapp.paints.size() > paints && !DrawingPending(view);
+        if (!painted && !PaintedWhole(qapp, view, deadline))
             return false;
         each.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
