@@ -9,6 +9,7 @@
 #include "model/tower/tower.h"
 
 #include <algorithm>
+#include <utility>
 
 int32_t CVekViewSetHost::GetViewType() const
 {
@@ -33,7 +34,12 @@ int32_t CVekViewSetHost::GetDisplayMode()
 
 void CVekViewSetHost::RebuildSolids()
 {
-    m_view.RebuildModelSolids();
+    // The solids are drawn in the view's coordinate system, which a standard view sets right after
+    // this: made here, they were made again for it at the next paint. They are made once, when it
+    // is set (or by the next paint, should nothing set it).
+    m_solidsAsked = true;
+    m_view.m_bRebuildPending = 1;
+    m_view.update();
 }
 
 void CVekViewSetHost::SetViewUcs(const UCS_STRU& ucs)
@@ -42,6 +48,8 @@ void CVekViewSetHost::SetViewUcs(const UCS_STRU& ucs)
         m_view.SetViewUcs(&tower->DispNodeSet, &tower->DispPartSet, &ucs);
     else
         m_view.SetViewUcs(nullptr, nullptr, &ucs);
+    if (std::exchange(m_solidsAsked, false))
+        m_view.RebuildModelSolids();
 }
 
 UCS_STRU CVekViewSetHost::GetViewUcs() const

@@ -36,6 +36,9 @@ public:
 
 private:
     CVekView& m_view;
+    // The solids were asked for: made once the view's coordinate system, in which they are drawn, is
+    // set (a standard view sets it right after asking), else by the next paint.
+    bool m_solidsAsked = false;
 };
 
 // Adds the rows whose steps are the view sets' (22, the angle spread face) to the table.

@@ -38,6 +38,8 @@ void CVekViewCmdHost::DelEntity(uint32_t id)
 
 void CVekViewCmdHost::RefreshDisplay() { m_view.RefreshDisplay(); }
 
+bool CVekViewCmdHost::IsSolidDisplay() const { return m_view.m_bSolidDisplay != 0; }
+
 void CVekViewCmdHost::Invalidate() { m_view.update(); }
 
 void CVekViewCmdHost::ResetViewUcs()

@@ -13,6 +13,7 @@ public:
     void SetAllSelected(int32_t state) override;
     void DelEntity(uint32_t id) override;
     void RefreshDisplay() override;
+    bool IsSolidDisplay() const override;
     void Invalidate() override;
     void ResetViewUcs() override;
     bool HasPermission(uint32_t ownerMask) const override;

@@ -27,8 +27,10 @@ int32_t ViewEditUndo(IViewCmdHost& host)
         return kind;
     if (kind == 3)
         host.ResetViewUcs();
-    // A design taken back changes plates and bolts, which the display shows as solids.
-    if (kind == UNDO_DESIGN)
+    // A design taken back changes plates and bolts, which the display shows as solids. The solid
+    // display shows the solids it made last: any step taken back (angles made, split or merged)
+    // leaves them behind the model until the changed ones are made again.
+    if (kind == UNDO_DESIGN || host.IsSolidDisplay())
         host.RefreshDisplay();
     host.Invalidate();
     return kind;

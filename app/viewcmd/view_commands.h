@@ -29,6 +29,8 @@ public:
     virtual void DelEntity(uint32_t id) = 0;
     // CVekView::RefreshDisplay.
     virtual void RefreshDisplay() = 0;
+    // Whether the view shows the model as solids.
+    virtual bool IsSolidDisplay() const = 0;
     // The view's window is repainted.
     virtual void Invalidate() = 0;
     // The line display refilled from the view sets in the standard coordinate system.
@@ -49,7 +51,8 @@ public:
 };
 
 // 57643 "撤消": takes back the last undo step; kind 3 also returns the view to the standard
-// coordinate system. The kind undone, -1 when nothing was left.
+// coordinate system. A design taken back, and any step in the solid display, refreshes the display.
+// The kind undone, -1 when nothing was left.
 int32_t ViewEditUndo(IViewCmdHost& host);
 // 32868 "搜索构件": asks for a handle; selects the part (its properties first when asked).
 void ViewSearchPart(IViewCmdHost& host, CTower& tower);

@@ -40,7 +40,7 @@ public:
     virtual bool IsSolidDisplay() const = 0;
     // IDrawSetup::GetDisplayMode.
     virtual int32_t GetDisplayMode() = 0;
-    // IDrawEntities::RebuildSolids.
+    // IDrawEntities::RebuildSolids (the view may leave the making to its next paint).
     virtual void RebuildSolids() = 0;
     // CVekView::SetViewUcs with the tower's view node and part sets and this coordinate system.
     virtual void SetViewUcs(const UCS_STRU& ucs) = 0;

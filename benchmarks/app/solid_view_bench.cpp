@@ -14,8 +14,11 @@
 // frame, and the benchmark's time; "esc_ms" Esc in the solid view, "line_del_ms" and "line_esc_ms" the
 // same keys in the line view; "repaint_ms" and "line_repaint_ms" a plain repaint of each view, and
 // "del_repaints", "esc_repaints", "line_del_repaints" and "line_esc_repaints" the keys' times in such
-// repaints. Each repetition is a fresh process; every key is pressed three times and the middle time
-// counts.
+// repaints. "esc_frames", "del_frames", "line_esc_frames" and "line_del_frames" count the frames the
+// key itself had drawn (its own events handled, before any paint the benchmark asks for), and
+// "esc_own_ms" and "del_own_ms" the time of the key and its own events in the solid view: a key that
+// changes nothing draws no frame and takes next to no time of its own. Each repetition is a fresh
+// process; every key is pressed three times and the middle time counts.
 #include "app/mainfrm.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
@@ -29,6 +32,7 @@
 #include "platform/paths.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QEvent>
 #include <QWidget>
 
@@ -138,34 +142,50 @@ void BM_SwitchToSolidView(benchmark::State& state)
     state.counters["longest_wait_ms"] = 1e3 * sum.longestWait;
 }
 
+// What pressing a key costs: from the key to the painted frame with nothing left to draw (a key that asks
+// for no paint waits for one repaint); the key's own work (the key and the events it posted, before any
+// paint the benchmark asks for); the frames the key itself had drawn.
+struct KeyCost {
+    double seconds = 0;
+    double own = 0;
+    double frames = 0;
+};
+
 struct KeyFigures {
-    double del = 0;
-    double esc = 0;
-    double lineDel = 0;
-    double lineEsc = 0;
+    KeyCost del;
+    KeyCost esc;
+    KeyCost lineDel;
+    KeyCost lineEsc;
     double repaint = 0;
     double lineRepaint = 0;
 };
 
-// The middle time of three presses of a key, each from the key to the painted frame with nothing left to
-// draw (a key that asks for no paint waits for one repaint).
-bool KeySeconds(PaintClock& qapp, CVekView& view, int key, Clock::time_point deadline, double& seconds)
+// The middle of three presses of a key, each after a click on an empty spot.
+bool PressKey(PaintClock& qapp, CVekView& view, int key, Clock::time_point deadline, KeyCost& cost)
 {
-    double t[3];
-    for (double& each : t) {
+    KeyCost c[3];
+    for (KeyCost& each : c) {
         // A click on an empty corner of the view: nothing is selected.
         view.OnLButtonDown(3, 3, false);
         view.OnLButtonUp(3, 3);
         if (!PaintedWhole(qapp, view, deadline))
             return false;
+        const uint64_t frames = view.FramesPresented();
+        const size_t paints = qapp.paints.size();
         const Clock::time_point start = Clock::now();
         view.OnKeyDown(key);
-        if (!PaintedWhole(qapp, view, deadline))
+        QApplication::processEvents(QEventLoop::AllEvents);
+        each.own = std::chrono::duration<double>(Clock::now() - start).count();
+        each.frames = double(view.FramesPresented() - frames);
+        // A key whose own events painted the whole picture is done; any other waits for the paint.
+        const bool painted = qapp.paints.size() > paints && !DrawingPending(view);
+        if (!painted && !PaintedWhole(qapp, view, deadline))
             return false;
-        each = std::chrono::duration<double>(Clock::now() - start).count();
+        each.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
-    std::sort(t, t + 3);
-    seconds = t[1];
+    std::sort(c, c + 3, [](const KeyCost& a, const KeyCost& b) { return a.seconds < b.seconds; });
+    cost = c[1];
+    cost.frames = std::max({ c[0].frames, c[1].frames, c[2].frames });
     return true;
 }
 
@@ -182,12 +202,12 @@ bool MeasureKeys(const fs::path& file, KeyFigures& f)
         || !PaintedWhole(qapp, view, deadline))
         return false;
     f.lineRepaint = RepaintSeconds(view);
-    if (!KeySeconds(qapp, view, kDel, deadline, f.lineDel) || !KeySeconds(qapp, view, kEsc, deadline, f.lineEsc))
+    if (!PressKey(qapp, view, kDel, deadline, f.lineDel) || !PressKey(qapp, view, kEsc, deadline, f.lineEsc))
         return false;
     if (!program.app->GetMainFrame()->OnCommand(32800) || !PaintedWhole(qapp, view, deadline) || !view.m_bSolidDisplay)
         return false;
     f.repaint = RepaintSeconds(view);
-    return KeySeconds(qapp, view, kDel, deadline, f.del) && KeySeconds(qapp, view, kEsc, deadline, f.esc);
+    return PressKey(qapp, view, kDel, deadline, f.del) && PressKey(qapp, view, kEsc, deadline, f.esc);
 }
 
 void BM_KeysInView(benchmark::State& state)
@@ -203,19 +223,25 @@ void BM_KeysInView(benchmark::State& state)
             state.SkipWithError("the program did not open the tower and take the keys");
             break;
         }
-        state.SetIterationTime(f.del);
+        state.SetIterationTime(f.del.seconds);
         last = f;
     }
     auto inRepaints = [](double t, double repaint) { return repaint > 0 ? t / repaint : 0; };
-    state.counters["esc_ms"] = 1e3 * last.esc;
-    state.counters["line_del_ms"] = 1e3 * last.lineDel;
-    state.counters["line_esc_ms"] = 1e3 * last.lineEsc;
+    state.counters["esc_ms"] = 1e3 * last.esc.seconds;
+    state.counters["line_del_ms"] = 1e3 * last.lineDel.seconds;
+    state.counters["line_esc_ms"] = 1e3 * last.lineEsc.seconds;
     state.counters["repaint_ms"] = 1e3 * last.repaint;
     state.counters["line_repaint_ms"] = 1e3 * last.lineRepaint;
-    state.counters["del_repaints"] = inRepaints(last.del, last.repaint);
-    state.counters["esc_repaints"] = inRepaints(last.esc, last.repaint);
-    state.counters["line_del_repaints"] = inRepaints(last.lineDel, last.lineRepaint);
-    state.counters["line_esc_repaints"] = inRepaints(last.lineEsc, last.lineRepaint);
+    state.counters["del_repaints"] = inRepaints(last.del.seconds, last.repaint);
+    state.counters["esc_repaints"] = inRepaints(last.esc.seconds, last.repaint);
+    state.counters["line_del_repaints"] = inRepaints(last.lineDel.seconds, last.lineRepaint);
+    state.counters["line_esc_repaints"] = inRepaints(last.lineEsc.seconds, last.lineRepaint);
+    state.counters["esc_own_ms"] = 1e3 * last.esc.own;
+    state.counters["del_own_ms"] = 1e3 * last.del.own;
+    state.counters["esc_frames"] = last.esc.frames;
+    state.counters["del_frames"] = last.del.frames;
+    state.counters["line_esc_frames"] = last.lineEsc.frames;
+    state.counters["line_del_frames"] = last.lineDel.frames;
 }
 
 } // namespace

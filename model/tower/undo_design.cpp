@@ -235,21 +235,25 @@ public:
         };
         auto plain = [](CArchive& a, auto& object) { return WritePlain(a, object); };
         auto none = [](auto&) { return uint32_t(0); };
+        // The copies a step before this one took are written over: copying into them costs less than
+        // making each anew, and their memory is mapped already.
+        m_nodes.swap(tSpareNodes);
+        m_jgs.swap(tSpareJgs);
         images(kNode, tower.Node, plain, [this](CNode& n) {
-            m_nodes.emplace_back().CopyFrom(n);
-            return uint32_t(m_nodes.size() - 1);
+            NextCopy(m_nodes, m_nodesUsed).CopyFrom(n);
+            return uint32_t(m_nodesUsed - 1);
         });
         images(kBolt, tower.Ls, plain, none);
         images(kJg, tower.Jg, WriteJg, [this](CJgPart& jg) {
-            Keep(m_jgs.emplace_back(), jg);
-            return uint32_t(m_jgs.size() - 1);
+            Keep(NextJg(), jg);
+            return uint32_t(m_jgsUsed - 1);
         });
         images(kGroup, tower.GroupJg, WriteGroup, [this](CGroupJgPart& g) {
-            SavedJg& saved = m_jgs.emplace_back();
+            SavedJg& saved = NextJg();
             Keep(saved, g);
             saved.groupStyle = g.groupStyle;
             saved.jgSpace = g.jgSpace;
-            return uint32_t(m_jgs.size() - 1);
+            return uint32_t(m_jgsUsed - 1);
         });
         images(kBent, tower.HuoQuJg, plain, none);
         images(kPlate, tower.Plank, plain, none);
@@ -277,8 +281,9 @@ public:
             // 0 not met, 1 met and alike, 2 met and different; a handle met twice counts as
             // its later object.
             differs[kind].assign(m_at[kind].size(), 0);
+            size_t next = 0;
             for (auto& object : list) {
-                const ImageAt* was = Find(kind, object.handle);
+                const ImageAt* was = FindFrom(kind, object.handle, next);
                 if (!was) {
                     made[kind].push_back(object.handle);
                     continue;
@@ -334,10 +339,11 @@ public:
         m_images.reset();
         for (std::vector<ImageAt>& at : m_at)
             std::vector<ImageAt>().swap(at);
-        std::deque<CNode>().swap(m_nodes);
-        std::deque<SavedJg>().swap(m_jgs);
+        ReturnCopies();
         return any;
     }
+
+    ~CDesignRecord() { ReturnCopies(); }
 
     // While the step runs: whether the tower held an object of this kind under h before it.
     bool Had(int kind, uint32_t h) const { return Find(kind, h) != nullptr; }
@@ -367,6 +373,17 @@ private:
         return it != at.end() && it->handle == handle ? &*it : nullptr;
     }
 
+    // Find, looking first where the last object found was followed: a list walked again in the order
+    // it was imaged (the objects' handles mostly rising) finds each at once.
+    const ImageAt* FindFrom(int kind, uint32_t handle, size_t& next) const
+    {
+        const std::vector<ImageAt>& at = m_at[kind];
+        const ImageAt* found = next < at.size() && at[next].handle == handle ? &at[next] : Find(kind, handle);
+        if (found)
+            next = size_t(found - at.data()) + 1;
+        return found;
+    }
+
     std::span<const uint8_t> Image(const ImageAt& at) const
     {
         return std::span<const uint8_t>(m_images->Bytes().data() + at.begin, at.end - at.begin);
@@ -376,8 +393,43 @@ private:
     // handle), and the copies of the nodes and angles in list order.
     std::unique_ptr<CArchive> m_images;
     std::vector<ImageAt> m_at[kKinds];
+    // (Only the first m_nodesUsed and m_jgsUsed stand for the tower; the others wait for a larger one.)
     std::deque<CNode> m_nodes;
     std::deque<SavedJg> m_jgs;
+    size_t m_nodesUsed = 0;
+    size_t m_jgsUsed = 0;
+
+    // The copies of the last steps compared, for the next step to write over.
+    static thread_local inline std::deque<CNode> tSpareNodes;
+    static thread_local inline std::deque<SavedJg> tSpareJgs;
+
+    template <class T> static T& NextCopy(std::deque<T>& copies, size_t& used)
+    {
+        T& copy = used < copies.size() ? copies[used] : copies.emplace_back();
+        ++used;
+        return copy;
+    }
+    // The next angle copy, with nothing of the angle it held before but what the copy writes over.
+    SavedJg& NextJg()
+    {
+        SavedJg& saved = NextCopy(m_jgs, m_jgsUsed);
+        saved.refs.clear();
+        saved.groupStyle = 0;
+        saved.jgSpace = 0;
+        return saved;
+    }
+    // The copies go back for the next step (the larger set of them, when another step's are back
+    // already); the record keeps none.
+    void ReturnCopies()
+    {
+        if (m_nodes.size() > tSpareNodes.size())
+            m_nodes.swap(tSpareNodes);
+        if (m_jgs.size() > tSpareJgs.size())
+            m_jgs.swap(tSpareJgs);
+        std::deque<CNode>().swap(m_nodes);
+        std::deque<SavedJg>().swap(m_jgs);
+        m_nodesUsed = m_jgsUsed = 0;
+    }
 };
 
 namespace {
@@ -411,6 +463,8 @@ std::unique_ptr<CDesignRecord> TakeOverCommandImage(CTower& tower, const char* l
 // The records the newest step compared, kept while the command that ran it is open.
 std::unique_ptr<CComparedRecords> g_compared;
 
+uint64_t g_imagesTaken = 0;
+
 // The image of the tower before a step, with what puts its objects back; null for a model whose
 // records cannot be written (a reference without its object): such a step is not recorded.
 std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersion)
@@ -419,6 +473,7 @@ std::unique_ptr<CDesignRecord> TakeBefore(CTower& tower, const char* layoutVersi
     g_compared.reset();
     auto before = std::make_unique<CDesignRecord>();
     before->layout = layoutVersion;
+    ++g_imagesTaken;
     try {
         LayoutScope layout(tower, layoutVersion);
         before->Take(tower);
@@ -625,6 +680,11 @@ std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const
 void ForgetComparedRecords()
 {
     g_compared.reset();
+}
+
+uint64_t TowerImagesTaken()
+{
+    return g_imagesTaken;
 }
 
 int UndoDesignStep(CUndoBuffers& buffers)

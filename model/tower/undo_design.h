@@ -97,6 +97,10 @@ std::unique_ptr<CComparedRecords> TakeComparedRecords(const CTower& tower, const
 // Drops the records kept (a step taken back changes the tower after its comparison).
 void ForgetComparedRecords();
 
+// How many images of the whole tower the steps have taken (each writes every object's record): a
+// command that changes nothing, or is no step, takes none.
+uint64_t TowerImagesTaken();
+
 // Takes back the newest design step in the current tower: the objects it changed or removed come
 // back as they were, then the objects it made go (with their display entities). 0 without a
 // record or a tower, else 1.

@@ -23,6 +23,7 @@ public:
     std::vector<uint32_t> history;
     CPart* shownPart = nullptr;
     bool permitted = true;
+    bool solid = false;
     int32_t armed = -1;
 
     std::vector<uint32_t> GetSelectedIds() override { return selected; }
@@ -34,6 +35,7 @@ public:
     void SetAllSelected(int32_t state) override { calls.push_back("all" + std::to_string(state)); }
     void DelEntity(uint32_t id) override { deleted.push_back(id); }
     void RefreshDisplay() override { calls.push_back("refresh"); }
+    bool IsSolidDisplay() const override { return solid; }
     void Invalidate() override { calls.push_back("invalidate"); }
     void ResetViewUcs() override { calls.push_back("ucs"); }
     bool HasPermission(uint32_t) const override { return permitted; }
@@ -292,6 +294,23 @@ TEST_F(ViewCommandsTest, UndoTakesBackNewAnglesAndKindThreeResetsTheView)
     EXPECT_EQ(ViewEditUndo(host), UNDO_NEW_NODES_AND_JGS);
     EXPECT_EQ(tower.Node.FromHandle(n), nullptr);
     EXPECT_EQ(host.calls, (std::vector<std::string> { "ucs", "invalidate" }));
+    UndoBuffers().OnViewUpdate();
+}
+
+// The solid display shows the solids it made last: angles taken back leave it only once the display
+// is refreshed, whatever kind of step took them back.
+TEST_F(ViewCommandsTest, UndoInTheSolidDisplayRefreshesIt)
+{
+    UndoBuffers().OnViewUpdate();
+    host.solid = true;
+    uint32_t h = tower.Jg.Add(true)->handle;
+    {
+        CUndoStep step(UNDO_NEW_JGS);
+        step.AddHandle(h);
+    }
+    EXPECT_EQ(ViewEditUndo(host), UNDO_NEW_JGS);
+    EXPECT_EQ(tower.Jg.FromHandle(h), nullptr);
+    EXPECT_EQ(host.calls, (std::vector<std::string> { "refresh", "invalidate" }));
     UndoBuffers().OnViewUpdate();
 }
 

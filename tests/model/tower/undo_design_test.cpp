@@ -347,3 +347,40 @@ TEST(UndoDesign, APlateBentByADesignIsTakenBackFlat)
 }
 
 } // namespace
+
+// The copies of the angles a step takes are written over by the next step, on whatever tower: a copy
+// that held an angle with bolts and attached plates keeps nothing of it when it holds another angle,
+// and that angle comes back byte for byte, without bolts or plates it never had.
+TEST(UndoDesign, AnAngleCopiedWhereAnEarlierStepCopiedAnotherComesBackAsItWas)
+{
+    CUndoBuffers buffers;
+    {
+        TowerFixture first;
+        CJgPart* a = first.NewJg(first.NewNode(), first.NewNode(f3dPoint(0, 0, 1000)));
+        for (int i = 0; i < 3; ++i)
+            first.Ref(a, first.NewBolt());
+        a->MakeAttachPlankList().Append(first.NewPlate()->handle);
+        a->MidLink().lsCount = 5;
+        std::snprintf(a->partNo, sizeof a->partNo, "%s", "101");
+        CDesignUndoStep step(first.tower, "2.71.1.6", buffers);
+        a->wingWide = 90;
+        step.Finish();
+        EXPECT_TRUE(step.Recorded());
+    }
+    buffers.Empty();
+    TowerFixture second;
+    CJgPart* b = second.NewJg(second.NewNode(), second.NewNode(f3dPoint(500, 0, 0)));
+    const std::vector<uint8_t> bWas = RecordOf(second.tower, *b);
+    {
+        CDesignUndoStep step(second.tower, "2.71.1.6", buffers);
+        b->wingWide = 80;
+        second.Ref(b, second.NewBolt());
+        step.Finish();
+        EXPECT_TRUE(step.Recorded());
+    }
+    EXPECT_EQ(UndoLastStep(buffers), UNDO_DESIGN);
+    EXPECT_EQ(RecordOf(second.tower, *b), bWas);
+    EXPECT_EQ(b->lsRefList->GetNodeNum(), 0);
+    EXPECT_EQ(b->GetAttachPlankCount(), 0);
+    EXPECT_EQ(CheckTowerIntegrity(second.tower), std::vector<std::string>());
+}
