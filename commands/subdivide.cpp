@@ -54,6 +54,44 @@ bool LiesAsImage(const CJgPart& mirror, const f3dPoint& b, const f3dPoint& e, in
     return ((s - mb).mod() < 1 && (t - me).mod() < 1) || ((t - mb).mod() < 1 && (s - me).mod() < 1);
 }
 
+// A cut point within this of a node is that node: a second node there would stand on it.
+constexpr double kOnNode = 1.0;
+
+// The node already at the point, if any.
+CNode* NodeAt(CTower& tower, const f3dPoint& p)
+{
+    for (CNode& node : tower.Node) {
+        if ((node.pos - p).mod() < kOnNode)
+            return &node;
+    }
+    return nullptr;
+}
+
+// The cut points along the line from b by d, one a row of distances.
+std::vector<f3dPoint> CutPoints(const f3dPoint& b, const f3dPoint& d, int axis, const std::vector<double>& dists)
+{
+    std::vector<f3dPoint> points;
+    f3dPoint p = b;
+    for (double di : dists) {
+        switch (axis) {
+        case 0:
+            p += f3dPoint(di, di * d.y / d.x, di * d.z / d.x);
+            break;
+        case 1:
+            p += f3dPoint(di * d.x / d.y, di, di * d.z / d.y);
+            break;
+        case 2:
+            p += f3dPoint(di * d.x / d.z, di * d.y / d.z, di);
+            break;
+        default:
+            p += d.normalized() * di;
+            break;
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
 // The end design record reset to "分两步偏移", node projected to the ridge, custom self-offsets 0.
 void ResetEndRecord(CJgPosPara& para)
 {
@@ -62,17 +100,24 @@ void ResetEndRecord(CJgPosPara& para)
 }
 
 // Slots a and b are images of each other by mirror type a ^ b (slot 1 x negated, 2 y negated).
-void LinkRow(CNode* const nodes[4], CJgPart* const jgs[4])
+// A node that was there before the cut keeps its father node and the mirrors it has; a new node
+// names it as its mirror only where it can name the new node back.
+void LinkRow(CTower& tower, CNode* const nodes[4], CJgPart* const jgs[4], const bool isNew[4])
 {
+    auto free = [&](int a, int type) { return !tower.Node.FromHandle(NodeMir(*nodes[a], type)); };
     for (int a = 0; a < 4; ++a) {
         for (int b = 0; b < 4; ++b) {
             if (a == b || !nodes[a] || !nodes[b])
                 continue;
-            NodeMir(*nodes[a], a ^ b) = nodes[b]->handle;
+            if (isNew[a] && !isNew[b] && free(b, a ^ b))
+                NodeMir(*nodes[b], a ^ b) = nodes[a]->handle;
+            if (isNew[a] && (isNew[b] || NodeMir(*nodes[b], a ^ b) == nodes[a]->handle))
+                NodeMir(*nodes[a], a ^ b) = nodes[b]->handle;
             JgMir(*jgs[a], a ^ b) = jgs[b]->handle;
         }
         if (a > 0 && nodes[a]) {
-            nodes[a]->fatherNodeHandle = nodes[0]->handle;
+            if (isNew[a])
+                nodes[a]->fatherNodeHandle = nodes[0]->handle;
             jgs[a]->fatherJgHandle = jgs[0]->handle;
         }
     }
@@ -159,6 +204,18 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
         ShowMessage("分段点超界，你不能以此轴为基准轴！");
         return 0;
     }
+    // A cut point on the member's end or on the cut point before it cuts nothing: the piece there
+    // would have no length, its two nodes one point twice.
+    std::vector<f3dPoint> points;
+    for (const f3dPoint& p : CutPoints(b, d, axis, dlg.m_dists)) {
+        const f3dPoint& last = points.empty() ? b : points.back();
+        if ((p - last).mod() >= kOnNode && (p - (b + d)).mod() >= kOnNode)
+            points.push_back(p);
+    }
+    if (points.empty()) {
+        ShowMessage("分段点都落在角钢的端节点上，没有可分的段！");
+        return 0;
+    }
 
     // The cut is one undo step of everything it changed: the pieces and nodes it made, and what it
     // worked out again on the members, nodes and mirrors already there (the record of the new
@@ -209,57 +266,56 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
 
     std::vector<CJgPart*> made[4];
     bool ok = RunShowingErrors([&] {
-        const size_t rows = dlg.m_dists.size();
-        f3dPoint p = b;
+        const size_t rows = points.size();
         for (size_t i = 0; i < rows; ++i) {
-            const double di = dlg.m_dists[i];
-            switch (axis) {
-            case 0:
-                p += f3dPoint(di, di * d.y / d.x, di * d.z / d.x);
-                break;
-            case 1:
-                p += f3dPoint(di * d.x / d.y, di, di * d.z / d.y);
-                break;
-            case 2:
-                p += f3dPoint(di * d.x / d.z, di * d.y / d.z, di);
-                break;
-            default:
-                p += d.normalized() * di;
-                break;
-            }
+            const f3dPoint& p = points[i];
             CNode* nodes[4] = {};
             CJgPart* jgs[4] = {};
+            bool isNew[4] = {};
             for (int j = 0; j < 4; ++j) {
                 Slot& slot = slots[j];
                 if (!slot.member)
                     continue;
-                CNode* n = MakeNewNode(tower, undo);
-                n->CopyProperty(*member->startNode);
-                n->layer[2] = slot.member->layer[2];
-                n->linkRec.cfgWord = member->cfgWord;
+                // A node already standing at the cut point (one on the member, where a brace
+                // meets it, say) is where the pieces meet; it keeps what it is.
+                CNode* n = NodeAt(tower, MirrorOf(p, j));
+                isNew[j] = n == nullptr;
+                if (isNew[j])
+                    n = MakeNewNode(tower, undo);
                 CJgPart* a = NewAngle(tower, *member);
-                if (axis < 3) {
-                    n->attachType = static_cast<int16_t>(NODE_ATTACH_X_ON_LINE + axis);
-                } else {
-                    n->attachType = NODE_ATTACH_OFFSET;
-                    n->attachOffset = (p - b).mod();
-                    n->attachJg[0] = a->handle;
-                }
                 undo.AddHandle(a->handle);
                 a->cfgWord = member->cfgWord;
                 a->CopyProperty(*member);
                 a->placeStyle = member->placeStyle;
-                n->fatherJgHandle = a->handle;
-                n->attachNode[0] = slot.base->handle;
-                n->attachNode[1] = slot.far->handle;
-                n->pos = MirrorOf(p, j);
-                AddViewNode(n);
+                if (isNew[j]) {
+                    n->CopyProperty(*member->startNode);
+                    n->layer[2] = slot.member->layer[2];
+                    n->linkRec.cfgWord = member->cfgWord;
+                    if (axis < 3) {
+                        n->attachType = static_cast<int16_t>(NODE_ATTACH_X_ON_LINE + axis);
+                    } else {
+                        n->attachType = NODE_ATTACH_OFFSET;
+                        n->attachOffset = (p - b).mod();
+                        n->attachJg[0] = a->handle;
+                    }
+                    n->fatherJgHandle = a->handle;
+                    n->attachNode[0] = slot.base->handle;
+                    n->attachNode[1] = slot.far->handle;
+                    n->pos = MirrorOf(p, j);
+                    AddViewNode(n);
+                } else if (!tower.FromRodHandle(n->fatherJgHandle)
+                    || (i > 0 && n->fatherJgHandle == slot.member->handle)) {
+                    // A node without a father angle, or whose father ends before it now, takes
+                    // the piece that ends at it.
+                    n->fatherJgHandle = i == 0 ? slot.member->handle : slot.previous->handle;
+                }
                 nodes[j] = n;
                 jgs[j] = a;
                 if (j > 0) {
                     char layer[4] = {};
                     MirPartLayer(nodes[0], j, layer);
-                    n->SetLayer(layer);
+                    if (isNew[j])
+                        n->SetLayer(layer);
                     MirPartLayer(jgs[0], j, layer);
                     a->SetLayer(layer);
                 }
@@ -281,7 +337,7 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
                 slot.previous = a;
                 made[j].push_back(a);
             }
-            LinkRow(nodes, jgs);
+            LinkRow(tower, nodes, jgs, isNew);
         }
         // Ends and leg normals: every piece lies as the member it is cut from, whatever placement
         // the member was given, so that the pieces of a leg stay in line. A leg-normal design that

@@ -850,6 +850,97 @@ TEST_F(EditWalkFaultsFrame, AMirrorThatIsNoImageOfTheMemberIsNotCut)
     EXPECT_TRUE(Saved("undone.vek") == before) << "the model undone differs from the model before the cut";
 }
 
+// tower.vek: 塔材分段 with all mirrors of the leg 0x23, with a node (控制点) standing on it and on
+// each of its mirrors, its cut points on nodes already there: on that node, on the leg's lower end
+// (a distance of 0), on the cut point before (a second distance of 0). The cut made a second node at
+// that point, and on an end or on the cut point before a piece of no length (F3: "节点位置重合"). Now
+// the pieces meet at the node there (a node without a father angle takes a piece that ends at it)
+// and a point that cuts nothing is left out; F3 passes, no two nodes stand at one point, and 撤消
+// gives back the model before the cut. A cut whose only point is the leg's end is refused.
+TEST_F(EditWalkFaultsFrame, ACutPointOnANodeUsesThatNode)
+{
+    // 塔材分段 of the leg along its length at the distances, with all its mirrors.
+    auto cutLeg = [this](const std::vector<double>& dists) {
+        ui.AnswerDialogAs<CSegmentDlg>("CSegmentDlg", IDOK, [dists](CSegmentDlg& d) {
+            d.m_iAxis = 3;
+            d.m_iSymmetry = 4;
+            d.OnInitDialog();
+            for (double dist : dists) {
+                d.m_fDist = dist;
+                d.OnAdd();
+            }
+        });
+        FromMenu(32774);
+        view->OnPickFinish(0x23, 1);
+        view->OnKeyDown(27);
+        ui.Verify();
+    };
+    struct Case {
+        const char* what;
+        std::vector<double> dists; // fractions of the leg's length
+        int nodesMade; // on the leg itself
+        bool nodeOn = true; // a node on the leg and its mirrors at 0.4 of its length
+    };
+    const Case cases[] = {
+        { "on the node", { 0.4 }, 0 },
+        { "on the end, then halfway", { 0, 0.5 }, 1, false },
+        { "on the node, then on it again", { 0.4, 0 }, 0 },
+        { "on the node, then beyond it", { 0.4, 0.3 }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        SetUp();
+        const CJgPart* leg = tower->Jg.FromHandle(0x23);
+        ASSERT_NE(leg, nullptr);
+        // The dialog counts from the leg's lower end.
+        const bool up = leg->startNode->pos.z < leg->endNode->pos.z;
+        const f3dPoint low = up ? leg->startNode->pos : leg->endNode->pos;
+        const f3dPoint high = up ? leg->endNode->pos : leg->startNode->pos;
+        const double length = (high - low).mod();
+        const f3dPoint on = low + (high - low) * 0.4;
+        int mirrors = 0;
+        for (int t = 1; t <= 3; ++t)
+            mirrors += tower->Jg.FromHandle(0x23)->GetMirJg(t) ? 1 : 0;
+        const int signs[3][2] = { { -1, 1 }, { 1, -1 }, { -1, -1 } };
+        if (c.nodeOn)
+            ASSERT_NE(ControlPoint(on.x, on.y, on.z), nullptr);
+        for (int t = 1; t <= 3; ++t) {
+            if (c.nodeOn && tower->Jg.FromHandle(0x23)->GetMirJg(t))
+                ASSERT_NE(ControlPoint(signs[t - 1][0] * on.x, signs[t - 1][1] * on.y, on.z), nullptr);
+        }
+        const std::string before = Saved("before.vek");
+        const int32_t nodes = tower->Node.GetNodeNum();
+        const int32_t angles = tower->Jg.GetNodeNum();
+        std::vector<double> dists;
+        for (double f : c.dists)
+            dists.push_back(f * length);
+        cutLeg(dists);
+        EXPECT_EQ(DataCheck(), CString("顺利通过数据完整性校验!"));
+        EXPECT_EQ(tower->Node.GetNodeNum(), nodes + (1 + mirrors) * c.nodesMade);
+        EXPECT_GT(tower->Jg.GetNodeNum(), angles);
+        std::vector<const CNode*> all;
+        for (const CNode& node : tower->Node)
+            all.push_back(&node);
+        for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t k = i + 1; k < all.size(); ++k)
+                EXPECT_GT((all[i]->pos - all[k]->pos).mod(), 1) << std::hex << "nodes 0x" << all[i]->handle
+                                                                << " and 0x" << all[k]->handle;
+        }
+        FromMenu(57643);
+        EXPECT_TRUE(Saved("undone.vek") == before) << "the model undone differs from the model before the cut";
+    }
+
+    // A cut whose only point is the leg's end cuts nothing: it says so and changes nothing.
+    app.reset();
+    SetUp();
+    const std::string opened = Saved("opened.vek");
+    cutLeg({ 0 });
+    EXPECT_EQ(ui.LastMessage(), CString("分段点都落在角钢的端节点上，没有可分的段！"));
+    EXPECT_EQ(UndoBuffers().kinds.GetCount(), 0);
+    EXPECT_TRUE(Saved("after.vek") == opened) << "a cut that cuts nothing changed the model";
+}
+
 std::string WalkName(const ::testing::TestParamInfo<const char*>& info)
 {
     std::string name = info.param;
