@@ -420,6 +420,11 @@ bool CPlankDesigner::LayDatumJgLs()
                 break;
             dlg.m_fOddment = odd - 1;
         }
+        // An angle of a combined datum laid after its fellows is offered their shortest end.
+        double together = 0;
+        if (ShortestSonEndLaid(curJg, together) && together < dlg.m_fOddment
+            && together >= ShortestEndKeepingOtherBolts(curJg, linkEnd == 0))
+            dlg.m_fOddment = together;
     }
     if (linkEnd != 1) {
         const double wingOdd = curJg->CalWingOddment(linkEnd == 0 ? 0 : 1, wing);

@@ -466,6 +466,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
                     if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
                         DesignRayJgs(son, nullptr, 1);
                 }
+                LaySonEndsTogether(datumJg, 1);
             } else {
                 DesignRayJgs(datumJg, nullptr, 1);
                 GiveWayToTheDatumsEnd();
@@ -497,6 +498,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
                     if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
                         DesignRayJgs(son, neighbour, 0);
                 }
+                LaySonEndsTogether(jg, 0);
             } else {
                 DesignRayJgs(jg, neighbour, 0);
             }

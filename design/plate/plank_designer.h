@@ -35,6 +35,7 @@
 #include <vector>
 
 struct CJgPart;
+struct CGroupJgPart;
 struct CNode;
 struct CLsPart;
 struct CPlankPart;
@@ -244,6 +245,21 @@ public:
     void LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other);
     void AdjustNormToView(f3dPoint& v) const;
     void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
+    // The outline's vertices that curJg's connected end gives (see AppendJgEndVertex).
+    std::vector<f3dPoint> JgEndVertices(int datum);
+    // combined_ends.cpp: on a bent plate the angles of a combined member end together. The angles
+    // of a combined member that hold the plate's bolts; the shortest end at the node among those
+    // laid before jg, its fellow angles (false when none is laid yet or the plate is flat); the
+    // shortest end of an angle that keeps the bolts of other parts near it at their end distance;
+    // whether an angle's end can be cut back to the oddment given, the plate's bolts in it going
+    // with it (none near it of another part, none shared with an angle not cut back as far); and a
+    // combined member whose angles are all laid, each cut back to the shortest of them with its
+    // bolts, bolt lines and outline vertices, the member too, or left as laid where one cannot go.
+    std::vector<CJgPart*> SonsOnThePlate(const CGroupJgPart& group) const;
+    bool ShortestSonEndLaid(const CJgPart* jg, double& shortest) const;
+    double ShortestEndKeepingOtherBolts(CJgPart* jg, bool start) const;
+    bool SonEndCanGoBack(CJgPart* son, bool start, double oddment, const CGroupJgPart& group) const;
+    void LaySonEndsTogether(CJgPart* member, int datum);
     void DesignProfile();
     // folded_plank.cpp: the folded plate (design type 5) of the face-2 and face-3 angle pairs; 1
     // designed, 0 after a cancelled end dialog or without a bolt size; throws the other failures.

@@ -781,16 +781,7 @@ void CPlankDesigner::LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axi
     if (face < 2)
         return;
     const f3dPoint at = start ? curJg->GetStartPos() : curJg->GetEndPos();
-    // The shortest end that keeps the end distance of the bolts of other parts near it.
-    double least = -kOddmentLimit;
-    for (CLsRef& ref : *curJg->GetLsRefList()) {
-        const CLsPart* bolt = ref.GetLsPtr();
-        LsSpace space {};
-        const double s = bolt ? (bolt->basePos - at) * axis : 0;
-        if (bolt && !plank->lsRefList->FromHandle(bolt->handle) && s < curJg->GetLength() / 2
-            && GetLsSpace(space, bolt->diameter))
-            least = std::max(least, space.endSpace - s);
-    }
+    const double least = std::max(-kOddmentLimit, ShortestEndKeepingOtherBolts(curJg, start));
     double odd = Oddment(curJg, start);
     for (int step = 0; step < 200 && odd > least; ++step) {
         const f3dPoint corner = at - axis * odd;
@@ -917,6 +908,11 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         BackOffFrom(prevRayJg);
         BackOffFrom(neighbour);
         LayTheEndBackOffTheBendLine(start, axis, legDir, face);
+        // An angle of a combined member laid after its fellows is offered their shortest end.
+        double together = 0;
+        if (ShortestSonEndLaid(curJg, together) && together < Oddment(curJg, start)
+            && together >= ShortestEndKeepingOtherBolts(curJg, start))
+            SetOddment(curJg, start, together);
         double position = end;
         if (lsRows == 2)
             ++plank->lsRayCounter;

@@ -54,6 +54,13 @@ void CPlankDesigner::DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum)
 
 void CPlankDesigner::AppendJgEndVertex(int datum)
 {
+    for (const f3dPoint& p : JgEndVertices(datum))
+        plank->vertexList.append(p, 0);
+}
+
+std::vector<f3dPoint> CPlankDesigner::JgEndVertices(int datum)
+{
+    std::vector<f3dPoint> vertices;
     const int face = GetJgLinkFace(curJg);
     const int linkEnd = GetJgLinkEnd(curJg);
     int wing = 0;
@@ -79,7 +86,7 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
         p.z = 0;
         p.id = static_cast<int32_t>(curJg->handle);
         p.feature = face;
-        plank->vertexList.append(p, 0);
+        vertices.push_back(p);
     };
     if (isDatum && plank->faceCount < 3) {
         append(link.LsLine1().startPt - u * d - v * w);
@@ -87,4 +94,5 @@ void CPlankDesigner::AppendJgEndVertex(int datum)
     }
     append(link.LsLine1().endPt + u * d - v * w);
     append(link.LsLine2().endPt + u * d + v * e);
+    return vertices;
 }

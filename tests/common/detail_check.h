@@ -399,14 +399,13 @@ inline std::vector<std::string> Check(CTower& tower)
         }
     }
     // Every angle of a combined member is cut as long as the member: each of its ends reaches as
-    // far beyond (or stops as short of) the member's end node as the member's own. Not yet at a
-    // node with a bent plate, which lays the ends of the member's angles back from its bend line
-    // one by one.
+    // far beyond (or stops as short of) the member's end node as the member's own, at a node with
+    // a bent plate too.
     for (CGroupJgPart& group : tower.GroupJg)
         for (int slot = 1; slot <= 4; ++slot)
             if (CJgPart* sub = group.SonJg(slot)) {
-                const double offStart = EndAtABentPlate(tower, group, 0) ? 0 : sub->startOddment - group.startOddment;
-                const double offEnd = EndAtABentPlate(tower, group, 1) ? 0 : sub->endOddment - group.endOddment;
+                const double offStart = sub->startOddment - group.startOddment;
+                const double offEnd = sub->endOddment - group.endOddment;
                 if (std::fabs(offStart) > 0.5)
                     out.push_back(Line("combined angle 0x%X: its angle 0x%X starts %+.1f beyond the member's start", group.handle, sub->handle, offStart));
                 if (std::fabs(offEnd) > 0.5)

@@ -66,10 +66,9 @@ class CTower;
 // of its angles an oddment of its own, each end takes the longest of its angles' oddments (which
 // keeps every bolt of each angle at least as far from its end as it was laid), the member too. The
 // bolts laid from that end keep their place. Returns the number of ends matched.
-// An end at a node with a bent plate is left as laid: the plate lays an angle's end back from its
-// bend line where that angle's leg would reach over it, and lengthened it would; shortening the
-// other angles there would leave their bolts short of their end distance, as they are laid for
-// their own ends before the plate's outline.
+// An end at a node with a bent plate is left as laid: the plate lays the member's angles back from
+// its bend line together, as far as the one whose leg reaches over it most, and lengthened they
+// would reach over it again.
 int MatchSonJgEnds(CTower& tower, CGroupJgPart& group);
 // Whether the angle's end (0 start, 1 end) stands at a node that carries a bent plate.
 bool EndAtABentPlate(CTower& tower, const CJgPart& jg, int end);

@@ -21,6 +21,7 @@
 #include "dialogs/props/ls_design_dlgs.h"
 #include "frame_test_support.h"
 #include "model/document/vekdoc_dialogs.h"
+#include "model/library/library_lookup.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jgpart.h"
 #include "model/parts/bolt/lspart.h"
@@ -35,6 +36,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -64,6 +66,7 @@ struct TowerShape {
     const char* boltDiameter;
     bool singleAbove = false;
     bool kBracing = false;
+    int groupStyle = 0; // how the combined legs' angles stand: 0 diagonal, 1 T, 2 cross
 };
 
 std::ostream& operator<<(std::ostream& os, const TowerShape& s) { return os << s.name; }
@@ -233,8 +236,10 @@ protected:
         }
         if (Combined()) {
             const double gap = Shape().gap;
-            offered->edits[CGroupJgStyleDlg::kDialogName] = [gap](CDialogRecord& r) {
+            const int style = Shape().groupStyle;
+            offered->edits[CGroupJgStyleDlg::kDialogName] = [gap, style](CDialogRecord& r) {
                 static_cast<CGroupJgStyleDlg&>(r).m_fFillThick = gap;
+                static_cast<CGroupJgStyleDlg&>(r).m_iStyle = style;
             };
             // The conversion takes the angles selected in the view shown: the front legs in the
             // front view, the back ones in the back view.
@@ -410,6 +415,75 @@ TEST_P(TowerShapesFrame, NodePlateAtALegNode)
         }
     ExpectSoundDesign("after the node plate");
     ExpectLegsOnThePlates("after the node plate");
+}
+
+// A plate bent at a slope change on combined legs lays a sub-angle's end back from the bend line
+// where its leg would reach over it, by 13 to 17 mm on these towers. It laid each sub-angle on its
+// own, and the other angle of the member went on to the node: one member, two lengths in every
+// document. Now the member's angles are laid back together: the angle laid after its fellow is
+// offered their end, the one laid before is cut back with its bolts, and the member takes the
+// end. Every bolt keeps its end distance.
+TEST_P(TowerShapesFrame, BentPlateLaysACombinedMembersAnglesBackTogether)
+{
+    if (!Combined() || !SlopeChangesAtLevel1())
+        GTEST_SKIP() << "only combined legs that change slope take a bent plate on their sub-angles";
+    ASSERT_NO_FATAL_FAILURE(MakeTower());
+    CNode* node = Corner(1, -1, 1);
+    ASSERT_NE(node, nullptr);
+    // The combined pieces at the node, and how many bolts each of their angles holds before.
+    std::vector<CGroupJgPart*> pieces;
+    for (bool upper : { false, true })
+        if (CJgPart* piece = LegPiece(node, upper); IsCombined(piece))
+            pieces.push_back(static_cast<CGroupJgPart*>(piece));
+    ASSERT_FALSE(pieces.empty());
+    auto bolts = [](CJgPart* sub) { return sub->lsRefList ? sub->lsRefList->GetNodeNum() : 0; };
+    std::map<CJgPart*, int> before;
+    for (CGroupJgPart* piece : pieces)
+        for (CJgPart* sub : Holders(piece))
+            before[sub] = bolts(sub);
+    // The end offered to the angle of each piece laid last: the first angle-end dialog after all
+    // its other angles took their bolts (a piece's angles are laid one after another).
+    std::map<CGroupJgPart*, double> offeredLast;
+    offered->edits[CJgOddLsDlg::kDialogName] = [&](CDialogRecord& r) {
+        for (CGroupJgPart* piece : pieces) {
+            int laid = 0;
+            for (CJgPart* sub : Holders(piece))
+                laid += bolts(sub) > before[sub];
+            if (laid == static_cast<int>(Holders(piece).size()) - 1 && !offeredLast.count(piece))
+                offeredLast[piece] = static_cast<CJgOddLsDlg&>(r).m_fOddment;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(DesignBentNodePlate(node));
+    offered->edits.erase(CJgOddLsDlg::kDialogName);
+    ASSERT_EQ(Tower()->Plank.GetNodeNum(), 1);
+    const CPlankPart& plate = *Tower()->Plank.GetFirst();
+    ASSERT_EQ(plate.faceCount, 2);
+    bool laidBack = false;
+    for (CGroupJgPart* piece : pieces) {
+        const bool start = piece->startNode == node;
+        const double member = start ? piece->startOddment : piece->endOddment;
+        laidBack = laidBack || member < -0.5;
+        for (CJgPart* sub : Holders(piece)) {
+            ASSERT_NE(sub, nullptr);
+            EXPECT_NEAR(start ? sub->startOddment : sub->endOddment, member, 0.05)
+                << std::hex << "angle 0x" << sub->handle << " of member 0x" << piece->handle;
+            // Its bolts in the plate stand at least the end distance from its cut end.
+            const f3dPoint at = start ? sub->GetStartPos() : sub->GetEndPos();
+            const f3dPoint away = (start ? sub->GetEndPos() - sub->GetStartPos() : sub->GetStartPos() - sub->GetEndPos()).normalized();
+            for (CLsRef& ref : *sub->lsRefList) {
+                const CLsPart* bolt = ref.GetLsPtr();
+                LsSpace space {};
+                if (!plate.lsRefList->FromHandle(bolt->handle) || !GetLsSpace(space, bolt->diameter))
+                    continue;
+                EXPECT_GE((bolt->basePos - at) * away + (start ? sub->startOddment : sub->endOddment), space.endSpace - 0.5)
+                    << std::hex << "bolt 0x" << bolt->handle << " of angle 0x" << sub->handle;
+            }
+        }
+        ASSERT_TRUE(offeredLast.count(piece)) << std::hex << "member 0x" << piece->handle;
+        EXPECT_NEAR(offeredLast[piece], member, 0.05) << std::hex << "member 0x" << piece->handle;
+    }
+    EXPECT_TRUE(laidBack) << "no angle reached over the bend line: the tower does not show the case";
+    ExpectSoundDesign("after the bent plate");
 }
 
 // Filler plates along a combined leg piece, as the layout dialog offers them: each is as thick as
