@@ -38,13 +38,17 @@ protected:
                     lowest = jg;
         return lowest && std::fabs(lowest->startOddment) + std::fabs(lowest->endOddment) > 1 ? lowest : nullptr;
     }
-    // The angle selected in the view, then 输入 > 转换为组合角钢 with the style and gap offered; the
-    // combined angle under the angle's handle.
-    CGroupJgPart* ConvertAsOffered(uint32_t h)
+    // The angle selected in the view, then 输入 > 转换为组合角钢 with the gap offered and the style
+    // given (the one offered unless told); the combined angle under the angle's handle.
+    CGroupJgPart* ConvertAsOffered(uint32_t h, int style = -1)
     {
         view->Entities()->SetEntitySelected(static_cast<int32_t>(h), 1);
         EXPECT_TRUE(Highlighted(h)) << std::hex << h;
-        ui.AnswerDialog(CGroupJgStyleDlg::kDialogName, IDOK);
+        if (style < 0)
+            ui.AnswerDialog(CGroupJgStyleDlg::kDialogName, IDOK);
+        else
+            ui.AnswerDialogAs<CGroupJgStyleDlg>(CGroupJgStyleDlg::kDialogName, IDOK,
+                                                [style](CGroupJgStyleDlg& d) { d.m_iStyle = style; });
         ui.ClearEvents();
         FromMenu(32901);
         EXPECT_EQ(ui.LastMessage(), CString("已成功转换1根角钢为组合角钢!"));
@@ -65,17 +69,20 @@ protected:
 // 2031 mm, the bare ridge between the nodes, with no oddments, in every table, and NC refused them
 // for holes outside their length. Each angle now keeps the member's oddments: the tables list it
 // as long as the unconverted lower pieces of the other legs, and its NC file is written at that
-// length.
-TEST_F(CombinedMemberDocuments, EachAngleOfAConvertedMemberIsAsLongAsTheMember)
+// length. So for each style the dialog offers: two angles diagonally or as a T, four crosswise.
+class EachAngleOfAConvertedMember : public CombinedMemberDocuments, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachAngleOfAConvertedMember, IsAsLongAsTheMember)
 {
     Start();
     CJgPart* leg = LowerLegPiece();
     ASSERT_NE(leg, nullptr);
     const double start = leg->startOddment, end = leg->endOddment, length = leg->GetLength();
-    CGroupJgPart* member = ConvertAsOffered(leg->handle);
+    CGroupJgPart* member = ConvertAsOffered(leg->handle, GetParam());
     ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->groupStyle, GetParam());
     const std::vector<CJgPart*> sons = Sons(*member);
-    ASSERT_EQ(sons.size(), 2u);
+    ASSERT_EQ(sons.size(), GetParam() == GROUP_JG_CROSS ? 4u : 2u);
     for (CJgPart* son : sons) {
         EXPECT_DOUBLE_EQ(son->startOddment, start) << std::hex << son->handle;
         EXPECT_DOUBLE_EQ(son->endOddment, end) << std::hex << son->handle;
@@ -122,6 +129,12 @@ TEST_F(CombinedMemberDocuments, EachAngleOfAConvertedMemberIsAsLongAsTheMember)
         EXPECT_NE(std::find(lines.begin(), lines.end(), FormatText("L%.0f", otherLength).Str()), lines.end()) << no;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, EachAngleOfAConvertedMember,
+                         ::testing::Values(GROUP_JG_DIAGONAL, GROUP_JG_T, GROUP_JG_CROSS),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == GROUP_JG_DIAGONAL ? "Diagonal" : info.param == GROUP_JG_T ? "T" : "Cross";
+                         });
 
 // The angles of a combined member are parts to draw: the plug-in drew the single angles only, and
 // asked for a number of the tables that an angle of the member held, said "没有找到指定编号的构件".
