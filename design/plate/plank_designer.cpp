@@ -343,6 +343,10 @@ namespace {
 // A leg lies along a face when its normal is within about 2.5 degrees of the face's: a bolt square
 // to the one is then square to the other as a hole takes it.
 constexpr double kLegAlongFaceCos = 0.999;
+// The legs of a combined angle hold the plate between them in its gap: leaning, one leg runs into
+// the plate and the other off it, by 1.2 mm at a bolt 45 mm from the node at 1.6 degrees, where a
+// single angle's leg rests on the plate. They lie along the face within about a quarter degree.
+constexpr double kCombinedLegsAlongFaceCos = 0.99999;
 
 } // namespace
 
@@ -357,7 +361,7 @@ void CPlankDesigner::RefuseRayOutOfFace1()
         if (jg == datumJg)
             continue;
         const double c = std::max(std::fabs(jg->normX * norm), std::fabs(jg->normY * norm));
-        if (c >= kLegAlongFaceCos)
+        if (c >= ((jg->classFlags & JG_CLASS_GROUP) ? kCombinedLegsAlongFaceCos : kLegAlongFaceCos))
             continue;
         CString text;
         text.Format("射线角钢0X%X的连接肢与节点板第一面不平行(相差%.1f°),螺栓不能同时垂直于两者,"
