@@ -103,6 +103,16 @@ const TowerShape kShapes[] = {
         "70X5", "56X5", "20" },
     { "OblongSingle125Bolt24", { { 0, 1600, 1200 }, { 3000, 2200, 1800 }, { 6000, 2800, 2400 } }, "125X10", 0, "80X7",
         "75X6", "24" },
+    // Legs of two angles in a T: a front leg holds the face with its flange (both angles' legs in
+    // one plane: the plate lay half the gap into them) or with its stem (the plate in the gap,
+    // gripped between both angles' legs: the second angle laid its own bolts beside the plate).
+    { "FlatTCombined125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "63X5", "20", false, false, GROUP_JG_T },
+    // Legs of four angles in a cross: every face's plate lies between two pairs of legs, and every
+    // bolt grips a leg on either side of it (each angle laid its own bolts, one leg each; the
+    // fillers' bolts gripped one leg and the plate).
+    { "FlatCrossCombined125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "63X5", "20", false, false, GROUP_JG_CROSS },
     { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
         "63X5", "56X5", "16", false, true },
 };
@@ -161,13 +171,21 @@ protected:
         return nullptr;
     }
     static bool IsCombined(const CJgPart* piece) { return piece && (piece->classFlags & JG_CLASS_GROUP); }
+    // A combined piece whose angles stand in a T: no joint or foot is designed on it.
+    static bool TShaped(const CJgPart* piece)
+    {
+        return IsCombined(piece) && static_cast<const CGroupJgPart*>(piece)->groupStyle == GROUP_JG_T;
+    }
     // The angles whose legs the bolts on the piece go through: its sub-angles, or itself.
     std::vector<CJgPart*> Holders(CJgPart* piece)
     {
         if (!IsCombined(piece))
             return { piece };
         auto* g = static_cast<CGroupJgPart*>(piece);
-        return { g->SonJg(1), g->SonJg(2) };
+        std::vector<CJgPart*> sons;
+        for (int slot = 1; slot <= (g->groupStyle == GROUP_JG_CROSS ? 4 : 2); ++slot)
+            sons.push_back(g->SonJg(slot));
+        return sons;
     }
     // The single leg pieces of the view shown that the shape combines, selected.
     void SelectLegs()
@@ -324,7 +342,10 @@ protected:
         Pick(LegPiece(node, true));
         Pick(LegPiece(node, false));
         view->OnKeyDown(27);
-        if (IsCombined(LegPiece(node, true)) != IsCombined(LegPiece(node, false))) {
+        if (TShaped(LegPiece(node, true)) || TShaped(LegPiece(node, false))) {
+            EXPECT_TRUE(offered->Said("程序暂不支持T型组合角钢接头！")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+            EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
+        } else if (IsCombined(LegPiece(node, true)) != IsCombined(LegPiece(node, false))) {
             EXPECT_TRUE(offered->Said("两基准材类型不同")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
             EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
         } else if (SlopeChangesAtLevel1()) {
@@ -535,7 +556,14 @@ TEST_P(TowerShapesFrame, FootAtTheBottomOfALeg)
     Pick(footNode);
     Pick(leg);
     view->OnKeyDown(27);
-    ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    if (TShaped(leg)) {
+        // A T-shaped leg takes no shoe plates: refused before anything is made.
+        EXPECT_TRUE(offered->Said("系统暂时不支持这种形式的底牛蹄板!"));
+        EXPECT_EQ(Tower()->Foot.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    } else {
+        ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    }
     ExpectSoundDesign("after the foot");
 }
 
@@ -547,6 +575,8 @@ TEST_P(TowerShapesFrame, FeetOnCombinedLegsOfTwoGaps)
 {
     if (!Combined())
         GTEST_SKIP() << "single legs have no gap";
+    if (Shape().groupStyle == GROUP_JG_T)
+        GTEST_SKIP() << "T-shaped legs take no shoe plates";
     ASSERT_NO_FATAL_FAILURE(MakeTower());
     // The two legs where no diagonal ends, so that no member is laid between gaps that differ.
     CNode* first = Corner(2, -1, 1);
@@ -667,6 +697,10 @@ TEST_P(TowerShapesFrame, CrossPlateWhereTheDiagonalsCross)
     EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
     if (NodePlateLeftOut())
         GTEST_SKIP() << NodePlateLeftOut();
+    if (Shape().groupStyle == GROUP_JG_T)
+        GTEST_SKIP() << "on T-shaped legs one diagonal's upper end lies on the plate on a flange, the other's in "
+                        "a stem's gap, and their lower ends stay where they were linked: at the crossing they "
+                        "stand 3 mm apart, too near for the shortest bolt";
 
     ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, -1, 1)));
     ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, 1, 1)));
