@@ -113,6 +113,10 @@ const TowerShape kShapes[] = {
     // fillers' bolts gripped one leg and the plate).
     { "FlatCrossCombined125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
         "70X5", "63X5", "20", false, false, GROUP_JG_CROSS },
+    // A T-shaped leg bent at a slope change on its flange: the plate's face 2 stood half the gap
+    // into the upper piece's legs.
+    { "SlopeChangeTCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", false, false, GROUP_JG_T },
     { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
         "63X5", "56X5", "16", false, true },
 };
@@ -342,14 +346,14 @@ protected:
         Pick(LegPiece(node, true));
         Pick(LegPiece(node, false));
         view->OnKeyDown(27);
-        if (TShaped(LegPiece(node, true)) || TShaped(LegPiece(node, false))) {
-            EXPECT_TRUE(offered->Said("程序暂不支持T型组合角钢接头！")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
-            EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
-        } else if (IsCombined(LegPiece(node, true)) != IsCombined(LegPiece(node, false))) {
+        if (IsCombined(LegPiece(node, true)) != IsCombined(LegPiece(node, false))) {
             EXPECT_TRUE(offered->Said("两基准材类型不同")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
             EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
         } else if (SlopeChangesAtLevel1()) {
             EXPECT_TRUE(offered->Said("两基准材不在一条直线上")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+            EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
+        } else if (TShaped(LegPiece(node, true))) {
+            EXPECT_TRUE(offered->Said("程序暂不支持T型组合角钢接头！")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
             EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
         } else {
             EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
