@@ -9,6 +9,7 @@
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jg_utils.h"
 #include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
@@ -115,17 +116,23 @@ void SizeText(char* out, size_t room, const CLsPart& bolt)
 // The other end of the ray laid `offset` off its datum angle as the near end was, where that datum
 // is of half the gap given (0 a single angle) and no design has laid that end yet (its leg's offset
 // 0, as linked), unless the move would leave bolts behind.
-static void MoveOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
-    const CPlankPart* own)
+// The datum angle of the ray's other end: the one its position design names, or its node's father.
+static const CJgPart* OtherEndDatum(CTower& tower, CJgPart& ray, bool start)
 {
     CNode* node = start ? ray.endNode : ray.startNode;
     if (!node)
-        return;
-    CJgPosPara& para = start ? ray.EditEndPosPara() : ray.EditStartPosPara();
+        return nullptr;
+    const CJgPosPara& para = start ? ray.EndPosPara() : ray.StartPosPara();
     const uint32_t datumHandle = para.datumJgHandle > 0x20 ? para.datumJgHandle : node->fatherJgHandle;
     const CJgPart* datum = tower.GroupJg.FromHandle(datumHandle);
-    if (!datum)
-        datum = tower.Jg.FromHandle(datumHandle);
+    return datum ? datum : tower.Jg.FromHandle(datumHandle);
+}
+
+static void MoveOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+    const CPlankPart* own)
+{
+    const CJgPart* datum = OtherEndDatum(tower, ray, start);
+    CJgPosPara& para = start ? ray.EditEndPosPara() : ray.EditStartPosPara();
     const f3dPoint legNorm = wing == 0 ? ray.GetWingNormX() : ray.GetWingNormY();
     if (!datum || datum == &ray || std::fabs(HalfGapOfTheFace(tower, datum, legNorm) - halfGap) > 1e-6)
         return;
@@ -161,6 +168,31 @@ void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double 
     if (halfGap <= 0 || std::fabs(offset + halfGap) > 1e-6)
         return;
     MoveOtherEndAlike(tower, ray, start, wing, offset, halfGap, own);
+}
+
+// Where a ray runs between the flange of a T-shaped combined angle and its stem (the legs at the
+// two ends of a face turned one against the other), a plate of this thickness at its other end
+// would lay it there by another offset: the plate on a flange lies on the legs' outer face, the one
+// in a stem's gap half the gap into them. Its other end, not laid by a design yet, is laid so,
+// unless the move would leave bolts behind; moved at this end only, the ray leaned by half the gap
+// and more over its length, and at its crossing with another diagonal the two stood 3 mm apart.
+static void LayOtherEndAcrossATee(CTower& tower, CJgPart& ray, bool start, int wing, int faceSide, double halfGap,
+    double plateThick, const CJgPart* datum, const CPlankPart* own)
+{
+    const CJgPart* other = OtherEndDatum(tower, ray, start);
+    auto tee = [&](const CJgPart* jg) {
+        const CGroupJgPart* group = CombinedMemberOf(tower, jg);
+        return group && group->groupStyle == GROUP_JG_T;
+    };
+    if (!other || other == &ray || !(tee(datum) || tee(other)))
+        return;
+    const f3dPoint legNorm = wing == 0 ? ray.GetWingNormX() : ray.GetWingNormY();
+    const double otherHalf = HalfGapOfTheFace(tower, other, legNorm);
+    if (std::fabs(otherHalf - halfGap) < 1e-6)
+        return;
+    const double offset = faceSide == 1 ? -otherHalf : otherHalf - plateThick;
+    if (std::fabs(offset) > 1e-6)
+        MoveOtherEndAlike(tower, ray, start, wing, offset, otherHalf, own);
 }
 
 void CPlankDesigner::CalRayJgBerOffset()
@@ -225,6 +257,8 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         if (half <= 0 && usePlank && plankThick > 0 && !continuesDatum && !endLinked && std::fabs(berOffset + plankThick) < 1e-6
             && (to - from).mod() > 0.5)
             MoveOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, 0, plank);
+        if (usePlank && plankThick > 0 && !continuesDatum && !endLinked)
+            LayOtherEndAcrossATee(ctx.tower, *curJg, start, wing, GetJgWorkWing(curJg), half, plankThick, datumJg, plank);
         return;
     }
     if (CarryCrossPlateWith(curJg, start, to - from))

@@ -666,7 +666,11 @@ TEST_P(TowerShapesFrame, EndBoltsOfTheDiagonalOnTheLegs)
 // a diagonal at every bolt, the gap of 0 never taken as a thickness. It is refused at the node
 // click, saying the diagonals' ends are not designed yet. With the node plates at the diagonals'
 // upper ends designed first (where the shape takes them), the cross plate holds both diagonals and
-// the tower passes the detailer's check and 角钢螺栓合法性校核.
+// the tower passes the detailer's check and 角钢螺栓合法性校核. On T-shaped legs one diagonal's
+// upper end lies on the plate on a flange, the other's on the plate in a stem's gap: their lower
+// ends, laid alike only at legs of the same kind, stayed where they were linked, and at the crossing
+// the diagonals stood 3 mm apart, too near for the shortest bolt. Each lower end is now laid where a
+// plate at that leg puts it.
 TEST_P(TowerShapesFrame, CrossPlateWhereTheDiagonalsCross)
 {
     if (Shape().kBracing)
@@ -701,10 +705,6 @@ TEST_P(TowerShapesFrame, CrossPlateWhereTheDiagonalsCross)
     EXPECT_EQ(Tower()->Ls.GetNodeNum(), 0);
     if (NodePlateLeftOut())
         GTEST_SKIP() << NodePlateLeftOut();
-    if (Shape().groupStyle == GROUP_JG_T)
-        GTEST_SKIP() << "on T-shaped legs one diagonal's upper end lies on the plate on a flange, the other's in "
-                        "a stem's gap, and their lower ends stay where they were linked: at the crossing they "
-                        "stand 3 mm apart, too near for the shortest bolt";
 
     ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, -1, 1)));
     ASSERT_NO_FATAL_FAILURE(DesignLegNodePlate(Corner(1, 1, 1)));
