@@ -611,25 +611,19 @@ bool CPlankDesigner::LayDatumJgLs()
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);
-        for (CJgPart* jg : { curJg, sonAcross }) {
-            if (!jg)
-                continue;
-            if (linkEnd == 0)
+        auto refOnEnd = [&ref](CJgPart* jg, int end) {
+            if (end == 0)
                 jg->AppendStartLsRef(ref);
-            else if (linkEnd == 2)
+            else if (end == 2)
                 jg->AppendEndLsRef(ref);
             else
                 jg->AppendMidLsRef(ref);
-        }
-        if (cross) {
-            const int crossEnd = GetJgLinkEnd(cross);
-            if (crossEnd == 0)
-                cross->AppendStartLsRef(ref);
-            else if (crossEnd == 2)
-                cross->AppendEndLsRef(ref);
-            else
-                cross->AppendMidLsRef(ref);
-        }
+        };
+        refOnEnd(curJg, linkEnd);
+        if (sonAcross)
+            refOnEnd(sonAcross, linkEnd);
+        if (cross)
+            refOnEnd(cross, GetJgLinkEnd(cross));
         if (mode == 0 && std::fabs(item.lenPos) < 0.03)
             datumLs = bolt;
         previous = bolt;
