@@ -117,6 +117,19 @@ const TowerShape kShapes[] = {
     // into the upper piece's legs.
     { "SlopeChangeTCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
         "70X5", "63X5", "20", false, false, GROUP_JG_T },
+    // T-shaped legs combined below the slope change only, and braced as a K.
+    { "SlopeChangeTCombinedBelow140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", true, false, GROUP_JG_T },
+    { "KBracedTSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
+        "63X5", "20", false, true, GROUP_JG_T },
+    // Cross-shaped legs whose legs are not square (faces that slope): its angles stood off the
+    // member's leg planes by offsets along the legs, one pair nearer a plane than the other, and the
+    // plate half the gap about the plane lay 0.1 mm (at a slope change 0.3 mm, a filler 0.7 mm)
+    // into one pair's legs.
+    { "KBracedCrossSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
+        "63X5", "20", false, true, GROUP_JG_CROSS },
+    { "SlopeChangeCrossCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", false, false, GROUP_JG_CROSS },
     { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
         "63X5", "56X5", "16", false, true },
 };
@@ -467,14 +480,15 @@ TEST_P(TowerShapesFrame, BentPlateLaysACombinedMembersAnglesBackTogether)
         for (CJgPart* sub : Holders(piece))
             before[sub] = bolts(sub);
     // The end offered to the angle of each piece laid last: the first angle-end dialog after all
-    // its other angles took their bolts (a piece's angles are laid one after another).
+    // its other angles took their bolts (a piece's angles are laid one after another; of a
+    // cross-shaped piece two at a time, an angle with the one across the plate's gap).
     std::map<CGroupJgPart*, double> offeredLast;
     offered->edits[CJgOddLsDlg::kDialogName] = [&](CDialogRecord& r) {
         for (CGroupJgPart* piece : pieces) {
             int laid = 0;
             for (CJgPart* sub : Holders(piece))
                 laid += bolts(sub) > before[sub];
-            if (laid == static_cast<int>(Holders(piece).size()) - 1 && !offeredLast.count(piece))
+            if (laid > 0 && laid < static_cast<int>(Holders(piece).size()) && !offeredLast.count(piece))
                 offeredLast[piece] = static_cast<CJgOddLsDlg&>(r).m_fOddment;
         }
     };
