@@ -63,8 +63,9 @@ void CPlankDesigner::DesignSonJgs(CJgPart* member, CJgPart* neighbour, int datum
         CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr;
         if (!son)
             continue;
-        // The angle across the gap from one whose leg lies under the plate is laid with it.
-        sonAcross = SonAcrossTheGap(ctx.tower, son, faceNorm);
+        // The angle across the gap from one whose leg lies under the plate is laid with it (a ray
+        // laid without a plate keeps each angle's own bolts).
+        sonAcross = datum || usePlank ? SonAcrossTheGap(ctx.tower, son, faceNorm) : nullptr;
         if (sonAcross && GetJgWorkWing(son) != 1)
             continue;
         DesignRayJgs(son, neighbour, datum);
