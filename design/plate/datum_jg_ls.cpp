@@ -225,7 +225,9 @@ bool CPlankDesigner::LayDatumJgLs()
     CLsPart temp;
     temp.SetWorkNorm(normal);
     const double thick = curJg->GetThick();
-    const double gripA = thick + plankThick;
+    // An angle laid with the one across the plate's gap: the bolts grip its leg too.
+    const double across = sonAcross ? sonAcross->GetThick() : 0;
+    const double gripA = thick + plankThick + across;
     auto sizeFor = [&](double grip) {
         if (!SelLsGuiGeByL0(&temp, lsDiameter, grip)) {
             CString text;
@@ -239,7 +241,7 @@ bool CPlankDesigner::LayDatumJgLs()
     // The bolt's base lies at the far side of what it grips from the plate's underside: the datum
     // angle's leg where the leg lies under the plate, the plate itself where the leg lies on it
     // (the second sub-angle of a combined angle, its leg beyond the plate in the gap).
-    const double under = GetJgWorkWing(curJg) == 1 ? thick : plankThick;
+    const double under = GetJgWorkWing(curJg) == 1 ? thick : plankThick + across;
     double gripB = gripA;
     double depthB = -under;
     for (CJgPart* a : endLinkJgList) {
@@ -609,21 +611,19 @@ bool CPlankDesigner::LayDatumJgLs()
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);
-        if (linkEnd == 0)
-            curJg->AppendStartLsRef(ref);
-        else if (linkEnd == 2)
-            curJg->AppendEndLsRef(ref);
-        else
-            curJg->AppendMidLsRef(ref);
-        if (cross) {
-            const int crossEnd = GetJgLinkEnd(cross);
-            if (crossEnd == 0)
-                cross->AppendStartLsRef(ref);
-            else if (crossEnd == 2)
-                cross->AppendEndLsRef(ref);
+        auto refOnEnd = [&ref](CJgPart* jg, int end) {
+            if (end == 0)
+                jg->AppendStartLsRef(ref);
+            else if (end == 2)
+                jg->AppendEndLsRef(ref);
             else
-                cross->AppendMidLsRef(ref);
-        }
+                jg->AppendMidLsRef(ref);
+        };
+        refOnEnd(curJg, linkEnd);
+        if (sonAcross)
+            refOnEnd(sonAcross, linkEnd);
+        if (cross)
+            refOnEnd(cross, GetJgLinkEnd(cross));
         if (mode == 0 && std::fabs(item.lenPos) < 0.03)
             datumLs = bolt;
         previous = bolt;

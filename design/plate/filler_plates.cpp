@@ -155,9 +155,13 @@ int LayFillPlank(CDesignContext& ctx, CPart* first, CPart* second, CPart* third)
         const int plateThick = static_cast<int>(std::lround(g->jgSpace));
         if (plateThick <= 0)
             throw "组合角钢的组合间隙为零,不需布置填板!";
+        // Every bolt of a T clamps both angles; of a cross, the angles on both sides of the plate,
+        // as thick as the datum angle.
         double grip = plateThick + d->GetThick();
         if (style == GROUP_JG_T)
             grip += s2->GetThick();
+        else if (style == GROUP_JG_CROSS)
+            grip += d->GetThick();
         CLsPart temp;
         temp.SetDiameter(diameter);
         temp.throughThick = grip;

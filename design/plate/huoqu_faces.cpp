@@ -3,6 +3,8 @@
 // a bend datum angle a bent face lies on, and the turn between a bent face and face 1.
 #include "design/plate/plank_designer.h"
 
+#include "design/plate/combined_faces.h"
+
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
@@ -867,9 +869,11 @@ void CPlankDesigner::LayBentRaysOnThePlate()
             continue;
         const bool facesRay = jg == faceJgList[1].front();
         // A combined ray's own axis is the middle of its gap, where the plate's middle belongs;
-        // a single ray's ridge lies on the side of the plate its working leg is on.
+        // a single ray's ridge, and a T-shaped one's on its flange, lies on the side of the plate
+        // its working leg is on.
         CGroupJgPart* group = (jg->classFlags & JG_CLASS_GROUP) ? ctx.tower.GroupJg.FromHandle(jg->handle) : nullptr;
-        const double want = group ? plankThick / 2.0 : GetJgWorkWing(jg) == 1 ? 0 : plankThick;
+        const bool inTheGap = group && HalfGapOfTheFace(ctx.tower, jg, plank->Bends().huoQuNorm[0]) > 0;
+        const double want = inTheGap ? plankThick / 2.0 : GetJgWorkWing(jg) == 1 ? 0 : plankThick;
         const CJgPosPara was = para;
         const f3dPoint from = start ? jg->GetStartPos() : jg->GetEndPos();
         bool moved = false;

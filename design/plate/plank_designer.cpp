@@ -2,6 +2,8 @@
 // round the node, the plate parameter dialog and the small queries every step uses.
 #include "design/plate/plank_designer.h"
 
+#include "design/plate/combined_faces.h"
+
 #include "dialogs/plate/plate_design_dlgs.h"
 #include "geometry/algorithms/intersect.h"
 #include "geometry/algorithms/ucs_funcs.h"
@@ -435,6 +437,10 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
             DivideHuoQuFaceJgs();
         else
             SelectDatumWing();
+        // On the flange of a T-shaped combined angle the plate lies on the legs' outer face, as
+        // on a single angle, not half the gap into them.
+        if (normOffset != 0 && HalfGapOfTheFace(ctx.tower, datumJg, plank->ucs.axis_z) == 0)
+            normOffset = 0;
         if (plank->faceCount < 3)
             RefuseRayOutOfFace1();
         if (CanDesignSingleBolt()
@@ -466,10 +472,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
 
         if (datumJg) {
             if (datumJg->classFlags & JG_CLASS_GROUP) {
-                for (uint32_t h : datumJg->sonJgHandle) {
-                    if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
-                        DesignRayJgs(son, nullptr, 1);
-                }
+                DesignSonJgs(datumJg, nullptr, 1);
                 LaySonEndsTogether(datumJg, 1);
             } else {
                 DesignRayJgs(datumJg, nullptr, 1);
@@ -498,10 +501,7 @@ int CPlankDesigner::DesignPlank(CPlankPart* plate)
                     group->UpdateSonJgPos();
                     group->UpdateSonJgWingNorm();
                 }
-                for (uint32_t h : jg->sonJgHandle) {
-                    if (CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr)
-                        DesignRayJgs(son, neighbour, 0);
-                }
+                DesignSonJgs(jg, neighbour, 0);
                 LaySonEndsTogether(jg, 0);
             } else {
                 DesignRayJgs(jg, neighbour, 0);

@@ -245,6 +245,10 @@ public:
     void LinkRayJgToCrossPlank(CJgPart* ray, CJgPart* other);
     void AdjustNormToView(f3dPoint& v) const;
     void DesignRayJgs(CJgPart* jg, CJgPart* neighbour, int datum);
+    // combined_faces.cpp: the angles of a combined member laid one after another; an angle whose
+    // leg faces another's across the plate's gap is laid with the one under the plate (sonAcross
+    // while it is laid): the bolts go through both legs, and its end is as long.
+    void DesignSonJgs(CJgPart* member, CJgPart* neighbour, int datum);
     // The outline's vertices that curJg's connected end gives (see AppendJgEndVertex).
     std::vector<f3dPoint> JgEndVertices(int datum);
     // combined_ends.cpp: on a bent plate the angles of a combined member end together. The angles
@@ -298,6 +302,7 @@ public:
     int32_t lsDiameter = 20;
     int32_t outerHoleGap = 25;
     double berOffset = 0;
+    CJgPart* sonAcross = nullptr;
     LsSpace lsSpace {};
     int32_t zhunJu[4] = {};
     CJgPart* curJg = nullptr;

@@ -3,10 +3,13 @@
 // records, a pad plate where the end needs one, the oddment and the bolt lines of the end.
 #include "design/plate/plank_designer.h"
 
+#include "design/plate/combined_faces.h"
+
 #include "geometry/algorithms/ucs_funcs.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/base/bitword.h"
 #include "model/library/library_bolt.h"
+#include "model/parts/angle/groupjg.h"
 #include "model/parts/angle/jg_utils.h"
 #include "model/parts/bolt/ls_washers.h"
 #include "model/library/library_lookup.h"
@@ -110,36 +113,28 @@ void SizeText(char* out, size_t room, const CLsPart& bolt)
 
 } // namespace
 
-// Half the gap of the combined angle the datum angle is or belongs to; 0 otherwise.
-static double HalfDatumGap(CTower& tower, const CJgPart* datum)
-{
-    if (!datum)
-        return 0;
-    if (datum->classFlags & JG_CLASS_GROUP) {
-        if (const CGroupJgPart* g = tower.GroupJg.FromHandle(datum->handle))
-            return g->jgSpace / 2;
-    } else if (datum->classFlags & JG_CLASS_SON) {
-        if (const CGroupJgPart* g = tower.GroupJg.FromHandle(datum->groupJgHandle))
-            return g->jgSpace / 2;
-    }
-    return 0;
-}
-
 // The other end of the ray laid `offset` off its datum angle as the near end was, where that datum
 // is of half the gap given (0 a single angle) and no design has laid that end yet (its leg's offset
 // 0, as linked), unless the move would leave bolts behind.
-static void MoveOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
-    const CPlankPart* own)
+// The datum angle of the ray's other end: the one its position design names, or its node's father.
+static const CJgPart* OtherEndDatum(CTower& tower, CJgPart& ray, bool start)
 {
     CNode* node = start ? ray.endNode : ray.startNode;
     if (!node)
-        return;
-    CJgPosPara& para = start ? ray.EditEndPosPara() : ray.EditStartPosPara();
+        return nullptr;
+    const CJgPosPara& para = start ? ray.EndPosPara() : ray.StartPosPara();
     const uint32_t datumHandle = para.datumJgHandle > 0x20 ? para.datumJgHandle : node->fatherJgHandle;
     const CJgPart* datum = tower.GroupJg.FromHandle(datumHandle);
-    if (!datum)
-        datum = tower.Jg.FromHandle(datumHandle);
-    if (!datum || datum == &ray || std::fabs(HalfDatumGap(tower, datum) - halfGap) > 1e-6)
+    return datum ? datum : tower.Jg.FromHandle(datumHandle);
+}
+
+static void MoveOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double offset, double halfGap,
+    const CPlankPart* own)
+{
+    const CJgPart* datum = OtherEndDatum(tower, ray, start);
+    CJgPosPara& para = start ? ray.EditEndPosPara() : ray.EditStartPosPara();
+    const f3dPoint legNorm = wing == 0 ? ray.GetWingNormX() : ray.GetWingNormY();
+    if (!datum || datum == &ray || std::fabs(HalfGapOfTheFace(tower, datum, legNorm) - halfGap) > 1e-6)
         return;
     int32_t& style = wing == 0 ? para.offsetXStyle : para.offsetYStyle;
     double& dist = wing == 0 ? para.offsetXDist : para.offsetYDist;
@@ -175,12 +170,37 @@ void LayOtherEndAlike(CTower& tower, CJgPart& ray, bool start, int wing, double 
     MoveOtherEndAlike(tower, ray, start, wing, offset, halfGap, own);
 }
 
+// Where a ray runs between the flange of a T-shaped combined angle and its stem (the legs at the
+// two ends of a face turned one against the other), a plate of this thickness at its other end
+// would lay it there by another offset: the plate on a flange lies on the legs' outer face, the one
+// in a stem's gap half the gap into them. Its other end, not laid by a design yet, is laid so,
+// unless the move would leave bolts behind; moved at this end only, the ray leaned by half the gap
+// and more over its length, and at its crossing with another diagonal the two stood 3 mm apart.
+static void LayOtherEndAcrossATee(CTower& tower, CJgPart& ray, bool start, int wing, int faceSide, double halfGap,
+    double plateThick, const CJgPart* datum, const CPlankPart* own)
+{
+    const CJgPart* other = OtherEndDatum(tower, ray, start);
+    auto tee = [&](const CJgPart* jg) {
+        const CGroupJgPart* group = CombinedMemberOf(tower, jg);
+        return group && group->groupStyle == GROUP_JG_T;
+    };
+    if (!other || other == &ray || !(tee(datum) || tee(other)))
+        return;
+    const f3dPoint legNorm = wing == 0 ? ray.GetWingNormX() : ray.GetWingNormY();
+    const double otherHalf = HalfGapOfTheFace(tower, other, legNorm);
+    if (std::fabs(otherHalf - halfGap) < 1e-6)
+        return;
+    const double offset = faceSide == 1 ? -otherHalf : otherHalf - plateThick;
+    if (std::fabs(offset) > 1e-6)
+        MoveOtherEndAlike(tower, ray, start, wing, offset, otherHalf, own);
+}
+
 void CPlankDesigner::CalRayJgBerOffset()
 {
     if (curJg == datumJg || (datumNode && datumNode->fatherJgHandle == curJg->handle))
         return;
     curJg->ClearCalFlags();
-    const double half = HalfDatumGap(ctx.tower, datumJg);
+    const double half = HalfGapOfTheFace(ctx.tower, datumJg, plank->ucs.axis_z);
     int wing = 0;
     const int faceSide = GetJgWorkWing(curJg, &wing);
     const bool endLinked = std::find(endLinkJgList.begin(), endLinkJgList.end(), curJg) != endLinkJgList.end();
@@ -222,7 +242,7 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         curJg->CalEndPos();
     const f3dPoint to = start ? curJg->GetStartPos() : curJg->GetEndPos();
     if (LeftBehindByMove(curJg, start, to - from) <= kLeftBehindTolerance) {
-        const double half = HalfDatumGap(ctx.tower, datumJg);
+        const double half = HalfGapOfTheFace(ctx.tower, datumJg, plank->ucs.axis_z);
         LayOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, half, plank);
         // A ray on a single angle whose leg faces away from the plate moves out by the plate's
         // thickness at this end: moved at this end only it would lean back into the plate, by 0.6 mm
@@ -237,6 +257,8 @@ void CPlankDesigner::ApplyRayJgBerOffset()
         if (half <= 0 && usePlank && plankThick > 0 && !continuesDatum && !endLinked && std::fabs(berOffset + plankThick) < 1e-6
             && (to - from).mod() > 0.5)
             MoveOtherEndAlike(ctx.tower, *curJg, start, wing, berOffset, 0, plank);
+        if (usePlank && plankThick > 0 && !continuesDatum && !endLinked)
+            LayOtherEndAcrossATee(ctx.tower, *curJg, start, wing, GetJgWorkWing(curJg), half, plankThick, datumJg, plank);
         return;
     }
     if (CarryCrossPlateWith(curJg, start, to - from))
@@ -823,11 +845,13 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     CLsPart temp;
     temp.SetWorkNorm(faceNorm);
     LsPosItem ordinary;
+    // An angle laid with the one across the plate's gap: the bolts grip its leg too.
+    const int across = usePlank && sonAcross ? static_cast<int>(sonAcross->GetThick()) : 0;
     if (usePlank)
-        ordinary.depthOffset = faceSide == 1 ? -tCur : -plankThick;
+        ordinary.depthOffset = faceSide == 1 ? -tCur : -plankThick - across;
     else
         ordinary.depthOffset = faceSide == 1 ? -(tDatum + tCur) : -tDatum;
-    int grip = usePlank ? static_cast<int>(tCur) + plankThick : static_cast<int>(tDatum) + static_cast<int>(tCur);
+    int grip = usePlank ? static_cast<int>(tCur) + plankThick + across : static_cast<int>(tDatum) + static_cast<int>(tCur);
     if (faceSide == 1 && endLinked) {
         grip += static_cast<int>(tDatum);
         // The washers stand in for the datum angle's leg, between the ray's leg and what lies beyond.
@@ -1091,8 +1115,11 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
             throw text;
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
-        if (inRay)
+        if (inRay) {
             refOnEnd(curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
+            if (across)
+                refOnEnd(sonAcross, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
+        }
         if (inDatum) {
             refOnEnd(datumJg, datumEnd, ref);
             bolt->gasket = DIANQUAN_STRU();

@@ -183,12 +183,21 @@ void CGroupJgPart::UpdateSonJgPos()
         return;
     }
     const bool t = groupStyle == GROUP_JG_T;
+    // The four angles of a cross stand half the gap off both of the member's leg planes, measured
+    // square to them: on legs that are not square (a tower leg between faces of different slopes)
+    // offsets along the legs put one pair of angles nearer a plane than the other, and the gaps on
+    // either side of the ridge missed each other by 0.7 mm (no flat plate or filler fitted both).
+    // Square legs give the same places either way.
+    const bool cross = groupStyle == GROUP_JG_CROSS;
+    const f3dPoint offY = GetWingNormY() * -1.0, offX = GetWingNormX() * -1.0;
     for (int i = 0; i < count; i++) {
         CJgPart* son = SonJg(i + 1);
         if (!son)
             continue;
         const Offset& o = offsets[i];
-        auto place = [&](const f3dPoint& p) { return t ? p + vy * o.b : OffsetBy2Vec(p, vx, vy, o.a, o.b); };
+        auto place = [&](const f3dPoint& p) {
+            return t ? p + vy * o.b : cross ? OffsetBy2Vec(p, offY, offX, o.a, o.b) : OffsetBy2Vec(p, vx, vy, o.a, o.b);
+        };
         son->SetStartPos(place(startPos));
         son->SetEndPos(place(endPos));
         son->EditStartPosPara().ridgeStyle = JG_RIDGE_SPECIFIED;

@@ -107,6 +107,33 @@ const TowerShape kShapes[] = {
         "70X5", "56X5", "20" },
     { "OblongSingle125Bolt24", { { 0, 1600, 1200 }, { 3000, 2200, 1800 }, { 6000, 2800, 2400 } }, "125X10", 0, "80X7",
         "75X6", "24" },
+    // Legs of two angles in a T: a front leg holds the face with its flange (both angles' legs in
+    // one plane: the plate lay half the gap into them) or with its stem (the plate in the gap,
+    // gripped between both angles' legs: the second angle laid its own bolts beside the plate).
+    { "FlatTCombined125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "63X5", "20", false, false, GROUP_JG_T },
+    // Legs of four angles in a cross: every face's plate lies between two pairs of legs, and every
+    // bolt grips a leg on either side of it (each angle laid its own bolts, one leg each; the
+    // fillers' bolts gripped one leg and the plate).
+    { "FlatCrossCombined125Gap10", { { 0, 1800, 1400 }, { 3000, 2400, 2000 }, { 6000, 3000, 2600 } }, "125X10", 10,
+        "70X5", "63X5", "20", false, false, GROUP_JG_CROSS },
+    // A T-shaped leg bent at a slope change on its flange: the plate's face 2 stood half the gap
+    // into the upper piece's legs.
+    { "SlopeChangeTCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", false, false, GROUP_JG_T },
+    // T-shaped legs combined below the slope change only, and braced as a K.
+    { "SlopeChangeTCombinedBelow140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", true, false, GROUP_JG_T },
+    { "KBracedTSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
+        "63X5", "20", false, true, GROUP_JG_T },
+    // Cross-shaped legs whose legs are not square (faces that slope): its angles stood off the
+    // member's leg planes by offsets along the legs, one pair nearer a plane than the other, and the
+    // plate half the gap about the plane lay 0.1 mm (at a slope change 0.3 mm, a filler 0.7 mm)
+    // into one pair's legs.
+    { "KBracedCrossSquare140Gap12", { { 0, 1600, 1600 }, { 3000, 2400, 2400 }, { 6000, 3200, 3200 } }, "140X10", 12, "70X5",
+        "63X5", "20", false, true, GROUP_JG_CROSS },
+    { "SlopeChangeCrossCombined140Gap14", { { 0, 1400, 1400 }, { 3500, 2200, 2200 }, { 7000, 3800, 3800 } }, "140X10", 14,
+        "70X5", "63X5", "20", false, false, GROUP_JG_CROSS },
     { "KBracedSingle110SlopeChange", { { 0, 1200, 1200 }, { 2500, 1800, 1800 }, { 6000, 3000, 3000 } }, "110X8", 0,
         "63X5", "56X5", "16", false, true },
 };
@@ -165,13 +192,21 @@ protected:
         return nullptr;
     }
     static bool IsCombined(const CJgPart* piece) { return piece && (piece->classFlags & JG_CLASS_GROUP); }
+    // A combined piece whose angles stand in a T: no joint or foot is designed on it.
+    static bool TShaped(const CJgPart* piece)
+    {
+        return IsCombined(piece) && static_cast<const CGroupJgPart*>(piece)->groupStyle == GROUP_JG_T;
+    }
     // The angles whose legs the bolts on the piece go through: its sub-angles, or itself.
     std::vector<CJgPart*> Holders(CJgPart* piece)
     {
         if (!IsCombined(piece))
             return { piece };
         auto* g = static_cast<CGroupJgPart*>(piece);
-        return { g->SonJg(1), g->SonJg(2) };
+        std::vector<CJgPart*> sons;
+        for (int slot = 1; slot <= (g->groupStyle == GROUP_JG_CROSS ? 4 : 2); ++slot)
+            sons.push_back(g->SonJg(slot));
+        return sons;
     }
     // The single leg pieces of the view shown that the shape combines, selected.
     void SelectLegs()
@@ -334,6 +369,9 @@ protected:
         } else if (SlopeChangesAtLevel1()) {
             EXPECT_TRUE(offered->Said("两基准材不在一条直线上")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
             EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
+        } else if (TShaped(LegPiece(node, true))) {
+            EXPECT_TRUE(offered->Said("程序暂不支持T型组合角钢接头！")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
+            EXPECT_EQ(Tower()->Joint.GetNodeNum(), joints);
         } else {
             EXPECT_TRUE(offered->Said("接头设计成功!")) << (offered->messages.empty() ? "" : offered->messages.back().GetString());
             EXPECT_GT(Tower()->Joint.GetNodeNum(), joints);
@@ -446,14 +484,15 @@ TEST_P(TowerShapesFrame, BentPlateLaysACombinedMembersAnglesBackTogether)
         for (CJgPart* sub : Holders(piece))
             before[sub] = bolts(sub);
     // The end offered to the angle of each piece laid last: the first angle-end dialog after all
-    // its other angles took their bolts (a piece's angles are laid one after another).
+    // its other angles took their bolts (a piece's angles are laid one after another; of a
+    // cross-shaped piece two at a time, an angle with the one across the plate's gap).
     std::map<CGroupJgPart*, double> offeredLast;
     offered->edits[CJgOddLsDlg::kDialogName] = [&](CDialogRecord& r) {
         for (CGroupJgPart* piece : pieces) {
             int laid = 0;
             for (CJgPart* sub : Holders(piece))
                 laid += bolts(sub) > before[sub];
-            if (laid == static_cast<int>(Holders(piece).size()) - 1 && !offeredLast.count(piece))
+            if (laid > 0 && laid < static_cast<int>(Holders(piece).size()) && !offeredLast.count(piece))
                 offeredLast[piece] = static_cast<CJgOddLsDlg&>(r).m_fOddment;
         }
     };
@@ -539,7 +578,14 @@ TEST_P(TowerShapesFrame, FootAtTheBottomOfALeg)
     Pick(footNode);
     Pick(leg);
     view->OnKeyDown(27);
-    ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    if (TShaped(leg)) {
+        // A T-shaped leg takes no shoe plates: refused before anything is made.
+        EXPECT_TRUE(offered->Said("系统暂时不支持这种形式的底牛蹄板!"));
+        EXPECT_EQ(Tower()->Foot.GetNodeNum(), 0);
+        EXPECT_EQ(Tower()->Plank.GetNodeNum(), 0);
+    } else {
+        ASSERT_EQ(Tower()->Foot.GetNodeNum(), 1);
+    }
     ExpectSoundDesign("after the foot");
 }
 
@@ -551,6 +597,8 @@ TEST_P(TowerShapesFrame, FeetOnCombinedLegsOfTwoGaps)
 {
     if (!Combined())
         GTEST_SKIP() << "single legs have no gap";
+    if (Shape().groupStyle == GROUP_JG_T)
+        GTEST_SKIP() << "T-shaped legs take no shoe plates";
     ASSERT_NO_FATAL_FAILURE(MakeTower());
     // The two legs where no diagonal ends, so that no member is laid between gaps that differ.
     CNode* first = Corner(2, -1, 1);
@@ -636,7 +684,11 @@ TEST_P(TowerShapesFrame, EndBoltsOfTheDiagonalOnTheLegs)
 // a diagonal at every bolt, the gap of 0 never taken as a thickness. It is refused at the node
 // click, saying the diagonals' ends are not designed yet. With the node plates at the diagonals'
 // upper ends designed first (where the shape takes them), the cross plate holds both diagonals and
-// the tower passes the detailer's check and 角钢螺栓合法性校核.
+// the tower passes the detailer's check and 角钢螺栓合法性校核. On T-shaped legs one diagonal's
+// upper end lies on the plate on a flange, the other's on the plate in a stem's gap: their lower
+// ends, laid alike only at legs of the same kind, stayed where they were linked, and at the crossing
+// the diagonals stood 3 mm apart, too near for the shortest bolt. Each lower end is now laid where a
+// plate at that leg puts it.
 TEST_P(TowerShapesFrame, CrossPlateWhereTheDiagonalsCross)
 {
     if (Shape().kBracing)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 void ExpectNear(const f3dPoint& a, const f3dPoint& b)
@@ -97,6 +99,32 @@ TEST_F(GroupJgTest, RidgeLinesByStyle)
             EXPECT_EQ(son->EndPosPara().ridgeStyle, JG_RIDGE_SPECIFIED);
         }
     }
+}
+
+// Legs 100 degrees apart (a tower leg between faces of different slopes): the four angles of a
+// cross stand half the gap off both leg planes, square to them, so that the gaps on either side of
+// the ridge are one plane; offsets along the legs put one pair 6.0 * tan 50 = 7.2 mm off a plane
+// and the other 5.0 mm. The angles of a diagonal member keep their offsets along the legs.
+TEST_F(GroupJgTest, CrossAnglesStandHalfTheGapOffLegsThatAreNotSquare)
+{
+    const double c = std::cos(100 * std::acos(-1.0) / 180), s = std::sin(100 * std::acos(-1.0) / 180);
+    group->normY.Set(-s, c, 0);
+    group->groupStyle = GROUP_JG_CROSS;
+    group->AppendSonJg();
+    group->UpdateSonJgPos();
+    const f3dPoint nx = group->GetWingNormX(), ny = group->GetWingNormY();
+    ASSERT_NEAR(group->GetWingVecY() * f3dPoint(c, s, 0), 1, 1e-9);
+    const double off[4][2] = { { 6, 6 }, { 6, -6 }, { -6, -6 }, { -6, 6 } };
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE(i + 1);
+        const f3dPoint p = group->SonJg(i + 1)->startPos;
+        EXPECT_NEAR(p * (ny * -1.0), off[i][0], 1e-9); // off the Y leg's plane, on the X leg's side
+        EXPECT_NEAR(p * (nx * -1.0), off[i][1], 1e-9); // off the X leg's plane, on the Y leg's side
+    }
+    group->groupStyle = GROUP_JG_DIAGONAL;
+    group->UpdateSonJgPos();
+    EXPECT_NEAR(group->SonJg(1)->startPos * group->GetWingVecX(), 6, 1e-9);
+    EXPECT_NEAR(group->SonJg(1)->startPos * group->GetWingVecY(), 6, 1e-9);
 }
 
 TEST_F(GroupJgTest, LegNormalsByStyle)
