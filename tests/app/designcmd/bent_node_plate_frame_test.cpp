@@ -136,8 +136,9 @@ protected:
         EXPECT_EQ(ui.PendingAnswers(), 0u);
         CPlankPart* plate = TheTwoFacePlateOfTheMiddleNode();
         EXPECT_NE(plate, nullptr);
-        if (plate)
+        if (plate) {
             EXPECT_GT(std::fabs(right->GetWingNormX() * plate->Bends().huoQuNorm[0]), 0.99999);
+        }
         return plate;
     }
     CNode* top = nullptr;
@@ -575,8 +576,9 @@ protected:
             const f3dPoint q = Unfolded(plate, bolt);
             const std::string name = "bolt " + std::to_string(bolt.handle) + " of face " + std::to_string(face);
             EXPECT_TRUE(detailcheck::InsidePolygon(q.x, q.y, own)) << name;
-            if (face == 2)
+            if (face == 2) {
                 EXPECT_LT(FromTheBendLine(plate, q), 0) << name;
+            }
             // The edges the plate is cut along; the bend line between the faces is none.
             for (size_t i = 0; i < own.size(); ++i) {
                 const f3dPoint& u = own[i];
