@@ -961,8 +961,10 @@ INSTANTIATE_TEST_SUITE_P(MoreSeeds, EditWalkFrame,
 // Walks that found a fault, kept with their seeds: the 48th step of seed 7 on tower-with-feet.vek
 // cut a member (塔材分段) whose pieces' ends were worked out from one another without end, until
 // the stack ran out; the 46th of seed 5 on tower.vek, a joint (角钢接头), designed the legs of an
-// angle in line with their reference and without a near normal, and left them empty.
-INSTANTIATE_TEST_SUITE_P(
-    FoundFaults, EditWalkFrame, ::testing::Values("tower-with-feet.vek@7", "tower.vek@5"), WalkName);
+// angle in line with their reference and without a near normal, and left them empty; the 49th of
+// seed 401 on tower-with-feet.vek, a node plate on a leg converted to a T-shaped combined angle
+// with filler plates, left two bolts standing in no part.
+INSTANTIATE_TEST_SUITE_P(FoundFaults, EditWalkFrame,
+    ::testing::Values("tower-with-feet.vek@7", "tower.vek@5", "tower-with-feet.vek@401"), WalkName);
 
 } // namespace
