@@ -3,6 +3,7 @@
 #include "design/plate/plank_designer.h"
 
 #include "commands/cut_angle.h"
+#include "design/plate/combined_faces.h"
 #include "geometry/algorithms/vector_math.h"
 #include "model/library/library_lookup.h"
 #include "model/parts/angle/groupjg.h"
@@ -18,24 +19,6 @@ namespace {
 constexpr double kSameOddment = 0.05;
 // How far a bolt may stand from where the cut-back end should take it, in mm.
 constexpr double kMoveTolerance = 0.05;
-
-double Oddment(const CJgPart& jg, bool start)
-{
-    return start ? jg.startOddment : jg.endOddment;
-}
-
-// Sets an end's oddment without moving bolts; a locked end is unlocked for the change.
-void SetEndOddment(CJgPart& jg, bool start, double value)
-{
-    int32_t& locked = start ? jg.startLocked : jg.endLocked;
-    const int32_t was = locked;
-    locked = 0;
-    if (start)
-        jg.SetStartOddment(value, 0);
-    else
-        jg.SetEndOddment(value, 0);
-    locked = was;
-}
 
 bool HoldsBolt(const CJgPart& jg, uint32_t bolt)
 {
@@ -64,7 +47,7 @@ bool CPlankDesigner::ShortestSonEndLaid(const CJgPart* jg, double& shortest) con
 {
     if (!plank || plank->faceCount < 2 || !jg || !(jg->classFlags & JG_CLASS_SON))
         return false;
-    const CGroupJgPart* group = ctx.tower.GroupJg.FromHandle(jg->groupJgHandle);
+    const CGroupJgPart* group = CombinedMemberOf(ctx.tower, jg);
     const int linkEnd = GetJgLinkEnd(jg);
     if (!group || linkEnd == 1)
         return false;
@@ -72,7 +55,7 @@ bool CPlankDesigner::ShortestSonEndLaid(const CJgPart* jg, double& shortest) con
     for (const CJgPart* son : SonsOnThePlate(*group)) {
         if (son == jg)
             continue;
-        const double odd = Oddment(*son, linkEnd == 0);
+        const double odd = EndOddment(*son, linkEnd == 0);
         shortest = any ? std::min(shortest, odd) : odd;
         any = true;
     }
@@ -98,7 +81,7 @@ double CPlankDesigner::ShortestEndKeepingOtherBolts(CJgPart* jg, bool start) con
 
 bool CPlankDesigner::SonEndCanGoBack(CJgPart* son, bool start, double oddment, const CGroupJgPart& group) const
 {
-    const double d = Oddment(*son, start) - oddment;
+    const double d = EndOddment(*son, start) - oddment;
     if (d <= kSameOddment)
         return true;
     if (oddment < ShortestEndKeepingOtherBolts(son, start) - kSameOddment)
@@ -125,7 +108,7 @@ bool CPlankDesigner::SonEndCanGoBack(CJgPart* son, bool start, double oddment, c
                         angles.push_back(sub);
             for (CJgPart* other : angles)
                 if (other != son && HoldsBolt(*other, bolt->handle)
-                    && (!ofTheGroup(other) || std::fabs(Oddment(*other, start) - oddment - d) > kSameOddment))
+                    && (!ofTheGroup(other) || std::fabs(EndOddment(*other, start) - oddment - d) > kSameOddment))
                     return false;
         }
     }
@@ -144,9 +127,9 @@ void CPlankDesigner::LaySonEndsTogether(CJgPart* member, int datum)
     const std::vector<CJgPart*> laid = SonsOnThePlate(*group);
     if (laid.empty())
         return;
-    double shortest = Oddment(*laid.front(), start);
+    double shortest = EndOddment(*laid.front(), start);
     for (const CJgPart* son : laid)
-        shortest = std::min(shortest, Oddment(*son, start));
+        shortest = std::min(shortest, EndOddment(*son, start));
     // Each angle of the member longer than that, those the plate does not hold too (two of a
     // cross-shaped one), or none where one cannot go back.
     struct Cut {
@@ -157,13 +140,13 @@ void CPlankDesigner::LaySonEndsTogether(CJgPart* member, int datum)
     std::vector<Cut> cuts;
     for (uint32_t h : group->sonJgHandle) {
         CJgPart* son = h >= kFirstHandle ? ctx.tower.Jg.FromHandle(h) : nullptr;
-        if (!son || son->isVirtual || Oddment(*son, start) - shortest <= kSameOddment)
+        if (!son || son->isVirtual || EndOddment(*son, start) - shortest <= kSameOddment)
             continue;
         if (!SonEndCanGoBack(son, start, shortest, *group))
             return; // left as laid
         f3dPoint away = start ? son->GetEndPos() - son->GetStartPos() : son->GetStartPos() - son->GetEndPos();
         normalize(away);
-        cuts.push_back({ son, Oddment(*son, start), away });
+        cuts.push_back({ son, EndOddment(*son, start), away });
     }
     // The plate's bolts in them, each once, and how far each goes.
     struct Moved {
@@ -181,7 +164,7 @@ void CPlankDesigner::LaySonEndsTogether(CJgPart* member, int datum)
                 moved.push_back({ bolt, bolt->basePos, bolt->PosDesign(), cut.away * (cut.was - shortest) });
         }
     for (const Cut& cut : cuts)
-        SetEndOddment(*cut.son, start, shortest);
+        SetEndOddmentUnlocked(*cut.son, start, shortest);
     for (Moved& m : moved)
         if (m.pos.posStyle == LS_POS_NODE)
             m.bolt->EditPosDesign().lenOffset += m.move.mod();
@@ -194,7 +177,7 @@ void CPlankDesigner::LaySonEndsTogether(CJgPart* member, int datum)
         [](const Moved& m) { return (m.bolt->basePos - (m.from + m.move)).mod() <= kMoveTolerance; });
     if (!followed) {
         for (const Cut& cut : cuts)
-            SetEndOddment(*cut.son, start, cut.was);
+            SetEndOddmentUnlocked(*cut.son, start, cut.was);
         for (Moved& m : moved) {
             m.bolt->EditPosDesign() = m.pos;
             m.bolt->SetBasePoint(m.from);
@@ -225,7 +208,7 @@ void CPlankDesigner::LaySonEndsTogether(CJgPart* member, int datum)
         if (!datum && datumJg && GetJgWorkWing(son) == 1)
             CalCutJg(datumJg, son, start ? 1 : 0, vertexGap, 0);
     }
-    if (std::fabs(Oddment(*group, start) - shortest) > kSameOddment) {
+    if (std::fabs(EndOddment(*group, start) - shortest) > kSameOddment) {
         if (start)
             group->startOddment = shortest;
         else

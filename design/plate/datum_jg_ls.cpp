@@ -611,19 +611,11 @@ bool CPlankDesigner::LayDatumJgLs()
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         const CLsRef ref = bolt->GetLsRef(kHoleOnly);
-        auto refOnEnd = [&ref](CJgPart* jg, int end) {
-            if (end == 0)
-                jg->AppendStartLsRef(ref);
-            else if (end == 2)
-                jg->AppendEndLsRef(ref);
-            else
-                jg->AppendMidLsRef(ref);
-        };
-        refOnEnd(curJg, linkEnd);
+        AppendLsRefAtEnd(*curJg, linkEnd, ref);
         if (sonAcross)
-            refOnEnd(sonAcross, linkEnd);
+            AppendLsRefAtEnd(*sonAcross, linkEnd, ref);
         if (cross)
-            refOnEnd(cross, GetJgLinkEnd(cross));
+            AppendLsRefAtEnd(*cross, GetJgLinkEnd(cross), ref);
         if (mode == 0 && std::fabs(item.lenPos) < 0.03)
             datumLs = bolt;
         previous = bolt;

@@ -38,6 +38,7 @@ struct CJgPart;
 struct CGroupJgPart;
 struct CNode;
 struct CLsPart;
+struct CLsRef;
 struct CPlankPart;
 
 // The flag of a bolt reference: a node plate counts each of its bolts in its material (kCounted),
@@ -76,6 +77,15 @@ int GaugeKeepingTheRolledEdge(const CJgPart* jg, int gauge, int diameter);
 // Bend line i of a plate in model coordinates: a point of it (its start) and its unit direction;
 // false when the line has no length.
 bool BendLineInModel(const CPlankPart& plate, int i, f3dPoint& a, f3dPoint& dir);
+
+// The oddment of an angle's start or end.
+double EndOddment(const CJgPart& jg, bool start);
+// Sets the oddment of an angle's start or end, bolts shifted with it as the angle's own setter
+// shifts them; a locked end is unlocked for the change and locked again.
+void SetEndOddmentUnlocked(CJgPart& jg, bool start, double value, int shift = 0);
+// A bolt's reference appended to an angle where it is linked: 0 its start, 2 its end, else its
+// middle.
+void AppendLsRefAtEnd(CJgPart& jg, int linkEnd, const CLsRef& ref, int reuse = 0);
 
 // Everything of one angle that a plate design may change.
 struct CJgSnapshot {

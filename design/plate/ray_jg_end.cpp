@@ -33,24 +33,6 @@ constexpr double kLeftBehindTolerance = 0.5;
 constexpr double kUnsettledLean = -1e9;
 constexpr const char* kOddmentLimitText = "正负头超出极限，设计失败";
 
-double Oddment(const CJgPart* jg, bool start)
-{
-    return start ? jg->startOddment : jg->endOddment;
-}
-
-// Sets an end's oddment; a locked end is unlocked for the change and locked again.
-void SetOddment(CJgPart* jg, bool start, double value, int shift = 0)
-{
-    int32_t& locked = start ? jg->startLocked : jg->endLocked;
-    const int32_t was = locked;
-    locked = 0;
-    if (start)
-        jg->SetStartOddment(value, shift);
-    else
-        jg->SetEndOddment(value, shift);
-    locked = was;
-}
-
 double DistToLine(const f3dPoint& p, const f3dPoint& a, const f3dPoint& b)
 {
     f3dPoint u = b - a;
@@ -710,7 +692,7 @@ void CPlankDesigner::GiveWayToTheDatumsEnd()
     const int linkEnd = GetJgLinkEnd(datumJg);
     if (!datumNode || (linkEnd != 0 && linkEnd != 2))
         return;
-    const double reach = Oddment(datumJg, linkEnd == 0);
+    const double reach = EndOddment(*datumJg, linkEnd == 0);
     if (reach <= 0)
         return;
     f3dPoint outward = linkEnd == 0 ? datumJg->GetStartPos() - datumJg->GetEndPos() : datumJg->GetEndPos() - datumJg->GetStartPos();
@@ -725,7 +707,7 @@ void CPlankDesigner::GiveWayToTheDatumsEnd()
         f3dPoint away = start ? jg.GetEndPos() - jg.GetStartPos() : jg.GetStartPos() - jg.GetEndPos();
         if (normalize(away) == 0 || away * outward < 0.9999)
             continue;
-        const double before = Oddment(&jg, start);
+        const double before = EndOddment(jg, start);
         const double wanted = -(reach + vertexGap);
         if (before <= wanted)
             continue;
@@ -745,7 +727,7 @@ void CPlankDesigner::GiveWayToTheDatumsEnd()
             }
         }
         SaveJgSnapshot(&jg);
-        SetOddment(&jg, start, wanted);
+        SetEndOddmentUnlocked(jg, start, wanted);
         jg.SetModified();
     }
 }
@@ -777,16 +759,16 @@ void CPlankDesigner::BackOffFrom(CJgPart* other)
             }
         }
         const bool start = GetJgLinkEnd(giver) == 0;
-        const double before = Oddment(giver, start);
+        const double before = EndOddment(*giver, start);
         if (giver != curJg && std::fabs(before) > kOddmentLimit)
             throw kOddmentLimitText;
-        SetOddment(giver, start, before - 5);
+        SetEndOddmentUnlocked(*giver, start, before - 5);
         if (giver != curJg) {
             if (start)
                 ShiftJgStartLink(giver, 5);
             else
                 ShiftJgEndLink(giver, 5);
-        } else if (std::fabs(Oddment(giver, start)) > kOddmentLimit) {
+        } else if (std::fabs(EndOddment(*giver, start)) > kOddmentLimit) {
             throw kOddmentLimitText;
         }
     }
@@ -804,7 +786,7 @@ void CPlankDesigner::LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axi
         return;
     const f3dPoint at = start ? curJg->GetStartPos() : curJg->GetEndPos();
     const double least = std::max(-kOddmentLimit, ShortestEndKeepingOtherBolts(curJg, start));
-    double odd = Oddment(curJg, start);
+    double odd = EndOddment(*curJg, start);
     for (int step = 0; step < 200 && odd > least; ++step) {
         const f3dPoint corner = at - axis * odd;
         double rate = 0;
@@ -814,10 +796,10 @@ void CPlankDesigner::LayTheEndBackOffTheBendLine(bool start, const f3dPoint& axi
             break;
         odd = std::max(least, odd - std::max(1.0, std::ceil(-d / rate)));
     }
-    if (odd != Oddment(curJg, start)) {
+    if (odd != EndOddment(*curJg, start)) {
         if (std::fabs(odd) > kOddmentLimit)
             throw kOddmentLimitText;
-        SetOddment(curJg, start, odd);
+        SetEndOddmentUnlocked(*curJg, start, odd);
     }
 }
 
@@ -879,7 +861,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
 
     std::vector<LsPosItem> proposal;
     if (endLinked) {
-        SetOddment(curJg, start, end);
+        SetEndOddmentUnlocked(*curJg, start, end);
         const double odd = end;
         LsPosItem datumItem;
         if (datumLs)
@@ -921,11 +903,11 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     } else {
         // An end that holds bolts of another plate keeps the length that plate gave it.
         if (!CarriesOtherBoltsAtItsEnd(curJg))
-            SetOddment(curJg, start, firstLsOnBase ? end : 0);
+            SetEndOddmentUnlocked(*curJg, start, firstLsOnBase ? end : 0);
         if (datumJg) {
             while (BuildJgSegBody(datumJg, datumWing, curJg, 1, vertexGap)) {
-                SetOddment(curJg, start, Oddment(curJg, start) - 5);
-                if (std::fabs(Oddment(curJg, start)) > kOddmentLimit)
+                SetEndOddmentUnlocked(*curJg, start, EndOddment(*curJg, start) - 5);
+                if (std::fabs(EndOddment(*curJg, start)) > kOddmentLimit)
                     throw kOddmentLimitText;
             }
         }
@@ -934,9 +916,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         LayTheEndBackOffTheBendLine(start, axis, legDir, face);
         // An angle of a combined member laid after its fellows is offered their shortest end.
         double together = 0;
-        if (ShortestSonEndLaid(curJg, together) && together < Oddment(curJg, start)
+        if (ShortestSonEndLaid(curJg, together) && together < EndOddment(*curJg, start)
             && together >= ShortestEndKeepingOtherBolts(curJg, start))
-            SetOddment(curJg, start, together);
+            SetEndOddmentUnlocked(*curJg, start, together);
         double position = end;
         if (lsRows == 2)
             ++plank->lsRayCounter;
@@ -964,7 +946,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     dlg.m_nG1 = zhunJu[1];
     dlg.m_nG2 = zhunJu[2];
     dlg.m_sJgGuiGe.Format("L%.0fX%.0f", curJg->GetWidth(), curJg->GetThick());
-    dlg.m_fOddment = Oddment(curJg, start);
+    dlg.m_fOddment = EndOddment(*curJg, start);
     const double wingOdd = curJg->CalWingOddment(start ? 0 : 1, wing);
     if (static_cast<int>(wingOdd) != 0)
         dlg.m_sWingOddment.Format("%+.0f", wingOdd);
@@ -986,17 +968,9 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
 
     // The bolts.
     const double odd = jgEndDesign.oddment;
-    SetOddment(curJg, start, odd);
+    SetEndOddmentUnlocked(*curJg, start, odd);
     const int datumEnd = datumJg ? GetJgLinkEnd(datumJg) : 1;
     const int curEnd = GetJgLinkEnd(curJg);
-    auto refOnEnd = [](CJgPart* jg, int linkEnd, CLsRef ref) {
-        if (linkEnd == 0)
-            jg->AppendStartLsRef(ref, 1);
-        else if (linkEnd == 2)
-            jg->AppendEndLsRef(ref, 1);
-        else
-            jg->AppendMidLsRef(ref, 1);
-    };
     // Where a bolt actually is: its lateral distance from the ridge line in the leg's plane and
     // its signed position along the member from the end point.
     auto measure = [&](const CLsPart& bolt, LsPosItem& item) {
@@ -1018,7 +992,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
     for (LsPosItem& item : jgEndDesign.lsPosList) {
         if (item.datumLsFlag && datumLs) {
             datumLs->rayNoWord |= NumToBit(item.rayNo);
-            refOnEnd(curJg, start ? 0 : 2, datumLs->GetLsRef(kHoleOnly));
+            AppendLsRefAtEnd(*curJg, start ? 0 : 2, datumLs->GetLsRef(kHoleOnly), 1);
             NoteNewLsRef(curJg->handle, datumLs->handle);
             measure(*datumLs, item);
             track(item);
@@ -1116,12 +1090,12 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         }
         plank->AppendLsRef(bolt->GetLsRef(kCounted), 1);
         if (inRay) {
-            refOnEnd(curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
+            AppendLsRefAtEnd(*curJg, mode == 0 ? (start ? 0 : 2) : curEnd, ref, 1);
             if (across)
-                refOnEnd(sonAcross, mode == 0 ? (start ? 0 : 2) : curEnd, ref);
+                AppendLsRefAtEnd(*sonAcross, mode == 0 ? (start ? 0 : 2) : curEnd, ref, 1);
         }
         if (inDatum) {
-            refOnEnd(datumJg, datumEnd, ref);
+            AppendLsRefAtEnd(*datumJg, datumEnd, ref, 1);
             bolt->gasket = DIANQUAN_STRU();
             if (mode != 2 && usePlank) {
                 bolt->throughThick += tDatum;
@@ -1162,7 +1136,7 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
 
     if (jgEndDesign.autoCorrect) {
         jgEndDesign.oddment = end - minLen;
-        SetOddment(curJg, start, jgEndDesign.oddment, 1);
+        SetEndOddmentUnlocked(*curJg, start, jgEndDesign.oddment, 1);
     }
     f3dPoint b = start ? curJg->GetStartBerDatumPos() : curJg->GetEndBerDatumPos();
     f3dPoint ridge = curJg->GetEndPos() - curJg->GetStartPos();
@@ -1172,4 +1146,31 @@ void CPlankDesigner::DesignRayJgEnd(CJgPart* neighbour)
         maxLen = minLen = 0;
     link.LsLine1().endPt = b + axis * maxLen + legDir * minLat;
     link.LsLine2().endPt = b + axis * maxLen + legDir * maxLat;
+}
+
+double EndOddment(const CJgPart& jg, bool start)
+{
+    return start ? jg.startOddment : jg.endOddment;
+}
+
+void SetEndOddmentUnlocked(CJgPart& jg, bool start, double value, int shift)
+{
+    int32_t& locked = start ? jg.startLocked : jg.endLocked;
+    const int32_t was = locked;
+    locked = 0;
+    if (start)
+        jg.SetStartOddment(value, shift);
+    else
+        jg.SetEndOddment(value, shift);
+    locked = was;
+}
+
+void AppendLsRefAtEnd(CJgPart& jg, int linkEnd, const CLsRef& ref, int reuse)
+{
+    if (linkEnd == 0)
+        jg.AppendStartLsRef(ref, reuse);
+    else if (linkEnd == 2)
+        jg.AppendEndLsRef(ref, reuse);
+    else
+        jg.AppendMidLsRef(ref, reuse);
 }

@@ -843,8 +843,9 @@ TEST_F(EditWalkFaultsFrame, AMirrorThatIsNoImageOfTheMemberIsNotCut)
     CutInPieces(0x40, 2, 1);
     ASSERT_GT(UndoBuffers().kinds.GetCount(), steps);
     for (const CJgPart& jg : tower->Jg) {
-        if (jg.startNode && jg.endNode)
+        if (jg.startNode && jg.endNode) {
             EXPECT_GT((jg.endNode->pos - jg.startNode->pos).mod(), 1) << "angle 0x" << std::hex << jg.handle;
+        }
     }
     FromMenu(57643);
     EXPECT_TRUE(Saved("undone.vek") == before) << "the model undone differs from the model before the cut";
@@ -903,11 +904,13 @@ TEST_F(EditWalkFaultsFrame, ACutPointOnANodeUsesThatNode)
         for (int t = 1; t <= 3; ++t)
             mirrors += tower->Jg.FromHandle(0x23)->GetMirJg(t) ? 1 : 0;
         const int signs[3][2] = { { -1, 1 }, { 1, -1 }, { -1, -1 } };
-        if (c.nodeOn)
+        if (c.nodeOn) {
             ASSERT_NE(ControlPoint(on.x, on.y, on.z), nullptr);
+        }
         for (int t = 1; t <= 3; ++t) {
-            if (c.nodeOn && tower->Jg.FromHandle(0x23)->GetMirJg(t))
+            if (c.nodeOn && tower->Jg.FromHandle(0x23)->GetMirJg(t)) {
                 ASSERT_NE(ControlPoint(signs[t - 1][0] * on.x, signs[t - 1][1] * on.y, on.z), nullptr);
+            }
         }
         const std::string before = Saved("before.vek");
         const int32_t nodes = tower->Node.GetNodeNum();
