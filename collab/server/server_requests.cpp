@@ -396,9 +396,16 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
         if (!pipe.WriteFull(EncodeFrameStream(perms)))
             return false;
     }
+    // An upload no larger than the tower stored may make it smaller, even where the cap was
+    // lowered below it since.
+    size_t cap = m_opt.maxTowerBytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cap = std::max(cap, m_committed.size());
+    }
     std::string image;
     bool tooLarge = false;
-    if (!ReceiveCapped(pipe, image, m_opt.maxTowerBytes, &m_streams, &tooLarge))
+    if (!ReceiveCapped(pipe, image, cap, &m_streams, &tooLarge))
         return false;
     // The whole stream was read: whatever becomes of the upload, the pipe is in step, and the
     // client hears of a refusal from the owners request it asks next.
