@@ -3,10 +3,13 @@
 #include "app/collab/part_authorize.h"
 
 #include "collab/client.h"
+#include "collab/server_records.h"
 #include "dialogs/search/search_dialogs.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -204,8 +207,17 @@ void PartAuthorize(CTower& tower, CCollabClient& client, const std::vector<uint3
         answered = wait(send);
     else
         send();
-    if (granted && answered)
+    if (granted && answered) {
+        // The masks here are the server's now: a later save does not take them for changes of
+        // parts this user no longer holds.
+        HandleSet handles;
+        for (const PermRecord& r : grant.Records())
+            handles.push_back(r.handle);
+        std::sort(handles.begin(), handles.end());
+        handles.erase(std::unique(handles.begin(), handles.end()), handles.end());
+        CServerRecordsKeeper(client, tower).Commit(handles);
         return;
+    }
     grant.PutBack();
     if (answered && client.LoggedIn()) {
         ShowMessage(FormatText("构件授权失败，权限未改变：%s", error), MB_OK | MB_ICONWARNING);

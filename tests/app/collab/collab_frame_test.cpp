@@ -190,6 +190,12 @@ TEST_F(CollabFrame, OwnerMasksGateEditsAndGrantsReachTheOtherUser)
     });
     ASSERT_TRUE(f->OnCommand(32991));
     EXPECT_EQ(mine->permission, UserBit(1));
+    // A save after the grant names nothing as unsent: the node's masks are the server's (before,
+    // every later save said the granted node's change was not stored).
+    ui.ClearEvents();
+    Doc()->SetModifiedFlag(true);
+    ASSERT_TRUE(f->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
     // Bob is told and finds the node his.
     ASSERT_TRUE(collabtest::WaitFor([&] { return bobOwnersChanged.load(); }));
     std::vector<PermRecord> owners;
