@@ -14,13 +14,26 @@
 
 namespace {
 
-// A copy of the model linked to the session, so that the deletion meets the same gate; made
-// current for its whole life, its destruction included, like any scratch tower.
+// The gate of the logged-in user without the server: the copy asks nobody for handles (its
+// set-up makes a module, which the copied model replaces).
+class CGateOnly : public IHandleSession {
+public:
+    explicit CGateOnly(const IHandleSession& session) : m_session(session) {}
+    uint32_t GetNewHandle() override { return m_next++; }
+    uint32_t GetCurUserPerm() const override { return m_session.GetCurUserPerm(); }
+
+private:
+    const IHandleSession& m_session;
+    uint32_t m_next = kFirstHandle;
+};
+
+// A copy of the model linked to the user's gate, so that the deletion meets the same refusals;
+// made current for its whole life, its destruction included, like any scratch tower.
 class CSessionCopy {
 public:
-    explicit CSessionCopy(IHandleSession* session)
+    explicit CSessionCopy(IHandleSession& gate)
     {
-        CClientSessionScope linked(session);
+        CClientSessionScope linked(&gate);
         m_tower = std::make_unique<CTower>();
         m_previous = CTower::SetCurTower(m_tower.get());
     }
@@ -78,7 +91,8 @@ std::vector<uint32_t> OthersPartsADeletionChanges(CTower& tower, const std::func
     const JgZhunJuTable gauges = JgZhunJuTbl;
     std::vector<uint32_t> changed;
     {
-        CSessionCopy copy(session);
+        CGateOnly gate(*session);
+        CSessionCopy copy(gate);
         int32_t task = 0;
         bool read = ReadModelImage(copy.Tower(), image.data(), image.size(), TaskLoadLayout(), ImageRead::Load, &task);
         JgZhunJuTbl = gauges;

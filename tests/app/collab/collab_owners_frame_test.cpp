@@ -14,6 +14,7 @@
 #include <signal.h>
 
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <string>
 
@@ -31,19 +32,39 @@ std::string Named(const char* kind, uint32_t handle)
 // The masks of a plain angle: start, main, end.
 std::array<uint32_t, 3> Masks(const CJgPart& jg) { return {jg.startPermission, jg.permission, jg.endPermission}; }
 
+class CollabOwnersFrame : public CollabFrame {
+protected:
+    // File > 保存数据 with the document marked as changed; it is to say nothing.
+    void SaveSayingNothing()
+    {
+        Doc()->SetModifiedFlag(true);
+        ui.ClearEvents();
+        ASSERT_TRUE(Frame()->OnCommand(57603));
+        EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    }
+    // The tower as a fresh client loads it from the store; the model stays the current tower.
+    std::unique_ptr<collabtest::Loaded> Stored()
+    {
+        CTower* model = CTower::GetCurTower();
+        auto loaded = std::make_unique<collabtest::Loaded>(server.Transport());
+        CTower::SetCurTower(model);
+        EXPECT_TRUE(loaded->ok) << loaded->error;
+        return loaded;
+    }
+};
+
 // Bob hands his lone node to alice while Vek's connection is down (the server was killed and has
 // come back, Vek has not logged in again yet). No owners notice can reach Vek then. Before, the
 // node stayed bob's in Vek's model, and a save of Vek deleted it from the store (the server had
 // sent it to Vek and counted it as his); now the login again takes the owners in, says which
 // parts came, and alice's edit of the node is stored.
-TEST_F(CollabFrame, APartGrantedWhileTheConnectionWasDownComesInWithTheLoginAgain)
+TEST_F(CollabOwnersFrame, APartGrantedWhileTheConnectionWasDownComesInWithTheLoginAgain)
 {
     // No try of its own comes after the first while the test runs: File > 重新登录 logs in.
     ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 24 * 3600 * 1000));
     StartAsAlice();
     CMainFrame* f = Frame();
     CTower* model = CTower::GetCurTower();
-    CVekDoc* doc = Doc();
     uint32_t lone = 0;
     {
         CCollabClient bob(server.Transport());
@@ -76,14 +97,9 @@ TEST_F(CollabFrame, APartGrantedWhileTheConnectionWasDownComesInWithTheLoginAgai
     // Hers now: she moves it and saves; the store has it, hers, moved.
     node->pos.z = 4321;
     node->MarkModified();
-    doc->SetModifiedFlag(true);
-    ui.ClearEvents();
-    ASSERT_TRUE(f->OnCommand(57603));
-    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
-    collabtest::Loaded checker(server.Transport());
-    CTower::SetCurTower(model);
-    ASSERT_TRUE(checker.ok) << checker.error;
-    CNode* stored = checker.member.tower.Node.FromHandle(lone);
+    SaveSayingNothing();
+    auto checker = Stored();
+    CNode* stored = checker->member.tower.Node.FromHandle(lone);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->permission, UserBit(0));
     EXPECT_EQ(stored->pos.z, 4321.0);
@@ -92,7 +108,7 @@ TEST_F(CollabFrame, APartGrantedWhileTheConnectionWasDownComesInWithTheLoginAgai
 // Bob's angle starts at alice's node. Edit > 删除指定构件 on her node is refused, naming his angle;
 // before, the node went, the save cut the angle's start in the store and told alice the angle was
 // not stored. Her node with nothing of another's on it is deleted as before.
-TEST_F(CollabFrame, ADeleteThatWouldChangeAnotherUsersAngleIsRefusedNamingIt)
+TEST_F(CollabOwnersFrame, ADeleteThatWouldChangeAnotherUsersAngleIsRefusedNamingIt)
 {
     StartAsAlice();
     CMainFrame* f = Frame();
@@ -145,14 +161,10 @@ TEST_F(CollabFrame, ADeleteThatWouldChangeAnotherUsersAngleIsRefusedNamingIt)
     EXPECT_EQ(model->Node.FromHandle(free), nullptr);
 
     // The save stores the deletion and leaves bob's angle as he saved it.
-    ui.ClearEvents();
-    ASSERT_TRUE(f->OnCommand(57603));
-    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
-    collabtest::Loaded checker(server.Transport());
-    CTower::SetCurTower(model);
-    ASSERT_TRUE(checker.ok) << checker.error;
-    EXPECT_EQ(checker.member.tower.Node.FromHandle(free), nullptr);
-    CJgPart* stored = checker.member.tower.Jg.FromHandle(angle);
+    SaveSayingNothing();
+    auto checker = Stored();
+    EXPECT_EQ(checker->member.tower.Node.FromHandle(free), nullptr);
+    CJgPart* stored = checker->member.tower.Jg.FromHandle(angle);
     ASSERT_NE(stored, nullptr);
     ASSERT_NE(stored->endNode, nullptr);
     EXPECT_EQ(stored->endNode->handle, node);
@@ -161,11 +173,10 @@ TEST_F(CollabFrame, ADeleteThatWouldChangeAnotherUsersAngleIsRefusedNamingIt)
 // After the server was restarted and Vek logged in again by itself, a new part takes its handle
 // from the live session. Before, the tower's lists kept asking the lost one and every new part
 // was refused with "服务器已关闭！" while the server was up.
-TEST_F(CollabFrame, AfterALoginAgainANewPartTakesItsHandleFromTheLiveSession)
+TEST_F(CollabOwnersFrame, AfterALoginAgainANewPartTakesItsHandleFromTheLiveSession)
 {
     ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
     StartAsAlice();
-    CMainFrame* f = Frame();
     CTower* model = CTower::GetCurTower();
     server.Kill(SIGKILL);
     ASSERT_TRUE(PumpUntil([&] { return Said(ui, "重新登录失败"); }));
@@ -179,14 +190,8 @@ TEST_F(CollabFrame, AfterALoginAgainANewPartTakesItsHandleFromTheLiveSession)
     EXPECT_EQ(node->permission, UserBit(0));
     node->pos = f3dPoint(400, 400, 700);
     const uint32_t h = node->handle;
-    Doc()->SetModifiedFlag(true);
-    ui.ClearEvents();
-    ASSERT_TRUE(f->OnCommand(57603));
-    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
-    collabtest::Loaded checker(server.Transport());
-    CTower::SetCurTower(model);
-    ASSERT_TRUE(checker.ok) << checker.error;
-    EXPECT_NE(checker.member.tower.Node.FromHandle(h), nullptr);
+    SaveSayingNothing();
+    EXPECT_NE(Stored()->member.tower.Node.FromHandle(h), nullptr);
 }
 
 // The server stops (SIGSTOP) right after the grant dialog was answered: the grant waits in a
@@ -194,7 +199,7 @@ TEST_F(CollabFrame, AfterALoginAgainANewPartTakesItsHandleFromTheLiveSession)
 // grant failed, and the server stored it all the same, so that every later save of alice was
 // refused. Now, once the server goes on and the client is in again, it says whether the grant
 // was stored, its masks are the store's, and alice's next save is taken.
-TEST_F(CollabFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIsTakenFromTheStore)
+TEST_F(CollabOwnersFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIsTakenFromTheStore)
 {
     ASSERT_TRUE(WriteProfileInt("Settings", "CollabRetry", 10));
     StartAsAlice();
@@ -210,7 +215,7 @@ TEST_F(CollabFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIsTakenF
 
     AnswerSearch(ui, angle);
     AnswerAngleGrant(ui, {true, true, true}, {true, true, true}, [&] {
-        ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        ASSERT_TRUE(server.Pause());
         ui.CancelNextWait();
     });
     ASSERT_TRUE(f->OnCommand(32991));
@@ -221,15 +226,13 @@ TEST_F(CollabFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIsTakenF
     EXPECT_TRUE(Said(ui, "未收到协同服务器对构件授权的答复")) << ui.LastMessage();
     EXPECT_EQ(Masks(*model->Jg.FromHandle(angle)), (std::array<uint32_t, 3>{UserBit(0), UserBit(0), UserBit(0)}));
 
-    ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(server.Resume());
     ASSERT_TRUE(PumpUntil([&] { return Said(ui, "中断前的构件授权"); }));
     std::array<uint32_t, 3> storedMasks{};
     {
-        collabtest::Loaded checker(server.Transport());
-        CTower::SetCurTower(model);
-        ASSERT_TRUE(checker.ok) << checker.error;
-        ASSERT_NE(checker.member.tower.Jg.FromHandle(angle), nullptr);
-        storedMasks = Masks(*checker.member.tower.Jg.FromHandle(angle));
+        auto checker = Stored();
+        ASSERT_NE(checker->member.tower.Jg.FromHandle(angle), nullptr);
+        storedMasks = Masks(*checker->member.tower.Jg.FromHandle(angle));
     }
     const bool stored = storedMasks[1] == UserBit(1);
     EXPECT_TRUE(Said(ui, stored ? "中断前的构件授权已存入服务器" : "中断前的构件授权未存入服务器")) << ui.LastMessage();
@@ -238,15 +241,10 @@ TEST_F(CollabFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIsTakenF
     // Her next save, with an edit of her own, is taken whole.
     model->Node.FromHandle(edited)->pos.z = 88;
     model->Node.FromHandle(edited)->MarkModified();
-    Doc()->SetModifiedFlag(true);
-    ui.ClearEvents();
-    ASSERT_TRUE(f->OnCommand(57603));
-    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
-    collabtest::Loaded checker(server.Transport());
-    CTower::SetCurTower(model);
-    ASSERT_TRUE(checker.ok) << checker.error;
-    ASSERT_NE(checker.member.tower.Node.FromHandle(edited), nullptr);
-    EXPECT_EQ(checker.member.tower.Node.FromHandle(edited)->pos.z, 88.0);
+    SaveSayingNothing();
+    auto checker = Stored();
+    ASSERT_NE(checker->member.tower.Node.FromHandle(edited), nullptr);
+    EXPECT_EQ(checker->member.tower.Node.FromHandle(edited)->pos.z, 88.0);
 }
 
 } // namespace

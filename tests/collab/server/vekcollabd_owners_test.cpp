@@ -28,6 +28,14 @@ protected:
         EXPECT_TRUE(loaded->ok) << loaded->error;
         return loaded;
     }
+    // Alice and bob logged in, each with the task loaded (the tower as it stands).
+    void LogInBoth(Member& alice, Member& bob)
+    {
+        ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+        ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+        ASSERT_TRUE(alice.Load(&error)) << error;
+        ASSERT_TRUE(bob.Load(&error)) << error;
+    }
     std::filesystem::path root;
     ServerProcess server;
     std::string error;
@@ -41,14 +49,12 @@ protected:
 TEST_F(VekcollabdOwners, AGrantMadeWhileTheGranteeWasAwayReachesHisModelAndStaysInTheStore)
 {
     Member alice(server.Transport()), bob(server.Transport());
-    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
-    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    LogInBoth(alice, bob);
     const uint32_t a = UserBit(0), b = UserBit(1);
-    ASSERT_TRUE(alice.Load(&error)) << error;
     const uint32_t granted = alice.NewNode(100)->handle;
     const uint32_t kept = alice.NewNode(200)->handle;
     ASSERT_TRUE(alice.Upload(&error)) << error;
-    ASSERT_TRUE(bob.Load(&error)) << error;
+    ASSERT_TRUE(bob.Update(a, &error)) << error;
 
     // Bob's connection goes; alice moves the node, saves and hands it to him.
     bob.client.Disconnect();
@@ -81,13 +87,11 @@ TEST_F(VekcollabdOwners, AGrantMadeWhileTheGranteeWasAwayReachesHisModelAndStays
 TEST_F(VekcollabdOwners, AfterALoginAgainTheFirstSaveTakesInWhatWasGrantedMeanwhile)
 {
     Member alice(server.Transport()), bob(server.Transport());
-    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
-    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    LogInBoth(alice, bob);
     const uint32_t b = UserBit(1);
-    ASSERT_TRUE(alice.Load(&error)) << error;
     const uint32_t granted = alice.NewNode(100)->handle;
     ASSERT_TRUE(alice.Upload(&error)) << error;
-    ASSERT_TRUE(bob.Load(&error)) << error;
+    ASSERT_TRUE(bob.Update(UserBit(0), &error)) << error;
     bob.client.Disconnect();
     ASSERT_TRUE(alice.client.GrantOwners({{granted, b, b, b}}, &error)) << error;
 
@@ -111,11 +115,8 @@ TEST_F(VekcollabdOwners, AfterALoginAgainTheFirstSaveTakesInWhatWasGrantedMeanwh
 TEST_F(VekcollabdOwners, ASaveBeforeTheOwnersNoticeIsTakenInDeletesNothingGranted)
 {
     Member alice(server.Transport()), bob(server.Transport());
-    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
-    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    LogInBoth(alice, bob);
     const uint32_t a = UserBit(0), b = UserBit(1);
-    ASSERT_TRUE(alice.Load(&error)) << error;
-    ASSERT_TRUE(bob.Load(&error)) << error;
     const uint32_t granted = alice.NewNode(100)->handle;
     ASSERT_TRUE(alice.Upload(&error)) << error;
     ASSERT_TRUE(bob.Update(a, &error)) << error;
@@ -148,11 +149,8 @@ TEST_F(VekcollabdOwners, ASaveBeforeTheOwnersNoticeIsTakenInDeletesNothingGrante
 TEST_F(VekcollabdOwners, AnUploadWhoseDeletionWouldChangeAnotherUsersPartIsRefusedNamingIt)
 {
     Member alice(server.Transport()), bob(server.Transport());
-    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
-    ASSERT_EQ(bob.Login("bob"), LoginResult::Ok);
+    LogInBoth(alice, bob);
     const uint32_t a = UserBit(0), b = UserBit(1);
-    ASSERT_TRUE(alice.Load(&error)) << error;
-    ASSERT_TRUE(bob.Load(&error)) << error;
     CNode* start = alice.NewNode(0);
     CNode* end = alice.NewNode(3000);
     const uint32_t node = end->handle;
