@@ -63,6 +63,8 @@ public:
     uint32_t GetCurUserPerm() const override { return g_client ? g_client->GetCurUserPerm() : UserBit(0); }
 };
 CLiveSession g_liveSession;
+// The application of the login, for the waits of helpers that are not handed it.
+CVekApp* g_app = nullptr;
 
 void ListenerLost(CVekApp& app, CCollabClient* client);
 
@@ -348,6 +350,7 @@ void ReloginCommand(CVekApp& app)
 
 bool LoginLoop(CVekApp& app)
 {
+    g_app = &app;
     g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
     g_uiContext = std::make_unique<QObject>();
     g_client->SetNotices(MakeNotices(app, g_uiContext.get(), g_client.get()));
@@ -392,6 +395,7 @@ bool LogoutNow(CVekApp&)
     g_client.reset();
     g_retired.clear();
     g_uiContext.reset();
+    g_app = nullptr;
     return !openFailed;
 }
 
@@ -406,6 +410,8 @@ std::vector<CollabUserRow> FetchUsers()
     // A failed reply, or a wait given up, leaves the records empty.
     CCollabClient& client = *g_client;
     WaitOnServer(client, "正在从协同服务器取得用户列表……", [&client, &users] { client.FetchUserList(users); });
+    if (g_app)
+        AfterWaits(*g_app);
     for (int i = 0; i < kUserCount; ++i)
         rows[size_t(i)] = {users[i].state, users[i].userNo, CString(users[i].name)};
     return rows;
