@@ -97,7 +97,7 @@ public:
         --m_depth;
         if (m_step) {
             m_step->Finish();
-            if (m_step->Recorded())
+            if (m_step->StepTaken())
                 m_view.ShowChangedSolids(m_refreshes);
         }
         AfterUserAction();

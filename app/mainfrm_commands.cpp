@@ -84,7 +84,7 @@ bool CMainFrame::OnCommand(uint32_t id)
             step->Finish();
             if (step->Recorded() && m_doc)
                 m_doc->SetModifiedFlag(true);
-            if (step->Recorded() && view)
+            if (step->StepTaken() && view)
                 view->ShowChangedSolids(refreshes);
         }
     }

@@ -265,6 +265,36 @@ int32_t CDrawSolid::DelEntity(int32_t id)
     return 0;
 }
 
+int32_t CDrawSolid::DelEntities(const int32_t* ids, int32_t count)
+{
+    if (!ids || count <= 0)
+        return 0;
+    const std::unordered_set<int32_t> gone(ids, ids + count);
+    CDrawBuffer& b = m_store.buffer;
+    int32_t deleted = 0;
+    auto deleteFrom = [&](auto& list) {
+        for (auto* e = list.GetFirst(); e;) {
+            if (!gone.count(IdOf(*e))) {
+                e = list.GetNext();
+                continue;
+            }
+            ForgetEntity(AtomIfMadeOf(*e)); // never leave the pick or the hover on a freed record
+            const bool wasHead = list.GetByIndex(0) == e;
+            list.DeleteCursor();
+            ++deleted;
+            // After the head goes the cursor already stands on the new head.
+            e = wasHead ? list.GetCursor() : list.GetNext();
+        }
+    };
+    deleteFrom(b.ptList);
+    deleteFrom(b.lineList);
+    deleteFrom(b.circleList);
+    deleteFrom(b.rectList);
+    if (deleted > 0)
+        Invalidate();
+    return deleted;
+}
+
 HRESULT CDrawSolid::ClearSelection()
 {
     if (m_store.ClearSelection() > 0)

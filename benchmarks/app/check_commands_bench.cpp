@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -83,9 +84,12 @@ const fs::path& TowerFile(int angles, bool numbered)
     return file;
 }
 
-// The program's progress windows; the report is not opened (the check's own work is timed).
+// The program's progress windows; every question answered with what it offers, every dialog with OK;
+// the report is not opened (the check's own work is timed).
 class CheckUI : public ProgressWindowUI {
 public:
+    std::optional<CString> InputText(const CString&, const CString& initial) override { return initial; }
+    int RunDialog(CDialogRecord&) override { return IDOK; }
     void ShowTextReport(const std::filesystem::path& path) override
     {
         ProgressWindowUI::ShowTextReport(path);

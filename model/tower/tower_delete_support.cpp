@@ -365,4 +365,10 @@ void DelViewEntity(uint32_t h)
         sink->DelEntity(static_cast<int32_t>(h));
 }
 
+void DelViewEntities(const std::vector<uint32_t>& handles)
+{
+    if (IViewEntitySink* sink = GetViewEntitySink(); sink && !handles.empty())
+        sink->DelEntities(std::vector<int32_t>(handles.begin(), handles.end()));
+}
+
 } // namespace vek::towerdel

@@ -90,6 +90,8 @@ void PutInPlace(CHandleList<T>& list, const std::vector<uint32_t>& order, const 
 
 // Deletes the display entity of an object through the installed view sink, if any.
 void DelViewEntity(uint32_t h);
+// DelViewEntity for each handle, in one walk of the display's lists.
+void DelViewEntities(const std::vector<uint32_t>& handles);
 
 // Many objects deleted at once (the Del of a selection, which may be the whole tower): while a batch
 // lives for a tower, the deletions find what depends on an object through indexes made once (each

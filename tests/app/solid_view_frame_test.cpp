@@ -133,12 +133,22 @@ int SelectedGreenPixels(const QImage& picture)
     return n;
 }
 
+// The solids made as a big tower's are: the windows paint while they are made (the progress window
+// turns the events), the view then with the picture it had.
+void MakeSolidsPaintingMeanwhile()
+{
+    SolidDrawCallback();
+    QCoreApplication::processEvents();
+}
+
 // Every zoom repaints the solid view in every standard view, whichever view it came from: after 正面
 // (from 左侧面 or 透视图) the wheel and 全显 each draw a new frame, and the wheel's frame shows the tower
-// larger than before. Only the window's own paints draw here, as a user's screen does.
+// larger than before. Only the window's own paints draw here, as a user's screen does; a paint that
+// came while the solids were made for the view did not draw, and the zoom's repaint was lost with it.
 TEST_F(SolidViewCommands, EveryZoomRepaintsInEveryStandardView)
 {
     ShowSolids();
+    view->Setup()->SetSolidDrawCallback(&MakeSolidsPaintingMeanwhile);
     for (uint32_t from : { 32786u, 32954u }) { // 左侧面, 透视图
         for (uint32_t standard : { 32782u, 32784u, 32786u, 32785u, 32954u }) { // 正面, 背面, 左侧面, 右侧面, 透视图
             ASSERT_TRUE(Frame()->OnCommand(from));
@@ -174,6 +184,7 @@ TEST_F(SolidViewCommands, AnglesLinkedInTheSolidViewAreDrawnAtOnce)
     Picture();
     LinkJgDlg() = CLinkJgDlg();
     ui.AnswerDialogAs<CLinkJgDlg>("CLinkJgDlg", IDOK, [](CLinkJgDlg& d) { d.m_iSymmetry = 2; });
+    ui.AnswerDialog("CJgPlaceDlg", IDOK);
     const int angles = tower->Jg.GetNodeNum();
     ASSERT_TRUE(Frame()->OnCommand(32775)); // 输入 > 连接塔材
     view->OnPickFinish(a->handle, 0);

@@ -174,7 +174,7 @@ TEST_F(TowerDeleteBatch, ABatchLeavesTheModelTheDeletionsOneByOneLeave)
 }
 
 // What the deletions forget waits for the batch's end, and is forgotten then: a bolt placed from an
-// angle that went keeps its place with no design, a node on it loses it as its father.
+// angle that went keeps its place with no design, an angle loses it as its mirror.
 TEST(DeletionBatch, HandlesAreForgottenWhenTheBatchEnds)
 {
     towertest::TowerFixture f;
@@ -186,17 +186,17 @@ TEST(DeletionBatch, HandlesAreForgottenWhenTheBatchEnds)
     CLsPart* bolt = f.NewBolt();
     stays->lsRefList->Append(bolt, 1);
     bolt->EditPosDesign().datumJg1Handle = gone->handle;
-    stays->fatherJgHandle = gone->handle;
+    stays->mirXHandle = gone->handle;
     const uint32_t h = gone->handle;
     {
         CDeletionBatch batch(f.tower, 1);
         EXPECT_EQ(CDeletionBatch::For(f.tower), &batch);
         f.tower.DelRodPart(h);
         EXPECT_EQ(f.tower.Jg.FromHandle(h), nullptr);
-        EXPECT_EQ(stays->fatherJgHandle, h); // not yet
+        EXPECT_EQ(stays->mirXHandle, h); // not yet
     }
     EXPECT_EQ(CDeletionBatch::For(f.tower), nullptr);
-    EXPECT_EQ(stays->fatherJgHandle, 0u);
+    EXPECT_EQ(stays->mirXHandle, 0u);
     EXPECT_EQ(bolt->PosDesign().datumJg1Handle, 0u);
     EXPECT_EQ(bolt->PosDesign().posStyle, LS_POS_NONE);
 }

@@ -277,9 +277,7 @@ TEST_F(ModelChecksTest, NodesAtOnePointMergeOnEitherSideOfAWholeMillimetre)
     const uint32_t hb = b->handle, hd = d->handle;
     EXPECT_EQ(OnMergeOverlapNodes(tower, context), 2);
     EXPECT_EQ(Report(kOverlapNodeReportName),
-              FormatText("0X%X & 0X%X-->0X%X
-0X%X & 0X%X-->0X%X
-", a->handle, hb, a->handle, c->handle, hd, c->handle)
+              FormatText("0X%X & 0X%X-->0X%X\n0X%X & 0X%X-->0X%X\n", a->handle, hb, a->handle, c->handle, hd, c->handle)
                   .Str());
     EXPECT_EQ(tower.Node.GetNodeNum(), 4);
 }

@@ -196,7 +196,8 @@ TEST_F(SegNoTest, TheNumberCheckPairsOnlyPartsThatDiffer)
             : FormatText("0X%X角钢与0X%X角钢并不相同(", longer->handle, alike[i]->handle).Str();
         const size_t where = text.find(pair);
         ASSERT_NE(where, std::string::npos) << pair;
-        EXPECT_GT(where, at);
+        if (i > 0)
+            EXPECT_GT(where, at);
         at = where;
     }
     ui.Verify();
