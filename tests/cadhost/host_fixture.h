@@ -37,8 +37,8 @@ inline cad::Handle AddLineTo(cad::Database& db, cad::Point3 a, cad::Point3 b, co
 }
 
 // A drawing file of that many lines (one above the other, 10 long) at the path, its folders made,
-// as another program or host leaves it.
-inline void WriteLinesDrawing(const std::filesystem::path& path, int lines)
+// as another program or host leaves it. The path.
+inline std::filesystem::path WriteLinesDrawing(const std::filesystem::path& path, int lines)
 {
     cad::Database db;
     for (int i = 0; i < lines; ++i)
@@ -46,7 +46,8 @@ inline void WriteLinesDrawing(const std::filesystem::path& path, int lines)
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::string error;
-    ASSERT_TRUE(cad::WriteDxf(db, path, &error)) << error;
+    EXPECT_TRUE(cad::WriteDxf(db, path, &error)) << error;
+    return path;
 }
 
 // How many entities the drawing file holds in model space.

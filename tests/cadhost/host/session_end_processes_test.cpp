@@ -21,14 +21,6 @@ using namespace cad;
 
 namespace {
 
-// A drawing of that many lines under the test's folder.
-std::filesystem::path DrawingOfLines(const std::string& name, int lines)
-{
-    const auto path = vektest::Home() / name;
-    cadtest::WriteLinesDrawing(path, lines);
-    return path;
-}
-
 // Starts a host on the drawing (none: a new one), erases its last line (or sets PDMODE in a new
 // drawing) and waits until the host has taken it all.
 void StartChanged(cadtest::HostProcess& host, const std::filesystem::path& drawing, const std::filesystem::path& root,
@@ -72,8 +64,8 @@ TEST(SessionEndProcesses, TwoHostsOnOneRootEndedAtOnceKeepBothDrawingsAndBothAre
     std::filesystem::create_directories(temporary);
     vektest::EnvVar tmpdir("TMPDIR", temporary.c_str());
     for (const Case& c : cases) {
-        const auto a = DrawingOfLines(c.first, 2);
-        const auto b = DrawingOfLines(c.second, 3);
+        const auto a = cadtest::WriteLinesDrawing(vektest::Home() / c.first, 2);
+        const auto b = cadtest::WriteLinesDrawing(vektest::Home() / c.second, 3);
         cadtest::HostProcess hostA, hostB;
         StartChanged(hostA, a, vektest::Home(), temporary);
         StartChanged(hostB, b, vektest::Home(), temporary);
@@ -142,7 +134,7 @@ TEST(SessionEndProcesses, AFullConfigurationDiskKeepsTheCopyBesideTheDrawingOrIn
     std::filesystem::create_directories(temporary);
     vektest::EnvVar home("VEK_HOME", root.c_str());
     vektest::EnvVar tmpdir("TMPDIR", temporary.c_str());
-    const auto drawing = DrawingOfLines("proj/front.dxf", 2);
+    const auto drawing = cadtest::WriteLinesDrawing(vektest::Home() / "proj" / "front.dxf", 2);
     const auto privateFolder = temporary / ("vek-" + std::to_string(::geteuid()));
     struct Case {
         std::filesystem::path drawing;

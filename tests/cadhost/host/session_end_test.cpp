@@ -21,15 +21,7 @@ using namespace cad;
 
 namespace {
 
-// A drawing of that many lines under the test's folder.
-std::filesystem::path HomeDrawing(const std::string& name, int lines)
-{
-    const auto path = vektest::Home() / name;
-    cadtest::WriteLinesDrawing(path, lines);
-    return path;
-}
-
-std::filesystem::path WriteOneLineDrawing(const char* name) { return HomeDrawing(name, 1); }
+std::filesystem::path WriteOneLineDrawing(const char* name) { return cadtest::WriteLinesDrawing(vektest::Home() / name, 1); }
 
 // Runs the typed text in a terminal that stays open, with the signal sent before: the host takes
 // it once the typing is done. The signal the session ended with, or 0.
@@ -140,7 +132,7 @@ TEST(SessionEnd, WhereTheRecoveryFolderTakesNothingTheCopyGoesBesideTheDrawingOr
     std::ofstream(cases[0].root / "recovery") << "a file, not a folder\n";
     for (const Case& c : cases) {
         vektest::EnvVar home("VEK_HOME", c.root.c_str());
-        const auto drawing = HomeDrawing(std::string("proj/") + (c.named ? "front.dxf" : "unused.dxf"), 2);
+        const auto drawing = cadtest::WriteLinesDrawing(vektest::Home() / "proj" / (c.named ? "front.dxf" : "unused.dxf"), 2);
         const std::string typed = c.named ? "OPEN\n" + drawing.string() + "\nERASE\nL\n\n" : "PDMODE\n3\n";
         std::filesystem::path copy;
         {
