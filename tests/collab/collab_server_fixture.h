@@ -69,6 +69,22 @@ public:
         return true;
     }
     pid_t Pid() const { return m_pid; }
+    // Stops the server and returns once it has stopped: a signal sent is not yet a server that
+    // no longer answers, and a busy machine may let it answer one more request in between.
+    bool Pause()
+    {
+        if (m_pid <= 0 || ::kill(m_pid, SIGSTOP) != 0)
+            return false;
+        int status = 0;
+        return ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
+    }
+    bool Resume()
+    {
+        if (m_pid <= 0 || ::kill(m_pid, SIGCONT) != 0)
+            return false;
+        int status = 0;
+        return ::waitpid(m_pid, &status, WCONTINUED) == m_pid && WIFCONTINUED(status);
+    }
     void Kill(int sig)
     {
         if (m_pid <= 0)

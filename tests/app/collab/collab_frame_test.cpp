@@ -618,7 +618,7 @@ TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
     CMainFrame* f = Frame();
     CTower* model = CTower::GetCurTower();
     CVekDoc* doc = Doc();
-    ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+    ASSERT_TRUE(server.Pause());
     ui.CancelNextWait();
     ASSERT_TRUE(f->OnCommand(57603));
     std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
@@ -627,7 +627,7 @@ TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
     EXPECT_EQ(waits.back().answer, IDCANCEL);
     EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机：已取消"), std::string::npos) << ui.LastMessage();
     EXPECT_TRUE(doc->IsModified());
-    ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+    ASSERT_TRUE(server.Resume());
     ASSERT_TRUE(PumpUntil([&] { return GetCollabClient()->LoggedIn(); }));
     ui.ClearEvents();
     ASSERT_TRUE(f->OnCommand(57603));
@@ -654,7 +654,7 @@ TEST_F(CollabFrame, AfterALoginAgainTheClientSaysWhetherTheUnansweredSaveWasStor
         SCOPED_TRACE(c.what);
         const uint32_t h = StartWithANewNode(10);
         CTower* model = CTower::GetCurTower();
-        ASSERT_EQ(::kill(server.Pid(), SIGSTOP), 0);
+        ASSERT_TRUE(server.Pause());
         // The stopped server answers nothing: the time limit ends the wait.
         GetCollabClient()->SetTimeout(300);
         ASSERT_TRUE(Frame()->OnCommand(57603));
@@ -663,7 +663,7 @@ TEST_F(CollabFrame, AfterALoginAgainTheClientSaysWhetherTheUnansweredSaveWasStor
             server.Kill(SIGKILL);
             ASSERT_TRUE(server.Start(vektest::Home()));
         } else {
-            ASSERT_EQ(::kill(server.Pid(), SIGCONT), 0);
+            ASSERT_TRUE(server.Resume());
         }
         ASSERT_TRUE(PumpUntil([&] { return Said(ui, "中断前的那次保存"); }));
         EXPECT_TRUE(Said(ui, c.said));
