@@ -189,7 +189,11 @@ int OnPartNoCheck(CTower& tower, const CheckContext& context)
     }
 
     progress->SetPos(20);
-    auto sameJg = [tol](CJgPart* a, CJgPart* b) { return a->IsEqual(b, tol) != 0; };
+    // The difference text goes with the finding made below: here it is not said.
+    auto sameJg = [tol](CJgPart* a, CJgPart* b) {
+        CString diff;
+        return a->IsEqual(b, tol, &diff) != 0;
+    };
     ForEachLaterPair(tower.Jg, PairedJg, sameJg, [&](CJgPart* first, CJgPart* second) {
         if (second->bentJgHandle > kFirstHandle)
             return;
@@ -240,7 +244,10 @@ int OnPartNoCheck(CTower& tower, const CheckContext& context)
 
     progress->SetPos(70);
     auto outlined = [](const CPlankPart& plate) { return plate.vertexList.GetNodeNum() >= 3; };
-    auto samePlate = [tol](CPlankPart* a, CPlankPart* b) { return a->ComparePlanks(b, tol) != 0; };
+    auto samePlate = [tol](CPlankPart* a, CPlankPart* b) {
+        CString diff;
+        return a->ComparePlanks(b, tol, &diff) != 0;
+    };
     ForEachLaterPair(tower.Plank, outlined, samePlate, [&](CPlankPart* first, CPlankPart* second) {
         CString diff;
         if (!first->ComparePlanks(second, tol, &diff)) {
