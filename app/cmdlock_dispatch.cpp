@@ -85,16 +85,21 @@ namespace {
 // in a large tower the look costs as much as a refresh of the solid view.
 class CPickStepScope {
 public:
-    explicit CPickStepScope(int32_t& depth)
-        : m_depth(depth)
+    CPickStepScope(CVekView& view, int32_t& depth)
+        : m_view(view)
+        , m_depth(depth)
+        , m_refreshes(view.RefreshCount())
     {
         ++m_depth;
     }
     ~CPickStepScope()
     {
         --m_depth;
-        if (m_step)
+        if (m_step) {
             m_step->Finish();
+            if (m_step->StepTaken())
+                m_view.ShowChangedSolids(m_refreshes);
+        }
         AfterUserAction();
     }
     CPickStepScope(const CPickStepScope&) = delete;
@@ -108,7 +113,9 @@ public:
     }
 
 private:
+    CVekView& m_view;
     int32_t& m_depth;
+    const uint64_t m_refreshes;
     std::optional<CCommandUndoStep> m_step;
 };
 
@@ -116,7 +123,7 @@ private:
 
 int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 {
-    CPickStepScope afterStep(m_nPickStepDepth);
+    CPickStepScope afterStep(*this, m_nPickStepDepth);
     int32_t n = 0;
     if (m_bPartEditMode == 0) {
         CTower* tower = CTower::GetCurTower();
@@ -209,7 +216,7 @@ int CVekView::OnPickFinish(uintptr_t id, intptr_t entityType)
 
 int CVekView::OnPickFence(uintptr_t count)
 {
-    CPickStepScope afterStep(m_nPickStepDepth);
+    CPickStepScope afterStep(*this, m_nPickStepDepth);
     std::vector<int32_t> ids;
     if (count > 0 && m_bBound) {
         // The count comes with a posted message: the fence may have caught fewer by now, and an

@@ -254,8 +254,11 @@ void CVekView::RebuildModelSolids()
         m_bRebuildPending = 1;
         return;
     }
-    CWorkScope making(m_bMakingSolids);
-    MakeSolids();
+    {
+        CWorkScope making(m_bMakingSolids);
+        MakeSolids();
+    }
+    DrawOwedFrame();
 }
 
 void CVekView::MakeSolids()
@@ -269,10 +272,17 @@ void CVekView::MakeSolids()
         NoteSolidsMade(*tower, since);
 }
 
+void CVekView::ShowChangedSolids(uint64_t refreshesBefore)
+{
+    if (m_bBound && m_bSolidDisplay && !m_bPartEditMode && m_refreshCount == refreshesBefore)
+        RefreshDisplay();
+}
+
 void CVekView::RefreshDisplay(bool all)
 {
     if (!m_bBound)
         return;
+    ++m_refreshCount;
     // A refresh asked for while the solids are made (a command reached through a window that turned
     // the events) waits for the making to end: its marks and lines would change what the making reads.
     if (IsBusyDrawing()) {

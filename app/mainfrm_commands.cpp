@@ -73,14 +73,19 @@ bool CMainFrame::OnCommand(uint32_t id)
         std::optional<CCommandUndoStep> step;
         if (id != kUndoCommand && !viewOnly)
             step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
+        CVekView* view = GetVekView();
+        const uint64_t refreshes = view ? view->RefreshCount() : 0;
         // Nothing a command throws may reach the event loop.
         RunShowingErrors(run);
         // Whatever a command changed in the parts is a change of the model, whether or not the
-        // command itself said so (a check that repairs what it finds among them).
+        // command itself said so (a check that repairs what it finds among them); the solid display
+        // shows it at once.
         if (step) {
             step->Finish();
             if (step->Recorded() && m_doc)
                 m_doc->SetModifiedFlag(true);
+            if (step->StepTaken() && view)
+                view->ShowChangedSolids(refreshes);
         }
     }
     UpdateCommandUI();

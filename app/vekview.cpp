@@ -240,11 +240,21 @@ void CVekView::OnDraw()
         m_pSetup->SetDisplayMode(DRAW_MODE_SOLID);
         RebuildModelSolids();
     }
+    m_bFrameOwed = false; // this frame answers the paints that were skipped
     {
         CWorkScope drawing(m_bDrawing);
         m_pEntities->Render();
     }
+    DrawOwedFrame();
     RunPendingRefresh();
+}
+
+void CVekView::DrawOwedFrame()
+{
+    if (m_bFrameOwed && !IsBusyDrawing()) {
+        m_bFrameOwed = false;
+        update();
+    }
 }
 
 void CVekView::OnPresentFrame(const uint8_t* rgba, int width, int height)
@@ -282,6 +292,8 @@ void CVekView::paintEvent(QPaintEvent*)
         m_bInPaint = true;
         OnDraw();
         m_bInPaint = false;
+    } else if (IsBusyDrawing()) {
+        m_bFrameOwed = true;
     }
     // Building the view sets of a model just read and drawing its first frame free what they took
     // for the work (a few megabytes for a tower of 5,000 angles), which the heap would otherwise

@@ -140,6 +140,8 @@ public:
     // Whether the view makes its solids or draws a frame now: a window that turns the events meanwhile
     // lets the view paint, and that paint and any refresh wait for the work to end.
     bool IsBusyDrawing() const { return m_bMakingSolids || m_bDrawing; }
+    // After work during which the view could not draw: a paint that came meanwhile is made now.
+    void DrawOwedFrame();
     // Command 32800 "实体模式": toggles solid display.
     void OnSolidView();
     // Switches between the model and the part editor's display.
@@ -203,6 +205,15 @@ public:
     void OnKeyDown(int virtualKey);
     // Whether Del deletes anything now: the server deletes its selected entities in the line display.
     bool ServerDeletesOnDel() const;
+    // Del in the solid display: the parts selected there (全选 selects every entity of the server, a
+    // click a plate's solid) are deleted with their dependants as one undo step and the solids drawn
+    // again; with nothing selected the user is told so and nothing changes.
+    void DeleteSolidSelection();
+    // How many refreshes of the display have been made; a command notes it before it runs.
+    uint64_t RefreshCount() const { return m_refreshCount; }
+    // After a command that changed the model: in the solid display, where no refresh since the count
+    // noted drew them, the parts it made or changed are drawn (their solids made) at once.
+    void ShowChangedSolids(uint64_t refreshesBefore);
     void OnLButtonDown(int x, int y, bool shift);
     void OnLButtonUp(int x, int y);
     // Ends a press of the left button that a modal window interrupts: the window takes the
@@ -282,6 +293,10 @@ private:
     // The frame the switch drew is the view's picture as it is: the next paint shows it without
     // drawing it again.
     bool m_bFrameAhead = false;
+    // A paint came while the view was busy drawing and showed the picture it had: the display
+    // server, which asks for one paint at a time, waits for a frame that the paint did not draw.
+    // The view paints again once the work is over (DrawOwedFrame).
+    bool m_bFrameOwed = false;
     uint64_t m_framesPresented = 0;
     // Set by a whole update of the view (a model opened or made anew): the first frame drawn after
     // it gives the heap's free pages back.
@@ -290,6 +305,7 @@ private:
     CSolidEventSink m_eventSink;
     uint32_t m_dwEventCookie = 0;
     std::unique_ptr<CViewHostWindow> m_host;
+    uint64_t m_refreshCount = 0;
     std::unique_ptr<CViewEntityAdapter> m_entityAdapter;
     IClassFactory* m_pFactory = nullptr;
     IDrawEntities* m_pEntities = nullptr;

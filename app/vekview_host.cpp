@@ -154,3 +154,9 @@ void CViewEntityAdapter::DelEntity(int32_t id)
 {
     m_pEntities->DelEntity(id);
 }
+
+void CViewEntityAdapter::DelEntities(const std::vector<int32_t>& ids)
+{
+    if (!ids.empty())
+        m_pEntities->DelEntities(ids.data(), static_cast<int32_t>(ids.size()));
+}

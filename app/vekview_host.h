@@ -82,7 +82,8 @@ public:
     void AddPoint(const f3dPoint& point) override;
     void AddLine(const f3dLine& line) override;
     // Deletions and undo take the entity of an object away by its handle.
-    void DelEntity(int32_t id);
+    void DelEntity(int32_t id) override;
+    void DelEntities(const std::vector<int32_t>& ids) override;
 
 private:
     IDrawEntities* m_pEntities;

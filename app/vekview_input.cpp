@@ -5,9 +5,11 @@
 #include "app/solid_pick.h"
 #include "app/vekview_host.h"
 #include "app/vekview_hooks.h"
+#include "app/viewcmd/view_commands.h"
 #include "geometry/algorithms/ucs_funcs.h"
 #include "model/document/vekdoc.h"
 #include "model/tower/tower.h"
+#include "model/tower/tower_delete_support.h"
 #include "model/tower/undo_design.h"
 #include "platform/exceptions.h"
 #include "platform/ui.h"
@@ -113,18 +115,32 @@ void CVekView::OnKeyDown(int virtualKey)
         EndFuncCommand();
         ResetPickMode();
     }
-    // Only Del changes the model, and only where the server deletes: its selected entities in the
-    // line display (the solid display deletes nothing). What it deletes, dependants included, is one
-    // undo step; any other key, and Del with nothing to delete, images nothing and leaves the
-    // display as it is (the server redraws what the key changed of the view).
+    // Only Del changes the model: in the line display the server deletes its selected entities, in
+    // the solid display the view deletes what is selected there. What it deletes, dependants
+    // included, is one undo step; any other key, and Del with nothing to delete, images nothing and
+    // leaves the display as it is (the server redraws what the key changed of the view).
+    if (virtualKey == kVkDelete && m_bBound && m_bSolidDisplay && !m_bPartEditMode) {
+        DeleteSolidSelection();
+        AfterUserAction();
+        return;
+    }
     const bool deletes = virtualKey == kVkDelete && ServerDeletesOnDel();
     std::optional<CCommandUndoStep> step;
     if (deletes)
         step.emplace(CTower::GetCurTower(), CVekDoc::kFileVersion);
     if (virtualKey == kVkDelete)
         SetDocModified();
-    if (m_bBound)
+    if (m_bBound) {
+        // The selection, which may be the whole tower, is deleted as one batch: each object's
+        // dependants found through indexes, not by walks of the whole tower for each.
+        std::optional<vek::towerdel::CDeletionBatch> batch;
+        CTower* tower = CTower::GetCurTower();
+        if (deletes && tower) {
+            int32_t* ids = nullptr;
+            batch.emplace(*tower, m_pPick->GetSelectedIds(&ids));
+        }
         m_pOperate->OnKeyDown(virtualKey);
+    }
     if (step)
         step->Finish();
     // The entities the server deleted (each approved by the delete callback) leave the display.
@@ -143,6 +159,46 @@ bool CVekView::ServerDeletesOnDel() const
         return false;
     int32_t* ids = nullptr;
     return m_pPick->GetSelectedIds(&ids) > 0;
+}
+
+void CVekView::DeleteSolidSelection()
+{
+    CTower* tower = CTower::GetCurTower();
+    std::vector<uint32_t> ids;
+    int32_t* selected = nullptr;
+    const int32_t n = m_pPick->GetSelectedIds(&selected);
+    for (int32_t i = 0; i < n; ++i)
+        ids.push_back(static_cast<uint32_t>(selected[i]));
+    if (m_host)
+        ids.insert(ids.end(), m_host->SolidSelection().begin(), m_host->SolidSelection().end());
+    if (!tower || ids.empty()) {
+        ShowMessage("没有选中要删除的构件!");
+        return;
+    }
+    {
+        CCommandUndoStep step(tower, CVekDoc::kFileVersion);
+        {
+            vek::towerdel::CDeletionBatch batch(*tower, static_cast<int>(ids.size()));
+            // Nodes and rods as the line display deletes them, the other parts by their handle.
+            for (uint32_t h : ids) {
+                if (tower->Node.FromHandle(h))
+                    DeleteNodeCallback(static_cast<int32_t>(h), 0);
+                else if (tower->Jg.FromHandle(h) || tower->GroupJg.FromHandle(h))
+                    DeleteNodeCallback(static_cast<int32_t>(h), 1);
+                else if (tower->FromHandle(h)) {
+                    batch.Step();
+                    DeletePartByHandle(*tower, h);
+                }
+            }
+        }
+        step.Finish();
+        if (step.Recorded())
+            SetDocModified();
+    }
+    m_pEntities->ClearSelection();
+    if (m_host)
+        m_host->ClearSolidSelection();
+    RefreshDisplay();
 }
 
 void CVekView::OnLButtonDown(int x, int y, bool shift)

@@ -76,6 +76,8 @@ public:
     HRESULT ClearSelection() override;
     int32_t SetEntitySelected(int32_t id, int32_t state) override;
     int32_t SetAllSelected(int32_t state) override;
+    int32_t SetEntitiesSelected(const int32_t* ids, int32_t count, int32_t state) override;
+    int32_t DelEntities(const int32_t* ids, int32_t count) override;
     int32_t SaveBmp(const char* path, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
         int32_t height) override;
 

@@ -2,6 +2,8 @@
 // frame, and the marks, arrows and raw preview items.
 #include "display/draw_solid.h"
 
+#include <unordered_set>
+
 namespace {
 
 // Index of the first record with the identifier, or -1.
@@ -263,6 +265,36 @@ int32_t CDrawSolid::DelEntity(int32_t id)
     return 0;
 }
 
+int32_t CDrawSolid::DelEntities(const int32_t* ids, int32_t count)
+{
+    if (!ids || count <= 0)
+        return 0;
+    const std::unordered_set<int32_t> gone(ids, ids + count);
+    CDrawBuffer& b = m_store.buffer;
+    int32_t deleted = 0;
+    auto deleteFrom = [&](auto& list) {
+        for (auto* e = list.GetFirst(); e;) {
+            if (!gone.count(IdOf(*e))) {
+                e = list.GetNext();
+                continue;
+            }
+            ForgetEntity(AtomIfMadeOf(*e)); // never leave the pick or the hover on a freed record
+            const bool wasHead = list.GetByIndex(0) == e;
+            list.DeleteCursor();
+            ++deleted;
+            // After the head goes the cursor already stands on the new head.
+            e = wasHead ? list.GetCursor() : list.GetNext();
+        }
+    };
+    deleteFrom(b.ptList);
+    deleteFrom(b.lineList);
+    deleteFrom(b.circleList);
+    deleteFrom(b.rectList);
+    if (deleted > 0)
+        Invalidate();
+    return deleted;
+}
+
 HRESULT CDrawSolid::ClearSelection()
 {
     if (m_store.ClearSelection() > 0)
@@ -296,6 +328,29 @@ int32_t CDrawSolid::SetEntitySelected(int32_t id, int32_t state)
             return 1;
         }
     return 0;
+}
+
+int32_t CDrawSolid::SetEntitiesSelected(const int32_t* ids, int32_t count, int32_t state)
+{
+    if (!ids || count <= 0)
+        return 0;
+    const std::unordered_set<int32_t> wanted(ids, ids + count);
+    CDrawBuffer& b = m_store.buffer;
+    int32_t set = 0;
+    for (CWirePoint* p = b.ptList.GetFirst(); p; p = b.ptList.GetNext())
+        if (wanted.count(p->Id())) {
+            p->SetState(state);
+            ++set;
+        }
+    for (CWireLine* l = b.lineList.GetFirst(); l; l = b.lineList.GetNext())
+        if (wanted.count(l->Id())) {
+            l->SetState(state);
+            ++set;
+        }
+    m_lastPicked = nullptr;
+    if (set > 0)
+        Invalidate();
+    return set;
 }
 
 int32_t CDrawSolid::SetAllSelected(int32_t state)

@@ -139,6 +139,12 @@ public:
     // solid display that keeps its bodies from one compile to the next keeps this one, by the record
     // and its generation, and makes it only once for the shape and placement.
     virtual HRESULT DrawPlacedBody(const fPlacedBody* body) = 0;
+    // Sets the state of every line and point entity whose id is one of the `count` ids, in one walk of
+    // the display lists (SetEntitySelected walks them for each id). Returns how many entities it set.
+    virtual int32_t SetEntitiesSelected(const int32_t* ids, int32_t count, int32_t state) = 0;
+    // DelEntity for each of the `count` ids (every entity with one of them), in one walk of the
+    // display lists. Returns how many entities it deleted.
+    virtual int32_t DelEntities(const int32_t* ids, int32_t count) = 0;
 
 protected:
     ~IDrawEntities() = default;

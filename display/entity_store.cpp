@@ -1,31 +1,42 @@
 // Deletion of the selected entities, clearing of the selection and the entity scope.
 #include "display/entity_store.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
-// Deletes the selected records of one list that the approval allows. After a deletion the index
-// stays where it is (the next record has moved into it) and one record fewer is left to visit.
+// Deletes the selected records of one list that the approval allows. Each object selected is put to
+// the approval once, however many records draw it (the approval deletes the object, so that a second
+// question about it would be refused), and the records of the approved objects are then deleted in
+// one walk: the approval may change the list meanwhile (an object's dependants leave it), so no
+// record is held across it.
 template <class T>
 int DeleteSelectedOf(CEntityList<T>& list, int32_t typeCode, const EntityDeleteApproval& approve)
 {
-    // The walk below looks each element up by its position (the approval may change the list), which
-    // walks the list from its head every time: for a list with nothing selected, one walk tells that
-    // there is nothing to do (a Del with nothing selected took most of a second at a big tower).
-    bool anySelected = false;
-    for (T* entity = list.GetFirst(); entity && !anySelected; entity = list.GetNext())
-        anySelected = StateOf(*entity) != 0;
-    if (!anySelected)
+    std::vector<int32_t> selected;
+    for (T* entity = list.GetFirst(); entity; entity = list.GetNext()) {
+        if (StateOf(*entity) != 0)
+            selected.push_back(IdOf(*entity));
+    }
+    if (selected.empty())
         return 0;
+    std::unordered_map<int32_t, bool> approved;
+    for (int32_t id : selected) {
+        if (!approved.count(id))
+            approved[id] = !approve || approve(id, typeCode) != 0;
+    }
     int deleted = 0;
-    int32_t n = list.GetNodeNum();
-    for (int32_t i = 0; i < n;) {
-        T* entity = list.GetByIndex(i);
-        if (StateOf(*entity) != 0 && (!approve || approve(IdOf(*entity), typeCode) != 0)) {
-            list.DeleteAt(i);
-            --n;
+    for (T* entity = list.GetFirst(); entity;) {
+        auto found = approved.find(IdOf(*entity));
+        if (StateOf(*entity) != 0 && found != approved.end() && found->second) {
+            const bool wasHead = list.GetByIndex(0) == entity;
+            list.DeleteCursor();
             ++deleted;
+            // After the head goes the cursor already stands on the new head.
+            entity = wasHead ? list.GetCursor() : list.GetNext();
         } else {
-            ++i;
+            entity = list.GetNext();
         }
     }
     return deleted;

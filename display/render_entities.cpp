@@ -379,3 +379,44 @@ void render::DrawWireframe(const CFrameView& view, CEntityStore& store, CEntityS
     glLineWidth(1.0f);
     DrawFenceInProgress(view, store);
 }
+
+void render::DrawSelectedEntities(CEntityStore& store)
+{
+    thread_local std::vector<float> points;
+    thread_local std::vector<float> lines;
+    points.clear();
+    lines.clear();
+    for (CWirePoint* pt = store.buffer.ptList.GetFirst(); pt; pt = store.buffer.ptList.GetNext()) {
+        if (pt->State() == 0)
+            continue;
+        const CWireXyz p = pt->Pos();
+        points.insert(points.end(), { static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z) });
+    }
+    CEntityList<CWireLine>& list = store.buffer.lineList;
+    for (CWireLine* line = list.GetFirst(); line; line = list.GetNext()) {
+        if (line->State() == 0)
+            continue;
+        const CWireXyz a = line->Start(), b = line->End();
+        lines.insert(lines.end(), { static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
+                                      static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z) });
+    }
+    if (points.empty() && lines.empty())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    render::SetColor(kSelectedColor);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!lines.empty()) {
+        glLineWidth(std::max(store.lineWidth, 1.0f) + 1.0f);
+        glVertexPointer(3, GL_FLOAT, 0, lines.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
+    }
+    if (!points.empty()) {
+        glPointSize(store.pointSize + 1.0f);
+        glVertexPointer(3, GL_FLOAT, 0, points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
+}

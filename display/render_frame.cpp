@@ -402,6 +402,9 @@ void CRenderer::DrawFrame(
         SetupProjection(view, matrices);
         if (!solids || !solids->Finish())
             DrawSolids(view);
+        // Without the wireframe over the solids what is selected (全选, a search) is drawn alone.
+        if (!view.wireOverSolid)
+            render::DrawSelectedEntities(store);
     }
     if (view.showWorkUcs)
         render::DrawWorkUcsAxes(view);

@@ -125,4 +125,8 @@ void DrawAxisLetter(char letter, const f3dPoint& p, const f3dPoint& right, const
 // exception), or empty for anything else.
 std::string ThrownText(std::exception_ptr error);
 
+// The selected points and lines alone, green, over whatever the frame drew (the solids without the
+// wireframe over them would hide what is selected); nothing when none is selected.
+void DrawSelectedEntities(CEntityStore& store);
+
 } // namespace render

@@ -2,9 +2,12 @@
 #include "platform/paths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 std::filesystem::path GetConfigRoot()
 {
@@ -24,6 +27,29 @@ std::filesystem::path GetUserHomeFolder()
     if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && *user->pw_dir)
         return std::filesystem::path(user->pw_dir);
     return {};
+}
+
+std::filesystem::path GetPrivateTemporaryFolder(std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        temp = "/tmp";
+    const std::filesystem::path folder = temp / ("vek-" + std::to_string(::geteuid()));
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = folder.string() + ": " + why;
+        return std::filesystem::path();
+    };
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(std::strerror(errno));
+    // Made by this user alone, not a link to somewhere else: the temporary folder is everybody's.
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return fail(std::strerror(errno));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return fail("not a folder of this user's alone");
+    return folder;
 }
 
 std::filesystem::path GetConfigFolder(const char* name)

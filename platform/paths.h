@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <filesystem>
+#include <string>
 
 // The configuration root: $VEK_HOME, else $XDG_CONFIG_HOME/vek, else ~/.config/vek. Read anew on
 // every call (tests point VEK_HOME at a fresh folder per test); not created here.
@@ -16,6 +17,11 @@ std::filesystem::path GetSystemFolder();
 // A file directly under the configuration root ("vek.cfg"); the root is created when missing
 // (when it cannot be, a later write of the file fails as it would anyway).
 std::filesystem::path GetConfigFilePath(const char* name);
+
+// This user's own folder under the temporary folder ($TMPDIR, else /tmp): "vek-<uid>", made with
+// mode 0700 when missing. Empty, with the reason in *error, when it cannot be made or what stands
+// there is not a folder of this user's alone (another user could read or replace what is put in it).
+std::filesystem::path GetPrivateTemporaryFolder(std::string* error = nullptr);
 
 // The user's home folder ($HOME; the password database when it is unset); empty when neither
 // names one.

@@ -268,6 +268,12 @@ bool WriteProfileInt(const CString& section, const CString& entry, int32_t value
     return WriteProfileString(section, entry, FormatText("%d", value), error);
 }
 
+bool ChangeIniFileAtomically(const std::filesystem::path& path, const std::function<bool(CIniFile&)>& change,
+                             std::string* error)
+{
+    return ChangeIniFile(path, change, error);
+}
+
 bool DeleteProfileEntry(const CString& section, const CString& entry, std::string* error)
 {
     return ChangeIniFile(

@@ -97,6 +97,13 @@ private:
     std::vector<std::unordered_map<std::string, size_t>> m_entryIndex;
 };
 
+// Changes an INI file (the profile's or any other) in one step against other processes and
+// threads that change it: read afresh under its lock, handed to change, and replaced atomically
+// when change says it changed it. False (the reason in *error) when it cannot be read or written.
+// Two processes that each add their own entry this way keep both.
+bool ChangeIniFileAtomically(const std::filesystem::path& path, const std::function<bool(CIniFile&)>& change,
+                             std::string* error = nullptr);
+
 // While a stop is set, reading an INI file from disk asks it now and then and leaves the read
 // when it says so. The file then counts as unread until a later read gets through it whole: its
 // entries read as their defaults, and writes to it change nothing on disk and return false, so

@@ -11,7 +11,8 @@ struct CommandHandler;
 // The reports folder under the configuration root ("reports"), made when missing: the program
 // folder, where the reports stood before, may not be writable.
 std::filesystem::path CheckReportFolder();
-// The report folder and the view's selection.
+// The report folder and the view's selection: the parts the check selects are selected in the view
+// together once the check has returned and its context is gone.
 CheckContext MakeCheckContext(CVekView& view);
 
 // A check that only reads the model is no undo step: building the parts' solids or systems to test

@@ -83,6 +83,8 @@ int32_t DeleteNodeCallback(int32_t id, int32_t kind)
     const uint32_t h = static_cast<uint32_t>(id);
     if (!tower || h < kFirstHandle)
         return 0;
+    if (vek::towerdel::CDeletionBatch* batch = vek::towerdel::CDeletionBatch::For(*tower))
+        batch->Step();
     CPart* part = nullptr;
     if (kind == 0)
         part = tower->Node.FromHandle(h);

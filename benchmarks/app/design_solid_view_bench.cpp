@@ -108,36 +108,6 @@ struct Figures {
     double height = 0;
 };
 
-// The script of the dialogs and questions with the program's own progress window, which turns the events
-// as it opens and lets the windows paint as it moves.
-class ProgressWindowUI : public CScriptedUI {
-public:
-    explicit ProgressWindowUI(QWidget* parent) : CScriptedUI(true), m_windows(parent) {}
-    void BeginProgress(const CString& title) override
-    {
-        CScriptedUI::BeginProgress(title);
-        m_windows.BeginProgress(title);
-    }
-    void SetProgress(int percent) override
-    {
-        CScriptedUI::SetProgress(percent);
-        m_windows.SetProgress(percent);
-    }
-    void EndProgress() override
-    {
-        CScriptedUI::EndProgress();
-        m_windows.EndProgress();
-    }
-    void PaintWaiting() override
-    {
-        CScriptedUI::PaintWaiting();
-        m_windows.PaintWaiting();
-    }
-
-private:
-    CQtUI m_windows;
-};
-
 // The leg's bottom node and the leg of quadrant 1.
 bool FootSite(CTower& tower, CNode*& foot, CJgPart*& leg)
 {
@@ -180,21 +150,15 @@ bool MeasureDesigns(const fs::path& file, Timed timed, Figures& f)
 {
     ProgressWindowUI ui(nullptr);
     bool failed = false;
-    ui.SetFailureHandler([&failed](const std::string& m) {
-        std::fprintf(stderr, "%s\n", m.c_str());
-        failed = true;
-    });
+    NoteFailures(ui, failed);
     ProgramOnScreen program;
-    if (!program.Start(&ui))
+    const Clock::time_point deadline = Clock::now() + std::chrono::minutes(8);
+    if (!OpenInProgram(program, &ui, file, deadline))
         return false;
     PaintClock& qapp = *program.qapp;
     CVekApp& app = *program.app;
     CMainFrame& frame = *app.GetMainFrame();
     CVekView* view = program.view;
-    const Clock::time_point deadline = Clock::now() + std::chrono::minutes(8);
-    if (!PaintedWhole(qapp, *view, deadline) || !app.OpenDocumentFile(file.string().c_str())
-        || !PaintedWhole(qapp, *view, deadline))
-        return false;
     CTower* tower = CTower::GetCurTower();
     CNode* foot = nullptr;
     CJgPart* leg = nullptr;

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "app/mainfrm.h"
+#include "app/qt_ui.h"
 #include "app/vekapp.h"
 #include "app/vekview.h"
 #include "display/drawsolid.h"
 #include "model/document/vekdoc.h"
 #include "platform/com/registry.h"
 #include "platform/paths.h"
+#include "platform/scripted_ui.h"
 #include "platform/ui.h"
 
 #include <QApplication>
@@ -150,6 +152,45 @@ struct ProgramOnScreen {
     }
 };
 
+// The script of the dialogs and questions with the program's own progress window, which turns the events
+// as it opens and lets the windows paint as it moves.
+class ProgressWindowUI : public CScriptedUI {
+public:
+    explicit ProgressWindowUI(QWidget* parent = nullptr) : CScriptedUI(true), m_windows(parent) {}
+    void BeginProgress(const CString& title) override
+    {
+        CScriptedUI::BeginProgress(title);
+        m_windows.BeginProgress(title);
+    }
+    void SetProgress(int percent) override
+    {
+        CScriptedUI::SetProgress(percent);
+        m_windows.SetProgress(percent);
+    }
+    void EndProgress() override
+    {
+        CScriptedUI::EndProgress();
+        m_windows.EndProgress();
+    }
+    void PaintWaiting() override
+    {
+        CScriptedUI::PaintWaiting();
+        m_windows.PaintWaiting();
+    }
+
+private:
+    CQtUI m_windows;
+};
+
+// The script's failures (a question it had no answer for) said on the error stream and noted.
+inline void NoteFailures(CScriptedUI& ui, bool& failed)
+{
+    ui.SetFailureHandler([&failed](const std::string& m) {
+        std::fprintf(stderr, "%s\n", m.c_str());
+        failed = true;
+    });
+}
+
 // The view still has solids to make or draw.
 inline bool DrawingPending(const CVekView& view)
 {
@@ -169,6 +210,14 @@ inline bool PaintedWhole(PaintClock& app, CVekView& view, Clock::time_point dead
         if (app.paints.size() == before)
             view.update();
     }
+}
+
+// The program started with the user interface given, its first frame painted, then the model file
+// opened and painted whole: false when any of it failed or the deadline passed.
+inline bool OpenInProgram(ProgramOnScreen& program, IUserInterface* ui, const fs::path& file, Clock::time_point deadline)
+{
+    return program.Start(ui) && PaintedWhole(*program.qapp, *program.view, deadline)
+        && program.app->OpenDocumentFile(file.string().c_str()) && PaintedWhole(*program.qapp, *program.view, deadline);
 }
 
 // The median time of a plain repaint of the view with nothing to make (the frame drawn again and shown).

@@ -60,7 +60,7 @@ bool SaveChangesFirst(Editor& ed)
     if (!ed.AsksToSave() || !ed.DrawingChanged())
         return true;
     const std::string name = ed.DrawingPath().empty() ? kUntitledDrawing : std::filesystem::path(ed.DrawingPath()).filename().string();
-    switch (ShowMessage(CString("Save changes to " + name + "?"), MB_YESNOCANCEL | MB_ICONWARNING)) {
+    switch (AskAsHost("Save changes to " + name + "?", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES: return Save(ed) == RTNORM;
     case IDNO: return true;
     default: return false;
@@ -102,19 +102,57 @@ int SaveTo(Editor& ed, const std::string& path)
     return RTNORM;
 }
 
-int SaveAs(Editor& ed)
+// A name beside the file that no file has yet: "front-2.dxf", "front-3.dxf", …
+std::string FreeNameBeside(const std::filesystem::path& file)
 {
-    std::string name;
-    const std::string current = ed.DrawingPath().empty() ? kUntitledDrawing : ed.DrawingPath();
-    const int status = ed.GetString("Enter file name <" + current + ">: ", name);
-    if (status != RTNORM)
-        return RTCAN;
-    if (name.empty())
-        name = current;
-    if (std::filesystem::path(name).extension().empty())
-        name += ".dxf";
-    return SaveTo(ed, name);
+    std::error_code ec;
+    for (int n = 2;; ++n) {
+        std::filesystem::path name = file;
+        name.replace_filename(file.stem().string() + "-" + std::to_string(n) + file.extension().string());
+        if (!std::filesystem::exists(name, ec) || n == 9999)
+            return name.string();
+    }
 }
+
+// Whether the name is the file: the same file on disk, or the same path once made absolute.
+bool IsTheFile(const std::string& name, const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(name, file, ec))
+        return true;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(name, ec);
+    if (ec)
+        return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(file, ec);
+    return !ec && a == b;
+}
+
+// Asks for the name to save under. With declined, the file the user said not to write over: that
+// file is never taken, a name beside it that no file has is offered instead, and the file typed
+// again is refused and the name asked for again.
+int AskNameAndSave(Editor& ed, const std::filesystem::path& declined)
+{
+    const std::string current = ed.DrawingPath().empty() ? kUntitledDrawing : ed.DrawingPath();
+    const std::string offered = declined.empty() ? current : FreeNameBeside(declined);
+    for (;;) {
+        std::string name;
+        if (ed.GetString("Enter file name <" + offered + ">: ", name) != RTNORM)
+            return RTCAN;
+        if (name.empty())
+            name = offered;
+        if (std::filesystem::path(name).extension().empty())
+            name += ".dxf";
+        if (declined.empty() || !IsTheFile(name, declined))
+            return SaveTo(ed, name);
+        ed.Print("The file " + declined.string() + " is the one not to be written over; enter another name.\n");
+        if (ed.RejectIsFatal()) {
+            ed.Fail("the drawing was to be saved over the file it was not to be written over: " + declined.string());
+            return RTCAN;
+        }
+    }
+}
+
+int SaveAs(Editor& ed) { return AskNameAndSave(ed, {}); }
 
 int Save(Editor& ed)
 {
@@ -125,9 +163,9 @@ int Save(Editor& ed)
         // A save now would silently throw the other program's work away.
         const std::string question = "The file " + path + " was changed by another program since it was opened or "
             "last saved here.\nOverwrite it?\n\nYes overwrites the file, No saves under another name, Cancel saves nothing.";
-        switch (ShowMessage(CString(question), MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2)) {
+        switch (AskAsHost(question, MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2)) {
         case IDYES: break;
-        case IDNO: return SaveAs(ed);
+        case IDNO: return AskNameAndSave(ed, path);
         default: return RTCAN;
         }
     }
@@ -143,6 +181,11 @@ int Quit(Editor& ed)
 }
 
 } // namespace
+
+int AskAsHost(const std::string& text, unsigned flags)
+{
+    return ShowMessageCaptioned(CString(text), CString(kHostName), flags);
+}
 
 void RegisterFileCommands(Editor& editor, std::function<void()> drawingLoaded)
 {

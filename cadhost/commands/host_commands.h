@@ -20,6 +20,14 @@ struct HostHooks {
 
 void RegisterHostCommands(Editor& editor, HostHooks hooks);
 
+// The host's own name: its window's title until a plug-in sets another, and the title of the
+// host's own questions.
+inline constexpr const char* kHostName = "cadhost";
+// Asks one of the host's own questions (save a changed drawing, write over another program's
+// save, open a recovery copy): under the host's name, its buttons in the host's language, apart
+// from the plug-ins' messages under the program's caption. IDYES, IDNO, IDOK or IDCANCEL.
+int AskAsHost(const std::string& text, unsigned flags);
+
 // Opens a drawing into the editor (the open one stays when it cannot be read); prints why not.
 bool OpenDrawing(Editor& editor, const std::filesystem::path& path);
 // Notes the drawing's file as it is on disk now: SAVE asks before it writes over a file changed

@@ -15,6 +15,11 @@ constexpr unsigned kLongestLine = 4096;
 
 std::string LineText(long line) { return "line " + std::to_string(line) + ": "; }
 
+// The largest size a coordinate, length or factor of a drawing may have: far beyond any drawing
+// (a tower drawn in millimetres spans some 1e5), and far enough below the largest double that
+// extents and transforms of such numbers stay finite.
+constexpr double kLargestNumber = 1e100;
+
 } // namespace
 
 bool PairReader::Next(Pair& pair)
@@ -83,16 +88,24 @@ std::string Record::Decode(const Pair& pair) const { return DecodeText(pair.valu
 double Record::RealOf(const Pair& pair) const
 {
     auto value = ParseReal(pair.value);
-    if (!value || std::fabs(*value) > 1e100)
-        throw DxfError(LineText(pair.line) + "a number was expected for group " + std::to_string(pair.code));
+    if (!value && !IsNumberOutOfRange(pair.value))
+        throw DxfError(LineText(pair.line) + "a number was expected for group " + std::to_string(pair.code) + ", found \""
+            + pair.value.substr(0, 40) + "\"");
+    if (!value || std::fabs(*value) > kLargestNumber)
+        throw DxfError(LineText(pair.line) + "the number " + pair.value.substr(0, 40) + " of group " + std::to_string(pair.code)
+            + " is out of range (a drawing holds numbers up to 1e100 either way)");
     return *value;
 }
 
 long long Record::IntOf(const Pair& pair) const
 {
     auto value = ParseInt(pair.value);
+    if (!value && !IsNumberOutOfRange(pair.value))
+        throw DxfError(LineText(pair.line) + "a whole number was expected for group " + std::to_string(pair.code)
+            + ", found \"" + pair.value.substr(0, 40) + "\"");
     if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        throw DxfError(LineText(pair.line) + "a whole number was expected for group " + std::to_string(pair.code));
+        throw DxfError(LineText(pair.line) + "the number " + pair.value.substr(0, 40) + " of group " + std::to_string(pair.code)
+            + " is out of range (a whole number of a drawing lies between -2147483648 and 2147483647)");
     return *value;
 }
 

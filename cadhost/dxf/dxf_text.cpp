@@ -200,4 +200,18 @@ std::optional<Handle> ParseHandle(std::string_view text)
     return value;
 }
 
+bool IsNumberOutOfRange(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const char* const last = text.data() + text.size();
+    long long whole = 0;
+    if (const auto [end, ec] = std::from_chars(text.data(), last, whole); ec == std::errc::result_out_of_range && end == last)
+        return true;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    return ec == std::errc::result_out_of_range && end == last;
+}
+
 } // namespace cad::dxf

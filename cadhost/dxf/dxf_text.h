@@ -18,5 +18,8 @@ std::string HandleText(Handle handle);
 std::optional<double> ParseReal(std::string_view text);
 std::optional<long long> ParseInt(std::string_view text);
 std::optional<Handle> ParseHandle(std::string_view text);
+// Whether the text is a number written right that neither ParseReal nor ParseInt can hold
+// ("1e400", "99999999999999999999"): out of range, not a wrong value.
+bool IsNumberOutOfRange(std::string_view text);
 
 } // namespace cad::dxf

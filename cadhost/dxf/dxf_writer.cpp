@@ -1,10 +1,11 @@
 // Saves a drawing as DXF release 2000 through dxflib's ASCII writer: header, tables, blocks,
 // entities and objects. Checked by reading back with ezdxf (its audit clean).
 #include "cadhost/dxf/dxf_writer.h"
+#include "cadhost/dxf/whole_file.h"
 #include "cadhost/sdk/cad_drawing.h"
 #include "cadhost/sdk/cad_dxf.h"
 
-#include <cstdio>
+#include <string_view>
 #include <unistd.h>
 
 namespace cad {
@@ -280,13 +281,19 @@ WritePlan::WritePlan(const Database& database)
 
 bool WriteDxf(const Database& db, const std::filesystem::path& path, std::string* error)
 {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp-" + std::to_string(::getpid());
+    // The whole drawing is made in memory first: the writer's stream hides why a write failed,
+    // and the file on disk is written apart from it, where a failure says its cause.
+    const dxf::MemoryFile bytes;
+    if (!bytes.Made()) {
+        if (error)
+            *error = "cannot write " + path.string() + ": " + bytes.Error();
+        return false;
+    }
     {
-        DL_WriterA writer(temporary.c_str(), DL_VERSION_2000);
+        DL_WriterA writer(bytes.Name().c_str(), DL_VERSION_2000);
         if (writer.openFailed()) {
             if (error)
-                *error = "cannot write " + path.string();
+                *error = "cannot write " + path.string() + ": the drawing cannot be made in memory";
             return false;
         }
         const dxf::Out out(writer);
@@ -305,26 +312,15 @@ bool WriteDxf(const Database& db, const std::filesystem::path& path, std::string
         out.Raw(0, "EOF");
         writer.close();
     }
-    // Checked whole (the writer's stream hides its errors: the file must end in EOF), flushed to
-    // disk and renamed over the target, so the target holds the old drawing or the new one.
-    bool ok = false;
-    if (std::FILE* f = std::fopen(temporary.c_str(), "rb")) {
-        char tail[8] = {};
-        ok = std::fseek(f, -4, SEEK_END) == 0 && std::fread(tail, 1, 4, f) == 4 && std::string_view(tail, 4) == "EOF\n"
-            && ::fsync(::fileno(f)) == 0;
-        std::fclose(f);
-    }
-    std::error_code failure;
-    if (ok)
-        std::filesystem::rename(temporary, path, failure);
-    if (!ok || failure) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    // Made whole (the writer's stream hides its errors: the drawing must end in EOF).
+    char tail[4] = {};
+    const off_t size = ::lseek(bytes.Descriptor(), 0, SEEK_END);
+    if (size < 4 || ::pread(bytes.Descriptor(), tail, 4, size - 4) != 4 || std::string_view(tail, 4) != "EOF\n") {
         if (error)
-            *error = "cannot write " + path.string() + (failure ? ": " + failure.message() : std::string());
+            *error = "cannot write " + path.string() + ": the drawing could not be made whole in memory";
         return false;
     }
-    return true;
+    return dxf::WriteWholeFile(bytes, path, error);
 }
 
 } // namespace cad

@@ -61,7 +61,7 @@ int HostSession::Run(IInputSource& input)
     m_editor.SetInput(&input);
     if (m_offerRecovery) {
         m_offerRecovery = false;
-        OfferRecoveryCopy();
+        OfferRecoveryCopies();
     }
     while (!m_editor.QuitRequested() && m_editor.Failure().empty()) {
         InputEvent event = m_editor.NextInput("Command: ");

@@ -35,13 +35,14 @@ public:
     // failed. A failed start-up drawing leaves a new one.
     bool Start(const HostOptions& options);
     // Reads commands until QUIT or the end of the input. The run's status: 0 when all went well,
-    // else 1 with the message printed. A person's first run offers the recovery copy the last
-    // session end left; the input ending under a person keeps a changed drawing in one.
+    // else 1 with the message printed. A person's first run offers the recovery copies the last
+    // session ends left; the input ending under a person keeps a changed drawing in one.
     int Run(IInputSource& input);
 
     // The end of a session that nobody answers (SIGTERM, SIGHUP): a changed drawing is written
-    // to a recovery copy under the configuration root, said on the command line and noted for
-    // the next start to offer; then the end function runs (by default the process exits).
+    // to a recovery copy of its own under the configuration root (beside the drawing, or in the
+    // user's temporary folder, where the root cannot take it), said on the command line and noted
+    // for the next start to offer; then the end function runs (by default the process exits).
     void EndUnanswered(int signal);
     void SetEndFunction(std::function<void(int signal)> end) { m_end = std::move(end); }
     // The recovery copy this session wrote; empty when none.
@@ -49,9 +50,9 @@ public:
 
 private:
     // Writes a changed drawing to its recovery copy and notes it; false when there was nothing
-    // to keep or it could not be written (said).
+    // to keep or it could not be written anywhere (said).
     bool KeepUnsavedWork();
-    void OfferRecoveryCopy();
+    void OfferRecoveryCopies();
 
     Editor m_editor;
     PluginHost m_plugins;

@@ -10,7 +10,8 @@
 namespace cad {
 
 // Writes the drawing whole or not at all (a temporary file renamed over the target). False with
-// the reason in *error when it cannot be written; the target is then untouched.
+// the reason in *error when it cannot be written ("cannot write <path>: the disk is full", or
+// whatever cause the system gave); the target is then untouched.
 bool WriteDxf(const Database& db, const std::filesystem::path& path, std::string* error = nullptr);
 
 // Reads a drawing file into db. A file that cannot be read or is damaged is refused with the

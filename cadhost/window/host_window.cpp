@@ -80,7 +80,7 @@ HostWindow::HostWindow(Editor& editor, QWidget* parent)
     connect(m_input, &QLineEdit::returnPressed, this, &HostWindow::OnLineEntered);
 
     BuildMenus();
-    setWindowTitle("cadhost");
+    setWindowTitle(kHostName);
     resize(1280, 860);
 }
 

@@ -1,6 +1,8 @@
 // The UI seam in the host window.
 #include "cadhost/window/window_ui.h"
 
+#include "cadhost/commands/host_commands.h"
+
 #include "platform/file_dialog.h"
 
 #include <QAbstractButton>
@@ -59,14 +61,18 @@ int WindowUI::MessageBox(const CString& text, const CString& caption, unsigned f
             : icon == MB_ICONWARNING                         ? QMessageBox::Warning
             : icon == MB_ICONINFORMATION                     ? QMessageBox::Information
                                                              : QMessageBox::NoIcon);
-    // The buttons speak the language of the plug-ins' messages above them.
+    // The buttons speak the language of the text above them: the host's own questions come
+    // under its name, in English; the plug-ins' messages in Chinese.
     struct Button {
         QMessageBox::StandardButton button;
         int answer;
         const char* text;
     };
-    const Button ok { QMessageBox::Ok, IDOK, "确定" }, cancel { QMessageBox::Cancel, IDCANCEL, "取消" };
-    const Button yes { QMessageBox::Yes, IDYES, "是(&Y)" }, no { QMessageBox::No, IDNO, "否(&N)" };
+    const bool hostsOwn = caption == kHostName;
+    const Button ok { QMessageBox::Ok, IDOK, hostsOwn ? "OK" : "确定" };
+    const Button cancel { QMessageBox::Cancel, IDCANCEL, hostsOwn ? "Cancel" : "取消" };
+    const Button yes { QMessageBox::Yes, IDYES, hostsOwn ? "&Yes" : "是(&Y)" };
+    const Button no { QMessageBox::No, IDNO, hostsOwn ? "&No" : "否(&N)" };
     std::vector<Button> buttons;
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: buttons = { ok, cancel }; break;

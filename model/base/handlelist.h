@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace vek::handlelist {
@@ -276,8 +277,20 @@ public:
         Node* b = before ? NodeOf(before) : nullptr;
         if (!n || (before && !b))
             return false;
-        if (n == b || (b && n->next == b) || (!b && n == m_tail))
+        if (!Relink(n, b))
             return true;
+        m_cursorIndex = -1;
+        if constexpr (vek::handlelist::HandleElement<T>)
+            m_index.Invalidate(); // the first of equal handles may have changed
+        return true;
+    }
+
+private:
+    // Links node n in just before node b (at the tail when b is null); false when it stands there.
+    bool Relink(Node* n, Node* b)
+    {
+        if (n == b || (b && n->next == b) || (!b && n == m_tail))
+            return false;
         (n->prev ? n->prev->next : m_head) = n->next;
         (n->next ? n->next->prev : m_tail) = n->prev;
         if (b) {
@@ -291,6 +304,31 @@ public:
             (m_tail ? m_tail->next : m_head) = n;
             m_tail = n;
         }
+        return true;
+    }
+
+public:
+    // MoveBefore for each pair in turn (the element, then the one it is to stand before, null for
+    // the tail), in one walk of the list however many move: undo puts back thousands of objects at
+    // once. False, with nothing moved, when an element named is not one of this list.
+    bool MoveEachBefore(const std::vector<std::pair<T*, T*>>& moves)
+    {
+        if (moves.empty())
+            return true;
+        std::unordered_map<const T*, Node*> nodes;
+        nodes.reserve(static_cast<size_t>(m_count));
+        for (Node* n = m_head; n; n = n->next)
+            nodes.emplace(&n->data, n);
+        auto nodeOf = [&nodes](const T* element) -> Node* {
+            auto found = nodes.find(element);
+            return found != nodes.end() ? found->second : nullptr;
+        };
+        for (const auto& [element, before] : moves) {
+            if (!nodeOf(element) || (before && !nodeOf(before)))
+                return false;
+        }
+        for (const auto& [element, before] : moves)
+            Relink(nodeOf(element), before ? nodeOf(before) : nullptr);
         m_cursorIndex = -1;
         if constexpr (vek::handlelist::HandleElement<T>)
             m_index.Invalidate(); // the first of equal handles may have changed

@@ -23,6 +23,7 @@
 #include "model/parts/joint/weldpart.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector> // deletion queries
 
 class IHandleSession;
@@ -192,6 +193,14 @@ public:
     // handles of those parts and of all referencing parts go to the vectors given.
     int FindLsRelaParts(uint32_t h, std::vector<uint32_t>* datumParts = nullptr,
                         std::vector<uint32_t>* allParts = nullptr, int32_t* partCount = nullptr);
+    // The references to every bolt with the part that holds each, plates first, then angles, in list
+    // order, found in one walk of all of them (FindLsRelaParts walks them all for one bolt); the walk
+    // takes the counting flag off every reference to a non-counted-hole bolt as FindLsRelaParts does.
+    using LsRelaPartsMap = std::unordered_map<uint32_t, std::vector<std::pair<uint32_t, CLsRef*>>>;
+    LsRelaPartsMap MapLsRelaParts();
+    // FindLsRelaParts for bolt h through the map of the tower's references made before.
+    int FindLsRelaParts(uint32_t h, LsRelaPartsMap& map, std::vector<uint32_t>* datumParts,
+                        std::vector<uint32_t>* allParts, int32_t* partCount = nullptr);
 
     // ---- Calculation modules and post-load fix-ups (tower_modules*.cpp) ----------------------
     // Sets the used-leg word to the leg numbers that some angle or node uses; returns how many.

@@ -131,35 +131,34 @@ void CTower::ReplaceHandleRef(uint32_t from, uint32_t to)
     }
 }
 
-int CTower::FindLsRelaParts(
-    uint32_t h, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts, int32_t* partCount)
+namespace {
+
+// A non-counted-hole or anchor bolt is counted by no part.
+CLsRef& Checked(CLsRef& ref)
 {
-    if (!Ls.FromHandle(h))
-        return -1;
+    if (!ref.pLs)
+        throw CPtrException();
+    if (ref.pLs->footAnchor || ref.pLs->nonStatHole)
+        ref.rayNo = 0;
+    return ref;
+}
+
+// The references to one bolt in walk order: of those that carry the counting flag only the first
+// keeps it. Returns how many carried it.
+template <class Refs>
+int TakeRelaParts(const Refs& refs, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts,
+                  int32_t* partCount)
+{
     std::vector<uint32_t> datum;
     std::vector<uint32_t> all;
-    auto visit = [&](CLsRefList* refs, uint32_t part) {
-        if (!refs)
-            return;
-        for (CLsRef& ref : *refs) {
-            if (!ref.pLs)
-                throw CPtrException();
-            if (ref.pLs->footAnchor || ref.pLs->nonStatHole)
-                ref.rayNo = 0; // an anchor bolt or a non-counted hole is counted by no part
-            if (ref.pLs->handle != h)
-                continue;
-            all.push_back(part);
-            if (Counts(ref)) {
-                datum.push_back(part);
-                if (datum.size() > 1)
-                    ref.rayNo = 0; // only the first part keeps counting the bolt
-            }
+    for (const auto& [part, ref] : refs) {
+        all.push_back(part);
+        if (Counts(*ref)) {
+            datum.push_back(part);
+            if (datum.size() > 1)
+                ref->rayNo = 0; // only the first part keeps counting the bolt
         }
-    };
-    for (CPlankPart& plate : Plank)
-        visit(plate.lsRefList, plate.handle);
-    for (CJgPart& jg : Jg)
-        visit(jg.lsRefList, jg.handle);
+    }
     if (partCount)
         *partCount = static_cast<int32_t>(all.size());
     if (datumParts)
@@ -167,4 +166,53 @@ int CTower::FindLsRelaParts(
     if (allParts)
         *allParts = std::move(all);
     return static_cast<int32_t>(datum.size());
+}
+
+} // namespace
+
+int CTower::FindLsRelaParts(
+    uint32_t h, std::vector<uint32_t>* datumParts, std::vector<uint32_t>* allParts, int32_t* partCount)
+{
+    if (!Ls.FromHandle(h))
+        return -1;
+    std::vector<std::pair<uint32_t, CLsRef*>> refsOfBolt;
+    auto visit = [&](CLsRefList* refs, uint32_t part) {
+        if (!refs)
+            return;
+        for (CLsRef& ref : *refs) {
+            if (Checked(ref).pLs->handle == h)
+                refsOfBolt.emplace_back(part, &ref);
+        }
+    };
+    for (CPlankPart& plate : Plank)
+        visit(plate.lsRefList, plate.handle);
+    for (CJgPart& jg : Jg)
+        visit(jg.lsRefList, jg.handle);
+    return TakeRelaParts(refsOfBolt, datumParts, allParts, partCount);
+}
+
+CTower::LsRelaPartsMap CTower::MapLsRelaParts()
+{
+    LsRelaPartsMap map;
+    auto visit = [&](CLsRefList* refs, uint32_t part) {
+        if (!refs)
+            return;
+        for (CLsRef& ref : *refs)
+            map[Checked(ref).pLs->handle].emplace_back(part, &ref);
+    };
+    for (CPlankPart& plate : Plank)
+        visit(plate.lsRefList, plate.handle);
+    for (CJgPart& jg : Jg)
+        visit(jg.lsRefList, jg.handle);
+    return map;
+}
+
+int CTower::FindLsRelaParts(uint32_t h, LsRelaPartsMap& map, std::vector<uint32_t>* datumParts,
+                            std::vector<uint32_t>* allParts, int32_t* partCount)
+{
+    if (!Ls.FromHandle(h))
+        return -1;
+    auto found = map.find(h);
+    static const std::vector<std::pair<uint32_t, CLsRef*>> none;
+    return TakeRelaParts(found != map.end() ? found->second : none, datumParts, allParts, partCount);
 }

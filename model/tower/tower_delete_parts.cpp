@@ -40,9 +40,13 @@ void MergeSplitJg(CTower& tower, CJgPart& split)
 {
     const uint32_t pieces[2] = { split.sonJgHandle[0], split.sonJgHandle[1] };
     auto isPiece = [&](uint32_t h) { return h >= kFirstHandle && (h == pieces[0] || h == pieces[1]); };
+    CDeletionBatch* batch = CDeletionBatch::For(tower);
     for (CNode& node : tower.Node) {
-        if (isPiece(node.fatherJgHandle))
+        if (isPiece(node.fatherJgHandle)) {
             node.fatherJgHandle = split.handle;
+            if (batch)
+                batch->NoteFather(node, split.handle);
+        }
     }
     for (uint32_t piece : pieces) {
         if (piece >= kFirstHandle)
@@ -50,8 +54,11 @@ void MergeSplitJg(CTower& tower, CJgPart& split)
     }
     for (CNode& node : tower.Node) {
         for (uint32_t& attach : node.attachJg) {
-            if (isPiece(attach))
+            if (isPiece(attach)) {
                 attach = split.handle;
+                if (batch)
+                    batch->NoteFather(node, split.handle);
+            }
         }
     }
     if (CJgPart* first = pieces[0] >= kFirstHandle ? tower.Jg.FromHandle(pieces[0]) : nullptr) {
@@ -69,8 +76,11 @@ void MergeSplitJg(CTower& tower, CJgPart& split)
         if (!piece || !piece->lsRefList || !split.lsRefList)
             continue;
         for (const CLsRef& ref : *piece->lsRefList) {
-            if (ref.pLs && !split.lsRefList->FromHandle(ref.pLs->handle))
+            if (ref.pLs && !split.lsRefList->FromHandle(ref.pLs->handle)) {
                 split.lsRefList->Append(ref.pLs, ref.GetFlagWord(), ref.attr1, ref.attr2);
+                if (batch)
+                    batch->NoteBoltHolder(ref.pLs->handle, { CDeletionBatch::Holder::jg, split.handle });
+            }
         }
     }
     for (uint32_t piece : pieces) {
@@ -200,23 +210,43 @@ int CTower::DelLsPart(uint32_t h)
     if (!bolt)
         return 0;
     int count = 0;
-    for (CJgPart& jg : Jg) {
+    auto fromJg = [&](CJgPart& jg) {
         if (jg.lsRefList && jg.lsRefList->DeleteByLsHandle(h)) {
             jg.SetModified();
             ++count;
         }
-    }
+    };
     // Combined angles keep references of their own; none may outlive the bolt.
-    for (CGroupJgPart& group : GroupJg) {
+    auto fromGroup = [h](CGroupJgPart& group) {
         if (group.lsRefList && group.lsRefList->DeleteByLsHandle(h))
             group.SetModified();
-    }
-    for (CPlankPart& plate : Plank) {
+    };
+    auto fromPlate = [&](CPlankPart& plate) {
         if (plate.lsRefList && plate.lsRefList->DeleteByLsHandle(h)) {
             plate.isModified = 1; // to be redesigned
             SetModified(1);
             ++count;
         }
+    };
+    if (CDeletionBatch* batch = CDeletionBatch::For(*this)) {
+        for (const CDeletionBatch::Holder& holder : batch->BoltHolders(h)) {
+            if (holder.kind == CDeletionBatch::Holder::jg) {
+                if (CJgPart* jg = Jg.FromHandle(holder.handle))
+                    fromJg(*jg);
+            } else if (holder.kind == CDeletionBatch::Holder::group) {
+                if (CGroupJgPart* group = GroupJg.FromHandle(holder.handle))
+                    fromGroup(*group);
+            } else if (CPlankPart* plate = Plank.FromHandle(holder.handle)) {
+                fromPlate(*plate);
+            }
+        }
+    } else {
+        for (CJgPart& jg : Jg)
+            fromJg(jg);
+        for (CGroupJgPart& group : GroupJg)
+            fromGroup(group);
+        for (CPlankPart& plate : Plank)
+            fromPlate(plate);
     }
     // The pad plate goes with its last bolt; while another bolt passes it, it stays for that one.
     if (bolt->gasket.gasketType == 1 && bolt->gasket.padHandle > kFirstHandle) {

@@ -33,6 +33,26 @@ bool HasEndAt(const CJgPart& jg, uint32_t node)
 // angle first (a main member before the others), else a combined angle; 0 when none ends there.
 uint32_t OtherFatherAt(CTower& tower, uint32_t node, uint32_t h)
 {
+    if (CDeletionBatch* batch = CDeletionBatch::For(tower)) {
+        uint32_t found = 0;
+        uint32_t group = 0;
+        for (CJgPart* rod : batch->RodsEndingAt(node)) {
+            if (rod->handle == h || !HasEndAt(*rod, node))
+                continue;
+            if (tower.GroupJg.FromHandle(rod->handle) == rod) {
+                if (!group)
+                    group = rod->handle;
+                continue;
+            }
+            if (rod->classFlags & JG_CLASS_SON)
+                continue;
+            if (rod->layer[1] == 'Z')
+                return rod->handle;
+            if (!found)
+                found = rod->handle;
+        }
+        return found ? found : group;
+    }
     uint32_t found = 0;
     for (CJgPart& jg : tower.Jg) {
         if (jg.handle == h || (jg.classFlags & JG_CLASS_SON) || !HasEndAt(jg, node))
@@ -103,6 +123,21 @@ bool HeldElsewhere(CTower& tower, const CLsPart* bolt, const CJgPart& rod)
         }
         return false;
     };
+    if (CDeletionBatch* batch = CDeletionBatch::For(tower)) {
+        for (const CDeletionBatch::Holder& holder : batch->BoltHolders(bolt->handle)) {
+            CJgPart* part = holder.kind == CDeletionBatch::Holder::jg ? tower.Jg.FromHandle(holder.handle)
+                : holder.kind == CDeletionBatch::Holder::group ? tower.GroupJg.FromHandle(holder.handle)
+                                                               : nullptr;
+            if (part && part != &rod && holds(part->lsRefList))
+                return true;
+            if (holder.kind == CDeletionBatch::Holder::plate) {
+                CPlankPart* plate = tower.Plank.FromHandle(holder.handle);
+                if (plate && holds(plate->lsRefList))
+                    return true;
+            }
+        }
+        return false;
+    }
     for (CJgPart& jg : tower.Jg) {
         if (&jg != &rod && holds(jg.lsRefList))
             return true;
@@ -209,13 +244,21 @@ int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
 
     // Mirror copies made from the angle.
     WorkStack rods;
-    for (CJgPart& other : tower.Jg) {
-        if (other.fatherJgHandle == h)
-            Queue(other, rods);
-    }
-    for (CGroupJgPart& other : tower.GroupJg) {
-        if (other.fatherJgHandle == h)
-            Queue(other, rods);
+    CDeletionBatch* batch = CDeletionBatch::For(tower);
+    if (batch) {
+        for (CJgPart* other : batch->MirrorCopiesOf(h)) {
+            if (other->fatherJgHandle == h)
+                Queue(*other, rods);
+        }
+    } else {
+        for (CJgPart& other : tower.Jg) {
+            if (other.fatherJgHandle == h)
+                Queue(other, rods);
+        }
+        for (CGroupJgPart& other : tower.GroupJg) {
+            if (other.fatherJgHandle == h)
+                Queue(other, rods);
+        }
     }
     while (!rods.empty()) {
         const uint32_t k = rods.back();
@@ -237,28 +280,42 @@ int DelJgPartSteps(CTower& tower, uint32_t h, int& count)
                 (end == 0 ? other.EditStartPosPara() : other.EditEndPosPara()).ridgeStyle = JG_RIDGE_SPECIFIED;
         }
     };
-    for (CJgPart& other : tower.Jg) {
-        if (other.handle != h)
-            keepEnds(other);
-    }
-    for (CGroupJgPart& other : tower.GroupJg) {
-        if (other.handle != h)
-            keepEnds(other);
+    if (batch) {
+        for (CJgPart* other : batch->EndsOnLineOf(h)) {
+            if (other->handle != h)
+                keepEnds(*other);
+        }
+    } else {
+        for (CJgPart& other : tower.Jg) {
+            if (other.handle != h)
+                keepEnds(other);
+        }
+        for (CGroupJgPart& other : tower.GroupJg) {
+            if (other.handle != h)
+                keepEnds(other);
+        }
     }
 
     // Nodes on the angle: those made after it go, older ones lose it as their father angle and take
     // another member ending there, if any (without a father the node fails the data check).
     WorkStack nodes;
-    for (CNode& node : tower.Node) {
+    auto onRod = [&](CNode& node) {
         if (node.fatherJgHandle == h) {
             node.fatherJgHandle = 0;
             if (node.handle > h)
                 Queue(node, nodes);
-            else
-                node.fatherJgHandle = OtherFatherAt(tower, node.handle, h);
+            else if ((node.fatherJgHandle = OtherFatherAt(tower, node.handle, h)) && batch)
+                batch->NoteFather(node, node.fatherJgHandle);
         }
         if (node.attachJg[0] == h || node.attachJg[1] == h)
             Queue(node, nodes);
+    };
+    if (batch) {
+        for (CNode* node : batch->NodesOnRod(h))
+            onRod(*node);
+    } else {
+        for (CNode& node : tower.Node)
+            onRod(node);
     }
     while (!nodes.empty()) {
         const uint32_t n = nodes.back();
@@ -275,13 +332,21 @@ int DelNodeSteps(CTower& tower, uint32_t h, int& count)
     tower.DispNodeSet.DeleteByHandle(h);
 
     WorkStack rods;
-    for (CJgPart& jg : tower.Jg) {
-        if (HasEndAt(jg, h))
-            Queue(jg, rods);
-    }
-    for (CGroupJgPart& group : tower.GroupJg) {
-        if (HasEndAt(group, h))
-            Queue(group, rods);
+    CDeletionBatch* batch = CDeletionBatch::For(tower);
+    if (batch) {
+        for (CJgPart* rod : batch->RodsEndingAt(h)) {
+            if (HasEndAt(*rod, h))
+                Queue(*rod, rods);
+        }
+    } else {
+        for (CJgPart& jg : tower.Jg) {
+            if (HasEndAt(jg, h))
+                Queue(jg, rods);
+        }
+        for (CGroupJgPart& group : tower.GroupJg) {
+            if (HasEndAt(group, h))
+                Queue(group, rods);
+        }
     }
     while (!rods.empty()) {
         const uint32_t k = rods.back();
@@ -293,9 +358,16 @@ int DelNodeSteps(CTower& tower, uint32_t h, int& count)
     }
 
     WorkStack nodes;
-    for (CNode& node : tower.Node) {
+    auto onNode = [&](CNode& node) {
         if (node.fatherNodeHandle == h || node.attachNode[0] == h || node.attachNode[1] == h)
             Queue(node, nodes);
+    };
+    if (batch) {
+        for (CNode* node : batch->NodesOnNode(h))
+            onNode(*node);
+    } else {
+        for (CNode& node : tower.Node)
+            onNode(node);
     }
     while (!nodes.empty()) {
         const uint32_t n = nodes.back();

@@ -45,12 +45,19 @@ namespace {
         ErasePointer(tower.DispPartSet, static_cast<CPart*>(jg));
         for (CHuoQuJgPart& bent : tower.HuoQuJg)
             ErasePointer(bent.segList, jg);
-        for (CPlankPart& plate : tower.Plank) {
+        auto unbend = [jg](CPlankPart& plate) {
             for (int i = 0; i < 2; ++i) {
                 if (plate.Bends().huoQuDatum[i].jg == jg)
                     plate.EditBends().huoQuDatum[i].jg = nullptr;
             }
+        };
+        if (CDeletionBatch* batch = CDeletionBatch::For(tower)) {
+            for (CPlankPart* plate : batch->PlatesBentOn(jg))
+                unbend(*plate);
+            return;
         }
+        for (CPlankPart& plate : tower.Plank)
+            unbend(plate);
     }
 
     template <class T>
@@ -72,26 +79,27 @@ namespace {
         return removed;
     }
 
-    void Clear(uint32_t& field, uint32_t h)
+    // Each takes the test of a handle that is gone.
+    template <class Gone> void Clear(uint32_t& field, const Gone& gone)
     {
-        if (field == h)
+        if (gone(field))
             field = 0;
     }
 
-    void EraseHandle(CHandleList<uint32_t>* list, uint32_t h)
+    template <class Gone> void EraseHandle(CHandleList<uint32_t>* list, const Gone& gone)
     {
         if (list)
-            EraseIf(*list, [h](uint32_t entry) { return entry == h; });
+            EraseIf(*list, [&gone](uint32_t entry) { return gone(entry); });
     }
-    void EraseKey(CHandleList<CJointPartKey>& list, uint32_t h)
+    template <class Gone> void EraseKey(CHandleList<CJointPartKey>& list, const Gone& gone)
     {
-        EraseIf(list, [h](const CJointPartKey& entry) { return entry.handle == h; });
+        EraseIf(list, [&gone](const CJointPartKey& entry) { return gone(entry.handle); });
     }
 
     // A direction taken from a part that is gone stays as it is, typed in.
-    void ForgetVectorDatum(CDesignVector& design, uint32_t h)
+    template <class Gone> void ForgetVectorDatum(CDesignVector& design, const Gone& gone)
     {
-        if (static_cast<uint32_t>(design.hDatumPart) != h)
+        if (!gone(static_cast<uint32_t>(design.hDatumPart)))
             return;
         design.hDatumPart = 0;
         design.bManual = 1;
@@ -99,29 +107,98 @@ namespace {
 
     // A leg normal designed in the plane of a rod that is gone stays as it is, typed in: the
     // design named no rod afterwards, and the data check reported it.
-    void ForgetNormReference(CJgPart& jg, bool xLeg, uint32_t h)
+    template <class Gone> void ForgetNormReference(CJgPart& jg, bool xLeg, const Gone& gone)
     {
         const CJgNormPara& design = xLeg ? jg.NormXDesign() : jg.NormYDesign();
-        if (design.refJgHandle != h || design.specified || design.byOtherWing)
+        if (!gone(design.refJgHandle) || design.specified || design.byOtherWing)
             return;
         (xLeg ? jg.EditNormXDesign() : jg.EditNormYDesign()).specified = 1;
     }
 
-    void ForgetInRod(CJgPart& jg, uint32_t h)
+    template <class Gone> void ForgetInRod(CJgPart& jg, const Gone& gone)
     {
-        ForgetNormReference(jg, true, h);
-        ForgetNormReference(jg, false, h);
-        Clear(jg.fatherJgHandle, h);
-        Clear(jg.mirXHandle, h);
-        Clear(jg.mirYHandle, h);
-        Clear(jg.mirZHandle, h);
-        Clear(jg.bentJgHandle, h);
-        if (jg.groupJgHandle == h)
+        ForgetNormReference(jg, true, gone);
+        ForgetNormReference(jg, false, gone);
+        Clear(jg.fatherJgHandle, gone);
+        Clear(jg.mirXHandle, gone);
+        Clear(jg.mirYHandle, gone);
+        Clear(jg.mirZHandle, gone);
+        Clear(jg.bentJgHandle, gone);
+        if (gone(jg.groupJgHandle))
             jg.groupJgHandle = 1;
         for (uint32_t& son : jg.sonJgHandle)
-            Clear(son, h);
-        jg.VisitDesignHandles([&](uint32_t& field) { Clear(field, h); });
-        EraseHandle(jg.attachPlankList, h);
+            Clear(son, gone);
+        jg.VisitDesignHandles([&](uint32_t& field) { Clear(field, gone); });
+        EraseHandle(jg.attachPlankList, gone);
+    }
+
+    template <class Gone> void ForgetWhere(CTower& tower, const Gone& gone)
+    {
+        for (CNode& node : tower.Node) {
+            Clear(node.fatherJgHandle, gone);
+            Clear(node.fatherNodeHandle, gone);
+            Clear(node.attachJg[0], gone);
+            Clear(node.attachJg[1], gone);
+            Clear(node.attachNode[0], gone);
+            Clear(node.attachNode[1], gone);
+            Clear(node.mirXHandle, gone);
+            Clear(node.mirYHandle, gone);
+            Clear(node.mirZHandle, gone);
+            Clear(node.datumPlaneHandle, gone);
+            for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
+                Clear(rec->jointHandle, gone);
+                Clear(rec->footHandle, gone);
+                for (uint32_t& plate : rec->plankHandle)
+                    Clear(plate, gone);
+            }
+            EraseHandle(node.shortJgList, gone);
+        }
+        for (CJgPart& jg : tower.Jg)
+            ForgetInRod(jg, gone);
+        for (CGroupJgPart& group : tower.GroupJg)
+            ForgetInRod(group, gone);
+        for (CPlankPart& plate : tower.Plank) {
+            Clear(plate.datumNodeHandle, gone);
+            Clear(plate.datumJgHandle, gone);
+            if (plate.HasDesignRecords()) {
+                CPlankDesignRecords& records = plate.EditDesignRecords();
+                ForgetVectorDatum(records.normDesign, gone);
+                for (CDesignVector& design : records.huoQuNormDesign)
+                    ForgetVectorDatum(design, gone);
+            }
+            EraseHandle(plate.attachPlankList, gone);
+        }
+        for (CLsPart& bolt : tower.Ls) {
+            // A bolt placed from a part that is gone keeps the place it has. Only a bolt whose
+            // records name the part is written, so that bolts without records make none.
+            const CLsPosPara& read = bolt.PosDesign();
+            if (gone(read.datumJg1Handle) || gone(read.datumJg2Handle) || gone(read.datumNodeHandle)
+                || gone(read.datumLsHandle)) {
+                CLsPosPara& pos = bolt.EditPosDesign();
+                for (uint32_t* datum : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle, &pos.datumLsHandle }) {
+                    if (gone(*datum)) {
+                        *datum = 0;
+                        pos.posStyle = LS_POS_NONE;
+                    }
+                }
+            }
+            if (gone(static_cast<uint32_t>(bolt.NormDesign().hDatumPart)))
+                ForgetVectorDatum(bolt.EditNormDesign(), gone);
+            Clear(bolt.gasket.padHandle, gone);
+        }
+        for (CJoint& joint : tower.Joint) {
+            Clear(joint.baseNodeHandle, gone);
+            Clear(joint.baseJgHandle1, gone);
+            Clear(joint.baseJgHandle2, gone);
+            EraseKey(joint.plankList, gone);
+            EraseKey(joint.jgList, gone);
+        }
+        for (CFootPlank& foot : tower.Foot) {
+            Clear(foot.baseJgHandle, gone);
+            Clear(foot.secondJgHandle, gone);
+            Clear(foot.baseNodeHandle, gone);
+            EraseHandle(&foot.plankList, gone);
+        }
     }
 
 } // namespace
@@ -130,70 +207,18 @@ void ForgetHandle(CTower& tower, uint32_t h)
 {
     if (h < kFirstHandle)
         return;
-    for (CNode& node : tower.Node) {
-        Clear(node.fatherJgHandle, h);
-        Clear(node.fatherNodeHandle, h);
-        Clear(node.attachJg[0], h);
-        Clear(node.attachJg[1], h);
-        Clear(node.attachNode[0], h);
-        Clear(node.attachNode[1], h);
-        Clear(node.mirXHandle, h);
-        Clear(node.mirYHandle, h);
-        Clear(node.mirZHandle, h);
-        Clear(node.datumPlaneHandle, h);
-        for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
-            Clear(rec->jointHandle, h);
-            Clear(rec->footHandle, h);
-            for (uint32_t& plate : rec->plankHandle)
-                Clear(plate, h);
-        }
-        EraseHandle(node.shortJgList, h);
+    if (CDeletionBatch* batch = CDeletionBatch::For(tower)) {
+        batch->Forget(h);
+        return;
     }
-    for (CJgPart& jg : tower.Jg)
-        ForgetInRod(jg, h);
-    for (CGroupJgPart& group : tower.GroupJg)
-        ForgetInRod(group, h);
-    for (CPlankPart& plate : tower.Plank) {
-        Clear(plate.datumNodeHandle, h);
-        Clear(plate.datumJgHandle, h);
-        if (plate.HasDesignRecords()) {
-            CPlankDesignRecords& records = plate.EditDesignRecords();
-            ForgetVectorDatum(records.normDesign, h);
-            for (CDesignVector& design : records.huoQuNormDesign)
-                ForgetVectorDatum(design, h);
-        }
-        EraseHandle(plate.attachPlankList, h);
-    }
-    for (CLsPart& bolt : tower.Ls) {
-        // A bolt placed from a part that is gone keeps the place it has. Only a bolt whose
-        // records name the part is written, so that bolts without records make none.
-        const CLsPosPara& read = bolt.PosDesign();
-        if (read.datumJg1Handle == h || read.datumJg2Handle == h || read.datumNodeHandle == h || read.datumLsHandle == h) {
-            CLsPosPara& pos = bolt.EditPosDesign();
-            for (uint32_t* datum : { &pos.datumJg1Handle, &pos.datumJg2Handle, &pos.datumNodeHandle, &pos.datumLsHandle }) {
-                if (*datum == h) {
-                    *datum = 0;
-                    pos.posStyle = LS_POS_NONE;
-                }
-            }
-        }
-        if (static_cast<uint32_t>(bolt.NormDesign().hDatumPart) == h)
-            ForgetVectorDatum(bolt.EditNormDesign(), h);
-        Clear(bolt.gasket.padHandle, h);
-    }
-    for (CJoint& joint : tower.Joint) {
-        Clear(joint.baseNodeHandle, h);
-        Clear(joint.baseJgHandle1, h);
-        Clear(joint.baseJgHandle2, h);
-        EraseKey(joint.plankList, h);
-        EraseKey(joint.jgList, h);
-    }
-    for (CFootPlank& foot : tower.Foot) {
-        Clear(foot.baseJgHandle, h);
-        Clear(foot.secondJgHandle, h);
-        Clear(foot.baseNodeHandle, h);
-        EraseHandle(&foot.plankList, h);
-    }
+    ForgetWhere(tower, [h](uint32_t field) { return field == h; });
+}
+
+void ForgetHandles(CTower& tower, const std::unordered_set<uint32_t>& gone)
+{
+    if (gone.empty())
+        return;
+    ForgetWhere(tower, [&gone](uint32_t field) { return field >= kFirstHandle && gone.count(field) > 0; });
 }
 
 void RepointJg(CTower& tower, CJgPart* from, CJgPart* to)
@@ -272,6 +297,11 @@ int RemoveNode(CTower& tower, uint32_t h)
             if (jg.endNode == node)
                 jg.endNode = nullptr;
         };
+        if (CDeletionBatch* batch = CDeletionBatch::For(t)) {
+            for (CJgPart* rod : batch->RodsEndingAt(node->handle))
+                drop(*rod);
+            return;
+        }
         for (CJgPart& jg : t.Jg)
             drop(jg);
         for (CGroupJgPart& group : t.GroupJg)
@@ -284,14 +314,21 @@ int RemovePlank(CTower& tower, uint32_t h)
     return RemoveChecked<CPlankPart>(tower, tower.Plank, h, [](CTower& t, CPlankPart* p) {
         ForgetPart(t, p);
         // A plate shared by several nodes sits in a face slot of each of them.
-        for (CNode& node : t.Node) {
+        auto leave = [p](CNode& node) {
             for (CNodeLinkRec* rec = &node.linkRec; rec; rec = rec->next) {
                 for (uint32_t& slot : rec->plankHandle) {
                     if (slot == p->handle)
                         slot = 0;
                 }
             }
+        };
+        if (CDeletionBatch* batch = CDeletionBatch::For(t)) {
+            for (CNode* node : batch->NodesWithPlate(p->handle))
+                leave(*node);
+            return;
         }
+        for (CNode& node : t.Node)
+            leave(node);
     });
 }
 
@@ -326,6 +363,12 @@ void DelViewEntity(uint32_t h)
 {
     if (IViewEntitySink* sink = GetViewEntitySink())
         sink->DelEntity(static_cast<int32_t>(h));
+}
+
+void DelViewEntities(const std::vector<uint32_t>& handles)
+{
+    if (IViewEntitySink* sink = GetViewEntitySink(); sink && !handles.empty())
+        sink->DelEntities(std::vector<int32_t>(handles.begin(), handles.end()));
 }
 
 } // namespace vek::towerdel

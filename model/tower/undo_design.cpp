@@ -18,6 +18,8 @@
 #include <string>
 #include <map>
 #include <set>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace vek::towerdel;
@@ -626,6 +628,7 @@ CCommandUndoStep::CCommandUndoStep(CTower* tower, const char* layoutVersion, CUn
 {
     if (g_openCommands++ > 0 || !tower)
         return;
+    m_outermost = true;
     m_before = TakeBefore(*tower, layoutVersion);
     g_openCommand = OpenCommand { tower, &buffers, &m_before, m_generation, m_emptyings };
 }
@@ -641,6 +644,10 @@ CCommandUndoStep::~CCommandUndoStep()
 
 void CCommandUndoStep::Finish()
 {
+    // A step the command kept itself (a design takes over the image taken here) is noted once.
+    if (std::exchange(m_outermost, false))
+        m_ownStep = CTower::GetCurTower() == m_tower && m_buffers.emptyings == m_emptyings
+            && m_buffers.generation != m_generation;
     if (!m_before)
         return;
     std::unique_ptr<CDesignRecord> before = std::move(m_before);
@@ -750,6 +757,15 @@ int UndoDesignStep(CUndoBuffers& buffers)
         if (CLsPart* b = t.Ls.FromHandle(h))
             ReadInto(*b, image);
     }
+    // The rods' lines are drawn again together after the loop: one walk of the view set and of the
+    // display for all of them, not one each (an undo may put back a whole tower).
+    std::unordered_set<uint32_t> inViewSet;
+    for (CPart*& part : t.DispPartSet) {
+        if (part)
+            inViewSet.insert(part->handle);
+    }
+    std::vector<uint32_t> redrawn;
+    std::vector<CJgPart*> shownRods;
     for (const auto& [h, saved] : record->jgs) {
         // In the list it was saved from: a conversion made one of the other kind under the handle.
         CGroupJgPart* group = images[kGroup].count(h) ? t.GroupJg.FromHandle(h) : nullptr;
@@ -766,12 +782,14 @@ int UndoDesignStep(CUndoBuffers& buffers)
         // before the step removed it. An angle of another face stays out of the view.
         if (jg) {
             const bool removed = back[kJg].count(h) || back[kGroup].count(h);
-            const bool inView = t.DispPartSet.FromHandle(h) || (removed && CDesignRecord::Holds(record->viewParts, h));
-            DelViewEntity(h);
+            const bool inView = inViewSet.count(h) || (removed && CDesignRecord::Holds(record->viewParts, h));
+            redrawn.push_back(h);
             if (inView)
-                AddViewRod(jg);
+                shownRods.push_back(jg);
         }
     }
+    DelViewEntities(redrawn);
+    AddViewRods(shownRods);
     for (const auto& [h, image] : images[kBent]) {
         if (CHuoQuJgPart* b = t.HuoQuJg.FromHandle(h))
             ReadInto(*b, image);
@@ -804,40 +822,34 @@ int UndoDesignStep(CUndoBuffers& buffers)
 
     // Last what the design made goes, each alone: nothing that was there before names it now.
     // A foot frees its own plates, so feet go before plates.
+    std::vector<uint32_t> gone;
+    for (int kind : { kBent, kPlate, kGroup, kJg, kBolt, kNode })
+        gone.insert(gone.end(), made[kind].begin(), made[kind].end());
+    DelViewEntities(gone);
     for (uint32_t h : made[kFoot])
         RemoveFoot(t, h);
     for (uint32_t h : made[kJoint])
         RemoveJoint(t, h);
-    for (uint32_t h : made[kBent]) {
-        DelViewEntity(h);
+    for (uint32_t h : made[kBent])
         RemoveHuoQuJg(t, h);
-    }
-    for (uint32_t h : made[kPlate]) {
-        DelViewEntity(h);
+    for (uint32_t h : made[kPlate])
         RemovePlank(t, h);
-    }
     // A rod made under the handle of one of the other kind that came back (a conversion) hands
     // the pointers kept to it (bend datums of plates, the view set) to the one that came back.
     for (uint32_t h : made[kGroup]) {
-        DelViewEntity(h);
         if (CGroupJgPart* g = t.GroupJg.FromHandle(h))
             RepointJg(t, g, t.Jg.FromHandle(h));
         RemoveGroupJg(t, h);
     }
     for (uint32_t h : made[kJg]) {
-        DelViewEntity(h);
         if (CJgPart* jg = t.Jg.FromHandle(h))
             RepointJg(t, jg, t.GroupJg.FromHandle(h));
         RemoveJg(t, h);
     }
-    for (uint32_t h : made[kBolt]) {
-        DelViewEntity(h);
+    for (uint32_t h : made[kBolt])
         RemoveLs(t, h);
-    }
-    for (uint32_t h : made[kNode]) {
-        DelViewEntity(h);
+    for (uint32_t h : made[kNode])
         RemoveNode(t, h);
-    }
     t.SetModified();
     return 1;
 }

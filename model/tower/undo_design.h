@@ -62,6 +62,9 @@ public:
     void Finish();
     // After Finish: whether the command changed the tower and was recorded.
     bool Recorded() const { return m_recorded; }
+    // After Finish: whether the command left a step in the history, this one or a step it kept
+    // itself (a design, a link of members).
+    bool StepTaken() const { return m_recorded || m_ownStep; }
 
 private:
     CTower* m_tower;
@@ -70,6 +73,8 @@ private:
     int64_t m_generation = 0;
     int64_t m_emptyings = 0;
     bool m_recorded = false;
+    bool m_outermost = false; // the command step open, not one begun inside another
+    bool m_ownStep = false;
 };
 
 // The hashes (vek::records::Hash) of the records of the tower's bolts, angles, bent angles and plates

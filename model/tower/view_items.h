@@ -5,6 +5,7 @@
 #include "geometry/entities/point3d.h"
 
 #include <cstdint>
+#include <vector>
 
 struct CJgPart;
 struct CNode;
@@ -21,6 +22,12 @@ public:
     virtual void AddLine(const f3dLine& line) = 0;
     // Deletions and undo: IDrawEntities::DelEntity of the entity whose id is the handle.
     virtual void DelEntity(int32_t id) { (void)id; }
+    // DelEntity for each id; a display deletes them in one walk of its lists.
+    virtual void DelEntities(const std::vector<int32_t>& ids)
+    {
+        for (int32_t id : ids)
+            DelEntity(id);
+    }
 };
 
 // The sink in force (null: none), and installing one; returns the previous sink.
@@ -38,3 +45,6 @@ void AddViewNode(CNode* node);
 // the settings (CSysPara::partColor[kColorJgLine]) as pen colour. The search for the handle
 // leaves the set's cursor alone; an appended angle becomes the cursor, as with any append.
 void AddViewRod(CJgPart* rod);
+// AddViewRod for each angle, the set's handles looked at once for all of them (undo puts back
+// thousands of angles at once).
+void AddViewRods(const std::vector<CJgPart*>& rods);

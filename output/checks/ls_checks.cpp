@@ -152,13 +152,17 @@ int OnLsNumCheck(CTower& tower, const CheckContext& context)
         fixed += countingRefs(jg.lsRefList);
     const int total = tower.Ls.GetNodeNum();
     int passed = 0;
+    // The parts that hold each bolt, found in one walk of all references when the first bolt is examined.
+    std::optional<CTower::LsRelaPartsMap> holders;
     Walking(report, [&] {
         for (CLsPart& ls : tower.Ls) {
             ++passed;
             if (Examined(ls)) {
+                if (!holders)
+                    holders = tower.MapLsRelaParts();
                 std::vector<uint32_t> counting;
                 std::vector<uint32_t> all;
-                const int n = tower.FindLsRelaParts(ls.handle, &counting, &all);
+                const int n = tower.FindLsRelaParts(ls.handle, *holders, &counting, &all);
                 const f3dPoint norm = ls.GetWorkNorm();
                 const f3dPoint pos = ls.GetBasePoint();
                 const int number = report.Findings() + 1;

@@ -7,8 +7,13 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -141,6 +146,62 @@ void ReconcileMirrors(CTower& tower, const std::set<uint32_t>& touched)
     }
 }
 
+// The nodes by the cube of a millimetre's side their position falls in: nodes at one point
+// (within the points' tolerance, far below a millimetre) lie in one cube or in cubes side by side,
+// so a node's matches are looked for in the 27 cubes about its own, never among all nodes.
+class CNodeGrid {
+public:
+    explicit CNodeGrid(const std::vector<CNode*>& nodes)
+    {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (const std::optional<Cell> cell = CellOf(nodes[i]->pos))
+                m_cells[*cell].push_back(i);
+    }
+    // The places of the nodes after place i in the cubes about the node's own, in list order.
+    std::vector<size_t> LaterNear(size_t i, const f3dPoint& pos) const
+    {
+        std::vector<size_t> near;
+        const std::optional<Cell> cell = CellOf(pos);
+        if (!cell)
+            return near;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dz = -1; dz <= 1; ++dz) {
+                    auto found = m_cells.find(Cell { cell->x + dx, cell->y + dy, cell->z + dz });
+                    if (found == m_cells.end())
+                        continue;
+                    for (size_t k : found->second)
+                        if (k > i)
+                            near.push_back(k);
+                }
+        // Far from the origin a cube's neighbour may be the cube itself.
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        return near;
+    }
+
+private:
+    struct Cell {
+        double x, y, z;
+        bool operator==(const Cell& o) const { return x == o.x && y == o.y && z == o.z; }
+    };
+    struct CellHash {
+        size_t operator()(const Cell& c) const
+        {
+            const std::hash<double> h;
+            return h(c.x) ^ (h(c.y) * 0x9e3779b97f4a7c15ULL) ^ (h(c.z) * 0xc2b2ae3d27d4eb4fULL);
+        }
+    };
+    // No cube for a position that is no number: it is at no point another node is at.
+    static std::optional<Cell> CellOf(const f3dPoint& p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return std::nullopt;
+        return Cell { std::floor(p.x), std::floor(p.y), std::floor(p.z) };
+    }
+    std::unordered_map<Cell, std::vector<size_t>, CellHash> m_cells;
+};
+
 // The whole millimetres of a length, fraction dropped; lengths beyond an int (or no number, from a
 // damaged file) are held at its ends.
 int TruncToInt(double value)
@@ -165,11 +226,15 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
     std::set<CNode*> gone;
     std::vector<uint32_t> queued;
     std::set<uint32_t> touched;
+    const CNodeGrid grid(nodes);
+    std::optional<CProgressScope> progress(std::in_place, "重复节点合并...");
     for (size_t i = 0; i < nodes.size(); ++i) {
         CNode& n = *nodes[i];
+        if (i % 256 == 0)
+            progress->SetPos(static_cast<int>(100 * i / nodes.size()));
         if (gone.count(&n) || (IsClientMode() && !HasPermission(n.permission)))
             continue;
-        for (size_t k = i + 1; k < nodes.size(); ++k) {
+        for (size_t k : grid.LaterNear(i, n.pos)) {
             CNode& s = *nodes[k];
             if (gone.count(&s) || (n.cfgWord & s.cfgWord) == 0 || !(n.pos == s.pos))
                 continue;
@@ -192,6 +257,7 @@ int OnMergeOverlapNodes(CTower& tower, const CheckContext& context, int* merged)
         removed += vek::towerdel::RemoveNode(tower, h);
     }
     ReconcileMirrors(tower, touched);
+    progress.reset(); // the progress window is gone before the result shows
     if (merged)
         *merged = removed;
     if (removed > 0)

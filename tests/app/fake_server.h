@@ -232,6 +232,19 @@ public:
             deselected.push_back(id);
         return 1;
     }
+    int32_t DelEntities(const int32_t* ids, int32_t count) override
+    {
+        calls.push_back("DelEntities");
+        (void)ids;
+        return count;
+    }
+    int32_t SetEntitiesSelected(const int32_t* ids, int32_t count, int32_t state) override
+    {
+        calls.push_back("SetEntitiesSelected");
+        for (int32_t i = 0; i < count && !state; ++i)
+            deselected.push_back(ids[i]);
+        return count;
+    }
     int32_t SetAllSelected(int32_t state) override
     {
         calls.push_back("SetAllSelected");

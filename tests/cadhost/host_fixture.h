@@ -4,6 +4,9 @@
 #include "cadhost/host/inputs.h"
 #include "cadhost/host/session.h"
 #include "cadhost/plot/plotter.h"
+#include "cadhost/sdk/cad_dxf.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +34,29 @@ inline cad::Handle AddLineTo(cad::Database& db, cad::Point3 a, cad::Point3 b, co
     line->end = b;
     line->layer = layer;
     return db.AppendEntity(std::move(line));
+}
+
+// A drawing file of that many lines (one above the other, 10 long) at the path, its folders made,
+// as another program or host leaves it. The path.
+inline std::filesystem::path WriteLinesDrawing(const std::filesystem::path& path, int lines)
+{
+    cad::Database db;
+    for (int i = 0; i < lines; ++i)
+        AddLineTo(db, { 0, double(i), 0 }, { 10, double(i), 0 });
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::string error;
+    EXPECT_TRUE(cad::WriteDxf(db, path, &error)) << error;
+    return path;
+}
+
+// How many entities the drawing file holds in model space.
+inline std::size_t EntitiesIn(const std::filesystem::path& path)
+{
+    cad::Database db;
+    std::string error;
+    EXPECT_TRUE(cad::ReadDxf(db, path, &error)) << error;
+    return db.Entities().size();
 }
 
 // Whether a line the host printed holds the text.

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 
+#include "env_var.h"
 #include "platform/files.h"
 #include "test_env.h"
 
@@ -13,30 +14,7 @@
 
 namespace {
 
-// Sets an environment variable for a scope and restores it after.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using vektest::EnvVar;
 
 } // namespace
 

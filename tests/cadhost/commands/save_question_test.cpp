@@ -15,16 +15,6 @@ using namespace cad;
 
 namespace {
 
-std::filesystem::path WriteLinesDrawing(const char* name, int lines)
-{
-    Database db;
-    for (int i = 0; i < lines; ++i)
-        cadtest::AddLineTo(db, { 0, double(i), 0 }, { 10, double(i), 0 });
-    const auto path = vektest::Home() / name;
-    EXPECT_TRUE(WriteDxf(db, path));
-    return path;
-}
-
 TEST(SaveQuestion, QuitAndExitInATerminalAskOnTheCommandLine)
 {
     const std::string saved = (vektest::Home() / "kept.dxf").string();
@@ -59,7 +49,7 @@ TEST(SaveQuestion, QuitAndExitInATerminalAskOnTheCommandLine)
 
 TEST(SaveQuestion, AnUnchangedOrSavedDrawingEndsWithoutAQuestion)
 {
-    const auto path = WriteLinesDrawing("plain.dxf", 1);
+    const auto path = cadtest::WriteLinesDrawing(vektest::Home() / "plain.dxf", 1);
     const std::string typings[] = { "QUIT\n", "OPEN\n" + path.string() + "\nQUIT\n",
         "PDMODE\n3\nSAVEAS\n" + path.string() + "\nQUIT\n" };
     for (const std::string& typed : typings) {
@@ -72,8 +62,8 @@ TEST(SaveQuestion, AnUnchangedOrSavedDrawingEndsWithoutAQuestion)
 
 TEST(SaveQuestion, OpenOverAChangedDrawingAsksFirst)
 {
-    const auto first = WriteLinesDrawing("first.dxf", 2);
-    const auto second = WriteLinesDrawing("second.dxf", 1);
+    const auto first = cadtest::WriteLinesDrawing(vektest::Home() / "first.dxf", 2);
+    const auto second = cadtest::WriteLinesDrawing(vektest::Home() / "second.dxf", 1);
     // Cancel keeps the changed drawing (QUIT asks again); No opens the other one.
     cadtest::TerminalHost host("OPEN\n" + first.string() + "\nERASE\nALL\n\nOPEN\n" + second.string() + "\nCancel\nQUIT\nNo\n");
     host.Run();

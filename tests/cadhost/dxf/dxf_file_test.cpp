@@ -116,11 +116,24 @@ TEST(DxfFile, DamagedFilesAreRefusedAndTheOpenDrawingStays)
     badNumber.replace(badNumber.find("AcDbLine\n 10\n") + 13, 3, "x.y");
     std::string badCode = bytes;
     badCode.replace(badCode.find("\n  0\nLINE"), 5, "\nzero\n");
+    // A number written right but beyond what a drawing holds is said to be out of range.
+    auto withValue = [&](const std::string& after, const std::string& value) {
+        std::string changed = bytes;
+        const std::size_t at = changed.find(after) + after.size();
+        changed.replace(at, changed.find('\n', at) - at, value);
+        return changed;
+    };
+    const std::string endFar = withValue("AcDbLine\n 10\n", "1e300");
+    const std::string endBeyondDoubles = withValue("AcDbLine\n 10\n", "-1e400");
+    const std::string pdmodeFar = withValue("$PDMODE\n 70\n", "99999999999999999999");
     const Case cases[] = {
         { "cut short", bytes.substr(0, bytes.size() / 2), "" },
         { "no end mark", bytes.substr(0, bytes.rfind("  0\nEOF")), "EOF" },
         { "a number that is none", badNumber, "number" },
         { "a group code that is none", badCode, "group code" },
+        { "a coordinate of 1e300", endFar, "the number 1e300 of group 10 is out of range" },
+        { "a coordinate beyond any double", endBeyondDoubles, "the number -1e400 of group 10 is out of range" },
+        { "a whole number beyond any integer", pdmodeFar, "the number 99999999999999999999 of group 70 is out of range" },
         { "empty", "", "EOF" },
         { "a line far too long", "  0\nSECTION\n  2\n" + std::string(10000, 'A') + "\n", "too long" },
     };
@@ -231,4 +244,16 @@ TEST(DxfFile, TheRootDictionaryStaysTheRootWhenALaterObjectNamesItsHandle)
     Database third;
     ASSERT_TRUE(ReadDxf(third, path, &error)) << error;
     EXPECT_EQ(reopened.Compare(third), "");
+}
+
+// The desk's file: a line whose end lies at 1e300, opened with OPEN, is refused naming the number
+// as out of range, not as a number that is none, and the open drawing stays.
+TEST(DxfFile, ACoordinateOutOfRangeIsRefusedAsOutOfRange)
+{
+    const auto fixture = std::filesystem::path(VEK_TEST_DATA_DIR) / "dxf-coordinate-out-of-range.dxf";
+    Database db;
+    std::string error;
+    EXPECT_FALSE(ReadDxf(db, fixture, &error));
+    EXPECT_EQ(error, "dxf-coordinate-out-of-range.dxf: line 20: the number 1e300 of group 11 is out of range "
+                     "(a drawing holds numbers up to 1e100 either way)");
 }

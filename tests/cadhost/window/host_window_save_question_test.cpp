@@ -1,7 +1,7 @@
 // The host window does not drop a changed drawing unasked: closing it, File > Exit and OPEN from
 // a recent file ask whether to save; Cancel keeps the window and the drawing, No drops it, Yes
 // saves it first. File > Save over a file another host saved meanwhile asks too. The questions
-// are answered in their message boxes.
+// are answered in their message boxes, which are the host's: its name, its language.
 #include "modal_windows.h"
 #include "host_window_fixture.h"
 
@@ -19,7 +19,8 @@ namespace {
 
 const auto* const g_saveQuestionWidgets = testing::AddGlobalTestEnvironment(new cadtest::WidgetApplication);
 
-// Answers the next message box with the button of that text, noting what it asked.
+// Answers the next message box with the button of that text, noting what it asked. The
+// questions here are the host's own: under its name, every button in English.
 void AnswerMessageBox(const char* button, QString* asked = nullptr)
 {
     vektest::OnNextModal([=](QWidget* window) {
@@ -27,6 +28,9 @@ void AnswerMessageBox(const char* button, QString* asked = nullptr)
         ASSERT_NE(box, nullptr);
         if (asked)
             *asked = box->text();
+        EXPECT_EQ(box->windowTitle(), "cadhost");
+        for (QAbstractButton* b : box->buttons())
+            EXPECT_TRUE(QStringList({ "&Yes", "&No", "Cancel", "OK" }).contains(b->text())) << b->text().toStdString();
         for (QAbstractButton* b : box->buttons())
             if (b->text() == QString::fromUtf8(button)) {
                 b->click();
@@ -55,7 +59,7 @@ TEST(HostWindowSaveQuestion, ClosingTheWindowAsksAndCancelKeepsItNoDropsTheDrawi
         [&](const std::string&) { host.Type(path.string()); },
         [&](const std::string&) {
             host.AddLine({ 0, 0, 0 }, { 10, 0, 0 });
-            AnswerMessageBox("取消", &asked);
+            AnswerMessageBox("Cancel", &asked);
             host.Window().close();
             ++closes;
         },
@@ -63,7 +67,7 @@ TEST(HostWindowSaveQuestion, ClosingTheWindowAsksAndCancelKeepsItNoDropsTheDrawi
             // Still there, at the command prompt, the drawing as it was.
             EXPECT_EQ(prompt, "Command: ");
             EXPECT_TRUE(host.Window().isVisible());
-            AnswerMessageBox("否(&N)");
+            AnswerMessageBox("&No");
             host.Window().close();
             ++closes;
         },
@@ -85,7 +89,7 @@ TEST(HostWindowSaveQuestion, ExitFromTheFileMenuSavesWhenAnsweredYes)
         [&](const std::string&) {
             host.AddLine({ 0, 0, 0 }, { 10, 0, 0 });
             host.AddLine({ 0, 5, 0 }, { 10, 5, 0 });
-            AnswerMessageBox("是(&Y)");
+            AnswerMessageBox("&Yes");
             QMenu* file = host.Window().menuBar()->findChild<QMenu*>("fileMenu");
             ASSERT_NE(file, nullptr);
             for (QAction* action : file->actions())
@@ -119,13 +123,13 @@ TEST(HostWindowSaveQuestion, OpeningARecentFileOverAChangedDrawingAsksFirst)
         [&](const std::string&) {
             host.AddLine({ 0, 0, 0 }, { 10, 0, 0 });
             host.AddLine({ 0, 5, 0 }, { 10, 5, 0 });
-            AnswerMessageBox("取消");
+            AnswerMessageBox("Cancel");
             openRecent();
         },
         [&](const std::string&) {
             EXPECT_EQ(host.Db().Entities().size(), 2u); // cancelled: the changed drawing stays
             EXPECT_EQ(host.Ed().DrawingPath(), "");
-            AnswerMessageBox("否(&N)");
+            AnswerMessageBox("&No");
             openRecent();
         },
     });
@@ -159,12 +163,12 @@ TEST(HostWindowSaveQuestion, SaveFromTheFileMenuOverAFileAnotherHostSavedAsksFir
         [&](const std::string&) {
             host.AddLine({ 0, 0, 0 }, { 5, 5, 0 });
             saveLines(4); // another host saved the same file meanwhile
-            AnswerMessageBox("取消", &asked);
+            AnswerMessageBox("Cancel", &asked);
             save();
         },
         [&](const std::string&) {
             EXPECT_EQ(LinesOnDisk(path), 4u);
-            AnswerMessageBox("是(&Y)");
+            AnswerMessageBox("&Yes");
             save();
         },
     });

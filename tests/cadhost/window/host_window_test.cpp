@@ -5,6 +5,7 @@
 #include "host_window_fixture.h"
 #include "sample_drawing.h"
 
+#include "cadhost/commands/host_commands.h"
 #include "cadhost/sdk/cad_dxf.h"
 #include "cadhost/window/drawing_canvas.h"
 
@@ -315,24 +316,42 @@ TEST(HostWindow, PictureOfADrawingIsKept)
 
 } // namespace
 
-// A question of the host or a plug-in is answered with buttons in the language of its text.
+// A question of the host or a plug-in is answered with buttons in the language of its text: a
+// plug-in's message (under the program's caption, or none) in Chinese, the host's own question
+// under the host's name in English.
 TEST(HostWindow, MessageBoxButtonsSpeakTheMessagesLanguage)
 {
     WindowHost host;
     cad::WindowUI ui(host.Ed(), &host.Window());
-    QStringList texts;
-    vektest::OnNextModal([&](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        ASSERT_NE(box, nullptr);
-        for (QAbstractButton* b : box->buttons())
-            texts << b->text();
-        box->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(ui.MessageBox("是否保存修改?", "", MB_YESNOCANCEL), IDNO);
-    QStringList expected { "取消", "否(&N)", "是(&Y)" };
-    texts.sort();
-    expected.sort();
-    EXPECT_EQ(texts, expected);
+    struct Case {
+        const char* text;
+        const char* caption;
+        QStringList buttons;
+        QString title;
+    };
+    const Case cases[] = {
+        { "是否保存修改?", "", { "取消", "否(&N)", "是(&Y)" }, "cadhost" },
+        { "是否保存修改?", "Vek", { "取消", "否(&N)", "是(&Y)" }, "Vek" },
+        { "Save changes to a.dxf?", cad::kHostName, { "&No", "&Yes", "Cancel" }, "cadhost" },
+    };
+    for (const Case& c : cases) {
+        QStringList texts;
+        QString title;
+        vektest::OnNextModal([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                texts << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(ui.MessageBox(c.text, c.caption, MB_YESNOCANCEL), IDNO) << c.text;
+        QStringList expected = c.buttons;
+        texts.sort();
+        expected.sort();
+        EXPECT_EQ(texts, expected) << c.text;
+        EXPECT_EQ(title, c.title) << c.text;
+    }
 }
 
 // The progress texts of a command that draws part after part (PartMapGroupJg: "正在生成第%d个角钢类

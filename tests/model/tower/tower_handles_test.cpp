@@ -89,37 +89,54 @@ TEST(ReplaceHandleRef, OwnHandlesAndLinksAreRenamedAndFoundAgain)
     EXPECT_EQ(plate->datumNodeHandle, 0x9001u);
 }
 
+// The parts of a bolt found by a walk of every reference list for it, or through the map of all
+// references made in one walk: the same parts, flags and repairs.
 TEST(FindLsRelaParts, PlatesFirstAndOnlyTheFirstCountingReferenceKeepsItsFlag)
 {
-    TowerFixture f;
-    CLsPart* bolt = f.NewBolt();
-    CLsPart* hole = f.NewBolt();
-    hole->nonStatHole = 1;
-    CLsPart* anchor = f.NewBolt();
-    anchor->footAnchor = 1;
-    CJgPart* jg = f.NewJg(nullptr, nullptr);
-    CPlankPart* p1 = f.NewPlate();
-    CPlankPart* p2 = f.NewPlate();
-    CLsRef* jgRef = jg->lsRefList->Append(bolt, 1);
-    CLsRef* p1Ref = p1->lsRefList->Append(bolt, 0); // does not count the bolt
-    CLsRef* p2Ref = p2->lsRefList->Append(bolt, 1);
-    CLsRef* holeRef = jg->lsRefList->Append(hole, 1);
-    CLsRef* anchorRef = p1->lsRefList->Append(anchor, 1);
+    for (const bool mapped : { false, true }) {
+        SCOPED_TRACE(mapped ? "through the map" : "one bolt");
+        TowerFixture f;
+        CLsPart* bolt = f.NewBolt();
+        CLsPart* hole = f.NewBolt();
+        hole->nonStatHole = 1;
+        CLsPart* anchor = f.NewBolt();
+        anchor->footAnchor = 1;
+        CLsPart* loose = f.NewBolt(); // held by no part
+        CJgPart* jg = f.NewJg(nullptr, nullptr);
+        CPlankPart* p1 = f.NewPlate();
+        CPlankPart* p2 = f.NewPlate();
+        CLsRef* jgRef = jg->lsRefList->Append(bolt, 1);
+        CLsRef* p1Ref = p1->lsRefList->Append(bolt, 0); // does not count the bolt
+        CLsRef* p2Ref = p2->lsRefList->Append(bolt, 1);
+        CLsRef* holeRef = jg->lsRefList->Append(hole, 1);
+        CLsRef* anchorRef = p1->lsRefList->Append(anchor, 1);
 
-    std::vector<uint32_t> counting, all;
-    int32_t n = -5;
-    EXPECT_EQ(f.tower.FindLsRelaParts(bolt->handle, &counting, &all, &n), 2);
-    EXPECT_EQ(all, (std::vector<uint32_t> { p1->handle, p2->handle, jg->handle }));
-    EXPECT_EQ(counting, (std::vector<uint32_t> { p2->handle, jg->handle }));
-    EXPECT_EQ(n, 3);
-    EXPECT_EQ(p2Ref->rayNo, 1);
-    EXPECT_EQ(jgRef->rayNo, 0); // repaired: counted by the plate already
-    EXPECT_EQ(p1Ref->rayNo, 0);
-    EXPECT_EQ(holeRef->rayNo, 0); // a non-counted hole is counted nowhere
-    EXPECT_EQ(anchorRef->rayNo, 0); // nor is an anchor bolt
-    // Repaired: a second call finds one counting part.
-    EXPECT_EQ(f.tower.FindLsRelaParts(bolt->handle), 1);
-    EXPECT_EQ(f.tower.FindLsRelaParts(0x7777), -1);
+        CTower::LsRelaPartsMap map;
+        if (mapped)
+            map = f.tower.MapLsRelaParts();
+        auto find = [&](uint32_t h, std::vector<uint32_t>* counting, std::vector<uint32_t>* all, int32_t* n) {
+            return mapped ? f.tower.FindLsRelaParts(h, map, counting, all, n)
+                          : f.tower.FindLsRelaParts(h, counting, all, n);
+        };
+        std::vector<uint32_t> counting, all;
+        int32_t n = -5;
+        EXPECT_EQ(find(bolt->handle, &counting, &all, &n), 2);
+        EXPECT_EQ(all, (std::vector<uint32_t> { p1->handle, p2->handle, jg->handle }));
+        EXPECT_EQ(counting, (std::vector<uint32_t> { p2->handle, jg->handle }));
+        EXPECT_EQ(n, 3);
+        EXPECT_EQ(p2Ref->rayNo, 1);
+        EXPECT_EQ(jgRef->rayNo, 0); // repaired: counted by the plate already
+        EXPECT_EQ(p1Ref->rayNo, 0);
+        EXPECT_EQ(holeRef->rayNo, 0); // a non-counted hole is counted nowhere
+        EXPECT_EQ(anchorRef->rayNo, 0); // nor is an anchor bolt
+        // Repaired: a second call finds one counting part.
+        EXPECT_EQ(find(bolt->handle, nullptr, nullptr, nullptr), 1);
+        EXPECT_EQ(find(0x7777, nullptr, nullptr, nullptr), -1);
+        n = -5;
+        EXPECT_EQ(find(loose->handle, &counting, &all, &n), 0);
+        EXPECT_TRUE(all.empty());
+        EXPECT_EQ(n, 0);
+    }
 }
 
 TEST(FindLsRelaParts, ReferenceWithoutBoltThrows)
@@ -128,6 +145,7 @@ TEST(FindLsRelaParts, ReferenceWithoutBoltThrows)
     CLsPart* bolt = f.NewBolt();
     f.NewPlate()->lsRefList->AppendEmpty();
     EXPECT_THROW(f.tower.FindLsRelaParts(bolt->handle), CPtrException);
+    EXPECT_THROW(f.tower.MapLsRelaParts(), CPtrException);
 }
 
 // In client mode a new object exists only once the server has given it a handle.

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <limits>
 #include <functional>
 
 using namespace numberingtest;
@@ -260,6 +261,25 @@ TEST_F(ModelChecksTest, NodesThatCannotMergeStayAndNodesOfOtherLegsAreNotCompare
     tower.Node.DeleteByHandle(s->handle);
     EXPECT_EQ(OnMergeOverlapNodes(tower, context), 0);
     EXPECT_EQ(ui.LastMessage(), "无重复节点需要合并！");
+}
+
+// Nodes at one point are found wherever they lie, a whole millimetre between their coordinates or
+// not, far from the origin or below it; a node whose position is no number is at no point.
+TEST_F(ModelChecksTest, NodesAtOnePointMergeOnEitherSideOfAWholeMillimetre)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    CNode* a = AddNode(1.0 - 2e-10, -3.0, 1e12);
+    CNode* b = AddNode(1.0, -3.0 + 2e-10, 1e12);
+    CNode* c = AddNode(-5.0 + 1e-10, -7.0, -1.0);
+    CNode* d = AddNode(-5.0, -7.0, -1.0 - 1e-10);
+    AddNode(nan, 0, 0);
+    AddNode(nan, 0, 0);
+    const uint32_t hb = b->handle, hd = d->handle;
+    EXPECT_EQ(OnMergeOverlapNodes(tower, context), 2);
+    EXPECT_EQ(Report(kOverlapNodeReportName),
+              FormatText("0X%X & 0X%X-->0X%X\n0X%X & 0X%X-->0X%X\n", a->handle, hb, a->handle, c->handle, hd, c->handle)
+                  .Str());
+    EXPECT_EQ(tower.Node.GetNodeNum(), 4);
 }
 
 // A collaboration user whose owner bit is 1.

@@ -127,17 +127,79 @@ TEST_F(SegNoTest, TheNumberCheckListsMissingAndSharedNumbers)
     std::strcpy(near->partNo, "101");
     ui.AnswerInput(CString("0.5"), "校核误差范围");
     const int found = OnPartNoCheck(tower, context);
-    // a and near differ within the tolerance; b differs from both.
+    // a and near differ within the tolerance; b differs from both. The angle and the plate without a
+    // number are each reported once as such: an empty number is no number they share (they were
+    // also reported as a pair, and every unnumbered angle with every unnumbered plate of a tower).
     const std::string text = Report(kNoCheckReportName);
-    EXPECT_EQ(found, 5) << text;
+    EXPECT_EQ(found, 4) << text;
     EXPECT_NE(text.find(FormatText("0X%X角钢的构件号未正确输入,请查实!\n", bare->handle).Str()), std::string::npos);
     EXPECT_NE(text.find(FormatText("0X%X板的构件号未正确输入,请查实!\n", barePlate->handle).Str()), std::string::npos);
-    EXPECT_NE(text.find(FormatText("0X%X角钢与0X%X连接板编了相同的构件号\n", bare->handle, barePlate->handle).Str()),
-              std::string::npos);
+    EXPECT_EQ(text.find("连接板编了相同的构件号"), std::string::npos);
     EXPECT_NE(text.find(FormatText("0X%X角钢与0X%X角钢并不相同(", a->handle, b->handle).Str()), std::string::npos);
     EXPECT_NE(text.find(FormatText("0X%X角钢与0X%X角钢并不相同(", b->handle, near->handle).Str()), std::string::npos);
     EXPECT_EQ(text.find(FormatText("0X%X角钢与0X%X角钢", a->handle, near->handle).Str()), std::string::npos);
-    EXPECT_NE(text.find("\n总计有5对构件比较有问题！\n"), std::string::npos);
+    EXPECT_NE(text.find("\n总计有4对构件比较有问题！\n"), std::string::npos);
+    ui.Verify();
+}
+
+// Parts without a number are each reported once, however many there are, and never compared with
+// one another; an angle and a plate that share a real number are still paired.
+TEST_F(SegNoTest, TheNumberCheckReportsUnnumberedPartsOnceEach)
+{
+    std::vector<CJgPart*> angles;
+    std::vector<CPlankPart*> plates;
+    for (int i = 0; i < 6; ++i) {
+        angles.push_back(AddJg(1, 1000 + 100 * i, 100 * i));
+        plates.push_back(AddPlate(1, 100 + 10 * i, 100));
+    }
+    CJgPart* numbered = AddJg(1, 1000);
+    CPlankPart* sameNo = AddPlate(1, 100, 100);
+    std::strcpy(numbered->partNo, "7");
+    std::strcpy(sameNo->partNo, "7");
+    ui.AnswerInput(CString("0.5"), "校核误差范围");
+    const int found = OnPartNoCheck(tower, context);
+    const std::string text = Report(kNoCheckReportName);
+    EXPECT_EQ(found, 13) << text;
+    for (CJgPart* jg : angles) {
+        const std::string line = FormatText("0X%X角钢的构件号未正确输入,请查实!\n", jg->handle).Str();
+        ASSERT_NE(text.find(line), std::string::npos);
+        EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos);
+        EXPECT_EQ(text.find(FormatText("0X%X角钢与", jg->handle).Str()), std::string::npos);
+    }
+    for (CPlankPart* plate : plates)
+        EXPECT_NE(text.find(FormatText("0X%X板的构件号未正确输入,请查实!\n", plate->handle).Str()), std::string::npos);
+    EXPECT_NE(text.find(FormatText("0X%X角钢与0X%X连接板编了相同的构件号\n", numbered->handle, sameNo->handle).Str()),
+              std::string::npos);
+    ui.Verify();
+}
+
+// Many angles rightly given one number and one that differs: only the pairs with the one that differs
+// are reported, each once, in the order of the list.
+TEST_F(SegNoTest, TheNumberCheckPairsOnlyPartsThatDiffer)
+{
+    std::vector<CJgPart*> alike;
+    for (int i = 0; i < 5; ++i)
+        alike.push_back(AddJg(1, 1000));
+    CJgPart* longer = AddJg(1, 1500);
+    alike.push_back(AddJg(1, 1000));
+    for (CJgPart* jg : alike)
+        std::strcpy(jg->partNo, "12");
+    std::strcpy(longer->partNo, "12");
+    ui.AnswerInput(CString("0.5"), "校核误差范围");
+    const int found = OnPartNoCheck(tower, context);
+    const std::string text = Report(kNoCheckReportName);
+    EXPECT_EQ(found, 6) << text;
+    size_t at = 0;
+    for (size_t i = 0; i < alike.size(); ++i) {
+        const std::string pair = i < 5
+            ? FormatText("0X%X角钢与0X%X角钢并不相同(", alike[i]->handle, longer->handle).Str()
+            : FormatText("0X%X角钢与0X%X角钢并不相同(", longer->handle, alike[i]->handle).Str();
+        const size_t where = text.find(pair);
+        ASSERT_NE(where, std::string::npos) << pair;
+        if (i > 0)
+            EXPECT_GT(where, at);
+        at = where;
+    }
     ui.Verify();
 }
 
