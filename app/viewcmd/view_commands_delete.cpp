@@ -67,14 +67,22 @@ void ForgetDeletedEditPart(CTower& tower, uint32_t editHandle)
         tower.m_pEditPart = nullptr;
 }
 
-} // namespace
-
-bool DeletePartByHandle(CTower& tower, uint32_t h)
+// The deletion of a part by its handle, the editor's pointer let go where its part went.
+bool DeleteAndForget(CTower& tower, uint32_t h)
 {
     uint32_t editHandle = tower.m_pEditPart ? tower.m_pEditPart->handle : 0;
     bool deleted = DeleteFromLists(tower, h);
     ForgetDeletedEditPart(tower, editHandle);
     return deleted;
+}
+
+} // namespace
+
+bool DeletePartByHandle(CTower& tower, uint32_t h)
+{
+    if (tower.FromHandle(h) && !OthersPartsKept(tower, h, [h](CTower& t) { DeleteFromLists(t, h); }))
+        return false;
+    return DeleteAndForget(tower, h);
 }
 
 int32_t DeleteNodeCallback(int32_t id, int32_t kind)
@@ -139,7 +147,7 @@ bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower)
         if (tower.m_pEditPart == part)
             tower.m_pEditPart = nullptr;
     }
-    if (!DeletePartByHandle(tower, *h)) {
+    if (!DeleteAndForget(tower, *h)) {
         ShowMessage("没有找到指定构件!");
         return false;
     }
