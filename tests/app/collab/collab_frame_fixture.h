@@ -83,6 +83,15 @@ inline void AnswerAngleGrant(CScriptedUI& ui, std::array<bool, 3> enabled, std::
     });
 }
 
+// The last wait on the server showed this text and was cancelled (the scripted answer).
+inline void ExpectLastWaitCancelled(CScriptedUI& ui, const char* text)
+{
+    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
+    ASSERT_FALSE(waits.empty());
+    EXPECT_EQ(waits.back().text, CString(text));
+    EXPECT_EQ(waits.back().answer, IDCANCEL);
+}
+
 class CollabFrame : public StartupFixture {
 protected:
     CollabFrame()

@@ -571,10 +571,7 @@ TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
     ASSERT_TRUE(server.Pause());
     ui.CancelNextWait();
     ASSERT_TRUE(f->OnCommand(57603));
-    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
-    ASSERT_FALSE(waits.empty());
-    EXPECT_EQ(waits.back().text, CString("正在保存数据到协同服务器……"));
-    EXPECT_EQ(waits.back().answer, IDCANCEL);
+    ExpectLastWaitCancelled(ui, "正在保存数据到协同服务器……");
     EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机：已取消"), std::string::npos) << ui.LastMessage();
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(server.Resume());

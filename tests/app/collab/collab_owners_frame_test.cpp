@@ -219,10 +219,7 @@ TEST_F(CollabOwnersFrame, AGrantTheServerDoesNotAnswerCanBeCancelledAndItsFateIs
         ui.CancelNextWait();
     });
     ASSERT_TRUE(f->OnCommand(32991));
-    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
-    ASSERT_FALSE(waits.empty());
-    EXPECT_EQ(waits.back().text, CString("正在向协同服务器提交构件授权……"));
-    EXPECT_EQ(waits.back().answer, IDCANCEL);
+    ExpectLastWaitCancelled(ui, "正在向协同服务器提交构件授权……");
     EXPECT_TRUE(Said(ui, "未收到协同服务器对构件授权的答复")) << ui.LastMessage();
     EXPECT_EQ(Masks(*model->Jg.FromHandle(angle)), (std::array<uint32_t, 3>{UserBit(0), UserBit(0), UserBit(0)}));
 
