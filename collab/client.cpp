@@ -326,7 +326,7 @@ bool CCollabClient::ReceiveFrameStream(CPipe& pipe, std::string& data, std::stri
     uint8_t frame[kPipeFrameBytes];
     for (;;) {
         if (!pipe.ReadFull(frame, sizeof frame)) {
-            SetError(error, "协同服务器的数据不完整");
+            SetError(error, "与协同服务器的连接中断，数据未收全");
             return false;
         }
         if (!frames.Add(frame))

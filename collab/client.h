@@ -98,6 +98,10 @@ public:
     // after the next login.
     const std::string& UnconfirmedUpload() const { return m_unconfirmed; }
     void SetUnconfirmedUpload(std::string image) { m_unconfirmed = std::move(image); }
+    // A grant whose end the client did not hear (the connection broke, or the wait was given up,
+    // once it had gone): after the next login the owners the server holds tell whether it took it.
+    const std::vector<PermRecord>& UnconfirmedGrant() const { return m_unconfirmedGrant; }
+    void SetUnconfirmedGrant(std::vector<PermRecord> records) { m_unconfirmedGrant = std::move(records); }
     // A digest of each part's record as the program last had it from the server or gave it to
     // it (task loads, updates, saves), in ascending order of handles: a save compares with them
     // the parts it does not send. And the parts that differed from them at that exchange.
@@ -109,6 +113,9 @@ public:
         m_serverRecords = std::move(digests);
         m_changedHere = std::move(changed);
     }
+    // The unsent changes the user was told of after a save: a later save names only new ones.
+    const std::vector<uint32_t>& ReportedUnsent() const { return m_reportedUnsent; }
+    void SetReportedUnsent(std::vector<uint32_t> handles) { m_reportedUnsent = std::move(handles); }
     // A client of a new login takes over what the one before it knew.
     void InheritFrom(const CCollabClient& before)
     {
@@ -117,6 +124,8 @@ public:
         m_changedHere = before.m_changedHere;
         m_serverLacksHeld = before.m_serverLacksHeld || !m_known.empty();
         m_unconfirmed = before.m_unconfirmed;
+        m_unconfirmedGrant = before.m_unconfirmedGrant;
+        m_reportedUnsent = before.m_reportedUnsent;
     }
 
     int32_t UserNo() const { return m_userNo; }
@@ -194,6 +203,8 @@ private:
     RecordDigests m_serverRecords;
     std::vector<uint32_t> m_changedHere;
     std::string m_unconfirmed;
+    std::vector<PermRecord> m_unconfirmedGrant;
+    std::vector<uint32_t> m_reportedUnsent;
     bool m_serverLacksHeld = false;
     bool m_wasLoggedIn = false;
 };

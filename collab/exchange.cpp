@@ -9,6 +9,7 @@
 #include "model/tower/tower.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -28,58 +29,120 @@ ImageLayout PartsOnly(uint32_t mask)
     return layout;
 }
 
-// After a new login: an update of the user's own parts tells the server what this program holds,
-// so that an upload deletes what the program deleted. The server now counts every part of the
-// user's as held, among them any this program never had (saved by another client of the user, or
-// granted since): those come into the model, as an update would bring them, and so go back with
-// the upload instead of being deleted by it. Nothing else of the model changes.
-bool RenewHeld(CCollabClient& client, CTower& tower, const CollabWait& wait, std::string* error)
+bool Holds(const HandleSet& set, uint32_t h) { return std::binary_search(set.begin(), set.end(), h); }
+
+// Runs a step with the caller's wait, or at once; false when the wait was given up.
+bool Run(const CollabWait& wait, const std::function<void()>& step)
+{
+    if (!wait) {
+        step();
+        return true;
+    }
+    return wait(step);
+}
+
+// Whether a part's masks give the user one he did not have.
+bool NewlyHeld(const PermRecord& before, const PermRecord& after, uint32_t select)
+{
+    auto gained = [select](uint32_t was, uint32_t now) { return (now & select) != 0 && (was & select) == 0; };
+    return gained(before.mask, after.mask) || gained(before.startMask, after.startMask) ||
+           gained(before.endMask, after.endMask);
+}
+
+// Applies the owner records: the parts of which the user holds a mask now that he did not hold.
+HandleSet ApplyOwners(CCollabClient& client, CTower& tower, const std::vector<PermRecord>& owners)
+{
+    const uint32_t select = UploadSelectMask(client.UserNo());
+    HandleSet granted;
+    const HandleSet& known = client.KnownHandles();
+    for (const PermRecord& r : owners) {
+        PermRecord before{}, after{};
+        if (!FindPermRecord(tower, r.handle, before)) {
+            // A part of the user's that the program never had (granted to him before it came
+            // here) is his to take as well.
+            if (((r.mask | r.startMask | r.endMask) & select) != 0 && !Holds(known, r.handle))
+                granted.push_back(r.handle);
+            continue;
+        }
+        if (!ApplyPermRecord(tower, r))
+            continue;
+        if (FindPermRecord(tower, r.handle, after) && NewlyHeld(before, after, select))
+            granted.push_back(r.handle);
+    }
+    std::sort(granted.begin(), granted.end());
+    granted.erase(std::unique(granted.begin(), granted.end()), granted.end());
+    return granted;
+}
+
+} // namespace
+
+bool TakeOwnParts(CCollabClient& client, CTower& tower, const HandleSet& renew, HandleSet* taken,
+                  std::string* error, const CollabWait& wait)
 {
     const uint32_t mask = UploadSelectMask(client.UserNo());
+    std::vector<PermRecord> perms;
     std::string image;
     bool fetched = false;
-    if (!wait([&] { fetched = client.Fetch(false, 0, mask, nullptr, image, error); }) || !fetched)
+    auto fetch = [&] { fetched = client.Fetch(false, 1, mask, &perms, image, error); };
+    if (!Run(wait, fetch) || !fetched)
         return false;
-    // The image is read, and what the program never had written out, in a tower of its own,
-    // current all its life: the objects' destructors must not reach the model.
-    std::string missing;
+    // The owners and the image are one answer: what the image holds is the user's now.
+    std::string wanted;
+    HandleSet take;
     int32_t task = 0;
     {
+        // Read in a tower of its own, current all its life: the objects' destructors must not
+        // reach the model. User 0's parts come with the tower header and its gauge table, which
+        // the reader puts in force: the program's own stay.
         CScratchTower scratch;
         CTower& records = scratch.Tower();
-        // User 0's parts come with the tower header and its gauge table, which the reader puts in
-        // force: the program's own stay.
         const JgZhunJuTable gauges = JgZhunJuTbl;
         bool read = ReadModelImage(records, image.data(), image.size(), UpdateLayout(mask), ImageRead::Load, &task,
                                    error);
         JgZhunJuTbl = gauges;
-        if (!read)
+        if (!read) {
+            client.SetServerLacksHeld(true);
             return false;
+        }
+        // A part the model held already keeps what was done to it here; one it has as another's
+        // (granted since), or never had, comes as the server holds it. One it had and does not
+        // have any more was deleted here, and stays deleted.
         const HandleSet& known = client.KnownHandles();
-        HandleSet unseen;
-        for (uint32_t h : AllHandles(records))
-            if (!tower.FromHandle(h) && !std::binary_search(known.begin(), known.end(), h))
-                unseen.push_back(h);
-        if (!unseen.empty()) {
+        for (uint32_t h : AllHandles(records)) {
+            PermRecord here{}, there{};
+            if (!FindPermRecord(tower, h, here) ? !Holds(known, h)
+                                                : Holds(renew, h) || (FindPermRecord(records, h, there) &&
+                                                                      NewlyHeld(here, there, mask)))
+                take.push_back(h);
+        }
+        if (!take.empty()) {
             ImageLayout only = PartsOnly(mask);
-            only.only = &unseen;
+            only.only = &take;
             CMemBuffer buf(ImageGrowthStep(records));
             WriteModelImage(records, buf, only, task);
-            missing.assign(buf.GetBufferPtr(), size_t(buf.GetLength()));
+            wanted.assign(buf.GetBufferPtr(), size_t(buf.GetLength()));
         }
     }
-    if (!missing.empty()) {
+    CServerRecordsKeeper records(client, tower);
+    records.NoteBeforeChange();
+    ApplyOwners(client, tower, perms);
+    if (!wanted.empty()) {
         const HandleSet none;
         ImageLayout merge = PartsOnly(mask);
         merge.deletable = &none;
-        if (!ReadModelImage(tower, missing.data(), missing.size(), merge, ImageRead::Merge, &task, error))
+        if (!ReadModelImage(tower, wanted.data(), wanted.size(), merge, ImageRead::Merge, &task, error)) {
+            records.Commit({});
+            client.SetServerLacksHeld(true);
             return false;
+        }
     }
+    records.Commit(take);
     client.SetServerLacksHeld(false);
+    NoteKnown(client, tower);
+    if (taken)
+        *taken = std::move(take);
     return true;
 }
-
-} // namespace
 
 bool LoadTask(CCollabClient& client, CTower& tower, int32_t* taskValue, std::string* error)
 {
@@ -99,20 +162,23 @@ bool LoadTask(CCollabClient& client, CTower& tower, int32_t* taskValue, std::str
 }
 
 bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uint32_t chosenMask,
-                int32_t* taskValue, std::string* error)
+                int32_t* taskValue, std::string* error, const CollabWait& wait)
 {
-    int32_t flag = pending.ownersChanged.exchange(0);
+    // The owners come with every update, whatever the flag says: a part of a chosen user's that
+    // the image leaves out may have been handed to another user rather than deleted, and only
+    // its owners tell which (a grant made while this client was away sends it no notice).
+    const int32_t flag = pending.ownersChanged.exchange(0);
     std::vector<PermRecord> perms;
     std::string image;
-    if (!client.Fetch(false, flag, chosenMask, &perms, image, error)) {
+    bool fetched = false;
+    if (!Run(wait, [&] { fetched = client.Fetch(false, 1, chosenMask, &perms, image, error); }) || !fetched) {
         if (flag)
             pending.ownersChanged.store(1);
         return false;
     }
     CServerRecordsKeeper records(client, tower);
     records.NoteBeforeChange(); // owners, and the links the merge cuts
-    for (const PermRecord& r : perms)
-        ApplyPermRecord(tower, r);
+    const HandleSet granted = ApplyOwners(client, tower, perms);
     if (!ReadModelImage(tower, image.data(), image.size(), UpdateLayout(chosenMask), ImageRead::Merge, taskValue,
                         error)) {
         records.Commit({});
@@ -120,9 +186,14 @@ bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uin
         return false;
     }
     // The chosen users' parts are now as the server holds them.
-    records.Commit(HandlesMeeting(tower, chosenMask, 0xFFFFFFFFu));
+    const HandleSet fromServer = HandlesMeeting(tower, chosenMask, 0xFFFFFFFFu);
+    records.Commit(fromServer);
     pending.dataMask.fetch_and(int32_t(~chosenMask));
     NoteKnown(client, tower);
+    // Parts handed to the user since the model last knew their owners come as the server holds
+    // them, so that they are his here too and a save sends what he holds of them as it stands.
+    if (!granted.empty())
+        return TakeOwnParts(client, tower, granted, nullptr, error, wait);
     return true;
 }
 
@@ -133,11 +204,7 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
     const CollabWait run = [&](const std::function<void()>& step) {
         if (cancelled)
             return false;
-        if (!wait) {
-            step();
-            return true;
-        }
-        cancelled = !wait(step);
+        cancelled = !Run(wait, step);
         return !cancelled;
     };
     auto failed = [&] {
@@ -146,21 +213,32 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
         return false;
     };
     ImageLayout layout = UploadLayout(client.UserNo());
-    if (client.ServerLacksHeld() && !RenewHeld(client, tower, run, error))
-        return failed();
     CheckImageBoltRefs(tower, layout);
-    int32_t flag = pending.ownersChanged.exchange(0);
-    std::vector<PermRecord> perms;
+    // Owners that changed, or a server that does not know what this client holds (a new login),
+    // are taken in first, with the parts that became the user's as the server holds them: the
+    // image then carries each part the server gives the user, and what it leaves out the client
+    // deleted. The upload itself asks for no owners: those would come without the parts.
+    const int32_t flag = pending.ownersChanged.exchange(0);
+    if (flag || client.ServerLacksHeld()) {
+        if (!TakeOwnParts(client, tower, {}, nullptr, error, run)) {
+            if (flag)
+                pending.ownersChanged.store(1);
+            return failed();
+        }
+        CheckImageBoltRefs(tower, layout);
+    }
     bool ok = false;
     CServerRecordsKeeper records(client, tower);
     HandleSet sent;
-    if (run([&] { ok = client.UploadBegin(taskValue, flag, &perms, error); }) && ok) {
-        // The image is made here, once the owners came, so that it carries them.
-        if (!perms.empty())
-            records.NoteBeforeChange();
-        for (const PermRecord& r : perms)
-            ApplyPermRecord(tower, r);
-        sent = HandlesMeeting(tower, layout.mask, 0xFFFFFFFFu);
+    // New bolts that stand only on a change of another user's part stay here with that change.
+    const HandleSet heldHere = HandlesMeeting(tower, layout.mask, 0xFFFFFFFFu);
+    const HandleSet leftOut = NewBoltsOnlyOthersHold(client, tower);
+    HandleSet chosen;
+    std::set_difference(heldHere.begin(), heldHere.end(), leftOut.begin(), leftOut.end(), std::back_inserter(chosen));
+    if (!leftOut.empty())
+        layout.only = &chosen;
+    if (run([&] { ok = client.UploadBegin(taskValue, 0, nullptr, error); }) && ok) {
+        sent = chosen;
         CMemBuffer buf(ImageGrowthStep(tower));
         WriteModelImage(tower, buf, layout, taskValue, true);
         std::string image(buf.GetBufferPtr(), size_t(buf.GetLength()));
@@ -172,8 +250,6 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
     }
     // What went is what the server holds now, once it said it stored it.
     records.Commit(ok ? sent : HandleSet{});
-    if (!ok && flag)
-        pending.ownersChanged.store(1);
     if (!ok)
         return failed();
     client.SetUnconfirmedUpload({});
@@ -231,15 +307,18 @@ bool FindUploadFate(CCollabClient& client, UploadFate* fate, std::string* error,
     return true;
 }
 
-bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error)
+bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error, const CollabWait& wait)
 {
-    std::vector<PermRecord> records;
-    if (!client.FetchOwners(records, error))
+    std::vector<PermRecord> owners;
+    bool fetched = false;
+    if (!Run(wait, [&] { fetched = client.FetchOwners(owners, error); }) || !fetched)
         return false;
     CServerRecordsKeeper kept(client, tower);
     kept.NoteBeforeChange();
-    for (const PermRecord& r : records)
-        ApplyPermRecord(tower, r);
+    const HandleSet granted = ApplyOwners(client, tower, owners);
     kept.Commit({});
+    // Parts handed to the user come as the server holds them.
+    if (!granted.empty())
+        return TakeOwnParts(client, tower, granted, nullptr, error, wait);
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "collab/client.h"
+#include "collab/model_image.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,20 +25,31 @@ struct CollabPending {
 // the model as it was.
 bool LoadTask(CCollabClient& client, CTower& tower, int32_t* taskValue, std::string* error);
 
-// Data update for the chosen users: the owners-changed flag is taken (exchanged with 0) and sent;
-// received permission records are applied; the image is merged into the tower. On failure the
-// model is as it was and a taken owners flag is put back.
-bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uint32_t chosenMask,
-                int32_t* taskValue, std::string* error);
-
-// Upload of the user's objects (request 5). Throws CPtrException for a broken bolt reference
-// before anything is sent. False when the pipe failed. When the server's record of what the
-// client holds may be out of date (a new login), an update of the user's own parts renews it
-// first; parts of the user's that the client never had come into the tower with it.
 // wait runs each wait on the server (it touches no model; the model is changed between the
 // waits, on the caller's thread) and says whether it ran to its end; false (the user gave the
-// wait up) fails the upload with "已取消". Empty: the waits run on the caller's thread.
+// wait up) fails the exchange with "已取消". Empty: the waits run on the caller's thread.
 using CollabWait = std::function<bool(const std::function<void()>& step)>;
+
+// Data update for the chosen users: the owners come with it always (the owners-changed flag is
+// taken and put back on failure) and are applied before the image is merged, so that a part
+// handed to another user is not taken for deleted; parts handed to this user come as the server
+// holds them (TakeOwnParts). On failure the model is as it was.
+bool UpdateData(CCollabClient& client, CTower& tower, CollabPending pending, uint32_t chosenMask,
+                int32_t* taskValue, std::string* error, const CollabWait& wait = {});
+
+// The owners and an image of the user's own parts in one answer (request 6 with the owners flag):
+// the owners are applied; a part the user holds a mask of now that the model did not give him
+// (granted since), one in renew, or one the program never had, comes as the server holds it;
+// what the model held already keeps what was done to it here, and what it had and deleted stays
+// deleted. The server then counts what this client holds as it does (after a new login it
+// counts nothing). The parts taken go to *taken.
+bool TakeOwnParts(CCollabClient& client, CTower& tower, const HandleSet& renew, HandleSet* taken,
+                  std::string* error, const CollabWait& wait = {});
+
+// Upload of the user's objects (request 5, asking for no owners). Throws CPtrException for a
+// broken bolt reference before anything is sent. False when the pipe failed. Owners that changed
+// (the flag), or a server that does not know what this client holds (a new login), are taken in
+// first with TakeOwnParts.
 bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, int32_t taskValue, std::string* error,
                  const CollabWait& wait = {});
 
@@ -48,5 +60,6 @@ bool UploadModel(CCollabClient& client, CTower& tower, CollabPending pending, in
 enum class UploadFate { Unknown, Stored, NotStored };
 bool FindUploadFate(CCollabClient& client, UploadFate* fate, std::string* error, const CollabWait& wait = {});
 
-// Request 9 and the application of its records.
-bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error);
+// Request 9 and the application of its records; parts handed to the user come as the server
+// holds them (TakeOwnParts).
+bool FetchPartPermissions(CCollabClient& client, CTower& tower, std::string* error, const CollabWait& wait = {});

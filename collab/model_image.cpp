@@ -318,6 +318,63 @@ std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t use
     return foreign;
 }
 
+std::vector<uint32_t> PartsLosingLinks(CTower& tower, CTower& records, int32_t userNo, const HandleSet* deletable)
+{
+    const uint32_t select = UploadSelectMask(userNo);
+    std::unordered_set<const void*> gone;
+    EachListPair(records, tower, [&](auto& sent, auto& list, const char*) {
+        for (auto& h : list)
+            if ((AnyMask(h) & select) != 0 && !sent.FromHandle(h.handle) &&
+                (!deletable || std::binary_search(deletable->begin(), deletable->end(), h.handle)))
+                gone.insert(&h);
+    });
+    std::vector<uint32_t> losing;
+    if (gone.empty())
+        return losing;
+    auto held = [&](uint32_t mask) { return (mask & select) != 0; };
+    auto refsLost = [&](const CLsRefList* refs, auto maskOfPlace) {
+        if (refs)
+            for (const CLsRef& r : *refs)
+                if (r.pLs && gone.count(r.pLs) && !held(maskOfPlace(r.posFlag)))
+                    return true;
+        return false;
+    };
+    auto angle = [&](CJgPart& a) {
+        if (gone.count(&a))
+            return;
+        auto maskOfPlace = [&](uint16_t place) {
+            return place == LS_REF_START ? a.startPermission : place == LS_REF_END ? a.endPermission : a.permission;
+        };
+        if ((a.startNode && gone.count(a.startNode) && !held(a.startPermission)) ||
+            (a.endNode && gone.count(a.endNode) && !held(a.endPermission)) || refsLost(a.lsRefList, maskOfPlace))
+            losing.push_back(a.handle);
+    };
+    for (CJgPart& a : tower.Jg)
+        angle(a);
+    for (CGroupJgPart& a : tower.GroupJg)
+        angle(a);
+    for (CHuoQuJgPart& b : tower.HuoQuJg) {
+        if (gone.count(&b) || held(b.permission))
+            continue;
+        for (CJgPart* seg : b.segList)
+            if (gone.count(seg)) {
+                losing.push_back(b.handle);
+                break;
+            }
+    }
+    for (CPlankPart& p : tower.Plank) {
+        if (gone.count(&p) || held(p.permission))
+            continue;
+        bool lost = refsLost(p.lsRefList, [&](uint16_t) { return p.permission; });
+        for (int i = 0; i < 2; ++i)
+            lost = lost || (p.Bends().huoQuDatum[i].jg && gone.count(p.Bends().huoQuDatum[i].jg));
+        if (lost)
+            losing.push_back(p.handle);
+    }
+    std::sort(losing.begin(), losing.end());
+    return losing;
+}
+
 HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select)
 {
     HandleSet out;
@@ -412,12 +469,14 @@ std::string DescribeParts(CTower& tower, const std::vector<uint32_t>& handles)
 
 void CheckImageBoltRefs(CTower& tower, const ImageLayout& layout)
 {
+    // The refusal names the part, so that the user can find and mend it.
     auto check = [&](auto& list) {
         for (auto& e : list)
             if ((layout.allSections || (AnyMask(e) & layout.mask) != 0) && e.lsRefList)
                 for (const CLsRef& r : *e.lsRefList)
                     if (!r.pLs)
-                        throw CPtrException();
+                        throw CPtrException(
+                            FormatText("指针遭遇失败：%s引用的螺栓已不存在", DescribeParts(tower, {e.handle})));
     };
     check(tower.Jg);
     check(tower.GroupJg);

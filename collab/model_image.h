@@ -79,6 +79,15 @@ inline constexpr uint32_t kOpenOwnerBit = 0x40000000u;
 std::vector<uint32_t> ForeignRecords(CTower& tower, CTower& records, int32_t userNo, const HandleSet* held = nullptr,
                                      uint32_t handleLimit = 0xFFFFFFFFu);
 
+// The handles of the objects that an upload by userNo, read into a tower of its records alone,
+// would leave without a link they hold now, where the mask that governs that link is not the
+// user's: an end node of an angle (its start or end mask), a bolt reference (the mask of the
+// section it lies in; a plate's own mask), a segment of a bent angle, a bend datum angle of a
+// plate. The objects the upload deletes are those of the user's that it leaves out, among
+// *deletable (all when null). Such a deletion would change another user's part.
+std::vector<uint32_t> PartsLosingLinks(CTower& tower, CTower& records, int32_t userNo,
+                                       const HandleSet* deletable = nullptr);
+
 // The handles of the exchanged objects (the eleven lists) whose owner mask (an angle: any of its
 // three) meets both masks: what an image for `sent` carries that a client of `select` holds.
 HandleSet HandlesMeeting(CTower& tower, uint32_t sent, uint32_t select);

@@ -4,6 +4,7 @@
 #include "model/tower/tower.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -81,4 +82,38 @@ HandleSet UnsentChanges(CCollabClient& client, CTower& tower)
         if (!Holds(held, handle) && tower.FromHandle(handle))
             unsent.push_back(handle);
     return unsent;
+}
+
+HandleSet NewBoltsOnlyOthersHold(CCollabClient& client, CTower& tower)
+{
+    const uint32_t select = UploadSelectMask(client.UserNo());
+    // Each referenced bolt: whether a reference the save sends holds it.
+    std::unordered_map<const CLsPart*, bool> sentRef;
+    auto note = [&](const CLsRefList* refs, auto maskOfPlace) {
+        if (!refs)
+            return;
+        for (const CLsRef& r : *refs)
+            if (r.pLs)
+                sentRef[r.pLs] = sentRef[r.pLs] || (maskOfPlace(r.posFlag) & select) != 0;
+    };
+    auto angle = [&](CJgPart& a) {
+        note(a.lsRefList, [&](uint16_t place) {
+            return place == LS_REF_START ? a.startPermission : place == LS_REF_END ? a.endPermission : a.permission;
+        });
+    };
+    for (CJgPart& a : tower.Jg)
+        angle(a);
+    for (CGroupJgPart& a : tower.GroupJg)
+        angle(a);
+    for (CPlankPart& p : tower.Plank)
+        note(p.lsRefList, [&](uint16_t) { return p.permission; });
+    HandleSet out;
+    for (CLsPart& bolt : tower.Ls) {
+        auto it = sentRef.find(&bolt);
+        if ((bolt.permission & select) != 0 && it != sentRef.end() && !it->second &&
+            !Find(client.ServerRecords(), bolt.handle))
+            out.push_back(bolt.handle);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }

@@ -31,3 +31,9 @@ private:
 // The parts of which the user holds no mask (and which a save therefore never sends) whose
 // records differed from the server's at the last exchange: changed here, stored nowhere.
 HandleSet UnsentChanges(CCollabClient& client, CTower& tower);
+
+// The user's new bolts (the server has none of them yet) that only parts of other users hold, in
+// sections the user does not hold: they stand on a change that no save of his stores (step bolts
+// laid on another's angle), and a save leaves them out with it rather than store bolts no part
+// holds.
+HandleSet NewBoltsOnlyOthersHold(CCollabClient& client, CTower& tower);

@@ -4,6 +4,7 @@
 #include "dialogs/nodecmd/node_cmd_dialogs.h"
 #include "commands/node_maker.h"
 
+#include "model/base/client_mode.h"
 #include "model/tower/body_gen.h"
 #include "model/parts/angle/placement.h"
 #include "model/tower/tower.h"
@@ -172,6 +173,17 @@ void Recalculate(CTower& tower, CJgPart* jg, bool isNew)
     }
 }
 
+// In client mode a member is cut only by the user who holds all of it, its two ends too: the cut
+// changes its ends and makes parts that stand only with it. Shows the refusal naming the member.
+bool MayCut(const CJgPart& member)
+{
+    if (!IsClientMode() || (HasPermission(member.permission) && HasPermission(member.startPermission) &&
+                            HasPermission(member.endPermission)))
+        return true;
+    ShowMessage(FormatText("没有角钢0X%X的修改权限，不能分段！", member.handle));
+    return false;
+}
+
 } // namespace
 
 int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
@@ -186,6 +198,8 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
         ShowMessage("没有选中合适的塔构件");
         return 0;
     }
+    if (!MayCut(*member))
+        return 0;
     CSegmentDlg dlg;
     dlg.SetJg(*member);
     dlg.OnInitDialog();
@@ -215,6 +229,12 @@ int SegmentJg(ICommandHost& host, CTower& tower, CPart* part)
     if (points.empty()) {
         ShowMessage("分段点都落在角钢的端节点上，没有可分的段！");
         return 0;
+    }
+    // The mirrors the cut reaches are held to the same rule, before anything is cut.
+    for (int t = 1; t <= 3; ++t) {
+        CJgPart* mirror = symmetry == t || symmetry == 4 ? member->GetMirJg(t) : nullptr;
+        if (mirror && mirror->startNode && mirror->endNode && LiesAsImage(*mirror, s, e, t) && !MayCut(*mirror))
+            return 0;
     }
 
     // The cut is one undo step of everything it changed: the pieces and nodes it made, and what it

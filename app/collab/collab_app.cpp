@@ -9,6 +9,7 @@
 #include "collab/client.h"
 #include "collab/exchange.h"
 #include "collab/model_image.h"
+#include "collab/permissions.h"
 #include "collab/relogin.h"
 #include "collab/server_records.h"
 #include "dialogs/collab/collab_dialogs.h"
@@ -23,7 +24,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +49,23 @@ std::mutex g_adoptMutex;
 std::unique_ptr<CCollabClient> g_adopted;
 std::vector<std::unique_ptr<CCollabClient>> g_retired;
 
+// The session the model's lists are linked to: whichever client is logged in now. A tower links
+// its lists once, when it is set up; a login again replaces the client, and the lists must ask
+// the live one for new handles, not the one that lost its server.
+class CLiveSession : public IHandleSession {
+public:
+    uint32_t GetNewHandle() override
+    {
+        if (!g_client)
+            throw CString("服务器已关闭！");
+        return g_client->GetNewHandle();
+    }
+    uint32_t GetCurUserPerm() const override { return g_client ? g_client->GetCurUserPerm() : UserBit(0); }
+};
+CLiveSession g_liveSession;
+// The application of the login, for the waits of helpers that are not handed it.
+CVekApp* g_app = nullptr;
+
 void ListenerLost(CVekApp& app, CCollabClient* client);
 
 // A wait on the server in progress, and a loss of the connection that came meanwhile: handling it
@@ -56,6 +76,7 @@ bool g_adoptAfterWait = false;
 
 bool WaitOnServer(CCollabClient& client, const CString& text, const std::function<void()>& step);
 void AfterWaits(CVekApp& app);
+void TakeOwnersAfterLogin(CVekApp& app, CCollabClient& client, const CollabWait& wait);
 
 CollabPending Pending(CVekApp& app)
 {
@@ -145,27 +166,68 @@ void AdoptRelogin(CVekApp& app)
     fresh->InheritFrom(*g_client);
     g_retired.push_back(std::move(g_client));
     g_client = std::move(fresh);
-    SetClientSession(g_client.get());
     app.m_nUserId = g_client->UserNo();
     ShowMessage("与协同服务器的连接曾中断，已重新登录。中断期间其他用户的修改请用“更新数据”取回。",
                 MB_OK | MB_ICONWARNING);
-    if (g_client->UnconfirmedUpload().empty())
-        return;
-    // A save that had gone out when the connection broke: the server says now whether it has it.
     CCollabClient& client = *g_client;
-    UploadFate fate = UploadFate::Unknown;
-    std::string error;
-    bool found = FindUploadFate(client, &fate, &error, [&client](const std::function<void()>& step) {
-        return WaitOnServer(client, "正在查询中断前的保存是否已存入服务器……", step);
-    });
-    if (!found)
-        ShowMessage(FormatText("无法查明中断前的那次保存是否已存入服务器（%s），修改仍在本机：请再次保存。", error),
-                    MB_OK | MB_ICONWARNING);
-    else if (fate == UploadFate::Stored)
-        ShowMessage("中断前的那次保存已存入服务器。");
-    else
-        ShowMessage("中断前的那次保存未存入服务器，修改仍在本机：请再次保存。", MB_OK | MB_ICONWARNING);
+    auto wait = [&client](const char* text) {
+        return [&client, text](const std::function<void()>& step) { return WaitOnServer(client, text, step); };
+    };
+    if (!client.UnconfirmedUpload().empty()) {
+        // A save that had gone out when the connection broke: the server says now whether it has it.
+        UploadFate fate = UploadFate::Unknown;
+        std::string error;
+        bool found = FindUploadFate(client, &fate, &error, wait("正在查询中断前的保存是否已存入服务器……"));
+        if (!found)
+            ShowMessage(FormatText("无法查明中断前的那次保存是否已存入服务器（%s），修改仍在本机：请再次保存。", error),
+                        MB_OK | MB_ICONWARNING);
+        else if (fate == UploadFate::Stored)
+            ShowMessage("中断前的那次保存已存入服务器。");
+        else
+            ShowMessage("中断前的那次保存未存入服务器，修改仍在本机：请再次保存。", MB_OK | MB_ICONWARNING);
+    }
+    if (client.LoggedIn())
+        TakeOwnersAfterLogin(app, client, wait("正在从协同服务器取回构件权限……"));
     AfterWaits(app);
+}
+
+// After a login again: the owners the server holds now, with the parts handed to this user while
+// the connection was down (no notice reached him then), come into the model; a grant whose answer
+// never came is found stored or not by them.
+void TakeOwnersAfterLogin(CVekApp& app, CCollabClient& client, const CollabWait& wait)
+{
+    CTower* tower = CTower::GetCurTower();
+    if (!tower)
+        return;
+    HandleSet taken;
+    std::string error;
+    if (!TakeOwnParts(client, *tower, {}, &taken, &error, wait)) {
+        // The next save or update takes them in.
+        app.m_bPermUpdatePending.store(1);
+        ShowMessage(FormatText("无法从协同服务器取回构件权限（%s），请稍后用“权限更新”或“更新数据”取回。", error),
+                    MB_OK | MB_ICONWARNING);
+        return;
+    }
+    app.m_bPermUpdatePending.store(0);
+    if (!taken.empty()) {
+        if (CVekDoc* doc = dynamic_cast<CVekDoc*>(app.GetVekDoc()))
+            doc->UpdateAllViews(nullptr);
+        ShowMessage(FormatText("以下构件已授权给你，已从协同服务器取回：%s。", DescribeParts(*tower, taken)));
+    }
+    const std::vector<PermRecord> grant = client.UnconfirmedGrant();
+    if (grant.empty())
+        return;
+    client.SetUnconfirmedGrant({});
+    bool stored = true;
+    for (const PermRecord& r : grant) {
+        PermRecord now{};
+        if (!FindPermRecord(*tower, r.handle, now) || now.mask != r.mask || now.startMask != r.startMask ||
+            now.endMask != r.endMask)
+            stored = false;
+    }
+    ShowMessage(stored ? "中断前的构件授权已存入服务器，本机已取用服务器上的权限。"
+                       : "中断前的构件授权未存入服务器，权限未改变。",
+                MB_OK | MB_ICONINFORMATION);
 }
 
 // The advice of a login again that failed.
@@ -288,6 +350,7 @@ void ReloginCommand(CVekApp& app)
 
 bool LoginLoop(CVekApp& app)
 {
+    g_app = &app;
     g_client = std::make_unique<CCollabClient>(CollabTransportFromSettings());
     g_uiContext = std::make_unique<QObject>();
     g_client->SetNotices(MakeNotices(app, g_uiContext.get(), g_client.get()));
@@ -301,7 +364,7 @@ bool LoginLoop(CVekApp& app)
             continue; // cancelled: back to the dialog
         if (*result == LoginResult::Ok) {
             app.m_nUserId = g_client->UserNo();
-            SetClientSession(g_client.get());
+            SetClientSession(&g_liveSession);
             return true;
         }
         ShowMessage(LoginFailureText(*result, *g_client));
@@ -320,13 +383,19 @@ bool LogoutNow(CVekApp&)
         g_adopted.reset();
     }
     bool waitFailed = false, openFailed = false;
-    g_client->Logout(&waitFailed, &openFailed);
+    // A client that lost its server, and said so, has no session to end: the exit asks nothing of
+    // a server it knows is away (the work was offered to a file already) and reports no failure.
+    if (g_client->LoggedIn())
+        g_client->Logout(&waitFailed, &openFailed);
+    else
+        g_client->Disconnect();
     if (waitFailed)
         ShowMessage("登录服务器失败！");
     SetClientSession(nullptr);
     g_client.reset();
     g_retired.clear();
     g_uiContext.reset();
+    g_app = nullptr;
     return !openFailed;
 }
 
@@ -334,12 +403,15 @@ CVekDoc* Doc(CVekApp& app) { return dynamic_cast<CVekDoc*>(app.GetVekDoc()); }
 
 std::vector<CollabUserRow> FetchUsers()
 {
-    USER_STRU users[kUserCount];
+    USER_STRU users[kUserCount] = {};
     std::vector<CollabUserRow> rows(kUserCount);
-    if (g_client)
-        g_client->FetchUserList(users); // a failed reply leaves the records empty
-    else
+    if (!g_client)
         return rows;
+    // A failed reply, or a wait given up, leaves the records empty.
+    CCollabClient& client = *g_client;
+    WaitOnServer(client, "正在从协同服务器取得用户列表……", [&client, &users] { client.FetchUserList(users); });
+    if (g_app)
+        AfterWaits(*g_app);
     for (int i = 0; i < kUserCount; ++i)
         rows[size_t(i)] = {users[i].state, users[i].userNo, CString(users[i].name)};
     return rows;
@@ -352,17 +424,22 @@ void ReportFailure(const char* what, const std::string& error)
 
 // After a save: parts of other users changed here, which no save of this user stores, are named
 // rather than left to look saved.
+// Each is named once: a later save names only the changes that came since, and counts the others.
 void ReportUnsentChanges(CCollabClient& client, CTower& tower)
 {
     const HandleSet unsent = UnsentChanges(client, tower);
-    if (unsent.empty())
+    const HandleSet& told = client.ReportedUnsent();
+    HandleSet fresh;
+    std::set_difference(unsent.begin(), unsent.end(), told.begin(), told.end(), std::back_inserter(fresh));
+    client.SetReportedUnsent(unsent);
+    if (fresh.empty())
         return;
-    CString more;
-    if (unsent.size() > 20)
-        more = FormatText("等%d个构件", int(unsent.size()));
-    ShowMessage(FormatText("数据已保存，但没有相应构件的修改权限，以下构件的修改未存入服务器：%s%s。\n"
+    CString earlier;
+    if (unsent.size() > fresh.size())
+        earlier = FormatText("\n此前已列出的%d个构件的修改也仍未存入服务器。", int(unsent.size() - fresh.size()));
+    ShowMessage(FormatText("数据已保存，但没有相应构件的修改权限，以下构件的修改未存入服务器：%s。%s\n"
                            "用“更新数据”可取回服务器上的这些构件。",
-                           DescribeParts(tower, unsent), more),
+                           DescribeParts(tower, fresh), earlier),
                 MB_OK | MB_ICONWARNING);
 }
 
@@ -488,14 +565,18 @@ void RegisterCollabCommands(CMainFrame& frame, CVekApp& app)
     frame.SetCommandHandler(40011, {[&app] { UpdateDataCommand(app); }});
     frame.SetCommandHandler(32984, {[] { SendMessageDialog(CString(), CString()); }});
     frame.SetCommandHandler(32993, {[&app] { ReloginCommand(app); }});
-    frame.SetCommandHandler(32991, {[&frame] {
+    frame.SetCommandHandler(32991, {[&frame, &app] {
         CTower* tower = CTower::GetCurTower();
         if (!g_client || !tower)
             return;
         std::vector<uint32_t> selected;
         if (CVekView* view = frame.GetVekView())
             selected = CVekViewCmdHost(*view).GetSelectedIds();
-        PartAuthorize(*tower, *g_client, selected, FetchUsers);
+        CCollabClient& client = *g_client;
+        PartAuthorize(*tower, client, selected, FetchUsers, [&client](const std::function<void()>& step) {
+            return WaitOnServer(client, "正在向协同服务器提交构件授权……", step);
+        });
+        AfterWaits(app);
     }});
     if (CVekDoc* doc = Doc(app))
         doc->SetUploadHandler([&app](CVekDoc& d) {

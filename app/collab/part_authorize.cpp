@@ -3,10 +3,13 @@
 #include "app/collab/part_authorize.h"
 
 #include "collab/client.h"
+#include "collab/server_records.h"
 #include "dialogs/search/search_dialogs.h"
 #include "model/parts/angle/groupjg.h"
 #include "model/tower/tower.h"
 #include "platform/ui.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -116,7 +119,8 @@ private:
 } // namespace
 
 void PartAuthorize(CTower& tower, CCollabClient& client, const std::vector<uint32_t>& selected,
-                   const std::function<std::vector<CollabUserRow>()>& users)
+                   const std::function<std::vector<CollabUserRow>()>& users,
+                   const std::function<bool(const std::function<void()>&)>& wait)
 {
     CGrant grant(tower, client);
     CPartAuthDlg partDlg;
@@ -189,9 +193,40 @@ void PartAuthorize(CTower& tower, CCollabClient& client, const std::vector<uint3
         for (CPart* part : objects)
             grant.GrantPart(part, partDlg.m_dwMask);
     }
-    std::string error;
-    if (!client.GrantOwners(grant.Records(), &error)) {
+    // The connection went while the dialog was open (its user list was given up): nothing is sent.
+    if (!client.LoggedIn()) {
         grant.PutBack();
-        ShowMessage(FormatText("构件授权失败，权限未改变：%s", error), MB_OK | MB_ICONWARNING);
+        ShowMessage("未连接协同服务器，构件授权未进行，权限未改变。", MB_OK | MB_ICONWARNING);
+        return;
     }
+    std::string error;
+    bool granted = false;
+    auto send = [&] { granted = client.GrantOwners(grant.Records(), &error); };
+    bool answered = true;
+    if (wait)
+        answered = wait(send);
+    else
+        send();
+    if (granted && answered) {
+        // The masks here are the server's now: a later save does not take them for changes of
+        // parts this user no longer holds.
+        HandleSet handles;
+        for (const PermRecord& r : grant.Records())
+            handles.push_back(r.handle);
+        std::sort(handles.begin(), handles.end());
+        handles.erase(std::unique(handles.begin(), handles.end()), handles.end());
+        CServerRecordsKeeper(client, tower).Commit(handles);
+        return;
+    }
+    grant.PutBack();
+    if (answered && client.LoggedIn()) {
+        ShowMessage(FormatText("构件授权失败，权限未改变：%s", error), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The grant may have reached the server before the connection went: which owners hold is
+    // found out after the next login, and taken from the server.
+    client.SetUnconfirmedGrant(grant.Records());
+    ShowMessage("未收到协同服务器对构件授权的答复，暂按权限未改变处理。重新登录后将查明授权是否已存入服务器，"
+                "并取用服务器上的权限。",
+                MB_OK | MB_ICONWARNING);
 }

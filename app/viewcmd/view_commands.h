@@ -66,7 +66,8 @@ void ViewShowPartProperty(IViewCmdHost& host, CTower& tower);
 // Returns true when something was deleted.
 bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower);
 // Deletes the part with the handle through the tower's deletions with dependants; false when no
-// list that this command serves holds it. The view sets lose the part first.
+// list that this command serves holds it, or (client mode) when the deletion would change a part of
+// another user's, which is said naming those parts. The view sets lose the part first.
 bool DeletePartByHandle(CTower& tower, uint32_t h);
 // 32888 "成组修改图层名".
 void ViewModifyLayerName(IViewCmdHost& host, CTower& tower);

@@ -3,6 +3,8 @@
 #include "app/viewcmd/view_commands.h"
 
 #include "app/checks/data_checks.h"
+#include "collab/deletion_check.h"
+#include "collab/model_image.h"
 #include "design/foot/foot_design.h"
 #include "model/base/client_mode.h"
 #include "model/tower/tower.h"
@@ -41,6 +43,22 @@ bool DeleteFromLists(CTower& tower, uint32_t h)
     return false;
 }
 
+// In client mode a deletion never changes a part of another user's: one that would (another's
+// angle that ends at a node deleted, a plate of another's that holds a bolt deleted) is refused
+// before anything goes, naming those parts, as an edit of them would be.
+bool OthersPartsKept(CTower& tower, uint32_t h, const std::function<void(CTower&)>& deletion)
+{
+    if (!IsClientMode())
+        return true;
+    const std::vector<uint32_t> changed = OthersPartsADeletionChanges(tower, deletion);
+    if (changed.empty())
+        return true;
+    ShowMessage(FormatText("没有相应构件的修改权限！删除%s会改变其他用户的构件：%s。", DescribeParts(tower, {h}),
+                           DescribeParts(tower, changed)),
+                MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 // The part editor holds a pointer: when its part went with a deletion (itself or as a dependant),
 // the editor lets go of it.
 void ForgetDeletedEditPart(CTower& tower, uint32_t editHandle)
@@ -49,14 +67,22 @@ void ForgetDeletedEditPart(CTower& tower, uint32_t editHandle)
         tower.m_pEditPart = nullptr;
 }
 
-} // namespace
-
-bool DeletePartByHandle(CTower& tower, uint32_t h)
+// The deletion of a part by its handle, the editor's pointer let go where its part went.
+bool DeleteAndForget(CTower& tower, uint32_t h)
 {
     uint32_t editHandle = tower.m_pEditPart ? tower.m_pEditPart->handle : 0;
     bool deleted = DeleteFromLists(tower, h);
     ForgetDeletedEditPart(tower, editHandle);
     return deleted;
+}
+
+} // namespace
+
+bool DeletePartByHandle(CTower& tower, uint32_t h)
+{
+    if (tower.FromHandle(h) && !OthersPartsKept(tower, h, [h](CTower& t) { DeleteFromLists(t, h); }))
+        return false;
+    return DeleteAndForget(tower, h);
 }
 
 int32_t DeleteNodeCallback(int32_t id, int32_t kind)
@@ -76,6 +102,15 @@ int32_t DeleteNodeCallback(int32_t id, int32_t kind)
     if (!part)
         return 0;
     if (IsClientMode() && !HasPermission(part->permission))
+        return 0;
+    if (!OthersPartsKept(*tower, h, [h, kind](CTower& t) {
+            if (kind == 0) {
+                t.DelNode(h);
+                vek::towerdel::RemoveNode(t, h);
+            } else {
+                t.DelRodPart(h);
+            }
+        }))
         return 0;
     uint32_t editHandle = tower->m_pEditPart ? tower->m_pEditPart->handle : 0;
     if (kind == 0) {
@@ -107,10 +142,12 @@ bool ViewDeleteSpecifiedPart(IViewCmdHost& host, CTower& tower)
             ShowMessage("没有相应构件的修改权限！");
             return false;
         }
+        if (!OthersPartsKept(tower, *h, [h](CTower& t) { DeleteFromLists(t, *h); }))
+            return false;
         if (tower.m_pEditPart == part)
             tower.m_pEditPart = nullptr;
     }
-    if (!DeletePartByHandle(tower, *h)) {
+    if (!DeleteAndForget(tower, *h)) {
         ShowMessage("没有找到指定构件!");
         return false;
     }

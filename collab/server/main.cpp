@@ -88,6 +88,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vekcollabd: %s\n", error.c_str());
         return 1;
     }
+    if (const std::string warning = server.StartWarning(); !warning.empty())
+        std::fprintf(stderr, "vekcollabd: %s\n", warning.c_str());
     g_server = &server;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);

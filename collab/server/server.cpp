@@ -82,6 +82,15 @@ bool CCollabServer::LockRoot(std::string* error)
     return true;
 }
 
+std::string CCollabServer::StartWarning() const
+{
+    if (m_committed.size() <= m_opt.maxTowerBytes)
+        return {};
+    return "the stored tower (" + std::to_string(m_committed.size()) + " bytes) is larger than --tower-bytes (" +
+           std::to_string(m_opt.maxTowerBytes) +
+           "): it is kept and served, and only saves that would make it larger are refused";
+}
+
 bool CCollabServer::Start(std::string* error)
 {
     // The root and everything in it are the server's account's alone.

@@ -73,6 +73,8 @@ public:
     // Safe from a signal handler: ends Run.
     void Stop();
     int TcpPort() const { return m_tcpPort; }
+    // After Start: what the operator should hear of (a stored tower larger than the cap), or "".
+    std::string StartWarning() const;
 
 private:
     // The session's name, state, peer, number and login time are written with both mutexes held
@@ -98,12 +100,15 @@ private:
         std::vector<Listen> listens; // every open listen pipe, for the logout to close them
     };
     // A listen pipe's state: its user and session, what the client has heard of on it, whoever
-    // owned it then (an upload deletes nothing else), and a request the store could not keep: the reason (UTF-8) waits for
+    // owned it then, which of those it was last told are its user's (an upload deletes nothing
+    // else: a part granted to the user that the client still takes for another's is not the
+    // client's to delete), and a request the store could not keep: the reason (UTF-8) waits for
     // the owners request the client asks next.
     struct ListenState {
         int32_t user = -1;
         uint64_t session = 0;
         HandleSet held;
+        HandleSet toldOwn;
         std::string refusal;
     };
 
@@ -154,6 +159,10 @@ private:
     bool OnUserList(CPipe& pipe);
     bool OnGrant(CPipe& pipe, ListenState& state);
     bool OnFetchOwners(CPipe& pipe, ListenState& state);
+    // Under m_mutex: the client of the pipe was told the owners of every part (all) or of these
+    // parts: which of them are its user's now.
+    void TellOwners(ListenState& state);
+    void TellOwners(ListenState& state, const HandleSet& told);
     // Under m_mutex: a short message from the server itself to a logged-in user (text in code
     // page 936).
     void NoticeFromServer(int32_t user, const std::string& text);

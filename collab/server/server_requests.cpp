@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -44,7 +45,11 @@ std::string Wire(std::string_view utf8)
 // Why a tower (or an upload) of more than `cap` bytes is not kept.
 std::string TowerTooLarge(size_t cap)
 {
-    return "铁塔数据超出服务器的上限（" + std::to_string(cap >> 20) + " MB）";
+    // A cap below one MiB is given in bytes: "0 MB" says nothing.
+    const std::string limit = cap >= (size_t(1) << 20) && cap % (size_t(1) << 20) == 0
+                                  ? std::to_string(cap >> 20) + " MB"
+                                  : std::to_string(cap) + " 字节";
+    return "铁塔数据超出服务器的上限（" + limit + "）";
 }
 
 // A frame stream read to its end; past `cap` bytes nothing more is kept (the stream is still read
@@ -208,7 +213,9 @@ bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload,
     CMemBuffer image(ImageGrowthStep(*m_tower));
     WriteModelImage(*m_tower, image, TaskLoadLayout(), m_store.TaskValue());
     std::string bytes(image.GetBufferPtr(), size_t(image.GetLength()));
-    if (bytes.size() > m_opt.maxTowerBytes)
+    // A tower stored before the cap was lowered stays, and a save that does not make it larger
+    // (a deletion, an edit, a grant) goes through: only growth past the cap is refused.
+    if (bytes.size() > m_opt.maxTowerBytes && bytes.size() > m_committed.size())
         *why = TowerTooLarge(m_opt.maxTowerBytes);
     else if (m_store.SaveTower(bytes, uploader, upload, grants, handleFloor)) {
         m_committed = std::move(bytes);
@@ -221,6 +228,20 @@ bool CCollabServer::SaveTowerLocked(int32_t uploader, const std::string& upload,
         !ReadModelImage(*m_tower, m_committed.data(), m_committed.size(), TaskLoadLayout(), ImageRead::Load, &task))
         m_tower->Empty();
     return false;
+}
+
+void CCollabServer::TellOwners(ListenState& state)
+{
+    state.toldOwn = HandlesMeeting(*m_tower, 0xFFFFFFFFu, UploadSelectMask(state.user));
+}
+
+void CCollabServer::TellOwners(ListenState& state, const HandleSet& told)
+{
+    const HandleSet own = HandlesMeeting(*m_tower, 0xFFFFFFFFu, UploadSelectMask(state.user));
+    HandleSet kept, nowOwn;
+    std::set_difference(state.toldOwn.begin(), state.toldOwn.end(), told.begin(), told.end(), std::back_inserter(kept));
+    std::set_intersection(told.begin(), told.end(), own.begin(), own.end(), std::back_inserter(nowOwn));
+    state.toldOwn = UniteHandles(kept, nowOwn);
 }
 
 void CCollabServer::NoticeFromServer(int32_t user, const std::string& text)
@@ -370,13 +391,21 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             perms = EncodePermStream(CollectPermRecords(*m_tower));
+            TellOwners(state); // the client applies them before it makes its image
         }
         if (!pipe.WriteFull(EncodeFrameStream(perms)))
             return false;
     }
+    // An upload no larger than the tower stored may make it smaller, even where the cap was
+    // lowered below it since.
+    size_t cap = m_opt.maxTowerBytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        cap = std::max(cap, m_committed.size());
+    }
     std::string image;
     bool tooLarge = false;
-    if (!ReceiveCapped(pipe, image, m_opt.maxTowerBytes, &m_streams, &tooLarge))
+    if (!ReceiveCapped(pipe, image, cap, &m_streams, &tooLarge))
         return false;
     // The whole stream was read: whatever becomes of the upload, the pipe is in step, and the
     // client hears of a refusal from the owners request it asks next.
@@ -387,26 +416,38 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
     std::lock_guard<std::mutex> lock(m_mutex);
     // Each record is checked against the owner masks before anything of the tower changes. What
     // the image leaves out goes only when the client heard of it on this pipe (it was loaded,
-    // updated or uploaded here, whoever owned it then): an object it never heard of (new, or
-    // granted to its user since) is not its to delete.
+    // updated or uploaded here) and was last told that it is its user's: an object it never heard
+    // of (new), or one granted to its user since it was last told the owners, is not its to delete.
+    HandleSet deletable;
+    std::set_intersection(state.held.begin(), state.held.end(), state.toldOwn.begin(), state.toldOwn.end(),
+                          std::back_inserter(deletable));
     std::string error;
-    std::vector<uint32_t> foreign;
+    std::vector<uint32_t> foreign, losing;
     HandleSet uploaded;
     uint32_t highest = 0;
     auto vet = [&](CTower& records) {
-        foreign = ForeignRecords(*m_tower, records, user, &state.held, kHighestUploadHandle + 1);
+        foreign = ForeignRecords(*m_tower, records, user, &deletable, kHighestUploadHandle + 1);
         if (!foreign.empty())
+            return false;
+        // A deletion never changes what its uploader does not hold: a part of another user's
+        // that would lose its end node, a bolt or a segment refuses the upload.
+        losing = PartsLosingLinks(*m_tower, records, user, &deletable);
+        if (!losing.empty())
             return false;
         uploaded = HandlesMeeting(records, 0xFFFFFFFFu, 0xFFFFFFFFu);
         highest = HighestNewHandle(*m_tower, records);
         return true;
     };
     ImageLayout layout = UploadLayout(user);
-    layout.deletable = &state.held;
+    layout.deletable = &deletable;
     int32_t none = 0;
     if (!ReadModelImage(*m_tower, image.data(), image.size(), layout, ImageRead::Merge, &none, &error, vet)) {
-        state.refusal = foreign.empty() ? "上传的数据无法读取，未保存：" + error
-                                        : "上传被拒绝，数据未保存：无权修改或删除" + DescribeParts(*m_tower, foreign);
+        if (!foreign.empty())
+            state.refusal = "上传被拒绝，数据未保存：无权修改或删除" + DescribeParts(*m_tower, foreign);
+        else if (!losing.empty())
+            state.refusal = "上传被拒绝，数据未保存：删除会改变其他用户的构件" + DescribeParts(*m_tower, losing);
+        else
+            state.refusal = "上传的数据无法读取，未保存：" + error;
         return true;
     }
     // A new object under a handle the server did not give out moves the counter past it: nobody
@@ -416,8 +457,9 @@ bool CCollabServer::OnUpload(CPipe& pipe, ListenState& state)
         state.refusal = "数据未保存：" + why;
         return true;
     }
-    // The client knows what it sent besides what it knew.
+    // The client knows what it sent besides what it knew, and that it sent it as its user's.
     state.held = UniteHandles(state.held, uploaded);
+    TellOwners(state, uploaded);
     NotifyOthers(user, PIPE_NOTICE_DATA_CHANGED, Int32Bytes(int32_t(UserBit(user))));
     return true;
 }
@@ -436,8 +478,10 @@ bool CCollabServer::OnFetch(CPipe& pipe, ListenState& state, const PipeMsgHeader
     std::string out;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!taskLoad && flag)
+        if (!taskLoad && flag) {
             out = EncodeFrameStream(EncodePermStream(CollectPermRecords(*m_tower)));
+            TellOwners(state);
+        }
         CMemBuffer image(ImageGrowthStep(*m_tower));
         WriteModelImage(*m_tower, image, taskLoad ? TaskLoadLayout() : UpdateLayout(uint32_t(mask)),
                         m_store.TaskValue());
@@ -446,6 +490,11 @@ bool CCollabServer::OnFetch(CPipe& pipe, ListenState& state, const PipeMsgHeader
         // after an update, what it had and what the image brought. Parts of other users count
         // too: one granted to the client's user later is one it knows, and may delete.
         HandleSet sent = HandlesMeeting(*m_tower, taskLoad ? 0xFFFFFFFFu : uint32_t(mask), 0xFFFFFFFFu);
+        // Each record carries its owners: the client knows which of them are its user's.
+        if (taskLoad)
+            TellOwners(state);
+        else
+            TellOwners(state, sent);
         state.held = taskLoad ? std::move(sent) : UniteHandles(state.held, sent);
     }
     return pipe.WriteFull(out);
@@ -494,10 +543,13 @@ bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
         return true;
     // A user hands on only what he holds, mask by mask; the grant is kept as it took effect.
     std::vector<PermRecord> applied;
+    HandleSet granted;
     for (const PermRecord& r : records) {
         PermRecord now;
-        if (ApplyPermRecord(*m_tower, r, UserBit(user)) && FindPermRecord(*m_tower, r.handle, now))
+        if (ApplyPermRecord(*m_tower, r, UserBit(user)) && FindPermRecord(*m_tower, r.handle, now)) {
             applied.push_back(now);
+            granted.push_back(r.handle);
+        }
     }
     // A grant that changes nothing writes nothing and tells nobody.
     if (applied.empty())
@@ -507,6 +559,10 @@ bool CCollabServer::OnGrant(CPipe& pipe, ListenState& state)
         state.refusal = "权限未保存：" + failure;
         return true;
     }
+    // The granting client set the masks it sent.
+    std::sort(granted.begin(), granted.end());
+    granted.erase(std::unique(granted.begin(), granted.end()), granted.end());
+    TellOwners(state, granted);
     NotifyOthers(user, PIPE_NOTICE_OWNERS, {});
     return true;
 }

@@ -51,6 +51,12 @@ Chain PickChain(CDesignContext& ctx, bool bottomUp)
         CJgPart* jg = PickedJg(ctx.tower, *id);
         if (!jg)
             continue;
+        // Step bolts change the angle they stand on: in client mode only its holder lays them,
+        // and a refusal comes at the pick, before any bolt is made.
+        if (!ctx.HasPermission(jg->permission)) {
+            ShowMessage(FormatText("没有角钢0X%X的修改权限，不能在其上布置脚钉！", jg->handle));
+            continue;
+        }
         if (!chain.jgs.empty() && chain.jgs.back() == jg) {
             ShowMessage("重复选择了同一根角钢,请重新选择!");
             continue;

@@ -52,6 +52,10 @@ public:
                 argv.push_back(a.data());
             argv.push_back(nullptr);
             ::dup2(out[1], 1);
+            if (!errorLog.empty()) {
+                int err = ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+                ::dup2(err, 2);
+            }
             ::execv(argv[0], argv.data());
             ::_exit(127);
         }
@@ -98,6 +102,8 @@ public:
     }
     // The TCP port, -1 when the server has none.
     int Port() const { return m_port; }
+    // Where the next Start sends the server's standard error (empty: the test's own).
+    std::filesystem::path errorLog;
 
     CollabTransport Transport(int timeoutMs = 30000) const
     {

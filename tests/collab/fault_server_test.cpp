@@ -147,12 +147,20 @@ TEST_F(FaultyServer, AnUploadIsSavedOnlyWhenTheServerConfirmsItAndARefusalSaysWh
         bool hangUp;  // the server takes the frames and goes away without a word
         bool refuse;  // the server answers the confirmation with a refusal
     };
+    // The owners and the user's own parts, asked for first since the owners changed: none (the
+    // task value and eleven empty lists; user 2 gets no tower header).
+    std::string noParts;
+    for (int i = 0; i < 12; ++i)
+        noParts += Le32(0);
     for (Case c : {Case{"hang-up", true, false}, Case{"refusal", false, true}, Case{"confirmed", false, false}}) {
         FaultServer server(transport.socketPath);
         server.script = [&](CPipe& p, const PipeMsgHeader& h) {
-            if (h.code == PIPE_REQ_UPLOAD) {
-                if (Payload(server, p, 8).substr(4) == Le32(1))
-                    p.WriteFull(EncodeFrameStream(EncodePermStream({})));
+            if (h.code == PIPE_REQ_FETCH) {
+                EXPECT_EQ(Payload(server, p, 8), Le32(1) + Le32(int32_t(UserBit(2) | kOpenOwnerBit)));
+                p.WriteFull(EncodeFrameStream(EncodePermStream({})) + EncodeFrameStream(noParts));
+            } else if (h.code == PIPE_REQ_UPLOAD) {
+                // The upload itself asks for no owners: they came with the fetch before it.
+                EXPECT_EQ(Payload(server, p, 8).substr(4), Le32(0));
                 std::string data;
                 CCollabClient::ReceiveFrameStream(p, data, nullptr);
                 if (c.hangUp)
@@ -175,8 +183,8 @@ TEST_F(FaultyServer, AnUploadIsSavedOnlyWhenTheServerConfirmsItAndARefusalSaysWh
         } else if (c.hangUp) {
             EXPECT_FALSE(error.empty());
         }
-        // The owners flag goes back when the save failed: the next upload asks for them again.
-        EXPECT_EQ(ownersChanged.load(), saved ? 0 : 1) << c.what;
+        // The owners were taken in before the upload went, whatever became of it.
+        EXPECT_EQ(ownersChanged.load(), 0) << c.what;
         if (c.refuse) {
             try {
                 client.GetNewHandle();

@@ -35,34 +35,6 @@ using namespace frametest;
 
 namespace {
 
-// Handles the user-interface thread's events until the condition holds. What it waits for is
-// posted to this thread by the listener (or is the notice timer's own event), so each round
-// blocks until an event comes. There is no deadline: a condition that never holds leaves the
-// test to its time limit, which names it.
-template <class Done>
-bool PumpUntil(Done done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return true;
-}
-
-// The search dialog answered with a handle.
-void AnswerSearch(CScriptedUI& ui, uint32_t handle)
-{
-    ui.AnswerDialogAs<CSearchPartDlgRecord>(CSearchPartDlgRecord::kDialogName, IDOK,
-                                            [handle](CSearchPartDlgRecord& d) { d.handleText = FormatText("0X%X", handle); });
-}
-
-// The row of a user in a grant dialog's list, by name.
-int UserRow(const std::vector<CollabUserRow>& users, const char* name)
-{
-    std::vector<std::pair<CString, int>> rows = UserRows(users);
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (users[size_t(rows[i].second)].name == CString(name))
-            return int(i);
-    return -1;
-}
 
 TEST_F(CollabFrame, TwoUsersShareATowerThroughTheClientMenu)
 {
@@ -218,6 +190,12 @@ TEST_F(CollabFrame, OwnerMasksGateEditsAndGrantsReachTheOtherUser)
     });
     ASSERT_TRUE(f->OnCommand(32991));
     EXPECT_EQ(mine->permission, UserBit(1));
+    // A save after the grant names nothing as unsent: the node's masks are the server's (before,
+    // every later save said the granted node's change was not stored).
+    ui.ClearEvents();
+    Doc()->SetModifiedFlag(true);
+    ASSERT_TRUE(f->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
     // Bob is told and finds the node his.
     ASSERT_TRUE(collabtest::WaitFor([&] { return bobOwnersChanged.load(); }));
     std::vector<PermRecord> owners;
@@ -255,24 +233,6 @@ TEST_F(CollabFrame, OwnerMasksGateEditsAndGrantsReachTheOtherUser)
     ASSERT_TRUE(f->OnCommand(32864));
     EXPECT_EQ(ui.LastMessage(), CString("指定构件已被删除!"));
     EXPECT_EQ(model->Node.FromHandle(lone), nullptr);
-}
-
-// The grant dialog for one angle, answered with bob chosen in the lists named (start, main, end);
-// the lists' enabled states are checked first.
-void AnswerAngleGrant(CScriptedUI& ui, std::array<bool, 3> enabled, std::array<bool, 3> toBob)
-{
-    ui.AnswerDialogAs<CJgAuthDlg>(CJgAuthDlg::kDialogName, IDOK, [enabled, toBob](CJgAuthDlg& d) {
-        CJgAuthDlgBehaviour b(d);
-        CMemoryControls c;
-        b.OnInitDialog(c);
-        const char* lists[3] = {"m_listStart", "m_listMain", "m_listEnd"};
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(c.IsEnabled(lists[i]), enabled[size_t(i)]) << lists[i];
-            if (toBob[size_t(i)])
-                c.SetValue(lists[i], UserRow(d.users, "bob"));
-        }
-        EXPECT_TRUE(b.OnOK(c));
-    });
 }
 
 TEST_F(CollabFrame, AnglesAreGrantedEndByEndAndACombinedAngleWithItsSubAngles)
@@ -372,14 +332,13 @@ TEST_F(CollabFrame, WithTheServerGoneLoadUpdateAndSaveSaySoAndKeepTheModel)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(model->Node.FromHandle(h), node);
     EXPECT_EQ(model->Node.GetNodeNum(), 1);
-    // Exit with the server gone still ends; the logout reports both failures.
+    // Exit with the server gone still ends. The client knows its server is away (each command
+    // above said so): it tries no logout and adds no failure of one after the work was kept
+    // (before, "登录服务器失败！" and "用户注销失败！" came after the file had been saved).
+    const size_t before = ui.EventsOf(UIEvent::message).size();
+    EXPECT_FALSE(GetCollabClient()->LoggedIn());
     app->ExitInstance();
-    std::vector<CString> texts;
-    for (const UIEvent& e : ui.EventsOf(UIEvent::message))
-        texts.push_back(e.text);
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[texts.size() - 2], CString("登录服务器失败！"));
-    EXPECT_EQ(texts.back(), CString("用户注销失败！"));
+    EXPECT_EQ(ui.EventsOf(UIEvent::message).size(), before) << ui.LastMessage();
     app.reset();
 }
 
@@ -545,15 +504,6 @@ TEST_F(CollabFrame, AClientWithNothingToStoreQuitsWithoutTheQuestion)
     EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
 }
 
-// Whether a message box said this, from the last one back.
-bool Said(const CScriptedUI& ui, const char* text)
-{
-    for (const CString& m : ui.Messages())
-        if (m.Str().find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 // The server is killed while two clients are logged in with the task loaded, and started again
 // once both have found it gone. Vek keeps trying to log in again and then saves the edit made
 // meanwhile; before, it tried once, while the server was still down, and was cut off for good with
@@ -621,10 +571,7 @@ TEST_F(CollabFrame, ASaveTheServerDoesNotAnswerCanBeCancelled)
     ASSERT_TRUE(server.Pause());
     ui.CancelNextWait();
     ASSERT_TRUE(f->OnCommand(57603));
-    std::vector<UIEvent> waits = ui.EventsOf(UIEvent::wait);
-    ASSERT_FALSE(waits.empty());
-    EXPECT_EQ(waits.back().text, CString("正在保存数据到协同服务器……"));
-    EXPECT_EQ(waits.back().answer, IDCANCEL);
+    ExpectLastWaitCancelled(ui, "正在保存数据到协同服务器……");
     EXPECT_NE(ui.LastMessage().Str().find("数据上传失败，修改仍在本机：已取消"), std::string::npos) << ui.LastMessage();
     EXPECT_TRUE(doc->IsModified());
     ASSERT_TRUE(server.Resume());

@@ -9,6 +9,7 @@
 #include "dialogs/props/node_prop_sheet.h"
 #include "dialogs/props/part_props.h"
 #include "dialogs/search/search_dialogs.h"
+#include "model/tower/scratch_tower.h"
 #include "model/tower/tower.h"
 
 #include <cstring>
@@ -169,16 +170,36 @@ TEST_F(CollabPropsFrame, ASaveNamesTheChangesOfOtherUsersPartsItDidNotStore)
     // The store holds bob's node as he saved it.
     double stored = -1;
     {
-        CTower fresh;
-        CTower::SetCurTower(&fresh);
+        // A tower of its own, current all its life: its objects must not reach the model when
+        // they go (a plain tower dropped with the model current took counts off the model's
+        // bolts, and the model's parts differed from the server's for no edit of alice).
+        CScratchTower fresh;
         int32_t task = 0;
         std::string error;
-        EXPECT_TRUE(LoadTask(bob, fresh, &task, &error)) << error;
-        if (CNode* n = fresh.Node.FromHandle(lone))
+        EXPECT_TRUE(LoadTask(bob, fresh.Tower(), &task, &error)) << error;
+        if (CNode* n = fresh.Tower().Node.FromHandle(lone))
             stored = n->pos.z;
-        CTower::SetCurTower(model);
     }
     EXPECT_DOUBLE_EQ(stored, z);
+
+    // A later save names only what is new: before, every save listed the old changes again.
+    ui.ClearEvents();
+    Doc()->SetModifiedFlag(true);
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    EXPECT_TRUE(ui.Messages().empty()) << ui.LastMessage();
+    CNode* another = nullptr;
+    for (CNode& n : model->Node)
+        if (n.handle != lone && !GetCollabClient()->HasPermission(n.permission))
+            another = &n;
+    ASSERT_NE(another, nullptr);
+    another->pos.z += 10;
+    Doc()->SetModifiedFlag(true);
+    ASSERT_TRUE(Frame()->OnCommand(57603));
+    ASSERT_EQ(ui.Messages().size(), 1u);
+    const CString again = ui.LastMessage();
+    EXPECT_NE(again.Find(FormatText("以下构件的修改未存入服务器：节点0X%X。", another->handle).GetString()), -1) << again;
+    EXPECT_EQ(again.Find(FormatText("节点0X%X", lone).GetString()), -1) << again;
+    EXPECT_NE(again.Find("此前已列出的1个构件的修改也仍未存入服务器"), -1) << again;
 }
 
 } // namespace

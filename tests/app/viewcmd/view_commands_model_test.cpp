@@ -175,7 +175,18 @@ TEST_F(ViewCommandsModelTest, DeleteCallbackInClientModeNeedsThePermission)
     EXPECT_NE(tower.Node.FromHandle(nodes[0]), nullptr);
     EXPECT_NE(tower.Jg.FromHandle(angles[0]), nullptr);
     EXPECT_TRUE(ui.Messages().empty()); // refused without a message
+    // The angle is user 1's, but the nodes on it are user 0's and its deletion would change them:
+    // refused, naming them (before, it went and left user 0's nodes changed).
     tower.Jg.FromHandle(angles[0])->SetPermission(0x1);
+    EXPECT_EQ(DeleteNodeCallback(static_cast<int32_t>(angles[0]), 1), 0);
+    EXPECT_NE(tower.Jg.FromHandle(angles[0]), nullptr);
+    EXPECT_NE(ui.LastMessage().Find(FormatText("删除角钢0X%X会改变其他用户的构件：节点", angles[0]).GetString()), -1)
+        << ui.LastMessage();
+    // All of it user 1's: the angle goes.
+    for (CNode& node : tower.Node)
+        node.permission = 0x1;
+    for (CJgPart& jg : tower.Jg)
+        jg.SetPermission(0x1);
     EXPECT_EQ(DeleteNodeCallback(static_cast<int32_t>(angles[0]), 1), 1);
     EXPECT_EQ(tower.Jg.FromHandle(angles[0]), nullptr);
 }

@@ -336,7 +336,8 @@ TEST(VekcollabdTower, NewPartsAreTheUploadersAloneAndTheTowerHasACap)
     };
     addNodes(alice, 0x100000, cap / perNode + 10);
     EXPECT_FALSE(alice.Upload(&error));
-    EXPECT_NE(error.find("超出服务器的上限"), std::string::npos) << error;
+    // A cap below one MiB is given in bytes (it read "0 MB").
+    EXPECT_NE(error.find("超出服务器的上限（200000 字节）"), std::string::npos) << error;
     // Each of two uploads within the cap, together past it: the second is refused.
     CTower::SetCurTower(&alice.tower);
     alice.tower.Node.Empty();
@@ -352,6 +353,55 @@ TEST(VekcollabdTower, NewPartsAreTheUploadersAloneAndTheTowerHasACap)
     EXPECT_NE(checker.member.tower.Node.FromHandle(0x200000), nullptr);
     EXPECT_EQ(checker.member.tower.Node.FromHandle(0x100000), nullptr);
     EXPECT_EQ(checker.member.tower.Node.FromHandle(0x300000), nullptr);
+    CTower::SetCurTower(nullptr);
+}
+
+// The server is started again with a cap below the tower it stores. Before, it said nothing and
+// then refused every save, deletions too; now it says so at start, keeps serving the tower, and a
+// save that makes the tower smaller goes through, while one that makes it larger is refused.
+TEST(VekcollabdTower, ACapBelowTheStoredTowerIsToldAtStartAndASaveThatShrinksItIsTaken)
+{
+    const std::filesystem::path root = vektest::Home() / "lowered";
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(root));
+    std::string error;
+    std::vector<uint32_t> nodes;
+    {
+        Member alice(server.Transport());
+        ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+        ASSERT_TRUE(alice.Load(&error)) << error;
+        for (int i = 0; i < 200; ++i)
+            nodes.push_back(alice.NewNode(10.0 * i)->handle);
+        ASSERT_TRUE(alice.Upload(&error)) << error;
+        alice.client.Disconnect();
+    }
+    server.Kill(SIGTERM);
+    server.errorLog = vektest::Home() / "lowered.err";
+    ASSERT_TRUE(server.Start(root, {"--tower-bytes", "4000"}));
+    std::string said;
+    {
+        std::ifstream in(server.errorLog);
+        std::getline(in, said, '\0');
+    }
+    EXPECT_NE(said.find("larger than --tower-bytes (4000)"), std::string::npos) << said;
+
+    Member alice(server.Transport());
+    ASSERT_EQ(alice.Login("alice"), LoginResult::Ok);
+    ASSERT_TRUE(alice.Load(&error)) << error;
+    CTower::SetCurTower(&alice.tower);
+    for (size_t i = 0; i < 50; ++i)
+        ASSERT_EQ(alice.tower.Node.DeleteByHandle(nodes[i]), 1);
+    EXPECT_TRUE(alice.Upload(&error)) << error;
+    for (int i = 0; i < 100; ++i)
+        alice.NewNode(5000.0 + i);
+    EXPECT_FALSE(alice.Upload(&error));
+    EXPECT_NE(error.find("超出服务器的上限（4000 字节）"), std::string::npos) << error;
+
+    Loaded checker(server.Transport());
+    ASSERT_TRUE(checker.ok) << checker.error;
+    EXPECT_EQ(checker.member.tower.Node.FromHandle(nodes[0]), nullptr);
+    EXPECT_NE(checker.member.tower.Node.FromHandle(nodes[199]), nullptr);
+    EXPECT_EQ(checker.member.tower.Node.GetNodeNum(), 150);
     CTower::SetCurTower(nullptr);
 }
 
